@@ -1,0 +1,34 @@
+#include "platform/testsupport/TestSupport.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("LUMENO_PROGRAM");
+}
+
+} // namespace
+
+TEST(AppSmoke, StartsAndQuitsCleanlyWhenAsked)
+{
+    testsupport::TempHome home;
+    for (int sig : { SIGTERM, SIGINT }) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program(), {});
+        ASSERT_TRUE(process.waitForStarted(10000)) << program().toStdString();
+        // Still running after a while: it did not fall over while starting up.
+        EXPECT_FALSE(process.waitForFinished(1500));
+        ::kill(pid_t(process.processId()), sig);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "signal " << sig;
+        EXPECT_EQ(process.exitCode(), 0) << "signal " << sig;
+    }
+}

@@ -1,0 +1,186 @@
+# Helpers that declare the tree's targets in one line each.
+#
+#   lumeno_deliverable(<name> <LIBRARY|PLUGIN|PROGRAM|STATIC|OBJECT>
+#       SOURCES ...            sources of the target
+#       LINKS ...              private links (deliverables, Qt6::..., outside libraries)
+#       PUBLIC_LINKS ...       links that the target's users need too
+#       DEST <folder>          PLUGIN: folder below the application folder (default PlugIns), or absolute
+#                              PROGRAM: folder below the application folder (default: the folder itself)
+#       PRINCIPAL_CLASS <cls>  PLUGIN: principal class written to Info.plist
+#       IDENTIFIER <id>        PLUGIN: bundle identifier (default org.lumeno.<name>)
+#       INFO <key> <value>...  PLUGIN: further string entries of Info.plist
+#       RESOURCES <path>...    PLUGIN: files or folders copied into the bundle's Resources/
+#       PLAIN)                 standard C++ only: no Qt include paths are added
+#
+#   lumeno_add_test(<name> SOURCES ... LINKS ... [QT_MAIN] [TIMEOUT s] [ENV k=v ...] [SERIAL])
+#   lumeno_fuzz_target(<name> SOURCES ... LINKS ... SEEDS <dir>...)
+#   lumeno_bench(<name> SOURCES ... LINKS ...)
+
+include(GoogleTest)
+
+function(lumeno_apply_warnings target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE ${LUMENO_WARNING_FLAGS})
+  # Every header is named from the root of the tree: "platform/core/Bundle.h".
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
+
+function(lumeno_deliverable name kind)
+  cmake_parse_arguments(D "PLAIN" "DEST;PRINCIPAL_CLASS;IDENTIFIER"
+    "SOURCES;LINKS;PUBLIC_LINKS;INFO;RESOURCES" ${ARGN})
+  if(kind STREQUAL "LIBRARY")
+    add_library(${name} SHARED ${D_SOURCES})
+  elseif(kind STREQUAL "STATIC")
+    add_library(${name} STATIC ${D_SOURCES})
+  elseif(kind STREQUAL "OBJECT")
+    add_library(${name} OBJECT ${D_SOURCES})
+  elseif(kind STREQUAL "PLUGIN")
+    add_library(${name} MODULE ${D_SOURCES})
+    if(NOT D_DEST)
+      set(D_DEST PlugIns)
+    endif()
+    if(IS_ABSOLUTE ${D_DEST})
+      set(bundle_dir ${D_DEST}/${name}.plugin)
+    else()
+      set(bundle_dir ${LUMENO_APP_DIR}/${D_DEST}/${name}.plugin)
+    endif()
+    set_target_properties(${name} PROPERTIES
+      PREFIX "" SUFFIX ".so"
+      LIBRARY_OUTPUT_DIRECTORY ${bundle_dir})
+    if(NOT D_IDENTIFIER)
+      set(D_IDENTIFIER "org.lumeno.${name}")
+    endif()
+    set(extra "")
+    list(LENGTH D_INFO n_info)
+    if(n_info GREATER 0)
+      math(EXPR last "${n_info} - 1")
+      foreach(i RANGE 0 ${last} 2)
+        math(EXPR j "${i} + 1")
+        list(GET D_INFO ${i} k)
+        list(GET D_INFO ${j} v)
+        string(APPEND extra "\t<key>${k}</key>\n\t<string>${v}</string>\n")
+      endforeach()
+    endif()
+    set(principal "")
+    if(D_PRINCIPAL_CLASS)
+      set(principal "\t<key>NSPrincipalClass</key>\n\t<string>${D_PRINCIPAL_CLASS}</string>\n")
+    endif()
+    file(GENERATE OUTPUT ${bundle_dir}/Info.plist CONTENT
+"<?xml version=\"1.0\" encoding=\"UTF-8\"?>
+<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">
+<plist version=\"1.0\">
+<dict>
+\t<key>CFBundleExecutable</key>
+\t<string>${name}.so</string>
+\t<key>CFBundleIdentifier</key>
+\t<string>${D_IDENTIFIER}</string>
+\t<key>CFBundleName</key>
+\t<string>${name}</string>
+\t<key>CFBundleVersion</key>
+\t<string>${PROJECT_VERSION}</string>
+\t<key>CFBundleShortVersionString</key>
+\t<string>${PROJECT_VERSION}</string>
+${principal}${extra}</dict>
+</plist>
+")
+    if(D_RESOURCES)
+      set(copies "")
+      foreach(res IN LISTS D_RESOURCES)
+        get_filename_component(abs ${res} ABSOLUTE)
+        if(IS_DIRECTORY ${abs})
+          list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory ${abs} ${bundle_dir}/Resources)
+        else()
+          list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${abs} ${bundle_dir}/Resources/)
+        endif()
+      endforeach()
+      add_custom_target(${name}_resources ALL
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}/Resources ${copies}
+        COMMENT "Resources of ${name}.plugin" VERBATIM)
+      add_dependencies(${name} ${name}_resources)
+    endif()
+    set_property(TARGET ${name} PROPERTY LUMENO_BUNDLE_DIR ${bundle_dir})
+  elseif(kind STREQUAL "PROGRAM")
+    add_executable(${name} ${D_SOURCES})
+    set(out ${LUMENO_APP_DIR})
+    if(D_DEST)
+      set(out ${LUMENO_APP_DIR}/${D_DEST})
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out})
+  else()
+    message(FATAL_ERROR "lumeno_deliverable(${name}): unknown kind ${kind}")
+  endif()
+  if(D_LINKS)
+    target_link_libraries(${name} PRIVATE ${D_LINKS})
+  endif()
+  if(D_PUBLIC_LINKS)
+    target_link_libraries(${name} PUBLIC ${D_PUBLIC_LINKS})
+  endif()
+  lumeno_apply_warnings(${name})
+endfunction()
+
+function(lumeno_add_test name)
+  cmake_parse_arguments(T "QT_MAIN;SERIAL" "TIMEOUT" "SOURCES;LINKS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT_MAIN)
+    target_link_libraries(${name} PRIVATE LumenoTestMainQt)
+  else()
+    target_link_libraries(${name} PRIVATE LumenoTestMain)
+  endif()
+  target_link_libraries(${name} PRIVATE LumenoTestSupport GTest::gtest GTest::gmock ${T_LINKS})
+  lumeno_apply_warnings(${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  # The test's environment goes into "<program>.env" beside it, read by the test main, so
+  # that the program runs the same under ctest and by hand.
+  set(env QT_QPA_PLATFORM=offscreen LUMENO_SOURCE_DIR=${CMAKE_SOURCE_DIR} LUMENO_BINARY_DIR=${CMAKE_BINARY_DIR}
+    LUMENO_APP_DIR=${LUMENO_APP_DIR} ${T_ENV})
+  list(JOIN env "\n" env_text)
+  file(GENERATE OUTPUT $<TARGET_FILE:${name}>.env CONTENT "${env_text}\n")
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()
+
+# A fuzz entry point (LLVMFuzzerTestOneInput) is always built into a regression runner
+# that replays the seed folders in every test run; with LUMENO_FUZZ it is also built
+# as a libFuzzer program in ${CMAKE_BINARY_DIR}/fuzz/.
+function(lumeno_fuzz_target name)
+  cmake_parse_arguments(F "" "" "SOURCES;LINKS;SEEDS" ${ARGN})
+  add_executable(${name}_regress ${F_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay.cpp)
+  target_link_libraries(${name}_regress PRIVATE ${F_LINKS})
+  lumeno_apply_warnings(${name}_regress)
+  set(seed_args "")
+  foreach(s IN LISTS F_SEEDS)
+    get_filename_component(abs ${s} ABSOLUTE)
+    list(APPEND seed_args ${abs})
+  endforeach()
+  add_test(NAME ${name}_seeds COMMAND ${name}_regress ${seed_args})
+  set_tests_properties(${name}_seeds PROPERTIES TIMEOUT 600)
+  if(LUMENO_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LINKS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    lumeno_apply_warnings(${name})
+  endif()
+endfunction()
+
+if(NOT TARGET benches)
+  add_custom_target(benches)
+endif()
+
+function(lumeno_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LINKS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMENO_BENCH_DIR})
+  lumeno_apply_warnings(${name})
+  add_dependencies(benches ${name})
+endfunction()

@@ -1,0 +1,50 @@
+#include "platform/core/QuitOnSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+int g_pipe[2] = { -1, -1 };
+
+void onSignal(int sig)
+{
+    const char c = char(sig);
+    // Only async-signal-safe calls here: the event loop reads the byte.
+    [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &c, 1);
+}
+
+} // namespace
+
+bool QuitOnSignals::install()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_pipe[0] >= 0)
+        return false;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
+        return false;
+    ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
+        char c = 0;
+        [[maybe_unused]] ssize_t n = ::read(g_pipe[0], &c, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+ScopedEnv::~ScopedEnv()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+}
+
+void ScopedEnv::set(const char* name, const QString& value)
+{
+    if (!m_saved.count(name)) {
+        const char* old = std::getenv(name);
+        m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    ::setenv(name, value.toLocal8Bit().constData(), 1);
+}
+
+void ScopedEnv::unset(const char* name)
+{
+    if (!m_saved.count(name)) {
+        const char* old = std::getenv(name);
+        m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    ::unsetenv(name);
+}
+
+TempHome::TempHome()
+{
+    const QString root = m_dir.path();
+    QDir(root).mkpath(QStringLiteral("config"));
+    QDir(root).mkpath(QStringLiteral("data"));
+    QDir(root).mkpath(QStringLiteral("cache"));
+    QDir(root).mkpath(QStringLiteral("runtime"));
+    ::chmod(QFile::encodeName(root + QLatin1String("/runtime")).constData(), 0700);
+    m_env.set("HOME", root);
+    m_env.set("XDG_CONFIG_HOME", root + QLatin1String("/config"));
+    m_env.set("XDG_DATA_HOME", root + QLatin1String("/data"));
+    m_env.set("XDG_CACHE_HOME", root + QLatin1String("/cache"));
+    m_env.set("XDG_RUNTIME_DIR", root + QLatin1String("/runtime"));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(data) == data.size();
+}
+
+QString sourceDir()
+{
+    return qEnvironmentVariable("LUMENO_SOURCE_DIR");
+}
+
+QString binaryDir()
+{
+    return qEnvironmentVariable("LUMENO_BINARY_DIR");
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+void loadTestEnvironment()
+{
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return;
+    exe[n] = 0;
+    QFile file(QString::fromLocal8Bit(exe) + QStringLiteral(".env"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (line.isEmpty() || eq <= 0)
+            continue;
+        ::setenv(line.left(eq).constData(), line.mid(eq + 1).constData(), 0);
+    }
+}
+
+} // namespace testsupport

@@ -1,0 +1,54 @@
+// Helpers shared by the test programs: private temporary folders and a private home
+// (HOME and the XDG folders pointed into a temporary folder for one test).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+// Sets environment variables for its lifetime and puts the old values back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv() = default;
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    void set(const char* name, const QString& value);
+    void unset(const char* name);
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+// A temporary home: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and
+// XDG_RUNTIME_DIR (mode 0700) point inside one temporary folder until it goes away.
+class TempHome {
+public:
+    TempHome();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const { return m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+    ScopedEnv m_env;
+};
+
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& data);
+// The source tree and the build tree, as CTest passes them.
+QString sourceDir();
+QString binaryDir();
+
+} // namespace testsupport
+
+namespace testsupport {
+// Reads "<this program>.env" (KEY=VALUE lines) into the environment; variables already
+// set are kept. Called by the test mains before anything else.
+void loadTestEnvironment();
+} // namespace testsupport
