@@ -61,7 +61,7 @@ std::vector<Face> collectFaces()
     cv::Mat grey;
     cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
     std::vector<cv::Rect> found;
-    cascade.detectMultiScale(grey, found, 1.1, 5, 0, cv::Size(48, 48));
+    cascade.detectMultiScale(grey, found, 1.05, 3, 0, cv::Size(28, 28));
     for (const auto& r : found) {
       if (faces.size() >= limit)
         break;
@@ -76,8 +76,8 @@ std::vector<Face> collectFaces()
   for (const char* movie : {"Megamind.avi", "vtest.avi"}) {
     cv::VideoCapture cap(kData + movie);
     cv::Mat frame;
-    for (int i = 0; cap.read(frame) && i < 400; ++i)
-      if (i % 40 == 0)
+    for (int i = 0; cap.read(frame) && i < 800; ++i)
+      if (i % 80 == 0)
         detect(std::string(movie) + "#" + std::to_string(i), frame, faces.size() + 1);
   }
   return faces;
