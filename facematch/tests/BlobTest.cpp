@@ -166,7 +166,7 @@ TEST(Blob, ReaderRefusesMalformedBlobs)
     RawBlob r;
     r.header(1);
     r.person(1, 1, 628);
-    r.b.resize(r.b.size() - 100);
+    r.b.erase(r.b.end() - 100, r.b.end());
     cases.push_back({"feature runs past T", r.finish(), kBlobSize, 8});
   }
   for (auto& c : cases) {
