@@ -1,0 +1,275 @@
+// Quality and speed of MienLib on real faces from opencv-doc's sample pictures and movies.
+//
+// Faces are found with OpenCV's frontal-face cascade and cut with MNLgetFaceImage from a
+// box derived from the detection. Quality: every face is compared with perturbed copies
+// of itself (shift, scale, brightness, JPEG recompression) and with every face of other
+// sources; both score distributions are printed. Speed: feature extraction per face and
+// similarity against 1,000 and 10,000 stored features, beside OpenCV's LBPH recogniser on
+// the same faces.
+#include "facematch/api/MNL.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/face.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kData = "/usr/share/doc/opencv-doc/examples/data/";
+const std::string kCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt2.xml";
+
+struct Face {
+  std::string source;
+  cv::Mat picture; // BGR
+  cv::Rect box;
+};
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Cuts a face: the library's box spans twice the eye distance, which a frontal
+// detection puts at about 0.4 of its width, with the eyes 0.38 of the way down.
+bool cut(const cv::Mat& bgr, const cv::Rect& r, double dx, double dy, double scale, std::vector<uint8_t>& face)
+{
+  cv::Mat flipped;
+  cv::flip(bgr, flipped, 0); // the library takes rows bottom-up
+  MNLimage image{bgr.cols, bgr.rows, 3, static_cast<int32_t>(flipped.step), 0, flipped.data};
+  const double side = 0.8 * r.width * scale;
+  const double cx = r.x + 0.5 * r.width + dx * r.width, cy = r.y + 0.57 * r.width + dy * r.width;
+  auto clampX = [&](double v) { return std::clamp(static_cast<int32_t>(std::lround(v)), 0, bgr.cols - 1); };
+  auto clampY = [&](double v) { return std::clamp(static_cast<int32_t>(std::lround(v)), 0, bgr.rows - 1); };
+  MNLfacePosition box{clampX(cx - side / 2), clampY(cy - side / 2), clampX(cx + side / 2), clampY(cy - side / 2),
+                      clampX(cx - side / 2), clampY(cy + side / 2), clampX(cx + side / 2), clampY(cy + side / 2)};
+  face.assign(96 * 120, 0);
+  MNLfaceImage out{0, 0, 0, 0, 0, face.data()};
+  return MNLgetFaceImage(&image, &box, &out) == MNL_OK;
+}
+
+std::vector<Face> collectFaces()
+{
+  cv::CascadeClassifier cascade(kCascade);
+  std::vector<Face> faces;
+  auto detect = [&](const std::string& source, const cv::Mat& bgr, size_t limit) {
+    cv::Mat grey;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    std::vector<cv::Rect> found;
+    cascade.detectMultiScale(grey, found, 1.05, 3, 0, cv::Size(28, 28));
+    for (const auto& r : found) {
+      if (faces.size() >= limit)
+        break;
+      faces.push_back({source, bgr.clone(), r});
+    }
+  };
+  for (const char* name : {"messi5.jpg", "lena.jpg", "HappyFish.jpg", "squirrel_cls.jpg", "stuff.jpg"}) {
+    cv::Mat img = cv::imread(kData + name);
+    if (!img.empty())
+      detect(name, img, faces.size() + 4);
+  }
+  for (const char* movie : {"Megamind.avi", "vtest.avi"}) {
+    cv::VideoCapture cap(kData + movie);
+    cv::Mat frame;
+    for (int i = 0; cap.read(frame) && i < 800; ++i)
+      if (i % 80 == 0)
+        detect(std::string(movie) + "#" + std::to_string(i), frame, faces.size() + 1);
+  }
+  return faces;
+}
+
+std::vector<uint8_t> extract(const std::vector<uint8_t>& face)
+{
+  std::vector<uint8_t> feature(628);
+  int32_t actual = 0;
+  MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(face.data())};
+  if (MNLextractFeature(&f, static_cast<int32_t>(feature.size()), feature.data(), &actual) != MNL_OK)
+    feature.clear();
+  return feature;
+}
+
+int similarity(const std::vector<uint8_t>& probe, const std::vector<uint8_t>& registeredFace)
+{
+  MNLsetDictionaryData(0, nullptr); // refused, harmless: the dictionary is rebuilt below
+  int32_t persons = 0;
+  MNLgetPersonalIDCount(&persons);
+  for (int32_t i = persons - 1; i >= 0; --i) {
+    int32_t id = 0;
+    MNLgetPersonalID(i, &id);
+    MNLremoveFeaturesOfPersonalID(id);
+  }
+  std::vector<uint8_t> feature = extract(registeredFace);
+  int32_t fid = 0;
+  uint8_t isNew = 0;
+  MNLregisterFeature(static_cast<int32_t>(feature.size()), feature.data(), 1, &fid, &isNew);
+  MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(probe.data())};
+  int32_t score = -1;
+  MNLcalcSimilarityOfPersonalID(&f, 1, &score);
+  return score;
+}
+
+void printDistribution(const char* title, std::vector<int> v)
+{
+  std::sort(v.begin(), v.end());
+  if (v.empty()) {
+    std::printf("%s: none\n", title);
+    return;
+  }
+  double mean = 0;
+  for (int x : v)
+    mean += x;
+  mean /= static_cast<double>(v.size());
+  auto q = [&](double p) { return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))]; };
+  std::printf("%-34s n=%4zu  min %3d  p10 %3d  median %3d  p90 %3d  max %3d  mean %.1f\n", title, v.size(), v.front(),
+              q(0.1), q(0.5), q(0.9), v.back(), mean);
+  int hist[9] = {};
+  for (int x : v)
+    ++hist[std::min(x / 32, 8)];
+  std::printf("   histogram (32-wide bins from 0):");
+  for (int h : hist)
+    std::printf(" %d", h);
+  std::printf("\n");
+}
+
+} // namespace
+
+int main()
+{
+  if (MNLinitialize() != MNL_OK) {
+    std::fprintf(stderr, "MNLinitialize failed (is MienLib.model beside the library?)\n");
+    return 1;
+  }
+  int32_t version = 0;
+  MNLgetModelVersion(&version);
+  const std::vector<Face> faces = collectFaces();
+  std::printf("face model version %d; %zu faces found:", version, faces.size());
+  for (const auto& f : faces)
+    std::printf(" %s", f.source.c_str());
+  std::printf("\n");
+  if (faces.size() < 2) {
+    std::fprintf(stderr, "not enough faces in opencv-doc's samples\n");
+    return 1;
+  }
+
+  std::vector<std::vector<uint8_t>> cuts(faces.size());
+  for (size_t i = 0; i < faces.size(); ++i)
+    cut(faces[i].picture, faces[i].box, 0, 0, 1, cuts[i]);
+
+  // Same face under perturbations.
+  struct Variant {
+    const char* name;
+    double dx, dy, scale, gain, offset;
+    int jpeg;
+  };
+  const Variant variants[] = {{"shift +4%", 0.04, 0, 1, 1, 0, 0},     {"shift -4% down", -0.03, 0.03, 1, 1, 0, 0},
+                              {"scale 0.93", 0, 0, 0.93, 1, 0, 0},     {"scale 1.07", 0, 0, 1.07, 1, 0, 0},
+                              {"darker x0.7", 0, 0, 1, 0.7, 0, 0},     {"brighter +30", 0, 0, 1, 1, 30, 0},
+                              {"JPEG quality 30", 0, 0, 1, 1, 0, 30}, {"JPEG quality 60", 0, 0, 1, 1, 0, 60}};
+  std::vector<int> same, different;
+  std::printf("\nSame face, perturbed (score 0..255):\n");
+  for (const auto& v : variants) {
+    std::vector<int> scores;
+    for (size_t i = 0; i < faces.size(); ++i) {
+      cv::Mat pic;
+      faces[i].picture.convertTo(pic, -1, v.gain, v.offset);
+      if (v.jpeg) {
+        std::vector<uchar> buf;
+        cv::imencode(".jpg", pic, buf, {cv::IMWRITE_JPEG_QUALITY, v.jpeg});
+        pic = cv::imdecode(buf, cv::IMREAD_COLOR);
+      }
+      std::vector<uint8_t> probe;
+      if (!cut(pic, faces[i].box, v.dx, v.dy, v.scale, probe))
+        continue;
+      const int s = similarity(probe, cuts[i]);
+      scores.push_back(s);
+      same.push_back(s);
+    }
+    printDistribution(v.name, scores);
+  }
+  std::printf("\nDifferent faces (every pair of faces from different sources):\n");
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = 0; j < faces.size(); ++j)
+      if (i != j && faces[i].source.substr(0, faces[i].source.find('#')) !=
+                        faces[j].source.substr(0, faces[j].source.find('#')))
+        different.push_back(similarity(cuts[i], cuts[j]));
+  std::printf("\n");
+  printDistribution("ALL same face (perturbed)", same);
+  printDistribution("ALL different faces", different);
+
+  // Speed.
+  std::printf("\nSpeed (one thread):\n");
+  const int runs = 50;
+  auto t0 = Clock::now();
+  for (int i = 0; i < runs; ++i)
+    extract(cuts[static_cast<size_t>(i) % cuts.size()]);
+  const double extractMs = ms(Clock::now() - t0) / runs;
+
+  // 1,000 stored features: the library's dictionary limit.
+  int32_t persons = 0;
+  MNLgetPersonalIDCount(&persons);
+  for (int32_t i = persons - 1; i >= 0; --i) {
+    int32_t id = 0;
+    MNLgetPersonalID(i, &id);
+    MNLremoveFeaturesOfPersonalID(id);
+  }
+  std::vector<std::vector<uint8_t>> stored;
+  for (int k = 0; k < 1000; ++k) {
+    std::vector<uint8_t> probe;
+    const Face& f = faces[static_cast<size_t>(k) % faces.size()];
+    cut(f.picture, f.box, 0.002 * (k % 11), 0.002 * (k % 7), 1.0 + 0.002 * (k % 5), probe);
+    std::vector<uint8_t> feature = extract(probe);
+    int32_t fid = 0;
+    uint8_t isNew = 0;
+    MNLregisterFeature(628, feature.data(), k / 2, &fid, &isNew);
+  }
+  MNLfaceImage probe{96, 120, 1, 96, 1, cuts[0].data()};
+  std::vector<tagMNLsimilarity> result(1000);
+  int32_t count = 0;
+  MNLcalcSimilarity(&probe, 1000, result.data(), &count);
+  t0 = Clock::now();
+  const int simRuns = 5;
+  for (int i = 0; i < simRuns; ++i)
+    MNLcalcSimilarity(&probe, 1000, result.data(), &count);
+  const double sim1000 = ms(Clock::now() - t0) / simRuns;
+  // 10,000 stored features: ten dictionaries of 1,000, one call each.
+  t0 = Clock::now();
+  for (int i = 0; i < 10; ++i)
+    MNLcalcSimilarity(&probe, 1000, result.data(), &count);
+  const double sim10000 = ms(Clock::now() - t0);
+
+  // Reference: OpenCV's LBPH recogniser (histograms of local binary patterns).
+  std::vector<cv::Mat> trainImages;
+  std::vector<int> labels;
+  for (int k = 0; k < 1000; ++k) {
+    trainImages.push_back(cv::Mat(120, 96, CV_8UC1, cuts[static_cast<size_t>(k) % cuts.size()].data()).clone());
+    labels.push_back(k / 2);
+  }
+  auto lbph = cv::face::LBPHFaceRecognizer::create(1, 8, 4, 4);
+  t0 = Clock::now();
+  lbph->train(std::vector<cv::Mat>(trainImages.begin(), trainImages.begin() + 50),
+              std::vector<int>(labels.begin(), labels.begin() + 50));
+  const double lbphTrain = ms(Clock::now() - t0) / 50;
+  lbph->train(trainImages, labels);
+  cv::Mat probeMat(120, 96, CV_8UC1, cuts[0].data());
+  int label = 0;
+  double distance = 0;
+  t0 = Clock::now();
+  for (int i = 0; i < simRuns; ++i)
+    lbph->predict(probeMat, label, distance);
+  const double lbph1000 = ms(Clock::now() - t0) / simRuns;
+
+  std::printf("%-48s %9.2f ms   (LBPH reference, per face in training: %.2f ms)\n", "feature extraction per face",
+              extractMs, lbphTrain);
+  std::printf("%-48s %9.2f ms   (LBPH predict over 1,000: %.2f ms; ratio %.2f)\n",
+              "similarity of one face against 1,000 features", sim1000, lbph1000, sim1000 / lbph1000);
+  std::printf("%-48s %9.2f ms   (LBPH over 10,000 estimated: %.2f ms; ratio %.2f)\n",
+              "similarity against 10,000 (10 x 1,000)", sim10000, 10 * lbph1000, sim10000 / (10 * lbph1000));
+  std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
+  MNLuninitialize();
+  return 0;
+}

@@ -1,0 +1,45 @@
+// The one object behind the MNL functions: the dictionary of persons and the runner that
+// computes features and similarities on the simulated device.
+#pragma once
+
+#include "facematch/api/MNL.h"
+#include "facematch/core/DictionaryBlob.h"
+#include "facematch/simulator/CSimulatorRunner.h"
+
+#include <cstdint>
+
+class CMNLCore {
+public:
+  CMNLCore() = default;
+  virtual ~CMNLCore();
+
+  int32_t initialize();
+  void uninitialize();
+  bool ready() const { return m_ready; }
+
+  int32_t getDictionaryData(int32_t size, uint8_t* dictionary, int32_t* actualSize);
+  int32_t setDictionaryData(int32_t size, const uint8_t* dictionary);
+  int32_t getFeatureSize(int32_t* size);
+  int32_t extractFeature(const MNLfaceImage* face, int32_t featureSize, uint8_t* feature, int32_t* actualSize);
+  int32_t registerFeature(int32_t featureSize, const uint8_t* feature, int32_t personalID, int32_t* featureID,
+                          uint8_t* newPerson);
+  int32_t removeFeature(int32_t personalID, int32_t featureID, uint8_t* available);
+  int32_t removeFeaturesOfPersonalID(int32_t personalID);
+  int32_t getPersonalIDCount(int32_t* count);
+  int32_t getPersonalID(int32_t index, int32_t* personalID);
+  int32_t getFeatureIDCount(int32_t personalID, int32_t* count);
+  int32_t getFeatureID(int32_t personalID, int32_t index, int32_t* featureID);
+  int32_t getFeature(int32_t personalID, int32_t featureID, int32_t featureSize, uint8_t* feature,
+                     int32_t* actualSize);
+  int32_t calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out, int32_t* actualCount);
+  int32_t calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t personalID, int32_t* similarity);
+  int32_t modelVersion(int32_t* version);
+
+private:
+  CPersonalData* findPerson(int32_t personalID);
+  int32_t featureTotal() const;
+
+  bool m_ready = false;
+  CSimulatorRunner m_runner;
+  DictionaryBlob::PersonList m_persons;
+};

@@ -1,0 +1,286 @@
+#include "facematch/simulator/CSimulatorRunner.h"
+
+#include "facematch/simulator/ConfigTables.h"
+#include "facematch/simulator/ModelLayout.h"
+#include "facematch/simulator/PatchTable.h"
+#include "facematch/simulator/RunSequence.h"
+#include "facematch/simulator/SimulatorState.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kWorkBufferAddress = 0x050BC000;
+constexpr uint32_t kModelAddress = 0x05000000;
+constexpr uint32_t kRegisteredAddress = 0x050D0000;
+constexpr uint32_t kScoresAddress = 0x05290000;
+constexpr uint32_t kFeatureAddress = 0x052B0000;
+constexpr uint32_t kHeaderAddress = 0x052C0000;
+constexpr size_t kWorkBufferBytes = 1280000;
+
+int32_t g_modelVersion = 0;
+
+// The face model lies beside the library unless MIENLIB_MODEL names another file.
+std::string modelPath()
+{
+  if (const char* env = std::getenv("MIENLIB_MODEL"); env && *env)
+    return env;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&modelPath), &info) && info.dli_fname) {
+    std::string lib = info.dli_fname;
+    const size_t slash = lib.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) + "/MienLib.model";
+  }
+  return "MienLib.model";
+}
+
+bool loadModel(std::vector<uint8_t>& file)
+{
+  std::ifstream in(modelPath(), std::ios::binary);
+  if (!in)
+    return false;
+  file.assign(KTR_Model::kFileSize, 0);
+  in.read(reinterpret_cast<char*>(file.data()), KTR_Model::kFileSize);
+  if (in.gcount() != KTR_Model::kFileSize || in.peek() != std::char_traits<char>::eof())
+    return false;
+  if (!std::equal(KTR_Model::kMagic, KTR_Model::kMagic + 8, file.begin()))
+    return false;
+  if (KTR_get32(file.data() + 12) != uint32_t(KTR_Model::kModelImageSize) ||
+      KTR_get32(file.data() + 16) != uint32_t(KTR_Model::kNetworkWords) ||
+      KTR_get32(file.data() + 20) != uint32_t(KTR_Model::kNonlinearEntries))
+    return false;
+  return true;
+}
+
+int patchTableFeatureWords()
+{
+  const KTR_PatchTableView v = KTR_buildPatchTableView(KTR_modelSection(KTR_Model::kPatchTable), 0);
+  int words = 0;
+  for (int i = 0; i < v.patchCount; ++i)
+    words += (v.valueCount(i) + 9) / 10;
+  return words;
+}
+
+} // namespace
+
+CSimulatorRunner::~CSimulatorRunner()
+{
+  if (m_ready)
+    release();
+}
+
+int32_t CSimulatorRunner::setUp()
+{
+  if (m_ready)
+    return 2;
+  std::vector<uint8_t> model;
+  try {
+    m_workBuffer.assign(kWorkBufferBytes, 0);
+    if (!loadModel(model))
+      return 5;
+  } catch (const std::bad_alloc&) {
+    return 5;
+  }
+  auto& s = KTR_state();
+  auto& r = s.registers;
+  r.bytes[KTR_REG_FACE_HEIGHT] = 120;
+  r.bytes[KTR_REG_FACE_WIDTH] = 96;
+  r.setWord(KTR_REG_WORK_BUFFER, kWorkBufferAddress);
+  r.setWord(KTR_REG_MODEL_IMAGE, kModelAddress);
+  r.setWord(KTR_REG_MODE, 1);
+  r.setWord(KTR_REG_REGISTERED_COUNT, 0);
+  r.setWord(KTR_REG_REGISTERED_TABLE, kRegisteredAddress);
+  r.setWord(KTR_REG_SCORES, kScoresAddress);
+  r.setWord(KTR_REG_FEATURE_OUTPUT, kFeatureAddress);
+  r.setWord(KTR_REG_FEATURE_HEADER, kHeaderAddress);
+  r.setWord(KTR_REG_RESERVED, 0);
+  try {
+    KTR_checkSculpRegValues();
+  } catch (const KTR_InternalError&) {
+    return 5;
+  }
+  std::copy(model.begin() + KTR_Model::kFileHeaderSize,
+            model.begin() + KTR_Model::kFileHeaderSize + KTR_Model::kModelImageSize, KTR_exramPlace(kModelAddress));
+  KTR_loadRavvRegisterTable();
+  KTR_loadBrownSculpRegisterTable();
+  const uint8_t* network = model.data() + KTR_Model::kFileHeaderSize + KTR_Model::kModelImageSize;
+  KTR_loadBrownSculpParameterTable(network, network + KTR_Model::kNetworkWords * 4);
+  KTR_loadGraylRegisterTable();
+  g_modelVersion = KTR_getS32(model.data() + 8);
+  m_ready = true;
+  return 0;
+}
+
+int32_t CSimulatorRunner::release()
+{
+  if (!m_ready)
+    return 1;
+  std::vector<uint8_t>().swap(m_workBuffer);
+  m_ready = false;
+  return 0;
+}
+
+int32_t CSimulatorRunner::modelVersion() const
+{
+  return g_modelVersion;
+}
+
+int32_t CSimulatorRunner::getFeatureSize(int32_t* size) const
+{
+  if (!m_ready)
+    return 1;
+  *size = 8 * patchTableFeatureWords() + 4;
+  return 0;
+}
+
+void CSimulatorRunner::loadFace(const MNLfaceImage& face)
+{
+  auto& s = KTR_state();
+  s.inputImageSize = static_cast<uint16_t>(face.width | face.height << 8);
+  for (int r = 0; r < face.height; ++r)
+    std::copy(face.data + static_cast<size_t>(face.height - 1 - r) * static_cast<size_t>(face.stride),
+              face.data + static_cast<size_t>(face.height - 1 - r) * static_cast<size_t>(face.stride) + face.width,
+              s.inputImage.begin() + r * face.width);
+}
+
+static void runPrograms()
+{
+  static const char* const argv[] = {"Dummy"};
+  KTR_alignmentMain(1, argv);
+  KTR_featureMain(1, argv);
+}
+
+int32_t CSimulatorRunner::extractFeature(const MNLfaceImage& face, int32_t bufferSize, uint8_t* buffer,
+                                         int32_t* actualSize)
+{
+  if (!m_ready)
+    return 1;
+  if (face.width != 96 || face.height != 120)
+    return 3;
+  int32_t size = 0;
+  getFeatureSize(&size);
+  if (bufferSize < size)
+    return 3;
+  auto& s = KTR_state();
+  s.registers.setWord(KTR_REG_MODE, 0);
+  loadFace(face);
+  try {
+    runPrograms();
+  } catch (const KTR_InternalError&) {
+    return 3;
+  }
+  KTR_put32(buffer, KTR_regionPlace(KTR_REG_FEATURE_HEADER)[0]);
+  std::copy(KTR_regionPlace(KTR_REG_FEATURE_OUTPUT), KTR_regionPlace(KTR_REG_FEATURE_OUTPUT) + (size - 4), buffer + 4);
+  *actualSize = size;
+  return 0;
+}
+
+int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
+                                       std::vector<uint32_t>& scores)
+{
+  auto& s = KTR_state();
+  int32_t featureSize = 0;
+  getFeatureSize(&featureSize);
+  const KTR_PatchTableView view = KTR_buildPatchTableView(KTR_modelSection(KTR_Model::kPatchTable), 1);
+  loadFace(face);
+  std::fill(m_workBuffer.begin(), m_workBuffer.end(), 0);
+  uint8_t* table = KTR_exramPlace(kRegisteredAddress);
+  const size_t codeBytes = static_cast<size_t>(featureSize - 4);
+  int32_t Z = 0;
+  for (size_t q = 0; q < persons.size(); ++q) {
+    for (int32_t i = 0; i < persons[q]->getFeatureCount(); ++i) {
+      const CFeatureData* f = persons[q]->featureAt(i);
+      // A feature of another size (another model's, from an old blob) cannot be staged.
+      if (f->size() != featureSize)
+        continue;
+      KTR_check(Z < 1000, "more than 1,000 registered features");
+      KTR_put32(table + 8 * Z, static_cast<uint32_t>(q));
+      table[8 * Z + 4] = f->data()[0];
+      std::copy(f->data() + 4, f->data() + f->size(), m_workBuffer.begin() + static_cast<long>(Z * codeBytes));
+      ++Z;
+    }
+  }
+  // Pack the staged codes: per patch, word g * n_p + k holds code k of feature group g.
+  const int W = (Z + 9) / 10;
+  uint8_t* packed = KTR_exramPlace(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET);
+  std::vector<size_t> blockStart(static_cast<size_t>(view.patchCount));
+  size_t total = 0;
+  for (int p = 0; p < view.patchCount; ++p) {
+    blockStart[static_cast<size_t>(p)] = total;
+    total += static_cast<size_t>((view.valueCount(p) * W + 3) / 4 * 4);
+  }
+  KTR_check(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET + total * 8 <= kScoresAddress, "packed codes too large");
+  std::fill(packed, packed + total * 8, 0);
+  for (int f = 0; f < Z; ++f) {
+    const uint8_t* src = m_workBuffer.data() + static_cast<size_t>(f) * codeBytes;
+    size_t word = 0;
+    for (int p = 0; p < view.patchCount; ++p) {
+      const int n = view.valueCount(p);
+      for (int k = 0; k < n; ++k) {
+        const uint64_t sw = KTR_get64(src + 8 * (word + static_cast<size_t>(k / 10)));
+        const int32_t code = KTR_getCode(sw, k % 10);
+        uint8_t* dst = packed + 8 * (blockStart[static_cast<size_t>(p)] + static_cast<size_t>((f / 10) * n + k));
+        KTR_put64(dst, KTR_putCode(KTR_get64(dst), f % 10, code));
+      }
+      word += static_cast<size_t>((n + 9) / 10);
+    }
+  }
+  s.registers.setWord(KTR_REG_REGISTERED_COUNT, static_cast<uint32_t>(Z));
+  s.registers.setWord(KTR_REG_MODE, 1);
+  std::fill(KTR_exramPlace(kScoresAddress), KTR_exramPlace(kScoresAddress) + 4000, 0);
+  runPrograms();
+  scores.resize(persons.size());
+  for (size_t q = 0; q < persons.size(); ++q)
+    scores[q] = KTR_get32(KTR_exramPlace(kScoresAddress) + 4 * q);
+  return 0;
+}
+
+int32_t CSimulatorRunner::calcSimilarity(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
+                                         tagMNLsimilarity* results)
+{
+  if (!m_ready)
+    return 1;
+  std::vector<uint32_t> scores;
+  std::vector<char> taken;
+  try {
+    scorePersons(face, persons, scores);
+    taken.assign(scores.size(), 0);
+  } catch (const KTR_InternalError&) {
+    return 5;
+  } catch (const std::bad_alloc&) {
+    return 5;
+  }
+  for (size_t slot = 0; slot < scores.size(); ++slot) {
+    size_t best = scores.size();
+    for (size_t i = 0; i < scores.size(); ++i)
+      if (!taken[i] && (best == scores.size() || scores[i] > scores[best]))
+        best = i;
+    taken[best] = 1;
+    results[slot].personalID = persons[best]->getPersonalID();
+    results[slot].similarity = static_cast<int32_t>(scores[best]);
+  }
+  return 0;
+}
+
+int32_t CSimulatorRunner::calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person,
+                                                       int32_t* score)
+{
+  if (!m_ready)
+    return 1;
+  std::vector<uint32_t> scores;
+  try {
+    scorePersons(face, {&person}, scores);
+  } catch (const KTR_InternalError&) {
+    return 3;
+  } catch (const std::bad_alloc&) {
+    return 3;
+  }
+  *score = static_cast<int32_t>(scores[0]);
+  return 0;
+}

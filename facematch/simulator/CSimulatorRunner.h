@@ -1,0 +1,39 @@
+// Host side of the simulated face-recognition device: programs its registers, copies the
+// face model into its external RAM, and for each request places the face, stages the
+// registered features, runs the device's two programs and reads the results back.
+#pragma once
+
+#include "facematch/api/MNL.h"
+#include "facematch/core/CPersonalData.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CSimulatorRunner {
+public:
+  CSimulatorRunner() = default;
+  virtual ~CSimulatorRunner();
+
+  // 2 when already set up, 5 when memory or the face model is missing.
+  int32_t setUp();
+  int32_t release();
+  bool ready() const { return m_ready; }
+
+  int32_t getFeatureSize(int32_t* size) const;
+  int32_t extractFeature(const MNLfaceImage& face, int32_t bufferSize, uint8_t* buffer, int32_t* actualSize);
+  // One result per person, best first; equal scores keep the persons' order.
+  int32_t calcSimilarity(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
+                         tagMNLsimilarity* results);
+  int32_t calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person, int32_t* score);
+
+  int32_t modelVersion() const;
+
+private:
+  void loadFace(const MNLfaceImage& face);
+  int32_t scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
+                       std::vector<uint32_t>& scores);
+
+  bool m_ready = false;
+  std::vector<uint8_t> m_workBuffer;
+};

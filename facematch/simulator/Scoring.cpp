@@ -1,0 +1,192 @@
+#include "facematch/simulator/Scoring.h"
+
+#include "facematch/simulator/KTR_Common.h"
+#include "facematch/simulator/ModelLayout.h"
+#include "facematch/simulator/SimulatorState.h"
+
+#include <algorithm>
+
+namespace {
+
+// Selection record of a score table (class mask/value of the probe and of the register).
+const uint8_t* selectRecord(int headerEntry, int probeClass, int registerClass)
+{
+  const uint8_t* sec = KTR_modelSection(headerEntry);
+  const int count = sec[0];
+  if (count <= 1)
+    return sec + 4;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* r = sec + 4 + 8 * i;
+    if ((probeClass & r[0]) == r[1] && (registerClass & r[2]) == r[3])
+      return r;
+  }
+  return sec + 4 + 8 * (count - 1);
+}
+
+int weighted(int weight, int value)
+{
+  const int32_t product = weight * value;
+  if (product & (1 << 23))
+    return 0;
+  return std::min(product >> 8, 255);
+}
+
+} // namespace
+
+void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
+{
+  const int32_t limit = int32_t(1) << (G + 5);
+  int32_t v[64];
+  for (int i = 0; i < n; ++i)
+    v[i] = std::clamp(values[i], -limit, limit - 1);
+  int c = 0;
+  while ((1 << c) < n)
+    ++c;
+  const int u = c + 2 * G + 12;
+  const int s = u > 32 ? (u - 31) / 2 : 0;
+  uint32_t Q = 0;
+  for (int i = 0; i < n; ++i) {
+    const int32_t t = v[i] >> s;
+    Q += static_cast<uint32_t>(t * t);
+  }
+  const uint32_t L = KTR_isqrtRound(Q) << s;
+  const uint32_t R = L == 0 ? 0x80000000u : 0x80000000u / L;
+  const int32_t HI = static_cast<int32_t>((61 * static_cast<int64_t>(L)) >> (F + 1));
+  const int32_t LO = static_cast<int32_t>((-63 * static_cast<int64_t>(L)) >> (F + 1));
+  for (int w = 0; w < (n + 9) / 10; ++w)
+    words[w] = 0;
+  for (int i = 0; i < n; ++i) {
+    int32_t code;
+    if (v[i] >= HI) {
+      code = 31;
+    } else {
+      const int32_t product = static_cast<int32_t>(static_cast<uint32_t>(R) * static_cast<uint32_t>(v[i]));
+      code = (product + (int32_t(1) << (30 - F))) >> (31 - F);
+      if (v[i] <= LO)
+        code = -31;
+    }
+    words[i / 10] = KTR_putCode(words[i / 10], i % 10, code);
+  }
+}
+
+void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasses, std::vector<uint8_t>& scores)
+{
+  const int rowPositions = 4 * in.A;
+  const int groups = (in.Z + 9) / 10;
+  // Reciprocal of each position's norm.
+  std::vector<uint32_t> recip(static_cast<size_t>(rowPositions * in.v), 0);
+  for (int b = 0; b < in.v; ++b)
+    for (int a = 0; a < in.A; ++a) {
+      const uint64_t w = in.squareSums[b * in.A + a];
+      for (int j = 0; j < 4; ++j) {
+        const int pos = 4 * a + j;
+        if (pos < in.odd || pos > in.h - 1 + in.odd)
+          continue;
+        uint32_t B = static_cast<uint16_t>(w >> (16 * j));
+        if (in.doubling)
+          B *= 2;
+        const uint32_t root = std::max<uint32_t>(KTR_isqrtRound(B * 65536u), 1);
+        recip[static_cast<size_t>(b * rowPositions + pos)] = std::min<uint32_t>(0x80000000u / root, 1u << 24);
+      }
+    }
+  const uint8_t* firstWeights = KTR_modelSection(KTR_Model::kFirstWeights);
+  const uint8_t* offsets = KTR_modelSection(KTR_Model::kOffsets);
+  const uint8_t* curves = KTR_modelSection(KTR_Model::kCurves);
+  const uint8_t* secondWeights = KTR_modelSection(KTR_Model::kSecondWeights);
+  for (int rg = 0; rg < groups; ++rg) {
+    const int inGroup = std::min(10, in.Z - 10 * rg);
+    for (int k = 0; k < inGroup; ++k) {
+      int best = 0, bestPos = 0;
+      for (int b = 0; b < in.v; ++b)
+        for (int a = 0; a < in.A; ++a) {
+          const uint64_t w = in.correlations[((rg * in.v + b) * in.A + a) * 5 + k / 2];
+          for (int j = 0; j < 4; ++j) {
+            const int c = static_cast<int8_t>(w >> (8 * ((k & 1) * 4 + j)));
+            if (c > best) {
+              best = c;
+              bestPos = b * rowPositions + 4 * a + j;
+            }
+          }
+        }
+      const int reg = 10 * rg + k;
+      const uint64_t H = uint64_t(best) * recip[static_cast<size_t>(bestPos)];
+      int S;
+      if (H >= (uint64_t(255) << in.shiftR))
+        S = 255;
+      else if (H < 1)
+        S = 0;
+      else
+        S = static_cast<int>(H >> in.shiftR);
+      const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClasses[reg]);
+      int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
+      E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
+      E = curves[256 * rec[6] + std::min(E, 255)];
+      const int score = weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E);
+      scores[static_cast<size_t>(reg) * 40 + static_cast<size_t>(in.patch)] = static_cast<uint8_t>(score);
+    }
+  }
+}
+
+void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
+                       std::vector<uint8_t>& scores, uint32_t* similarity)
+{
+  const uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
+  const uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
+  const uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
+  const uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
+  std::vector<int> counts(static_cast<size_t>(Z));
+  for (int k = 0; k < Z; ++k) {
+    const uint8_t* rec = selectRecord(KTR_Model::kCombinationSelection, 0, registerClasses[k]);
+    const uint8_t* list = lists + 164 * rec[4];
+    const int c = std::min<int>(list[0], 40);
+    counts[static_cast<size_t>(k)] = c;
+    uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
+    uint8_t combined[40] = {};
+    for (int l = 0; l < c; ++l) {
+      int total = 0;
+      for (int e = 0; e < 4; ++e) {
+        const int p = list[4 + 4 * l + e];
+        if (p == 255)
+          break;
+        total += row[p % 40];
+      }
+      total = std::clamp(total, 0, 255);
+      int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
+      v = curves[256 * rec[6] + std::min(v, 255)];
+      combined[l] = static_cast<uint8_t>(weighted(KTR_get16(weights + 80 * rec[7] + 2 * l), v));
+    }
+    std::copy(combined, combined + 40, row);
+  }
+  // Each person keeps, per combined score, the best over its features. The marker is -1,
+  // not a byte, so that every feature index up to 999 stays distinct.
+  int largest = -1;
+  for (int32_t p : personIndex)
+    largest = std::max(largest, static_cast<int>(p));
+  std::vector<int> firstOf(static_cast<size_t>(largest + 1), -1);
+  for (int k = 0; k < Z; ++k) {
+    int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
+    if (first < 0) {
+      first = k;
+      continue;
+    }
+    uint8_t* dst = scores.data() + static_cast<size_t>(first) * 40;
+    const uint8_t* src = scores.data() + static_cast<size_t>(k) * 40;
+    for (int l = 0; l < counts[static_cast<size_t>(k)]; ++l)
+      dst[l] = std::max(dst[l], src[l]);
+  }
+  const int T = std::clamp(top, 1, 40);
+  for (int p = 0; p <= largest; ++p) {
+    const int first = firstOf[static_cast<size_t>(p)];
+    if (first < 0) {
+      similarity[p] = 0;
+      continue;
+    }
+    uint8_t row[40];
+    std::copy(scores.data() + static_cast<size_t>(first) * 40, scores.data() + static_cast<size_t>(first) * 40 + 40, row);
+    std::partial_sort(row, row + T, row + 40, [](uint8_t a, uint8_t b) { return a > b; });
+    uint32_t sum = 0;
+    for (int i = 0; i < T; ++i)
+      sum += row[i];
+    similarity[p] = sum / static_cast<uint32_t>(T);
+  }
+}

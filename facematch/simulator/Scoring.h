@@ -1,0 +1,24 @@
+// Post-processing of the Grayl results on processor 1: the 6-bit codes of a patch's
+// projection (extraction), the per-register patch scores from the correlations
+// (similarity), and their combination into one 0..255 similarity per person.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Codes of one patch's n projection values, ten to a 64-bit word.
+void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words);
+
+struct KTR_PatchScoreInput {
+  const uint64_t* correlations = nullptr; // g10 x B x A x 5 words
+  const uint64_t* squareSums = nullptr;   // B x A words
+  int h = 0, v = 0, A = 0, odd = 0, doubling = 0, shiftR = 17;
+  int Z = 0;
+  int patch = 0, probeClass = 0;
+};
+
+// Scores of every register for one patch, written to scores[k * 40 + patch].
+void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasses, std::vector<uint8_t>& scores);
+// One similarity per person index; personIndex[k] is register k's person.
+void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
+                       std::vector<uint8_t>& scores, uint32_t* similarity);

@@ -1,0 +1,202 @@
+// Blocks of the simulated device against results worked out by hand from their rules.
+#include "facematch/simulator/Alignment.h"
+#include "facematch/simulator/BrownSculp.h"
+#include "facematch/simulator/ConfigTables.h"
+#include "facematch/simulator/KTR_Common.h"
+#include "facematch/simulator/Ravv.h"
+#include "facematch/simulator/SculpInput.h"
+#include "facematch/simulator/XdpTransferBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(Arithmetic, SymmetricQuantisationAndRoundedRoot)
+{
+  struct Case { int32_t v; int s, b, code; };
+  const Case cases[] = {
+      {-32 * 128, 7, 6, -31},  // exactly -32 becomes -31
+      {31 * 128, 7, 6, 31},    {100000, 7, 6, 31}, {-100000, 7, 6, -31}, // saturation by the sign
+      {-64, 7, 6, -0},         {63, 7, 6, 0},      {64, 7, 6, 1},       // rounding half up
+      {1 << 19, 14, 6, -31},   // shift 14: no saturation test, -32 replaced
+      {1016, 3, 8, 127},       {-1024, 3, 8, -127}, {19220, 0, 16, 19220}};
+  for (const auto& c : cases)
+    EXPECT_EQ(KTR_quantiseSymmetric(c.v, c.s, c.b), c.code) << c.v << " >> " << c.s;
+  EXPECT_EQ(KTR_isqrtRound(0), 0u);
+  EXPECT_EQ(KTR_isqrtRound(2), 1u);
+  EXPECT_EQ(KTR_isqrtRound(3), 2u); // 3 - 1 > 1
+  EXPECT_EQ(KTR_isqrtRound(4294967295u), 65536u);
+  uint64_t w = 0;
+  for (int j = 0; j < 10; ++j)
+    w = KTR_putCode(w, j, j % 2 ? -31 : j);
+  for (int j = 0; j < 10; ++j)
+    EXPECT_EQ(KTR_getCode(w, j), j % 2 ? -31 : j);
+  EXPECT_EQ(w & (3ull << 30 | 3ull << 62), 0u);
+}
+
+TEST(XdpTransferBuffer, FullFlagWrapAndPeek)
+{
+  std::vector<uint64_t> store(4);
+  KTR_XdpTransferBuffer b;
+  KTR_xdpsmInit(&b, store.data(), 4);
+  for (uint64_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(b.bBufferFull, 0);
+    KTR_xdpsmWrite(&b, i);
+  }
+  EXPECT_EQ(b.bBufferFull, 1);
+  EXPECT_EQ(KTR_xdpsmValidCount(&b), 4);
+  EXPECT_THROW(KTR_xdpsmWrite(&b, 9), KTR_InternalError);
+  KTR_xdpsmReadBuffer(&b, 0, nullptr);
+  EXPECT_EQ(b.bBufferFull, 1);
+  EXPECT_EQ(KTR_xdpsmRead(&b), 0u);
+  EXPECT_EQ(b.bBufferFull, 0);
+  const uint64_t more[2] = {7, 8};
+  KTR_xdpsmRead(&b);
+  KTR_xdpsmWriteBuffer(&b, 2, more); // wraps to index 0
+  uint64_t peek[4], again[4];
+  KTR_xdpsmPeekBuffer(&b, 4, peek);
+  KTR_xdpsmPeekBuffer(&b, 4, again);
+  EXPECT_EQ(peek[3], 8u);
+  EXPECT_EQ(std::vector<uint64_t>(peek, peek + 4), std::vector<uint64_t>(again, again + 4));
+  EXPECT_THROW(KTR_xdpsmReadBuffer(&b, 5, peek), KTR_InternalError);
+}
+
+TEST(RegisterTables, BuiltInValuesAndFieldRules)
+{
+  KTR_BrownSculpRegisters bs;
+  const KTR_RegisterPair stop[] = {{8, 0x00006078}, {36, 0x80000003}, {40, 0x00040308}, {44, 0x100F0A09},
+                                   {0x80000000u, 0}, {12, 0x000C6060}};
+  KTR_applyBrownSculpPairs(bs, stop, 6);
+  EXPECT_EQ(bs.sculpInput[0], 120);
+  EXPECT_EQ(bs.sculpInput[1], 96);
+  EXPECT_EQ(bs.groupCount, 3);
+  EXPECT_EQ(bs.groupSizes[0], 8);
+  EXPECT_EQ(bs.groupSizes[1], 3);
+  EXPECT_EQ(bs.members[3], 16);
+  EXPECT_EQ(bs.sculpInput[4], 0); // after the end marker nothing applies
+  KTR_RavvRegisters rv;
+  const KTR_RegisterPair pairs[] = {{24, 0x0000FFFF}, {28, 0x00007FFF}, {4, 0xFFFFFFFF}};
+  KTR_applyRavvPairs(rv, pairs, 3);
+  EXPECT_EQ(KTR_get32(rv.a + 16) & 0x1FFFF, 0x1FFFFu);
+  EXPECT_EQ(KTR_get32(rv.a + 20) & 0x1FFFF, 0x07FFFu);
+}
+
+TEST(RavvWarp, PatternSequenceAndBilinearSample)
+{
+  uint16_t reg = 0x294A;
+  const uint8_t expected[4] = {0xE3, 0x8C, 0xF1, 0xC6};
+  for (uint8_t e : expected)
+    EXPECT_EQ(KTR_nextPatternByte(&reg), e);
+  const int width = 16;
+  std::vector<int32_t> cache(static_cast<size_t>(35 * width), 0);
+  int keys[35];
+  for (int i = 0; i < 35; ++i)
+    keys[i] = i;
+  cache[2 * width + 3] = 100;
+  cache[2 * width + 4] = 200;
+  cache[3 * width + 3] = 0;
+  cache[3 * width + 4] = 0;
+  // Row 2, column 3.5, fy 0: (128*200 + 128*100 + 128) >> 8 = 150.
+  EXPECT_EQ(KTR_sampleRavvBilinear(2 << 8, (3 << 8) | 128, cache, width, keys), 150);
+  // Halfway down to row 3 (all zero): (0*128 + 150*128 + 128) >> 8 = 75.
+  EXPECT_EQ(KTR_sampleRavvBilinear((2 << 8) | 128, (3 << 8) | 128, cache, width, keys), 75);
+}
+
+TEST(SculpInput, SingleBinStretchAndFrame)
+{
+  KTR_SculpImageRegisters r;
+  using R = KTR_SculpImageRegisters;
+  r.word[R::width] = 8;
+  r.word[R::height] = 2;
+  r.word[R::outWidth] = 8;
+  r.word[R::outHeight] = 2;
+  r.word[R::histWidth] = 8;
+  r.word[R::histHeight] = 2;
+  r.word[R::lowCut] = 10;
+  r.word[R::highCut] = 10;
+  r.word[R::imageBase] = 8;
+  r.word[R::stretchBase] = 0;
+  std::vector<uint32_t> data(32, 0);
+  uint32_t hist[128] = {};
+  KTR_resetSculpBlock();
+  KTR_SculpStatus st;
+  for (int i = 0; i < 16; ++i)
+    KTR_receiveSculpPixel(80, &st, r, hist, data.data(), 32); // bin 40
+  EXPECT_EQ(st.imageEnd, 1);
+  EXPECT_EQ(hist[40], 16u);
+  KTR_SculpOutput out;
+  KTR_readSculpStretched(1, &out, r, hist, data.data(), 32, 0);
+  int lo, hi, scale;
+  KTR_sculpStretchParameters(&lo, &hi, &scale);
+  EXPECT_EQ(lo, 40);
+  EXPECT_EQ(hi, 41);
+  EXPECT_EQ(scale, 32512);
+  KTR_readSculpStretched(1, &out, r, hist, data.data(), 32, 0);
+  EXPECT_EQ(out.end, 1);
+  EXPECT_EQ(data[0], 0u); // u = lo maps to 0
+  EXPECT_EQ(data[20], 0x81818181u); // everything outside the crop is -127
+  EXPECT_EQ(hist[40], 0u);
+}
+
+TEST(BrownSculp, ActivationAndGeometry)
+{
+  std::vector<int32_t> table(1024);
+  for (int i = 0; i < 1024; ++i)
+    table[static_cast<size_t>(i)] = i / 8;
+  EXPECT_EQ(KTR_brownSculpActivate(-1, true, table.data()), -table[0]);
+  EXPECT_EQ(KTR_brownSculpActivate(-1023, true, table.data()), -table[1022]);
+  EXPECT_EQ(KTR_brownSculpActivate(1023, true, table.data()), table[1023]);
+  EXPECT_EQ(KTR_brownSculpActivate(1024, true, table.data()), 127);
+  EXPECT_EQ(KTR_brownSculpActivate(-1024, true, table.data()), -127);
+  EXPECT_EQ(KTR_brownSculpActivate(300, false, table.data()), 44);
+  const KTR_BrownSculpAxis half = KTR_computeBrownSculpAxis(1, 24, 32, 5);
+  EXPECT_EQ(half.first, 12);
+  EXPECT_EQ(half.count, 16);
+  const KTR_BrownSculpAxis quarter = KTR_computeBrownSculpAxis(2, 0, 96, 5); // k & 6 = 4: phase 1
+  EXPECT_EQ(quarter.first, 0);
+  EXPECT_EQ(quarter.count, 24);
+}
+
+TEST(Alignment, VoteTransformAndCentroid)
+{
+  // Three classifiers over one value, all scoring 0: class 0 wins with two votes.
+  std::vector<uint8_t> vote(4 + 3 * 4 * 4, 0);
+  vote[0] = 3;
+  vote[1] = 1;
+  int32_t features[1] = {5};
+  EXPECT_EQ(KTR_voteLandmarkClass(vote.data(), features, 8), 0);
+  // Canonical points give the identity; a degenerate triangle falls back to it too.
+  KTR_Point p[15] = {{26, 42}, {34, 42}, {30, 40}, {30, 44}, {64, 42}, {72, 42}, {68, 40}, {68, 44},
+                     {49, 64}, {44, 68}, {54, 68}, {38, 84}, {60, 84}, {49, 81}, {49, 87}};
+  KTR_Transform t = KTR_normalisingTransform(p, {30, 42}, {68, 42}, {49, 56}, 1, 96);
+  EXPECT_FALSE(t.identity);
+  EXPECT_EQ(t.mxx, 256);
+  EXPECT_EQ(t.myy, 256);
+  EXPECT_EQ(t.mxy, 0);
+  EXPECT_EQ(t.tx, 0);
+  EXPECT_EQ(KTR_forwardMap(t, 40, 50, false), 40);
+  // Scaled face (eyes twice as far apart): x_src = 2 x - 49 around the centre.
+  KTR_Point q[15];
+  for (int i = 0; i < 15; ++i)
+    q[i] = {2 * p[i].x - 49, 2 * p[i].y - 56};
+  t = KTR_normalisingTransform(q, {30, 42}, {68, 42}, {49, 56}, 1, 96);
+  EXPECT_EQ(t.mxx, 512);
+  EXPECT_EQ(t.myy, 512);
+  KTR_Point flat[15];
+  for (int i = 0; i < 15; ++i)
+    flat[i] = {i, 10};
+  EXPECT_TRUE(KTR_normalisingTransform(flat, {30, 42}, {68, 42}, {49, 56}, 1, 96).identity);
+  // A map of all -127 gives the window centre with weight 0.
+  std::vector<int8_t> map(16 * 24, -127);
+  const KTR_Centroid c = KTR_landmarkCentroid(map.data(), 33, 1, 0, 0, 16, 4, 4, 11, 11);
+  EXPECT_EQ(c.weight, 0u);
+  EXPECT_EQ(c.point.x, 9);
+  map[static_cast<size_t>(8 * 16 + 5)] = 127; // one bright sample on an even row, column 10 + 1
+  const KTR_Centroid d = KTR_landmarkCentroid(map.data(), 33, 1, 0, 0, 16, 4, 4, 11, 11);
+  EXPECT_EQ(d.point.x, 11);
+  EXPECT_EQ(d.point.y, 8);
+}
+
+} // namespace
