@@ -142,7 +142,7 @@ struct PageEntry {
     double width = 0, height = 0;      // points
     double textScaleX = 1, textScaleY = 1;
     int textPage = -1;                  // page of the text layer file, -1 for none
-    QPDFObjectHandle thumbnail;         // null object when none
+    QPDFObjectHandle thumbnail;         // uninitialised when none
 };
 
 enum class Stage { Started, ModeSet, Open };
@@ -350,7 +350,7 @@ int32_t finishPdf(Job& job)
         }
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", contents);
-        if (!entry.thumbnail.isNull())
+        if (entry.thumbnail.isInitialized() && entry.thumbnail.isStream())
             page.replaceKey("/Thumb", entry.thumbnail);
         outPages.addPage(QPDFPageObjectHelper(out.makeIndirectObject(page)), false);
     }

@@ -89,9 +89,10 @@ std::shared_ptr<QPDF> qpdfOf(VWNWReader* reader)
 }
 
 // Resolution of the page's one picture when the page is a single picture (a scan);
-// 0 otherwise.
-double nativeDpi(VWNWReader* reader, int pageIndex, double pageW, double pageH)
+// 0 otherwise. `bilevel` tells a picture of 1 bit per pixel.
+double nativeDpi(VWNWReader* reader, int pageIndex, double pageW, double pageH, bool* bilevel)
 {
+    *bilevel = false;
     auto pdf = qpdfOf(reader);
     if (!pdf || pageW <= 0 || pageH <= 0)
         return 0;
@@ -105,6 +106,9 @@ double nativeDpi(VWNWReader* reader, int pageIndex, double pageW, double pageH)
         auto dict = images.begin()->second.getDict();
         if (!dict.getKey("/Width").isInteger() || !dict.getKey("/Height").isInteger())
             return 0;
+        auto bits = dict.getKey("/BitsPerComponent");
+        *bilevel = dict.getKey("/ImageMask").isBool() ? dict.getKey("/ImageMask").getBoolValue()
+                                                       : bits.isInteger() && bits.getIntValue() == 1;
         const double iw = double(dict.getKey("/Width").getIntValue());
         const double ih = double(dict.getKey("/Height").getIntValue());
         // The picture may be drawn across either way; match the longer sides.
@@ -153,8 +157,9 @@ DRTIMG* allocateRecord(int32_t width, int32_t height, int32_t rowBytes)
 }
 
 // Converts Poppler's ARGB32 rendering (bytes B, G, R, A per pixel on this host) into the
-// smallest record that holds it without loss.
-DRTIMG* recordFromRendering(const poppler::image& img, int32_t xdpi, int32_t ydpi)
+// smallest record that holds it without loss. A page that is one black-and-white picture
+// stays black and white: the smoothing grey at its edges is thresholded away.
+DRTIMG* recordFromRendering(const poppler::image& img, int32_t xdpi, int32_t ydpi, bool bilevel)
 {
     const int w = img.width(), h = img.height();
     const int stride = img.bytes_per_row();
@@ -168,7 +173,7 @@ DRTIMG* recordFromRendering(const poppler::image& img, int32_t xdpi, int32_t ydp
                 mono = false;
                 break;
             }
-            if (p[0] != 0 && p[0] != 255)
+            if (p[0] != 0 && p[0] != 255 && !bilevel)
                 mono = false;
         }
     }
@@ -183,7 +188,7 @@ DRTIMG* recordFromRendering(const poppler::image& img, int32_t xdpi, int32_t ydp
             unsigned char* d = rec->data + std::size_t(y) * std::size_t(rec->rowBytes);
             std::memset(d, 0, std::size_t(rec->rowBytes));
             for (int x = 0; x < w; ++x, p += 4)
-                if (p[0] == 0)
+                if (p[0] < 128)
                     d[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
         }
     } else if (grey) {
@@ -368,8 +373,10 @@ DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_
             return nullptr;
         }
         double dx = xdpi, dy = ydpi;
+        bool bilevel = false;
         if (dx == 0 || dy == 0) {
-            const double native = nativeDpi(handle, handle->selected - 1, w, h);
+            const double native = nativeDpi(handle, handle->selected - 1, w, h, &bilevel);
+            bilevel = bilevel && native > 0;
             const double dpi = native > 0 ? native : kDefaultDpi;
             dx = dx == 0 ? dpi : dx;
             dy = dy == 0 ? dpi : dy;
@@ -391,7 +398,7 @@ DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_
             *error = VWNW_ERR_RENDER;
             return nullptr;
         }
-        DRTIMG* rec = recordFromRendering(img, int32_t(dx), int32_t(dy));
+        DRTIMG* rec = recordFromRendering(img, int32_t(dx), int32_t(dy), bilevel);
         *error = rec ? VWNW_OK : VWNW_ERR_MEMORY;
         return rec;
     } catch (const std::bad_alloc&) {
