@@ -174,7 +174,9 @@ struct Job {
 std::mutex g_jobLock;
 std::condition_variable g_jobEnded;
 std::unique_ptr<Job> g_job;
-Recogniser g_recogniser;
+// Never destroyed: Tesseract shares its dictionaries through a cache of its own that may
+// be gone before our statics are, so the recognisers live until the process ends.
+Recogniser& g_recogniser = *new Recogniser;
 
 void removeTempFolder(Job& job)
 {
@@ -397,7 +399,7 @@ tesseract::TessBaseAPI* recognise(Job& job, Pix* pix, int ppi)
 // --- orientation detection --------------------------------------------------------------
 
 std::mutex g_osdLock;
-std::unique_ptr<tesseract::TessBaseAPI> g_osd;
+std::unique_ptr<tesseract::TessBaseAPI>& g_osd = *new std::unique_ptr<tesseract::TessBaseAPI>;
 std::string g_osdFolder;
 
 // Clockwise turn that makes the page upright, 0 when unsure.

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(pdffixtures::truncateFile(plain, path("header-only.pdf"), 300));
         ASSERT_TRUE(pdffixtures::truncateFile(plain, path("half.pdf"), size / 2));
         ASSERT_TRUE(testsupport::writeFile(path("garbage.pdf"), QByteArray("%PDF-1.7\n") + QByteArray(4000, '\x7f')));
-        ASSERT_TRUE(testsupport::writeFile(path("photo.jpg"), QByteArray("\xff\xd8\xff\xe0 not a pdf", 18)));
+        ASSERT_TRUE(testsupport::writeFile(path("photo.jpg"), QByteArray("\xff\xd8\xff\xe0 not a pdf")));
     }
     static void TearDownTestSuite()
     {
