@@ -48,6 +48,9 @@ struct VWNWEditor {
     // One untouched local copy per foreign page; each use adds a shallow copy of it.
     std::map<std::pair<QPDF*, int>, QPDFObjectHandle> pristine;
     bool infoTaken = false;
+    // The first failure of VWNWedit_addpage; the end then writes nothing and answers it,
+    // so that a document missing pages is never reported as written.
+    int32_t failure = VWNW_OK;
 };
 
 namespace {
@@ -465,10 +468,10 @@ VWNWEDITHANDLE VWNWedit_start(const char* path, int32_t)
     }
 }
 
-int32_t VWNWedit_addpage(VWNWEDITHANDLE edit, const VWNWADDPAGE* entries, int32_t count)
+namespace {
+
+int32_t addPages(VWNWEditor* edit, const VWNWADDPAGE* entries, int32_t count)
 {
-    if (!edit || count < 0 || (count > 0 && !entries))
-        return VWNW_ERR_PARAM;
     try {
         QPDFPageDocumentHelper outPages(edit->out);
         for (int32_t i = 0; i < count; ++i) {
@@ -508,6 +511,18 @@ int32_t VWNWedit_addpage(VWNWEDITHANDLE edit, const VWNWADDPAGE* entries, int32_
     }
 }
 
+} // namespace
+
+int32_t VWNWedit_addpage(VWNWEDITHANDLE edit, const VWNWADDPAGE* entries, int32_t count)
+{
+    if (!edit)
+        return VWNW_ERR_PARAM;
+    const int32_t result = count < 0 || (count > 0 && !entries) ? VWNW_ERR_PARAM : addPages(edit, entries, count);
+    if (result != VWNW_OK && edit->failure == VWNW_OK)
+        edit->failure = result;
+    return result;
+}
+
 int32_t VWNWedit_end(VWNWEDITHANDLE* edit, int32_t discard)
 {
     if (!edit || !*edit)
@@ -516,6 +531,8 @@ int32_t VWNWedit_end(VWNWEDITHANDLE* edit, int32_t discard)
     *edit = nullptr;
     if (discard != 0)
         return VWNW_OK;
+    if (job->failure != VWNW_OK)
+        return job->failure;
     try {
         if (QPDFPageDocumentHelper(job->out).getAllPages().empty())
             return VWNW_ERR_PARAM;

@@ -88,9 +88,11 @@ void VWNW_memfree(void* pointer);
 VWNWEDITHANDLE VWNWedit_start(const char* path, int32_t reserved);
 // Appends the pages in array order, each turned clockwise by its quarter turns. The output
 // takes the document information (creator, producer, ...) of the first source used.
+// After a failure here the job writes nothing: VWNWedit_end answers that failure.
 int32_t VWNWedit_addpage(VWNWEDITHANDLE edit, const VWNWADDPAGE* entries, int32_t count);
 // With `discard` 0, writes the output: into a new file beside the target, renamed over it
 // only when complete, so a failure leaves an existing file as it was. Any other `discard`
-// value drops the job without writing. The handle is cleared either way. The source
+// value drops the job without writing. A job without pages, or one whose VWNWedit_addpage
+// failed, writes nothing and answers an error. The handle is cleared either way. The source
 // readers may be closed only after this call.
 int32_t VWNWedit_end(VWNWEDITHANDLE* edit, int32_t discard);

@@ -158,9 +158,13 @@ TEST_F(Capture, EditingFailuresWriteNothingAndKeepAnExistingFile)
     ASSERT_NE(src, nullptr);
     const VWNWADDPAGE beyond[] = {{src, 4, 2, 2, {}}};
     VWNWEDITHANDLE edit = VWNWedit_start(out("target.pdf").c_str(), 0);
-    EXPECT_EQ(VWNWedit_addpage(edit, beyond, 1), VWNW_ERR_PAGE);
-    EXPECT_EQ(VWNWedit_end(&edit, 0), VWNW_ERR_PARAM); // no pages: nothing to write
     const VWNWADDPAGE good[] = {{src, 4, 1, 1, {}}};
+    // A page that could not be added spoils the whole job, even when others were added.
+    ASSERT_EQ(VWNWedit_addpage(edit, good, 1), VWNW_OK);
+    EXPECT_EQ(VWNWedit_addpage(edit, beyond, 1), VWNW_ERR_PAGE);
+    EXPECT_EQ(VWNWedit_end(&edit, 0), VWNW_ERR_PAGE);
+    edit = VWNWedit_start(out("target.pdf").c_str(), 0);
+    EXPECT_EQ(VWNWedit_end(&edit, 0), VWNW_ERR_PARAM); // no pages: nothing to write
     edit = VWNWedit_start(out("target.pdf").c_str(), 0);
     ASSERT_EQ(VWNWedit_addpage(edit, good, 1), VWNW_OK);
     EXPECT_EQ(VWNWedit_end(&edit, 1), VWNW_OK); // discarded
