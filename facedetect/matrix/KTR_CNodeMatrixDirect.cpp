@@ -1,6 +1,6 @@
 // The network layers' convolution and activation. The kernel sums of one output row
-// are computed first for all selected centres (contiguous source rows, blocks of output
-// cells kept in registers, so that the compiler vectorises them), then stored where the
+// are computed first for all selected centres (contiguous source rows, blocks of 32
+// output cells kept in vector registers), then stored where the
 // mask says; the summation order differs from a strictly sequential sum only by
 // rounding.
 #include "facedetect/matrix/KTR_CNodeMatrixDirect.h"
@@ -11,6 +11,7 @@
 #include "facedetect/matrix/KTR_Tangent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 // Built once for the baseline and once for x86-64-v3 (AVX2, FMA), chosen at load time.
@@ -30,41 +31,90 @@ std::int32_t outputExtent(std::int32_t size, std::int32_t step)
     return size / step;
 }
 
-// out[k] = Σ_r Σ_c src[r·stride + k + c]·ker[r·kw + c] for k < n (unit step).
-template <int Block>
-inline void blockSums(const float* src, std::size_t stride, const float* ker, int kw, int kh, float* out)
+// Eight floats handled as one value: the compiler's vector extension keeps the sums in
+// registers (two SSE registers on the baseline, one AVX register on x86-64-v3).
+typedef float Lanes __attribute__((vector_size(32)));
+
+inline Lanes loadLanes(const float* p)
 {
-    float acc[Block] = {};
-    for (int r = 0; r < kh; ++r) {
-        const float* s = src + r * stride;
-        const float* kr = ker + r * kw;
-        for (int c = 0; c < kw; ++c) {
-            const float w = kr[c];
-            for (int t = 0; t < Block; ++t)
-                acc[t] += w * s[c + t];
-        }
-    }
-    for (int t = 0; t < Block; ++t)
-        out[t] = acc[t];
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
-FACEDETECT_KERNEL_CLONES
-void rowSumsUnitStep(const float* src, std::size_t stride, const float* ker, int kw, int kh, int n, float* out)
+inline void storeLanes(float* p, Lanes v)
 {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// out[k] += Σ_r Σ_c src[r·stride + k + c]·ker[r·kw + c] for k < n (unit step). KW is
+// the kernel width when known at compile time (0: take kw).
+template <int KW>
+FACEDETECT_KERNEL_CLONES void rowSumsUnitStep(const float* src, std::size_t stride, const float* ker, int kw,
+                                              int kh, int n, float* out)
+{
+    const int w = KW > 0 ? KW : kw;
     int k = 0;
-    for (; k + 32 <= n; k += 32)
-        blockSums<32>(src + k, stride, ker, kw, kh, out + k);
-    for (; k + 8 <= n; k += 8)
-        blockSums<8>(src + k, stride, ker, kw, kh, out + k);
-    for (; k < n; ++k)
-        blockSums<1>(src + k, stride, ker, kw, kh, out + k);
+    for (; k + 32 <= n; k += 32) {
+        Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        for (int r = 0; r < kh; ++r) {
+            const float* s = src + r * stride + k;
+            const float* kr = ker + r * w;
+            for (int c = 0; c < w; ++c) {
+                const Lanes wv = Lanes{} + kr[c];
+                a0 += wv * loadLanes(s + c);
+                a1 += wv * loadLanes(s + c + 8);
+                a2 += wv * loadLanes(s + c + 16);
+                a3 += wv * loadLanes(s + c + 24);
+            }
+        }
+        storeLanes(out + k, loadLanes(out + k) + a0);
+        storeLanes(out + k + 8, loadLanes(out + k + 8) + a1);
+        storeLanes(out + k + 16, loadLanes(out + k + 16) + a2);
+        storeLanes(out + k + 24, loadLanes(out + k + 24) + a3);
+    }
+    for (; k + 8 <= n; k += 8) {
+        Lanes a = {};
+        for (int r = 0; r < kh; ++r) {
+            const float* s = src + r * stride + k;
+            const float* kr = ker + r * w;
+            for (int c = 0; c < w; ++c)
+                a += (Lanes{} + kr[c]) * loadLanes(s + c);
+        }
+        storeLanes(out + k, loadLanes(out + k) + a);
+    }
+    for (; k < n; ++k) {
+        float a = 0;
+        for (int r = 0; r < kh; ++r) {
+            const float* s = src + r * stride + k;
+            const float* kr = ker + r * w;
+            for (int c = 0; c < w; ++c)
+                a += kr[c] * s[c];
+        }
+        out[k] += a;
+    }
+}
+
+void rowSumsUnit(const float* src, std::size_t stride, const float* ker, int kw, int kh, int n, float* out)
+{
+    switch (kw) {
+    case 1:
+        return rowSumsUnitStep<1>(src, stride, ker, kw, kh, n, out);
+    case 3:
+        return rowSumsUnitStep<3>(src, stride, ker, kw, kh, n, out);
+    case 5:
+        return rowSumsUnitStep<5>(src, stride, ker, kw, kh, n, out);
+    case 7:
+        return rowSumsUnitStep<7>(src, stride, ker, kw, kh, n, out);
+    default:
+        return rowSumsUnitStep<0>(src, stride, ker, kw, kh, n, out);
+    }
 }
 
 // The same with centres step cells apart.
 void rowSumsStrided(const float* src, std::size_t stride, int step, const float* ker, int kw, int kh, int n,
                     float* out)
 {
-    std::fill_n(out, n, 0.0f);
     for (int r = 0; r < kh; ++r) {
         const float* s = src + r * stride;
         const float* kr = ker + r * kw;
@@ -161,14 +211,14 @@ void KTR_CNodeMatrixDirect::convolve(const KTR_CNodeMatrixDirect& source, const 
     KTR_CHECK(H - hy >= hy);
     KTR_CHECK(source.cells() != nullptr && kernel.cells() != nullptr);
 
-    if (initialise)
-        std::fill_n(cells(), cellCount(), -1.0f);
-
     // Centres cx = hx, hx + sx, … < W − hx, and the same for rows.
     const std::int32_t nx = W - hx > hx ? (W - 2 * hx + sx - 1) / sx : 0;
     const std::int32_t ny = H - hy > hy ? (H - 2 * hy + sy - 1) / sy : 0;
-    if (nx == 0 || ny == 0)
+    if (nx == 0 || ny == 0) {
+        if (initialise)
+            std::fill_n(cells(), cellCount(), -1.0f);
         return;
+    }
     const int shx = stepShift(sx);
     const int shy = stepShift(sy);
     // Every centre must land inside the output and the mask: with a step other than
@@ -189,6 +239,9 @@ void KTR_CNodeMatrixDirect::convolve(const KTR_CNodeMatrixDirect& source, const 
     const float* ker = kernel.cells();
     const std::uint8_t* maskCells = mask.cells();
     float* out = cells();
+    // A new layer is −1 wherever no centre is computed; each row is filled as it is
+    // reached, so that no cell is written twice.
+    std::vector<bool> rowDone(initialise ? std::size_t(height()) : 0, false);
     for (std::int32_t yi = 0; yi < ny; ++yi) {
         const std::int32_t cy = hy + yi * sy;
         const std::int32_t oy = cy >> shy;
@@ -199,7 +252,7 @@ void KTR_CNodeMatrixDirect::convolve(const KTR_CNodeMatrixDirect& source, const 
         while (first < nx && maskRow[outX[std::size_t(first)]] != 1)
             ++first;
         if (first == nx)
-            continue;
+            continue; // filled with −1 below
         std::int32_t last = nx - 1;
         while (maskRow[outX[std::size_t(last)]] != 1)
             --last;
@@ -207,8 +260,28 @@ void KTR_CNodeMatrixDirect::convolve(const KTR_CNodeMatrixDirect& source, const 
 
         // Top-left source cell of the first selected centre.
         const float* window = src + std::size_t(cy - hy) * std::size_t(W) + std::size_t(first) * std::size_t(sx);
+        const std::int32_t oxFirst = outX[std::size_t(first)];
+        const bool everyCentre = std::all_of(maskRow + oxFirst, maskRow + oxFirst + count,
+                                             [](std::uint8_t m) { return m == 1; });
+        if (sx == 1 && everyCentre) {
+            // Consecutive output cells, all selected: summed straight into the row.
+            float* target = outRow + oxFirst;
+            if (initialise) {
+                std::fill_n(outRow, oxFirst, -1.0f);
+                std::fill(target + count, outRow + width(), -1.0f);
+                std::fill_n(target, count, bias);
+                rowDone[std::size_t(oy)] = true;
+            }
+            rowSumsUnit(window, std::size_t(W), ker, kw, kh, count, target);
+            continue;
+        }
+        if (initialise) {
+            std::fill_n(outRow, width(), -1.0f);
+            rowDone[std::size_t(oy)] = true;
+        }
+        std::fill_n(sums.data(), count, 0.0f);
         if (sx == 1)
-            rowSumsUnitStep(window, std::size_t(W), ker, kw, kh, count, sums.data());
+            rowSumsUnit(window, std::size_t(W), ker, kw, kh, count, sums.data());
         else
             rowSumsStrided(window, std::size_t(W), sx, ker, kw, kh, count, sums.data());
 
@@ -220,6 +293,9 @@ void KTR_CNodeMatrixDirect::convolve(const KTR_CNodeMatrixDirect& source, const 
             outRow[ox] = initialise ? bias + sum : outRow[ox] + sum;
         }
     }
+    for (std::size_t y = 0; y < rowDone.size(); ++y)
+        if (!rowDone[y])
+            std::fill_n(out + y * std::size_t(width()), width(), -1.0f);
 }
 
 void KTR_CNodeMatrixDirect::activate(const KTR_CMaskMatrix& mask, const KTR_CRectangle& bounds, std::int32_t stepX,
