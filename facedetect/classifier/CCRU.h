@@ -43,6 +43,7 @@ public:
         CCS& operator=(const CCS&) = delete;
         virtual ~CCS();
         KTR_CPointerHolder<const CCRE> evaluateGrid(const KTR_CIntensityMatrix& grid);
+        const KTR_CMaskTable& maskTable() const { return *m_maskTable; }
 
     private:
         const KTR_CMaskTable* m_maskTable;

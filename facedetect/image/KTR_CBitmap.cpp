@@ -101,8 +101,11 @@ KTR_CBitmap::KTR_CBitmap(const char* path)
     if (compression != 0 || width < 1 || height < 1 || pixelOffset < kHeaderBytes)
         streamFailure(__LINE__);
     const std::int64_t rowBytes = KTR_paddedRowBytes(width, channels);
+    // Divided rather than multiplied: width and height may each be near 2^31.
+    if (rowBytes > kMaxPixelBytes || height > kMaxPixelBytes / rowBytes)
+        streamFailure(__LINE__);
     const std::int64_t pixelBytes = rowBytes * height;
-    if (rowBytes > INT32_MAX || pixelBytes > kMaxPixelBytes || pixelOffset + pixelBytes > fileLength)
+    if (pixelOffset + pixelBytes > fileLength)
         streamFailure(__LINE__);
 
     auto pixels = std::make_unique<unsigned char[]>(static_cast<std::size_t>(pixelBytes));

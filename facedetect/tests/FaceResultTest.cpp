@@ -78,7 +78,8 @@ TEST(FaceResult, FromDetectorValuesAndCopies)
     KTR_CFaceDetectResult copy;
     EXPECT_DOUBLE_EQ(copy.width(), -1);
     copy = r;
-    copy = copy;
+    const KTR_CFaceDetectResult& self = copy;
+    copy = self; // assignment to itself changes nothing
     EXPECT_DOUBLE_EQ(copy.centreX(), 2);
     EXPECT_DOUBLE_EQ(copy.corner(1).x, 4);
     EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { r.corner(4); }, 209));
