@@ -43,15 +43,14 @@ inline std::uint64_t load64(const std::uint8_t* p)
     return v;
 }
 
+// Empties every list and gives every node back to its pool. A pool hands out its
+// never-used nodes in order before recycled ones, so emptying costs no walk over them.
 void emptySearchTable(DeflateState* s)
 {
-    for (unsigned k = 0; k < kSubTables * kBuckets; ++k)
-        s->heads[k] = kNoNode;
+    std::memset(s->heads, 0xFF, kSubTables * kBuckets * sizeof(std::uint16_t));
     for (unsigned t = 0; t < kSubTables; ++t) {
-        SearchNode* pool = s->pools + t * kPoolNodes;
-        for (unsigned i = 0; i < kPoolNodes; ++i)
-            pool[i].next = static_cast<std::uint16_t>(i + 1 < kPoolNodes ? i + 1 : kNoNode);
-        s->freeList[t] = 0;
+        s->freeList[t] = kNoNode;
+        s->freshNodes[t] = 0;
     }
 }
 
@@ -84,10 +83,14 @@ inline unsigned QZRzipTreeSearch(DeflateState* s, unsigned p)
             break;
         link = &n.next;
     }
-    const std::uint16_t idx = s->freeList[sub];
-    if (idx == kNoNode)
+    std::uint16_t idx = s->freeList[sub];
+    if (idx != kNoNode) {
+        s->freeList[sub] = pool[idx].next;
+    } else if (s->freshNodes[sub] < kPoolNodes) {
+        idx = s->freshNodes[sub]++;
+    } else {
         return 0; // this sub-table's pool is used up until the next slide
-    s->freeList[sub] = pool[idx].next;
+    }
     pool[idx].next = *link;
     pool[idx].pos = static_cast<std::uint16_t>(p);
     pool[idx].third = c;

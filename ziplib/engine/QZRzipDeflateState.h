@@ -83,7 +83,8 @@ struct DeflateState {
 
     std::uint16_t* heads; // kSubTables * kBuckets list heads
     SearchNode* pools;    // kSubTables * kPoolNodes nodes
-    std::uint16_t freeList[kSubTables];
+    std::uint16_t freeList[kSubTables];  // nodes returned by a slide
+    std::uint16_t freshNodes[kSubTables]; // nodes of the pool never used yet
 
     int wBits;
     unsigned wSize;
