@@ -68,19 +68,27 @@ int resultOf(int code)
     }
 }
 
-// Stored block: LEN and NLEN, then LEN bytes copied as space allows.
-int storedBlock(QZRStream* strm, InflateState* s)
+} // namespace
+
+namespace inflate_detail {
+
+// Stored block, first its LEN and NLEN.
+int unQZRzipNoneCompressBlockInit(QZRStream* strm, InflateState* s)
 {
-    if (!s->storedHaveLength) {
-        if (!needBits(strm, s, 32))
-            return kInputEmpty;
-        const unsigned len = takeBits(s, 16);
-        const unsigned nlen = takeBits(s, 16);
-        if (len != (~nlen & 0xFFFF))
-            return kDataError;
-        s->storedLeft = len;
-        s->storedHaveLength = true;
-    }
+    if (!needBits(strm, s, 32))
+        return kInputEmpty;
+    const unsigned len = takeBits(s, 16);
+    const unsigned nlen = takeBits(s, 16);
+    if (len != (~nlen & 0xFFFF))
+        return kDataError;
+    s->storedLeft = len;
+    s->storedHaveLength = true;
+    return kProgress;
+}
+
+// Then LEN bytes, copied as input and output space allow.
+int unQZRzipNoneCompressBlock(QZRStream* strm, InflateState* s)
+{
     // Whole bytes still held in the bit buffer come first.
     while (s->storedLeft && s->bitCount >= 8) {
         if (strm->avail_out == 0)
@@ -110,6 +118,10 @@ int storedBlock(QZRStream* strm, InflateState* s)
     s->mode = s->last ? kModeTrailer : kModeBlockHeader;
     return kProgress;
 }
+
+} // namespace inflate_detail
+
+namespace {
 
 void resetState(QZRStream* strm, InflateState* s)
 {
@@ -268,7 +280,9 @@ int unQZRzip(QZRStream* strm, int flush)
             break;
         }
         case kModeStored:
-            code = storedBlock(strm, s);
+            code = s->storedHaveLength ? kProgress : unQZRzipNoneCompressBlockInit(strm, s);
+            if (code == kProgress)
+                code = unQZRzipNoneCompressBlock(strm, s);
             break;
         case kModeDynamicHeader:
             code = unQZRzipDynamicHuffmanBlockInit(strm, s);

@@ -109,6 +109,10 @@ struct InflateState {
     const std::uint8_t* inStart;
 };
 
+// Stored blocks (unQZRzipInflate.cpp).
+int unQZRzipNoneCompressBlockInit(QZRStream* strm, InflateState* s);
+int unQZRzipNoneCompressBlock(QZRStream* strm, InflateState* s);
+
 // Huffman decoding (unQZRzipHuffman.cpp).
 void unQZRzipStaticHuffmanBlockInit(InflateState* s);
 int unQZRzipDynamicHuffmanBlockInit(QZRStream* strm, InflateState* s);
