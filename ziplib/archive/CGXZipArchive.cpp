@@ -1,0 +1,514 @@
+#include "ziplib/archive/CGXZipArchive.h"
+
+#include "ziplib/support/UFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ziplib {
+
+namespace {
+
+std::uint16_t get16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t get32(const std::uint8_t* p)
+{
+    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+void put16(std::uint8_t* p, unsigned v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(std::uint8_t* p, std::uint32_t v)
+{
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+
+// The end record is searched no further back than this from the end (the record plus
+// the longest comment, with some slack).
+constexpr std::size_t kEndSearchSpan = 65999;
+// An archive read from a file is held whole; the format cannot address more than this.
+constexpr std::uint64_t kMaxArchiveFile = 0xFFFFFFFFull + kEndSearchSpan;
+
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& o) noexcept
+        : m_fd(o.m_fd)
+    {
+        o.m_fd = -1;
+    }
+    Fd& operator=(Fd&& o) noexcept
+    {
+        if (this != &o) {
+            reset();
+            m_fd = o.m_fd;
+            o.m_fd = -1;
+        }
+        return *this;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void reset()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Creates a folder and its missing parents (0700). The destination is the caller's own
+// path, so symbolic links in it are followed like any path the user gives.
+bool makeFolders(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        const std::size_t slash = path.find('/', pos);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        partial = path.substr(0, end);
+        pos = end + 1;
+        if (partial.empty() || partial == "." || partial == "..")
+            continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The components of an entry name, without empty and "." ones.
+std::vector<std::string> nameComponents(const std::string& name)
+{
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= name.size()) {
+        std::size_t slash = name.find('/', pos);
+        if (slash == std::string::npos)
+            slash = name.size();
+        std::string part = name.substr(pos, slash - pos);
+        if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        pos = slash + 1;
+    }
+    return parts;
+}
+
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string lastComponentOf(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+CGXZipArchive::CGXZipArchive(const GXZipLimits& limits)
+    : m_limits(limits)
+{
+}
+
+CGXZipArchive::~CGXZipArchive() = default;
+
+int CGXZipArchive::failWith(int code, std::string message)
+{
+    m_lastError = std::move(message);
+    return code;
+}
+
+bool CGXZipArchive::IsPathExist(const char* path)
+{
+    struct stat st;
+    return path && ::stat(path, &st) == 0;
+}
+
+int CGXZipArchive::EnumFileEntries(const char* folder, bool ignoreHidden)
+{
+    namespace fs = std::filesystem;
+    m_lastError.clear();
+    if (!folder)
+        return 0;
+    try {
+        m_baseFolder.CopyString(folder, -1);
+        const long before = m_baseFolder.Length();
+        m_baseFolder.RemoveLastPathComponent();
+        if (m_baseFolder.Length() == before) // a bare name: its parent is here
+            m_baseFolder.CopyString(".", -1);
+        const std::string prefix = lastComponentOf(folder);
+
+        std::error_code ec;
+        const fs::path root(folder);
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+        if (ec)
+            return 0; // a folder that does not exist packs to an empty archive
+        for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+            if (ec)
+                break;
+            const fs::path full = it->path();
+            if (!IsPathExist(full.c_str()))
+                continue;
+            const std::string leaf = full.filename().string();
+            if (ignoreHidden && !leaf.empty() && leaf[0] == '.')
+                continue; // only this name; files below a hidden folder are still packed
+            std::string relative = full.lexically_relative(root).generic_string();
+            std::error_code dirEc;
+            if (fs::is_directory(full, dirEc))
+                relative += '/';
+            auto entry = std::make_unique<CGXZipEntry>();
+            entry->SetFileName(prefix.c_str(), relative.c_str());
+            m_entries.push_back(std::move(entry));
+        }
+    } catch (const std::bad_alloc&) {
+        return failWith(-3, "out of memory while listing the folder");
+    } catch (const fs::filesystem_error& e) {
+        // Listing problems leave the entries found so far, as a short listing would.
+        (void)e;
+    }
+    return 0;
+}
+
+int CGXZipArchive::CreateEndCentralDirectory(UMemory* buffer, std::uint32_t directoryStart,
+                                             std::uint32_t directoryEnd) const
+{
+    if (!buffer)
+        return -2;
+    std::uint8_t r[kEndRecordSize] = {};
+    put32(r, kEndSignature);
+    put16(r + 8, static_cast<unsigned>(m_entries.size()));
+    put16(r + 10, static_cast<unsigned>(m_entries.size()));
+    put32(r + 12, directoryEnd - directoryStart);
+    put32(r + 16, directoryStart);
+    if (buffer->Append(r, sizeof r) == 0) {
+        buffer->Clear();
+        return -3;
+    }
+    return 0;
+}
+
+int CGXZipArchive::ZipToFile(const char* path)
+{
+    m_lastError.clear();
+    if (m_entries.size() > 0xFFFF)
+        return failWith(-4, "more than 65,535 entries do not fit a zip archive without zip64");
+    UFile file;
+    if (!path || file.Create(path, 2) != 0)
+        return failWith(-4, std::string("cannot create the archive ") + (path ? path : ""));
+
+    std::uint64_t offset = 0;
+    UMemory scratch;
+    auto writeScratch = [&]() -> bool {
+        if (file.Write(&scratch, -1) != 0)
+            return false;
+        offset += scratch.Length();
+        scratch.Clear();
+        return true;
+    };
+
+    for (auto& entry : m_entries) {
+        if (offset > 0xFFFFFFFFu)
+            return failWith(-4, "the archive passes 4 GiB, more than a zip archive without zip64 can address");
+        if (entry->name().Length() > 0xFFFF)
+            return failWith(-4, std::string("entry name too long: ") + entry->name().c_str());
+        entry->setLocalHeaderOffset(static_cast<std::uint32_t>(offset));
+        std::string source = m_baseFolder.c_str();
+        source += '/';
+        source += entry->name().c_str();
+        UMemory data;
+        if (!entry->name().HasSuffix("/")) {
+            UFile in;
+            if (in.Create(source.c_str(), 1) != 0)
+                return failWith(-4, "cannot open " + source);
+            const int rc = in.Read(&data, -1);
+            if (rc != 0)
+                return failWith(rc == -3 ? -3 : -4, "cannot read " + source);
+            if (data.Length() > 0xFFFFFFFFu)
+                return failWith(-4, source + " is larger than 4 GiB, more than a zip entry can hold");
+            entry->SetData(data.Start(), data.Length(), 0);
+            const int crc = entry->Compress();
+            if (crc != 0)
+                return failWith(crc, "cannot compress " + source);
+        }
+        int rc = entry->CreateLocalEntryHeader(&scratch);
+        if (rc != 0)
+            return failWith(rc, "out of memory");
+        if (!writeScratch())
+            return failWith(-4, std::string("cannot write the archive ") + path);
+        UMemory* compressed = nullptr;
+        entry->GetData(&compressed, 1);
+        if (compressed && compressed->Length() > 0) {
+            if (file.Write(compressed, -1) != 0)
+                return failWith(-4, std::string("cannot write the archive ") + path);
+            offset += compressed->Length();
+        }
+        entry->releaseData();
+    }
+
+    if (offset > 0xFFFFFFFFu)
+        return failWith(-4, "the archive passes 4 GiB, more than a zip archive without zip64 can address");
+    const auto directoryStart = static_cast<std::uint32_t>(offset);
+    for (auto& entry : m_entries) {
+        const int rc = entry->CreateCentralDirectoryHeader(&scratch);
+        if (rc != 0)
+            return failWith(rc, "out of memory");
+        if (!writeScratch())
+            return failWith(-4, std::string("cannot write the archive ") + path);
+    }
+    if (offset > 0xFFFFFFFFu)
+        return failWith(-4, "the archive passes 4 GiB, more than a zip archive without zip64 can address");
+    const int rc = CreateEndCentralDirectory(&scratch, directoryStart, static_cast<std::uint32_t>(offset));
+    if (rc != 0)
+        return failWith(rc, "out of memory");
+    if (!writeScratch() || file.Close() != 0)
+        return failWith(-4, std::string("cannot write the archive ") + path);
+    return 0;
+}
+
+int CGXZipArchive::LoadZipFile(const char* path)
+{
+    m_lastError.clear();
+    UFile file;
+    if (!path || file.Create(path, 1) != 0)
+        return failWith(-2, std::string("cannot open the archive ") + (path ? path : ""));
+    const long size = file.GetSize();
+    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxArchiveFile)
+        return failWith(-2, std::string("the archive is too large: ") + path);
+    try {
+        auto bytes = std::make_unique<UMemory>();
+        if (file.Read(bytes.get(), -1) != 0)
+            return failWith(-2, std::string("cannot read the archive ") + path);
+        CloseZipFile();
+        m_archiveBytes = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        return failWith(-3, "out of memory");
+    }
+    return LoadZipData(m_archiveBytes->Start(), m_archiveBytes->Length());
+}
+
+int CGXZipArchive::LoadZipData(const void* data, std::size_t length)
+{
+    m_lastError.clear();
+    m_entries.clear();
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (!bytes || length == 0)
+        return failWith(-2, "no archive bytes");
+
+    // The end record nearest the end wins; it never starts at the very first byte, and
+    // only positions where all 22 bytes of it fit are tested.
+    std::size_t end = 0;
+    bool found = false;
+    for (std::size_t back = kEndRecordSize; back <= kEndSearchSpan && back < length; ++back) {
+        const std::size_t pos = length - back;
+        if (get32(bytes + pos) == kEndSignature) {
+            end = pos;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return failWith(-2, "not a zip archive (no end of central directory record)");
+    const unsigned count = get16(bytes + end + 8);
+    std::size_t offset = get32(bytes + end + 16);
+    if (count == 0)
+        return failWith(-2, "the archive has no entries");
+
+    try {
+        for (unsigned i = 0; i < count; ++i) {
+            if (offset > length || length - offset < CGXZipEntry::kCentralHeaderSize
+                || get32(bytes + offset) != CGXZipEntry::kCentralSignature)
+                return failWith(-2, "damaged central directory");
+            const std::uint8_t* record = bytes + offset;
+            const std::size_t recordSize =
+                CGXZipEntry::kCentralHeaderSize + get16(record + 28) + get16(record + 30) + get16(record + 32);
+            if (recordSize > length - offset)
+                return failWith(-2, "damaged central directory");
+            auto entry = std::make_unique<CGXZipEntry>();
+            const int rc = entry->LoadCentralDirectoryHeader(record, recordSize);
+            if (rc != 0)
+                return failWith(rc, rc == -3 ? "out of memory" : "damaged central directory");
+            const std::uint32_t local = get32(record + 42);
+            // A local header that is missing or runs past the end leaves the entry
+            // without data; extracting it then fails.
+            if (local < length)
+                entry->SetData(bytes + local, length - local, 1);
+            m_entries.push_back(std::move(entry));
+            offset += recordSize;
+        }
+    } catch (const std::bad_alloc&) {
+        m_entries.clear();
+        return failWith(-3, "out of memory");
+    }
+    return 0;
+}
+
+int CGXZipArchive::UnzipToFiles(const char* folder)
+{
+    m_lastError.clear();
+    if (!folder || !*folder)
+        return failWith(-2, "no destination folder");
+    const std::string destination = folder;
+    Fd dest;
+    std::uint64_t total = 0;
+
+    try {
+        for (auto& entry : m_entries) {
+            const std::string name = entry->name().c_str();
+            if (!name.empty() && name[0] == '/')
+                return failWith(-2, "entry name is absolute: " + name);
+            const std::vector<std::string> parts = nameComponents(name);
+            for (const auto& part : parts)
+                if (part == "..")
+                    return failWith(-2, "entry name leaves the destination folder: " + name);
+
+            if (!dest.valid()) {
+                if (!makeFolders(destination))
+                    return failWith(-4, "cannot create the folder " + destination);
+                dest = Fd(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                if (!dest.valid())
+                    return failWith(-4, "cannot open the folder " + destination);
+            }
+            if (parts.empty())
+                continue; // names the destination itself, which exists
+
+            // Walk down to the parent, creating missing folders and never passing
+            // through a symbolic link.
+            Fd owned;
+            int dir = dest.get();
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+                const char* part = parts[i].c_str();
+                struct stat st;
+                if (::fstatat(dir, part, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                    if (S_ISLNK(st.st_mode))
+                        return failWith(-2, "entry path passes through a symbolic link: " + name);
+                    if (!S_ISDIR(st.st_mode))
+                        return failWith(-4, "a file is in the way of the folder for " + name);
+                } else if (errno != ENOENT || (::mkdirat(dir, part, 0700) != 0 && errno != EEXIST)) {
+                    return failWith(-4, "cannot create the folder for " + name);
+                }
+                Fd next(::openat(dir, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!next.valid()) {
+                    if (errno == ELOOP || errno == ENOTDIR)
+                        return failWith(-2, "entry path passes through a symbolic link: " + name);
+                    return failWith(-4, "cannot open the folder for " + name);
+                }
+                owned = std::move(next);
+                dir = owned.get();
+            }
+
+            const char* leaf = parts.back().c_str();
+            struct stat st;
+            if (::fstatat(dir, leaf, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                continue; // exists already: never overwritten
+            if (errno != ENOENT)
+                return failWith(-4, "cannot examine the target of " + name);
+
+            if (entry->isFolderEntry()) {
+                if (::mkdirat(dir, leaf, 0700) != 0 && errno != EEXIST)
+                    return failWith(-4, "cannot create the folder " + name);
+                continue;
+            }
+
+            const std::uint64_t left = m_limits.maxTotalOutput > total ? m_limits.maxTotalOutput - total : 0;
+            std::uint64_t ratioCap = m_limits.maxExpansionRatio * std::uint64_t(entry->compressedSize());
+            if (ratioCap < m_limits.ratioFreeOutput)
+                ratioCap = m_limits.ratioFreeOutput;
+            const std::uint64_t cap = left < ratioCap ? left : ratioCap;
+            bool limitHit = false;
+            const int rc = entry->Uncompress(cap, &limitHit);
+            if (rc != 0) {
+                if (limitHit && left <= ratioCap)
+                    return failWith(-2, "the archive unpacks to more than " + std::to_string(m_limits.maxTotalOutput)
+                                            + " bytes (stopped at " + name + ")");
+                if (limitHit)
+                    return failWith(-2, name + " expands more than " + std::to_string(m_limits.maxExpansionRatio)
+                                            + " times its compressed size");
+                return failWith(rc, rc == -3 ? "out of memory" : "cannot decompress " + name);
+            }
+            UMemory* output = nullptr;
+            entry->GetData(&output, 0);
+            if (entry->CheckCRC(output) != 0)
+                return failWith(-2, "checksum mismatch in " + name);
+            total += output ? output->Length() : 0;
+            if (name.back() == '/')
+                return failWith(-4, "cannot write a file named like a folder: " + name);
+
+            Fd out(::openat(dir, leaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!out.valid()) {
+                if (errno == EEXIST)
+                    continue; // appeared meanwhile: still not ours to overwrite
+                return failWith(-4, "cannot create " + name);
+            }
+            const bool ok = !output || writeAll(out.get(), output->Start(), output->Length());
+            const bool closed = ::close(out.release()) == 0;
+            if (output)
+                output->Free();
+            if (!ok || !closed) {
+                ::unlinkat(dir, leaf, 0); // ours, and incomplete
+                return failWith(-4, "cannot write " + name);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return failWith(-3, "out of memory");
+    }
+    return 0;
+}
+
+int CGXZipArchive::CloseZipFile()
+{
+    // Parsed entries view the archive bytes; they go with them.
+    if (m_archiveBytes)
+        for (auto& entry : m_entries)
+            entry->releaseData();
+    m_archiveBytes.reset();
+    return 0;
+}
+
+} // namespace ziplib

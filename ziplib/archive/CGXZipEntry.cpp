@@ -1,0 +1,314 @@
+#include "ziplib/archive/CGXZipEntry.h"
+
+#include "ziplib/engine/QZRCommon.h"
+#include "ziplib/engine/QZRzipDeflate.h"
+#include "ziplib/engine/unQZRzipInflate.h"
+
+#include <cstring>
+
+namespace ziplib {
+
+namespace {
+
+constexpr std::size_t kPiece = 16384;
+
+std::uint16_t get16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t get32(const std::uint8_t* p)
+{
+    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+void put16(std::uint8_t* p, unsigned v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(std::uint8_t* p, std::uint32_t v)
+{
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+
+int appendRecord(UMemory* buffer, const std::uint8_t* record, std::size_t size, const UStringBuilder& name)
+{
+    if (!buffer)
+        return -2;
+    const std::size_t before = buffer->Length();
+    if (buffer->Append(record, size) == 0) {
+        buffer->SetLength(before);
+        return -3;
+    }
+    if (name.Length() > 0 && buffer->Append(name.c_str(), static_cast<unsigned long>(name.Length())) == 0) {
+        buffer->SetLength(before);
+        buffer->Seek(static_cast<long>(before), 1);
+        return -3;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::uint32_t CGXZipEntry::EntryChecksum(const std::uint8_t* bytes, std::size_t length)
+{
+    // crc32 of no bytes continued from 0xFFFFFFFF would be 0xFFFFFFFF; the format says 0.
+    if (length == 0)
+        return 0;
+    return crc32(0xFFFFFFFFu, bytes, length);
+}
+
+void CGXZipEntry::SetFileName(const char* prefix, const char* name)
+{
+    m_name.CopyString(prefix ? prefix : "", -1);
+    if (m_name.Length() > 0)
+        m_name.AppendLastDirectoryCode();
+    m_name.AppendString(name);
+}
+
+int CGXZipEntry::SetData(const void* bytes, std::size_t length, int which)
+{
+    if (which == 0) {
+        m_uncompressed = std::make_unique<UConstMemory>(bytes, length);
+        if (m_uncompressedSize < length)
+            m_uncompressedSize = static_cast<std::uint32_t>(length);
+        if (!m_compressed)
+            m_compressed = std::make_unique<UMemory>();
+        m_checksum = EntryChecksum(static_cast<const std::uint8_t*>(bytes), bytes ? length : 0);
+        return 0;
+    }
+    if (which != 1)
+        return -2;
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    if (!p || length < kLocalHeaderSize || get32(p) != kLocalSignature)
+        return -2;
+    // Local headers of archives written with data descriptors carry zero sizes; the
+    // larger of the two values is the one to use.
+    const std::uint32_t localSize = get32(p + 18);
+    const std::uint32_t size = localSize > m_compressedSize ? localSize : m_compressedSize;
+    const std::size_t dataOffset = kLocalHeaderSize + get16(p + 26) + get16(p + 28);
+    if (dataOffset > length || size > length - dataOffset)
+        return -2;
+    m_compressedSize = size;
+    m_compressed = std::make_unique<UConstMemory>(p + dataOffset, size);
+    if (!m_uncompressed)
+        m_uncompressed = std::make_unique<UMemory>();
+    return 0;
+}
+
+int CGXZipEntry::SetData(UMemory& buffer, int which)
+{
+    return SetData(buffer.Start(), buffer.Length(), which);
+}
+
+void CGXZipEntry::GetData(UMemory** out, int which) const
+{
+    if (out)
+        *out = which == 0 ? m_uncompressed.get() : m_compressed.get();
+}
+
+int CGXZipEntry::LoadCentralDirectoryHeader(const std::uint8_t* record, std::size_t available)
+{
+    if (!record || available < kCentralHeaderSize || get32(record) != kCentralSignature)
+        return -2;
+    const std::size_t nameLength = get16(record + 28);
+    if (nameLength > available - kCentralHeaderSize)
+        return -2;
+    m_method = get16(record + 10);
+    m_checksum = get32(record + 16);
+    m_compressedSize = get32(record + 20);
+    m_uncompressedSize = get32(record + 24);
+    const char* name = reinterpret_cast<const char*>(record + kCentralHeaderSize);
+    // The name ends at its length or at a zero byte, whichever comes first.
+    if (m_name.CopyString(name, static_cast<long>(nameLength)) < 0)
+        return -3;
+    if (nameLength == 0)
+        m_name.CopyString("", -1);
+    return 0;
+}
+
+int CGXZipEntry::CreateLocalEntryHeader(UMemory* buffer) const
+{
+    std::uint8_t h[kLocalHeaderSize] = {};
+    put32(h, kLocalSignature);
+    put16(h + 4, 20);
+    put16(h + 6, 0x0800);
+    put16(h + 8, m_method);
+    put32(h + 14, m_checksum);
+    put32(h + 18, m_compressedSize);
+    put32(h + 22, m_uncompressedSize);
+    put16(h + 26, static_cast<unsigned>(m_name.Length()));
+    return appendRecord(buffer, h, sizeof h, m_name);
+}
+
+int CGXZipEntry::CreateCentralDirectoryHeader(UMemory* buffer) const
+{
+    std::uint8_t h[kCentralHeaderSize] = {};
+    put32(h, kCentralSignature);
+    put16(h + 4, 20);
+    put16(h + 6, 20);
+    put16(h + 8, 0x0800);
+    put16(h + 10, m_method);
+    put32(h + 16, m_checksum);
+    put32(h + 20, m_compressedSize);
+    put32(h + 24, m_uncompressedSize);
+    put16(h + 28, static_cast<unsigned>(m_name.Length()));
+    put32(h + 42, m_localHeaderOffset);
+    return appendRecord(buffer, h, sizeof h, m_name);
+}
+
+int CGXZipEntry::Compress()
+{
+    const std::uint8_t* data = m_uncompressed ? m_uncompressed->Start() : nullptr;
+    const std::size_t length = m_uncompressed ? m_uncompressed->Length() : 0;
+    if (!m_compressed)
+        m_compressed = std::make_unique<UMemory>();
+    m_compressed->Clear();
+    if (length == 0) {
+        m_method = 0;
+        m_compressedSize = 0;
+        return 0;
+    }
+
+    auto fail = [this](int code) {
+        m_method = 0;
+        m_compressedSize = 0;
+        m_compressed->Clear();
+        return code;
+    };
+
+    QZRStream z{};
+    if (QZRzipInit2_(&z, -1, 8, -15, 8, 0, 258, QZR_VERSION, kQZRStreamSize) != QZR_OK)
+        return fail(-2);
+    m_compressed->Alloc(length / 2 + 1024); // a hint; appending grows it as needed
+    std::uint8_t scratch[kPiece];
+    const std::uint8_t* in = data;
+    std::size_t left = length;
+    z.next_out = scratch;
+    z.avail_out = kPiece;
+    int result = 0;
+    for (;;) {
+        if (z.avail_in == 0 && left > 0) {
+            const std::size_t piece = left < kPiece ? left : kPiece;
+            z.next_in = in;
+            z.avail_in = piece;
+            in += piece;
+            left -= piece;
+        }
+        const int rc = QZRzip(&z, left == 0 ? QZR_FINISH : QZR_NO_FLUSH);
+        if (rc != QZR_OK && rc != QZR_STREAM_END) {
+            result = -2;
+            break;
+        }
+        if (z.avail_out == 0 || rc == QZR_STREAM_END) {
+            const std::size_t produced = kPiece - z.avail_out;
+            if (produced && m_compressed->Append(scratch, produced) == 0) {
+                result = -3;
+                break;
+            }
+            z.next_out = scratch;
+            z.avail_out = kPiece;
+        }
+        if (rc == QZR_STREAM_END)
+            break;
+    }
+    QZRzipEnd(&z);
+    if (result != 0)
+        return fail(result);
+    if (m_compressed->Length() > 0xFFFFFFFFu)
+        return fail(-2);
+    m_method = 8;
+    m_compressedSize = static_cast<std::uint32_t>(m_compressed->Length());
+    return 0;
+}
+
+int CGXZipEntry::Uncompress(std::uint64_t maxOutput, bool* limitHit)
+{
+    if (limitHit)
+        *limitHit = false;
+    if (!m_uncompressed || dynamic_cast<UConstMemory*>(m_uncompressed.get()))
+        m_uncompressed = std::make_unique<UMemory>();
+    m_uncompressed->Clear();
+    if (m_compressedSize == 0)
+        return 0;
+
+    auto fail = [this](int code) {
+        m_uncompressed->Free();
+        m_uncompressedSize = 0;
+        return code;
+    };
+    // Every entry with data is taken as raw deflate; the method field is not consulted.
+    if (!m_compressed || m_compressed->Length() < m_compressedSize)
+        return fail(-2);
+
+    QZRStream z{};
+    if (unQZRzipInit2_(&z, -15, QZR_VERSION, kQZRStreamSize) != QZR_OK)
+        return fail(-2);
+    // The declared size is only a hint for the first allocation, never trusted further.
+    const std::uint64_t hint = m_uncompressedSize < maxOutput ? m_uncompressedSize : maxOutput;
+    if (hint > 0)
+        m_uncompressed->Alloc(static_cast<unsigned long>(hint < (std::uint64_t(1) << 30) ? hint : (1u << 30)));
+
+    std::uint8_t scratch[kPiece];
+    const std::uint8_t* in = m_compressed->Start();
+    std::size_t left = m_compressedSize;
+    std::uint64_t produced = 0;
+    z.next_out = scratch;
+    z.avail_out = kPiece;
+    int result = 0;
+    for (;;) {
+        if (z.avail_in == 0 && left > 0) {
+            const std::size_t piece = left < kPiece ? left : kPiece;
+            z.next_in = in;
+            z.avail_in = piece;
+            in += piece;
+            left -= piece;
+        }
+        const int rc = unQZRzip(&z, QZR_NO_FLUSH);
+        if (rc != QZR_OK && rc != QZR_STREAM_END) {
+            result = -2; // a data or engine error, or the input ended before the stream
+            break;
+        }
+        const std::size_t got = kPiece - z.avail_out;
+        if (z.avail_out == 0 || rc == QZR_STREAM_END) {
+            if (produced + got > maxOutput) {
+                if (limitHit)
+                    *limitHit = true;
+                result = -2;
+                break;
+            }
+            if (got && m_uncompressed->Append(scratch, got) == 0) {
+                result = -3;
+                break;
+            }
+            produced += got;
+            z.next_out = scratch;
+            z.avail_out = kPiece;
+        }
+        if (rc == QZR_STREAM_END)
+            break;
+    }
+    unQZRzipEnd(&z);
+    if (result != 0)
+        return fail(result);
+    m_uncompressedSize = static_cast<std::uint32_t>(produced > 0xFFFFFFFFu ? 0xFFFFFFFFu : produced);
+    return 0;
+}
+
+int CGXZipEntry::CheckCRC(const UMemory* buffer) const
+{
+    if (!buffer)
+        return m_checksum == 0 ? 0 : -2;
+    return EntryChecksum(buffer->Start(), buffer->Length()) == m_checksum ? 0 : -2;
+}
+
+void CGXZipEntry::releaseData()
+{
+    m_compressed.reset();
+    m_uncompressed.reset();
+}
+
+} // namespace ziplib

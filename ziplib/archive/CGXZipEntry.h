@@ -1,0 +1,75 @@
+// One entry of a zip archive: its header values, its name and its data, with the
+// writing of its two headers and the compression, decompression and check of its data.
+//
+// The entry checksum is the archive format's own: a CRC-32 whose register starts at 0
+// rather than at 0xFFFFFFFF (crc32 continued from 0xFFFFFFFF), so "abc" gives
+// 0x359A672F where the usual zip CRC-32 gives 0x352441C2. The premium material
+// downloads are made with it, so it stays.
+#pragma once
+
+#include "ziplib/support/UMemory.h"
+#include "ziplib/support/UStringBuilder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace ziplib {
+
+class CGXZipEntry {
+public:
+    static constexpr std::uint32_t kLocalSignature = 0x04034B50;
+    static constexpr std::uint32_t kCentralSignature = 0x02014B50;
+    static constexpr std::size_t kLocalHeaderSize = 30;
+    static constexpr std::size_t kCentralHeaderSize = 46;
+
+    CGXZipEntry() = default;
+    ~CGXZipEntry() = default;
+    CGXZipEntry(const CGXZipEntry&) = delete;
+    CGXZipEntry& operator=(const CGXZipEntry&) = delete;
+
+    static std::uint32_t EntryChecksum(const std::uint8_t* bytes, std::size_t length);
+
+    void SetFileName(const char* prefix, const char* name);
+    // which 0: the uncompressed bytes (viewed, not copied). which 1: the local header at
+    // `bytes`, with `length` bytes of the archive available from there; the compressed
+    // data becomes a view of the bytes after it. Answers 0, or -2 when a local header is
+    // missing or reaches past the end (the entry then has no compressed data).
+    int SetData(const void* bytes, std::size_t length, int which);
+    int SetData(UMemory& buffer, int which);
+    void GetData(UMemory** out, int which) const;
+
+    // `record` holds `available` bytes; answers 0, -2 (no directory signature or too
+    // short) or -3.
+    int LoadCentralDirectoryHeader(const std::uint8_t* record, std::size_t available);
+    int CreateLocalEntryHeader(UMemory* buffer) const;
+    int CreateCentralDirectoryHeader(UMemory* buffer) const;
+
+    int Compress();
+    // Inflates at most maxOutput bytes; *limitHit tells whether that cap stopped it.
+    int Uncompress(std::uint64_t maxOutput, bool* limitHit);
+    int CheckCRC(const UMemory* buffer) const;
+
+    std::uint16_t method() const { return m_method; }
+    std::uint32_t checksum() const { return m_checksum; }
+    std::uint32_t compressedSize() const { return m_compressedSize; }
+    std::uint32_t uncompressedSize() const { return m_uncompressedSize; }
+    std::uint32_t localHeaderOffset() const { return m_localHeaderOffset; }
+    void setLocalHeaderOffset(std::uint32_t offset) { m_localHeaderOffset = offset; }
+    const UStringBuilder& name() const { return m_name; }
+    // Folder entries end in "/" and have checksum 0.
+    bool isFolderEntry() const { return m_checksum == 0 && m_name.HasSuffix("/"); }
+    void releaseData();
+
+private:
+    std::uint16_t m_method = 0;
+    std::uint32_t m_checksum = 0;
+    std::uint32_t m_compressedSize = 0;
+    std::uint32_t m_uncompressedSize = 0;
+    std::uint32_t m_localHeaderOffset = 0;
+    UStringBuilder m_name;
+    std::unique_ptr<UMemory> m_compressed;
+    std::unique_ptr<UMemory> m_uncompressed;
+};
+
+} // namespace ziplib

@@ -1,0 +1,493 @@
+// Packing and unpacking through the library's face, and the archive reader against
+// hand-made archives: traversal attempts, symbolic links, bombs, damaged records.
+#include "ziplib/GXZipLib.h"
+#include "ziplib/archive/CGXZipArchive.h"
+#include "ziplib/engine/QZRCommon.h"
+#include "ziplib/tests/DeflateTestKit.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ziptest;
+using ziplib::GXZipLib;
+namespace fs = std::filesystem;
+
+namespace {
+
+void put(const fs::path& p, const Bytes& data)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+void put(const fs::path& p, const std::string& s)
+{
+    put(p, Bytes(s.begin(), s.end()));
+}
+
+Bytes bytesOf(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+Bytes get(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+// Every file and folder below root, relative, folders with a trailing "/", with the
+// contents of files.
+std::map<std::string, Bytes> tree(const fs::path& root)
+{
+    std::map<std::string, Bytes> out;
+    if (!fs::exists(root))
+        return out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string rel = e.path().lexically_relative(root).generic_string();
+        if (e.is_directory())
+            out[rel + "/"] = {};
+        else
+            out[rel] = get(e.path());
+    }
+    return out;
+}
+
+struct HandEntry {
+    std::string name;
+    Bytes data;
+    bool deflate = true;
+    bool standardCrc = false;
+    bool zeroLocalSizes = false;
+    int zlibLevel = 6;
+};
+
+Bytes u16(unsigned v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
+Bytes u32(std::uint32_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}; }
+
+void append(Bytes& out, const Bytes& b) { out.insert(out.end(), b.begin(), b.end()); }
+void append(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+
+// An archive in the library's layout; entries deflated by zlib.
+Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = {})
+{
+    Bytes body, central;
+    for (const auto& e : entries) {
+        const Bytes packed = e.deflate && !e.data.empty() ? zlibCompress(e.data, e.zlibLevel, -15) : e.data;
+        const std::uint32_t crc = e.data.empty() ? 0
+            : e.standardCrc ? static_cast<std::uint32_t>(::crc32(0, e.data.data(), static_cast<uInt>(e.data.size())))
+                            : ziplib::crc32(0xFFFFFFFFu, e.data.data(), e.data.size());
+        const unsigned method = e.deflate && !e.data.empty() ? 8 : 0;
+        const std::uint32_t offset = static_cast<std::uint32_t>(body.size());
+        append(body, u32(0x04034B50));
+        append(body, u16(20));
+        append(body, u16(0x800));
+        append(body, u16(method));
+        append(body, u32(0));
+        append(body, u32(crc));
+        append(body, u32(e.zeroLocalSizes ? 0 : static_cast<std::uint32_t>(packed.size())));
+        append(body, u32(e.zeroLocalSizes ? 0 : static_cast<std::uint32_t>(e.data.size())));
+        append(body, u16(static_cast<unsigned>(e.name.size())));
+        append(body, u16(0));
+        append(body, e.name);
+        append(body, packed);
+        append(central, u32(0x02014B50));
+        append(central, u16(20));
+        append(central, u16(20));
+        append(central, u16(0x800));
+        append(central, u16(method));
+        append(central, u32(0));
+        append(central, u32(crc));
+        append(central, u32(static_cast<std::uint32_t>(packed.size())));
+        append(central, u32(static_cast<std::uint32_t>(e.data.size())));
+        append(central, u16(static_cast<unsigned>(e.name.size())));
+        append(central, Bytes(12, 0));
+        append(central, u32(offset));
+        append(central, e.name);
+    }
+    Bytes out = body;
+    append(out, central);
+    append(out, u32(0x06054B50));
+    append(out, u32(0));
+    append(out, u16(static_cast<unsigned>(entries.size())));
+    append(out, u16(static_cast<unsigned>(entries.size())));
+    append(out, u32(static_cast<std::uint32_t>(central.size())));
+    append(out, u32(static_cast<std::uint32_t>(body.size())));
+    append(out, u16(static_cast<unsigned>(comment.size())));
+    append(out, comment);
+    return out;
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/ziplib-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    long unzipBytes(const Bytes& archive, const fs::path& dest, std::string* error = nullptr,
+                    const ziplib::GXZipLimits& limits = ziplib::GXZipLimits())
+    {
+        return GXZipLib::unzipData(archive.data(), archive.size(), dest.string(), limits, error);
+    }
+
+    // A folder like a downloaded theme.
+    fs::path makeTheme()
+    {
+        const fs::path theme = dir / "src" / "Theme";
+        put(theme / "template" / "page.wkx", textLike(120000, 1));
+        put(theme / "template" / "empty.txt", Bytes{});
+        put(theme / "images" / "photo.bin", randomBytes(50000, 2));
+        put(theme / "images" / "deep" / "deeper" / "zeros.bin", Bytes(200000, 0));
+        put(theme / "themeExInfo.xml", std::string("<theme name=\"Sommer\" lang=\"de\">\xc3\xa4</theme>\n"));
+        put(theme / "n\xc3\xa4me with spaces.txt", std::string("unicode name"));
+        put(theme / ".hidden", std::string("dot file"));
+        put(theme / ".cache" / "index.dat", std::string("inside a dot folder"));
+        fs::create_directories(theme / "emptydir");
+        return theme;
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(ZipArchiveTest, PackAndUnpackGiveTheSameTree)
+{
+    const fs::path theme = makeTheme();
+    const fs::path archive = dir / "theme.zip";
+    ASSERT_EQ(GXZipLib::zipFiles(theme.string(), archive.string()), 0);
+
+    // Names start with the folder's own name; folders end in "/"; the folder itself
+    // has no entry.
+    ziplib::CGXZipArchive reader;
+    ASSERT_EQ(reader.LoadZipFile(archive.c_str()), 0);
+    std::map<std::string, const ziplib::CGXZipEntry*> byName;
+    for (const auto& e : reader.entries()) {
+        const std::string name = e->name().c_str();
+        EXPECT_EQ(name.rfind("Theme/", 0), 0u) << name;
+        byName[name] = e.get();
+    }
+    EXPECT_EQ(byName.count("Theme/"), 0u);
+    ASSERT_EQ(byName.count("Theme/template/"), 1u);
+    EXPECT_EQ(byName["Theme/template/"]->checksum(), 0u);
+    ASSERT_EQ(byName.count("Theme/template/empty.txt"), 1u);
+    const auto* empty = byName["Theme/template/empty.txt"];
+    EXPECT_EQ(empty->method(), 0);
+    EXPECT_EQ(empty->compressedSize(), 0u);
+    EXPECT_EQ(empty->checksum(), 0u);
+    EXPECT_EQ(byName["Theme/template/page.wkx"]->method(), 8);
+    EXPECT_EQ(byName.count("Theme/.hidden"), 1u);
+
+    // The entry data are plain raw deflate: zlib reads them back to the files.
+    for (const auto& [name, entry] : byName) {
+        if (name.back() == '/' || entry->compressedSize() == 0)
+            continue;
+        ziplib::UMemory* packed = nullptr;
+        entry->GetData(&packed, 1);
+        ASSERT_NE(packed, nullptr);
+        Bytes out;
+        ASSERT_TRUE(zlibDecompress(Bytes(packed->Start(), packed->Start() + packed->Length()), -15, out)) << name;
+        EXPECT_EQ(out, get(dir / "src" / name)) << name;
+        EXPECT_EQ(entry->checksum(), ziplib::crc32(0xFFFFFFFFu, out.data(), out.size())) << name;
+    }
+    reader.CloseZipFile();
+
+    const fs::path out1 = dir / "out1";
+    ASSERT_EQ(GXZipLib::unzipFile(archive.string(), out1.string()), 0);
+    EXPECT_EQ(tree(out1 / "Theme"), tree(theme));
+    const Bytes bytes = get(archive);
+    const fs::path out2 = dir / "out2";
+    ASSERT_EQ(unzipBytes(bytes, out2.string() + "/"), 0); // a trailing slash changes nothing
+    EXPECT_EQ(tree(out2), tree(out1));
+    // Extracted files are private to the user.
+    struct stat st;
+    ASSERT_EQ(::stat((out1 / "Theme" / "themeExInfo.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(ZipArchiveTest, HiddenFilesLeftOutOnRequest)
+{
+    const fs::path theme = makeTheme();
+    const fs::path archive = dir / "nohidden.zip";
+    ASSERT_EQ(GXZipLib::zipFiles(theme.string(), archive.string(), true), 0);
+    ziplib::CGXZipArchive reader;
+    ASSERT_EQ(reader.LoadZipFile(archive.c_str()), 0);
+    std::vector<std::string> names;
+    for (const auto& e : reader.entries())
+        names.push_back(e->name().c_str());
+    auto has = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    EXPECT_FALSE(has("Theme/.hidden"));
+    EXPECT_FALSE(has("Theme/.cache/"));
+    EXPECT_TRUE(has("Theme/.cache/index.dat")); // its own name has no dot
+    EXPECT_TRUE(has("Theme/template/page.wkx"));
+    const fs::path out = dir / "out";
+    ASSERT_EQ(GXZipLib::unzipFile(archive.string(), out.string()), 0);
+    EXPECT_EQ(get(out / "Theme" / ".cache" / "index.dat"), get(theme / ".cache" / "index.dat"));
+    EXPECT_FALSE(fs::exists(out / "Theme" / ".hidden"));
+}
+
+TEST_F(ZipArchiveTest, EmptyOrMissingFolderPacksToAnEndRecordOnly)
+{
+    fs::create_directories(dir / "empty");
+    for (const fs::path& folder : {dir / "empty", dir / "missing"}) {
+        const fs::path archive = dir / "e.zip";
+        ASSERT_EQ(GXZipLib::zipFiles(folder.string(), archive.string()), 0);
+        EXPECT_EQ(fs::file_size(archive), 22u);
+        std::string error;
+        EXPECT_EQ(GXZipLib::unzipFile(archive.string(), (dir / "o").string(), ziplib::GXZipLimits(), &error), -2);
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(GXZipLib::zipFiles(makeTheme().string(), (dir / "no-such-folder" / "x.zip").string()), -4);
+    EXPECT_EQ(GXZipLib::unzipFile((dir / "nothing.zip").string(), (dir / "o").string()), -2);
+    EXPECT_EQ(GXZipLib::unzipData(nullptr, 0, (dir / "o").string()), -2);
+}
+
+TEST_F(ZipArchiveTest, UnpackingTwiceNeverOverwrites)
+{
+    const fs::path theme = makeTheme();
+    const fs::path archive = dir / "t.zip";
+    ASSERT_EQ(GXZipLib::zipFiles(theme.string(), archive.string()), 0);
+    const fs::path out = dir / "out";
+    ASSERT_EQ(GXZipLib::unzipFile(archive.string(), out.string()), 0);
+    put(out / "Theme" / "themeExInfo.xml", std::string("changed by the user"));
+    fs::remove(out / "Theme" / "template" / "page.wkx");
+    ASSERT_EQ(GXZipLib::unzipFile(archive.string(), out.string()), 0);
+    EXPECT_EQ(get(out / "Theme" / "themeExInfo.xml"), bytesOf("changed by the user"));
+    EXPECT_EQ(get(out / "Theme" / "template" / "page.wkx"), get(theme / "template" / "page.wkx")); // missing: written again
+
+    // Two entries of one name: the second is not written over the first.
+    const Bytes dup = handArchive({{"x.txt", {'1'}}, {"x.txt", {'2'}}});
+    ASSERT_EQ(unzipBytes(dup, dir / "dup"), 0);
+    EXPECT_EQ(get(dir / "dup" / "x.txt"), Bytes{'1'});
+}
+
+TEST_F(ZipArchiveTest, NamesThatLeaveTheDestinationStopTheJob)
+{
+    put(dir / "outside.txt", std::string("untouched"));
+    struct Case {
+        const char* name;
+        std::vector<HandEntry> entries;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"dot-dot", {{"first.txt", {'1'}}, {"../outside.txt", {'X'}}, {"after.txt", {'2'}}}, "leaves the destination"},
+        {"dot-dot inside", {{"first.txt", {'1'}}, {"a/../../outside.txt", {'X'}}}, "leaves the destination"},
+        {"absolute", {{"first.txt", {'1'}}, {(dir / "outside.txt").string(), {'X'}}}, "absolute"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dest = dir / "dest" / c.name;
+        std::string error;
+        EXPECT_EQ(unzipBytes(handArchive(c.entries), dest, &error), -2);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(get(dest / "first.txt"), Bytes{'1'}); // entries before it stay
+        EXPECT_FALSE(fs::exists(dest / "after.txt"));
+        EXPECT_EQ(get(dir / "outside.txt"), bytesOf("untouched"));
+    }
+}
+
+TEST_F(ZipArchiveTest, SymbolicLinksAreNeverFollowedOrMade)
+{
+    fs::create_directories(dir / "outside");
+    put(dir / "outside" / "victim.txt", std::string("untouched"));
+    const fs::path dest = dir / "dest";
+    fs::create_directories(dest);
+    fs::create_directory_symlink(dir / "outside", dest / "link");
+    fs::create_symlink(dir / "outside" / "victim.txt", dest / "leaf");
+
+    std::string error;
+    EXPECT_EQ(unzipBytes(handArchive({{"link/evil.txt", {'X'}}}), dest, &error), -2);
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "outside" / "evil.txt"));
+    // A link at the target itself is an existing path: skipped, its target untouched.
+    EXPECT_EQ(unzipBytes(handArchive({{"leaf", {'X'}}}), dest), 0);
+    EXPECT_EQ(get(dir / "outside" / "victim.txt"), bytesOf("untouched"));
+    EXPECT_TRUE(fs::is_symlink(dest / "leaf"));
+    // A file in the way of a folder cannot be replaced.
+    put(dest / "file", std::string("f"));
+    EXPECT_EQ(unzipBytes(handArchive({{"file/inner.txt", {'X'}}}), dest), -4);
+}
+
+TEST_F(ZipArchiveTest, OnlyTheFormatsOwnChecksumIsAccepted)
+{
+    const Bytes text = textLike(5000, 3);
+    EXPECT_EQ(unzipBytes(handArchive({{"ok.txt", text}}), dir / "a"), 0);
+    EXPECT_EQ(get(dir / "a" / "ok.txt"), text);
+    std::string error;
+    HandEntry standard{"std.txt", text};
+    standard.standardCrc = true;
+    EXPECT_EQ(unzipBytes(handArchive({standard}), dir / "b", &error), -2);
+    EXPECT_NE(error.find("checksum"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "b" / "std.txt"));
+    // An empty file has checksum 0 either way.
+    HandEntry emptyStd{"empty.txt", {}};
+    emptyStd.standardCrc = true;
+    EXPECT_EQ(unzipBytes(handArchive({emptyStd}), dir / "c"), 0);
+    EXPECT_TRUE(fs::exists(dir / "c" / "empty.txt"));
+    EXPECT_EQ(fs::file_size(dir / "c" / "empty.txt"), 0u);
+    // Stored entries with data are not supported.
+    HandEntry stored{"stored.txt", text};
+    stored.deflate = false;
+    EXPECT_EQ(unzipBytes(handArchive({stored}), dir / "d"), -2);
+}
+
+TEST_F(ZipArchiveTest, PeerStreamsAndDataDescriptorStyleHeaders)
+{
+    std::vector<HandEntry> entries;
+    for (int level : {1, 6, 9}) {
+        HandEntry e{"zlib-" + std::to_string(level) + ".bin", mixed(80000, static_cast<std::uint32_t>(level))};
+        e.zlibLevel = level;
+        e.zeroLocalSizes = level == 9; // sizes only in the directory
+        entries.push_back(e);
+    }
+    entries.push_back({"folder/", {}, false});
+    entries.push_back({"a/b/c/deep.txt", {'d'}});
+    ASSERT_EQ(unzipBytes(handArchive(entries), dir / "x"), 0);
+    for (const auto& e : entries) {
+        if (e.name.back() != '/') {
+            EXPECT_EQ(get(dir / "x" / e.name), e.data) << e.name;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "x" / "folder"));
+}
+
+TEST_F(ZipArchiveTest, EndRecordSearch)
+{
+    const Bytes base = handArchive({{"a.txt", {'a'}}}, Bytes(65535, 'c'));
+    EXPECT_EQ(unzipBytes(base, dir / "long-comment"), 0);
+    EXPECT_TRUE(fs::exists(dir / "long-comment" / "a.txt"));
+
+    // More than 65,999 bytes after the record: not found.
+    Bytes far = handArchive({{"a.txt", {'a'}}});
+    far.resize(far.size() + 66000, 'j');
+    EXPECT_EQ(unzipBytes(far, dir / "far"), -2);
+
+    // Two end records: the one nearer the end wins.
+    const Bytes inner = handArchive({{"an-inner-entry-with-a-long-name.txt", {'i'}}});
+    const Bytes two = handArchive({{"outer.txt", {'o'}}}, Bytes(inner.end() - 22, inner.end()));
+    EXPECT_EQ(unzipBytes(two, dir / "two"), -2); // the inner record's directory is not there
+    ziplib::CGXZipArchive a;
+    EXPECT_EQ(a.LoadZipData(two.data(), two.size()), -2);
+
+    // A signature in the last 21 bytes cannot start a whole record and is skipped.
+    Bytes tail = base;
+    const std::uint8_t sig[4] = {0x50, 0x4B, 0x05, 0x06};
+    std::copy(sig, sig + 4, tail.end() - 10);
+    EXPECT_EQ(unzipBytes(tail, dir / "tail"), 0);
+}
+
+TEST_F(ZipArchiveTest, DamagedRecordsAreRefused)
+{
+    const Bytes good = handArchive({{"a.txt", textLike(3000, 4)}, {"b.txt", textLike(3000, 5)}});
+    const std::size_t end = good.size() - 22;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        long expected;
+    };
+    auto put32at = [](Bytes& b, std::size_t at, std::uint32_t v) { std::copy_n(u32(v).begin(), 4, b.begin() + static_cast<long>(at)); };
+    const std::vector<Case> cases = {
+        {"no entries", [&](Bytes& b) { b[end + 8] = 0; b[end + 9] = 0; }, -2},
+        {"more entries than records", [&](Bytes& b) { b[end + 8] = 3; }, -2},
+        {"directory offset past the end", [&](Bytes& b) { put32at(b, end + 16, 0xFFFFFF00u); }, -2},
+        {"name length past the end", [&](Bytes& b) {
+             const std::size_t dirStart = b[end + 16] | (b[end + 17] << 8);
+             b[dirStart + 28] = 0xFF; b[dirStart + 29] = 0xFF; }, -2},
+        {"local header signature", [&](Bytes& b) { b[0] = 'X'; }, -2},
+        {"local offset past the end", [&](Bytes& b) {
+             const std::size_t dirStart = b[end + 16] | (b[end + 17] << 8);
+             put32at(b, dirStart + 42, 0x7FFFFFFF); }, -2},
+        {"compressed size past the end", [&](Bytes& b) {
+             const std::size_t dirStart = b[end + 16] | (b[end + 17] << 8);
+             put32at(b, dirStart + 20, 0x00FFFFFF); }, -2},
+        {"corrupt deflate data", [&](Bytes& b) { for (std::size_t i = 40; i < 200; ++i) b[i] ^= 0xA5; }, -2},
+    };
+    for (const auto& c : cases) {
+        Bytes bad = good;
+        c.damage(bad);
+        std::string error;
+        EXPECT_EQ(unzipBytes(bad, dir / "d" / c.what, &error), c.expected) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    // Truncated at every length, the archive gives a result code, never a crash.
+    for (std::size_t n = 0; n < good.size(); n += 7) {
+        const Bytes cut(good.begin(), good.begin() + static_cast<long>(n));
+        const long rc = GXZipLib::unzipData(cut.data(), cut.size(), (dir / "cut").string());
+        EXPECT_TRUE(rc == 0 || rc == -2) << n << " gave " << rc;
+    }
+}
+
+TEST_F(ZipArchiveTest, DecompressionBombsAreStopped)
+{
+    // 64 MiB of zeros deflate to about 64 KB: far beyond 200 times.
+    const Bytes bomb = handArchive({{"zeros.bin", Bytes(64u << 20, 0)}});
+    std::string error;
+    EXPECT_EQ(unzipBytes(bomb, dir / "bomb", &error), -2);
+    EXPECT_NE(error.find("expands more than 200"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "bomb" / "zeros.bin"));
+
+    // Small, very regular files are fine whatever their ratio.
+    EXPECT_EQ(unzipBytes(handArchive({{"blank.bmp", Bytes(1u << 20, 0)}}), dir / "blank"), 0);
+
+    // The total over all entries.
+    ziplib::GXZipLimits tight;
+    tight.maxTotalOutput = 1u << 20;
+    const Bytes many = handArchive({{"a.txt", textLike(700000, 6)}, {"b.txt", textLike(700000, 7)}});
+    EXPECT_EQ(unzipBytes(many, dir / "many", &error, tight), -2);
+    EXPECT_NE(error.find("unpacks to more than 1048576 bytes"), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(dir / "many" / "a.txt"));
+    EXPECT_FALSE(fs::exists(dir / "many" / "b.txt"));
+
+    // Lifting the caps lets the bomb through.
+    ziplib::GXZipLimits loose;
+    loose.maxExpansionRatio = 2000;
+    EXPECT_EQ(unzipBytes(bomb, dir / "loose", &error, loose), 0);
+    EXPECT_EQ(fs::file_size(dir / "loose" / "zeros.bin"), 64u << 20);
+}
+
+TEST_F(ZipArchiveTest, FailedWritesAreReportedAndCleanedUp)
+{
+    // A file-size limit makes the write fail even for root.
+    const Bytes archive = handArchive({{"big.txt", textLike(200000, 8)}});
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 10000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const long rc = unzipBytes(archive, dir / "w", &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(rc, -4);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "w" / "big.txt")); // the incomplete file is gone
+
+    // The same limit while packing: the archive cannot be written.
+    const fs::path theme = makeTheme();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const long packed = GXZipLib::zipFiles(theme.string(), (dir / "t.zip").string());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(packed, -4);
+}
