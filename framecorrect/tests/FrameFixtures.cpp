@@ -28,23 +28,37 @@ Frame &Frame::operator=(const Frame &other)
 
 Frame texture(DQZWORD w, DQZWORD h, uint32_t seed, DQZSWORD shiftX, DQZSWORD shiftY)
 {
-    // A large field of 12-pixel tiles of random colour; the frame is a window on it, so
-    // a shift moves the content by exactly (shiftX, shiftY).
+    // Three layers of random tiles (64, 24 and 9 pixels) over a large field; the frame is
+    // a window on it, so a shift moves the content by exactly (shiftX, shiftY). Structure
+    // at every scale gives the coarse pyramid levels something to match.
     std::mt19937 rng(seed);
-    const int tile = 12, tilesX = int(w) / tile + 40, tilesY = int(h) / tile + 40;
-    std::vector<uint8_t> colours(size_t(tilesX) * tilesY * 3);
-    for (auto &c : colours)
-        c = uint8_t(rng() % 200 + 28);
+    struct Layer {
+        int tile, amplitude, tilesX, tilesY;
+        std::vector<uint8_t> colours;
+    };
+    Layer layers[3] = {{64, 110, 0, 0, {}}, {24, 70, 0, 0, {}}, {9, 45, 0, 0, {}}};
+    const int margin = 200;
+    for (Layer &l : layers) {
+        l.tilesX = (int(w) + 2 * margin) / l.tile + 2;
+        l.tilesY = (int(h) + 2 * margin) / l.tile + 2;
+        l.colours.resize(size_t(l.tilesX) * l.tilesY * 3);
+        for (auto &c : l.colours)
+            c = uint8_t(rng() % unsigned(l.amplitude));
+    }
     Frame f(w, h);
     for (DQZWORD y = 0; y < h; ++y)
         for (DQZWORD x = 0; x < w; ++x) {
-            const int gx = int(x) - int(shiftX) + 20 * tile, gy = int(y) - int(shiftY) + 20 * tile;
-            const int tx = gx / tile, ty = gy / tile;
-            const uint8_t *c = &colours[(size_t(ty) * tilesX + tx) * 3];
+            const int gx = int(x) - int(shiftX) + margin, gy = int(y) - int(shiftY) + margin;
+            int v[3] = {15, 15, 15};
+            for (const Layer &l : layers) {
+                const uint8_t *c = &l.colours[(size_t(gy / l.tile) * l.tilesX + gx / l.tile) * 3];
+                for (int k = 0; k < 3; ++k)
+                    v[k] += c[k];
+            }
             uint8_t *p = f.at(x, y);
-            p[0] = c[0];
-            p[1] = c[1];
-            p[2] = c[2];
+            p[0] = uint8_t(v[0]);
+            p[1] = uint8_t(v[1]);
+            p[2] = uint8_t(v[2]);
             p[3] = 255;
         }
     return f;

@@ -16,17 +16,18 @@ cv::Mat asMat(const Frame &f)
     return cv::Mat(int(f.height), int(f.width), CV_8UC4, const_cast<uint8_t *>(f.pixels.data()), f.info.rowBytes);
 }
 
-// Mean gradient magnitude of the green channel: a measure of edge sharpness.
+// Mean gradient energy of the green channel away from the border: steep edges count
+// most, so it measures edge sharpness.
 double sharpness(const Frame &f)
 {
     double sum = 0;
-    for (DQZWORD y = 1; y + 1 < f.height; ++y)
-        for (DQZWORD x = 1; x + 1 < f.width; ++x) {
+    for (DQZWORD y = 4; y + 4 < f.height; ++y)
+        for (DQZWORD x = 4; x + 4 < f.width; ++x) {
             const double gx = double(f.at(x + 1, y)[1]) - f.at(x - 1, y)[1];
             const double gy = double(f.at(x, y + 1)[1]) - f.at(x, y - 1)[1];
-            sum += std::sqrt(gx * gx + gy * gy);
+            sum += gx * gx + gy * gy;
         }
-    return sum / double((f.width - 2) * (f.height - 2));
+    return sum / double((f.width - 8) * (f.height - 8));
 }
 
 Frame doubled(const Frame &f)
@@ -72,8 +73,7 @@ TEST(NoiseReduction, RaisesPsnrOnANoisySequenceWithKnownMotion)
     Frame out(320, 240);
     ASSERT_EQ(runMode(noisy, 2, 1, out), 0);
     const double before = psnr(noisy[2], clean[2], 8), after = psnr(out, clean[2], 8);
-    EXPECT_GT(after, before + 2.0) << "before " << before << " after " << after;
-    std::printf("psnr %f -> %f\n", before, after);
+    EXPECT_GT(after, before + 3.0) << "before " << before << " after " << after;
 }
 
 TEST(NoiseReduction, RejectsAMainFrameBeyondTheCount)
@@ -87,7 +87,7 @@ TEST(SuperResolution, DoublesWithSharperEdgesThanBilinear)
 {
     std::vector<Frame> frames;
     for (int k = 0; k < 3; ++k)
-        frames.push_back(boxBlur(texture(256, 240, 5, 2 * (k - 1), k - 1), 1));
+        frames.push_back(texture(256, 240, 5, 2 * (k - 1), k - 1));
     Frame out = doubled(frames[1]);
     ASSERT_EQ(runMode(frames, 1, 4, out), 0);
     cv::Mat bilinear;
@@ -95,7 +95,7 @@ TEST(SuperResolution, DoublesWithSharperEdgesThanBilinear)
     Frame reference(512, 480);
     for (int y = 0; y < 480; ++y)
         std::copy(bilinear.ptr(y), bilinear.ptr(y) + 512 * 4, reference.at(0, DQZWORD(y)));
-    EXPECT_GT(sharpness(out), sharpness(reference) * 1.05);
+    EXPECT_GT(sharpness(out), sharpness(reference) * 1.2);
     // Still the same picture: halved again it is close to the main frame.
     cv::Mat halved;
     cv::resize(asMat(out), halved, cv::Size(256, 240), 0, 0, cv::INTER_AREA);
