@@ -85,20 +85,22 @@ int32_t DQZ_MakeEdge16(DQZWORK *work, const uint16_t *frame, uint16_t *edge, DQZ
         return -1;
     if (DQZZeroMemory(edge, 8 * width * height) != 0)
         return -1;
-    static constexpr int kx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-    static constexpr int ky[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    // Per sample of an interior row: the four components of a pixel are independent, so
+    // the row is one run of 4 x (width - 2) samples with neighbours 4 samples apart.
+    const DQZSWORD stride = DQZSWORD(width) * 4;
     for (DQZWORD y = 1; y + 1 < height; ++y) {
-        for (DQZWORD x = 1; x + 1 < width; ++x) {
-            const uint16_t *p = frame + (y * width + x) * 4;
-            uint16_t *e = edge + (y * width + x) * 4;
-            for (int c = 0; c < 4; ++c) {
-                uint32_t sum = 0;
-                for (int k = 0; k < 8; ++k) {
-                    const uint16_t n = frame[((y + ky[k]) * width + (x + kx[k])) * 4 + c];
-                    sum += p[c] > n ? p[c] - n : n - p[c];
-                }
-                e[c] = static_cast<uint16_t>(sum > 65535 ? 65535 : sum);
+        const uint16_t *c = frame + y * width * 4;
+        const uint16_t *up = c - stride, *down = c + stride;
+        uint16_t *e = edge + y * width * 4;
+        for (DQZSWORD k = 4; k < stride - 4; ++k) {
+            const int32_t v = c[k];
+            const int32_t n[8] = {up[k - 4], up[k], up[k + 4], c[k - 4], c[k + 4], down[k - 4], down[k], down[k + 4]};
+            int32_t sum = 0;
+            for (int i = 0; i < 8; ++i) {
+                const int32_t d = v - n[i];
+                sum += d < 0 ? -d : d;
             }
+            e[k] = static_cast<uint16_t>(sum > 65535 ? 65535 : sum);
         }
     }
     return 0;
@@ -194,16 +196,24 @@ template <typename Get, typename Put>
 void boxMean(DQZWORD *scratch, DQZWORD width, DQZWORD height, DQZWORD radius, Get get, Put put)
 {
     const DQZSWORD W = DQZSWORD(width), H = DQZSWORD(height), r = DQZSWORD(radius);
+    // Column sums row after row: each row of sums is the one above plus the entering
+    // row minus the leaving one.
     for (DQZSWORD x = 0; x < W; ++x) {
         DQZWORD sum = 0;
         for (DQZSWORD y = 0; y <= r && y < H; ++y)
             sum += get(x, y);
-        for (DQZSWORD y = 0; y < H; ++y) {
-            scratch[y * W + x] = sum;
-            if (y + r + 1 < H)
-                sum += get(x, y + r + 1);
-            if (y - r >= 0)
-                sum -= get(x, y - r);
+        scratch[x] = sum;
+    }
+    for (DQZSWORD y = 1; y < H; ++y) {
+        const DQZWORD *above = scratch + (y - 1) * W;
+        DQZWORD *row = scratch + y * W;
+        for (DQZSWORD x = 0; x < W; ++x) {
+            DQZWORD sum = above[x];
+            if (y + r < H)
+                sum += get(x, y + r);
+            if (y - r - 1 >= 0)
+                sum -= get(x, y - r - 1);
+            row[x] = sum;
         }
     }
     for (DQZSWORD y = 0; y < H; ++y) {
@@ -247,12 +257,20 @@ int32_t DQZ8bitAvrNxN(DQZWORK *work, const uint8_t *src, uint8_t *dst, DQZWORD w
             DQZWORD sum = 0;
             for (DQZSWORD y = 0; y <= r && y < H; ++y)
                 sum += src[y * srcRowBytes + x * 3 + c];
-            for (DQZSWORD y = 0; y < H; ++y) {
-                s[y * W + x] = sum;
-                if (y + r + 1 < H)
-                    sum += src[(y + r + 1) * srcRowBytes + x * 3 + c];
-                if (y - r >= 0)
-                    sum -= src[(y - r) * srcRowBytes + x * 3 + c];
+            s[x] = sum;
+        }
+        for (DQZSWORD y = 1; y < H; ++y) {
+            const DQZWORD *above = s + (y - 1) * W;
+            DQZWORD *row = s + y * W;
+            const uint8_t *enter = y + r < H ? src + (y + r) * srcRowBytes : nullptr;
+            const uint8_t *leave = y - r - 1 >= 0 ? src + (y - r - 1) * srcRowBytes : nullptr;
+            for (DQZSWORD x = 0; x < W; ++x) {
+                DQZWORD sum = above[x];
+                if (enter)
+                    sum += enter[x * 3 + c];
+                if (leave)
+                    sum -= leave[x * 3 + c];
+                row[x] = sum;
             }
         }
     }

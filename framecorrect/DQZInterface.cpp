@@ -53,6 +53,8 @@ void freeBuffers(DQZWORK *w)
     dqzRelease(w->avgScratch);
     dqzRelease(w->cells);
     dqzRelease(w->shadow);
+    dqzRelease(w->windowScratch);
+    w->windowScratchWords = 0;
     w->synthPoints = nullptr;
 }
 

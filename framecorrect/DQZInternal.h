@@ -92,6 +92,9 @@ typedef struct DQZWORK {
     DQZWORD trm;
     // opt-in row parallelism
     DQZWORD threads;
+    // per-pixel window sums of the stacking steps, kept for the run of a mode
+    DQZWORD *windowScratch;
+    DQZWORD windowScratchWords;
 } DQZWORK;
 
 extern const uint8_t *const DQZ_16to08BitTBL;   // 65536 entries: v / 257 rounded
@@ -165,6 +168,9 @@ int32_t SharpnessTest(DQZWORK *work, void *output, const DQZINFO *outInfo, const
 int32_t ImageStretch(DQZWORK *work, void *output, const DQZINFO *outInfo, DQZWORD value);
 int32_t StretchBL(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
                   DQZWORD dh, DQZWORD dstRowBytes);
+// StretchBL with its rows spread over `threads` threads (same result).
+int32_t DQZStretchBLRows(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
+                         DQZWORD dh, DQZWORD dstRowBytes, DQZWORD threads);
 int32_t StretchDP(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
                   DQZWORD dh, DQZWORD dstRowBytes);
 int32_t StretchBC(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
@@ -201,6 +207,38 @@ int32_t MML_BoxPaint(DQZWORK *work, void *output, const DQZINFO *outInfo, const 
 }  // extern "C"
 
 #include <cstdlib>
+#include <exception>
+#include <thread>
+#include <vector>
+
+// Runs fn(begin, end) over the rows [0, rows), split into bands over up to `threads`
+// threads when asked for; every row is computed the same way whichever thread runs it.
+// A thread that cannot be started leaves its band to the caller's thread.
+template <typename Fn>
+void dqzForRows(DQZWORD threads, DQZWORD rows, Fn fn)
+{
+    DQZWORD bands = threads < rows / 16 ? threads : rows / 16;
+    if (bands <= 1) {
+        fn(DQZWORD(0), rows);
+        return;
+    }
+    std::vector<std::thread> pool;
+    std::vector<bool> started(bands, false);
+    try {
+        pool.reserve(bands - 1);
+        for (DQZWORD k = 1; k < bands; ++k) {
+            pool.emplace_back([&fn, k, bands, rows]() { fn(rows * k / bands, rows * (k + 1) / bands); });
+            started[k] = true;
+        }
+    } catch (const std::exception &) {
+    }
+    fn(DQZWORD(0), rows / bands);
+    for (DQZWORD k = 1; k < bands; ++k)
+        if (!started[k])
+            fn(rows * k / bands, rows * (k + 1) / bands);
+    for (std::thread &t : pool)
+        t.join();
+}
 
 // Frees a buffer of the block and clears its slot.
 template <typename T>

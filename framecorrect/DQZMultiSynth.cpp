@@ -8,33 +8,33 @@
 
 namespace {
 
-// Sum of a per-pixel count over the 5 x 5 window clipped to the frame.
+// Sum of a per-pixel count over the 5 x 5 window clipped to the frame; `column` holds
+// one row of running column sums.
 void windowCounts(const DQZWORD *value, DQZWORD width, DQZWORD height, DQZWORD *column, DQZWORD *out)
 {
     const DQZSWORD W = DQZSWORD(width), H = DQZSWORD(height);
-    for (DQZSWORD x = 0; x < W; ++x) {
-        DQZWORD sum = 0;
-        for (DQZSWORD y = 0; y <= 2 && y < H; ++y)
-            sum += value[y * W + x];
-        for (DQZSWORD y = 0; y < H; ++y) {
-            column[y * W + x] = sum;
-            if (y + 3 < H)
-                sum += value[(y + 3) * W + x];
-            if (y - 2 >= 0)
-                sum -= value[(y - 2) * W + x];
-        }
-    }
+    for (DQZSWORD x = 0; x < W; ++x)
+        column[x] = 0;
+    for (DQZSWORD y = 0; y <= 2 && y < H; ++y)
+        for (DQZSWORD x = 0; x < W; ++x)
+            column[x] += value[y * W + x];
     for (DQZSWORD y = 0; y < H; ++y) {
         DQZWORD sum = 0;
         for (DQZSWORD x = 0; x <= 2 && x < W; ++x)
-            sum += column[y * W + x];
+            sum += column[x];
         for (DQZSWORD x = 0; x < W; ++x) {
             out[y * W + x] = sum;
             if (x + 3 < W)
-                sum += column[y * W + x + 3];
+                sum += column[x + 3];
             if (x - 2 >= 0)
-                sum -= column[y * W + x - 2];
+                sum -= column[x - 2];
         }
+        if (y + 3 < H)
+            for (DQZSWORD x = 0; x < W; ++x)
+                column[x] += value[(y + 3) * W + x];
+        if (y - 2 >= 0)
+            for (DQZSWORD x = 0; x < W; ++x)
+                column[x] -= value[(y - 2) * W + x];
     }
 }
 
@@ -70,7 +70,7 @@ int32_t StackFrameData_MS_Blur(DQZWORK *work, const uint8_t *mainFrame, const DQ
         diffMap[i] = d;
     }
     auto *changed = static_cast<DQZWORD *>(std::malloc(n * sizeof(DQZWORD)));
-    auto *column = static_cast<DQZWORD *>(std::malloc(n * sizeof(DQZWORD)));
+    auto *column = static_cast<DQZWORD *>(std::malloc(width * sizeof(DQZWORD)));
     auto *counts = static_cast<DQZWORD *>(std::malloc(n * sizeof(DQZWORD)));
     if (!changed || !column || !counts) {
         std::free(changed);

@@ -17,10 +17,11 @@ constexpr uint32_t kEdge = 16448;
 // frame and the colour difference (first word of each difference-map pair).
 void warpAndCompare(const uint16_t *mainFrame, const uint16_t *other, DQZSWORD otherW, DQZSWORD otherH,
                     const DQZSYNTH *synth, DQZWORD width, DQZWORD height, const DQZVECTOR *vectors, uint16_t *warped,
-                    DQZWORD *diff)
+                    DQZWORD *diff, DQZWORD threads)
 {
-    const DQZSWORD W = DQZSWORD(width), H = DQZSWORD(height);
-    for (DQZSWORD y = 0; y < H; ++y) {
+    const DQZSWORD W = DQZSWORD(width);
+    dqzForRows(threads, height, [&](DQZWORD begin, DQZWORD end) {
+    for (DQZSWORD y = DQZSWORD(begin); y < DQZSWORD(end); ++y) {
         for (DQZSWORD x = 0; x < W; ++x) {
             const DQZSWORD at = y * W + x;
             uint16_t *wp = warped + at * 4;
@@ -56,40 +57,64 @@ void warpAndCompare(const uint16_t *mainFrame, const uint16_t *other, DQZSWORD o
             diff[at * 2] = DQZWORD(d);
         }
     }
+    });
 }
 
 // Sum over the 5 x 5 window clipped to the grid of a per-pixel value, by running sums;
-// `value(at)` gives the value, the result goes to out[at]. Integer sums, so the order
-// of addition does not matter.
+// `value(at)` gives the value, the result goes to out[at]. `column` holds one row of
+// running column sums. Integer sums, so the order of addition does not matter.
 template <typename Value>
 void windowSums(DQZWORD width, DQZWORD height, Value value, DQZWORD *column, DQZWORD *out)
 {
     const DQZSWORD W = DQZSWORD(width), H = DQZSWORD(height);
-    for (DQZSWORD x = 0; x < W; ++x) {
-        DQZWORD sum = 0;
-        for (DQZSWORD y = 0; y <= 2 && y < H; ++y)
-            sum += value(y * W + x);
-        for (DQZSWORD y = 0; y < H; ++y) {
-            column[y * W + x] = sum;
-            if (y + 3 < H)
-                sum += value((y + 3) * W + x);
-            if (y - 2 >= 0)
-                sum -= value((y - 2) * W + x);
-        }
-    }
+    for (DQZSWORD x = 0; x < W; ++x)
+        column[x] = 0;
+    for (DQZSWORD y = 0; y <= 2 && y < H; ++y)
+        for (DQZSWORD x = 0; x < W; ++x)
+            column[x] += value(y * W + x);
     for (DQZSWORD y = 0; y < H; ++y) {
-        const DQZWORD *col = column + y * W;
+        DQZWORD *row = out + y * W;
         DQZWORD sum = 0;
         for (DQZSWORD x = 0; x <= 2 && x < W; ++x)
-            sum += col[x];
+            sum += column[x];
         for (DQZSWORD x = 0; x < W; ++x) {
-            out[y * W + x] = sum;
+            row[x] = sum;
             if (x + 3 < W)
-                sum += col[x + 3];
+                sum += column[x + 3];
             if (x - 2 >= 0)
-                sum -= col[x - 2];
+                sum -= column[x - 2];
         }
+        if (y + 3 < H)
+            for (DQZSWORD x = 0; x < W; ++x)
+                column[x] += value((y + 3) * W + x);
+        if (y - 2 >= 0)
+            for (DQZSWORD x = 0; x < W; ++x)
+                column[x] -= value((y - 2) * W + x);
     }
+}
+
+// Window-sum maps of the block, grown when a larger grid needs them: one row of
+// running column sums and `maps` maps of one word per pixel.
+bool windowBuffers(DQZWORK *work, DQZWORD width, DQZWORD height, int maps, DQZWORD **column, DQZWORD **a,
+                   DQZWORD **b, DQZWORD **c)
+{
+    const DQZWORD n = width * height, words = width + 3 * n;
+    if (work->windowScratchWords < words) {
+        dqzRelease(work->windowScratch);
+        work->windowScratchWords = 0;
+        work->windowScratch = static_cast<DQZWORD *>(std::malloc(words * sizeof(DQZWORD)));
+        if (!work->windowScratch)
+            return false;
+        work->windowScratchWords = words;
+    }
+    (void)maps;
+    *column = work->windowScratch;
+    *a = *column + width;
+    if (b)
+        *b = *a + n;
+    if (c)
+        *c = *a + 2 * n;
+    return true;
 }
 
 inline DQZWORD penaltyOf(DQZWORD d) { return d >= kMismatch ? d / 771 : 0; }
@@ -220,6 +245,8 @@ int32_t finish(DQZWORK *work, int32_t status)
     dqzRelease(work->mainFrame);
     dqzRelease(work->otherFrame);
     dqzRelease(work->synth);
+    dqzRelease(work->windowScratch);
+    work->windowScratchWords = 0;
     if (work->fpv && FPVFree(&work->fpv) != 0 && status == 0)
         status = -1;
     return status;
@@ -238,20 +265,14 @@ int32_t StackFrameData_NREdge(DQZWORK *work, const uint16_t *mainFrame, const DQ
         return -1;
     const DQZSWORD W = DQZSWORD(width), H = DQZSWORD(height);
     warpAndCompare(mainFrame, otherFrame, otherInfo->w, otherInfo->h, synth, width, height, vectors, work->warped,
-                   work->diffMap);
+                   work->diffMap, work->threads);
     DQZWORD *diff = work->diffMap;
-    // Window penalty sums go into the second word of each pair; the column pass uses
-    // the warped frame's room as scratch is not possible (it is still read), so it
-    // takes the synthesis-independent half of its own buffer.
-    DQZWORD *column = static_cast<DQZWORD *>(std::malloc(width * height * sizeof(DQZWORD)));
-    DQZWORD *penalty = static_cast<DQZWORD *>(std::malloc(width * height * sizeof(DQZWORD)));
-    if (!column || !penalty) {
-        std::free(column);
-        std::free(penalty);
+    DQZWORD *column = nullptr, *penalty = nullptr;
+    if (!windowBuffers(work, width, height, 1, &column, &penalty, nullptr, nullptr))
         return -2;
-    }
     windowSums(width, height, [&](DQZSWORD at) { return penaltyOf(diff[at * 2]); }, column, penalty);
-    for (DQZSWORD y = 0; y < H; ++y) {
+    dqzForRows(work->threads, height, [&](DQZWORD begin, DQZWORD end) {
+    for (DQZSWORD y = DQZSWORD(begin); y < DQZSWORD(end); ++y) {
         for (DQZSWORD x = 0; x < W; ++x) {
             const DQZSWORD at = y * W + x;
             const uint16_t *E = edge + at * 4;
@@ -270,8 +291,7 @@ int32_t StackFrameData_NREdge(DQZWORK *work, const uint16_t *mainFrame, const DQ
             synth[at].sum[3] += uint32_t(weight);
         }
     }
-    std::free(column);
-    std::free(penalty);
+    });
     return 0;
 }
 
@@ -284,24 +304,16 @@ int32_t StackFrameData_SREdge(DQZWORK *work, const uint16_t *mainFrame, const DQ
         return -1;
     const DQZSWORD W = DQZSWORD(width), H = DQZSWORD(height);
     warpAndCompare(mainFrame, otherFrame, otherInfo->w, otherInfo->h, synth, width, height, vectors, work->warped,
-                   work->diffMap);
+                   work->diffMap, work->threads);
     DQZWORD *diff = work->diffMap;
-    const DQZWORD n = width * height;
-    DQZWORD *column = static_cast<DQZWORD *>(std::malloc(n * sizeof(DQZWORD)));
-    DQZWORD *penalty = static_cast<DQZWORD *>(std::malloc(n * sizeof(DQZWORD)));
-    DQZWORD *mismatches = static_cast<DQZWORD *>(std::malloc(n * sizeof(DQZWORD)));
-    DQZWORD *total = static_cast<DQZWORD *>(std::malloc(n * sizeof(DQZWORD)));
-    if (!column || !penalty || !mismatches || !total) {
-        std::free(column);
-        std::free(penalty);
-        std::free(mismatches);
-        std::free(total);
+    DQZWORD *column = nullptr, *penalty = nullptr, *mismatches = nullptr, *total = nullptr;
+    if (!windowBuffers(work, width, height, 3, &column, &penalty, &mismatches, &total))
         return -2;
-    }
     windowSums(width, height, [&](DQZSWORD at) { return penaltyOf(diff[at * 2]); }, column, penalty);
     windowSums(width, height, [&](DQZSWORD at) { return DQZWORD(diff[at * 2] > 7710 ? 1 : 0); }, column, mismatches);
     windowSums(width, height, [&](DQZSWORD at) { return diff[at * 2]; }, column, total);
-    for (DQZSWORD y = 0; y < H; ++y) {
+    dqzForRows(work->threads, height, [&](DQZWORD begin, DQZWORD end) {
+    for (DQZSWORD y = DQZSWORD(begin); y < DQZSWORD(end); ++y) {
         for (DQZSWORD x = 0; x < W; ++x) {
             const DQZSWORD at = y * W + x;
             const uint16_t *E = edge + at * 4;
@@ -327,10 +339,7 @@ int32_t StackFrameData_SREdge(DQZWORK *work, const uint16_t *mainFrame, const DQ
             synth[at].sum[3] += uint32_t(weight);
         }
     }
-    std::free(column);
-    std::free(penalty);
-    std::free(mismatches);
-    std::free(total);
+    });
     return 0;
 }
 
@@ -446,7 +455,7 @@ int32_t SRCompositDIBits(DQZWORK *work, void *output, const DQZINFO *outInfo)
     if (!work->vectors || !work->spareVectors || !work->scaledPoints || !work->mainLarge || !work->otherLarge
         || !work->warped || !work->diffMap)
         return finish(work, -2);
-    if (StretchBL(static_cast<const uint16_t *>(work->mainFrame), work->mainLarge, W, H, 8 * W, OW, OH, 8 * OW) != 0)
+    if (DQZStretchBLRows(static_cast<const uint16_t *>(work->mainFrame), work->mainLarge, W, H, 8 * W, OW, OH, 8 * OW, work->threads) != 0)
         return finish(work, -1);
     const DQZINFO *mainInfo = work->shots[work->mainIndex].info;
     DQZINFO largeInfo = *mainInfo;
@@ -472,7 +481,7 @@ int32_t SRCompositDIBits(DQZWORK *work, void *output, const DQZINFO *outInfo)
     work->edgeLarge = static_cast<uint16_t *>(std::malloc(8 * n));
     if (!work->edgeLarge)
         return finish(work, -2);
-    if (StretchBL(work->edge, work->edgeLarge, W, H, 8 * W, OW, OH, 8 * OW) != 0)
+    if (DQZStretchBLRows(work->edge, work->edgeLarge, W, H, 8 * W, OW, OH, 8 * OW, work->threads) != 0)
         return finish(work, -1);
     work->synthPoints = work->scaledPoints;
     status = CreateSynthData(work);
@@ -492,8 +501,8 @@ int32_t SRCompositDIBits(DQZWORK *work, void *output, const DQZINFO *outInfo)
                 status = measure(work, t);
             if (status != 0)
                 return finish(work, status);
-            if (StretchBL(static_cast<const uint16_t *>(work->otherFrame), work->otherLarge, sw, sh, 8 * sw, sw * fx,
-                          sh * fy, 8 * sw * fx) != 0)
+            if (DQZStretchBLRows(static_cast<const uint16_t *>(work->otherFrame), work->otherLarge, sw, sh, 8 * sw,
+                                 sw * fx, sh * fy, 8 * sw * fx, work->threads) != 0)
                 return finish(work, -1);
             DQZINFO otherInfo = *shot.info;
             otherInfo.width = sw * fx;

@@ -69,10 +69,29 @@ extern "C" {
 int32_t StretchBL(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
                   DQZWORD dh, DQZWORD dstRowBytes)
 {
+    return DQZStretchBLRows(src, dst, sw, sh, srcRowBytes, dw, dh, dstRowBytes, 1);
+}
+
+int32_t DQZStretchBLRows(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
+                         DQZWORD dh, DQZWORD dstRowBytes, DQZWORD threads)
+{
     if (!src || !dst || !sw || !sh || !srcRowBytes || !dw || !dh || !dstRowBytes)
         return -1;
     const auto *s8 = reinterpret_cast<const uint8_t *>(src);
-    for (DQZWORD i = 0; i < dh; ++i) {
+    // Column positions and weights are the same for every row.
+    struct Column {
+        DQZWORD x0, x1;
+        uint32_t fx;
+    };
+    auto *columns = static_cast<Column *>(std::malloc(dw * sizeof(Column)));
+    if (!columns)
+        return -2;
+    for (DQZWORD j = 0; j < dw; ++j) {
+        const Position px = position(j, sw, dw);
+        columns[j] = {px.i0, px.i0 + 1 < sw ? px.i0 + 1 : sw - 1, uint32_t(px.frac * 16384)};
+    }
+    dqzForRows(threads, dh, [&](DQZWORD begin, DQZWORD end) {
+    for (DQZWORD i = begin; i < end; ++i) {
         const Position py = position(i, sh, dh);
         const uint32_t fy = uint32_t(py.frac * 16384);
         const DQZWORD y1 = py.i0 + 1 < sh ? py.i0 + 1 : sh - 1;
@@ -80,9 +99,9 @@ int32_t StretchBL(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQ
         const uint16_t *r1 = reinterpret_cast<const uint16_t *>(s8 + y1 * srcRowBytes);
         uint16_t *out = reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(dst) + i * dstRowBytes);
         for (DQZWORD j = 0; j < dw; ++j) {
-            const Position px = position(j, sw, dw);
-            const uint32_t fx = uint32_t(px.frac * 16384);
-            const DQZWORD x0 = px.i0, x1 = x0 + 1 < sw ? x0 + 1 : sw - 1;
+            const Column &col = columns[j];
+            const uint32_t fx = col.fx;
+            const DQZWORD x0 = col.x0, x1 = col.x1;
             const uint64_t w00 = (uint64_t(16384 - fx) * (16384 - fy)) >> 14;
             const uint64_t w10 = (uint64_t(fx) * (16384 - fy)) >> 14;
             const uint64_t w01 = (uint64_t(16384 - fx) * fy) >> 14;
@@ -92,6 +111,8 @@ int32_t StretchBL(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQ
                     (w00 * r0[x0 * 4 + c] + w10 * r0[x1 * 4 + c] + w01 * r1[x0 * 4 + c] + w11 * r1[x1 * 4 + c]) >> 14);
         }
     }
+    });
+    std::free(columns);
     return 0;
 }
 

@@ -123,12 +123,13 @@ std::vector<Frame> movieFrames(const char *name, int first, int count)
     return frames;
 }
 
-int32_t runMode(const std::vector<Frame> &frames, DQZWORD mainIndex, DQZSWORD mode, Frame &out)
+int32_t runMode(const std::vector<Frame> &frames, DQZWORD mainIndex, DQZSWORD mode, Frame &out, DQZWORD threads)
 {
     DQZWORD handle = 0;
     int32_t status = DQZInit(&handle);
     if (status != 0)
         return status;
+    DQZSetThreadCount(&handle, threads);
     std::vector<DQZINFO> infos;
     infos.reserve(frames.size());
     for (const Frame &f : frames)

@@ -32,6 +32,6 @@ double psnr(const Frame &a, const Frame &b, DQZWORD border = 0);
 std::vector<Frame> movieFrames(const char *name, int first, int count);
 
 // Runs one mode over the frames; returns the status.
-int32_t runMode(const std::vector<Frame> &frames, DQZWORD mainIndex, DQZSWORD mode, Frame &out);
+int32_t runMode(const std::vector<Frame> &frames, DQZWORD mainIndex, DQZSWORD mode, Frame &out, DQZWORD threads = 0);
 
 }  // namespace fixtures

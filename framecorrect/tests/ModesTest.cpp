@@ -252,3 +252,17 @@ TEST(MultiSynth, MovingSubjectAppearsAtEveryPosition)
     const uint8_t *background = out.at(10, 10);
     EXPECT_EQ(background[0], 90);
 }
+
+TEST(RowThreads, GiveTheSameResultAsOneThread)
+{
+    std::vector<Frame> frames;
+    for (int k = 0; k < 3; ++k)
+        frames.push_back(addNoise(texture(320, 256, 17, 2 * k, -k), 4.0, 50 + k));
+    for (DQZSWORD mode : {1, 4}) {
+        Frame one = mode == 4 ? doubled(frames[1]) : Frame(320, 256);
+        Frame many = one;
+        ASSERT_EQ(runMode(frames, 1, mode, one, 0), 0);
+        ASSERT_EQ(runMode(frames, 1, mode, many, 4), 0);
+        EXPECT_EQ(one.pixels, many.pixels) << "mode " << mode;
+    }
+}
