@@ -53,8 +53,11 @@ void row(const char *name, double ours, const char *refName, double ref, size_t 
                     floor, ours / floor);
 }
 
+std::vector<cv::Mat> cleanFrames;
+
 // 1080p R, G, B, A frames of a real movie (enlarged), with a little noise; a
-// synthetic texture when the movie is missing.
+// synthetic texture when the movie is missing. The frames before the noise are kept in
+// cleanFrames for the quality figures.
 std::vector<cv::Mat> frames(int count)
 {
     std::vector<cv::Mat> out;
@@ -73,8 +76,14 @@ std::vector<cv::Mat> frames(int count)
         cv::resize(bgr, big, cv::Size(W, H), 0, 0, cv::INTER_CUBIC);
         cv::cvtColor(big, rgba, cv::COLOR_BGR2RGBA);
         cv::randn(noise, 0, 3);
-        cv::Mat noisy;
-        cv::add(rgba, noise, noisy, cv::noArray(), CV_8UC4);
+        cv::Mat noisy, signedNoise;
+        noise.convertTo(signedNoise, CV_16SC4);
+        cv::randn(signedNoise, 0, 3);
+        cv::Mat wide;
+        rgba.convertTo(wide, CV_16SC4);
+        wide += signedNoise;
+        wide.convertTo(noisy, CV_8UC4);
+        cleanFrames.push_back(rgba);
         out.push_back(noisy);
     }
     return out;
@@ -135,6 +144,13 @@ int main(int argc, char **argv)
     cv::Mat denoised;
     const double nlm = medianMs(1, [&] { cv::fastNlMeansDenoisingColoredMulti(bgr, denoised, 2, 5, 3, 3, 7, 21); });
     row("mode 1 noise reduction (5 frames)", nr, "fastNlMeansDenoisingColoredMulti", nlm, 6 * frameBytes);
+    {
+        cv::Mat cleanBgr, oursBgr;
+        cv::cvtColor(cleanFrames[2], cleanBgr, cv::COLOR_RGBA2BGR);
+        cv::cvtColor(out, oursBgr, cv::COLOR_RGBA2BGR);
+        std::printf("%-34s noisy %.2f dB, mode 1 %.2f dB, fastNlMeans %.2f dB\n", "  PSNR against the clean frame",
+                    cv::PSNR(bgr[2], cleanBgr), cv::PSNR(oursBgr, cleanBgr), cv::PSNR(denoised, cleanBgr));
+    }
     double nr4 = medianMs(runs, [&] { mode(in, 1, out.data, outInfo, main2, 4); });
     row("mode 1, 4 row threads", nr4, "mode 1, one thread", nr, 6 * frameBytes);
 
