@@ -30,6 +30,13 @@ typedef struct DQZSYNTH {
     uint8_t pad;
 } DQZSYNTH;
 
+#ifdef __cplusplus
+// The compact record holds everything the wide one did: 255 frames of 256 x 65535, and
+// point indices of up to 1010 feature points.
+static_assert(uint64_t(255) * 256 * 65535 < (uint64_t(1) << 32), "synthesis sums must fit 32 bits");
+static_assert(1010 < 65536, "point indices must fit 16 bits");
+#endif
+
 typedef struct DQZWORK {
     DQZWORD tag;
     DQZWORD dtc, fpv;

@@ -163,3 +163,21 @@ TEST(Interface, MemoryHelpers)
     EXPECT_EQ(DQZZeroMemory(b, 0), -1);
     EXPECT_EQ(DQZCopyMemory(nullptr, b, 1), -1);
 }
+
+// The compact synthesis record's sums hold up to 255 frames; more are refused instead of
+// wrapping.
+TEST(Interface, FrameCountBeyondTheSynthesisSums)
+{
+    Frame f = texture(240, 240, 3);
+    std::vector<DQZINFO> infos(256, f.info);
+    DQZWORD handle = 0;
+    ASSERT_EQ(DQZInit(&handle), 0);
+    for (auto &info : infos)
+        ASSERT_EQ(DQZCalc(&handle, f.pixels.data(), &info, nullptr, 0), 0);
+    Frame out(240, 240);
+    DQZ_EXEC_LAYOUTPARAM param{1, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (DQZSWORD mode : {1, 4, 16})
+        EXPECT_EQ(DQZExec(&handle, out.pixels.data(), &out.info, &param, 0, mode), -1) << mode;
+    EXPECT_EQ(sizeof(DQZSYNTH), 36u);
+    DQZFree(&handle);
+}
