@@ -22,7 +22,7 @@ struct Frame {
     const uint8_t *at(DQZWORD x, DQZWORD y) const { return pixels.data() + y * info.rowBytes + x * info.samples; }
 };
 
-// Piecewise-flat random texture with soft gradients: rich in corners.
+// Random tiles at three scales: corners at every pyramid level.
 Frame texture(DQZWORD w, DQZWORD h, uint32_t seed, DQZSWORD shiftX = 0, DQZSWORD shiftY = 0);
 Frame addNoise(const Frame &f, double sigma, uint32_t seed);
 Frame boxBlur(const Frame &f, int radius);
