@@ -1,6 +1,7 @@
 #include "common/util/GXHelper.h"
 
 #include "common/util/FileAttributes.h"
+#include "common/util/SafeFileOperations.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -230,25 +231,8 @@ bool GXHelper::createDirectoryAtPath(const QString& path, bool withIntermediateD
     if (path.isEmpty())
         return false;
     const QVariant modeValue = attributes.value(QLatin1String(fileattr::kPosixPermissions));
-    const mode_t mode = modeValue.isValid() ? mode_t(modeValue.toInt() & 07777) : mode_t(0777);
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    if (QFileInfo::exists(clean))
-        return QFileInfo(clean).isDir();
-    QStringList toMake { clean };
-    if (withIntermediateDirectories) {
-        for (QString parent = QFileInfo(clean).absolutePath(); !QFileInfo::exists(parent);
-             parent = QFileInfo(parent).absolutePath())
-            toMake.prepend(parent);
-    }
-    for (const QString& folder : std::as_const(toMake)) {
-        const QByteArray native = QFile::encodeName(folder);
-        if (::mkdir(native.constData(), mode) != 0 && errno != EEXIST)
-            return false;
-        // Attributes name the mode exactly; without them the umask applies as usual.
-        if (modeValue.isValid())
-            ::chmod(native.constData(), mode);
-    }
-    return QFileInfo(clean).isDir();
+    const int mode = modeValue.isValid() ? (modeValue.toInt() & 07777) : -1;
+    return SafeFileOperations::makeFolder(path, withIntermediateDirectories, mode);
 }
 
 // --- Folders and files ------------------------------------------------------------------------

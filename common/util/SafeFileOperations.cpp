@@ -1,6 +1,7 @@
 #include "common/util/SafeFileOperations.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -296,5 +297,32 @@ bool SafeFileOperations::removeItem(const QString& path, int* error)
         return fail(error, EINVAL);
     if (const int e = removePath(native(path)); e != 0)
         return fail(error, e);
+    return true;
+}
+
+bool SafeFileOperations::makeFolder(const QString& path, bool withParents, int mode, int* error)
+{
+    if (path.isEmpty())
+        return fail(error, EINVAL);
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    QStringList toMake { clean };
+    if (withParents) {
+        for (QString parent = QFileInfo(clean).absolutePath(); parent != toMake.first() && !QFileInfo::exists(parent);
+             parent = QFileInfo(parent).absolutePath())
+            toMake.prepend(parent);
+    }
+    for (const QString& folder : std::as_const(toMake)) {
+        const QByteArray name = native(folder);
+        if (::mkdir(name.constData(), mode < 0 ? 0777 : mode_t(mode)) != 0) {
+            const int e = errno;
+            struct stat st {};
+            if (e == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                continue;
+            return fail(error, e);
+        }
+        // A mode that was asked for is given exactly, whatever the umask.
+        if (mode >= 0)
+            ::chmod(name.constData(), mode_t(mode));
+    }
     return true;
 }

@@ -17,4 +17,7 @@ public:
     static bool moveItem(const QString& source, const QString& destination, bool replace, int* error = nullptr);
     // Removes a file, a link or a folder with everything inside it.
     static bool removeItem(const QString& path, int* error = nullptr);
+    // Makes the folder (and its missing parents when asked); `mode` < 0: 0777 less the umask.
+    // True also when a folder is there already.
+    static bool makeFolder(const QString& path, bool withParents, int mode = -1, int* error = nullptr);
 };
