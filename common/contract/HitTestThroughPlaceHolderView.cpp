@@ -31,16 +31,28 @@ void HitTestThroughPlaceHolderView::resizeEvent(QResizeEvent* event)
 void HitTestThroughPlaceHolderView::childEvent(QChildEvent* event)
 {
     PlaceHolderView::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    if (event->removed())
+        event->child()->removeEventFilter(this);
     if (event->added() || event->removed())
         updateMask();
 }
 
-bool HitTestThroughPlaceHolderView::event(QEvent* event)
+bool HitTestThroughPlaceHolderView::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool result = PlaceHolderView::event(event);
-    if (event->type() == QEvent::LayoutRequest)
+    // A child that moves, changes size or shows itself changes where clicks are taken.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
         updateMask();
-    return result;
+        break;
+    default:
+        break;
+    }
+    return PlaceHolderView::eventFilter(watched, event);
 }
 
 void HitTestThroughPlaceHolderView::updateMask()

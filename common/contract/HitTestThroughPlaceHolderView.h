@@ -16,7 +16,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void childEvent(QChildEvent* event) override;
-    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Mouse events reach a widget only inside its mask: the mask is the area of the children.
