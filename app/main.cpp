@@ -63,9 +63,8 @@ public:
         : m_window(window)
     {
     }
-    void dataWritten(InterprocessMessageReceiver* receiver) override
+    void dataWritten(InterprocessMessageReceiver*) override
     {
-        m_last = receiver->getMessage();
         m_window->show();
         if (canShowWindows()) {
             m_window->raise();
@@ -75,7 +74,6 @@ public:
 
 private:
     QMainWindow* m_window;
-    QString m_last;
 };
 
 } // namespace

@@ -52,6 +52,13 @@ qint32 InterprocessMessageSender::connectServer(const QString& name)
     return kConnected;
 }
 
+bool InterprocessMessageSender::bServerConnected()
+{
+    if (m_descriptor >= 0 && m_connected)
+        noticeDeath();
+    return m_connected;
+}
+
 void InterprocessMessageSender::connectionDidDie()
 {
     m_connected = false;

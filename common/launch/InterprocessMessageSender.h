@@ -29,7 +29,8 @@ public:
     qint32 sendIntegerValue(qint32 value);
     // A null string is sent as a nil request.
     qint32 sendStringValue(const QString& value);
-    bool bServerConnected() const { return m_connected; }
+    // True from a successful connect until the server is seen to be gone.
+    bool bServerConnected();
 
 private:
     void closeConnection();

@@ -1,5 +1,7 @@
 #include "common/util/NSSortDescriptorUtility.h"
 
+#include <QCollator>
+
 #include <algorithm>
 
 int SortDescriptor::compare(const QVariantMap& a, const QVariantMap& b) const
@@ -36,5 +38,11 @@ SortDescriptor NSSortDescriptorUtility::descriptorWithKey(const QString& key, bo
 
 int NSSortDescriptorUtility::localizedCaseInsensitiveCompare(const QVariant& a, const QVariant& b)
 {
-    return QString::localeAwareCompare(a.toString().toLower(), b.toString().toLower());
+    // One collator per thread: a collator is not safe to share, and making one per call is slow.
+    thread_local QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a.toString(), b.toString());
 }

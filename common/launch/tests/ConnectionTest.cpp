@@ -125,8 +125,8 @@ TEST(Connection, SendsAreSynchronousAndTheServersDeathIsNoticed)
 
     receiver.reset();
     QCoreApplication::processEvents();
+    EXPECT_FALSE(sender.bServerConnected()) << "the death is noticed";
     EXPECT_EQ(sender.sendStringValue(QStringLiteral("too late")), InterprocessMessageSender::kFailed);
-    EXPECT_FALSE(sender.bServerConnected());
 }
 
 TEST(Connection, SocketLivesInAPrivateFolderOfThisUser)
