@@ -1,0 +1,25 @@
+// The launch request of a command line: the launch options (-f=..., -d=..., -p=..., -s=...,
+// written plainly or already quoted) as one launch-option string, and the files to open.
+// Option paths and files are made absolute, since the running instance that serves them has
+// another current folder. Qt's own options are left to Qt.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct LaunchRequest {
+    QString options;    // -f="..." -d="..."; empty when none were given
+    QStringList files;  // absolute paths
+    QString error;      // set when the command line cannot be served
+};
+
+class LaunchArguments {
+public:
+    LaunchArguments() = delete;
+
+    // `arguments` without the program name.
+    static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder);
+    // The messages that carry the request to a running instance (an empty one for none, which
+    // asks it to come to the front).
+    static QStringList messages(const LaunchRequest& request);
+};

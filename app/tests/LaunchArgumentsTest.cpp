@@ -1,0 +1,47 @@
+// Command lines turned into launch requests.
+#include "LaunchArguments.h"
+
+#include <gtest/gtest.h>
+
+TEST(LaunchArguments, OptionsAreQuotedAndPathsMadeAbsolute)
+{
+    struct Case {
+        QStringList arguments;
+        QString options;
+        QStringList files;
+    };
+    const Case cases[] = {
+        { {}, QString(), {} },
+        { { "-f=QDK_CreateListBG", "-d=lists/a b.txt" }, "-f=\"QDK_CreateListBG\" -d=\"/work/lists/a b.txt\"", {} },
+        { { "-f=\"ZUL_OCR:page\" -d=\"rel.txt\"" }, "-f=\"ZUL_OCR:page\" -d=\"/work/rel.txt\"", {} },
+        { { "-p=Office Printer", "photo.jpg", "/abs/b.png" }, "-p=\"Office Printer\"", { "/work/photo.jpg", "/abs/b.png" } },
+        // Qt's own options stay with Qt.
+        { { "-platform", "offscreen", "-style=fusion", "-reverse", "-f=APP_TREE_PHOTOPRINT" }, "-f=\"APP_TREE_PHOTOPRINT\"", {} },
+        { { "-f=" }, "-f=\"\"", {} },
+    };
+    for (const Case& c : cases) {
+        const LaunchRequest request = LaunchArguments::fromArguments(c.arguments, "/work");
+        EXPECT_TRUE(request.error.isEmpty()) << request.error.toStdString();
+        EXPECT_EQ(request.options, c.options) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(request.files, c.files) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(LaunchArguments, MalformedOptionsAreRefusedWithAReason)
+{
+    for (const QStringList& arguments : { QStringList { "-f=say \"hi\"" }, QStringList { "-f=\"A\" -d=\"unclosed" },
+                                          QStringList { "-f=\"A\"  -d=\"B\"" } }) {
+        const LaunchRequest request = LaunchArguments::fromArguments(arguments, "/work");
+        EXPECT_FALSE(request.error.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(request.options.isEmpty());
+    }
+}
+
+TEST(LaunchArguments, MessagesOfARequest)
+{
+    LaunchRequest request;
+    EXPECT_EQ(LaunchArguments::messages(request), QStringList { QString("") }) << "a bare start asks to come forward";
+    request.options = "-f=\"x\"";
+    request.files = { "/a.jpg" };
+    EXPECT_EQ(LaunchArguments::messages(request), (QStringList { "-f=\"x\"", "/a.jpg" }));
+}

@@ -1,0 +1,143 @@
+// The Lumeno program as a single instance: a later start hands its request over and quits
+// without touching its own settings; a socket left by a killed instance does not stop the next
+// start; without its shipped defaults the program refuses to start; preferences are saved at
+// quit.
+#include "common/launch/ConnectionNames.h"
+#include "common/launch/InterprocessMessageSender.h"
+#include "common/settings/GXFolderPath.h"
+
+#include "platform/core/PropertyList.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("LUMENO_PROGRAM");
+}
+
+// Waits until a running instance answers on the connection.
+bool waitForInstance(int timeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        InterprocessMessageSender sender;
+        if (sender.connectServer(MainConnectionName()) == InterprocessMessageSender::kConnected)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+int filesBelow(const QString& folder)
+{
+    int n = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+void stop(QProcess& process, int sig = SIGTERM)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(process.processId()), sig);
+    process.waitForFinished(15000);
+}
+
+} // namespace
+
+TEST(SingleInstance, ALaterStartHandsItsRequestOverAndQuits)
+{
+    testsupport::TempHome home;
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(program(), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitForInstance());
+
+    // The second start has folders of its own: it must not touch them.
+    QTemporaryDir other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", other.path() + "/config");
+    env.insert("XDG_DATA_HOME", other.path() + "/data");
+    env.insert("XDG_CACHE_HOME", other.path() + "/cache");
+    env.insert("HOME", other.path());
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program(), { "-f=QDK_CreateListBG", "-d=list.txt", "photo.jpg" });
+    ASSERT_TRUE(second.waitForFinished(15000)) << "the second instance quits at once";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(second.readAllStandardError().contains("handed to the running instance"));
+    EXPECT_EQ(filesBelow(other.path()), 0) << "no settings, temporary folders or counters of its own";
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // A malformed request is refused before anything is handed over.
+    QProcess malformed;
+    malformed.start(program(), { "-f=\"A\" -d=\"unclosed" });
+    ASSERT_TRUE(malformed.waitForFinished(15000));
+    EXPECT_EQ(malformed.exitCode(), 2);
+    EXPECT_TRUE(malformed.readAllStandardError().contains("malformed launch options"));
+
+    stop(first);
+    EXPECT_EQ(first.exitCode(), 0);
+    // The preferences were saved at quit, with the archive under its key.
+    const auto saved = platform::PropertyList::readDictionaryFile(home.path() + "/config/Lumeno/org.lumeno.Lumeno.plist");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FALSE(saved->value("PreferenceSettings").toMap().value("PreferenceSettings").toByteArray().isEmpty());
+}
+
+TEST(SingleInstance, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart)
+{
+    testsupport::TempHome home;
+    QProcess killed;
+    killed.start(program(), {});
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    ASSERT_TRUE(waitForInstance());
+    stop(killed, SIGKILL);
+    ASSERT_TRUE(QFileInfo::exists(home.path() + "/runtime/" + MainConnectionName())) << "the socket stayed behind";
+
+    QProcess next;
+    next.setProcessChannelMode(QProcess::ForwardedChannels);
+    next.start(program(), {});
+    ASSERT_TRUE(next.waitForStarted(10000));
+    ASSERT_TRUE(waitForInstance()) << "the next start took the name over";
+    EXPECT_FALSE(next.waitForFinished(1000)) << "and keeps running";
+
+    QProcess later;
+    later.start(program(), { "-f=APP_TREE_PHOTOPRINT" });
+    ASSERT_TRUE(later.waitForFinished(15000));
+    EXPECT_EQ(later.exitCode(), 0);
+    stop(next);
+    EXPECT_EQ(next.exitCode(), 0);
+}
+
+TEST(SingleInstance, RefusesToStartWithoutTheShippedDefaults)
+{
+    testsupport::TempHome home;
+    QTemporaryDir emptyApp;
+    testsupport::ScopedEnv env;
+    env.set("LUMENO_APP_DIR", emptyApp.path());
+    QProcess process;
+    process.start(program(), {});
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("DiraVudeDefaultSettings.plist"));
+    EXPECT_EQ(filesBelow(home.path() + "/config"), 0) << "nothing was loaded or saved";
+}

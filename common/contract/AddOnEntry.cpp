@@ -1,0 +1,90 @@
+#include "common/contract/AddOnEntry.h"
+
+#include "common/contract/ActionControl.h"
+#include "common/contract/EntryPlistReading.h"
+
+#include "platform/core/Bundle.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+LUMENO_REGISTER_CLASS(AddOnEntry, platform::Object)
+
+std::shared_ptr<platform::Bundle> AddOnEntry::entryBundle() const
+{
+    return platform::Bundle::bundleForClass(className());
+}
+
+QString AddOnEntry::addOnName() const
+{
+    // Fixed once: the class's bundle does not move while its code is loaded.
+    std::call_once(m_nameOnce, [this] {
+        if (const auto bundle = entryBundle())
+            m_addOnName = QFileInfo(QFileInfo(bundle->bundlePath()).absolutePath()).fileName();
+    });
+    return m_addOnName;
+}
+
+std::optional<QVariantMap> AddOnEntry::readEntryPlist() const
+{
+    const auto bundle = entryBundle();
+    const QString name = addOnName();
+    if (!bundle || name.isEmpty())
+        return std::nullopt;
+    const QString path = bundle->pathForResource(name, QStringLiteral("plist"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return platform::PropertyList::readDictionaryFile(path);
+}
+
+std::optional<QVariantMap> AddOnEntry::getAddOnEntryData()
+{
+    const auto plist = readEntryPlist();
+    if (!plist || !plist->contains(QStringLiteral("AddOnEntryData")))
+        return std::nullopt;
+    return QVariantMap { { QStringLiteral("AddOnEntryData"), plist->value(QStringLiteral("AddOnEntryData")) } };
+}
+
+QImage AddOnEntry::getAddOnEntryImageResource(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    const auto bundle = entryBundle();
+    if (!bundle)
+        return {};
+    const QString path = bundle->pathForResource(name);
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
+QList<std::shared_ptr<ActionControl>> AddOnEntry::getActionControls()
+{
+    return {};
+}
+
+QList<std::shared_ptr<ActionControl>> AddOnEntry::getActionControlsWithClassName(const QString& className)
+{
+    if (className.isEmpty())
+        return {};
+    const auto plist = readEntryPlist();
+    if (!plist)
+        return {};
+    const QVariantList items = entryplist::list(*plist, QStringLiteral("ActionControls"));
+    if (items.isEmpty() || !platform::ClassRegistry::classExists(className))
+        return {};
+    QList<std::shared_ptr<ActionControl>> controls;
+    for (const QVariant& item : items) {
+        std::unique_ptr<platform::Object> object = platform::ClassRegistry::create(className);
+        // Only an ActionControl can be filled from an item; any other object is dropped.
+        auto* control = dynamic_cast<ActionControl*>(object.get());
+        if (!control)
+            continue;
+        object.release();
+        std::shared_ptr<ActionControl> kept(control);
+        // An item without "ActionControl" still gives a control, one without attributes.
+        kept->makeAttributesWithDictionary(entryplist::item(item));
+        controls.append(std::move(kept));
+    }
+    return controls;
+}

@@ -1,0 +1,41 @@
+// Base of the principal class of every add-on's entry bundle. The entry plist is the bundle's
+// resource named after the add-on (the folder that holds the entry bundle) with type "plist";
+// it holds "AddOnEntryData" and "ActionControls". Subclasses override getActionControls() to
+// answer getActionControlsWithClassName() with their own ActionControl subclass.
+#pragma once
+
+#include "common/contract/IAddOnEntry.h"
+
+#include "platform/core/Object.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+class Bundle;
+}
+
+class AddOnEntry : public platform::Object, public IAddOnEntry {
+public:
+    std::optional<QVariantMap> getAddOnEntryData() override;
+    QImage getAddOnEntryImageResource(const QString& name) override;
+    QList<std::shared_ptr<ActionControl>> getActionControls() override;
+
+    // One control of the named class per item of "ActionControls", filled from the item; empty
+    // for an empty or unknown class name, a class that is no action control, or no items.
+    QList<std::shared_ptr<ActionControl>> getActionControlsWithClassName(const QString& className);
+
+    // The name of the folder that holds the entry bundle.
+    QString addOnName() const;
+
+protected:
+    // The entry bundle: the bundle of the shared object that registered this object's class.
+    std::shared_ptr<platform::Bundle> entryBundle() const;
+    std::optional<QVariantMap> readEntryPlist() const;
+
+private:
+    mutable std::once_flag m_nameOnce;
+    mutable QString m_addOnName;
+};

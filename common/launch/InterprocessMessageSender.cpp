@@ -1,0 +1,140 @@
+#include "common/launch/InterprocessMessageSender.h"
+
+#include "common/launch/LocalConnection.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+InterprocessMessageSender::~InterprocessMessageSender()
+{
+    closeConnection();
+}
+
+void InterprocessMessageSender::closeConnection()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    m_connected = false;
+}
+
+qint32 InterprocessMessageSender::connectServer(const QString& name)
+{
+    closeConnection();
+    const QString path = localconnection::socketPath(name);
+    if (path.isEmpty())
+        return kNoServer;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return kNoServer;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    int rc;
+    do {
+        rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (rc != 0 && errno == EINTR);
+    // Nobody listening, or a socket that is not of this user: no server for us.
+    if (rc != 0 || !localconnection::peerIsSameUser(fd)) {
+        ::close(fd);
+        return kNoServer;
+    }
+    m_descriptor = fd;
+    m_connected = true;
+    return kConnected;
+}
+
+bool InterprocessMessageSender::bServerConnected()
+{
+    if (m_descriptor >= 0 && m_connected)
+        noticeDeath();
+    return m_connected;
+}
+
+void InterprocessMessageSender::connectionDidDie()
+{
+    m_connected = false;
+}
+
+bool InterprocessMessageSender::noticeDeath()
+{
+    // The server never speaks unasked: a readable socket means it hung up (or broke the
+    // protocol, which ends the connection as well).
+    pollfd p { m_descriptor, POLLIN, 0 };
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)))
+        connectionDidDie();
+    return !m_connected;
+}
+
+qint32 InterprocessMessageSender::call(char kind, const QByteArray& payload)
+{
+    if (m_descriptor < 0)
+        return kNotConnected;
+    if (noticeDeath())
+        return kFailed;
+    if (quint32(payload.size()) > localconnection::kMaxPayload)
+        return kFailed;
+    const QByteArray bytes = localconnection::frame(localconnection::Kind(kind), payload);
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::send(m_descriptor, p, size_t(left), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            connectionDidDie();
+            return kFailed;
+        }
+        p += n;
+        left -= n;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+    for (;;) {
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (remaining <= 0) {
+            // The answer may still come and would be taken for the next call's: start afresh.
+            closeConnection();
+            return kFailed;
+        }
+        pollfd pf { m_descriptor, POLLIN, 0 };
+        const int ready = ::poll(&pf, 1, int(remaining));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        char answer = 0;
+        const ssize_t n = ::recv(m_descriptor, &answer, 1, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1) {
+            connectionDidDie();
+            return kFailed;
+        }
+        return answer == localconnection::kAnswerDone ? kDelivered : kFailed;
+    }
+}
+
+qint32 InterprocessMessageSender::sendIntegerValue(qint32 value)
+{
+    QByteArray payload(4, '\0');
+    const quint32 bits = quint32(value);
+    for (int i = 0; i < 4; ++i)
+        payload[i] = char((bits >> (8 * i)) & 0xFF);
+    return call(localconnection::kKindInteger, payload);
+}
+
+qint32 InterprocessMessageSender::sendStringValue(const QString& value)
+{
+    if (value.isNull())
+        return call(localconnection::kKindNullString, {});
+    return call(localconnection::kKindString, value.toUtf8());
+}

@@ -1,0 +1,42 @@
+// The sending end of a named connection: a later process hands its request to the running
+// instance, and the proposal worker sends its status codes. Calls are synchronous: a send
+// returns once the server has run it. One thread uses a sender at a time; it needs no event
+// loop.
+#pragma once
+
+#include <QString>
+
+class InterprocessMessageSender {
+public:
+    // connectServer(): kConnected or kNoServer. Sends: kDelivered, kNotConnected or kFailed.
+    static constexpr qint32 kConnected = 0;
+    static constexpr qint32 kDelivered = 0;
+    static constexpr qint32 kNotConnected = 1;
+    static constexpr qint32 kNoServer = 2;
+    static constexpr qint32 kFailed = 2;
+
+    // A call not answered within this time counts as failed and ends the connection.
+    static constexpr int kReplyTimeoutMs = 60000;
+
+    InterprocessMessageSender() = default;
+    ~InterprocessMessageSender();
+    InterprocessMessageSender(const InterprocessMessageSender&) = delete;
+    InterprocessMessageSender& operator=(const InterprocessMessageSender&) = delete;
+
+    qint32 connectServer(const QString& name);
+    // The server went away.
+    void connectionDidDie();
+    qint32 sendIntegerValue(qint32 value);
+    // A null string is sent as a nil request.
+    qint32 sendStringValue(const QString& value);
+    // True from a successful connect until the server is seen to be gone.
+    bool bServerConnected();
+
+private:
+    void closeConnection();
+    bool noticeDeath();
+    qint32 call(char kind, const QByteArray& payload);
+
+    int m_descriptor = -1;
+    bool m_connected = false;
+};

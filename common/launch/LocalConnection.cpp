@@ -1,0 +1,94 @@
+#include "common/launch/LocalConnection.h"
+
+#include "platform/core/StandardFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace localconnection {
+
+namespace {
+
+bool isPrivateFolder(const QString& path)
+{
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    return ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 077) == 0;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+QString socketFolder(QString* error)
+{
+    const QString runtime = platform::StandardFolders::runtimeFolder();
+    if (isPrivateFolder(runtime))
+        return runtime;
+    // A shared temporary folder: our own sub-folder, which must be ours and private.
+    const QString own = QDir::cleanPath(runtime + QStringLiteral("/lumeno-%1").arg(::geteuid()));
+    const QByteArray native = QFile::encodeName(own);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        setError(error, QStringLiteral("cannot create %1: %2").arg(own, QString::fromLocal8Bit(std::strerror(errno))));
+        return {};
+    }
+    if (!isPrivateFolder(own)) {
+        setError(error, QStringLiteral("%1 is not a private folder of this user").arg(own));
+        return {};
+    }
+    return own;
+}
+
+QString socketPath(const QString& name, QString* error)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name == QLatin1String(".")
+        || name == QLatin1String("..")) {
+        setError(error, QStringLiteral("\"%1\" is not a usable connection name").arg(name));
+        return {};
+    }
+    const QString folder = socketFolder(error);
+    if (folder.isEmpty())
+        return {};
+    const QString path = folder + QLatin1Char('/') + name;
+    if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        setError(error, QStringLiteral("the socket path %1 is too long").arg(path));
+        return {};
+    }
+    return path;
+}
+
+bool peerIsSameUser(int socketDescriptor)
+{
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (socketDescriptor < 0 || ::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+        || length != sizeof credentials)
+        return false;
+    return credentials.uid == ::geteuid();
+}
+
+QByteArray frame(Kind kind, const QByteArray& payload)
+{
+    QByteArray bytes;
+    bytes.reserve(kHeaderSize + payload.size());
+    bytes.append(char(kind));
+    const quint32 size = quint32(payload.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((size >> (8 * i)) & 0xFF));
+    bytes.append(payload);
+    return bytes;
+}
+
+} // namespace localconnection

@@ -1,0 +1,40 @@
+// What both ends of the single-instance connection share: where the socket of a connection
+// name lives, how a peer is checked, and the framing of a call.
+//
+// The socket lies in a folder only this user can enter ($XDG_RUNTIME_DIR, or a private folder
+// of our own in the system temporary folder). Every peer is checked with SO_PEERCRED: a
+// process of another user is refused even when it gets to the socket.
+//
+// A call is one frame, [kind: 1 byte][length: 4 bytes, little-endian][payload], answered by one
+// byte once the server has run it: kAnswerDone, or kAnswerNotServed when the server does not
+// implement the call.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace localconnection {
+
+enum Kind : char {
+    kKindInteger = 'I', // payload: 4 bytes, the signed 32-bit value, little-endian
+    kKindString = 'S',  // payload: UTF-8
+    kKindNullString = 'N',
+};
+
+inline constexpr char kAnswerDone = 0x06;
+inline constexpr char kAnswerNotServed = 0x15;
+inline constexpr int kHeaderSize = 5;
+// Larger payloads are refused: a launch request is a few hundred bytes.
+inline constexpr quint32 kMaxPayload = 1024 * 1024;
+
+// The private folder of this user's sockets, created when missing; empty with a reason when no
+// safe one can be had.
+QString socketFolder(QString* error = nullptr);
+// The socket path of a connection name; empty for a name that is no plain file name.
+QString socketPath(const QString& name, QString* error = nullptr);
+// True when the process at the other end of the connected socket runs as this user.
+bool peerIsSameUser(int socketDescriptor);
+
+QByteArray frame(Kind kind, const QByteArray& payload);
+
+} // namespace localconnection

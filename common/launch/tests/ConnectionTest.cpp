@@ -1,0 +1,243 @@
+// The single-instance connection: registering a name, synchronous hand-over, the death of the
+// server, a stale socket after a crash, and peers of another user.
+#include "common/launch/ConnectionNames.h"
+#include "common/launch/InterprocessMessageReceiver.h"
+#include "common/launch/InterprocessMessageReceiverDelegate.h"
+#include "common/launch/InterprocessMessageSender.h"
+#include "common/launch/LocalConnection.h"
+
+#include "platform/testsupport/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <future>
+#include <grp.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+class Recorder : public InterprocessMessageReceiverDelegate {
+public:
+    void dataWritten(InterprocessMessageReceiver* receiver) override { messages.append(receiver->getMessage()); }
+    QStringList messages;
+};
+
+// Runs `work` on another thread while this one serves the connection.
+template <class Fn>
+auto whileServing(Fn work) -> decltype(work())
+{
+    auto future = std::async(std::launch::async, work);
+    while (future.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return future.get();
+}
+
+QString peerProgram()
+{
+    return qEnvironmentVariable("LUMENO_LAUNCH_PEER");
+}
+
+bool waitForLine(QProcess& process, const QByteArray& prefix, QByteArray* line, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        while (process.canReadLine()) {
+            const QByteArray next = process.readLine().trimmed();
+            if (next.startsWith(prefix)) {
+                if (line)
+                    *line = next;
+                return true;
+            }
+        }
+        process.waitForReadyRead(100);
+    }
+    return false;
+}
+
+const QString kName = QStringLiteral("org.lumeno.tests.connection");
+
+} // namespace
+
+TEST(Connection, NamesAreHeldByOneReceiverAtATime)
+{
+    testsupport::TempHome home;
+    QString error;
+    auto first = InterprocessMessageReceiver::initWithName(kName, &error);
+    ASSERT_NE(first, nullptr) << error.toStdString();
+    EXPECT_EQ(InterprocessMessageReceiver::initWithName(kName, &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    first->terminate();
+    auto again = InterprocessMessageReceiver::initWithName(kName);
+    EXPECT_NE(again, nullptr) << "the name is free after terminate";
+    EXPECT_EQ(InterprocessMessageReceiver::initWithName(QStringLiteral("../escape")), nullptr);
+    EXPECT_EQ(MainConnectionName(), QStringLiteral("org.lumeno.Lumeno0002"));
+    EXPECT_EQ(StatusConnectionName(), QStringLiteral("org.lumeno.Lumeno0001"));
+}
+
+TEST(Connection, SendsAreSynchronousAndTheServersDeathIsNoticed)
+{
+    testsupport::TempHome home;
+    auto receiver = InterprocessMessageReceiver::initWithName(kName);
+    ASSERT_NE(receiver, nullptr);
+    Recorder recorder;
+    receiver->setDelegate(&recorder);
+
+    InterprocessMessageSender sender;
+    EXPECT_EQ(sender.sendStringValue(QStringLiteral("early")), InterprocessMessageSender::kNotConnected);
+    EXPECT_EQ(sender.connectServer(QStringLiteral("org.lumeno.tests.nobody-here")), InterprocessMessageSender::kNoServer);
+    EXPECT_EQ(sender.sendStringValue(QStringLiteral("early")), InterprocessMessageSender::kNotConnected);
+    // Nothing listens on the status channel.
+    EXPECT_EQ(sender.connectServer(StatusConnectionName()), InterprocessMessageSender::kNoServer);
+
+    ASSERT_EQ(sender.connectServer(kName), InterprocessMessageSender::kConnected);
+    EXPECT_TRUE(sender.bServerConnected());
+    // Before startWaiting a call is answered without being served.
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(QStringLiteral("unserved")); }), 0);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    ASSERT_TRUE(receiver->startWaiting());
+    const QString request = QStringLiteral("-f=\"QDK_CreateListBG\" -d=\"/tmp/ünï côdé\"");
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(request); }), 0);
+    // The delegate ran before the send returned.
+    EXPECT_EQ(recorder.messages, QStringList { request });
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(request); }), 0);
+    EXPECT_EQ(recorder.messages.size(), 2) << "the same text twice notifies twice";
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(QString()); }), 0);
+    EXPECT_EQ(recorder.messages.size(), 3);
+    EXPECT_EQ(receiver->getMessage(), request) << "a nil request keeps the previous one";
+    EXPECT_EQ(whileServing([&] { return sender.sendIntegerValue(42); }), InterprocessMessageSender::kFailed)
+        << "the main connection does not serve the integer channel";
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(QStringLiteral("after")); }), 0)
+        << "an unserved call leaves the connection usable";
+
+    receiver.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sender.bServerConnected()) << "the death is noticed";
+    EXPECT_EQ(sender.sendStringValue(QStringLiteral("too late")), InterprocessMessageSender::kFailed);
+}
+
+TEST(Connection, SocketLivesInAPrivateFolderOfThisUser)
+{
+    testsupport::TempHome home;
+    auto receiver = InterprocessMessageReceiver::initWithName(kName);
+    ASSERT_NE(receiver, nullptr);
+    const QString path = localconnection::socketPath(kName);
+    struct stat folder {};
+    struct stat socket {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &folder), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &socket), 0);
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(folder.st_mode & 077, 0u);
+    EXPECT_EQ(folder.st_uid, ::geteuid());
+
+    // A runtime folder others may enter is not used as it is: a private folder inside the
+    // temporary folder is.
+    QTemporaryDir shared;
+    QTemporaryDir temp;
+    ::chmod(QFile::encodeName(shared.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(temp.path()).constData(), 01777);
+    testsupport::ScopedEnv env;
+    env.set("XDG_RUNTIME_DIR", shared.path());
+    env.set("TMPDIR", temp.path());
+    const QString fallback = localconnection::socketPath(kName);
+    EXPECT_TRUE(fallback.startsWith(temp.path() + QStringLiteral("/lumeno-"))) << fallback.toStdString();
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(fallback).path()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 077, 0u);
+}
+
+TEST(Connection, AnotherProcessHandsItsRequestOver)
+{
+    testsupport::TempHome home;
+    QProcess server;
+    server.start(peerProgram(), { QStringLiteral("serve"), kName });
+    ASSERT_TRUE(waitForLine(server, "ready", nullptr)) << server.readAllStandardError().toStdString();
+
+    // A second registration fails while the first process lives.
+    EXPECT_EQ(InterprocessMessageReceiver::initWithName(kName), nullptr);
+
+    InterprocessMessageSender sender;
+    ASSERT_EQ(sender.connectServer(kName), InterprocessMessageSender::kConnected);
+    const QString request = QStringLiteral("-f=\"ZUL_OCR:page\" -d=\"/tmp/list file.txt\"");
+    EXPECT_EQ(sender.sendStringValue(request), 0);
+    QByteArray line;
+    ASSERT_TRUE(waitForLine(server, "message:", &line));
+    EXPECT_EQ(QString::fromUtf8(line.mid(8)), request);
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000));
+    EXPECT_EQ(sender.sendStringValue(request), InterprocessMessageSender::kFailed);
+}
+
+TEST(Connection, ANameLeftByAKilledProcessIsRecovered)
+{
+    testsupport::TempHome home;
+    QProcess server;
+    server.start(peerProgram(), { QStringLiteral("serve"), kName });
+    ASSERT_TRUE(waitForLine(server, "ready", nullptr));
+    ::kill(pid_t(server.processId()), SIGKILL);
+    ASSERT_TRUE(server.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(localconnection::socketPath(kName))) << "the killed process left its socket";
+
+    InterprocessMessageSender sender;
+    EXPECT_EQ(sender.connectServer(kName), InterprocessMessageSender::kNoServer) << "nobody answers on a stale socket";
+    auto receiver = InterprocessMessageReceiver::initWithName(kName);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_TRUE(receiver->startWaiting());
+    Recorder recorder;
+    receiver->setDelegate(&recorder);
+    ASSERT_EQ(sender.connectServer(kName), InterprocessMessageSender::kConnected);
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(QStringLiteral("back")); }), 0);
+    EXPECT_EQ(recorder.messages, QStringList { QStringLiteral("back") });
+}
+
+TEST(Connection, APeerOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the test runs its peer as the user nobody";
+    testsupport::TempHome home;
+    auto receiver = InterprocessMessageReceiver::initWithName(kName);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_TRUE(receiver->startWaiting());
+    Recorder recorder;
+    receiver->setDelegate(&recorder);
+
+    // The peer runs as nobody but may pass the folder's permissions (CAP_DAC_OVERRIDE), so
+    // that only the check of its credentials stands between it and the running instance.
+    QProcess peer;
+    peer.setChildProcessModifier([] {
+        ::prctl(PR_SET_KEEPCAPS, 1);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+            || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(77);
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct data[2] {};
+        data[0].effective = data[0].permitted = data[0].inheritable = 1u << CAP_DAC_OVERRIDE;
+        if (::syscall(SYS_capset, &header, data) != 0
+            || ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_DAC_OVERRIDE, 0, 0) != 0)
+            ::_exit(77);
+    });
+    peer.start(peerProgram(), { QStringLiteral("raw-send"), localconnection::socketPath(kName), QStringLiteral("intruder") });
+    while (!peer.waitForFinished(10))
+        QCoreApplication::processEvents();
+    if (peer.exitCode() == 77)
+        GTEST_SKIP() << "this machine does not let the test keep CAP_DAC_OVERRIDE for its peer";
+    const QByteArray output = peer.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("connect=0")) << output.toStdString() << peer.readAllStandardError().toStdString();
+    EXPECT_TRUE(output.contains("answer=none")) << output.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << "the request of another user never reached the delegate";
+    EXPECT_TRUE(receiver->getMessage().isNull());
+}

@@ -1,0 +1,19 @@
+#include "common/util/CommonFramework.h"
+
+#include "platform/core/Bundle.h"
+
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace commonframework {
+
+std::shared_ptr<platform::Bundle> bundle()
+{
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<const void*>(&bundle), &info) == 0 || !info.dli_fname)
+        return nullptr;
+    return platform::Bundle::bundleForLibrary(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
+}
+
+} // namespace commonframework

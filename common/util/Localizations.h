@@ -1,0 +1,17 @@
+// The localisations a bundle ships (its Resources/<name>.lproj folders), in the order the user
+// prefers them: the first is the one the bundle shows. Older folder names ("English",
+// "Japanese", ...) count as their language.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class Bundle;
+}
+
+namespace localizations {
+
+QStringList preferredLocalizations(const platform::Bundle& bundle);
+
+} // namespace localizations
