@@ -1,0 +1,17 @@
+#include "platform/corvex/EventTableEntity.h"
+
+namespace corvex {
+
+EventTableEntity::EventTableEntity()
+    : DataBaseEntity(*tableSpecForType(kType))
+{
+}
+
+std::shared_ptr<EventTableEntity> EventTableEntity::entityWithPrimaryKey(const QVariant& key)
+{
+    auto entity = std::make_shared<EventTableEntity>();
+    entity->setValue(entity->tableSpec().keyIndex, key);
+    return entity;
+}
+
+} // namespace corvex

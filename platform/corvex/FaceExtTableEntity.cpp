@@ -1,0 +1,17 @@
+#include "platform/corvex/FaceExtTableEntity.h"
+
+namespace corvex {
+
+FaceExtTableEntity::FaceExtTableEntity()
+    : DataBaseEntity(*tableSpecForType(kType))
+{
+}
+
+std::shared_ptr<FaceExtTableEntity> FaceExtTableEntity::entityWithPrimaryKey(const QVariant& key)
+{
+    auto entity = std::make_shared<FaceExtTableEntity>();
+    entity->setValue(entity->tableSpec().keyIndex, key);
+    return entity;
+}
+
+} // namespace corvex

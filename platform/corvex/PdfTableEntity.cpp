@@ -1,0 +1,17 @@
+#include "platform/corvex/PdfTableEntity.h"
+
+namespace corvex {
+
+PdfTableEntity::PdfTableEntity()
+    : DataBaseEntity(*tableSpecForType(kType))
+{
+}
+
+std::shared_ptr<PdfTableEntity> PdfTableEntity::entityWithPrimaryKey(const QVariant& key)
+{
+    auto entity = std::make_shared<PdfTableEntity>();
+    entity->setValue(entity->tableSpec().keyIndex, key);
+    return entity;
+}
+
+} // namespace corvex
