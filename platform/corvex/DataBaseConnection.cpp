@@ -517,10 +517,21 @@ int DataBaseConnection::Impl::openLocked(const QString& givenPath)
     sqlite3_progress_handler(db, 1000, &Impl::progress, this);
 
     const QString what = QStringLiteral("Opening");
-    // Exclusive locking before WAL: the WAL index then lives in our memory, and the lock,
-    // taken by the first write below, keeps other programs out while the catalog is open.
+    // Exclusive locking: the lock, taken by the first transaction below and kept until the
+    // catalog is closed, keeps other programs out; with WAL the journal index then lives in
+    // our own memory.
     if ((rc = exec("PRAGMA locking_mode=EXCLUSIVE", what)) != kCorvexOK)
         return rc;
+    // The file is judged before anything changes it: a file that is not ours stays as it is,
+    // down to its journal mode.
+    if ((rc = createOrCheckSchema()) != kCorvexOK)
+        return rc;
+    // Prepares every statement of whole rows, which proves the tables have our columns.
+    for (int type : allTableTypes()) {
+        const TableSpec* s = tableSpecForType(type);
+        if (!statement(Op::SelectAll, s, allColumns(*s)) || !statement(Op::Insert, s, allColumns(*s)))
+            return lastError.code;
+    }
     {
         sqlite3_stmt* stmt = nullptr;
         int src = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
@@ -533,19 +544,11 @@ int DataBaseConnection::Impl::openLocked(const QString& givenPath)
         if (mode.toLower() != "wal")
             return fail(kCorvexError, QStringLiteral("The catalog database %1 cannot use a write-ahead journal.").arg(name()));
     }
+    // FULL: each call's commit reaches the disk before it answers, as the face store's writes do.
     if ((rc = exec("PRAGMA synchronous=FULL", what)) != kCorvexOK)
         return rc;
     if ((rc = exec("PRAGMA foreign_keys=OFF", what)) != kCorvexOK)
         return rc;
-    if ((rc = createOrCheckSchema()) != kCorvexOK)
-        return rc;
-
-    // Prepares every statement of whole rows, which proves the tables have our columns.
-    for (int type : allTableTypes()) {
-        const TableSpec* s = tableSpecForType(type);
-        if (!statement(Op::SelectAll, s, allColumns(*s)) || !statement(Op::Insert, s, allColumns(*s)))
-            return lastError.code;
-    }
     ::stat(native.constData(), &fileId);
     return kCorvexOK;
 }
