@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class CommonBaseTableEntity : public DataBaseEntity {
@@ -23,6 +25,8 @@ public:
     };
 
     CommonBaseTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit CommonBaseTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<CommonBaseTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)
@@ -35,6 +39,9 @@ public:
     CORVEX_ENTITY_COLUMN(createDateTime, setCreateDateTime, kCreateDateTime)
     CORVEX_ENTITY_COLUMN(updateDateTime, setUpdateDateTime, kUpdateDateTime)
     CORVEX_ENTITY_COLUMN(fileState, setFileState, kFileState)
+
+private:
+    std::array<QVariant, 10> m_storage;
 };
 
 } // namespace corvex

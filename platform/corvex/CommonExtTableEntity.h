@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class CommonExtTableEntity : public DataBaseEntity {
@@ -26,6 +28,8 @@ public:
     };
 
     CommonExtTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit CommonExtTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<CommonExtTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)
@@ -41,6 +45,9 @@ public:
     CORVEX_ENTITY_COLUMN(copyrightType, setCopyrightType, kCopyrightType)
     CORVEX_ENTITY_COLUMN(attributeTypes, setAttributeTypes, kAttributeTypes)
     CORVEX_ENTITY_COLUMN(browseCount, setBrowseCount, kBrowseCount)
+
+private:
+    std::array<QVariant, 13> m_storage;
 };
 
 } // namespace corvex

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -24,9 +25,13 @@ namespace corvex {
 
 namespace {
 
-enum class Op : quint64 { SelectAll = 1, SelectByKey, Insert, Update, Delete, Max, Begin, BeginImmediate, Commit, Rollback };
+enum class Op : quint64 { SelectAll = 1, SelectByKeys, Insert, Update, Delete, Max, Begin, BeginImmediate, Commit, Rollback };
 
 using Mask = quint32;
+
+// Keys looked up by one run of the key statement; a short last run binds none (NULL) to the
+// places left over, which match no row.
+constexpr int kKeysPerLookup = 128;
 
 Mask allColumns(const TableSpec& spec)
 {
@@ -249,7 +254,12 @@ struct DataBaseConnection::Impl {
         const QByteArray key = quoted(spec->columns[std::size_t(spec->keyIndex)].name);
         switch (op) {
         case Op::SelectAll: return "SELECT " + selectList(*spec, mask) + " FROM " + table;
-        case Op::SelectByKey: return "SELECT " + selectList(*spec, mask) + " FROM " + table + " WHERE " + key + "=?1";
+        case Op::SelectByKeys: {
+            QByteArray params;
+            for (int i = 1; i <= kKeysPerLookup; ++i)
+                params += (i > 1 ? ",?" : "?") + QByteArray::number(i);
+            return "SELECT " + selectList(*spec, mask) + " FROM " + table + " WHERE " + key + " IN (" + params + ")";
+        }
         case Op::Insert: {
             QByteArray values;
             for (int i = 0; i < spec->columnCount(); ++i)
@@ -363,28 +373,26 @@ struct DataBaseConnection::Impl {
 
     static EntityPtr rowEntity(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask)
     {
-        std::vector<QVariant> values(std::size_t(spec.columnCount()));
+        EntityPtr entity = DataBaseEntity::create(spec.type);
+        QVariant* values = entity->unsharedValues();
         int col = 0;
         for (int i = 0; i < spec.columnCount(); ++i) {
             if (mask & (1u << i))
-                values[std::size_t(i)] = columnValue(stmt, col++, spec.columns[std::size_t(i)].kind);
+                values[i] = columnValue(stmt, col++, spec.columns[std::size_t(i)].kind);
         }
-        EntityPtr entity = DataBaseEntity::create(spec.type);
-        entity->setValues(std::move(values));
         return entity;
     }
 
-    // Binds the entity's values of `mask` from parameter `firstParam` on; the key goes to ?1
-    // when `keyFirst`.
-    int bindRow(sqlite3_stmt* stmt, const TableSpec& spec, const std::vector<QVariant>& values, Mask mask,
-                int firstParam, BindHolder& holder, const QString& what)
+    // Binds the values of `mask`, in index order, to the parameters from `firstParam` on.
+    int bindRow(sqlite3_stmt* stmt, const TableSpec& spec, const QVariant* values, Mask mask, int firstParam,
+                BindHolder& holder, const QString& what)
     {
         int param = firstParam;
         for (int i = 0; i < spec.columnCount(); ++i) {
             if (!(mask & (1u << i)))
                 continue;
             QString error;
-            const int rc = bindValue(stmt, param++, values[std::size_t(i)], spec.columns[std::size_t(i)].kind, holder, &error);
+            const int rc = bindValue(stmt, param++, values[i], spec.columns[std::size_t(i)].kind, holder, &error);
             if (rc != SQLITE_OK) {
                 if (error.isEmpty())
                     return failSqlite(rc, what);
@@ -721,35 +729,35 @@ int DataBaseConnection::getEntities(EntityList* out, int type, const ColumnIndex
         return d->fail(kCorvexInvalidArgument, QStringLiteral("%1: rows can be found only by their key column.").arg(what));
     mask |= 1u << s->keyIndex;
 
-    // Each key once, in the order given; entities without a usable key find nothing.
+    // Each key once, in rising order; entities without a usable key find nothing.
     std::vector<qint64> keys;
     keys.reserve(whereIn.size());
-    {
-        std::unordered_set<qint64> seen;
-        seen.reserve(whereIn.size());
-        for (const EntityPtr& e : whereIn) {
-            qint64 key;
-            if (e && keyAsInt64(e->value(targetIndex), &key) && seen.insert(key).second)
-                keys.push_back(key);
-        }
+    for (const EntityPtr& e : whereIn) {
+        qint64 key;
+        if (e && keyAsInt64(e->value(targetIndex), &key))
+            keys.push_back(key);
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
     EntityList rows;
     rows.reserve(keys.size());
     const int rc = d->transaction(what, false, wait, [&] {
-        sqlite3_stmt* stmt = d->statement(Op::SelectByKey, s, mask);
+        sqlite3_stmt* stmt = d->statement(Op::SelectByKeys, s, mask);
         if (!stmt)
             return d->lastError.code;
-        std::size_t n = 0;
-        for (qint64 key : keys) {
-            if ((++n & 63) == 0 && d->cancelled(wait))
+        for (std::size_t first = 0; first < keys.size(); first += kKeysPerLookup) {
+            if (d->cancelled(wait))
                 return d->cancelledFail(what);
-            sqlite3_bind_int64(stmt, 1, key);
-            const int src = sqlite3_step(stmt);
-            if (src == SQLITE_ROW)
-                rows.push_back(Impl::rowEntity(stmt, *s, mask));
-            sqlite3_reset(stmt);
-            if (src != SQLITE_ROW && src != SQLITE_DONE)
-                return d->failSqlite(src, what);
+            const std::size_t n = std::min<std::size_t>(kKeysPerLookup, keys.size() - first);
+            for (std::size_t i = 0; i < std::size_t(kKeysPerLookup); ++i) {
+                if (i < n)
+                    sqlite3_bind_int64(stmt, int(i + 1), keys[first + i]);
+                else
+                    sqlite3_bind_null(stmt, int(i + 1));
+            }
+            if (const int src = d->readRows(stmt, *s, mask, rows, wait, what); src != kCorvexOK)
+                return src;
         }
         return int(kCorvexOK);
     });
@@ -775,14 +783,17 @@ int DataBaseConnection::addEntities(const EntityList& entities, int type, const 
         if (!stmt)
             return d->lastError.code;
         BindHolder holder;
+        // The key is bound as the whole number checked above; the other columns follow it.
+        const Mask others = allColumns(*s) & ~(1u << s->keyIndex);
         std::size_t n = 0;
         for (std::size_t i = 0; i < entities.size(); ++i) {
             if ((++n & 63) == 0 && d->cancelled(wait))
                 return d->cancelledFail(what);
-            std::vector<QVariant> values = entities[i]->values();
-            values[std::size_t(s->keyIndex)] = QVariant(keys[i]);
             holder.clear();
-            int rc = d->bindRow(stmt, *s, values, allColumns(*s), 1, holder, what);
+            sqlite3_bind_int64(stmt, 1, keys[i]);
+            int rc = entities[i]->withValues([&](const QVariant* values) {
+                return d->bindRow(stmt, *s, values, others, 2, holder, what);
+            });
             if (rc == kCorvexOK) {
                 const int src = sqlite3_step(stmt);
                 if (src != SQLITE_DONE)
@@ -852,7 +863,9 @@ int DataBaseConnection::updateEntities(const EntityList& entities, int type, con
                 return d->cancelledFail(what);
             holder.clear();
             sqlite3_bind_int64(stmt, 1, keys[i]);
-            int rc = d->bindRow(stmt, *s, entities[i]->values(), mask, 2, holder, what);
+            int rc = entities[i]->withValues([&](const QVariant* values) {
+                return d->bindRow(stmt, *s, values, mask, 2, holder, what);
+            });
             if (rc == kCorvexOK) {
                 const int src = sqlite3_step(stmt);
                 if (src != SQLITE_DONE)

@@ -65,8 +65,8 @@ public:
     // key is always read).
     int getAllEntities(EntityList* out, int type, const ColumnIndexes* columns,
                        const CorvexEventWaitHandle* wait);
-    // The rows whose key equals the key of one of `whereIn` (each row once, in the order of
-    // the keys' first appearance). `targetIndex` must be the key column.
+    // The rows whose key equals the key of one of `whereIn`: each row once, in rising key
+    // order. `targetIndex` must be the key column.
     int getEntities(EntityList* out, int type, const ColumnIndexes* columns, const EntityList& whereIn,
                     int targetIndex, const CorvexEventWaitHandle* wait);
     // Inserts rows that carry their keys; a row without a key, or whose key is taken, fails

@@ -17,44 +17,51 @@ namespace corvex {
 
 DataBaseEntity::DataBaseEntity(const TableSpec& spec)
     : m_spec(&spec)
-    , m_values(std::size_t(spec.columnCount()))
 {
 }
 
 DataBaseEntity::~DataBaseEntity() = default;
+
+void DataBaseEntity::adoptValues(std::vector<QVariant> values)
+{
+    const std::size_t n = std::min(values.size(), std::size_t(columnCount()));
+    for (std::size_t i = 0; i < n; ++i)
+        m_values[i] = std::move(values[i]);
+}
 
 QVariant DataBaseEntity::value(int index) const
 {
     if (index < 0 || index >= columnCount())
         return {};
     std::lock_guard guard(m_lock);
-    return m_values[std::size_t(index)];
+    return m_values[index];
 }
 
 bool DataBaseEntity::setValue(int index, const QVariant& value)
 {
     if (index < 0 || index >= columnCount())
         return false;
-    QVariant old;
+    QVariant old = value;
     {
         std::lock_guard guard(m_lock);
-        old = std::exchange(m_values[std::size_t(index)], value);
+        m_values[index].swap(old);
     }
-    // `old` is released outside the lock.
+    // The old value is released outside the lock.
     return true;
 }
 
 std::vector<QVariant> DataBaseEntity::values() const
 {
     std::lock_guard guard(m_lock);
-    return m_values;
+    return std::vector<QVariant>(m_values, m_values + columnCount());
 }
 
 void DataBaseEntity::setValues(std::vector<QVariant> values)
 {
     values.resize(std::size_t(columnCount()));
     std::lock_guard guard(m_lock);
-    m_values.swap(values);
+    for (int i = 0; i < columnCount(); ++i)
+        m_values[i].swap(values[std::size_t(i)]);
 }
 
 EntityPtr DataBaseEntity::create(int type)
@@ -72,6 +79,25 @@ EntityPtr DataBaseEntity::create(int type)
     case TemplateTableEntity::kType: return std::make_shared<TemplateTableEntity>();
     case FaceExtTableEntity::kType: return std::make_shared<FaceExtTableEntity>();
     case EventRelationTableEntity::kType: return std::make_shared<EventRelationTableEntity>();
+    default: return nullptr;
+    }
+}
+
+EntityPtr DataBaseEntity::createWithValues(int type, std::vector<QVariant> values)
+{
+    switch (type) {
+    case CommonBaseTableEntity::kType: return std::make_shared<CommonBaseTableEntity>(std::move(values));
+    case PersonTableEntity::kType: return std::make_shared<PersonTableEntity>(std::move(values));
+    case FaceTableEntity::kType: return std::make_shared<FaceTableEntity>(std::move(values));
+    case EventMasterTableEntity::kType: return std::make_shared<EventMasterTableEntity>(std::move(values));
+    case EventTableEntity::kType: return std::make_shared<EventTableEntity>(std::move(values));
+    case CommonExtTableEntity::kType: return std::make_shared<CommonExtTableEntity>(std::move(values));
+    case ImageTableEntity::kType: return std::make_shared<ImageTableEntity>(std::move(values));
+    case MovieTableEntity::kType: return std::make_shared<MovieTableEntity>(std::move(values));
+    case PdfTableEntity::kType: return std::make_shared<PdfTableEntity>(std::move(values));
+    case TemplateTableEntity::kType: return std::make_shared<TemplateTableEntity>(std::move(values));
+    case FaceExtTableEntity::kType: return std::make_shared<FaceExtTableEntity>(std::move(values));
+    case EventRelationTableEntity::kType: return std::make_shared<EventRelationTableEntity>(std::move(values));
     default: return nullptr;
     }
 }

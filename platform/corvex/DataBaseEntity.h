@@ -1,7 +1,8 @@
 // One row of a catalog table: the column values in index order, none (an invalid QVariant)
 // meaning empty. A row may be read on one thread while another writes it, so each value is
 // read and replaced under the row's own small lock; a reader never sees half a value.
-// Each table has its own subclass with named accessors; the engine works on this base.
+// Each table has its own subclass with named accessors and the value storage (one
+// allocation per row); the engine works on this base.
 #pragma once
 
 #include "platform/corvex/ColumnKind.h"
@@ -32,21 +33,37 @@ public:
 
     // All values at once, under one hold of the lock.
     std::vector<QVariant> values() const;
+    // Calls `f(const QVariant* values)` with all values while holding the row's lock.
+    template <class F>
+    decltype(auto) withValues(F&& f) const
+    {
+        std::lock_guard guard(m_lock);
+        return f(static_cast<const QVariant*>(m_values));
+    }
     // Replaces all values; a list of another length is cut or padded with none.
     void setValues(std::vector<QVariant> values);
 
     // A new empty row of the table of `type`, of the table's own class; null for an unknown type.
     static std::shared_ptr<DataBaseEntity> create(int type);
+    // A new row of `type` holding `values` (cut or padded to the table's columns).
+    static std::shared_ptr<DataBaseEntity> createWithValues(int type, std::vector<QVariant> values);
     // A new row of `type` holding only `key`.
     static std::shared_ptr<DataBaseEntity> createWithPrimaryKey(int type, const QVariant& key);
 
 protected:
     explicit DataBaseEntity(const TableSpec& spec);
+    // Called once by each subclass's constructor: its storage of columnCount() values.
+    void attachStorage(QVariant* storage) { m_values = storage; }
+    void adoptValues(std::vector<QVariant> values);
 
 private:
+    // The engine fills the values of a row it has just made, before anyone else sees it.
+    friend class DataBaseConnection;
+    QVariant* unsharedValues() { return m_values; }
+
     const TableSpec* m_spec;
     mutable std::mutex m_lock;
-    std::vector<QVariant> m_values;
+    QVariant* m_values = nullptr;
 };
 
 using EntityPtr = std::shared_ptr<DataBaseEntity>;

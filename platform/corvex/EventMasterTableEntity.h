@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class EventMasterTableEntity : public DataBaseEntity {
@@ -19,6 +21,8 @@ public:
     };
 
     EventMasterTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit EventMasterTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<EventMasterTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(eventMasterId, setEventMasterId, kEventMasterId)
@@ -27,6 +31,9 @@ public:
     CORVEX_ENTITY_COLUMN(eventName, setEventName, kEventName)
     CORVEX_ENTITY_COLUMN(primaryFileId, setPrimaryFileId, kPrimaryFileId)
     CORVEX_ENTITY_COLUMN(customData, setCustomData, kCustomData)
+
+private:
+    std::array<QVariant, 6> m_storage;
 };
 
 } // namespace corvex

@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class EventRelationTableEntity : public DataBaseEntity {
@@ -16,11 +18,16 @@ public:
     };
 
     EventRelationTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit EventRelationTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<EventRelationTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(relationId, setRelationId, kRelationId)
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)
     CORVEX_ENTITY_COLUMN(eventMasterId, setEventMasterId, kEventMasterId)
+
+private:
+    std::array<QVariant, 3> m_storage;
 };
 
 } // namespace corvex

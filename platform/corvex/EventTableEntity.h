@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class EventTableEntity : public DataBaseEntity {
@@ -17,12 +19,17 @@ public:
     };
 
     EventTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit EventTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<EventTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(eventId, setEventId, kEventId)
     CORVEX_ENTITY_COLUMN(eventMasterId, setEventMasterId, kEventMasterId)
     CORVEX_ENTITY_COLUMN(startDate, setStartDate, kStartDate)
     CORVEX_ENTITY_COLUMN(endDate, setEndDate, kEndDate)
+
+private:
+    std::array<QVariant, 4> m_storage;
 };
 
 } // namespace corvex

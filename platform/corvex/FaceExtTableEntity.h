@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class FaceExtTableEntity : public DataBaseEntity {
@@ -16,11 +18,16 @@ public:
     };
 
     FaceExtTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit FaceExtTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<FaceExtTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(faceId, setFaceId, kFaceId)
     CORVEX_ENTITY_COLUMN(faceThumbnailFilePath, setFaceThumbnailFilePath, kFaceThumbnailFilePath)
     CORVEX_ENTITY_COLUMN(faceSensingData, setFaceSensingData, kFaceSensingData)
+
+private:
+    std::array<QVariant, 3> m_storage;
 };
 
 } // namespace corvex

@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class FaceTableEntity : public DataBaseEntity {
@@ -17,12 +19,17 @@ public:
     };
 
     FaceTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit FaceTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<FaceTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(faceId, setFaceId, kFaceId)
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)
     CORVEX_ENTITY_COLUMN(personId, setPersonId, kPersonId)
     CORVEX_ENTITY_COLUMN(libraryIds, setLibraryIds, kLibraryIds)
+
+private:
+    std::array<QVariant, 4> m_storage;
 };
 
 } // namespace corvex

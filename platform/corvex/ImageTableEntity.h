@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class ImageTableEntity : public DataBaseEntity {
@@ -15,10 +17,15 @@ public:
     };
 
     ImageTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit ImageTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<ImageTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)
     CORVEX_ENTITY_COLUMN(sensingData, setSensingData, kSensingData)
+
+private:
+    std::array<QVariant, 2> m_storage;
 };
 
 } // namespace corvex

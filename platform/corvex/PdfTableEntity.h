@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class PdfTableEntity : public DataBaseEntity {
@@ -16,11 +18,16 @@ public:
     };
 
     PdfTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit PdfTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<PdfTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)
     CORVEX_ENTITY_COLUMN(pdfPasswordType, setPdfPasswordType, kPdfPasswordType)
     CORVEX_ENTITY_COLUMN(pdfPageCount, setPdfPageCount, kPdfPageCount)
+
+private:
+    std::array<QVariant, 3> m_storage;
 };
 
 } // namespace corvex

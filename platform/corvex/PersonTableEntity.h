@@ -4,6 +4,8 @@
 
 #include "platform/corvex/DataBaseEntity.h"
 
+#include <array>
+
 namespace corvex {
 
 class PersonTableEntity : public DataBaseEntity {
@@ -20,6 +22,8 @@ public:
     };
 
     PersonTableEntity();
+    // A row holding `values` in index order, as read from the engine.
+    explicit PersonTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<PersonTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(personId, setPersonId, kPersonId)
@@ -29,6 +33,9 @@ public:
     CORVEX_ENTITY_COLUMN(primaryFaceId, setPrimaryFaceId, kPrimaryFaceId)
     CORVEX_ENTITY_COLUMN(personState, setPersonState, kPersonState)
     CORVEX_ENTITY_COLUMN(libraryIds, setLibraryIds, kLibraryIds)
+
+private:
+    std::array<QVariant, 7> m_storage;
 };
 
 } // namespace corvex

@@ -40,6 +40,35 @@ const char* kindName(ColumnKind kind)
 int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind kind, BindHolder& holder, QString* error)
 {
     const int type = value.metaType().id();
+    // The usual kinds straight from the variant's storage, without its conversions.
+    switch (type) {
+    case QMetaType::LongLong:
+        if (kind != ColumnKind::Date && kind != ColumnKind::Array)
+            return sqlite3_bind_int64(stmt, param, *static_cast<const qlonglong*>(value.constData()));
+        break;
+    case QMetaType::Int:
+        if (kind != ColumnKind::Date && kind != ColumnKind::Array)
+            return sqlite3_bind_int64(stmt, param, *static_cast<const int*>(value.constData()));
+        break;
+    case QMetaType::Double:
+        if (kind != ColumnKind::Date && kind != ColumnKind::Array)
+            return sqlite3_bind_double(stmt, param, *static_cast<const double*>(value.constData()));
+        break;
+    case QMetaType::QString:
+        if (kind != ColumnKind::Date && kind != ColumnKind::Array) {
+            const QByteArray& kept = holder.keep(static_cast<const QString*>(value.constData())->toUtf8());
+            return sqlite3_bind_text(stmt, param, kept.isNull() ? "" : kept.constData(), int(kept.size()), SQLITE_STATIC);
+        }
+        break;
+    case QMetaType::QDateTime:
+        if (kind == ColumnKind::Date) {
+            const QDateTime& dt = *static_cast<const QDateTime*>(value.constData());
+            return dt.isValid() ? sqlite3_bind_int64(stmt, param, dt.toMSecsSinceEpoch()) : sqlite3_bind_null(stmt, param);
+        }
+        break;
+    default:
+        break;
+    }
     if (type == QMetaType::UnknownType || type == QMetaType::Nullptr)
         return sqlite3_bind_null(stmt, param);
 

@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <limits>
 
 using namespace corvex;
@@ -158,7 +159,7 @@ TEST_F(EngineFixture, UpdatesWriteTheListedColumnsOrWholeRowsWithNone)
     EXPECT_EQ(read.size(), 1u);
 }
 
-TEST_F(EngineFixture, FindsThousandsOfKeysOnceEachInTheGivenOrder)
+TEST_F(EngineFixture, FindsThousandsOfKeysOnceEachInKeyOrder)
 {
     DataBaseConnection db;
     openOk(db);
@@ -174,6 +175,7 @@ TEST_F(EngineFixture, FindsThousandsOfKeysOnceEachInTheGivenOrder)
         if (key <= 5000 && seen.insert(key).second)
             expected.push_back(key);
     }
+    std::sort(expected.begin(), expected.end());
     probe.push_back(CommonBaseTableEntity::entityWithPrimaryKey(QVariant())); // no key: finds nothing
     probe.push_back(nullptr);
 
