@@ -206,8 +206,10 @@ int purgeLeftoverDetailRows(int type, qint64 firstKey, const CorvexObjectList& o
         if (integerOr0(max) < firstKey)
             continue;
         corvex::EntityList rows;
-        for (const CorvexObjectPtr& o : objects)
-            rows.push_back(CorvexUtilFactory::createEntityWithType(detail, o->primaryKey()));
+        for (const CorvexObjectPtr& o : objects) {
+            if (o)
+                rows.push_back(CorvexUtilFactory::createEntityWithType(detail, o->primaryKey()));
+        }
         if (int rc = removeEntities(rows, detail, wait); rc != kCorvexUtilSuccess)
             return rc;
     }

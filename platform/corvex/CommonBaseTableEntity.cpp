@@ -5,15 +5,8 @@ namespace corvex {
 CommonBaseTableEntity::CommonBaseTableEntity()
     : DataBaseEntity(*tableSpecForType(kType))
 {
-    static_assert(10 == std::tuple_size_v<decltype(m_storage)>);
     attachStorage(m_storage.data());
-}
-
-CommonBaseTableEntity::CommonBaseTableEntity(std::vector<QVariant> values)
-    : DataBaseEntity(*tableSpecForType(kType))
-{
-    attachStorage(m_storage.data());
-    adoptValues(std::move(values));
+    Q_ASSERT(m_storage.size() == std::size_t(columnCount()));
 }
 
 std::shared_ptr<CommonBaseTableEntity> CommonBaseTableEntity::entityWithPrimaryKey(const QVariant& key)

@@ -25,8 +25,6 @@ public:
     };
 
     CommonBaseTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit CommonBaseTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<CommonBaseTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)

@@ -28,8 +28,6 @@ public:
     };
 
     CommonExtTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit CommonExtTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<CommonExtTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)

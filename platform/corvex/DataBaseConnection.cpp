@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 Q_LOGGING_CATEGORY(lcCorvex, "lumeno.corvex", QtWarningMsg)
 

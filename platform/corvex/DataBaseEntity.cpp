@@ -22,13 +22,6 @@ DataBaseEntity::DataBaseEntity(const TableSpec& spec)
 
 DataBaseEntity::~DataBaseEntity() = default;
 
-void DataBaseEntity::adoptValues(std::vector<QVariant> values)
-{
-    const std::size_t n = std::min(values.size(), std::size_t(columnCount()));
-    for (std::size_t i = 0; i < n; ++i)
-        m_values[i] = std::move(values[i]);
-}
-
 QVariant DataBaseEntity::value(int index) const
 {
     if (index < 0 || index >= columnCount())
@@ -79,25 +72,6 @@ EntityPtr DataBaseEntity::create(int type)
     case TemplateTableEntity::kType: return std::make_shared<TemplateTableEntity>();
     case FaceExtTableEntity::kType: return std::make_shared<FaceExtTableEntity>();
     case EventRelationTableEntity::kType: return std::make_shared<EventRelationTableEntity>();
-    default: return nullptr;
-    }
-}
-
-EntityPtr DataBaseEntity::createWithValues(int type, std::vector<QVariant> values)
-{
-    switch (type) {
-    case CommonBaseTableEntity::kType: return std::make_shared<CommonBaseTableEntity>(std::move(values));
-    case PersonTableEntity::kType: return std::make_shared<PersonTableEntity>(std::move(values));
-    case FaceTableEntity::kType: return std::make_shared<FaceTableEntity>(std::move(values));
-    case EventMasterTableEntity::kType: return std::make_shared<EventMasterTableEntity>(std::move(values));
-    case EventTableEntity::kType: return std::make_shared<EventTableEntity>(std::move(values));
-    case CommonExtTableEntity::kType: return std::make_shared<CommonExtTableEntity>(std::move(values));
-    case ImageTableEntity::kType: return std::make_shared<ImageTableEntity>(std::move(values));
-    case MovieTableEntity::kType: return std::make_shared<MovieTableEntity>(std::move(values));
-    case PdfTableEntity::kType: return std::make_shared<PdfTableEntity>(std::move(values));
-    case TemplateTableEntity::kType: return std::make_shared<TemplateTableEntity>(std::move(values));
-    case FaceExtTableEntity::kType: return std::make_shared<FaceExtTableEntity>(std::move(values));
-    case EventRelationTableEntity::kType: return std::make_shared<EventRelationTableEntity>(std::move(values));
     default: return nullptr;
     }
 }

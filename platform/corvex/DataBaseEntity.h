@@ -45,8 +45,6 @@ public:
 
     // A new empty row of the table of `type`, of the table's own class; null for an unknown type.
     static std::shared_ptr<DataBaseEntity> create(int type);
-    // A new row of `type` holding `values` (cut or padded to the table's columns).
-    static std::shared_ptr<DataBaseEntity> createWithValues(int type, std::vector<QVariant> values);
     // A new row of `type` holding only `key`.
     static std::shared_ptr<DataBaseEntity> createWithPrimaryKey(int type, const QVariant& key);
 
@@ -54,7 +52,6 @@ protected:
     explicit DataBaseEntity(const TableSpec& spec);
     // Called once by each subclass's constructor: its storage of columnCount() values.
     void attachStorage(QVariant* storage) { m_values = storage; }
-    void adoptValues(std::vector<QVariant> values);
 
 private:
     // The engine fills the values of a row it has just made, before anyone else sees it.

@@ -21,8 +21,6 @@ public:
     };
 
     EventMasterTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit EventMasterTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<EventMasterTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(eventMasterId, setEventMasterId, kEventMasterId)

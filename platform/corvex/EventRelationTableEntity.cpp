@@ -5,15 +5,8 @@ namespace corvex {
 EventRelationTableEntity::EventRelationTableEntity()
     : DataBaseEntity(*tableSpecForType(kType))
 {
-    static_assert(3 == std::tuple_size_v<decltype(m_storage)>);
     attachStorage(m_storage.data());
-}
-
-EventRelationTableEntity::EventRelationTableEntity(std::vector<QVariant> values)
-    : DataBaseEntity(*tableSpecForType(kType))
-{
-    attachStorage(m_storage.data());
-    adoptValues(std::move(values));
+    Q_ASSERT(m_storage.size() == std::size_t(columnCount()));
 }
 
 std::shared_ptr<EventRelationTableEntity> EventRelationTableEntity::entityWithPrimaryKey(const QVariant& key)

@@ -18,8 +18,6 @@ public:
     };
 
     EventRelationTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit EventRelationTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<EventRelationTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(relationId, setRelationId, kRelationId)

@@ -19,8 +19,6 @@ public:
     };
 
     EventTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit EventTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<EventTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(eventId, setEventId, kEventId)

@@ -18,8 +18,6 @@ public:
     };
 
     FaceExtTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit FaceExtTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<FaceExtTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(faceId, setFaceId, kFaceId)

@@ -19,8 +19,6 @@ public:
     };
 
     FaceTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit FaceTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<FaceTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(faceId, setFaceId, kFaceId)

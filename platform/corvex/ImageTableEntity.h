@@ -17,8 +17,6 @@ public:
     };
 
     ImageTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit ImageTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<ImageTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)

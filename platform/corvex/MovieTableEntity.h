@@ -17,8 +17,6 @@ public:
     };
 
     MovieTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit MovieTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<MovieTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)

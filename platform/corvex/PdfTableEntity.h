@@ -18,8 +18,6 @@ public:
     };
 
     PdfTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit PdfTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<PdfTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)

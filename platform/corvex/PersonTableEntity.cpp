@@ -5,15 +5,8 @@ namespace corvex {
 PersonTableEntity::PersonTableEntity()
     : DataBaseEntity(*tableSpecForType(kType))
 {
-    static_assert(7 == std::tuple_size_v<decltype(m_storage)>);
     attachStorage(m_storage.data());
-}
-
-PersonTableEntity::PersonTableEntity(std::vector<QVariant> values)
-    : DataBaseEntity(*tableSpecForType(kType))
-{
-    attachStorage(m_storage.data());
-    adoptValues(std::move(values));
+    Q_ASSERT(m_storage.size() == std::size_t(columnCount()));
 }
 
 std::shared_ptr<PersonTableEntity> PersonTableEntity::entityWithPrimaryKey(const QVariant& key)

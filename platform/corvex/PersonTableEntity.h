@@ -22,8 +22,6 @@ public:
     };
 
     PersonTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit PersonTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<PersonTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(personId, setPersonId, kPersonId)

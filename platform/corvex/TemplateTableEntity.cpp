@@ -5,15 +5,8 @@ namespace corvex {
 TemplateTableEntity::TemplateTableEntity()
     : DataBaseEntity(*tableSpecForType(kType))
 {
-    static_assert(2 == std::tuple_size_v<decltype(m_storage)>);
     attachStorage(m_storage.data());
-}
-
-TemplateTableEntity::TemplateTableEntity(std::vector<QVariant> values)
-    : DataBaseEntity(*tableSpecForType(kType))
-{
-    attachStorage(m_storage.data());
-    adoptValues(std::move(values));
+    Q_ASSERT(m_storage.size() == std::size_t(columnCount()));
 }
 
 std::shared_ptr<TemplateTableEntity> TemplateTableEntity::entityWithPrimaryKey(const QVariant& key)

@@ -17,8 +17,6 @@ public:
     };
 
     TemplateTableEntity();
-    // A row holding `values` in index order, as read from the engine.
-    explicit TemplateTableEntity(std::vector<QVariant> values);
     static std::shared_ptr<TemplateTableEntity> entityWithPrimaryKey(const QVariant& key);
 
     CORVEX_ENTITY_COLUMN(fileId, setFileId, kFileId)
