@@ -35,6 +35,25 @@ const char* kindName(ColumnKind kind)
     return "?";
 }
 
+// The string as UTF-8 in the parameter's buffer: plain ASCII is narrowed in place, without
+// a new allocation per row; anything else is converted.
+const QByteArray& utf8Text(const QString& text, int param, BindHolder& holder)
+{
+    QByteArray& buffer = holder.textBuffer(param);
+    const qsizetype n = text.size();
+    const ushort* in = text.utf16();
+    buffer.resize(n);
+    char* out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) {
+            buffer = text.toUtf8();
+            return buffer;
+        }
+        out[i] = char(in[i]);
+    }
+    return buffer;
+}
+
 } // namespace
 
 int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind kind, BindHolder& holder, QString* error)
@@ -56,8 +75,9 @@ int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind k
         break;
     case QMetaType::QString:
         if (kind != ColumnKind::Date && kind != ColumnKind::Array) {
-            const QByteArray& kept = holder.keep(static_cast<const QString*>(value.constData())->toUtf8());
-            return sqlite3_bind_text(stmt, param, kept.isNull() ? "" : kept.constData(), int(kept.size()), SQLITE_STATIC);
+            const QByteArray& text = utf8Text(*static_cast<const QString*>(value.constData()), param, holder);
+            // A non-null pointer even for the empty string: a null one would bind NULL.
+            return sqlite3_bind_text(stmt, param, text.isNull() ? "" : text.constData(), int(text.size()), SQLITE_STATIC);
         }
         break;
     case QMetaType::QDateTime:
@@ -116,9 +136,8 @@ int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind k
     case QMetaType::Float:
         return sqlite3_bind_double(stmt, param, value.toDouble());
     case QMetaType::QString: {
-        const QByteArray& kept = holder.keep(value.toString().toUtf8());
-        // A non-null pointer even for the empty string: a null one would bind NULL.
-        return sqlite3_bind_text(stmt, param, kept.isNull() ? "" : kept.constData(), int(kept.size()), SQLITE_STATIC);
+        const QByteArray& text = utf8Text(value.toString(), param, holder);
+        return sqlite3_bind_text(stmt, param, text.isNull() ? "" : text.constData(), int(text.size()), SQLITE_STATIC);
     }
     case QMetaType::QByteArray: {
         const QByteArray& kept = holder.keep(value.toByteArray());

@@ -16,7 +16,8 @@ struct sqlite3_stmt;
 
 namespace corvex {
 
-// Keeps the bytes of bound text and blobs alive until the statement has run.
+// Keeps the bytes of bound text and blobs alive until the statement has run. Text goes
+// through one buffer per parameter that keeps its storage from row to row.
 class BindHolder {
 public:
     const QByteArray& keep(QByteArray bytes)
@@ -24,10 +25,17 @@ public:
         m_kept.push_back(std::move(bytes));
         return m_kept.back();
     }
+    QByteArray& textBuffer(int param)
+    {
+        if (std::size_t(param) >= m_text.size())
+            m_text.resize(std::size_t(param) + 1);
+        return m_text[std::size_t(param)];
+    }
     void clear() { m_kept.clear(); }
 
 private:
     std::vector<QByteArray> m_kept;
+    std::vector<QByteArray> m_text;
 };
 
 // SQLITE_OK, or an SQLite error; SQLITE_MISMATCH with `error` set for a value the column
