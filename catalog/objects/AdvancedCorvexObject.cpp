@@ -1,0 +1,6 @@
+#include "catalog/objects/AdvancedCorvexObject.h"
+
+int AdvancedCorvexObject::advancedCorvexObjectType() const
+{
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "catalog/objects/CorvexPersonObject.h"
+
+#include "catalog/objects/CorvexUtilManager.h"
+#include "platform/corvex/FaceTableEntity.h"
+
+using corvex::FaceTableEntity;
+
+CorvexPersonObject::CorvexPersonObject()
+    : AdvancedCorvexObject(std::make_shared<Entity>())
+{
+}
+
+CorvexPersonObject::CorvexPersonObject(corvex::EntityPtr entity)
+    : AdvancedCorvexObject(std::move(entity))
+{
+}
+
+CorvexObjectPtr CorvexPersonObject::copyObject() const
+{
+    auto copy = std::make_shared<CorvexPersonObject>();
+    copyColumnsTo(*copy, {Entity::kPersonId, Entity::kPersonName, Entity::kRelationshipType, Entity::kBirthday,
+                          Entity::kPrimaryFaceId, Entity::kPersonState, Entity::kLibraryIds});
+    return copy;
+}
+
+int CorvexPersonObject::getFaceObjects(OptionalCorvexObjectList* faces) const
+{
+    if (faces)
+        faces->reset();
+    if (!isValid())
+        return kCorvexUtilFailure;
+    return CorvexUtilManager::getOneToManyRelationshipToCorvexObjects(faces, kCorvexFaceObjectType, this);
+}
+
+int CorvexPersonObject::registerFaceObjects(const CorvexObjectList& faces, const ICorvexCancel* cancel)
+{
+    if (!isValid())
+        return kCorvexUtilFailure;
+    OptionalCorvexObjectList todo;
+    const int rc = CorvexUtilManager::getCorvexObjectsWithObjectType(&todo, kCorvexFaceObjectType, faces, this, false);
+    if (rc != kCorvexUtilSuccess)
+        return rc;
+    return CorvexUtilManager::connectOneToManyRelationshipToCorvexObjects(
+        &*todo, FaceTableEntity::kType, {FaceTableEntity::kPersonId}, this, cancel);
+}
+
+int CorvexPersonObject::unregisterFaceObjects(const CorvexObjectList& faces, const ICorvexCancel* cancel)
+{
+    if (!isValid())
+        return kCorvexUtilFailure;
+    OptionalCorvexObjectList todo;
+    const int rc = CorvexUtilManager::getCorvexObjectsWithObjectType(&todo, kCorvexFaceObjectType, faces, this, true);
+    if (rc != kCorvexUtilSuccess)
+        return rc;
+    return CorvexUtilManager::disconnectOneToManyRelationshipToCorvexObjects(
+        &*todo, FaceTableEntity::kType, {FaceTableEntity::kPersonId}, this, cancel);
+}
+
+int CorvexPersonObject::getPrimaryFaceObject(CorvexObjectPtr* face) const
+{
+    if (face)
+        face->reset();
+    if (!isValid())
+        return kCorvexUtilFailure;
+    return CorvexUtilManager::getOneToOneRelationshipToCorvexObject(face, kCorvexFaceObjectType,
+                                                                    columnValue(Entity::kType, Entity::kPrimaryFaceId));
+}
+
+int CorvexPersonObject::registerPrimaryFaceObject(const CorvexObjectPtr& face)
+{
+    if (!isValid() || !face || !face->isValid())
+        return kCorvexUtilFailure;
+    return CorvexUtilManager::connectOneToOneRelationshipToCorvexObject(this, Entity::kType, {Entity::kPrimaryFaceId},
+                                                                        face.get());
+}
+
+int CorvexPersonObject::unregisterPrimaryFaceObject()
+{
+    if (!isValid())
+        return kCorvexUtilFailure;
+    CorvexObjectPtr face;
+    getPrimaryFaceObject(&face);
+    if (!face)
+        return kCorvexUtilSuccess;
+    return CorvexUtilManager::disconnectOneToOneRelationshipToCorvexObject(this, Entity::kType, {Entity::kPrimaryFaceId},
+                                                                           face.get());
+}
+
+bool CorvexPersonObject::hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const
+{
+    if (!object || objectType != kCorvexFaceObjectType)
+        return false;
+    return corvexkey::equal(entityColumn(object->dbEntity(), FaceTableEntity::kType, FaceTableEntity::kPersonId), personId());
+}
+
+bool CorvexPersonObject::addRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const
+{
+    if (entityType != FaceTableEntity::kType)
+        return false;
+    return setEntityColumn(entity, entityType, FaceTableEntity::kPersonId, personId());
+}
+
+bool CorvexPersonObject::removeRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const
+{
+    if (entityType != FaceTableEntity::kType)
+        return false;
+    return setEntityColumn(entity, entityType, FaceTableEntity::kPersonId, QVariant());
+}

@@ -1,0 +1,579 @@
+#include "catalog/objects/CorvexUtilManager.h"
+
+#include "catalog/objects/CorvexCancel.h"
+#include "catalog/objects/CorvexUtilFactory.h"
+#include "catalog/objects/CorvexUtilManagerState.h"
+
+#include <QSet>
+
+using namespace corvexmanager;
+
+namespace corvexmanager {
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+ObjectDictionary* masterDictionaryForObjectType(int type)
+{
+    State& s = state();
+    switch (type) {
+    case kCorvexFileObjectType: return &s.files;
+    case kCorvexPersonObjectType: return &s.persons;
+    case kCorvexFaceObjectType: return &s.faces;
+    case kCorvexEventMasterObjectType: return &s.eventMasters;
+    case kCorvexEventObjectType: return &s.events;
+    default: return nullptr;
+    }
+}
+
+std::recursive_mutex* masterSyncObjectForEntityType(int type)
+{
+    State& s = state();
+    switch (type) {
+    case kCorvexFileObjectType: return &s.fileLock;
+    case kCorvexPersonObjectType: return &s.personLock;
+    case kCorvexFaceObjectType: return &s.faceLock;
+    case kCorvexEventMasterObjectType: return &s.eventMasterLock;
+    case kCorvexEventObjectType: return &s.eventLock;
+    case kCorvexEventRelationType: return &s.eventRelationLock;
+    default: return nullptr;
+    }
+}
+
+corvex::EntityList* masterListForEntityType(int type)
+{
+    return type == kCorvexEventRelationType ? &state().eventRelations : nullptr;
+}
+
+std::shared_ptr<corvex::DataBaseConnection> connection()
+{
+    State& s = state();
+    std::lock_guard guard(s.connectionLock);
+    return s.connection;
+}
+
+bool isOpen()
+{
+    return state().isOpen.load();
+}
+
+const corvex::CorvexEventWaitHandle* waitHandleOf(const ICorvexCancel* cancel)
+{
+    const auto* own = dynamic_cast<const CorvexCancel*>(cancel);
+    return own ? own->eventHandle() : nullptr;
+}
+
+int mapResult(int engineResult, const std::shared_ptr<corvex::DataBaseConnection>& conn)
+{
+    if (engineResult == corvex::kCorvexOK)
+        return kCorvexUtilSuccess;
+    if (conn) {
+        State& s = state();
+        const corvex::CorvexError error = conn->lastError();
+        std::lock_guard guard(s.connectionLock);
+        s.lastError = error;
+    }
+    return engineResult == corvex::kCorvexCancelled ? kCorvexUtilCancelled : kCorvexUtilFailure;
+}
+
+namespace {
+
+int noConnection()
+{
+    State& s = state();
+    std::lock_guard guard(s.connectionLock);
+    s.lastError = {corvex::kCorvexNotOpen, QStringLiteral("No catalog database is open.")};
+    return kCorvexUtilFailure;
+}
+
+} // namespace
+
+int getMaxPrimaryKey(QVariant* out, int type)
+{
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    return mapResult(conn->getMaxData(out, type, -1), conn);
+}
+
+int getEntities(corvex::EntityList* out, int type, const corvex::CorvexEventWaitHandle* wait)
+{
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    return mapResult(conn->getAllEntities(out, type, nullptr, wait), conn);
+}
+
+int getEntitiesByPrimaryKeys(corvex::EntityList* out, int type, const corvex::EntityList& keys,
+                             const corvex::CorvexEventWaitHandle* wait)
+{
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    int keyIndex = 0;
+    if (int rc = conn->getPrimaryColumnIndex(&keyIndex, type); rc != corvex::kCorvexOK)
+        return mapResult(rc, conn);
+    return mapResult(conn->getEntities(out, type, nullptr, keys, keyIndex, wait), conn);
+}
+
+int addEntities(const corvex::EntityList& entities, int type, const corvex::CorvexEventWaitHandle* wait)
+{
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    return mapResult(conn->addEntities(entities, type, wait), conn);
+}
+
+int removeEntities(const corvex::EntityList& entities, int type, const corvex::CorvexEventWaitHandle* wait)
+{
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    return mapResult(conn->removeEntities(entities, type, wait), conn);
+}
+
+int updateEntities(const corvex::EntityList& entities, int type, const corvex::ColumnIndexes* columns,
+                   const corvex::CorvexEventWaitHandle* wait)
+{
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    return mapResult(conn->updateEntities(entities, type, columns, wait), conn);
+}
+
+corvex::EntityList entitiesOf(const CorvexObjectList& objects)
+{
+    corvex::EntityList rows;
+    rows.reserve(objects.size());
+    for (const CorvexObjectPtr& o : objects) {
+        if (o)
+            rows.push_back(o->dbEntity());
+    }
+    return rows;
+}
+
+corvex::EntityList keyedEntitiesOf(const CorvexObjectList& objects)
+{
+    corvex::EntityList rows;
+    rows.reserve(objects.size());
+    for (const CorvexObjectPtr& o : objects) {
+        if (o && o->isValid())
+            rows.push_back(o->dbEntity());
+    }
+    return rows;
+}
+
+} // namespace corvexmanager
+
+namespace {
+
+bool isMainKind(int type)
+{
+    return type >= kCorvexFileObjectType && type <= kCorvexEventObjectType;
+}
+
+bool isDetailKind(int type)
+{
+    return (type >= kCorvexFileInfoObjectType && type <= kCorvexTemplateInfoObjectType) || type == kCorvexFaceInfoObjectType;
+}
+
+qint64 integerOr0(const QVariant& v)
+{
+    qint64 n = 0;
+    return corvexkey::toInt64(v, &n) ? n : 0;
+}
+
+// Detail rows keyed like a new main object can only be left over from a removed one whose
+// key is now given again; they must not attach to the new object, so they go first.
+int purgeLeftoverDetailRows(int type, qint64 firstKey, const CorvexObjectList& objects,
+                            const corvex::CorvexEventWaitHandle* wait)
+{
+    static const int kFileDetails[] = {kCorvexFileInfoObjectType, kCorvexImageInfoObjectType, kCorvexMovieInfoObjectType,
+                                       kCorvexPdfInfoObjectType, kCorvexTemplateInfoObjectType};
+    static const int kFaceDetails[] = {kCorvexFaceInfoObjectType};
+    std::span<const int> details;
+    if (type == kCorvexFileObjectType)
+        details = kFileDetails;
+    else if (type == kCorvexFaceObjectType)
+        details = kFaceDetails;
+    for (int detail : details) {
+        QVariant max;
+        if (int rc = getMaxPrimaryKey(&max, detail); rc != kCorvexUtilSuccess)
+            return rc;
+        if (integerOr0(max) < firstKey)
+            continue;
+        corvex::EntityList rows;
+        for (const CorvexObjectPtr& o : objects) {
+            if (o)
+                rows.push_back(CorvexUtilFactory::createEntityWithType(detail, o->primaryKey()));
+        }
+        if (int rc = removeEntities(rows, detail, wait); rc != kCorvexUtilSuccess)
+            return rc;
+    }
+    return kCorvexUtilSuccess;
+}
+
+void clearCaches(ObjectDictionary* files, ObjectDictionary* persons, ObjectDictionary* faces,
+                 ObjectDictionary* masters, ObjectDictionary* events, corvex::EntityList* relations)
+{
+    State& s = state();
+    // The relation lock first, then one kind's lock at a time.
+    std::lock_guard relationGuard(s.eventRelationLock);
+    s.eventRelations.swap(*relations);
+    const std::pair<int, ObjectDictionary*> kinds[] = {{kCorvexFileObjectType, files},
+                                                       {kCorvexPersonObjectType, persons},
+                                                       {kCorvexFaceObjectType, faces},
+                                                       {kCorvexEventMasterObjectType, masters},
+                                                       {kCorvexEventObjectType, events}};
+    for (const auto& [type, dict] : kinds) {
+        std::lock_guard guard(*masterSyncObjectForEntityType(type));
+        masterDictionaryForObjectType(type)->swap(*dict);
+    }
+}
+
+} // namespace
+
+int CorvexUtilManager::openManagerWithPath(const QString& imageDatabasePath)
+{
+    State& s = state();
+    std::lock_guard life(s.lifeLock);
+    if (s.isOpen)
+        return kCorvexUtilFailure;
+    auto conn = std::make_shared<corvex::DataBaseConnection>();
+    {
+        std::lock_guard guard(s.connectionLock);
+        s.connection = conn;
+    }
+    const int rc = conn->openConnectionWithPath(imageDatabasePath);
+    if (rc < 0)
+        return mapResult(rc, conn);
+    ObjectDictionary files, persons, faces, masters, events;
+    corvex::EntityList relations;
+    clearCaches(&files, &persons, &faces, &masters, &events, &relations);
+    s.isOpen = true;
+    return kCorvexUtilSuccess;
+}
+
+void CorvexUtilManager::closeManager()
+{
+    State& s = state();
+    std::lock_guard life(s.lifeLock);
+    s.isOpen = false;
+    std::shared_ptr<corvex::DataBaseConnection> conn;
+    {
+        std::lock_guard guard(s.connectionLock);
+        conn.swap(s.connection);
+    }
+    if (conn)
+        conn->closeConnection();
+    ObjectDictionary files, persons, faces, masters, events;
+    corvex::EntityList relations;
+    clearCaches(&files, &persons, &faces, &masters, &events, &relations);
+    // The old caches go away here, outside every lock.
+}
+
+int CorvexUtilManager::executeVacuumWithPath(const QString& databasePath)
+{
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    auto conn = connection();
+    if (!conn)
+        return kCorvexUtilFailure;
+    const int rc = conn->executeVacuumWithPath(databasePath);
+    if (rc >= 0)
+        return rc;
+    return mapResult(rc, conn);
+}
+
+corvex::CorvexError CorvexUtilManager::lastEngineError()
+{
+    State& s = state();
+    std::lock_guard guard(s.connectionLock);
+    return s.lastError;
+}
+
+int CorvexUtilManager::createCorvexObjectDictionary(QHash<qint64, CorvexObjectPtr>* dictionary, int entityType,
+                                                    const corvex::CorvexEventWaitHandle* wait)
+{
+    corvex::EntityList rows;
+    if (int rc = getEntities(&rows, entityType, wait); rc != kCorvexUtilSuccess)
+        return rc;
+    QHash<qint64, CorvexObjectPtr> dict;
+    dict.reserve(qsizetype(rows.size()));
+    for (const corvex::EntityPtr& row : rows) {
+        CorvexObjectPtr object = CorvexUtilFactory::createCorvexObjectWithEntity(row);
+        qint64 key;
+        if (object && corvexkey::toInt64(object->primaryKey(), &key))
+            dict.insert(key, std::move(object));
+    }
+    if (dictionary)
+        dictionary->swap(dict);
+    return kCorvexUtilSuccess;
+}
+
+int CorvexUtilManager::loadAdvancedCorvexObjects(const ICorvexCancel* cancel)
+{
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    State& s = state();
+    std::lock_guard life(s.lifeLock);
+    const corvex::CorvexEventWaitHandle* wait = waitHandleOf(cancel);
+    ObjectDictionary dicts[5];
+    for (int type = kCorvexFileObjectType; type <= kCorvexEventObjectType; ++type) {
+        if (int rc = createCorvexObjectDictionary(&dicts[type - 1], type, wait); rc != kCorvexUtilSuccess)
+            return rc;
+    }
+    corvex::EntityList relations;
+    if (int rc = getEntities(&relations, kCorvexEventRelationType, wait); rc != kCorvexUtilSuccess)
+        return rc;
+    clearCaches(&dicts[0], &dicts[1], &dicts[2], &dicts[3], &dicts[4], &relations);
+    return kCorvexUtilSuccess;
+}
+
+int CorvexUtilManager::getAdvancedCorvexObjects(OptionalCorvexObjectList* objects, int objectType)
+{
+    if (objects)
+        objects->reset();
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    CorvexObjectList list;
+    if (ObjectDictionary* dict = masterDictionaryForObjectType(objectType)) {
+        // Taken under the kind's lock: another thread may be adding to the cache.
+        std::lock_guard guard(*masterSyncObjectForEntityType(objectType));
+        list.reserve(std::size_t(dict->size()));
+        for (auto it = dict->cbegin(); it != dict->cend(); ++it)
+            list.push_back(it.value());
+    }
+    if (objects)
+        *objects = std::move(list);
+    return kCorvexUtilSuccess;
+}
+
+int CorvexUtilManager::addCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel)
+{
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    const corvex::CorvexEventWaitHandle* wait = waitHandleOf(cancel);
+    if (isMainKind(objectType))
+        return addAdvancedCorvexObjects(objects, objectType, wait);
+    if (isDetailKind(objectType))
+        return addDetailInfoCorvexObjects(objects, objectType, wait);
+    return kCorvexUtilFailure;
+}
+
+int CorvexUtilManager::addAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
+                                                const corvex::CorvexEventWaitHandle* wait)
+{
+    ObjectDictionary* dict = masterDictionaryForObjectType(entityType);
+    std::recursive_mutex* lock = masterSyncObjectForEntityType(entityType);
+    if (!dict || !lock)
+        return kCorvexUtilFailure;
+    int result = kCorvexUtilSuccess;
+    CorvexObjectList kept;
+    for (const CorvexObjectPtr& o : objects) {
+        if (!o)
+            continue;
+        if (o->isValid()) {
+            result = kCorvexUtilSkipped;
+            continue;
+        }
+        kept.push_back(o);
+    }
+    if (kept.empty())
+        return result;
+    // Key assignment, engine add and cache insert under the one lock: keys stay unique.
+    std::lock_guard guard(*lock);
+    if (int rc = addCorvexObjectsWithEntityType(kept, entityType, wait, true); rc != kCorvexUtilSuccess)
+        return rc;
+    for (const CorvexObjectPtr& o : kept)
+        dict->insert(integerOr0(o->primaryKey()), o);
+    return result;
+}
+
+int CorvexUtilManager::addCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
+                                                      const corvex::CorvexEventWaitHandle* wait, bool autoIncrement)
+{
+    if (objects.empty())
+        return kCorvexUtilSuccess;
+    if (autoIncrement) {
+        QVariant max;
+        if (int rc = getMaxPrimaryKey(&max, entityType); rc != kCorvexUtilSuccess)
+            return rc;
+        const qint64 first = integerOr0(max) + 1;
+        qint64 next = first;
+        for (const CorvexObjectPtr& o : objects) {
+            if (o)
+                o->setPrimaryKey(QVariant(qlonglong(next++)));
+        }
+        if (int rc = purgeLeftoverDetailRows(entityType, first, objects, wait); rc != kCorvexUtilSuccess)
+            return rc;
+    }
+    return addEntities(entitiesOf(objects), entityType, wait);
+}
+
+int CorvexUtilManager::removeCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel)
+{
+    return removeCorvexObjects(objects, objectType, false, cancel);
+}
+
+int CorvexUtilManager::removeCorvexObjects(const CorvexObjectList& objects, int objectType, bool detailScope,
+                                           const ICorvexCancel* cancel)
+{
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    const corvex::CorvexEventWaitHandle* wait = waitHandleOf(cancel);
+    if (detailScope && objectType == kCorvexFileObjectType) {
+        if (int rc = removeFileObjectInfosOnFileObjects(objects, wait); rc != kCorvexUtilSuccess)
+            return rc;
+    } else if (detailScope && objectType == kCorvexFaceObjectType) {
+        if (int rc = removeFaceObjectInfoOnFaceObjects(objects, wait); rc != kCorvexUtilSuccess)
+            return rc;
+    }
+    if (isMainKind(objectType))
+        return removeAdvancedCorvexObjects(objects, objectType, wait);
+    if (isDetailKind(objectType))
+        return removeDetailInfoCorvexObjects(objects, objectType, wait);
+    return kCorvexUtilFailure;
+}
+
+int CorvexUtilManager::removeAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
+                                                   const corvex::CorvexEventWaitHandle* wait)
+{
+    ObjectDictionary* dict = masterDictionaryForObjectType(entityType);
+    std::recursive_mutex* lock = masterSyncObjectForEntityType(entityType);
+    if (!dict || !lock)
+        return kCorvexUtilFailure;
+    std::lock_guard guard(*lock);
+    if (int rc = removeCorvexObjectsWithEntityType(objects, entityType, wait); rc != kCorvexUtilSuccess)
+        return rc;
+    for (const CorvexObjectPtr& o : objects) {
+        qint64 key;
+        if (o && corvexkey::toInt64(o->primaryKey(), &key))
+            dict->remove(key);
+    }
+    return kCorvexUtilSuccess;
+}
+
+int CorvexUtilManager::removeCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
+                                                         const corvex::CorvexEventWaitHandle* wait)
+{
+    // An object without a key has no row to remove.
+    const corvex::EntityList rows = keyedEntitiesOf(objects);
+    if (rows.empty())
+        return kCorvexUtilSuccess;
+    return removeEntities(rows, entityType, wait);
+}
+
+int CorvexUtilManager::updateCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel)
+{
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    if (!isMainKind(objectType) && !isDetailKind(objectType))
+        return kCorvexUtilFailure;
+    return updateCorvexObjectsWithEntityType(objects, objectType, waitHandleOf(cancel));
+}
+
+int CorvexUtilManager::updateCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
+                                                         const corvex::CorvexEventWaitHandle* wait)
+{
+    const corvex::EntityList rows = keyedEntitiesOf(objects);
+    if (rows.empty())
+        return kCorvexUtilSuccess;
+    return updateEntities(rows, entityType, nullptr, wait);
+}
+
+int CorvexUtilManager::getCorvexObjectsWithEntityType(OptionalCorvexObjectList* out, int entityType,
+                                                      const CorvexObjectList& candidates, bool exist,
+                                                      const corvex::CorvexEventWaitHandle* wait)
+{
+    if (out)
+        out->reset();
+    auto conn = connection();
+    if (!conn)
+        return kCorvexUtilFailure;
+    int keyIndex = 0;
+    if (int rc = conn->getPrimaryColumnIndex(&keyIndex, entityType); rc != corvex::kCorvexOK)
+        return mapResult(rc, conn);
+
+    corvex::EntityList rows;
+    QHash<qint64, CorvexObjectPtr> byKey;
+    for (const CorvexObjectPtr& c : candidates) {
+        qint64 key;
+        if (!c || !corvexkey::toInt64(c->primaryKey(), &key))
+            continue;
+        rows.push_back(c->dbEntity());
+        byKey.insert(key, c);
+    }
+    const corvex::ColumnIndexes keyOnly{keyIndex};
+    corvex::EntityList found;
+    const int rc = mapResult(conn->getEntities(&found, entityType, &keyOnly, rows, keyIndex, wait), conn);
+    if (rc != kCorvexUtilSuccess)
+        return rc;
+    CorvexObjectList result;
+    if (exist) {
+        for (const corvex::EntityPtr& row : found) {
+            const auto it = byKey.constFind(integerOr0(row->primaryKeyValue()));
+            if (it != byKey.cend())
+                result.push_back(it.value());
+        }
+    } else {
+        for (const corvex::EntityPtr& row : found)
+            byKey.remove(integerOr0(row->primaryKeyValue()));
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            result.push_back(it.value());
+    }
+    if (out)
+        *out = std::move(result);
+    return rc;
+}
+
+std::shared_ptr<ICorvexCancel> CorvexUtilManager::createICorvexCancel()
+{
+    return std::make_shared<CorvexCancel>();
+}
+
+void CorvexUtilManager::releaseICorvexCancel(std::shared_ptr<ICorvexCancel>& cancel)
+{
+    cancel.reset();
+}
+
+int CorvexUtilManager::getCorvexObject(CorvexObjectPtr* object, int entityType, const QVariant& key)
+{
+    if (object)
+        object->reset();
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    const corvex::EntityPtr probe = CorvexUtilFactory::createEntityWithType(entityType, key);
+    if (!probe)
+        return kCorvexUtilFailure;
+    corvex::EntityList rows;
+    if (int rc = getEntitiesByPrimaryKeys(&rows, entityType, {probe}, nullptr); rc != kCorvexUtilSuccess)
+        return rc;
+    if (object && !rows.empty())
+        *object = CorvexUtilFactory::createCorvexObjectWithEntity(rows.front());
+    return kCorvexUtilSuccess;
+}
+
+int CorvexUtilManager::addCorvexObject(const CorvexObjectPtr& object, int entityType)
+{
+    if (!isOpen() || !object)
+        return kCorvexUtilFailure;
+    return addEntities({object->dbEntity()}, entityType, nullptr);
+}
+
+int CorvexUtilManager::removeCorvexObject(const CorvexObjectPtr& object, int entityType)
+{
+    if (!isOpen() || !object)
+        return kCorvexUtilFailure;
+    return removeEntities({object->dbEntity()}, entityType, nullptr);
+}
+
+int CorvexUtilManager::updateCorvexObject(const CorvexObjectPtr& object, int entityType)
+{
+    if (!isOpen() || !object)
+        return kCorvexUtilFailure;
+    return updateEntities({object->dbEntity()}, entityType, nullptr, nullptr);
+}

@@ -1,0 +1,121 @@
+// The catalog object layer's only entry: class operations over one process-wide state.
+// It opens the catalog engine's connection, keeps one cache per main object kind (files,
+// persons, faces, event masters, events) and the list of event relation rows, adds,
+// removes and updates objects with keys assigned here (the next key follows the largest
+// one stored), reads and writes relations from the caches, and loads detail information.
+//
+// Results are CorvexUtilResult codes: 0, -20001, -20002 (a cancelled engine call), 20001.
+// Out-parameters are set to none on entry. A cancel argument may be null.
+//
+// Locks: one recursive lock per kind and one for the relation list. A kind's lock guards
+// its cache; the relation lock is always taken before a kind's lock, never after. The
+// engine serialises its own calls.
+#pragma once
+
+#include "catalog/objects/CorvexObjectTypes.h"
+#include "catalog/objects/ICorvexCancel.h"
+#include "platform/corvex/DataBaseConnection.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class AdvancedCorvexObject;
+
+class CorvexUtilManager {
+public:
+    CorvexUtilManager() = delete;
+
+    // Life cycle.
+    static int openManagerWithPath(const QString& imageDatabasePath);
+    static void closeManager();
+    static int executeVacuumWithPath(const QString& databasePath);
+    static int loadAdvancedCorvexObjects(const ICorvexCancel* cancel = nullptr);
+    // What the engine last reported, with a message for the user (empty when nothing failed).
+    static corvex::CorvexError lastEngineError();
+
+    // The cached objects of kind 1-5, in no particular order; an empty list for another type.
+    static int getAdvancedCorvexObjects(OptionalCorvexObjectList* objects, int objectType);
+
+    static int addCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
+    static int removeCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
+    // With `detailScope`, files and faces lose their detail rows first.
+    static int removeCorvexObjects(const CorvexObjectList& objects, int objectType, bool detailScope,
+                                   const ICorvexCancel* cancel = nullptr);
+    static int updateCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
+
+    static std::shared_ptr<ICorvexCancel> createICorvexCancel();
+    static void releaseICorvexCancel(std::shared_ptr<ICorvexCancel>& cancel);
+
+    // Single rows, straight to and from the engine: no keys assigned, no cache touched.
+    static int getCorvexObject(CorvexObjectPtr* object, int entityType, const QVariant& key);
+    static int addCorvexObject(const CorvexObjectPtr& object, int entityType);
+    static int removeCorvexObject(const CorvexObjectPtr& object, int entityType);
+    static int updateCorvexObject(const CorvexObjectPtr& object, int entityType);
+
+    // Inner steps: they take the wait handle itself and do not test the open flag.
+    static int addAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
+                                        const corvex::CorvexEventWaitHandle* wait);
+    static int removeAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
+                                           const corvex::CorvexEventWaitHandle* wait);
+    static int addCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
+                                              const corvex::CorvexEventWaitHandle* wait, bool autoIncrement);
+    static int removeCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
+                                                 const corvex::CorvexEventWaitHandle* wait);
+    static int updateCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
+                                                 const corvex::CorvexEventWaitHandle* wait);
+    static int createCorvexObjectDictionary(QHash<qint64, CorvexObjectPtr>* dictionary, int entityType,
+                                            const corvex::CorvexEventWaitHandle* wait);
+    // Existence test: with `exist` the candidates stored (engine order), else those not
+    // stored. Out stays none when the engine answered no list.
+    static int getCorvexObjectsWithEntityType(OptionalCorvexObjectList* out, int entityType,
+                                              const CorvexObjectList& candidates, bool exist,
+                                              const corvex::CorvexEventWaitHandle* wait);
+
+    // Relations (read from the caches; writes go to the engine first, then into the rows).
+    static int getOneToOneRelationshipToCorvexObject(CorvexObjectPtr* object, int objectType, const QVariant& key);
+    static int connectOneToOneRelationshipToCorvexObject(const CorvexObject* object, int entityType,
+                                                         const corvex::ColumnIndexes& columns, const CorvexObject* origin);
+    static int disconnectOneToOneRelationshipToCorvexObject(const CorvexObject* object, int entityType,
+                                                            const corvex::ColumnIndexes& columns, const CorvexObject* origin);
+    static int getOneToManyRelationshipToCorvexObjects(OptionalCorvexObjectList* objects, int objectType,
+                                                       const CorvexObject* origin);
+    // `objects` null: -20001.
+    static int connectOneToManyRelationshipToCorvexObjects(const CorvexObjectList* objects, int entityType,
+                                                           const corvex::ColumnIndexes& columns,
+                                                           const CorvexObject* origin, const ICorvexCancel* cancel);
+    static int disconnectOneToManyRelationshipToCorvexObjects(const CorvexObjectList* objects, int entityType,
+                                                              const corvex::ColumnIndexes& columns,
+                                                              const CorvexObject* origin, const ICorvexCancel* cancel);
+    // Candidate filter: the valid candidates, in order, whose relation to the origin is `hasRelationship`.
+    static int getCorvexObjectsWithObjectType(OptionalCorvexObjectList* objects, int objectType,
+                                              const CorvexObjectList& candidates, const CorvexObject* origin,
+                                              bool hasRelationship);
+    // Relation index: the rows naming the origin, under the key of their other side.
+    static int getManyToManyRelationalEntities(QHash<qint64, corvex::EntityPtr>* index, const corvex::EntityList& entities,
+                                               const CorvexObject* origin);
+    static int getManyToManyRelationshipToCorvexObjects(OptionalCorvexObjectList* objects, int objectType,
+                                                        int relationType, const CorvexObject* origin);
+    static int connectManyToManyRelationshipToCorvexObjects(const CorvexObjectList* objects, int objectType,
+                                                            int relationType, const CorvexObject* origin,
+                                                            const ICorvexCancel* cancel);
+    static int disconnectManyToManyRelationshipToCorvexObjects(const CorvexObjectList* objects, int objectType,
+                                                               int relationType, const CorvexObject* origin,
+                                                               const ICorvexCancel* cancel);
+
+    // Detail information of files (object type 1) and faces (3).
+    static int loadDetailInfoOnAdvancedCorvexObjects(const CorvexObjectList& objects, int objectType,
+                                                     const ICorvexCancel* cancel = nullptr);
+    static int releaseDetailInfoOnAdvancedCorvexObjects(const CorvexObjectList& objects, int objectType);
+    static int loadFileObjectInfosOnFileObjects(const CorvexObjectList& files, const corvex::CorvexEventWaitHandle* wait);
+    static int loadFaceObjectInfoOnFaceObjects(const CorvexObjectList& faces, const corvex::CorvexEventWaitHandle* wait);
+    static int releaseFileObjectInfosOnFileObjects(const CorvexObjectList& files);
+    static int releaseFaceObjectInfoOnFaceObjects(const CorvexObjectList& faces);
+    static int addDetailInfoCorvexObjects(const CorvexObjectList& objects, int entityType,
+                                          const corvex::CorvexEventWaitHandle* wait);
+    static int removeDetailInfoCorvexObjects(const CorvexObjectList& objects, int entityType,
+                                             const corvex::CorvexEventWaitHandle* wait);
+    static int removeFileObjectInfosOnFileObjects(const CorvexObjectList& files, const corvex::CorvexEventWaitHandle* wait);
+    static int removeFaceObjectInfoOnFaceObjects(const CorvexObjectList& faces, const corvex::CorvexEventWaitHandle* wait);
+};

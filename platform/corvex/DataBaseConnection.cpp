@@ -1,0 +1,907 @@
+#include "platform/corvex/DataBaseConnection.h"
+
+#include "platform/core/SecureFile.h"
+#include "platform/corvex/SqliteValue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+Q_LOGGING_CATEGORY(lcCorvex, "lumeno.corvex", QtWarningMsg)
+
+namespace corvex {
+
+namespace {
+
+enum class Op : quint64 { SelectAll = 1, SelectByKeys, Insert, Update, Delete, Max, Begin, BeginImmediate, Commit, Rollback };
+
+using Mask = quint32;
+
+// Keys looked up by one run of the key statement; a short last run binds none (NULL) to the
+// places left over, which match no row.
+constexpr int kKeysPerLookup = 128;
+
+Mask allColumns(const TableSpec& spec)
+{
+    return Mask((1u << spec.columnCount()) - 1u);
+}
+
+QByteArray quoted(const char* name)
+{
+    return QByteArray("\"") + name + "\"";
+}
+
+// Column list of a select: the key first, then the other columns of the mask in index order.
+QByteArray selectList(const TableSpec& spec, Mask mask)
+{
+    QByteArray out;
+    for (int i = 0; i < spec.columnCount(); ++i) {
+        if (!(mask & (1u << i)))
+            continue;
+        if (!out.isEmpty())
+            out += ',';
+        out += quoted(spec.columns[std::size_t(i)].name);
+    }
+    return out;
+}
+
+QByteArray declaredType(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer:
+    case ColumnKind::Date: return "INTEGER";
+    case ColumnKind::Real: return "REAL";
+    case ColumnKind::Text: return "TEXT";
+    case ColumnKind::Data:
+    case ColumnKind::Array: return "BLOB";
+    }
+    return "BLOB";
+}
+
+QByteArray createTableSql(const TableSpec& spec)
+{
+    QByteArray sql = "CREATE TABLE " + quoted(spec.name) + " (";
+    for (int i = 0; i < spec.columnCount(); ++i) {
+        const ColumnSpec& c = spec.columns[std::size_t(i)];
+        if (i > 0)
+            sql += ", ";
+        sql += quoted(c.name) + ' ';
+        sql += i == spec.keyIndex ? QByteArray("INTEGER PRIMARY KEY") : declaredType(c.kind);
+    }
+    sql += ')';
+    return sql;
+}
+
+int codeForSqlite(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return kCorvexOK;
+    case SQLITE_INTERRUPT: return kCorvexCancelled;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return kCorvexLocked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return kCorvexReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return kCorvexCorrupt;
+    case SQLITE_CANTOPEN: return kCorvexMissing;
+    case SQLITE_FULL: return kCorvexFull;
+    case SQLITE_CONSTRAINT: return kCorvexConstraint;
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE: return kCorvexInvalidArgument;
+    default: return kCorvexError;
+    }
+}
+
+bool keyAsInt64(const QVariant& key, qint64* out)
+{
+    switch (key.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        *out = key.toLongLong();
+        return true;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong v = key.toULongLong();
+        if (v > qulonglong(std::numeric_limits<qint64>::max()))
+            return false;
+        *out = qint64(v);
+        return true;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = key.toDouble();
+        if (!(d >= -9.2e18 && d <= 9.2e18) || double(qint64(d)) != d)
+            return false;
+        *out = qint64(d);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool sameFile(const QString& a, const struct stat& bStat)
+{
+    struct stat aStat;
+    if (::stat(QFile::encodeName(a).constData(), &aStat) != 0)
+        return false;
+    return aStat.st_dev == bStat.st_dev && aStat.st_ino == bStat.st_ino;
+}
+
+} // namespace
+
+struct DataBaseConnection::Impl {
+    mutable std::mutex lock;
+    sqlite3* db = nullptr;
+    QString path;
+    struct stat fileId {};
+    // Damage seen during use: further writes are refused until the catalog is reopened.
+    bool damaged = false;
+    const CorvexEventWaitHandle* currentWait = nullptr;
+    std::unordered_map<quint64, sqlite3_stmt*> statements;
+    mutable CorvexError lastError;
+
+    static int progress(void* self)
+    {
+        const CorvexEventWaitHandle* wait = static_cast<Impl*>(self)->currentWait;
+        return wait && wait->isSet() ? 1 : 0;
+    }
+
+    int fail(int code, const QString& message) const
+    {
+        lastError = {code, message};
+        if (code == kCorvexCancelled)
+            qCDebug(lcCorvex).noquote() << message;
+        else
+            qCWarning(lcCorvex).noquote() << message;
+        return code;
+    }
+
+    QString name() const { return path.isEmpty() ? QStringLiteral("(none)") : QStringLiteral("\"%1\"").arg(path); }
+
+    // A message for the user from an SQLite result, naming what failed.
+    int failSqlite(int rc, const QString& what)
+    {
+        const int code = codeForSqlite(rc);
+        const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (code == kCorvexCorrupt)
+            damaged = true;
+        QString message;
+        switch (code) {
+        case kCorvexCancelled: message = QStringLiteral("The catalog operation (%1) was stopped.").arg(what); break;
+        case kCorvexLocked:
+            message = QStringLiteral("The catalog database %1 is in use by another program (%2).").arg(name(), detail);
+            break;
+        case kCorvexReadOnly:
+            message = QStringLiteral("The catalog database %1 cannot be written (%2).").arg(name(), detail);
+            break;
+        case kCorvexCorrupt:
+            message = QStringLiteral("The catalog database %1 is damaged (%2); it is left as it is.").arg(name(), detail);
+            break;
+        case kCorvexMissing:
+            message = QStringLiteral("The catalog database %1 cannot be opened (%2).").arg(name(), detail);
+            break;
+        case kCorvexFull:
+            message = QStringLiteral("The disk holding the catalog database %1 is full.").arg(name());
+            break;
+        case kCorvexConstraint: message = QStringLiteral("%1: a row with that key exists already (%2).").arg(what, detail); break;
+        default: message = QStringLiteral("%1 failed on the catalog database %2: %3.").arg(what, name(), detail); break;
+        }
+        return fail(code, message);
+    }
+
+    int exec(const char* sql, const QString& what)
+    {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+        sqlite3_free(err);
+        return rc == SQLITE_OK ? kCorvexOK : failSqlite(rc, what);
+    }
+
+    void finalizeAll()
+    {
+        for (auto& [key, stmt] : statements)
+            sqlite3_finalize(stmt);
+        statements.clear();
+    }
+
+    void closeDb()
+    {
+        finalizeAll();
+        if (db) {
+            const int rc = sqlite3_close(db);
+            if (rc != SQLITE_OK)
+                qCWarning(lcCorvex) << "closing the catalog database failed:" << sqlite3_errstr(rc);
+        }
+        db = nullptr;
+        path.clear();
+        damaged = false;
+        currentWait = nullptr;
+    }
+
+    QByteArray sqlFor(Op op, const TableSpec* spec, Mask mask)
+    {
+        switch (op) {
+        case Op::Begin: return "BEGIN";
+        case Op::BeginImmediate: return "BEGIN IMMEDIATE";
+        case Op::Commit: return "COMMIT";
+        case Op::Rollback: return "ROLLBACK";
+        default: break;
+        }
+        const QByteArray table = quoted(spec->name);
+        const QByteArray key = quoted(spec->columns[std::size_t(spec->keyIndex)].name);
+        switch (op) {
+        case Op::SelectAll: return "SELECT " + selectList(*spec, mask) + " FROM " + table;
+        case Op::SelectByKeys: {
+            QByteArray params;
+            for (int i = 1; i <= kKeysPerLookup; ++i)
+                params += (i > 1 ? ",?" : "?") + QByteArray::number(i);
+            return "SELECT " + selectList(*spec, mask) + " FROM " + table + " WHERE " + key + " IN (" + params + ")";
+        }
+        case Op::Insert: {
+            QByteArray values;
+            for (int i = 0; i < spec->columnCount(); ++i)
+                values += (i ? ",?" : "?") + QByteArray::number(i + 1);
+            return "INSERT INTO " + table + " (" + selectList(*spec, allColumns(*spec)) + ") VALUES (" + values + ")";
+        }
+        case Op::Update: {
+            QByteArray set;
+            int param = 2;
+            for (int i = 0; i < spec->columnCount(); ++i) {
+                if (!(mask & (1u << i)))
+                    continue;
+                if (!set.isEmpty())
+                    set += ',';
+                set += quoted(spec->columns[std::size_t(i)].name) + "=?" + QByteArray::number(param++);
+            }
+            return "UPDATE " + table + " SET " + set + " WHERE " + key + "=?1";
+        }
+        case Op::Delete: return "DELETE FROM " + table + " WHERE " + key + "=?1";
+        case Op::Max: {
+            // `mask` carries the one column index here.
+            return "SELECT MAX(" + quoted(spec->columns[std::size_t(mask)].name) + ") FROM " + table;
+        }
+        default: return {};
+        }
+    }
+
+    // The cached statement, prepared on first use; null with lastError set on failure.
+    sqlite3_stmt* statement(Op op, const TableSpec* spec, Mask mask)
+    {
+        const quint64 key = (quint64(op) << 48) | (quint64(spec ? spec->type : 0) << 32) | mask;
+        auto it = statements.find(key);
+        if (it != statements.end())
+            return it->second;
+        const QByteArray sql = sqlFor(op, spec, mask);
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            // A statement over the fixed layout fails to prepare only when the file's tables
+            // are not ours.
+            fail(kCorvexUnknownFormat, QStringLiteral("The catalog database %1 does not have the expected tables (%2).")
+                                           .arg(name(), QString::fromUtf8(sqlite3_errmsg(db))));
+            return nullptr;
+        }
+        statements.emplace(key, stmt);
+        return stmt;
+    }
+
+    int stepControl(Op op, const QString& what)
+    {
+        sqlite3_stmt* stmt = statement(op, nullptr, 0);
+        if (!stmt)
+            return lastError.code;
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE ? kCorvexOK : failSqlite(rc, what);
+    }
+
+    // Runs `body` as one transaction: committed when it answers 0, rolled back otherwise.
+    template <class Body>
+    int transaction(const QString& what, bool write, const CorvexEventWaitHandle* wait, Body&& body)
+    {
+        if (!db)
+            return fail(kCorvexNotOpen, QStringLiteral("%1: no catalog database is open.").arg(what));
+        if (write && damaged)
+            return fail(kCorvexCorrupt, QStringLiteral("%1: the catalog database %2 is damaged; it is not written any more.")
+                                            .arg(what, name()));
+        if (wait && wait->isSet())
+            return fail(kCorvexCancelled, QStringLiteral("The catalog operation (%1) was stopped.").arg(what));
+        currentWait = wait;
+        int rc = stepControl(write ? Op::BeginImmediate : Op::Begin, what);
+        if (rc == kCorvexOK) {
+            rc = body();
+            if (rc == kCorvexOK) {
+                rc = stepControl(Op::Commit, what);
+            }
+            if (rc != kCorvexOK && !sqlite3_get_autocommit(db)) {
+                currentWait = nullptr;
+                const CorvexError kept = lastError;
+                if (stepControl(Op::Rollback, what) != kCorvexOK)
+                    qCWarning(lcCorvex) << "rolling back failed after" << what;
+                lastError = kept;
+            }
+        }
+        currentWait = nullptr;
+        return rc;
+    }
+
+    bool cancelled(const CorvexEventWaitHandle* wait) const { return wait && wait->isSet(); }
+
+    int cancelledFail(const QString& what) const
+    {
+        return fail(kCorvexCancelled, QStringLiteral("The catalog operation (%1) was stopped.").arg(what));
+    }
+
+    int readRows(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask, EntityList& out, const CorvexEventWaitHandle* wait,
+                 const QString& what)
+    {
+        int rc;
+        int n = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            out.push_back(rowEntity(stmt, spec, mask));
+            if ((++n & 255) == 0 && cancelled(wait)) {
+                sqlite3_reset(stmt);
+                return cancelledFail(what);
+            }
+        }
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE ? kCorvexOK : failSqlite(rc, what);
+    }
+
+    static EntityPtr rowEntity(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask)
+    {
+        EntityPtr entity = DataBaseEntity::create(spec.type);
+        QVariant* values = entity->unsharedValues();
+        int col = 0;
+        for (int i = 0; i < spec.columnCount(); ++i) {
+            if (mask & (1u << i))
+                values[i] = columnValue(stmt, col++, spec.columns[std::size_t(i)].kind);
+        }
+        return entity;
+    }
+
+    // Binds the values of `mask`, in index order, to the parameters from `firstParam` on.
+    int bindRow(sqlite3_stmt* stmt, const TableSpec& spec, const QVariant* values, Mask mask, int firstParam,
+                BindHolder& holder, const QString& what)
+    {
+        int param = firstParam;
+        for (int i = 0; i < spec.columnCount(); ++i) {
+            if (!(mask & (1u << i)))
+                continue;
+            QString error;
+            const int rc = bindValue(stmt, param++, values[i], spec.columns[std::size_t(i)].kind, holder, &error);
+            if (rc != SQLITE_OK) {
+                if (error.isEmpty())
+                    return failSqlite(rc, what);
+                return fail(kCorvexInvalidArgument, QStringLiteral("%1: column %2 of %3: %4")
+                                                        .arg(what, QString::fromLatin1(spec.columns[std::size_t(i)].name),
+                                                             QString::fromLatin1(spec.name), error));
+            }
+        }
+        return kCorvexOK;
+    }
+
+    // Checks that every entity is a row of `spec` with an integer key; collects the keys.
+    int checkRows(const EntityList& entities, const TableSpec& spec, std::vector<qint64>* keys, const QString& what)
+    {
+        keys->reserve(entities.size());
+        for (const EntityPtr& e : entities) {
+            if (!e)
+                return fail(kCorvexInvalidArgument, QStringLiteral("%1: the list holds an empty place.").arg(what));
+            if (e->entityType() != spec.type)
+                return fail(kCorvexInvalidArgument, QStringLiteral("%1: a row of table %2 was given for table %3.")
+                                                        .arg(what).arg(e->entityType()).arg(spec.type));
+            qint64 key;
+            if (!keyAsInt64(e->primaryKeyValue(), &key))
+                return fail(kCorvexInvalidArgument, QStringLiteral("%1: a row of %2 has no whole-number key.")
+                                                        .arg(what, QString::fromLatin1(spec.name)));
+            keys->push_back(key);
+        }
+        return kCorvexOK;
+    }
+
+    const TableSpec* spec(int type, const QString& what)
+    {
+        const TableSpec* s = tableSpecForType(type);
+        if (!s)
+            fail(kCorvexInvalidArgument, QStringLiteral("%1: there is no catalog table of type %2.").arg(what).arg(type));
+        return s;
+    }
+
+    // The mask of `columns` (null: all); false with lastError set for an index outside the table.
+    bool maskOf(const TableSpec& s, const ColumnIndexes* columns, Mask* mask, const QString& what)
+    {
+        if (!columns) {
+            *mask = allColumns(s);
+            return true;
+        }
+        Mask m = 0;
+        for (int c : *columns) {
+            if (c < 0 || c >= s.columnCount()) {
+                fail(kCorvexInvalidArgument, QStringLiteral("%1: table %2 has no column %3.")
+                                                 .arg(what, QString::fromLatin1(s.name)).arg(c));
+                return false;
+            }
+            m |= 1u << c;
+        }
+        *mask = m;
+        return true;
+    }
+
+    int openLocked(const QString& path);
+    int createOrCheckSchema();
+    int vacuumOther(const QString& path);
+};
+
+DataBaseConnection::DataBaseConnection()
+    : d(std::make_unique<Impl>())
+{
+}
+
+DataBaseConnection::~DataBaseConnection()
+{
+    closeConnection();
+}
+
+int DataBaseConnection::openConnectionWithPath(const QString& path)
+{
+    std::lock_guard guard(d->lock);
+    if (d->db)
+        return d->fail(kCorvexInvalidArgument, QStringLiteral("The catalog connection is open already (%1).").arg(d->name()));
+    const int rc = d->openLocked(path);
+    if (rc != kCorvexOK)
+        d->closeDb();
+    return rc;
+}
+
+int DataBaseConnection::Impl::openLocked(const QString& givenPath)
+{
+    if (givenPath.isEmpty())
+        return fail(kCorvexInvalidArgument, QStringLiteral("No path was given for the catalog database."));
+    path = QFileInfo(givenPath).absoluteFilePath();
+    const QByteArray native = QFile::encodeName(path);
+    const QString folder = QFileInfo(path).absolutePath();
+
+    struct stat st;
+    bool exists = false;
+    if (::lstat(native.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return fail(kCorvexInvalidArgument, QStringLiteral("The catalog database %1 is a symbolic link; it is not followed.").arg(name()));
+        if (!S_ISREG(st.st_mode))
+            return fail(kCorvexInvalidArgument, QStringLiteral("The catalog database %1 is not a file.").arg(name()));
+        // A file without any write bit was made read-only on purpose; honour that even for
+        // the superuser, who could write it anyway.
+        if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+            return fail(kCorvexReadOnly, QStringLiteral("The catalog database %1 is read-only.").arg(name()));
+        exists = true;
+    } else if (errno != ENOENT) {
+        return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached (%2).")
+                                        .arg(name(), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!QFileInfo(folder).isDir())
+        return fail(kCorvexMissing, QStringLiteral("The folder \"%1\" of the catalog database does not exist.").arg(folder));
+    // The journal lives beside the file, so the folder must be writable too.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
+        return fail(kCorvexReadOnly, QStringLiteral("The folder \"%1\" of the catalog database is read-only.").arg(folder));
+    if (!exists) {
+        QString error;
+        const int fd = platform::SecureFile::createExclusive(path, &error, 0600);
+        if (fd < 0)
+            return fail(kCorvexError, QStringLiteral("The catalog database %1 cannot be created (%2).").arg(name(), error));
+        ::close(fd);
+    }
+
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return failSqlite(rc, QStringLiteral("Opening"));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return fail(kCorvexReadOnly, QStringLiteral("The catalog database %1 is read-only.").arg(name()));
+    sqlite3_progress_handler(db, 1000, &Impl::progress, this);
+
+    const QString what = QStringLiteral("Opening");
+    // Exclusive locking: the lock, taken by the first transaction below and kept until the
+    // catalog is closed, keeps other programs out; with WAL the journal index then lives in
+    // our own memory.
+    if ((rc = exec("PRAGMA locking_mode=EXCLUSIVE", what)) != kCorvexOK)
+        return rc;
+    // The file is judged before anything changes it: a file that is not ours stays as it is,
+    // down to its journal mode.
+    if ((rc = createOrCheckSchema()) != kCorvexOK)
+        return rc;
+    // Prepares every statement of whole rows, which proves the tables have our columns.
+    for (int type : allTableTypes()) {
+        const TableSpec* s = tableSpecForType(type);
+        if (!statement(Op::SelectAll, s, allColumns(*s)) || !statement(Op::Insert, s, allColumns(*s)))
+            return lastError.code;
+    }
+    {
+        sqlite3_stmt* stmt = nullptr;
+        int src = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+        QByteArray mode;
+        if (src == SQLITE_OK && (src = sqlite3_step(stmt)) == SQLITE_ROW)
+            mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        if (src != SQLITE_ROW)
+            return failSqlite(src, what);
+        if (mode.toLower() != "wal")
+            return fail(kCorvexError, QStringLiteral("The catalog database %1 cannot use a write-ahead journal.").arg(name()));
+    }
+    // FULL: each call's commit reaches the disk before it answers, as the face store's writes do.
+    if ((rc = exec("PRAGMA synchronous=FULL", what)) != kCorvexOK)
+        return rc;
+    if ((rc = exec("PRAGMA foreign_keys=OFF", what)) != kCorvexOK)
+        return rc;
+    ::stat(native.constData(), &fileId);
+    return kCorvexOK;
+}
+
+int DataBaseConnection::Impl::createOrCheckSchema()
+{
+    const QString what = QStringLiteral("Opening");
+    int rc = exec("BEGIN IMMEDIATE", what);
+    if (rc != kCorvexOK)
+        return rc;
+    auto abort = [&](int code) {
+        const CorvexError kept = lastError;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        lastError = kept;
+        return code;
+    };
+
+    int version = -1;
+    int tables = 0;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        int src = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+        if (src == SQLITE_OK && (src = sqlite3_step(stmt)) == SQLITE_ROW)
+            version = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        if (src != SQLITE_ROW)
+            return abort(failSqlite(src, what));
+        src = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+        if (src == SQLITE_OK && (src = sqlite3_step(stmt)) == SQLITE_ROW)
+            tables = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        if (src != SQLITE_ROW)
+            return abort(failSqlite(src, what));
+    }
+
+    if (version > kSchemaVersion)
+        return abort(fail(kCorvexUnknownFormat, QStringLiteral("The catalog database %1 was written by a newer version "
+                                                               "(layout %2); it is left as it is.")
+                                                    .arg(name())
+                                                    .arg(version)));
+    if (version == 0 && tables > 0)
+        return abort(fail(kCorvexUnknownFormat,
+                          QStringLiteral("%1 is a database of another program, not a catalog; it is left as it is.").arg(name())));
+    if (version == 0) {
+        for (int type : allTableTypes()) {
+            const QByteArray sql = createTableSql(*tableSpecForType(type));
+            if ((rc = exec(sql.constData(), what)) != kCorvexOK)
+                return abort(rc);
+        }
+        const QByteArray pragma = "PRAGMA user_version=" + QByteArray::number(kSchemaVersion);
+        if ((rc = exec(pragma.constData(), what)) != kCorvexOK)
+            return abort(rc);
+    }
+    return exec("COMMIT", what);
+}
+
+void DataBaseConnection::closeConnection()
+{
+    std::lock_guard guard(d->lock);
+    d->closeDb();
+}
+
+bool DataBaseConnection::isOpen() const
+{
+    std::lock_guard guard(d->lock);
+    return d->db != nullptr;
+}
+
+QString DataBaseConnection::path() const
+{
+    std::lock_guard guard(d->lock);
+    return d->path;
+}
+
+CorvexError DataBaseConnection::lastError() const
+{
+    std::lock_guard guard(d->lock);
+    return d->lastError;
+}
+
+int DataBaseConnection::executeVacuumWithPath(const QString& path)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Compacting");
+    if (path.isEmpty())
+        return d->fail(kCorvexInvalidArgument, QStringLiteral("No path was given for compacting a catalog database."));
+    if (d->db && sameFile(path, d->fileId)) {
+        if (d->damaged)
+            return d->fail(kCorvexCorrupt, QStringLiteral("The catalog database %1 is damaged; it is not compacted.").arg(d->name()));
+        int rc = d->exec("VACUUM", what);
+        if (rc != kCorvexOK)
+            return rc;
+        // The compacted pages are in the journal until a checkpoint moves them into the file.
+        return d->exec("PRAGMA wal_checkpoint(TRUNCATE)", what);
+    }
+    return d->vacuumOther(path);
+}
+
+int DataBaseConnection::Impl::vacuumOther(const QString& other)
+{
+    const QByteArray native = QFile::encodeName(other);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(kCorvexMissing, QStringLiteral("The database \"%1\" to compact does not exist.").arg(other));
+    if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(kCorvexReadOnly, QStringLiteral("The database \"%1\" to compact is read-only.").arg(other));
+    sqlite3* other_db = nullptr;
+    int rc = sqlite3_open_v2(native.constData(), &other_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    auto finish = [&](int src) {
+        int code = kCorvexOK;
+        if (src != SQLITE_OK && src != SQLITE_DONE && src != SQLITE_ROW) {
+            code = codeForSqlite(src);
+            fail(code, QStringLiteral("Compacting the database \"%1\" failed (%2).")
+                           .arg(other, QString::fromUtf8(other_db ? sqlite3_errmsg(other_db) : sqlite3_errstr(src))));
+        }
+        sqlite3_close(other_db);
+        return code;
+    };
+    if (rc != SQLITE_OK)
+        return finish(rc);
+    sqlite3_busy_timeout(other_db, kBusyTimeoutMs);
+    rc = sqlite3_exec(other_db, "VACUUM", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(other_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    return finish(rc);
+}
+
+int DataBaseConnection::getPrimaryColumnIndex(int* index, int type) const
+{
+    const TableSpec* s = tableSpecForType(type);
+    if (!s) {
+        std::lock_guard guard(d->lock);
+        return d->fail(kCorvexInvalidArgument, QStringLiteral("There is no catalog table of type %1.").arg(type));
+    }
+    if (index)
+        *index = s->keyIndex;
+    return kCorvexOK;
+}
+
+int DataBaseConnection::getAllEntities(EntityList* out, int type, const ColumnIndexes* columns,
+                                       const CorvexEventWaitHandle* wait)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Reading table %1").arg(type);
+    const TableSpec* s = d->spec(type, what);
+    Mask mask;
+    if (!s || !d->maskOf(*s, columns, &mask, what))
+        return d->lastError.code;
+    mask |= 1u << s->keyIndex;
+    EntityList rows;
+    const int rc = d->transaction(what, false, wait, [&] {
+        sqlite3_stmt* stmt = d->statement(Op::SelectAll, s, mask);
+        return stmt ? d->readRows(stmt, *s, mask, rows, wait, what) : d->lastError.code;
+    });
+    if (rc == kCorvexOK && out)
+        *out = std::move(rows);
+    return rc;
+}
+
+int DataBaseConnection::getEntities(EntityList* out, int type, const ColumnIndexes* columns, const EntityList& whereIn,
+                                    int targetIndex, const CorvexEventWaitHandle* wait)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Reading rows of table %1 by key").arg(type);
+    const TableSpec* s = d->spec(type, what);
+    Mask mask;
+    if (!s || !d->maskOf(*s, columns, &mask, what))
+        return d->lastError.code;
+    if (targetIndex != s->keyIndex)
+        return d->fail(kCorvexInvalidArgument, QStringLiteral("%1: rows can be found only by their key column.").arg(what));
+    mask |= 1u << s->keyIndex;
+
+    // Each key once, in rising order; entities without a usable key find nothing.
+    std::vector<qint64> keys;
+    keys.reserve(whereIn.size());
+    for (const EntityPtr& e : whereIn) {
+        qint64 key;
+        if (e && keyAsInt64(e->value(targetIndex), &key))
+            keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    EntityList rows;
+    rows.reserve(keys.size());
+    const int rc = d->transaction(what, false, wait, [&] {
+        sqlite3_stmt* stmt = d->statement(Op::SelectByKeys, s, mask);
+        if (!stmt)
+            return d->lastError.code;
+        for (std::size_t first = 0; first < keys.size(); first += kKeysPerLookup) {
+            if (d->cancelled(wait))
+                return d->cancelledFail(what);
+            const std::size_t n = std::min<std::size_t>(kKeysPerLookup, keys.size() - first);
+            for (std::size_t i = 0; i < std::size_t(kKeysPerLookup); ++i) {
+                if (i < n)
+                    sqlite3_bind_int64(stmt, int(i + 1), keys[first + i]);
+                else
+                    sqlite3_bind_null(stmt, int(i + 1));
+            }
+            if (const int src = d->readRows(stmt, *s, mask, rows, wait, what); src != kCorvexOK)
+                return src;
+        }
+        return int(kCorvexOK);
+    });
+    if (rc == kCorvexOK && out)
+        *out = std::move(rows);
+    return rc;
+}
+
+int DataBaseConnection::addEntities(const EntityList& entities, int type, const CorvexEventWaitHandle* wait)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Adding rows to table %1").arg(type);
+    const TableSpec* s = d->spec(type, what);
+    if (!s)
+        return d->lastError.code;
+    std::vector<qint64> keys;
+    if (int rc = d->checkRows(entities, *s, &keys, what); rc != kCorvexOK)
+        return rc;
+    if (entities.empty())
+        return kCorvexOK;
+    return d->transaction(what, true, wait, [&] {
+        sqlite3_stmt* stmt = d->statement(Op::Insert, s, allColumns(*s));
+        if (!stmt)
+            return d->lastError.code;
+        BindHolder holder;
+        // The key is bound as the whole number checked above; the other columns follow it.
+        const Mask others = allColumns(*s) & ~(1u << s->keyIndex);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            if ((++n & 63) == 0 && d->cancelled(wait))
+                return d->cancelledFail(what);
+            holder.clear();
+            sqlite3_bind_int64(stmt, 1, keys[i]);
+            int rc = entities[i]->withValues([&](const QVariant* values) {
+                return d->bindRow(stmt, *s, values, others, 2, holder, what);
+            });
+            if (rc == kCorvexOK) {
+                const int src = sqlite3_step(stmt);
+                if (src != SQLITE_DONE)
+                    rc = d->failSqlite(src, QStringLiteral("%1 (key %2)").arg(what).arg(keys[i]));
+            }
+            sqlite3_reset(stmt);
+            if (rc != kCorvexOK)
+                return rc;
+        }
+        return int(kCorvexOK);
+    });
+}
+
+int DataBaseConnection::removeEntities(const EntityList& entities, int type, const CorvexEventWaitHandle* wait)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Removing rows from table %1").arg(type);
+    const TableSpec* s = d->spec(type, what);
+    if (!s)
+        return d->lastError.code;
+    std::vector<qint64> keys;
+    if (int rc = d->checkRows(entities, *s, &keys, what); rc != kCorvexOK)
+        return rc;
+    if (keys.empty())
+        return kCorvexOK;
+    return d->transaction(what, true, wait, [&] {
+        sqlite3_stmt* stmt = d->statement(Op::Delete, s, 0);
+        if (!stmt)
+            return d->lastError.code;
+        std::size_t n = 0;
+        for (qint64 key : keys) {
+            if ((++n & 63) == 0 && d->cancelled(wait))
+                return d->cancelledFail(what);
+            sqlite3_bind_int64(stmt, 1, key);
+            const int src = sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+            if (src != SQLITE_DONE)
+                return d->failSqlite(src, what);
+        }
+        return int(kCorvexOK);
+    });
+}
+
+int DataBaseConnection::updateEntities(const EntityList& entities, int type, const ColumnIndexes* columns,
+                                       const CorvexEventWaitHandle* wait)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Writing rows of table %1").arg(type);
+    const TableSpec* s = d->spec(type, what);
+    Mask mask;
+    if (!s || !d->maskOf(*s, columns, &mask, what))
+        return d->lastError.code;
+    mask &= ~(1u << s->keyIndex);
+    std::vector<qint64> keys;
+    if (int rc = d->checkRows(entities, *s, &keys, what); rc != kCorvexOK)
+        return rc;
+    if (keys.empty() || mask == 0)
+        return kCorvexOK;
+    return d->transaction(what, true, wait, [&] {
+        sqlite3_stmt* stmt = d->statement(Op::Update, s, mask);
+        if (!stmt)
+            return d->lastError.code;
+        BindHolder holder;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            if ((++n & 63) == 0 && d->cancelled(wait))
+                return d->cancelledFail(what);
+            holder.clear();
+            sqlite3_bind_int64(stmt, 1, keys[i]);
+            int rc = entities[i]->withValues([&](const QVariant* values) {
+                return d->bindRow(stmt, *s, values, mask, 2, holder, what);
+            });
+            if (rc == kCorvexOK) {
+                const int src = sqlite3_step(stmt);
+                if (src != SQLITE_DONE)
+                    rc = d->failSqlite(src, what);
+            }
+            sqlite3_reset(stmt);
+            if (rc != kCorvexOK)
+                return rc;
+        }
+        return int(kCorvexOK);
+    });
+}
+
+int DataBaseConnection::getMaxData(QVariant* out, int type, int index)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Reading the largest value of table %1").arg(type);
+    const TableSpec* s = d->spec(type, what);
+    if (!s)
+        return d->lastError.code;
+    const int column = index == -1 ? s->keyIndex : index;
+    if (column < 0 || column >= s->columnCount())
+        return d->fail(kCorvexInvalidArgument, QStringLiteral("%1: there is no column %2.").arg(what).arg(index));
+    QVariant result;
+    const int rc = d->transaction(what, false, nullptr, [&] {
+        sqlite3_stmt* stmt = d->statement(Op::Max, s, Mask(column));
+        if (!stmt)
+            return d->lastError.code;
+        const int src = sqlite3_step(stmt);
+        if (src == SQLITE_ROW)
+            result = columnValue(stmt, 0, s->columns[std::size_t(column)].kind);
+        sqlite3_reset(stmt);
+        return src == SQLITE_ROW ? int(kCorvexOK) : d->failSqlite(src, what);
+    });
+    if (rc == kCorvexOK && out)
+        *out = result;
+    return rc;
+}
+
+} // namespace corvex

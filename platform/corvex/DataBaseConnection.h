@@ -1,0 +1,93 @@
+// The catalog database engine: one open catalog file over SQLite.
+//
+// Shape, and why:
+// - One SQLite connection, guarded by our own mutex: the main thread, the registration
+//   thread and add-on worker threads call at once, and a cancel must reach only the call
+//   that carries its wait handle (SQLite's interrupt would stop whatever runs).
+// - Every call is one transaction: a write of 100 rows commits once, and a call that fails
+//   or is cancelled half-way leaves nothing behind.
+// - WAL journal, synchronous FULL, exclusive locking: a committed call survives a crash or
+//   a power cut, and no other program writes the catalog while it is open here.
+// - Keys are the caller's: INTEGER PRIMARY KEY without AUTOINCREMENT, and a row without a
+//   key is refused rather than numbered by SQLite. There are no foreign-key constraints:
+//   keys pointing at removed rows are legal and left to the reader.
+// - SQL text comes only from the fixed table layouts; every value is bound to a cached
+//   prepared statement.
+// - A file that is damaged, not a catalog or of a newer version is refused and left as it
+//   is; once damage shows during use, the connection refuses further writes.
+//
+// Results: 0 on success, else a code of CorvexResult. Out-parameters are set on success only.
+#pragma once
+
+#include "platform/corvex/CorvexEventWaitHandle.h"
+#include "platform/corvex/CorvexResult.h"
+#include "platform/corvex/DataBaseEntity.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace corvex {
+
+// Column indexes of a call; none (null) means every column.
+using ColumnIndexes = std::set<int>;
+
+struct CorvexError {
+    int code = kCorvexOK;
+    QString message;
+};
+
+class DataBaseConnection {
+public:
+    // Version of the table layout, kept in the file's user_version.
+    static constexpr int kSchemaVersion = 1;
+    // How long an open waits for another program to let go of the file.
+    static constexpr int kBusyTimeoutMs = 3000;
+
+    DataBaseConnection();
+    ~DataBaseConnection();
+    DataBaseConnection(const DataBaseConnection&) = delete;
+    DataBaseConnection& operator=(const DataBaseConnection&) = delete;
+
+    // Opens the catalog at `path`, creating an empty one (mode 0600) when the file does not
+    // exist but its folder does. 0 on success.
+    int openConnectionWithPath(const QString& path);
+    void closeConnection();
+    bool isOpen() const;
+    // Compacts the database file at `path`: the open catalog itself, or another file.
+    int executeVacuumWithPath(const QString& path);
+
+    int getPrimaryColumnIndex(int* index, int type) const;
+
+    // All rows of table `type`; `columns` null for whole rows, else the listed columns (the
+    // key is always read).
+    int getAllEntities(EntityList* out, int type, const ColumnIndexes* columns,
+                       const CorvexEventWaitHandle* wait);
+    // The rows whose key equals the key of one of `whereIn`: each row once, in rising key
+    // order. `targetIndex` must be the key column.
+    int getEntities(EntityList* out, int type, const ColumnIndexes* columns, const EntityList& whereIn,
+                    int targetIndex, const CorvexEventWaitHandle* wait);
+    // Inserts rows that carry their keys; a row without a key, or whose key is taken, fails
+    // the whole call.
+    int addEntities(const EntityList& entities, int type, const CorvexEventWaitHandle* wait);
+    // Deletes the rows with the entities' keys; missing rows are no failure.
+    int removeEntities(const EntityList& entities, int type, const CorvexEventWaitHandle* wait);
+    // Writes whole rows (`columns` null, none written as empty) or only the listed columns
+    // of the rows with the entities' keys. The key itself is never rewritten.
+    int updateEntities(const EntityList& entities, int type, const ColumnIndexes* columns,
+                       const CorvexEventWaitHandle* wait);
+    // The largest value of column `index` (-1: the key), none for an empty table.
+    int getMaxData(QVariant* out, int type, int index);
+
+    // What the last failing call reported, with a message for the user.
+    CorvexError lastError() const;
+    QString path() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace corvex

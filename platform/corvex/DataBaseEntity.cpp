@@ -1,0 +1,87 @@
+#include "platform/corvex/DataBaseEntity.h"
+
+#include "platform/corvex/CommonBaseTableEntity.h"
+#include "platform/corvex/CommonExtTableEntity.h"
+#include "platform/corvex/EventMasterTableEntity.h"
+#include "platform/corvex/EventRelationTableEntity.h"
+#include "platform/corvex/EventTableEntity.h"
+#include "platform/corvex/FaceExtTableEntity.h"
+#include "platform/corvex/FaceTableEntity.h"
+#include "platform/corvex/ImageTableEntity.h"
+#include "platform/corvex/MovieTableEntity.h"
+#include "platform/corvex/PdfTableEntity.h"
+#include "platform/corvex/PersonTableEntity.h"
+#include "platform/corvex/TemplateTableEntity.h"
+
+namespace corvex {
+
+DataBaseEntity::DataBaseEntity(const TableSpec& spec)
+    : m_spec(&spec)
+{
+}
+
+DataBaseEntity::~DataBaseEntity() = default;
+
+QVariant DataBaseEntity::value(int index) const
+{
+    if (index < 0 || index >= columnCount())
+        return {};
+    std::lock_guard guard(m_lock);
+    return m_values[index];
+}
+
+bool DataBaseEntity::setValue(int index, const QVariant& value)
+{
+    if (index < 0 || index >= columnCount())
+        return false;
+    QVariant old = value;
+    {
+        std::lock_guard guard(m_lock);
+        m_values[index].swap(old);
+    }
+    // The old value is released outside the lock.
+    return true;
+}
+
+std::vector<QVariant> DataBaseEntity::values() const
+{
+    std::lock_guard guard(m_lock);
+    return std::vector<QVariant>(m_values, m_values + columnCount());
+}
+
+void DataBaseEntity::setValues(std::vector<QVariant> values)
+{
+    values.resize(std::size_t(columnCount()));
+    std::lock_guard guard(m_lock);
+    for (int i = 0; i < columnCount(); ++i)
+        m_values[i].swap(values[std::size_t(i)]);
+}
+
+EntityPtr DataBaseEntity::create(int type)
+{
+    switch (type) {
+    case CommonBaseTableEntity::kType: return std::make_shared<CommonBaseTableEntity>();
+    case PersonTableEntity::kType: return std::make_shared<PersonTableEntity>();
+    case FaceTableEntity::kType: return std::make_shared<FaceTableEntity>();
+    case EventMasterTableEntity::kType: return std::make_shared<EventMasterTableEntity>();
+    case EventTableEntity::kType: return std::make_shared<EventTableEntity>();
+    case CommonExtTableEntity::kType: return std::make_shared<CommonExtTableEntity>();
+    case ImageTableEntity::kType: return std::make_shared<ImageTableEntity>();
+    case MovieTableEntity::kType: return std::make_shared<MovieTableEntity>();
+    case PdfTableEntity::kType: return std::make_shared<PdfTableEntity>();
+    case TemplateTableEntity::kType: return std::make_shared<TemplateTableEntity>();
+    case FaceExtTableEntity::kType: return std::make_shared<FaceExtTableEntity>();
+    case EventRelationTableEntity::kType: return std::make_shared<EventRelationTableEntity>();
+    default: return nullptr;
+    }
+}
+
+EntityPtr DataBaseEntity::createWithPrimaryKey(int type, const QVariant& key)
+{
+    EntityPtr entity = create(type);
+    if (entity)
+        entity->setValue(entity->tableSpec().keyIndex, key);
+    return entity;
+}
+
+} // namespace corvex

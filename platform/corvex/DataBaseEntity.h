@@ -1,0 +1,74 @@
+// One row of a catalog table: the column values in index order, none (an invalid QVariant)
+// meaning empty. A row may be read on one thread while another writes it, so each value is
+// read and replaced under the row's own small lock; a reader never sees half a value.
+// Each table has its own subclass with named accessors and the value storage (one
+// allocation per row); the engine works on this base.
+#pragma once
+
+#include "platform/corvex/ColumnKind.h"
+
+#include <QVariant>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace corvex {
+
+class DataBaseEntity {
+public:
+    virtual ~DataBaseEntity();
+    DataBaseEntity(const DataBaseEntity&) = delete;
+    DataBaseEntity& operator=(const DataBaseEntity&) = delete;
+
+    int entityType() const { return m_spec->type; }
+    const TableSpec& tableSpec() const { return *m_spec; }
+    int columnCount() const { return m_spec->columnCount(); }
+
+    // None for an index outside the table.
+    QVariant value(int index) const;
+    // False (and nothing stored) for an index outside the table.
+    bool setValue(int index, const QVariant& value);
+    QVariant primaryKeyValue() const { return value(m_spec->keyIndex); }
+
+    // All values at once, under one hold of the lock.
+    std::vector<QVariant> values() const;
+    // Calls `f(const QVariant* values)` with all values while holding the row's lock.
+    template <class F>
+    decltype(auto) withValues(F&& f) const
+    {
+        std::lock_guard guard(m_lock);
+        return f(static_cast<const QVariant*>(m_values));
+    }
+    // Replaces all values; a list of another length is cut or padded with none.
+    void setValues(std::vector<QVariant> values);
+
+    // A new empty row of the table of `type`, of the table's own class; null for an unknown type.
+    static std::shared_ptr<DataBaseEntity> create(int type);
+    // A new row of `type` holding only `key`.
+    static std::shared_ptr<DataBaseEntity> createWithPrimaryKey(int type, const QVariant& key);
+
+protected:
+    explicit DataBaseEntity(const TableSpec& spec);
+    // Called once by each subclass's constructor: its storage of columnCount() values.
+    void attachStorage(QVariant* storage) { m_values = storage; }
+
+private:
+    // The engine fills the values of a row it has just made, before anyone else sees it.
+    friend class DataBaseConnection;
+    QVariant* unsharedValues() { return m_values; }
+
+    const TableSpec* m_spec;
+    mutable std::mutex m_lock;
+    QVariant* m_values = nullptr;
+};
+
+using EntityPtr = std::shared_ptr<DataBaseEntity>;
+using EntityList = std::vector<EntityPtr>;
+
+} // namespace corvex
+
+// Named accessors of one column: `Getter()` and `Setter(value)` over `value(Index)`.
+#define CORVEX_ENTITY_COLUMN(Getter, Setter, Index)                                  \
+    QVariant Getter() const { return value(Index); }                                 \
+    void Setter(const QVariant& v) { setValue(Index, v); }

@@ -1,0 +1,140 @@
+// A writer process is killed with SIGKILL at random moments. After each kill the catalog
+// must open, pass SQLite's integrity check, and hold exactly what the writer reported as
+// committed, plus all or nothing of the call it was in when it died.
+#include "platform/corvex/DataBaseConnection.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+using State = std::map<qint64, QString>; // fileId -> fileName
+
+struct Op {
+    char kind = 0; // 'B', 'U' or 'R'
+    qint64 key = 0;
+    qint64 count = 0;
+    QString name;
+
+    void applyTo(State& s) const
+    {
+        switch (kind) {
+        case 'B':
+            for (qint64 k = key; k < key + count; ++k)
+                s[k] = name;
+            break;
+        case 'U':
+            if (s.count(key))
+                s[key] = name;
+            break;
+        case 'R': s.erase(key); break;
+        default: break;
+        }
+    }
+};
+
+// Applies the committed calls of the writer's report to `state`; answers the call that was
+// announced but not reported committed, if any.
+std::optional<Op> replay(const QByteArray& report, State& state)
+{
+    std::optional<Op> pending;
+    for (const QByteArray& line : report.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (line == "C") {
+            if (pending)
+                pending->applyTo(state);
+            pending.reset();
+        } else if (f[0] == "B" && f.size() == 4) {
+            pending = Op{'B', f[1].toLongLong(), f[2].toLongLong(), QStringLiteral("t") + QString::fromLatin1(f[3])};
+        } else if (f[0] == "U" && f.size() == 3) {
+            pending = Op{'U', f[1].toLongLong(), 0, QStringLiteral("t") + QString::fromLatin1(f[2])};
+        } else if (f[0] == "R" && f.size() == 2) {
+            pending = Op{'R', f[1].toLongLong(), 0, {}};
+        }
+        // "READY" and a line cut short by the kill are no calls.
+    }
+    return pending;
+}
+
+// The integrity check's verdict and the file table, read with plain SQLite.
+bool readCatalog(const QString& path, QString* verdict, State* state)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(stmt) == SQLITE_ROW)
+        verdict->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    sqlite3_finalize(stmt);
+    ok = ok && sqlite3_prepare_v2(db, "SELECT fileId, fileName FROM files", -1, &stmt, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(stmt) == SQLITE_ROW)
+        (*state)[sqlite3_column_int64(stmt, 0)] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+TEST(CorvexDurability, EveryReportedCommitSurvivesSigkill)
+{
+    const QByteArray writer = qgetenv("CORVEX_DURABILITY_WRITER");
+    ASSERT_FALSE(writer.isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("imgdata"));
+    QRandomGenerator rng(20240601);
+    State model;
+    int killedMidCall = 0;
+    constexpr int kRounds = 25;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QString::fromLocal8Bit(writer), {path, QString::number(round + 1)});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Wait for the child's first line, then let it write for a random while.
+        QByteArray report;
+        while (!report.contains("READY\n") && child.waitForReadyRead(10000))
+            report += child.readAllStandardOutput();
+        ASSERT_TRUE(report.contains("READY\n")) << child.readAllStandardError().toStdString();
+        QThread::msleep(rng.bounded(5, 150));
+        child.kill(); // SIGKILL
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the writer stopped by itself";
+        report += child.readAllStandardOutput();
+
+        State committed = model;
+        const std::optional<Op> pending = replay(report, committed);
+        QString verdict;
+        State stored;
+        ASSERT_TRUE(readCatalog(path, &verdict, &stored));
+        EXPECT_EQ(verdict, QStringLiteral("ok"));
+        if (stored == committed) {
+            model = committed;
+        } else {
+            ASSERT_TRUE(pending) << "the catalog lost or gained calls";
+            State after = committed;
+            pending->applyTo(after);
+            ASSERT_TRUE(stored == after) << "a call was stored in part";
+            model = after;
+            ++killedMidCall;
+        }
+        ASSERT_FALSE(model.empty() && round > 3) << "the writer made no progress";
+
+        corvex::DataBaseConnection db;
+        ASSERT_EQ(db.openConnectionWithPath(path), corvex::kCorvexOK) << db.lastError().message.toStdString();
+    }
+    RecordProperty("killed_mid_call", killedMidCall);
+}

@@ -1,0 +1,208 @@
+// What the engine answers for files it must not use and for calls it must refuse: a
+// clear code and message, and the file left exactly as it was.
+#include "EngineFixture.h"
+
+#include "platform/corvex/FaceTableEntity.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvex;
+using corvextest::EngineFixture;
+using corvextest::fileRow;
+using corvextest::fileRows;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+// A plain SQLite database at `path`, made by `sql`.
+void makeSqliteFile(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+TEST_F(EngineFixture, FilesThatMustNotBeUsedAreRefusedAndLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [](const QString& p) { writeAll(p, QByteArray(8192, '\x7f')); }, kCorvexCorrupt},
+        {"text file", [](const QString& p) { writeAll(p, "this is not a catalog\n"); }, kCorvexCorrupt},
+        {"newer catalog", [](const QString& p) { makeSqliteFile(p, "CREATE TABLE files(fileId INTEGER PRIMARY KEY); PRAGMA user_version=7;"); },
+         kCorvexUnknownFormat},
+        {"another program's database", [](const QString& p) { makeSqliteFile(p, "CREATE TABLE notes(id INTEGER, body TEXT);"); },
+         kCorvexUnknownFormat},
+        {"catalog missing a table",
+         [](const QString& p) { makeSqliteFile(p, "CREATE TABLE files(fileId INTEGER PRIMARY KEY); PRAGMA user_version=1;"); },
+         kCorvexUnknownFormat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_path);
+        c.make(m_path);
+        const QByteArray before = readAll(m_path);
+        DataBaseConnection db;
+        EXPECT_EQ(db.openConnectionWithPath(m_path), c.expected);
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(db.lastError().code, c.expected);
+        EXPECT_FALSE(db.lastError().message.isEmpty());
+        EXPECT_EQ(readAll(m_path), before);
+    }
+}
+
+TEST_F(EngineFixture, MissingReadOnlyAndLinkedPathsGiveTheirCodes)
+{
+    DataBaseConnection db;
+    EXPECT_EQ(db.openConnectionWithPath(QString()), kCorvexInvalidArgument);
+    EXPECT_EQ(db.openConnectionWithPath(m_dir.filePath(QStringLiteral("no/such/folder/imgdata"))), kCorvexMissing);
+    EXPECT_TRUE(db.lastError().message.contains(QStringLiteral("does not exist")));
+
+    {
+        DataBaseConnection maker;
+        openOk(maker);
+    }
+    // Made read-only on purpose: refused, even for the superuser.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0444), 0);
+    EXPECT_EQ(db.openConnectionWithPath(m_path), kCorvexReadOnly);
+    EXPECT_TRUE(db.lastError().message.contains(QStringLiteral("read-only")));
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
+
+    const QString link = m_dir.filePath(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(QFile::encodeName(m_path).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_EQ(db.openConnectionWithPath(link), kCorvexInvalidArgument);
+
+    // A new catalog is private to the user.
+    const QString fresh = m_dir.filePath(QStringLiteral("fresh"));
+    ASSERT_EQ(db.openConnectionWithPath(fresh), kCorvexOK);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(db.openConnectionWithPath(fresh), kCorvexInvalidArgument); // open already
+}
+
+TEST_F(EngineFixture, ACatalogHeldByAnotherProgramIsLocked)
+{
+    {
+        DataBaseConnection maker;
+        openOk(maker);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DataBaseConnection db;
+    EXPECT_EQ(db.openConnectionWithPath(m_path), kCorvexLocked);
+    EXPECT_TRUE(db.lastError().message.contains(QStringLiteral("in use")));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    openOk(db);
+}
+
+TEST_F(EngineFixture, BadCallsAreRefusedWithoutWritingAnything)
+{
+    DataBaseConnection db;
+    EntityList out;
+    EXPECT_EQ(db.getAllEntities(&out, 1, nullptr, nullptr), kCorvexNotOpen);
+    EXPECT_EQ(db.addEntities({fileRow(1)}, 1, nullptr), kCorvexNotOpen);
+    openOk(db);
+
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"unknown table", [&] { return db.addEntities({fileRow(1)}, 11, nullptr); }, kCorvexInvalidArgument},
+        {"row of another table", [&] { return db.addEntities({fileRow(1)}, FaceTableEntity::kType, nullptr); },
+         kCorvexInvalidArgument},
+        {"row without a key",
+         [&] { return db.addEntities({fileRow(1), CommonBaseTableEntity::entityWithPrimaryKey(QVariant())}, 1, nullptr); },
+         kCorvexInvalidArgument},
+        {"fractional key", [&] { return db.addEntities({CommonBaseTableEntity::entityWithPrimaryKey(2.5)}, 1, nullptr); },
+         kCorvexInvalidArgument},
+        {"empty place", [&] { return db.removeEntities({fileRow(1), nullptr}, 1, nullptr); }, kCorvexInvalidArgument},
+        {"date in a text column",
+         [&] {
+             auto row = fileRow(1);
+             row->setFileName(QDateTime::currentDateTimeUtc());
+             return db.addEntities({fileRow(2), row}, 1, nullptr);
+         },
+         kCorvexInvalidArgument},
+        {"list in a number column",
+         [&] {
+             auto row = fileRow(1);
+             row->setRating(QVariantList{1, 2});
+             return db.addEntities({row}, 1, nullptr);
+         },
+         kCorvexInvalidArgument},
+        {"column outside the table",
+         [&] {
+             const ColumnIndexes cols{12};
+             return db.updateEntities({fileRow(1)}, 1, &cols, nullptr);
+         },
+         kCorvexInvalidArgument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.expected);
+        EXPECT_FALSE(db.lastError().message.isEmpty());
+        ASSERT_EQ(db.getAllEntities(&out, 1, nullptr, nullptr), kCorvexOK);
+        EXPECT_TRUE(out.empty());
+    }
+
+    // A taken key fails the whole call: the rows before it are not kept either.
+    ASSERT_EQ(db.addEntities({fileRow(5)}, 1, nullptr), kCorvexOK);
+    EXPECT_EQ(db.addEntities(fileRows(1, 10), 1, nullptr), kCorvexConstraint);
+    ASSERT_EQ(db.getAllEntities(&out, 1, nullptr, nullptr), kCorvexOK);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->primaryKeyValue().toLongLong(), 5);
+}
+
+TEST_F(EngineFixture, DamageFoundDuringUseStopsFurtherWrites)
+{
+    {
+        DataBaseConnection db;
+        openOk(db);
+        ASSERT_EQ(db.addEntities(fileRows(1, 3000), 1, nullptr), kCorvexOK);
+    }
+    // Overwrite the pages past the first few (the file table's data) with garbage.
+    QByteArray bytes = readAll(m_path);
+    ASSERT_GT(bytes.size(), 40 * 4096);
+    for (qsizetype i = 20 * 4096; i < bytes.size() - 4096; ++i)
+        bytes[i] = char(0xA5 ^ (i & 0xff));
+    writeAll(m_path, bytes);
+    const QByteArray damaged = readAll(m_path);
+
+    DataBaseConnection db;
+    ASSERT_EQ(db.openConnectionWithPath(m_path), kCorvexOK) << db.lastError().message.toStdString();
+    EntityList out;
+    EXPECT_EQ(db.getAllEntities(&out, 1, nullptr, nullptr), kCorvexCorrupt);
+    EXPECT_TRUE(db.lastError().message.contains(QStringLiteral("damaged")));
+    EXPECT_EQ(db.addEntities({fileRow(9000)}, 1, nullptr), kCorvexCorrupt);
+    EXPECT_EQ(db.executeVacuumWithPath(m_path), kCorvexCorrupt);
+    db.closeConnection();
+    EXPECT_EQ(readAll(m_path), damaged);
+}
