@@ -1,0 +1,405 @@
+// The encoder's pixel pipeline: one MCU of B,G,R (or plain) pixels into level-shifted
+// component planes, subsampled 8x8 blocks with mirrored edges, the integer forward DCT,
+// quantisation with rounding and the Huffman coding of the blocks.
+#include "codec/jpeg/JpgInternal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+void jpgWriteEmitWord(jpgHandle* h, uint32_t w);
+uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code);
+
+namespace {
+
+inline int16_t* plane(jpgEncodeContext* c, int i) { return c->planes + i * c->mcuWidth * c->mcuHeight; }
+
+inline int32_t yOf(int b, int g, int r) { return (1225 * r + 2404 * g + 467 * b - 522240) >> 12; }
+inline int32_t cbOf(int b, int g, int r) { return (2048 * b - 691 * r - 1357 * g + 2048) >> 12; }
+inline int32_t crOf(int b, int g, int r) { return (2048 * r - 1715 * g - 333 * b + 2048) >> 12; }
+
+enum class Color { Yuv, Rgb, None };
+
+template <Color K>
+void convertPlanes(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    const int x1 = x + c->mcuWidth < c->width ? x + c->mcuWidth : c->width;
+    const int y1 = y + c->mcuHeight < c->lines ? y + c->mcuHeight : c->lines;
+    const int mw = c->mcuWidth;
+    for (int yy = y; yy < y1; ++yy) {
+        const uint8_t* p = c->source + int64_t(yy) * c->rowBytes + int64_t(x) * c->bytesPerPixel;
+        int base = (yy - y) * mw;
+        for (int xx = x; xx < x1; ++xx, p += c->bytesPerPixel) {
+            int o = base + (xx - x);
+            if constexpr (K == Color::Yuv) {
+                plane(c, 0)[o] = int16_t(yOf(p[0], p[1], p[2]));
+                plane(c, 1)[o] = int16_t(cbOf(p[0], p[1], p[2]));
+                plane(c, 2)[o] = int16_t(crOf(p[0], p[1], p[2]));
+            } else if constexpr (K == Color::Rgb) {
+                plane(c, 0)[o] = int16_t(p[2] - 128);
+                plane(c, 1)[o] = int16_t(p[1] - 128);
+                plane(c, 2)[o] = int16_t(p[0] - 128);
+            } else {
+                for (int k = 0; k < c->bytesPerPixel; ++k)
+                    plane(c, k)[o] = int16_t(p[k] - 128);
+            }
+        }
+    }
+}
+
+void divisionPoint(jpgEncodeContext* c)
+{
+    const int hmax = c->mcuWidth / 8, vmax = c->mcuHeight / 8, mw = c->mcuWidth;
+    int16_t* blk = c->blocks;
+    for (int i = 0; i < c->components; ++i) {
+        const int H = c->hv[i][0], V = c->hv[i][1], dx = hmax / H, dy = vmax / V;
+        const int16_t* pl = plane(c, i);
+        for (int by = 0; by < V; ++by)
+            for (int bx = 0; bx < H; ++bx, blk += 64)
+                for (int r = 0; r < 8; ++r) {
+                    const int16_t* src = pl + (by * 8 * dy + r * dy) * mw + bx * 8 * dx;
+                    for (int k = 0; k < 8; ++k)
+                        blk[r * 8 + k] = src[k * dx];
+                }
+    }
+}
+
+// Averaging over each subsampling cell, counting only samples inside validW x validH.
+void divisionAverage(jpgEncodeContext* c, int validW, int validH, bool edge)
+{
+    const int hmax = c->mcuWidth / 8, vmax = c->mcuHeight / 8, mw = c->mcuWidth;
+    int16_t* blk = c->blocks;
+    for (int i = 0; i < c->components; ++i) {
+        const int H = c->hv[i][0], V = c->hv[i][1], dx = hmax / H, dy = vmax / V;
+        const int16_t* pl = plane(c, i);
+        for (int by = 0; by < V; ++by)
+            for (int bx = 0; bx < H; ++bx, blk += 64)
+                for (int r = 0; r < 8; ++r)
+                    for (int k = 0; k < 8; ++k) {
+                        int y0 = by * 8 * dy + r * dy, x0 = bx * 8 * dx + k * dx;
+                        int ny = dy, nx = dx;
+                        if (edge) {
+                            ny = validH - y0 < dy ? validH - y0 : dy;
+                            nx = validW - x0 < dx ? validW - x0 : dx;
+                            if (ny <= 0 || nx <= 0)
+                                continue;
+                        }
+                        int count = nx * ny;
+                        int sum = 0;
+                        for (int a = 0; a < ny; ++a)
+                            for (int b = 0; b < nx; ++b)
+                                sum += pl[(y0 + a) * mw + x0 + b];
+                        blk[r * 8 + k] = int16_t(count == 1 ? sum : (sum + (count + 1) / 2) / count);
+                    }
+    }
+}
+
+inline int ceilDiv(int a, int d) { return a > 0 ? (a + d - 1) / d : -((-a) / d); }
+
+void mirrorBlock(int16_t* b, int l, int m)
+{
+    const int L = l < 8 ? l : 8, M = m < 8 ? m : 8;
+    for (int r = 0; r < M; ++r)
+        for (int t = L; t < 8; t *= 2)
+            for (int k = 0; k < t && t + k < 8; ++k)
+                b[r * 8 + t + k] = b[r * 8 + t - 1 - k];
+    for (int t = M; t < 8; t *= 2)
+        for (int k = 0; k < t && t + k < 8; ++k)
+            std::memcpy(b + (t + k) * 8, b + (t - 1 - k) * 8, 16);
+}
+
+int blockMean(const int16_t* b)
+{
+    int s = 0;
+    for (int i = 0; i < 64; ++i)
+        s += b[i];
+    return s >> 6;
+}
+
+void edgeOptimize(jpgEncodeContext* c, int validW, int validH)
+{
+    const int hmax = c->mcuWidth / 8, vmax = c->mcuHeight / 8;
+    int16_t* blk = c->blocks;
+    for (int i = 0; i < c->components; ++i) {
+        const int H = c->hv[i][0], V = c->hv[i][1], dx = hmax / H, dy = vmax / V;
+        int16_t* first = blk;
+        bool have = false;
+        int mean = 0;
+        for (int by = 0; by < V; ++by) {
+            int m = ceilDiv(validH - by * 8 * dy, dy);
+            bool rowComputed = false;
+            for (int bx = 0; bx < H; ++bx, blk += 64) {
+                int l = ceilDiv(validW - bx * 8 * dx, dx);
+                if (l >= 8 && m >= 8)
+                    continue;
+                if (l > 0 && m > 0) {
+                    mirrorBlock(blk, l, m);
+                    continue;
+                }
+                if (m > 0) {
+                    if (!rowComputed) {
+                        mean = blockMean(blk - 64);
+                        rowComputed = have = true;
+                    }
+                } else if (!have) {
+                    mean = blockMean(blk > first ? blk - 64 : blk);
+                    have = true;
+                }
+                for (int k = 0; k < 64; ++k)
+                    blk[k] = int16_t(mean);
+            }
+        }
+    }
+}
+
+template <Color K, bool HQ>
+void convertMcu(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    convertPlanes<K>(c, x, y);
+    bool edge = x + c->mcuWidth > c->width || y + c->mcuHeight > c->lines;
+    int vw = c->width - x < c->mcuWidth ? c->width - x : c->mcuWidth;
+    int vh = c->lines - y < c->mcuHeight ? c->lines - y : c->mcuHeight;
+    if (HQ)
+        divisionAverage(c, vw, vh, edge);
+    else
+        divisionPoint(c);
+    if (edge)
+        edgeOptimize(c, vw, vh);
+}
+
+inline void putBits(jpgHandle* h, uint32_t bits, int n)
+{
+    h->dBits = (h->dBits << n) | bits;
+    h->dBitCount += n;
+    if (h->dBitCount >= 32) {
+        h->dBitCount -= 32;
+        jpgWriteEmitWord(h, uint32_t(h->dBits >> h->dBitCount));
+        h->dBits &= (uint64_t(1) << h->dBitCount) - 1;
+    }
+}
+
+} // namespace
+
+void jpgWriteRGB2YUVRect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Yuv, false>(c, x, y); }
+void jpgWriteRGB2YUVRectHQ(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Yuv, true>(c, x, y); }
+void jpgWriteRGB2RGBRect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Rgb, false>(c, x, y); }
+void jpgWriteRGB2RGBRectHQ(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Rgb, true>(c, x, y); }
+void jpgWriteXXX2Rect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::None, false>(c, x, y); }
+void jpgWriteXXX2RectHQ(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::None, true>(c, x, y); }
+
+uint32_t jpgWriteMakeClrCvtID(jpgHandle* h)
+{
+    uint32_t kind = h->components != 3 ? 0 : (h->flags & JPG_FLAG_NO_CONVERSION) ? 1 : 2;
+    return uint32_t(h->components & 0xFF) | uint32_t(h->vmax) << 8 | uint32_t(h->hmax) << 16 | kind << 24 |
+           (h->precision != 8 ? 1u << 29 : 0) | (h->subsamplingMethod ? 1u << 31 : 0);
+}
+
+jpgWriteConvertFunc jpgGetWriteColorConvertGenericFunc(uint32_t id)
+{
+    if (id & (1u << 29))
+        return nullptr;
+    bool hq = id & (1u << 31);
+    switch ((id >> 24) & 15) {
+    case 0: return hq ? jpgWriteXXX2RectHQ : jpgWriteXXX2Rect;
+    case 1: return hq ? jpgWriteRGB2RGBRectHQ : jpgWriteRGB2RGBRect;
+    case 2: return hq ? jpgWriteRGB2YUVRectHQ : jpgWriteRGB2YUVRect;
+    default: return nullptr;
+    }
+}
+
+void complibIntFDCT8x8(int16_t* blk)
+{
+    int32_t t[64];
+    for (int pass = 0; pass < 2; ++pass) {
+        const int S = pass == 0 ? 9 : 15;
+        const int32_t R = pass == 0 ? 256 : 16384;
+        for (int i = 0; i < 8; ++i) {
+            int32_t x[8];
+            for (int k = 0; k < 8; ++k)
+                x[k] = pass == 0 ? blk[k * 8 + i] : t[i * 8 + k];
+            int32_t s07 = x[0] + x[7], d07 = x[0] - x[7], s16 = x[1] + x[6], d16 = x[1] - x[6];
+            int32_t s25 = x[2] + x[5], d25 = x[2] - x[5], s34 = x[3] + x[4], d34 = x[3] - x[4];
+            int32_t F[8];
+            if (pass == 0) {
+                F[0] = (s07 + s16 + s25 + s34) << 3;
+                F[4] = (s07 + s34 - s16 - s25) << 3;
+            } else {
+                F[0] = (s07 + s16 + s25 + s34 + 4) >> 3;
+                F[4] = (s07 + s34 - s16 - s25 + 4) >> 3;
+            }
+            int32_t e = (s07 - s34 + s16 - s25) * 2217 + R;
+            F[2] = (e + (s07 - s34) * 3135) >> S;
+            F[6] = (e - (s16 - s25) * 7569) >> S;
+            int32_t v = ((d16 - d25) * 2896 + 2048) >> 12;
+            int32_t w = ((d16 + d25) * 2896 + 2048) >> 12;
+            int32_t a = (v + d34 + w + d07) * 1130 + R;
+            F[1] = (a + (w + d07) * 4551) >> S;
+            F[7] = (a - (v + d34) * 6811) >> S;
+            int32_t b = (d07 + d34 - w - v) * 4816 + R;
+            F[3] = (b - (d34 - v) * 8034) >> S;
+            F[5] = (b - (d07 - w) * 1598) >> S;
+            for (int k = 0; k < 8; ++k) {
+                if (pass == 0)
+                    t[k * 8 + i] = F[k];
+                else
+                    blk[i * 8 + k] = int16_t(F[k]);
+            }
+        }
+    }
+}
+
+uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*))
+{
+    int16_t* blk = h->blockBuffer;
+    for (int i = 0; i < h->components; ++i) {
+        jpgComponent& comp = h->comp[i];
+        const int32_t* q = comp.quant;
+        for (int b = 0; b < comp.blocks; ++b, blk += 64) {
+            fdct(blk);
+            int32_t f0 = blk[0], Q = q[0];
+            int32_t dc = f0 >= 0 ? (f0 + Q / 2) / Q : (f0 - Q / 2) / Q;
+            int32_t diff = dc - comp.predictor;
+            diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
+            comp.predictor = dc;
+            const uint32_t* e = comp.encDiff + 2 * diff;
+            putBits(h, e[1], int(e[0]));
+            const uint64_t* ac = comp.encAc;
+            int run = 0;
+            for (int k = 1; k < 64; ++k) {
+                int32_t coef = blk[jpgZigzagToNatural[k]];
+                int32_t Qk = q[k];
+                int32_t a = coef < 0 ? -coef : coef;
+                if (a + Qk / 2 < Qk) {
+                    ++run;
+                    continue;
+                }
+                uint32_t v = uint32_t((a + Qk / 2) / Qk);
+                if (v > 1023)
+                    v = 1023;
+                while (run >= 16) {
+                    putBits(h, uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
+                    run -= 16;
+                }
+                int size = 32 - __builtin_clz(v);
+                uint32_t extra = coef < 0 ? (~v & ((1u << size) - 1)) : v;
+                uint64_t ent = ac[(run << 4) | size];
+                putBits(h, uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
+                run = 0;
+            }
+            if (run)
+                putBits(h, uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+        }
+    }
+    if (h->restartInterval && ++h->restartCounter == int32_t(h->restartInterval)) {
+        jpgWritePutMarkerCode(h, 0xFFD0u + uint32_t(h->restartNumber));
+        h->restartNumber = (h->restartNumber + 1) & 7;
+        for (auto& c : h->comp)
+            c.predictor = 0;
+        h->restartCounter = 0;
+    }
+    return h->bs.errorState ? COMPLIB_E_WRITE : COMPLIB_OK;
+}
+
+uint32_t writeBaseLineMCU(jpgHandle* h) { return jpgWriteMcuBlocks(h, complibIntFDCT8x8); }
+
+jpgMcuFunc jpgGetWriteMCUGenericFunc(uint32_t id) { return id == 0x301 ? writeBaseLineMCU : nullptr; }
+
+// ---- vector-path converters ------------------------------------------------------------------
+// They write the blocks of whole MCUs directly, with the same integer formulas as the
+// planes above (so their blocks equal the portable ones), and hand edge MCUs on.
+
+namespace {
+
+template <int Mode> // 0: 4:4:4, 1: 4:2:2 point, 2: 4:2:2 averaging, 3: 4:2:0 point
+void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    int16_t* yb = c->blocks;
+    const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
+    int16_t* cb = c->blocks + 64 * lumaBlocks;
+    int16_t* cr = cb + 64;
+    const int rows = Mode == 3 ? 16 : 8, cols = Mode == 0 ? 8 : 16;
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
+        for (int k = 0; k < cols; ++k, p += 3) {
+            int b = p[0], g = p[1], rr = p[2];
+            int blockIndex = Mode == 3 ? (r >> 3) * 2 + (k >> 3) : (k >> 3);
+            yb[blockIndex * 64 + (r & 7) * 8 + (k & 7)] = int16_t(yOf(b, g, rr));
+            if (Mode == 0) {
+                cb[r * 8 + k] = int16_t(cbOf(b, g, rr));
+                cr[r * 8 + k] = int16_t(crOf(b, g, rr));
+            } else if (Mode == 1 || Mode == 3) {
+                if ((k & 1) == 0 && (Mode == 1 || (r & 1) == 0)) {
+                    int cr8 = Mode == 3 ? r >> 1 : r;
+                    cb[cr8 * 8 + (k >> 1)] = int16_t(cbOf(b, g, rr));
+                    cr[cr8 * 8 + (k >> 1)] = int16_t(crOf(b, g, rr));
+                }
+            } else if (k & 1) {
+                int sb = cbOf(p[-3], p[-2], p[-1]) + cbOf(b, g, rr);
+                int sr = crOf(p[-3], p[-2], p[-1]) + crOf(b, g, rr);
+                cb[r * 8 + (k >> 1)] = int16_t((sb + 1 + (sb < 0 ? 1 : 0)) >> 1);
+                cr[r * 8 + (k >> 1)] = int16_t((sr + 1 + (sr < 0 ? 1 : 0)) >> 1);
+            }
+        }
+    }
+}
+
+bool wholeMcu(const jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    return x + c->mcuWidth <= c->width && y + c->mcuHeight <= c->lines;
+}
+
+} // namespace
+
+void jpgWriteRGB2YUVRect111SSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<0>(c, x, y);
+    else
+        jpgWriteRGB2YUVRect(c, x, y);
+}
+void jpgWriteRGB2YUVRect211SSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<1>(c, x, y);
+    else
+        jpgWriteRGB2YUVRect(c, x, y);
+}
+void jpgWriteRGB2YUVRect211HSSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<2>(c, x, y);
+    else
+        jpgWriteRGB2YUVRectHQ(c, x, y);
+}
+void jpgWriteRGB2YUVRect411SSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<3>(c, x, y);
+    else
+        jpgWriteRGB2YUVRect(c, x, y);
+}
+
+jpgWriteConvertFunc jpgGetWriteColorConvertFunc(uint32_t id, const int32_t (*hv)[2], uint32_t flag)
+{
+    if (flag & JPG_CPU_SSE2) {
+        auto is = [&](int i, int a, int b) { return hv[i][0] == a && hv[i][1] == b; };
+        bool chroma11 = is(1, 1, 1) && is(2, 1, 1);
+        switch (id) {
+        case 0x02010103:
+        case 0x82010103: return jpgWriteRGB2YUVRect111SSE2;
+        case 0x02020103:
+            if (is(0, 2, 1) && chroma11)
+                return jpgWriteRGB2YUVRect211SSE2;
+            break;
+        case 0x82020103:
+            if (is(0, 2, 1) && chroma11)
+                return jpgWriteRGB2YUVRect211HSSE2;
+            break;
+        case 0x02020203:
+            if (is(0, 2, 2) && chroma11)
+                return jpgWriteRGB2YUVRect411SSE2;
+            break;
+        default: break;
+        }
+    }
+    return jpgGetWriteColorConvertGenericFunc(id);
+}
