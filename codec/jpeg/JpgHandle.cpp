@@ -178,8 +178,8 @@ uint32_t parseSegments(jpgHandle* h, uint32_t* marker)
                 if (std::memcmp(h->appScratch, "JFIF\0", 5) == 0) {
                     h->flags |= JPG_FLAG_JFIF;
                     h->jfifUnits = h->appScratch[7];
-                    h->jfixX = uint16_t(h->appScratch[8] << 8 | h->appScratch[9]);
-                    h->jfixY = uint16_t(h->appScratch[10] << 8 | h->appScratch[11]);
+                    h->jfifX = uint16_t(h->appScratch[8] << 8 | h->appScratch[9]);
+                    h->jfifY = uint16_t(h->appScratch[10] << 8 | h->appScratch[11]);
                 }
             }
             break;
@@ -544,7 +544,7 @@ uint32_t jpgReadProlog(jpgHandle* h)
         h->packedSampling |= uint32_t(h->comp[i].sampling) << (24 - 8 * i);
     h->hv = h->hmax * h->vmax;
     h->hvc = h->hv * h->components;
-    h->slots = h->hv * 4;
+    h->blockSlots = h->hv * 4;
     h->mcuWidth = 8 * h->hmax;
     h->mcuHeight = 8 * h->vmax;
     h->mcusPerRow = (h->width + h->mcuWidth - 1) / h->mcuWidth;
@@ -610,16 +610,16 @@ uint32_t jpgSetupFrameBuffers(jpgHandle* h)
         if (extra * 128 > kMaxCoefficientStore || extra > (dataLen * 8 + 1024) * 4)
             return COMPLIB_E_MALFORMED;
     }
-    uint64_t blocks = 2 * uint64_t(h->blocksPerMcu) + uint64_t(h->slots) + extra;
+    uint64_t blocks = 2 * uint64_t(h->blocksPerMcu) + uint64_t(h->blockSlots) + extra;
     h->sampleArea = static_cast<int16_t*>(complibMemAlloc(blocks * 128));
-    h->blockPtr = static_cast<int16_t**>(complibMemAlloc(uint64_t(h->slots) * sizeof(int16_t*)));
-    h->blockIndex = static_cast<int32_t*>(complibMemAlloc(uint64_t(h->slots) * sizeof(int32_t)));
+    h->blockPtr = static_cast<int16_t**>(complibMemAlloc(uint64_t(h->blockSlots) * sizeof(int16_t*)));
+    h->blockIndex = static_cast<int32_t*>(complibMemAlloc(uint64_t(h->blockSlots) * sizeof(int32_t)));
     if (!h->sampleArea || !h->blockPtr || !h->blockIndex)
         return COMPLIB_E_NOMEMORY;
     h->mcuA = h->sampleArea;
     h->mcuB = h->mcuA + 64 * h->blocksPerMcu;
     h->upArea = h->mcuB + 64 * h->blocksPerMcu;
-    h->coefStore = progressive ? h->upArea + 64 * h->slots : nullptr;
+    h->coefStore = progressive ? h->upArea + 64 * h->blockSlots : nullptr;
     h->coefCursor = h->coefStore;
     if (progressive)
         std::memset(h->coefStore, 0, size_t(extra * 128));
@@ -627,7 +627,7 @@ uint32_t jpgSetupFrameBuffers(jpgHandle* h)
     for (int b = 0; b < h->hv; ++b)
         for (int c = 0; c < 4; ++c)
             h->blockIndex[b * 4 + c] = b + c * h->hv;
-    for (int i = 0; i < h->slots; ++i)
+    for (int i = 0; i < h->blockSlots; ++i)
         h->blockPtr[i] = h->upArea;
     return COMPLIB_OK;
 }

@@ -5,19 +5,29 @@
 
 #include <array>
 
-const uint8_t jpgZigzagToNatural[64 + 16] = {
+namespace {
+constexpr uint8_t kZigzag[64 + 16] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13,
     6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31,
     39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
     // Runs that pass the end of a block of corrupt data land here, inside the table.
     63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
+} // namespace
+
+const uint8_t jpgZigzagToNatural[64 + 16] = {
+#define Q(i) kZigzag[i], kZigzag[i + 1], kZigzag[i + 2], kZigzag[i + 3]
+    Q(0), Q(4), Q(8), Q(12), Q(16), Q(20), Q(24), Q(28), Q(32), Q(36), Q(40), Q(44), Q(48), Q(52), Q(56), Q(60),
+    Q(64), Q(68), Q(72), Q(76)
+#undef Q
+};
+
 namespace {
 constexpr std::array<uint8_t, 64> makeNaturalToZigzag()
 {
     std::array<uint8_t, 64> t{};
     for (int k = 0; k < 64; ++k)
-        t[jpgZigzagToNatural[k]] = uint8_t(k);
+        t[kZigzag[k]] = uint8_t(k);
     return t;
 }
 constexpr auto kNatToZz = makeNaturalToZigzag();

@@ -86,7 +86,7 @@ struct jpgHandle {
     uint16_t version16;
     uint8_t version8a;
     uint8_t version8b;
-    // routine slots
+    // routine blockSlots
     jpgUpsampleFunc upsample;
     jpgUpsampleFunc upsampleReduced;
     jpgConvertFunc convert;
@@ -120,7 +120,7 @@ struct jpgHandle {
     // MCU geometry
     int64_t totalMcus;
     int64_t mcusLeft;
-    int32_t hmax, vmax, hv, hvc, blocksPerMcu, slots, mcuWidth, mcuHeight, scanBlockOffset;
+    int32_t hmax, vmax, hv, hvc, blocksPerMcu, blockSlots, mcuWidth, mcuHeight, scanBlockOffset;
     int32_t mcusPerRow, mcuRows;
     int32_t eobrun;
     // sample buffers
@@ -146,7 +146,7 @@ struct jpgHandle {
     int32_t markerHeld;
     int32_t dVirtual;       // filler bits at the tail of the accumulator
     complibBitstream bs;
-    uint16_t jfixX, jfixY;
+    uint16_t jfifX, jfifY;
     uint8_t jfifUnits;
     uint8_t adobeTransform;
     uint8_t ns, scanFirstId, ss, se, ah, al;
