@@ -120,7 +120,8 @@ uint32_t dcfGetNumberOfChannels(dcfFile* f, int32_t* out, int32_t n)
     return query(
         f, n,
         [&](dcfIfdRecord* r) {
-            *out = r->samplesPerPixel;
+            // A palette read as RGB delivers three channels.
+            *out = (r->photometric == 3 && r->outColorSpace == 2) ? 3 : r->samplesPerPixel;
             return COMPLIB_OK;
         },
         [&](jpgHandle* h) { return jpgReadGetNumberOfChannels(h, out); });

@@ -62,11 +62,13 @@ TEST_P(WrapperVsExiftool, OrientationDateVersionColourSpace)
     QByteArray v;
     // Tags exiftool does not report must be absent for us too.
     EXPECT_EQ(DCFWrapper::getValueWithTag(ifd0.handle, 274, &e, &v), ref.contains("IFD0:Orientation"));
-    if (ref.contains("IFD0:Orientation"))
+    if (ref.contains("IFD0:Orientation")) {
         EXPECT_EQ(u16(v), ref.value("IFD0:Orientation").toInt());
+    }
     EXPECT_EQ(DCFWrapper::getValueWithTag(exif.handle, 36867, &e, &v), ref.contains("ExifIFD:DateTimeOriginal"));
-    if (ref.contains("ExifIFD:DateTimeOriginal"))
+    if (ref.contains("ExifIFD:DateTimeOriginal")) {
         EXPECT_EQ(QString::fromLatin1(v.constData()), ref.value("ExifIFD:DateTimeOriginal").toString());
+    }
     ASSERT_TRUE(DCFWrapper::getValueWithTag(exif.handle, 36864, &e, &v));
     EXPECT_EQ(v.size(), 4); // four ASCII digits, no terminating NUL
     EXPECT_EQ(QString::fromLatin1(v), ref.value("ExifIFD:ExifVersion").toVariant().toString().rightJustified(4, '0'));
