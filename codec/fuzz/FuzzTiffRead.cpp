@@ -17,10 +17,12 @@ static void readImage(dcfFile* f, int32_t n, bool scaled)
             return;
         rect.width = w;
         rect.height = h;
-        if (rect.bitsPerChannel >= 8)
-            rect.rowBytes = w * rect.bitsPerPixel / 8;
     }
-    if (w <= 0 || h <= 0 || int64_t(w) * h > (1 << 22) || rect.rowBytes <= 0 || rect.bitsPerPixel <= 0)
+    if (w <= 0 || h <= 0 || int64_t(w) * h > (1 << 22) || rect.bitsPerPixel <= 0 || rect.bitsPerPixel > 64)
+        return;
+    if (scaled && rect.bitsPerChannel >= 8)
+        rect.rowBytes = int32_t(int64_t(w) * rect.bitsPerPixel / 8);
+    if (rect.rowBytes <= 0)
         return;
     std::vector<uint8_t> pixels(size_t(rect.rowBytes) * size_t(h) + 64);
     rect.data = pixels.data();
