@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void jpgWriteEmitWord(jpgHandle* h, uint32_t w);
 uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code);
 
@@ -247,44 +251,96 @@ void complibIntFDCT8x8(int16_t* blk)
     }
 }
 
-uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*))
+#if defined(__SSE2__)
+// The 64 quantised values in natural order: floor((|c| + Q/2) / Q) with the sign of c,
+// in single precision with a margin far below 1/Q, which gives the integer quotient exactly.
+static void quantizeVector(const int16_t* blk, const jpgComponent& comp, int16_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 eps = _mm_set1_ps(1e-5f);
+    const __m128i cap = _mm_set1_epi32(1023);
+    for (int i = 0; i < 64; i += 8) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i));
+        __m128i neg = _mm_cmplt_epi16(c, zero);
+        __m128i a = _mm_sub_epi16(_mm_xor_si128(c, neg), neg); // |c| (as unsigned)
+        __m128i lo = _mm_unpacklo_epi16(a, zero), hi = _mm_unpackhi_epi16(a, zero);
+        lo = _mm_add_epi32(lo, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i)));
+        hi = _mm_add_epi32(hi, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i + 4)));
+        __m128i ql = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(lo), _mm_load_ps(comp.invNatural + i)), eps));
+        __m128i qh = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(hi), _mm_load_ps(comp.invNatural + i + 4)), eps));
+        ql = _mm_sub_epi32(ql, _mm_and_si128(_mm_sub_epi32(ql, cap), _mm_cmpgt_epi32(ql, cap)));
+        qh = _mm_sub_epi32(qh, _mm_and_si128(_mm_sub_epi32(qh, cap), _mm_cmpgt_epi32(qh, cap)));
+        __m128i q = _mm_packs_epi32(ql, qh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(_mm_xor_si128(q, neg), neg));
+    }
+}
+#endif
+
+uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
 {
     int16_t* blk = h->blockBuffer;
     for (int i = 0; i < h->components; ++i) {
         jpgComponent& comp = h->comp[i];
         const int32_t* q = comp.quant;
+        const uint32_t* m = comp.recip;
+        // Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
+        auto divide = [](uint32_t n, uint32_t recip) { return uint32_t((uint64_t(n) * recip) >> 32); };
         for (int b = 0; b < comp.blocks; ++b, blk += 64) {
             fdct(blk);
             int32_t f0 = blk[0], Q = q[0];
-            int32_t dc = f0 >= 0 ? (f0 + Q / 2) / Q : (f0 - Q / 2) / Q;
+            int32_t mag = int32_t(divide(uint32_t((f0 < 0 ? -f0 : f0) + Q / 2), m[0]));
+            int32_t dc = f0 >= 0 ? mag : -mag;
             int32_t diff = dc - comp.predictor;
             diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
             comp.predictor = dc;
             const uint32_t* e = comp.encDiff + 2 * diff;
             putBits(h, e[1], int(e[0]));
             const uint64_t* ac = comp.encAc;
-            int run = 0;
-            for (int k = 1; k < 64; ++k) {
-                int32_t coef = blk[jpgZigzagToNatural[k]];
-                int32_t Qk = q[k];
-                int32_t a = coef < 0 ? -coef : coef;
-                if (a + Qk / 2 < Qk) {
-                    ++run;
-                    continue;
+            // Quantise the 63 AC coefficients without branches, then code only the
+            // non-zero ones, walking a bit mask of them.
+            int32_t qv[64];
+            uint64_t nonzero = 0;
+#if defined(__SSE2__)
+            if (vectorQuantizer) {
+                alignas(16) int16_t natural[64];
+                quantizeVector(blk, comp, natural);
+                for (int k = 1; k < 64; ++k) {
+                    qv[k] = natural[jpgZigzagToNatural[k]];
+                    nonzero |= uint64_t(qv[k] != 0) << k;
                 }
-                uint32_t v = uint32_t((a + Qk / 2) / Qk);
-                if (v > 1023)
-                    v = 1023;
+            } else
+#else
+            (void)vectorQuantizer;
+#endif
+            {
+                for (int k = 1; k < 64; ++k) {
+                    int32_t coef = blk[jpgZigzagToNatural[k]];
+                    int32_t a = coef < 0 ? -coef : coef;
+                    // (|c| + Q/2) / Q, which is 0 exactly when |c| + Q/2 < Q
+                    uint32_t v = divide(uint32_t(a + q[k] / 2), m[k]);
+                    v = v > 1023 ? 1023 : v;
+                    qv[k] = coef < 0 ? -int32_t(v) : int32_t(v);
+                    nonzero |= uint64_t(v != 0) << k;
+                }
+            }
+            int last = 0;
+            while (nonzero) {
+                int k = __builtin_ctzll(nonzero);
+                nonzero &= nonzero - 1;
+                int run = k - last - 1;
                 while (run >= 16) {
                     putBits(h, uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
                     run -= 16;
                 }
+                int32_t val = qv[k];
+                uint32_t v = uint32_t(val < 0 ? -val : val);
                 int size = 32 - __builtin_clz(v);
-                uint32_t extra = coef < 0 ? (~v & ((1u << size) - 1)) : v;
+                uint32_t extra = val < 0 ? (~v & ((1u << size) - 1)) : v;
                 uint64_t ent = ac[(run << 4) | size];
                 putBits(h, uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
-                run = 0;
+                last = k;
             }
+            int run = 63 - last;
             if (run)
                 putBits(h, uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
         }
@@ -309,9 +365,62 @@ jpgMcuFunc jpgGetWriteMCUGenericFunc(uint32_t id) { return id == 0x301 ? writeBa
 
 namespace {
 
+#if defined(__SSE2__)
+// Y, Cb and Cr of 8 pixels with the exact integer formulas (32-bit products, >> 12).
+inline void yccEight(const uint8_t* p, int16_t* yo, int16_t* cbo, int16_t* cro, int step)
+{
+    alignas(16) int16_t b[8], g[8], r[8];
+    for (int j = 0; j < 8; ++j) {
+        b[j] = p[3 * step * j];
+        g[j] = p[3 * step * j + 1];
+        r[j] = p[3 * step * j + 2];
+    }
+    __m128i B = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
+    __m128i G = _mm_load_si128(reinterpret_cast<const __m128i*>(g));
+    __m128i R = _mm_load_si128(reinterpret_cast<const __m128i*>(r));
+    const __m128i k2048 = _mm_set1_epi16(2048), one = _mm_set1_epi16(1);
+    auto two = [](__m128i a, __m128i bb, int16_t ka, int16_t kb, __m128i c, __m128i d, int16_t kc, int16_t kd) {
+        __m128i k1 = _mm_set_epi16(kb, ka, kb, ka, kb, ka, kb, ka), k2 = _mm_set_epi16(kd, kc, kd, kc, kd, kc, kd, kc);
+        __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpacklo_epi16(c, d), k2));
+        __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpackhi_epi16(c, d), k2));
+        return _mm_packs_epi32(_mm_srai_epi32(lo, 12), _mm_srai_epi32(hi, 12));
+    };
+    if (yo)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(yo), two(R, G, 1225, 2404, B, k2048, 467, -255));
+    if (cbo) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cbo), two(B, R, 2048, -691, G, one, -1357, 2048));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cro), two(R, G, 2048, -1715, B, one, -333, 2048));
+    }
+}
+#endif
+
 template <int Mode> // 0: 4:4:4, 1: 4:2:2 point, 2: 4:2:2 averaging, 3: 4:2:0 point
 void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
 {
+#if defined(__SSE2__)
+    if constexpr (Mode != 2) {
+        int16_t* yb = c->blocks;
+        const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
+        int16_t* cb = c->blocks + 64 * lumaBlocks;
+        int16_t* cr = cb + 64;
+        const int rows = Mode == 3 ? 16 : 8, groups = Mode == 0 ? 1 : 2;
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
+            int16_t* yrow = yb + (Mode == 3 ? (r >> 3) * 128 : 0) + (r & 7) * 8;
+            bool chromaRow = Mode != 3 || !(r & 1);
+            int crow = (Mode == 3 ? r >> 1 : r) * 8;
+            if (Mode == 0) {
+                yccEight(p, yrow, cb + crow, cr + crow, 1);
+                continue;
+            }
+            for (int gi = 0; gi < groups; ++gi)
+                yccEight(p + 24 * gi, yrow + 64 * gi, nullptr, nullptr, 1);
+            if (chromaRow)
+                yccEight(p, nullptr, cb + crow, cr + crow, 2); // pixels 0, 2, 4, ... of the row
+        }
+        return;
+    }
+#endif
     int16_t* yb = c->blocks;
     const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
     int16_t* cb = c->blocks + 64 * lumaBlocks;
@@ -319,24 +428,30 @@ void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
     const int rows = Mode == 3 ? 16 : 8, cols = Mode == 0 ? 8 : 16;
     for (int r = 0; r < rows; ++r) {
         const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
-        for (int k = 0; k < cols; ++k, p += 3) {
-            int b = p[0], g = p[1], rr = p[2];
-            int blockIndex = Mode == 3 ? (r >> 3) * 2 + (k >> 3) : (k >> 3);
-            yb[blockIndex * 64 + (r & 7) * 8 + (k & 7)] = int16_t(yOf(b, g, rr));
-            if (Mode == 0) {
-                cb[r * 8 + k] = int16_t(cbOf(b, g, rr));
-                cr[r * 8 + k] = int16_t(crOf(b, g, rr));
-            } else if (Mode == 1 || Mode == 3) {
-                if ((k & 1) == 0 && (Mode == 1 || (r & 1) == 0)) {
-                    int cr8 = Mode == 3 ? r >> 1 : r;
-                    cb[cr8 * 8 + (k >> 1)] = int16_t(cbOf(b, g, rr));
-                    cr[cr8 * 8 + (k >> 1)] = int16_t(crOf(b, g, rr));
-                }
-            } else if (k & 1) {
-                int sb = cbOf(p[-3], p[-2], p[-1]) + cbOf(b, g, rr);
-                int sr = crOf(p[-3], p[-2], p[-1]) + crOf(b, g, rr);
-                cb[r * 8 + (k >> 1)] = int16_t((sb + 1 + (sb < 0 ? 1 : 0)) >> 1);
-                cr[r * 8 + (k >> 1)] = int16_t((sr + 1 + (sr < 0 ? 1 : 0)) >> 1);
+        int16_t* yrow = yb + (Mode == 3 ? (r >> 3) * 128 : 0) + (r & 7) * 8;
+        for (int k = 0; k < cols; ++k)
+            yrow[(k >> 3) * 64 + (k & 7)] = int16_t(yOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
+        if (Mode == 3 && (r & 1))
+            continue;
+        const int crow = (Mode == 3 ? r >> 1 : r) * 8;
+        if (Mode == 0) {
+            for (int k = 0; k < 8; ++k) {
+                cb[crow + k] = int16_t(cbOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
+                cr[crow + k] = int16_t(crOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
+            }
+        } else if (Mode == 2) {
+            for (int k = 0; k < 8; ++k) {
+                const uint8_t* a = p + 6 * k;
+                int sb = cbOf(a[0], a[1], a[2]) + cbOf(a[3], a[4], a[5]);
+                int sr = crOf(a[0], a[1], a[2]) + crOf(a[3], a[4], a[5]);
+                cb[crow + k] = int16_t((sb + 1 + (sb < 0 ? 1 : 0)) >> 1);
+                cr[crow + k] = int16_t((sr + 1 + (sr < 0 ? 1 : 0)) >> 1);
+            }
+        } else {
+            for (int k = 0; k < 8; ++k) {
+                const uint8_t* a = p + 6 * k;
+                cb[crow + k] = int16_t(cbOf(a[0], a[1], a[2]));
+                cr[crow + k] = int16_t(crOf(a[0], a[1], a[2]));
             }
         }
     }

@@ -232,7 +232,7 @@ void jpgWriteFDCT_SSE2(int16_t* block)
         _mm_store_si128(reinterpret_cast<__m128i*>(block + 8 * i), r[i]);
 }
 
-uint32_t writeBaseLineMCU_SSE2(jpgHandle* h) { return jpgWriteMcuBlocks(h, jpgWriteFDCT_SSE2); }
+uint32_t writeBaseLineMCU_SSE2(jpgHandle* h) { return jpgWriteMcuBlocks(h, jpgWriteFDCT_SSE2, true); }
 #else
 void jpgWriteFDCT_SSE2(int16_t* block) { complibIntFDCT8x8(block); }
 uint32_t writeBaseLineMCU_SSE2(jpgHandle* h) { return writeBaseLineMCU(h); }

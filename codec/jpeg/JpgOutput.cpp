@@ -3,7 +3,69 @@
 // instantiated for full size (8 samples per block side) and the reduced squares.
 #include "codec/jpeg/JpgInternal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <tmmintrin.h>
+#endif
+
 namespace {
+
+#if defined(__SSE2__)
+bool haveSsse3()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+// Eight B, G, R byte triples from three vectors of 8 bytes, in exactly 24 stored bytes.
+__attribute__((target("ssse3"))) void interleave(__m128i b, __m128i g, __m128i r, uint8_t* o)
+{
+    __m128i bg = _mm_unpacklo_epi64(b, g);
+    const __m128i m0 = _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5);
+    const __m128i r0 = _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
+    const __m128i m1 = _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i r1 = _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    __m128i first = _mm_or_si128(_mm_shuffle_epi8(bg, m0), _mm_shuffle_epi8(r, r0));
+    __m128i rest = _mm_or_si128(_mm_shuffle_epi8(bg, m1), _mm_shuffle_epi8(r, r1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), first);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 16), rest);
+}
+
+// Eight pixels of Y, Cb, Cr to B, G, R with fixed-point factors whose results equal the
+// chroma tables entry for entry (each offset floor((d x M + R) / 2^14), d = C - 128).
+inline void yuvEight(const int16_t* y, const int16_t* cb, const int16_t* cr, uint8_t* o)
+{
+    const __m128i k128 = _mm_set1_epi16(128);
+    __m128i Y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
+    __m128i B = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)), k128);
+    __m128i R = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)), k128);
+    const __m128i one = _mm_set1_epi16(1);
+    auto term = [&](__m128i d, int16_t m, int16_t r) {
+        __m128i k = _mm_set_epi16(r, m, r, m, r, m, r, m);
+        __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(d, one), k), 14);
+        __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(d, one), k), 14);
+        return _mm_packs_epi32(lo, hi);
+    };
+    __m128i blue = _mm_add_epi16(Y, term(B, 29033, 8192));
+    __m128i green = _mm_add_epi16(_mm_add_epi16(Y, term(B, -5638, 8192)), term(R, -11712, 8160));
+    __m128i red = _mm_add_epi16(Y, term(R, 22970, 8192));
+    __m128i b8v = _mm_packus_epi16(blue, blue), g8v = _mm_packus_epi16(green, green), r8v = _mm_packus_epi16(red, red);
+    if (haveSsse3()) {
+        interleave(b8v, g8v, r8v, o);
+        return;
+    }
+    alignas(16) uint8_t b8[16], g8[16], r8[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(b8), b8v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(g8), g8v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r8), r8v);
+    for (int j = 0; j < 8; ++j) {
+        o[3 * j] = b8[j];
+        o[3 * j + 1] = g8[j];
+        o[3 * j + 2] = r8[j];
+    }
+}
+#endif
+
 
 enum Kind { Gray, Any2, Any3, Any4, Rgb3, Yuv };
 
@@ -29,6 +91,14 @@ void convertMcu(jpgHandle* h, const complibRect* rect, int32_t x, int32_t width)
             const int16_t* s2 = bpp > 2 ? ptr[ix[2]] + row * 8 : nullptr;
             const int16_t* s3 = bpp > 3 ? ptr[ix[3]] + row * 8 : nullptr;
             uint8_t* o = out + first * bpp;
+#if defined(__SSE2__)
+            if constexpr (K == Yuv && N == 8) {
+                if (count == 8) {
+                    yuvEight(s0, s1, s2, o);
+                    continue;
+                }
+            }
+#endif
             for (int j = 0; j < count; ++j, o += bpp) {
                 if constexpr (K == Gray) {
                     o[0] = uint8_t(s0[j]);

@@ -214,6 +214,33 @@ void upsampleComponent(jpgHandle* h, int c, int hf, int vf)
         h->blockPtr[c * h->hv + b] = outBase + 64 * b;
     const int srcCols = 8 * hf;
     const int outRows = 8 * vmax;
+    if (f <= 2 && g <= 2) {
+        // The common factors: each source row interpolated across once, written g times.
+        int16_t line[32];
+        for (int sr = 0; sr < 8 * vf; ++sr) {
+            const int16_t* srow[4];
+            for (int p = 0; p < hf; ++p)
+                srow[p] = src + 64 * ((sr >> 3) * hf + p) + (sr & 7) * 8;
+            int16_t edge = next ? next[64 * ((sr >> 3) * hf) + (sr & 7) * 8] : srow[hf - 1][7];
+            if (f == 1) {
+                for (int p = 0; p < hf; ++p)
+                    std::memcpy(line + 8 * p, srow[p], 16);
+            } else {
+                for (int x = 0; x < srcCols; ++x) {
+                    int s0 = srow[x >> 3][x & 7];
+                    int s1 = x + 1 < srcCols ? srow[(x + 1) >> 3][(x + 1) & 7] : edge;
+                    line[2 * x] = int16_t(s0);
+                    line[2 * x + 1] = int16_t((s0 + s1 + 1) >> 1);
+                }
+            }
+            for (int k = 0; k < g; ++k) {
+                int i = sr * g + k;
+                for (int p = 0; p < hmax; ++p)
+                    std::memcpy(outBase + 64 * ((i >> 3) * hmax + p) + (i & 7) * 8, line + 8 * p, 16);
+            }
+        }
+        return;
+    }
     for (int i = 0; i < outRows; ++i) {
         int16_t* orow[4];
         for (int p = 0; p < hmax; ++p)

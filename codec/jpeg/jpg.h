@@ -78,6 +78,9 @@ struct jpgComponent {
     uint8_t td, ta;         // encoder selectors
     const uint32_t* encDiff; // encoder: centre of the DC difference table
     const uint64_t* encAc;   // encoder: shifted AC symbol table
+    const uint32_t* recip;   // encoder: 2^32 / Q rounded up, for exact division by Q
+    const float* invNatural;
+    const int32_t* halfNatural;
 };
 
 struct jpgHandle {
@@ -164,6 +167,9 @@ struct jpgHandle {
     int16_t* blockBuffer;
     uint8_t huffSpec[4][273];
     int32_t baseQuant[2][64];
+    uint32_t quantRecip[2][64];
+    alignas(16) float quantInvNatural[2][64]; // 1 / Q at natural positions (vector quantiser)
+    alignas(16) int32_t quantHalfNatural[2][64];
     int32_t partialState;
     uint8_t buffer[65536];
 };
@@ -354,4 +360,4 @@ void jpgWriteRGB2RGBRect(jpgEncodeContext* c, int32_t x, int32_t y);
 void jpgWriteRGB2RGBRectHQ(jpgEncodeContext* c, int32_t x, int32_t y);
 void jpgWriteXXX2Rect(jpgEncodeContext* c, int32_t x, int32_t y);
 void jpgWriteXXX2RectHQ(jpgEncodeContext* c, int32_t x, int32_t y);
-uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*));
+uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer = false);
