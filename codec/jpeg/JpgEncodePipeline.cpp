@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 void jpgWriteEmitWord(jpgHandle* h, uint32_t w);
@@ -254,8 +255,10 @@ void complibIntFDCT8x8(int16_t* blk)
 #if defined(__SSE2__)
 // The 64 quantised values in natural order: floor((|c| + Q/2) / Q) with the sign of c,
 // in single precision with a margin far below 1/Q, which gives the integer quotient exactly.
-static void quantizeVector(const int16_t* blk, const jpgComponent& comp, int16_t* out)
+// Returns the natural-order mask of the non-zero values.
+static uint64_t quantizeVector(const int16_t* blk, const jpgComponent& comp, int16_t* out)
 {
+    uint64_t mask = 0;
     const __m128i zero = _mm_setzero_si128();
     const __m128 eps = _mm_set1_ps(1e-5f);
     const __m128i cap = _mm_set1_epi32(1023);
@@ -272,7 +275,11 @@ static void quantizeVector(const int16_t* blk, const jpgComponent& comp, int16_t
         qh = _mm_sub_epi32(qh, _mm_and_si128(_mm_sub_epi32(qh, cap), _mm_cmpgt_epi32(qh, cap)));
         __m128i q = _mm_packs_epi32(ql, qh);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(_mm_xor_si128(q, neg), neg));
+        __m128i isZero = _mm_cmpeq_epi16(q, zero);
+        uint64_t bits = uint64_t(~_mm_movemask_epi8(_mm_packs_epi16(isZero, isZero)) & 0xFF);
+        mask |= bits << i;
     }
+    return mask;
 }
 #endif
 
@@ -303,10 +310,14 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
 #if defined(__SSE2__)
             if (vectorQuantizer) {
                 alignas(16) int16_t natural[64];
-                quantizeVector(blk, comp, natural);
-                for (int k = 1; k < 64; ++k) {
-                    qv[k] = natural[jpgZigzagToNatural[k]];
-                    nonzero |= uint64_t(qv[k] != 0) << k;
+                uint64_t naturalMask = quantizeVector(blk, comp, natural) & ~uint64_t(1);
+                // Only the non-zero values move to zig-zag order.
+                while (naturalMask) {
+                    int j = __builtin_ctzll(naturalMask);
+                    naturalMask &= naturalMask - 1;
+                    int k = jpgNaturalToZigzag[j];
+                    qv[k] = natural[j];
+                    nonzero |= uint64_t(1) << k;
                 }
             } else
 #else
@@ -366,31 +377,72 @@ jpgMcuFunc jpgGetWriteMCUGenericFunc(uint32_t id) { return id == 0x301 ? writeBa
 namespace {
 
 #if defined(__SSE2__)
-// Y, Cb and Cr of 8 pixels with the exact integer formulas (32-bit products, >> 12).
-inline void yccEight(const uint8_t* p, int16_t* yo, int16_t* cbo, int16_t* cro, int step)
+bool haveSsse3()
 {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+struct Bgr {
+    __m128i b, g, r; // eight 16-bit samples each
+};
+
+// The 24 bytes of 8 pixels (a 16-byte load at the start and an 8-byte one behind it).
+__attribute__((target("ssse3"))) Bgr loadBgrSsse3(const uint8_t* p)
+{
+    __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+#define pick(m0, m1) _mm_or_si128(_mm_shuffle_epi8(v0, m0), _mm_shuffle_epi8(v1, m1))
+    Bgr o;
+    o.b = pick(_mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1));
+    o.g = pick(_mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1));
+    o.r = pick(_mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1));
+#undef pick
+    return o;
+}
+
+inline Bgr loadBgr(const uint8_t* p)
+{
+    if (haveSsse3())
+        return loadBgrSsse3(p);
     alignas(16) int16_t b[8], g[8], r[8];
     for (int j = 0; j < 8; ++j) {
-        b[j] = p[3 * step * j];
-        g[j] = p[3 * step * j + 1];
-        r[j] = p[3 * step * j + 2];
+        b[j] = p[3 * j];
+        g[j] = p[3 * j + 1];
+        r[j] = p[3 * j + 2];
     }
-    __m128i B = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
-    __m128i G = _mm_load_si128(reinterpret_cast<const __m128i*>(g));
-    __m128i R = _mm_load_si128(reinterpret_cast<const __m128i*>(r));
-    const __m128i k2048 = _mm_set1_epi16(2048), one = _mm_set1_epi16(1);
-    auto two = [](__m128i a, __m128i bb, int16_t ka, int16_t kb, __m128i c, __m128i d, int16_t kc, int16_t kd) {
-        __m128i k1 = _mm_set_epi16(kb, ka, kb, ka, kb, ka, kb, ka), k2 = _mm_set_epi16(kd, kc, kd, kc, kd, kc, kd, kc);
-        __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpacklo_epi16(c, d), k2));
-        __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpackhi_epi16(c, d), k2));
-        return _mm_packs_epi32(_mm_srai_epi32(lo, 12), _mm_srai_epi32(hi, 12));
-    };
-    if (yo)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(yo), two(R, G, 1225, 2404, B, k2048, 467, -255));
-    if (cbo) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cbo), two(B, R, 2048, -691, G, one, -1357, 2048));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cro), two(R, G, 2048, -1715, B, one, -333, 2048));
-    }
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(b)), _mm_load_si128(reinterpret_cast<const __m128i*>(g)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(r))};
+}
+
+// Lanes 0, 2, 4, 6 of two vectors: the point-sampled pixels of 16.
+inline __m128i evens(__m128i a, __m128i b)
+{
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+}
+
+// (a, b) . (ka, kb) + (c, d) . (kc, kd), >> 12: the exact integer colour formulas.
+inline __m128i formula(__m128i a, __m128i bb, int16_t ka, int16_t kb, __m128i c, __m128i d, int16_t kc, int16_t kd)
+{
+    __m128i k1 = _mm_set_epi16(kb, ka, kb, ka, kb, ka, kb, ka), k2 = _mm_set_epi16(kd, kc, kd, kc, kd, kc, kd, kc);
+    __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpacklo_epi16(c, d), k2));
+    __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpackhi_epi16(c, d), k2));
+    return _mm_packs_epi32(_mm_srai_epi32(lo, 12), _mm_srai_epi32(hi, 12));
+}
+
+inline void storeY(const Bgr& p, int16_t* out)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), formula(p.r, p.g, 1225, 2404, p.b, _mm_set1_epi16(2048), 467, -255));
+}
+
+inline void storeChroma(const Bgr& p, int16_t* cb, int16_t* cr)
+{
+    const __m128i one = _mm_set1_epi16(1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), formula(p.b, p.r, 2048, -691, p.g, one, -1357, 2048));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), formula(p.r, p.g, 2048, -1715, p.b, one, -333, 2048));
 }
 #endif
 
@@ -403,20 +455,22 @@ void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
         const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
         int16_t* cb = c->blocks + 64 * lumaBlocks;
         int16_t* cr = cb + 64;
-        const int rows = Mode == 3 ? 16 : 8, groups = Mode == 0 ? 1 : 2;
+        const int rows = Mode == 3 ? 16 : 8;
         for (int r = 0; r < rows; ++r) {
             const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
             int16_t* yrow = yb + (Mode == 3 ? (r >> 3) * 128 : 0) + (r & 7) * 8;
-            bool chromaRow = Mode != 3 || !(r & 1);
             int crow = (Mode == 3 ? r >> 1 : r) * 8;
+            Bgr g0 = loadBgr(p);
+            storeY(g0, yrow);
             if (Mode == 0) {
-                yccEight(p, yrow, cb + crow, cr + crow, 1);
+                storeChroma(g0, cb + crow, cr + crow);
                 continue;
             }
-            for (int gi = 0; gi < groups; ++gi)
-                yccEight(p + 24 * gi, yrow + 64 * gi, nullptr, nullptr, 1);
-            if (chromaRow)
-                yccEight(p, nullptr, cb + crow, cr + crow, 2); // pixels 0, 2, 4, ... of the row
+            Bgr g1 = loadBgr(p + 24);
+            storeY(g1, yrow + 64);
+            if (Mode == 3 && (r & 1))
+                continue;
+            storeChroma(Bgr{evens(g0.b, g1.b), evens(g0.g, g1.g), evens(g0.r, g1.r)}, cb + crow, cr + crow);
         }
         return;
     }

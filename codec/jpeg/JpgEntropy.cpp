@@ -600,6 +600,7 @@ uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
             if (k > 63)
                 return COMPLIB_OK;
             block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) * uint32_t(q[k]));
+            h->acStored = 1;
             if (k == 63)
                 return COMPLIB_OK;
         } else if (r) {

@@ -71,16 +71,41 @@ void jpgReadInverseDCT(int16_t* blk)
     }
 }
 
+// A block with only its DC coefficient is one sample value: the transform's own
+// arithmetic for that case, without running the transform.
+void jpgReadDcOnlyBlock(int16_t* blk, bool vector)
+{
+    int32_t t = (int32_t(blk[0]) * 2896 + 256) >> 9;
+    int v;
+    if (!vector) {
+        v = jpgRangeTable[((t * 2896 + 65536) >> 17) & 0x3FF];
+    } else {
+        t = t < -32768 ? -32768 : t > 32767 ? 32767 : t;
+        int32_t y = (t * 2896) >> 9;
+        y = y < -32768 ? -32768 : y > 32767 ? 32767 : y;
+        y = y + 128 > 32767 ? 32767 : y + 128;
+        y = (y >> 8) + 128;
+        v = y < 0 ? 0 : y > 255 ? 255 : y;
+    }
+    for (int i = 0; i < 64; ++i)
+        blk[i] = int16_t(v);
+}
+
 uint32_t jpgDecodeMcuBlocks(jpgHandle* h, void (*idct)(int16_t*))
 {
     int16_t* blk = h->mcuA;
+    const bool vector = idct != jpgReadInverseDCT;
     for (int i = 0; i < h->components; ++i) {
         jpgComponent* comp = &h->scanComp[i];
         for (int b = 0; b < comp->blocks; ++b, blk += 64) {
             std::memset(blk, 0, 128);
+            h->acStored = 0;
             if (uint32_t st = jpgReadGetCoefficient(h, blk, comp))
                 return st;
-            idct(blk);
+            if (h->acStored)
+                idct(blk);
+            else
+                jpgReadDcOnlyBlock(blk, vector);
         }
     }
     jpgReadEndOfMcu(h);

@@ -148,6 +148,7 @@ struct jpgHandle {
     int32_t dBitCount;
     int32_t markerHeld;
     int32_t dVirtual;       // filler bits at the tail of the accumulator
+    int32_t acStored;       // the block just decoded holds AC coefficients
     complibBitstream bs;
     uint16_t jfifX, jfifY;
     uint8_t jfifUnits;
@@ -256,6 +257,8 @@ void jpgReadEndOfMcu(jpgHandle* h);
 
 // ---- reconstruction and up-sampling ----
 void jpgReadInverseDCT(int16_t* block);
+// The samples of a block whose only coefficient is its DC, as either inverse DCT gives them.
+void jpgReadDcOnlyBlock(int16_t* block, bool vector);
 uint32_t readBaseLineMCU(jpgHandle* h);
 uint32_t readProgressiveMCU(jpgHandle* h);
 uint32_t jpgReadScaleOutputLevel0MCU(jpgHandle* h);

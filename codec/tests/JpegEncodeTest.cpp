@@ -246,6 +246,16 @@ TEST(JpegEncode, ForwardTransformsOnBothPaths)
     alignas(16) int16_t dc[64] = {80};
     jpgReadInverseDCT(dc);
     EXPECT_EQ(dc[63], 138);
+    // The decoder's shortcut for DC-only blocks equals both transforms, wrap and saturation included.
+    for (int v = -32768; v < 32768; v += 7) {
+        alignas(16) int16_t p[64] = {int16_t(v)}, q[64] = {int16_t(v)}, sp[64] = {int16_t(v)}, sq[64] = {int16_t(v)};
+        jpgReadInverseDCT(p);
+        jpgReadInverseDCT_SSE2(q);
+        jpgReadDcOnlyBlock(sp, false);
+        jpgReadDcOnlyBlock(sq, true);
+        ASSERT_EQ(std::vector<int16_t>(p, p + 64), std::vector<int16_t>(sp, sp + 64)) << v;
+        ASSERT_EQ(std::vector<int16_t>(q, q + 64), std::vector<int16_t>(sq, sq + 64)) << v;
+    }
 }
 
 TEST(JpegEncode, VectorConvertersGiveThePortableBlocks)
