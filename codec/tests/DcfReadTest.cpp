@@ -229,6 +229,7 @@ TEST_P(DcfValues, InlineValuesSearchAndCursor)
     EXPECT_EQ(dcfTagGetValue(ifd, &bad, buf), COMPLIB_E_MALFORMED);
     EXPECT_EQ(f.f->pos, before);
 
+    dcfTagCloseIFD(ifd);
     // Walk in order; opening and closing the sub-IFD keeps the walk going.
     std::vector<uint16_t> tags;
     ASSERT_EQ(dcfTagOpenIFD(f.f, 0, &ifd), 0u);

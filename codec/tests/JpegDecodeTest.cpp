@@ -152,3 +152,47 @@ TEST(DecodeCalls, ProgressivePassesOneScanPerCall)
 }
 
 } // namespace
+
+namespace {
+
+// The output converter on one 8x1 MCU of every Y, Cb, Cr combination against the
+// pixel conversion through the chroma tables.
+TEST(DecodeOutput, YccConverterMatchesTheTablesEverywhere)
+{
+    jpgHandle* h = jpgProlog(nullptr);
+    ASSERT_NE(h, nullptr);
+    h->components = 3;
+    h->hmax = h->vmax = h->hv = 1;
+    h->outputLevel = 3;
+    alignas(16) int16_t blocks[3][64] = {};
+    int16_t* ptrs[4] = {blocks[0], blocks[1], blocks[2], blocks[2]};
+    int32_t index[4] = {0, 1, 2, 3};
+    h->blockPtr = ptrs;
+    h->blockIndex = index;
+    jpgConvertFunc convert = jpgGetReadColorConvertGenericFunc(0x2020203);
+    ASSERT_NE(convert, nullptr);
+    uint8_t out[8 * 3];
+    complibRect r{8, 1, 24, 24, 3, 8, out, sizeof out};
+    int mismatches = 0;
+    for (int cb = 0; cb < 256; ++cb)
+        for (int cr = 0; cr < 256; ++cr)
+            for (int y0 = 0; y0 < 256; y0 += 8) {
+                for (int j = 0; j < 8; ++j) {
+                    blocks[0][j] = int16_t(y0 + j);
+                    blocks[1][j] = int16_t(cb);
+                    blocks[2][j] = int16_t(cr);
+                }
+                convert(h, &r, 0, 8);
+                for (int j = 0; j < 8; ++j) {
+                    uint8_t R, G, B;
+                    jpgReadYuv2RGB(&R, &G, &B, y0 + j, cb, cr);
+                    mismatches += out[3 * j] != B || out[3 * j + 1] != G || out[3 * j + 2] != R;
+                }
+            }
+    EXPECT_EQ(mismatches, 0);
+    h->blockPtr = nullptr;
+    h->blockIndex = nullptr;
+    jpgEpilog(h);
+}
+
+} // namespace
