@@ -27,35 +27,50 @@ namespace {
 struct AlignmentMemo {
   bool valid = false;
   std::vector<uint8_t> key, after;
+  std::vector<uint64_t> sculpWords, brownWords;
+  uint64_t sculpTotal = 0, brownTotal = 0;
   KTR_AlignmentRecord record;
 };
 AlignmentMemo g_alignmentMemo;
 
-void xdpState(KTR_StateIO& io, KTR_XdpTransferBuffer& b)
+bool empty(const KTR_XdpTransferBuffer& b) { return !b.bBufferFull && b.currentReadPosition == b.currentWritePosition; }
+
+// The words a run passed through a transfer buffer since `start`, and their replay: the
+// buffer ends as the run left it.
+std::vector<uint64_t> passedWords(const KTR_XdpTransferBuffer& b, uint32_t start, uint64_t total)
 {
-  io.value(b.currentReadPosition);
-  io.value(b.currentWritePosition);
-  io.value(b.bBufferFull);
+  std::vector<uint64_t> w(static_cast<size_t>(std::min<uint64_t>(total, b.bufferSize)));
+  const uint64_t first = total - w.size();
+  for (size_t i = 0; i < w.size(); ++i)
+    w[i] = b.buffer[(start + first + i) % b.bufferSize];
+  return w;
 }
 
+void replay(KTR_XdpTransferBuffer& b, const std::vector<uint64_t>& words, uint64_t total)
+{
+  const uint64_t first = total - words.size();
+  for (size_t i = 0; i < words.size(); ++i)
+    b.buffer[(b.currentWritePosition + first + i) % b.bufferSize] = words[i];
+  b.currentWritePosition = b.currentReadPosition = static_cast<uint32_t>((b.currentWritePosition + total) % b.bufferSize);
+  b.bBufferFull = 0;
+}
+
+// What processor 0 reads besides the face and the model (the key), and what it leaves (the
+// state after the run).
 void processor0State(KTR_StateIO& io, bool after)
 {
   auto& s = KTR_state();
   io.io(s.blockWindow.data(), s.blockWindow.size());
-  io.io(s.work0.data(), s.work0.size());
-  xdpState(io, s.sculpOut);
-  xdpState(io, s.brownOut);
   KTR_ioBrownSculpEngine(io);
-  KTR_ioSculpBlock(io);
   KTR_ioBrownSculpStage(io);
   auto& network = KTR_brownSculpNetwork();
   io.io(network.data(), network.size() * sizeof(uint32_t));
   io.value(KTR_brownSculpRegisters());
-  io.value(s.stageCounters);
   if (!after)
     return;
-  io.io(s.sculpOutStore.data(), s.sculpOutStore.size() * sizeof(uint64_t));
-  io.io(s.brownOutStore.data(), s.brownOutStore.size() * sizeof(uint64_t));
+  io.io(s.work0.data(), s.work0.size());
+  KTR_ioSculpBlock(io);
+  io.value(s.stageCounters);
   const uint32_t slotBytes = KTR_alignmentSlotBytes();
   const uint32_t work = KTR_alignmentSlotWorkBuffer() & 0x3FFFFFu;
   KTR_check(work + slotBytes <= KTR_SIM_EXRAM_BYTE_SIZE, "work buffer outside external RAM");
@@ -73,10 +88,14 @@ std::vector<uint8_t> processor0Key()
   key.insert(key.end(), s.inputImage.begin(), s.inputImage.begin() + static_cast<long>(std::min(pixels, s.inputImage.size())));
   io.value(s.inputImageSize);
   io.value(s.registers);
-  int32_t slot = KTR_slot(s.alignmentRing);
-  io.value(slot);
+  // The model's header and alignment section (the section runs from entry 72 to entry 76).
   const uint8_t* model = KTR_regionPlace(KTR_REG_MODEL_IMAGE);
-  key.insert(key.end(), model, model + KTR_Model::kModelImageSize);
+  const uint32_t from = KTR_modelHeader(KTR_Model::kAlignment), to = KTR_modelHeader(KTR_Model::kBlock0Descriptor);
+  key.insert(key.end(), model, model + KTR_Model::kHeaderSize);
+  if (from < to && to <= KTR_Model::kModelImageSize)
+    key.insert(key.end(), model + from, model + to);
+  else
+    key.insert(key.end(), model, model + KTR_Model::kModelImageSize);
   auto& table = KTR_brownSculpNonlinear();
   io.io(table.data(), table.size() * sizeof(int32_t));
   processor0State(io, false);
@@ -209,26 +228,40 @@ int KTR_alignmentMain(int, const char* const*)
   }
   KTR_waitNotFull(s.alignmentRing);
   const int slot = KTR_slot(s.alignmentRing);
-  std::vector<uint8_t> key = processor0Key();
+  // A run whose transfer buffers start empty can be replayed.
+  const bool replayable = empty(s.sculpOut) && empty(s.brownOut);
+  std::vector<uint8_t> key = replayable ? processor0Key() : std::vector<uint8_t>();
   KTR_AlignmentRecord rec;
-  if (g_alignmentMemo.valid && g_alignmentMemo.key == key) {
+  const uint32_t sculpStart = s.sculpOut.currentWritePosition, brownStart = s.brownOut.currentWritePosition;
+  if (replayable && g_alignmentMemo.valid && g_alignmentMemo.key == key) {
     KTR_StateIO io;
     io.in = g_alignmentMemo.after.data();
     processor0State(io, true);
+    // The ring slot only moves the work buffer; the descriptor names the current one.
+    KTR_put32(KTR_modelSection(KTR_Model::kBlock0Descriptor), KTR_alignmentSlotWorkBuffer());
+    replay(s.sculpOut, g_alignmentMemo.sculpWords, g_alignmentMemo.sculpTotal);
+    replay(s.brownOut, g_alignmentMemo.brownWords, g_alignmentMemo.brownTotal);
     rec = g_alignmentMemo.record;
   } else {
     g_alignmentMemo.valid = false;
+    const uint64_t sculpBefore = s.sculpWordsPassed, brownBefore = s.brownWordsPassed;
     const uint32_t size = KTR_get16(KTR_brownSculpRegisters().sculpInput);
     KTR_startStageA(size, s.registers.word(KTR_REG_FACE_HEIGHT) & 0xFFFF);
     KTR_resetBrownSculpStage();
     KTR_alignFace(rec);
-    g_alignmentMemo.key.swap(key);
-    g_alignmentMemo.after.clear();
-    KTR_StateIO io;
-    io.out = &g_alignmentMemo.after;
-    processor0State(io, true);
-    g_alignmentMemo.record = rec;
-    g_alignmentMemo.valid = true;
+    if (replayable && empty(s.sculpOut) && empty(s.brownOut)) {
+      g_alignmentMemo.key.swap(key);
+      g_alignmentMemo.after.clear();
+      KTR_StateIO io;
+      io.out = &g_alignmentMemo.after;
+      processor0State(io, true);
+      g_alignmentMemo.sculpTotal = s.sculpWordsPassed - sculpBefore;
+      g_alignmentMemo.brownTotal = s.brownWordsPassed - brownBefore;
+      g_alignmentMemo.sculpWords = passedWords(s.sculpOut, sculpStart, g_alignmentMemo.sculpTotal);
+      g_alignmentMemo.brownWords = passedWords(s.brownOut, brownStart, g_alignmentMemo.brownTotal);
+      g_alignmentMemo.record = rec;
+      g_alignmentMemo.valid = true;
+    }
   }
   s.alignmentSlots[slot] = rec;
   KTR_post(s.alignmentRing);

@@ -80,6 +80,7 @@ struct KTR_SimulatorState {
   std::vector<uint64_t> brownOutStore = std::vector<uint64_t>(KTR_XDP_SMALL_WORDS);
   KTR_XdpTransferBuffer graylIn, graylOut, sculpOut, brownOut;
   bool graylBuffersReady = false, sculpBufferReady = false, brownBufferReady = false;
+  uint64_t sculpWordsPassed = 0, brownWordsPassed = 0; // words written by stage A's two drivers
 
   // Processors, the alignment ring and its two records.
   int currentProcessor = 0;

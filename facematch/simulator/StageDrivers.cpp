@@ -72,6 +72,7 @@ int KTR_runSculpInputStage()
   KTR_check(static_cast<int>(list.size()) >= m, "Sculp output shorter than the image");
   for (int i = 0; i < m; ++i)
     KTR_xdpsmWrite(&s.sculpOut, list[static_cast<size_t>(i)]);
+  s.sculpWordsPassed += static_cast<uint64_t>(m);
   return m;
 }
 
@@ -129,6 +130,7 @@ int KTR_runBrownSculpStage()
       KTR_xdpsmWrite(&s.brownOut, g_networkOutput[start + k]);
     start += n;
   }
+  s.brownWordsPassed += static_cast<uint64_t>(written);
   g_memberOffset += c.groups.sizes[g_group];
   if (++g_group >= c.groups.count) {
     g_group = 0;
