@@ -70,7 +70,7 @@ KTR_GraylState g_state;
 Context g_ctx;
 Memories* g_mem = new Memories; // lives as long as the library
 PatchMemo g_memo[64];
-bool g_useMemo = true;
+bool g_useMemo = false; // off until the replays are proven exact on real faces
 
 int permute(int nibble, int code)
 {

@@ -32,6 +32,7 @@ struct AlignmentMemo {
   KTR_AlignmentRecord record;
 };
 AlignmentMemo g_alignmentMemo;
+constexpr bool kReplayAlignment = false;
 
 bool empty(const KTR_XdpTransferBuffer& b) { return !b.bBufferFull && b.currentReadPosition == b.currentWritePosition; }
 
@@ -229,7 +230,8 @@ int KTR_alignmentMain(int, const char* const*)
   KTR_waitNotFull(s.alignmentRing);
   const int slot = KTR_slot(s.alignmentRing);
   // A run whose transfer buffers start empty can be replayed.
-  const bool replayable = empty(s.sculpOut) && empty(s.brownOut);
+  // Off: on real faces a replayed run gave other scores than a computed one (cause not found yet).
+  const bool replayable = kReplayAlignment && empty(s.sculpOut) && empty(s.brownOut);
   std::vector<uint8_t> key = replayable ? processor0Key() : std::vector<uint8_t>();
   KTR_AlignmentRecord rec;
   const uint32_t sculpStart = s.sculpOut.currentWritePosition, brownStart = s.brownOut.currentWritePosition;

@@ -151,6 +151,7 @@ struct RavvMemo {
   std::vector<uint64_t> coded;
 };
 RavvMemo g_ravvMemo;
+constexpr bool kReplayRavv = false; // off until the replays are proven exact on real faces
 
 } // namespace
 
@@ -186,7 +187,7 @@ void KTR_runRavvStage(uint32_t workBuffer)
   key.insert(key.end(), regs.b, regs.b + sizeof regs.b);
   KTR_saveRavvState(key);
   std::vector<uint64_t> coded;
-  if (g_ravvMemo.valid && g_ravvMemo.key == key) {
+  if (kReplayRavv && g_ravvMemo.valid && g_ravvMemo.key == key) {
     coded = g_ravvMemo.coded;
     const uint8_t* p = g_ravvMemo.after.data();
     KTR_restoreRavvState(p);
