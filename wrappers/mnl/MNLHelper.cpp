@@ -234,6 +234,9 @@ bool MNLHelper::setStoreAside()
     if (std::optional<QVariantMap> old = platform::PropertyList::readDictionaryFile(infoPath()))
         info = *old;
     info.insert(kReplacedKey, true);
+    // Features the catalog keeps without a recorded model are taken to be of this one.
+    if (!info.contains(kModelVersionKey) && currentModelVersion() >= 0)
+        info.insert(kModelVersionKey, qlonglong(currentModelVersion()));
     platform::PropertyList::writeFile(infoPath(), info);
     return true;
 }
