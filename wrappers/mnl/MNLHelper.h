@@ -8,7 +8,14 @@
 // Beside the store lies "MNLInfo.plist" with the version of the face model the stored
 // features were made with. When the model changes, or when a damaged store had to be set
 // aside, featureRebuildNeeded() says so until the catalog has re-extracted and
-// re-registered its faces' features and called recordFeaturesRebuilt().
+// re-registered its faces' features and called recordFeaturesRebuilt(). The catalog asks
+// right after opening the helper; to rebuild it pauses registration, terminates the
+// helper, calls removeFaceDictionaryData() and opens a new one (the version record stays,
+// so an interrupted rebuild is asked for again at the next start), clears every face's
+// link and every person's dictionary persons, gives each face not drawn by hand a new
+// feature (featureWithImage() on its picture at its stored position; for
+// DictionaryReplaced the stored feature bytes will do), registers it as moving faces
+// to a person does, and finally calls recordFeaturesRebuilt().
 //
 // Nearly everything is class-wide; the one instance made by instance() opens the store
 // and holds the shared MNLWrapper. Nothing here locks: callers serialise their calls.
