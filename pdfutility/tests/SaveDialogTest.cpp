@@ -192,9 +192,13 @@ TEST_F(SaveDialog, PdfKindsWithSourceNamesDatedFolderAndAddingToAnExistingPdf)
     auto add = dialog({PDFSaveInfo(a)});
     whenModal(QStringLiteral("PDFAddDialog"), [add = add.get()](QWidget*) {
         whenModal(QStringLiteral("PDFAddOpenPanel"), [](QWidget* w) {
-            auto* chooser = static_cast<QFileDialog*>(w);
-            chooser->selectFile(QStringLiteral("a_NEW.pdf"));
-            static_cast<QDialog*>(chooser)->accept();
+            // Typed into the chooser's name field as a user would, once its folder is listed.
+            QTimer::singleShot(300, w, [w] {
+                auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(QStringLiteral("a_NEW.pdf"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
         });
         add->pdfAddDialogController()->window()->addButton()->click();
     });
