@@ -82,7 +82,8 @@ PDFSaveWindowController::PDFSaveWindowController(const QList<PDFSaveInfo>& items
 
     windowDidLoad();
     m_addCancelObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(PDFAddDialogController::kCancelNotification), nullptr,
+        // Only this dialog's own add dialog: another save dialog's cancel is not ours.
+        QString::fromLatin1(PDFAddDialogController::kCancelNotification), m_pdfAddDialogController->window(),
         [this](const platform::Notification&) { pdfAddCancel(); }, this);
     m_exopenOption = 0;
     m_compMode = 0;
