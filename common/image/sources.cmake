@@ -1,0 +1,1 @@
+target_sources(kslmqcommon PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DCFWrapper.cpp)
