@@ -5,4 +5,4 @@ target_sources(kslmqcommon PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CGImageUtility.cpp ${CMAKE_CURRENT_LIST_DIR}/NSImageUtility.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MendraUtility.cpp ${CMAKE_CURRENT_LIST_DIR}/FacePosition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FaceImageUtility.cpp)
-target_link_libraries(kslmqcommon PUBLIC LumenoPlatformImageIO PRIVATE LumenoPlatformMedia)
+target_link_libraries(kslmqcommon PUBLIC LumenoPlatformImageIO)

@@ -155,7 +155,14 @@ QVariant toVariant(const QString& name, const Exiv2::Value& value)
         return numberOrList(list);
     }
     case Exiv2::unsignedRational:
-    case Exiv2::signedRational:
+    case Exiv2::signedRational: {
+        QVariantList list;
+        for (long i = 0; i < count; ++i) {
+            const Exiv2::Rational r = value.toRational(i);
+            list << (r.second != 0 ? double(r.first) / double(r.second) : 0.0);
+        }
+        return numberOrList(list);
+    }
     case Exiv2::tiffFloat:
     case Exiv2::tiffDouble: {
         QVariantList list;
