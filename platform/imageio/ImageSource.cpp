@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -203,7 +204,8 @@ QImage ImageSource::decode(const QSize& scaledSize) const
 {
     if (m_size.isValid()) {
         const QSize out = scaledSize.isValid() ? scaledSize : m_size;
-        if (qint64(out.width()) * out.height() * 8 > kMaxDecodedBytes)
+        const int bits = m_pixelFormat != QImage::Format_Invalid ? QImage::toPixelFormat(m_pixelFormat).bitsPerPixel() : 32;
+        if (qint64(out.width()) * out.height() * std::max(4, bits / 8) > kMaxDecodedBytes)
             return {};
     }
     QImageReader reader(m_path, m_format);
