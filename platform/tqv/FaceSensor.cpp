@@ -18,6 +18,8 @@ constexpr double kRightEyeX = 0.70;
 constexpr int kLandmarkCropWidth = 144;
 // A confirming detection must have about the candidate's size.
 constexpr double kConfirmMinSize = 0.7;
+// A face without eyes must also have been found with some confidence by the LBP cascade.
+constexpr double kStrengthWithoutEyes = 2.0;
 constexpr double kConfirmMaxSize = 1.4;
 
 // The identification library's scale of a picture into 96 to 6000 pixels a side.
@@ -250,7 +252,8 @@ std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const Reduc
         face.strength = i < weights.size() ? weights[i] : 0;
         face.leftEyeFound = marks.leftEye.has_value();
         face.rightEyeFound = marks.rightEye.has_value();
-        if (!face.leftEyeFound && !face.rightEyeFound && !confirmFace(frames, box, cascades))
+        if (!face.leftEyeFound && !face.rightEyeFound
+            && (face.strength < kStrengthWithoutEyes || !confirmFace(frames, box, cascades)))
             continue;
 
         // A missing eye takes the usual eye distance from the found one; with neither, both

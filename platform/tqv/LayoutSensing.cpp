@@ -165,24 +165,24 @@ SensingBlob LayoutSensing::build(const LayoutInput& in)
         b.colourfulness = std::clamp((sigma + 0.3 * mu) / 150, 0.0, 1.0);
     }
 
-    // Interest: saliency with the faces counted as the most interesting parts.
-    cv::Mat sal = saliency(upright);
-    {
-        double maxVal = 0;
-        cv::minMaxLoc(sal, nullptr, &maxVal);
-        const float top = static_cast<float>(std::max(maxVal, 1e-6));
-        for (const BlobFace& f : b.faces) {
-            const cv::Rect r(static_cast<int>(f.x0 * sal.cols), static_cast<int>(f.y0 * sal.rows),
-                             std::max(1, static_cast<int>((f.x1 - f.x0) * sal.cols)), std::max(1, static_cast<int>((f.y1 - f.y0) * sal.rows)));
-            sal(r & cv::Rect(0, 0, sal.cols, sal.rows)).setTo(cv::Scalar(2 * top));
-        }
-    }
+    // Interest: saliency, with the cells a face touches counted as the most interesting.
+    const cv::Mat sal = saliency(upright);
     cv::Mat sgrid;
     cv::resize(sal, sgrid, cv::Size(SensingBlob::kGrid, SensingBlob::kGrid), 0, 0, cv::INTER_AREA);
     double maxCell = 0;
     cv::minMaxLoc(sgrid, nullptr, &maxCell);
+    for (const BlobFace& f : b.faces) {
+        const int gx0 = std::clamp(static_cast<int>(f.x0 * SensingBlob::kGrid), 0, SensingBlob::kGrid - 1);
+        const int gy0 = std::clamp(static_cast<int>(f.y0 * SensingBlob::kGrid), 0, SensingBlob::kGrid - 1);
+        const int gx1 = std::clamp(static_cast<int>(std::ceil(f.x1 * SensingBlob::kGrid)), gx0 + 1, SensingBlob::kGrid);
+        const int gy1 = std::clamp(static_cast<int>(std::ceil(f.y1 * SensingBlob::kGrid)), gy0 + 1, SensingBlob::kGrid);
+        sgrid(cv::Rect(gx0, gy0, gx1 - gx0, gy1 - gy0)).setTo(cv::Scalar(std::max(maxCell, 1e-6) * 1.5));
+    }
+    cv::minMaxLoc(sgrid, nullptr, &maxCell);
+    // The centre of interest is the centroid of the squared interest; its box holds the
+    // most interesting cells that make up 30 percent of it, and every face.
+    std::vector<std::pair<double, int>> cells;
     double sw = 0, sx = 0, sy = 0;
-    int bx0 = SensingBlob::kGrid, by0 = SensingBlob::kGrid, bx1 = -1, by1 = -1;
     for (int y = 0; y < SensingBlob::kGrid; ++y)
         for (int x = 0; x < SensingBlob::kGrid; ++x) {
             const double v = maxCell > 0 ? sgrid.at<float>(y, x) / maxCell : 0;
@@ -190,22 +190,33 @@ SensingBlob LayoutSensing::build(const LayoutInput& in)
             sw += v * v;
             sx += v * v * (x + 0.5);
             sy += v * v * (y + 0.5);
-            if (v >= 0.5) {
-                bx0 = std::min(bx0, x);
-                by0 = std::min(by0, y);
-                bx1 = std::max(bx1, x);
-                by1 = std::max(by1, y);
-            }
+            cells.emplace_back(v * v, y * SensingBlob::kGrid + x);
         }
     if (sw > 0) {
         b.interestX = sx / sw / SensingBlob::kGrid;
         b.interestY = sy / sw / SensingBlob::kGrid;
-    }
-    if (bx1 >= 0) {
-        b.interestX0 = bx0 / double(SensingBlob::kGrid);
-        b.interestY0 = by0 / double(SensingBlob::kGrid);
-        b.interestX1 = (bx1 + 1) / double(SensingBlob::kGrid);
-        b.interestY1 = (by1 + 1) / double(SensingBlob::kGrid);
+        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& c) { return a.first > c.first; });
+        double x0 = 1, y0 = 1, x1 = 0, y1 = 0, run = 0;
+        for (const auto& [weight, index] : cells) {
+            const int cx = index % SensingBlob::kGrid, cy = index / SensingBlob::kGrid;
+            x0 = std::min(x0, cx / double(SensingBlob::kGrid));
+            y0 = std::min(y0, cy / double(SensingBlob::kGrid));
+            x1 = std::max(x1, (cx + 1) / double(SensingBlob::kGrid));
+            y1 = std::max(y1, (cy + 1) / double(SensingBlob::kGrid));
+            run += weight;
+            if (run >= 0.3 * sw)
+                break;
+        }
+        for (const BlobFace& f : b.faces) {
+            x0 = std::min(x0, f.x0);
+            y0 = std::min(y0, f.y0);
+            x1 = std::max(x1, f.x1);
+            y1 = std::max(y1, f.y1);
+        }
+        b.interestX0 = x0;
+        b.interestY0 = y0;
+        b.interestX1 = x1;
+        b.interestY1 = y1;
     }
     return b;
 }

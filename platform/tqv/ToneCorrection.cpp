@@ -147,7 +147,7 @@ ToneStatistics ToneCorrection::measure(const cv::Mat& rgb, const std::vector<std
                 borderN += 1;
             }
             dark += l < 0.25;
-            bright += l > 0.75;
+            bright += l > 0.6;
         }
     }
     const double n = static_cast<double>(rgb.total());
@@ -199,7 +199,7 @@ CorrectionPlan ToneCorrection::plan(const ToneStatistics& st, const CorrectionRe
         const double twoPeaks = std::min(st.darkShare / 0.3, 1.0) * std::min(st.brightShare / 0.15, 1.0);
         score = std::max(score, clamp01(2 * centreDeficit) * twoPeaks);
         p.backlightScore = score;
-        double lift = score * (rq.backlight >= 2 ? 0.9 : 0.6);
+        double lift = score * (rq.backlight >= 2 ? 1.0 : 0.75);
         if (rq.flashFired)
             lift *= 0.5;
         if (rq.nightScene)
@@ -213,20 +213,30 @@ CorrectionPlan ToneCorrection::plan(const ToneStatistics& st, const CorrectionRe
 
     if (rq.correct && s > 0) {
         if (rq.whiteBalance) {
+            // Grey world, half from every pixel and half from the mid-tone, low-saturation
+            // ones (in the log domain); a cast of a couple of percent is the scene's own and
+            // is left alone, and no channel moves by more than a quarter.
+            const double all = (st.meanR + st.meanG + st.meanB) / 3;
             const double grey = (st.greyR + st.greyG + st.greyB) / 3;
-            if (grey > 0.02 && st.greyR > 0 && st.greyG > 0 && st.greyB > 0) {
-                auto gain = [&](double c) { return 1 + 0.7 * s * (std::clamp(grey / c, 0.8, 1.25) - 1); };
-                const double r = gain(st.greyR), g = gain(st.greyG), b = gain(st.greyB);
-                if (std::max({std::fabs(r - 1), std::fabs(g - 1), std::fabs(b - 1)}) >= 0.02) {
+            if (all > 0.02 && grey > 0.02 && st.meanR > 0 && st.meanG > 0 && st.meanB > 0 && st.greyR > 0 && st.greyG > 0 && st.greyB > 0) {
+                auto gain = [&](double m, double g) {
+                    const double raw = std::clamp(std::sqrt(all / m * grey / g), 0.8, 1.25);
+                    const double l = std::log(raw);
+                    const double beyond = std::max(0.0, std::fabs(l) - 0.015);
+                    return std::exp(0.9 * s * std::copysign(beyond, l));
+                };
+                const double r = gain(st.meanR, st.greyR), g = gain(st.meanG, st.greyG), b = gain(st.meanB, st.greyB);
+                if (std::max({std::fabs(r - 1), std::fabs(g - 1), std::fabs(b - 1)}) >= 0.005) {
                     p.gainR = r;
                     p.gainG = g;
                     p.gainB = b;
                 }
             }
         }
-        // Levels from the 1st and 99th percentiles, never stretching more than twice.
-        double black = s * std::min(st.p01, 0.10);
-        double white = 1 - s * (1 - std::max(st.p99, 0.70));
+        // Levels: part of the way to the 1st and 99th percentiles, never stretching more
+        // than twice.
+        double black = 0.6 * s * std::min(std::max(0.0, st.p01 - 0.01), 0.10);
+        double white = 1 - 0.8 * s * (1 - std::max(st.p99, 0.4));
         if (white - black < 0.5) {
             const double mid = (white + black) / 2;
             black = std::max(0.0, mid - 0.25);
@@ -237,14 +247,16 @@ CorrectionPlan ToneCorrection::plan(const ToneStatistics& st, const CorrectionRe
             p.white = white;
         }
         const double range = p.white - p.black;
-        // Brightness: bring the median towards 0.46, at most a little over half the way.
+        // Brightness: a median between 0.33 and 0.6 is the picture's own key; outside it
+        // the median moves most of the way to the nearer bound.
         const double median = clamp01((st.p50 - p.black) / range);
-        if (median > 0.02 && median < 0.98) {
-            double gamma = std::clamp(std::log(0.46) / std::log(median), 0.6, 1.6);
+        if (median > 0.01 && median < 0.99 && (median < 0.33 || median > 0.6)) {
+            const double target = median < 0.33 ? 0.33 : 0.6;
+            double gamma = std::clamp(std::log(target) / std::log(median), 0.55, 1.6);
             if (rq.nightScene)
                 gamma = std::max(gamma, 0.85);
-            gamma = 1 + (gamma - 1) * 0.6 * s * (1 - 0.5 * p.backlightScore);
-            if (std::fabs(gamma - 1) >= 0.03)
+            gamma = 1 + (gamma - 1) * 0.8 * s * (1 - 0.5 * p.backlightScore);
+            if (std::fabs(gamma - 1) >= 0.02)
                 p.gamma = gamma;
         }
         // Contrast for flat pictures.

@@ -35,7 +35,7 @@ struct ToneStatistics {
     double meanSaturation = 0;
     double faceLuma = -1;                               // -1: no face
     double centreLuma = 0, borderLuma = 0;
-    double darkShare = 0, brightShare = 0;              // luminance below 0.25, above 0.75
+    double darkShare = 0, brightShare = 0;              // luminance below 0.25, above 0.6
     std::vector<double> histogram;                      // 32 bins of luminance, summing to 1
 };
 
