@@ -3,9 +3,11 @@
 // closing it again, or using it, finds nothing instead of another run's state.
 #pragma once
 
+#include "platform/tqv/FaceSensor.h"
 #include "platform/tqv/ImageSampler.h"
 #include "platform/tqv/SensingBlob.h"
 #include "platform/tqv/TlbRecords.h"
+#include "platform/tqv/ToneCorrection.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +29,17 @@ struct FaceRecord {
     int32_t info = 0;
 };
 
+// What the analysis of a picture found, kept in the record so that the final run of the same
+// picture (told by a sparse sample of its pixels) need not search and measure it again.
+struct Analysis {
+    cv::Size size;
+    int orientation = 1;
+    std::vector<uint8_t> fingerprint;
+    bool facesSought = false;
+    std::vector<SensedFace> faces;
+    ToneStatistics statistics;
+};
+
 struct ParamState {
     int32_t deviceType = 0;
     int32_t variant = 0;
@@ -38,6 +51,7 @@ struct ParamState {
     bool faceDetect = false;
     std::optional<std::array<uint8_t, SensingBlob::kSize>> blob;
     std::vector<FaceRecord> faces;
+    std::optional<Analysis> analysis;
 };
 
 struct EngineState {

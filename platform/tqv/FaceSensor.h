@@ -25,7 +25,7 @@ struct SensedFace {
 
 struct FaceSearch {
     double targetPixels = 1.0e6; // size of the reduced copy the cascade runs on
-    int minWindow = 28;          // smallest face box in the reduced copy
+    int minWindow = 30;          // smallest face box in the reduced copy
     double scaleStep = 1.12;
     int minNeighbours = 3;
     int maxFaces = 32;

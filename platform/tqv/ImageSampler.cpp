@@ -11,37 +11,39 @@ namespace tqv {
 
 namespace {
 
-// Sums of factor x factor boxes of one output row, for 8-bit or 16-bit channels.
+// Box averages of factor x factor pixels, for 8-bit or 16-bit channels; output rows are
+// shared out among OpenCV's threads.
 template <typename T>
 void reduceRows(const ImageSource& s, int factor, int x0, int y0, int outW, int outH, cv::Mat& out, int shift)
 {
     const int bpp = s.bytesPerPixel;
-    const uint32_t count = static_cast<uint32_t>(factor) * static_cast<uint32_t>(factor);
-    std::vector<uint64_t> acc(static_cast<size_t>(outW) * 3);
-    for (int oy = 0; oy < outH; ++oy) {
-        std::fill(acc.begin(), acc.end(), 0);
-        for (int r = 0; r < factor; ++r) {
-            const uint8_t* row = s.row(y0 + oy * factor + r) + static_cast<std::ptrdiff_t>(x0) * bpp;
-            uint64_t* a = acc.data();
-            for (int ox = 0; ox < outW; ++ox, a += 3) {
-                uint32_t s0 = 0, s1 = 0, s2 = 0;
-                const uint8_t* p = row + static_cast<std::ptrdiff_t>(ox) * factor * bpp;
-                for (int c = 0; c < factor; ++c, p += bpp) {
-                    const T* v = reinterpret_cast<const T*>(p);
-                    s0 += v[0];
-                    s1 += v[1];
-                    s2 += v[2];
+    const uint64_t divisor = (static_cast<uint64_t>(factor) * static_cast<uint64_t>(factor)) << shift;
+    cv::parallel_for_(cv::Range(0, outH), [&](const cv::Range& rows) {
+        std::vector<uint64_t> acc(static_cast<size_t>(outW) * 3);
+        for (int oy = rows.start; oy < rows.end; ++oy) {
+            std::fill(acc.begin(), acc.end(), 0);
+            for (int r = 0; r < factor; ++r) {
+                const uint8_t* row = s.row(y0 + oy * factor + r) + static_cast<std::ptrdiff_t>(x0) * bpp;
+                uint64_t* a = acc.data();
+                for (int ox = 0; ox < outW; ++ox, a += 3) {
+                    uint32_t s0 = 0, s1 = 0, s2 = 0;
+                    const uint8_t* p = row + static_cast<std::ptrdiff_t>(ox) * factor * bpp;
+                    for (int c = 0; c < factor; ++c, p += bpp) {
+                        const T* v = reinterpret_cast<const T*>(p);
+                        s0 += v[0];
+                        s1 += v[1];
+                        s2 += v[2];
+                    }
+                    a[0] += s0;
+                    a[1] += s1;
+                    a[2] += s2;
                 }
-                a[0] += s0;
-                a[1] += s1;
-                a[2] += s2;
             }
+            uint8_t* o = out.ptr<uint8_t>(oy);
+            for (size_t i = 0; i < acc.size(); ++i)
+                o[i] = static_cast<uint8_t>(std::min<uint64_t>(255, (acc[i] + divisor / 2) / divisor));
         }
-        uint8_t* o = out.ptr<uint8_t>(oy);
-        const uint64_t divisor = static_cast<uint64_t>(count) << shift;
-        for (size_t i = 0; i < acc.size(); ++i)
-            o[i] = static_cast<uint8_t>(std::min<uint64_t>(255, (acc[i] + divisor / 2) / divisor));
-    }
+    });
 }
 
 cv::Mat reduceRegion(const ImageSource& s, int factor, int x0, int y0, int w, int h)

@@ -23,10 +23,8 @@ namespace {
 constexpr int kMinSide = 32;
 constexpr int kMaxSide = 50000;
 constexpr double kMaxBytes = 2147483647.0;
-// The face search of the final run works on about a megapixel; the faces that go into the
-// sensing blob (for the layout's crops) come from a coarser search.
+// The face search works on about a megapixel, the statistics on about 0.3.
 constexpr double kFacePixels = 1.0e6;
-constexpr double kLayoutFacePixels = 0.5e6;
 constexpr double kAnalysisPixels = 0.3e6;
 
 [[noreturn]] void fail(TLBEx_t kind)
@@ -173,6 +171,44 @@ tqv::FaceRecord recordOf(const tqv::SensedFace& f, int width, int height)
         | (f.mouthFound ? TLB_FACEINFO_MOUTH_FOUND : 0)
         | (std::clamp(static_cast<int>(std::lround(f.strength * 32)), 0, 255) << TLB_FACEINFO_STRENGTH_SHIFT);
     return r;
+}
+
+// A sparse sample of the picture (64 x 48 pixels, 8 bits a channel) that tells the same
+// picture again in the 8-bit bitmap and in its 16-bit working copy.
+std::vector<uint8_t> fingerprint(const tqv::ImageSource& s)
+{
+    constexpr int kColumns = 64, kRows = 48;
+    std::vector<uint8_t> out;
+    out.reserve(kColumns * kRows * 3);
+    for (int j = 0; j < kRows; ++j) {
+        const uint8_t* row = s.row(static_cast<int>((2 * j + 1) * static_cast<int64_t>(s.height) / (2 * kRows)));
+        for (int i = 0; i < kColumns; ++i) {
+            const uint8_t* p = row + static_cast<std::ptrdiff_t>((2 * i + 1) * static_cast<int64_t>(s.width) / (2 * kColumns)) * s.bytesPerPixel;
+            for (int c = 0; c < 3; ++c)
+                out.push_back(s.layout == tqv::PixelLayout::Rgb16 ? static_cast<uint8_t>(reinterpret_cast<const uint16_t*>(p)[c] >> 8) : p[c]);
+        }
+    }
+    return out;
+}
+
+// One reduction of the picture serves the face search and the statistics.
+tqv::Analysis analyse(const tqv::ImageSource& image, const tqv::Orientation& orientation, bool seekFaces, cv::Mat& small)
+{
+    tqv::Analysis a;
+    a.size = cv::Size(image.width, image.height);
+    a.orientation = orientation.value();
+    a.fingerprint = fingerprint(image);
+    const tqv::ReducedCopy reduced = tqv::FaceSensor::reduce(image, kFacePixels);
+    if (seekFaces) {
+        if (auto cascades = tqv::CascadePool::acquire()) {
+            a.faces = tqv::FaceSensor::sense(image, reduced, orientation, tqv::FaceSearch{}, *cascades);
+            a.facesSought = true;
+        }
+    }
+    double scale = 1;
+    small = analysisCopy(reduced.rgb, scale);
+    a.statistics = tqv::ToneCorrection::measure(small, faceQuads(a.faces, scale / reduced.factor));
+    return a;
 }
 
 template <typename Record>
@@ -388,37 +424,24 @@ bool TLB_Exec(TLBParam* record, TLB* engine)
             fail(TLBEx_NoImage);
         const tqv::ImageSource& image = run->image;
         const tqv::Orientation orientation = orientationOf(*state);
-
-        const tqv::ReducedCopy reduced = tqv::FaceSensor::reduce(image, kLayoutFacePixels);
-        std::vector<tqv::SensedFace> faces;
-        bool sought = false;
-        if (state->sensingForLayout) {
-            if (auto cascades = tqv::CascadePool::acquire()) {
-                tqv::FaceSearch search;
-                search.targetPixels = kLayoutFacePixels;
-                search.minWindow = 24;
-                search.scaleStep = 1.15;
-                faces = tqv::FaceSensor::sense(image, reduced, orientation, search, *cascades);
-                sought = true;
-            }
-        }
-        double scale = 1;
-        const cv::Mat small = analysisCopy(reduced.rgb, scale);
-        const double toAnalysis = scale / reduced.factor;
-        const tqv::ToneStatistics stats = tqv::ToneCorrection::measure(small, faceQuads(faces, toAnalysis));
-        const tqv::CorrectionPlan plan = tqv::ToneCorrection::plan(stats, requestOf(*state));
+        // Faces are sought for the layout's crops; the final run of the same picture takes
+        // them from here.
+        cv::Mat small;
+        tqv::Analysis analysis = analyse(image, orientation, state->sensingForLayout, small);
+        const tqv::CorrectionPlan plan = tqv::ToneCorrection::plan(analysis.statistics, requestOf(*state));
         if (state->sensingForLayout) {
             tqv::LayoutInput in;
             in.reducedRgb = small;
             in.storedSize = cv::Size(image.width, image.height);
             in.orientation = orientation;
             in.adobeRgb = image.adobe();
-            in.facesSought = sought;
-            in.faces = std::move(faces);
-            in.statistics = stats;
+            in.facesSought = analysis.facesSought;
+            in.faces = analysis.faces;
+            in.statistics = analysis.statistics;
             in.plan = plan;
             state->blob = tqv::LayoutSensing::build(in).encode();
         }
+        state->analysis = std::move(analysis);
         return true;
     });
 }
@@ -438,24 +461,32 @@ bool TLB_ExecFinal(TLBParam* record, TLB* engine, TLBImageRecordsRAW16* image)
         const tqv::ImageSource source{tqv::PixelLayout::Rgb16, static_cast<const uint8_t*>(image->buffer), image->width, image->height,
                                       image->stride, 6};
         const tqv::Orientation orientation = orientationOf(*state);
-        const tqv::ReducedCopy reduced = tqv::FaceSensor::reduce(source, kFacePixels);
 
-        std::vector<tqv::SensedFace> faces;
-        if (state->faceDetect) {
-            auto cascades = tqv::CascadePool::acquire();
-            if (!cascades)
-                fail(TLBEx_Other);
-            faces = tqv::FaceSensor::sense(source, reduced, orientation, tqv::FaceSearch{}, *cascades);
+        // The picture the sensing run analysed, unchanged since: its faces and statistics
+        // stand. Anything else is analysed afresh.
+        const tqv::Analysis* known = nullptr;
+        if (state->analysis && state->analysis->size == cv::Size(image->width, image->height)
+            && state->analysis->orientation == orientation.value() && (state->analysis->facesSought || !state->faceDetect)
+            && state->analysis->fingerprint == fingerprint(source))
+            known = &*state->analysis;
+        tqv::Analysis fresh;
+        if (!known) {
+            cv::Mat small;
+            fresh = analyse(source, orientation, state->faceDetect, small);
+            known = &fresh;
         }
-        double scale = 1;
-        const cv::Mat small = analysisCopy(reduced.rgb, scale);
-        const tqv::ToneStatistics stats = tqv::ToneCorrection::measure(small, faceQuads(faces, scale / reduced.factor));
-        const tqv::CorrectionPlan plan = tqv::ToneCorrection::plan(stats, requestOf(*state));
+        if (state->faceDetect && !known->facesSought)
+            fail(TLBEx_Other); // the detector's data files are missing
+
+        const tqv::CorrectionPlan plan = tqv::ToneCorrection::plan(known->statistics, requestOf(*state));
         tqv::ToneCorrection::apply16(plan, static_cast<uint16_t*>(image->buffer), image->width, image->height, image->stride, 6);
 
         state->faces.clear();
-        for (const auto& f : faces)
-            state->faces.push_back(recordOf(f, image->width, image->height));
+        if (state->faceDetect)
+            for (const auto& f : known->faces)
+                state->faces.push_back(recordOf(f, image->width, image->height));
+        // The picture has changed: a later run must not take it for the analysed one.
+        state->analysis.reset();
         return true;
     });
 }

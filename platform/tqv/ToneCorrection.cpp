@@ -299,17 +299,19 @@ void ToneCorrection::apply16(const CorrectionPlan& plan, uint16_t* firstRow, int
         return;
     const Tables t(plan);
     uint8_t* base = reinterpret_cast<uint8_t*>(firstRow);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            uint16_t* v = reinterpret_cast<uint16_t*>(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel);
-            uint32_t r = v[0], g = v[1], b = v[2];
-            t.pixel(r, g, b);
-            v[0] = static_cast<uint16_t>(r);
-            v[1] = static_cast<uint16_t>(g);
-            v[2] = static_cast<uint16_t>(b);
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x) {
+                uint16_t* v = reinterpret_cast<uint16_t*>(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel);
+                uint32_t r = v[0], g = v[1], b = v[2];
+                t.pixel(r, g, b);
+                v[0] = static_cast<uint16_t>(r);
+                v[1] = static_cast<uint16_t>(g);
+                v[2] = static_cast<uint16_t>(b);
+            }
         }
-    }
+    });
 }
 
 void ToneCorrection::apply8(const CorrectionPlan& plan, uint8_t* firstRow, int width, int height, std::ptrdiff_t stride,
@@ -318,16 +320,18 @@ void ToneCorrection::apply8(const CorrectionPlan& plan, uint8_t* firstRow, int w
     if (plan.isIdentity())
         return;
     const Tables t(plan);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* p = firstRow + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < width; ++x, p += bytesPerPixel) {
-            uint32_t r = p[0] * 256u, g = p[1] * 256u, b = p[2] * 256u;
-            t.pixel(r, g, b);
-            p[0] = static_cast<uint8_t>(std::min<uint32_t>(255, (r + 128) >> 8));
-            p[1] = static_cast<uint8_t>(std::min<uint32_t>(255, (g + 128) >> 8));
-            p[2] = static_cast<uint8_t>(std::min<uint32_t>(255, (b + 128) >> 8));
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            uint8_t* p = firstRow + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x, p += bytesPerPixel) {
+                uint32_t r = p[0] * 256u, g = p[1] * 256u, b = p[2] * 256u;
+                t.pixel(r, g, b);
+                p[0] = static_cast<uint8_t>(std::min<uint32_t>(255, (r + 128) >> 8));
+                p[1] = static_cast<uint8_t>(std::min<uint32_t>(255, (g + 128) >> 8));
+                p[2] = static_cast<uint8_t>(std::min<uint32_t>(255, (b + 128) >> 8));
+            }
         }
-    }
+    });
 }
 
 } // namespace tqv
