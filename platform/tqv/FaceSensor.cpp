@@ -18,9 +18,9 @@ constexpr double kRightEyeX = 0.70;
 constexpr int kLandmarkCropWidth = 144;
 // A confirming detection must have about the candidate's size.
 constexpr double kConfirmMinSize = 0.7;
+constexpr double kConfirmMaxSize = 1.4;
 // A face without eyes must also have been found with some confidence by the LBP cascade.
 constexpr double kStrengthWithoutEyes = 2.0;
-constexpr double kConfirmMaxSize = 1.4;
 
 // The identification library's scale of a picture into 96 to 6000 pixels a side.
 double libraryScale(double w, double h)

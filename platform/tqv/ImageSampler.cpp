@@ -105,20 +105,34 @@ cv::Mat reduceToRgb(const ImageSource& source, int factor)
 
 cv::Mat greyCrop(const ImageSource& source, cv::Rect2d region, cv::Size size)
 {
+    if (!(region.width > 0) || !(region.height > 0) || size.width <= 0 || size.height <= 0)
+        return {};
     const int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, source.width);
     const int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, source.height);
     const int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.width)), 0, source.width);
     const int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.height)), 0, source.height);
-    if (x1 <= x0 || y1 <= y0 || size.width <= 0 || size.height <= 0)
+    if (x1 <= x0 || y1 <= y0)
         return {};
-    const int factor = std::max(1, std::min((x1 - x0) / size.width, (y1 - y0) / size.height));
+    // Output pixels per picture pixel.
+    const double sx = size.width / region.width, sy = size.height / region.height;
+    const int factor = std::max(1, static_cast<int>(std::floor(std::min(1 / sx, 1 / sy))));
     cv::Mat rgb = reduceRegion(source, factor, x0, y0, x1 - x0, y1 - y0);
     if (rgb.empty())
         return {};
-    cv::Mat grey, sized;
+    cv::Mat grey;
     cv::cvtColor(rgb, grey, cv::COLOR_RGB2GRAY);
-    cv::resize(grey, sized, size, 0, 0, cv::INTER_LINEAR);
-    return sized;
+    // Where the part inside the picture lands in the output.
+    const int ox0 = static_cast<int>(std::lround((x0 - region.x) * sx)), oy0 = static_cast<int>(std::lround((y0 - region.y) * sy));
+    const int ox1 = static_cast<int>(std::lround((x0 + grey.cols * factor - region.x) * sx));
+    const int oy1 = static_cast<int>(std::lround((y0 + grey.rows * factor - region.y) * sy));
+    cv::Mat out(size, CV_8U, cv::Scalar(128));
+    const cv::Rect target = cv::Rect(ox0, oy0, ox1 - ox0, oy1 - oy0) & cv::Rect(0, 0, size.width, size.height);
+    if (target.width <= 0 || target.height <= 0)
+        return out;
+    cv::Mat sized;
+    cv::resize(grey, sized, cv::Size(ox1 - ox0, oy1 - oy0), 0, 0, cv::INTER_LINEAR);
+    sized(cv::Rect(target.x - ox0, target.y - oy0, target.width, target.height)).copyTo(out(target));
+    return out;
 }
 
 void adobeToSrgbInPlace(cv::Mat& rgb)

@@ -37,8 +37,8 @@ int reductionFactor(int width, int height, double targetPixels);
 // converted); floor(width / factor) x floor(height / factor) pixels, CV_8UC3 in R, G, B order.
 cv::Mat reduceToRgb(const ImageSource& source, int factor);
 
-// The region (continuous stored coordinates, clipped to the picture) as grey, resampled to
-// `size`. An empty region gives an empty matrix.
+// The region (continuous stored coordinates) as grey, resampled to `size`; parts outside
+// the picture are mid-grey. A region that misses the picture gives an empty matrix.
 cv::Mat greyCrop(const ImageSource& source, cv::Rect2d region, cv::Size size);
 
 // Adobe RGB to sRGB, both 8-bit, on a CV_8UC3 matrix in place.

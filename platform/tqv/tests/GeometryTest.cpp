@@ -1,12 +1,14 @@
-// The overlap rule at its boundaries, the face quadrangle from the eyes, and the EXIF
-// orientation mapping.
+// The overlap rule at its boundaries, the face quadrangle from the eyes, the EXIF
+// orientation mapping, and the reduced copies and crops of the caller's pixels.
 #include "platform/tqv/FaceGeometry.h"
+#include "platform/tqv/ImageSampler.h"
 #include "platform/tqv/Orientation.h"
 #include "platform/tqv/TlbEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cmath>
 
@@ -133,4 +135,41 @@ TEST(Orientation, MapsPointsAndPicturesAlike)
     }
     EXPECT_EQ(tqv::Orientation(0).value(), 1);
     EXPECT_EQ(tqv::Orientation(9).value(), 1);
+}
+
+TEST(ImageSampler, ReducesAndCropsWithoutShiftingThePicture)
+{
+    // A ramp along x, as RGBA, as 16-bit working values, and stored bottom-up.
+    cv::Mat rgba(120, 200, CV_8UC4);
+    for (int y = 0; y < rgba.rows; ++y)
+        for (int x = 0; x < rgba.cols; ++x)
+            rgba.at<cv::Vec4b>(y, x) = cv::Vec4b(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 50, 255);
+    tqv::ImageSource eight{tqv::PixelLayout::Rgba8, rgba.data, rgba.cols, rgba.rows, static_cast<std::ptrdiff_t>(rgba.step), 4};
+    cv::Mat working(rgba.size(), CV_16UC3);
+    for (int y = 0; y < rgba.rows; ++y)
+        for (int x = 0; x < rgba.cols; ++x) {
+            const cv::Vec4b p = rgba.at<cv::Vec4b>(y, x);
+            working.at<cv::Vec3w>(y, x) = cv::Vec3w(static_cast<uint16_t>(p[0] << 8), static_cast<uint16_t>(p[1] << 8), static_cast<uint16_t>(p[2] << 8));
+        }
+    tqv::ImageSource sixteen{tqv::PixelLayout::Rgb16, working.data, working.cols, working.rows, static_cast<std::ptrdiff_t>(working.step), 6};
+    cv::Mat flipped;
+    cv::flip(rgba, flipped, 0);
+    tqv::ImageSource upwards{tqv::PixelLayout::Rgba8, flipped.ptr(flipped.rows - 1), flipped.cols, flipped.rows, -static_cast<std::ptrdiff_t>(flipped.step), 4};
+
+    const cv::Mat a = tqv::reduceToRgb(eight, 4), b = tqv::reduceToRgb(sixteen, 4), c = tqv::reduceToRgb(upwards, 4);
+    ASSERT_EQ(a.size(), cv::Size(50, 30));
+    EXPECT_EQ(cv::norm(a, b, cv::NORM_INF), 0);
+    EXPECT_EQ(cv::norm(a, c, cv::NORM_INF), 0);
+    EXPECT_EQ(a.at<cv::Vec3b>(10, 7)[0], 30);  // mean of x 28..31, rounded
+    EXPECT_EQ(a.at<cv::Vec3b>(10, 7)[1], 42);  // mean of y 40..43, rounded
+
+    // A crop half outside the picture keeps the inside half where it belongs.
+    const cv::Mat crop = tqv::greyCrop(eight, cv::Rect2d(-100, 0, 200, 120), cv::Size(100, 60));
+    ASSERT_EQ(crop.size(), cv::Size(100, 60));
+    EXPECT_EQ(crop.at<uint8_t>(30, 20), 128);
+    cv::Mat grey;
+    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
+    for (int x : {52, 70, 95})
+        EXPECT_NEAR(crop.at<uint8_t>(30, x), grey.at<uint8_t>(61, (x - 50) * 2), 3) << x;
+    EXPECT_TRUE(tqv::greyCrop(eight, cv::Rect2d(300, 0, 50, 50), cv::Size(10, 10)).empty());
 }
