@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <new>
 
 using tqv::EngineRegistry;
 using tqv::ParamState;

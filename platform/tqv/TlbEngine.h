@@ -75,7 +75,8 @@ bool TLB_FaceDetectOn(TLBParam* record);
 bool TLB_Exec(TLBParam* record, TLB* engine);
 // Corrects the 16-bit image in place (values 0 to 65280) as the switches say and senses its
 // faces when face detection is on. The engine object needs a run state (TLB_Init), no
-// image of its own.
+// image of its own. When the image is the one the record's last TLB_Exec analysed (told by
+// a sample of its pixels), that analysis and its faces are used instead of a second search.
 bool TLB_ExecFinal(TLBParam* record, TLB* engine, TLBImageRecordsRAW16* image);
 
 // --- results ---------------------------------------------------------------------------
