@@ -179,6 +179,13 @@ TEST(FaceSensing, FindsTheFacesOfRealPictures)
             if (f)
                 expectWellFormed(*f, c.picture, c.what);
         }
+        // The final run alone, with no sensing run before it, searches for itself and finds
+        // the same faces.
+        cv::Mat working = toWorking(c.picture);
+        const std::vector<TLBFacePosition> alone = execFinal(working, RunOptions{});
+        ASSERT_EQ(alone.size(), s.faces.size()) << c.what;
+        for (size_t i = 0; i < alone.size(); ++i)
+            EXPECT_LE(cv::norm(centreOf(alone[i]) - centreOf(s.faces[i])), 2.0) << c.what;
         // Left to right as shown.
         for (size_t i = 1; i < s.faces.size(); ++i) {
             EXPECT_LE(centreOf(s.faces[i - 1]).x, centreOf(s.faces[i]).x) << c.what;
