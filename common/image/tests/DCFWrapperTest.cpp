@@ -43,7 +43,14 @@ struct Ifd {
 };
 
 uint16_t u16(const QByteArray& b) { uint16_t v; std::memcpy(&v, b.constData(), 2); return v; }
-uint32_t u32(const QByteArray& b, int i = 0) { uint32_t v; std::memcpy(&v, b.constData() + 4 * i, 4); return v; }
+uint32_t u32(const QByteArray& b, int i = 0)
+{
+    uint32_t v = 0;
+    const qsizetype at = qsizetype(4) * i;
+    if (at >= 0 && at + 4 <= b.size())
+        std::memcpy(&v, b.constData() + at, 4);
+    return v;
+}
 
 class WrapperVsExiftool : public ::testing::TestWithParam<const char*> {};
 
