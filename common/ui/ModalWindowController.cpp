@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QWindow>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QScreen>
@@ -72,9 +74,23 @@ void ModalWindowController::centeringWindow()
         reference = screen->availableGeometry();
     QSize size;
     if (m_window) {
-        if (!m_window->testAttribute(Qt::WA_Resized) && !m_window->isVisible())
-            m_window->adjustSize();
+        if (!m_window->isVisible()) {
+            // The size it will have on screen: polished, with its layout's constraints applied.
+            m_window->ensurePolished();
+            if (QLayout* layout = m_window->layout())
+                layout->activate();
+            if (!m_window->testAttribute(Qt::WA_Resized))
+                m_window->adjustSize();
+        }
         size = m_window->frameGeometry().size();
+        if (!m_window->isVisible()) {
+            // The frame the window system will add, where it can tell before the window is shown.
+            m_window->winId();
+            if (QWindow* handle = m_window->windowHandle()) {
+                const QMargins margins = handle->frameMargins();
+                size = m_window->size().grownBy(margins);
+            }
+        }
     }
     const QRect visible = screen ? screen->availableGeometry() : QRect();
     if (!m_window)
