@@ -42,13 +42,16 @@ int main(int argc, char** argv)
     main.setCentralWidget(label);
     main.resize(900, 600);
     main.move(180, 100);
-    main.show();
+    const bool alone = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("alone");
+    if (!alone)
+        main.show();
+    QWidget* parent = alone ? nullptr : &main;
 
     int result = 0;
     QTimer::singleShot(300, [&] {
         if (mode == QLatin1String("alert")) {
             int answer = 0;
-            std::thread worker([&] { answer = MessageUtility::showMessageWithID(qint32(0x40000005), &main); });
+            std::thread worker([&] { answer = MessageUtility::showMessageWithID(qint32(0x40000005), parent); });
             answerAlertAfter(seconds);
             while (answer == 0 && QApplication::activeModalWidget() == nullptr)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -58,7 +61,7 @@ int main(int argc, char** argv)
             result = answer;
         } else {
             MessageWindowController controller;
-            controller.setParentWindow(&main);
+            controller.setParentWindow(parent);
             controller.setTitle(QStringLiteral("Saving"), QStringLiteral("Saving pictures as PDF"), QStringLiteral("Page 0 of 40"));
             controller.setIndicatorMinValue(0);
             controller.setIndicatorMaxValue(40);
