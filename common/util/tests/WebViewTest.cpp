@@ -13,6 +13,20 @@
 
 #include <gtest/gtest.h>
 
+// Under AddressSanitizer: Chromium inside Qt WebEngine frees some objects through a base of
+// another size, which the sanitizer would report on every page; our code is checked all the same.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
+// Chromium and the system libraries it starts keep some allocations until the process ends.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\nleak:libudev.so\nleak:libfontconfig.so\nleak:libglib-2.0.so\n"
+           "leak:libdbus-1.so\nleak:libnss3.so\n";
+}
+
 using testhttp::LocalHttpServer;
 using testhttp::Reply;
 using testhttp::Request;
