@@ -32,7 +32,7 @@ Reply route(const Request& request)
     if (request.path == "/ok") {
         const QByteArray data = payload(4000);
         reply.pieces = { data.mid(0, 1000), data.mid(1000, 1000), data.mid(2000, 1000), data.mid(3000, 1000) };
-        reply.pauseMs = 150;
+        reply.pauseMs = 250;
     } else if (request.path == "/broken") {
         reply.pieces = { payload(2000) };
         reply.announcedLength = 4000;
