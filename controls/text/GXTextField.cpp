@@ -1,4 +1,5 @@
 #include "controls/text/GXTextField.h"
+#include "controls/appearance/GXHUDFont.h"
 
 #include "controls/text/GXEndEditingObserver.h"
 #include "common/util/GXHelper.h"
@@ -20,9 +21,7 @@ GXTextField::GXTextField(QWidget* parent)
     setFrame(false);
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    QFont small = font();
-    small.setPointSizeF(11.0);
-    setFont(small);
+    setFont(GXHUDFont::systemFont());
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!m_begun && m_editing) {
             m_begun = true;
