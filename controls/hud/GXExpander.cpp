@@ -106,8 +106,10 @@ void GXExpander::setVisible(bool visible)
 {
     if (!visible && m_expand)
         closeExpand();
+    // Only an explicit hide or show counts, not the header appearing with its window.
+    const bool wasHidden = isHidden();
     QWidget::setVisible(visible);
-    if (m_delegate)
+    if (m_delegate && wasHidden != isHidden())
         m_delegate->expanderDidExpand(this);
 }
 
