@@ -34,7 +34,7 @@ GXTextField::GXTextField(QWidget* parent)
 
 GXTextField::~GXTextField()
 {
-    if (GXEndEditingObserver::instance()->observingControl() == this)
+    if (qApp && GXEndEditingObserver::instance()->observingControl() == this)
         GXEndEditingObserver::instance()->stop();
 }
 

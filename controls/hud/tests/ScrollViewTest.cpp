@@ -10,6 +10,7 @@
 #include "controls/hud/GXHUDScrollerView.h"
 
 #include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,11 @@ TEST_F(Scroll, ArrowButtonsStepByALine)
     QTest::mouseClick(view.hudHorizontalScroller()->decArrowButton(), Qt::LeftButton);
     EXPECT_EQ(view.clipBounds().x(), 40.0);
     EXPECT_TRUE(vertical()->incArrowButton()->autoRepeat());
+    // The wheel scrolls although the platform scrollers never show.
+    QWheelEvent wheel(QPointF(50, 50), view.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    EXPECT_GT(view.clipBounds().y(), 110.0);
 }
 
 TEST_F(Scroll, EnteringFadesTheLargeKnobInAndLeavingDropsItAtOnce)
