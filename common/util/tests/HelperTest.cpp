@@ -68,8 +68,9 @@ TEST(Helper, ExtensionsAndTheFoldersTheLibraryMayManage)
     EXPECT_EQ(GXHelper::isContainsUnSupportedDirectory(f + "/Pictures/Trip"),
               GXHelper::isContainsUnSupportedDirectory(f))
         << f.toStdString();
-    if (!f.startsWith("/tmp/"))
+    if (!f.startsWith("/tmp/")) {
         EXPECT_FALSE(GXHelper::isContainsUnSupportedDirectory(f + "/Pictures/Trip")) << f.toStdString();
+    }
 }
 
 TEST(Helper, ListsWordsAndVersions)
