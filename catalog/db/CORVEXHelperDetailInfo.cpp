@@ -94,12 +94,13 @@ quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const
         const QString path = getFilePathWithObject(file.get());
         if (!path.isEmpty()) {
             // A missing file (an unplugged disk, a file moved away) stays a candidate rather than
-            // being given up.
-            if (!DBHelperUtility::isFileExist(path))
+            // being given up; a file changed since the scan waits for the next scan.
+            const std::optional<FileStat> now = DBHelperUtility::getFileStat(path);
+            if (!now)
                 continue;
             const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
             const auto entry = attributes.constFind(hash);
-            if (entry == attributes.constEnd()
+            if (entry == attributes.constEnd() || DBHelperUtility::createFileHashString(path, *now) != hash
                 || !DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead))
                 continue;
         }

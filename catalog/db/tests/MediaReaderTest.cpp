@@ -1,0 +1,137 @@
+// The readers of picture properties, movie durations and PDF facts, on real files, with
+// exiv2 and ffprobe as oracles where they are installed.
+#include "CatalogFixtures.h"
+
+#include "catalog/db/ImagePropertyReader.h"
+#include "catalog/db/MovieDurationReader.h"
+#include "catalog/db/PdfInfoReader.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QRandomGenerator>
+
+using namespace fixtures;
+
+namespace {
+
+class MediaReader : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(MediaReader, JpegPropertiesComeFromItsHeaders)
+{
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2011:07:04 18:30:05");
+    f.dateTimeDigitized = QStringLiteral("2011:07:05 09:00:00");
+    f.userComment = QStringLiteral("at the lake");
+    f.keywords = {QStringLiteral("a"), QStringLiteral("b")};
+    f.orientation = 6;
+    ASSERT_TRUE(writeJpeg(path("full.jpg"), 64, 48, f));
+    const auto p = catalogmedia::readImageProperties(path("full.jpg"));
+    EXPECT_TRUE(p.decodable);
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.height, 48);
+    EXPECT_FALSE(p.hasAlpha);
+    EXPECT_EQ(p.dateTimeOriginal, f.dateTimeOriginal);
+    EXPECT_EQ(p.dateTimeDigitized, f.dateTimeDigitized);
+    EXPECT_EQ(p.userComment, f.userComment);
+    EXPECT_EQ(p.keywords, f.keywords);
+    EXPECT_EQ(p.orientation, 6);
+
+    ASSERT_TRUE(toolAvailable("exiv2")) << "exiv2 is listed in scripts/deps/catalog-db.txt";
+    {
+        // The same file as exiv2 reads it.
+        QByteArray out;
+        ASSERT_TRUE(run(QStringLiteral("exiv2"), {QStringLiteral("-q"), QStringLiteral("-Pkv"), path("full.jpg")}, &out));
+        const QString text = QString::fromUtf8(out).simplified();
+        EXPECT_TRUE(text.contains(QLatin1String("Exif.Photo.DateTimeOriginal 2011:07:04 18:30:05"))) << out.constData();
+        EXPECT_TRUE(text.contains(QLatin1String("Exif.Photo.UserComment charset=Ascii at the lake"))) << out.constData();
+        EXPECT_TRUE(text.contains(QLatin1String("Iptc.Application2.Keywords a Iptc.Application2.Keywords b")))
+            << out.constData();
+    }
+
+    ASSERT_TRUE(writeJpeg(path("plain.jpg"), 30, 20));
+    const auto plain = catalogmedia::readImageProperties(path("plain.jpg"));
+    EXPECT_TRUE(plain.decodable);
+    EXPECT_TRUE(plain.dateTimeOriginal.isNull());
+    EXPECT_TRUE(plain.userComment.isNull());
+    EXPECT_TRUE(plain.keywords.isEmpty());
+}
+
+TEST_F(MediaReader, AlphaIsFoundInPngAndTiff)
+{
+    ASSERT_TRUE(writePng(path("alpha.png"), 20, 10, true));
+    ASSERT_TRUE(writePng(path("opaque.png"), 20, 10, false));
+    ASSERT_TRUE(writeTiff(path("t.tif"), 33, 17));
+    const auto a = catalogmedia::readImageProperties(path("alpha.png"));
+    const auto o = catalogmedia::readImageProperties(path("opaque.png"));
+    const auto t = catalogmedia::readImageProperties(path("t.tif"));
+    EXPECT_TRUE(a.decodable && a.hasAlpha);
+    EXPECT_TRUE(o.decodable && !o.hasAlpha);
+    EXPECT_EQ(o.width, 20);
+    EXPECT_TRUE(t.decodable);
+    EXPECT_EQ(t.width, 33);
+    EXPECT_EQ(t.height, 17);
+}
+
+TEST_F(MediaReader, DamagedFilesGiveNothingAndNeverReadOutOfBounds)
+{
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2011:07:04 18:30:05");
+    f.keywords = {QStringLiteral("kw")};
+    const QByteArray good = jpegWithExif(40, 30, f);
+    QRandomGenerator rng(7);
+    // Truncations and byte flips of a file with metadata; the reader must not crash or
+    // hang, and a file cut inside its headers has no size.
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bad = good;
+        if (i % 2)
+            bad.truncate(rng.bounded(qsizetype(400)));
+        else
+            for (int k = 0; k < 8; ++k)
+                bad[rng.bounded(qsizetype(std::min<qsizetype>(bad.size(), 600)))] = char(rng.generate());
+        ASSERT_TRUE(testsupport::writeFile(path("bad.jpg"), bad));
+        catalogmedia::readImageProperties(path("bad.jpg"));
+    }
+    ASSERT_TRUE(testsupport::writeFile(path("cut.jpg"), good.left(40)));
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("cut.jpg")).decodable);
+    ASSERT_TRUE(testsupport::writeFile(path("text.png"), "not a picture at all"));
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("text.png")).decodable);
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("missing.jpg")).decodable);
+    ASSERT_TRUE(testsupport::writeFile(path("box.mp4"), QByteArray("\x00\x00\x00\x01moov", 8)));
+    EXPECT_FALSE(catalogmedia::readMovieDuration(path("box.mp4")));
+}
+
+TEST_F(MediaReader, MovieDurationsWhereverTheHeaderLies)
+{
+    ASSERT_TRUE(toolAvailable("ffmpeg")) << "ffmpeg is listed in scripts/deps/catalog-db.txt";
+    ASSERT_TRUE(writeMovie(path("end.mp4"), 2.0, false));
+    ASSERT_TRUE(writeMovie(path("front.mov"), 1.5, true));
+    const auto end = catalogmedia::readMovieDuration(path("end.mp4"));
+    const auto front = catalogmedia::readMovieDuration(path("front.mov"));
+    ASSERT_TRUE(end);
+    ASSERT_TRUE(front);
+    EXPECT_NEAR(*end, 2.0, 0.15);
+    EXPECT_NEAR(*front, 1.5, 0.15);
+}
+
+TEST_F(MediaReader, PdfPagesAndPasswordTypes)
+{
+    ASSERT_TRUE(writePdf(path("plain.pdf"), 3));
+    EXPECT_EQ(catalogmedia::pdfPageNum(path("plain.pdf")), 3);
+    EXPECT_EQ(catalogmedia::pdfPasswordType(path("plain.pdf")), 0);
+    ASSERT_TRUE(testsupport::writeFile(path("broken.pdf"), "%PDF-1.4 nothing"));
+    EXPECT_EQ(catalogmedia::pdfPageNum(path("broken.pdf")), -1);
+    EXPECT_EQ(catalogmedia::pdfPageNum(path("missing.pdf")), -1);
+    EXPECT_EQ(catalogmedia::pdfPasswordType(QString()), -1);
+    ASSERT_TRUE(toolAvailable("qpdf")) << "qpdf is listed in scripts/deps/catalog-db.txt";
+    ASSERT_TRUE(encryptPdf(path("plain.pdf"), path("owner.pdf"), QString()));
+    ASSERT_TRUE(encryptPdf(path("plain.pdf"), path("user.pdf"), QStringLiteral("user-secret")));
+    EXPECT_EQ(catalogmedia::pdfPageNum(path("owner.pdf")), 3);
+    EXPECT_GT(catalogmedia::pdfPasswordType(path("owner.pdf")), 0);
+    EXPECT_EQ(catalogmedia::pdfPageNum(path("user.pdf")), -1);
+    EXPECT_GT(catalogmedia::pdfPasswordType(path("user.pdf")), 0);
+}
+
+} // namespace
