@@ -358,84 +358,106 @@ void readTiffStructure(const ByteSource& src, ImageProperties* props, bool sizeF
     }
 }
 
+// The file's bytes from its start, read in large pieces as the parser asks for them: the
+// headers of a picture lie in its first few kilobytes, so one read usually serves them all.
+class Prefix {
+public:
+    explicit Prefix(QFile& file)
+        : m_file(file)
+    {
+    }
+    // True when the bytes [offset, offset + length) are there.
+    bool have(qint64 offset, qint64 length)
+    {
+        if (offset < 0 || length < 0)
+            return false;
+        const qint64 end = offset + length;
+        while (m_data.size() < end) {
+            if (end > kMaxTagBytes * 4 || m_eof)
+                return false;
+            const QByteArray more = m_file.read(std::max<qint64>(kChunk, end - m_data.size()));
+            if (more.isEmpty())
+                m_eof = true;
+            m_data.append(more);
+        }
+        return true;
+    }
+    const uchar* at(qint64 offset) const { return reinterpret_cast<const uchar*>(m_data.constData()) + offset; }
+    QByteArray mid(qint64 offset, qint64 length) const { return m_data.mid(offset, length); }
+
+private:
+    static constexpr qint64 kChunk = 64 * 1024;
+    QFile& m_file;
+    QByteArray m_data;
+    bool m_eof = false;
+};
+
 void readJpeg(QFile& file, ImageProperties* props)
 {
-    if (!file.seek(2))
-        return;
+    Prefix data(file);
+    qint64 pos = 2;
     for (int segment = 0; segment < kMaxJpegSegments; ++segment) {
-        QByteArray marker = file.read(2);
         // Fill bytes before a marker are allowed.
-        while (marker.size() == 2 && uchar(marker[0]) == 0xFF && uchar(marker[1]) == 0xFF)
-            marker = marker.mid(1) + file.read(1);
-        if (marker.size() != 2 || uchar(marker[0]) != 0xFF)
+        while (data.have(pos, 2) && data.at(pos)[0] == 0xFF && data.at(pos)[1] == 0xFF)
+            ++pos;
+        if (!data.have(pos, 2) || data.at(pos)[0] != 0xFF)
             return;
-        const uchar type = uchar(marker[1]);
+        const uchar type = data.at(pos)[1];
+        pos += 2;
         if (type == 0xD9 || type == 0xDA) // end of image, start of scan: no more headers
             return;
         if (type == 0x01 || (type >= 0xD0 && type <= 0xD7))
             continue;
-        const QByteArray lengthBytes = file.read(2);
-        if (lengthBytes.size() != 2)
+        if (!data.have(pos, 2))
             return;
-        const quint16 length = be16(reinterpret_cast<const uchar*>(lengthBytes.constData()));
-        if (length < 2)
+        const quint16 length = be16(data.at(pos));
+        if (length < 2 || !data.have(pos, length))
             return;
-        const QByteArray body = file.read(length - 2);
-        if (body.size() != length - 2)
-            return;
-        const auto* p = reinterpret_cast<const uchar*>(body.constData());
+        const qint64 body = pos + 2;
+        const qint64 bodyLength = length - 2;
         const bool isSof = type >= 0xC0 && type <= 0xCF && type != 0xC4 && type != 0xC8 && type != 0xCC;
-        if (isSof && body.size() >= 6 && !props->decodable) {
-            props->height = be16(p + 1);
-            props->width = be16(p + 3);
+        if (isSof && bodyLength >= 6 && !props->decodable) {
+            props->height = be16(data.at(body) + 1);
+            props->width = be16(data.at(body) + 3);
             props->decodable = props->width > 0 && props->height > 0;
-        } else if (type == 0xE1 && body.startsWith(QByteArray("Exif\0\0", 6))) {
-            readTiffStructure(MemorySource(body.mid(6)), props, false);
-        } else if (type == 0xED && body.startsWith(QByteArray("Photoshop 3.0\0", 14))) {
-            readPhotoshopResources(body.mid(14), props);
+        } else if (type == 0xE1 && bodyLength >= 6 && std::memcmp(data.at(body), "Exif\0\0", 6) == 0) {
+            readTiffStructure(MemorySource(data.mid(body + 6, bodyLength - 6)), props, false);
+        } else if (type == 0xED && bodyLength >= 14 && std::memcmp(data.at(body), "Photoshop 3.0\0", 14) == 0) {
+            readPhotoshopResources(data.mid(body + 14, bodyLength - 14), props);
         }
+        pos += length;
     }
 }
 
 void readPng(QFile& file, ImageProperties* props)
 {
-    if (!file.seek(8))
-        return;
-    bool first = true;
+    Prefix data(file);
+    qint64 pos = 8;
     for (int chunk = 0; chunk < 4096; ++chunk) {
-        const QByteArray head = file.read(8);
-        if (head.size() != 8)
+        if (!data.have(pos, 8))
             return;
-        const quint32 length = be32(reinterpret_cast<const uchar*>(head.constData()));
-        const QByteArray type = head.mid(4, 4);
-        if (first && type != "IHDR")
+        const quint32 length = be32(data.at(pos));
+        const QByteArray type = data.mid(pos + 4, 4);
+        if (chunk == 0 && type != "IHDR")
             return;
-        if (length > quint32(kMaxTagBytes) && type != "IDAT")
+        if (type == "IEND" || type == "IDAT")
+            return; // metadata comes before the picture data
+        if (length > quint32(kMaxTagBytes) || !data.have(pos + 8, qint64(length) + 4))
             return;
-        if (type == "IHDR" || type == "tRNS" || type == "eXIf") {
-            const QByteArray body = file.read(length);
-            if (body.size() != qsizetype(length))
-                return;
-            if (type == "IHDR" && body.size() >= 13) {
-                const auto* p = reinterpret_cast<const uchar*>(body.constData());
-                props->width = int(std::min<quint32>(be32(p), std::numeric_limits<int>::max()));
-                props->height = int(std::min<quint32>(be32(p + 4), std::numeric_limits<int>::max()));
-                const uchar colorType = p[9];
-                props->hasAlpha = colorType == 4 || colorType == 6;
-                props->decodable = props->width > 0 && props->height > 0;
-            } else if (type == "tRNS") {
-                props->hasAlpha = true;
-            } else if (type == "eXIf") {
-                readTiffStructure(MemorySource(body), props, false);
-            }
-            if (!file.seek(file.pos() + 4)) // CRC
-                return;
-        } else if (type == "IEND") {
-            return;
-        } else if (!file.seek(file.pos() + qint64(length) + 4)) {
-            return;
+        const qint64 body = pos + 8;
+        if (type == "IHDR" && length >= 13) {
+            const uchar* p = data.at(body);
+            props->width = int(std::min<quint32>(be32(p), std::numeric_limits<int>::max()));
+            props->height = int(std::min<quint32>(be32(p + 4), std::numeric_limits<int>::max()));
+            const uchar colorType = p[9];
+            props->hasAlpha = colorType == 4 || colorType == 6;
+            props->decodable = props->width > 0 && props->height > 0;
+        } else if (type == "tRNS") {
+            props->hasAlpha = true;
+        } else if (type == "eXIf") {
+            readTiffStructure(MemorySource(data.mid(body, length)), props, false);
         }
-        first = false;
+        pos = body + qint64(length) + 4; // CRC
     }
 }
 
@@ -447,12 +469,14 @@ ImageProperties readImageProperties(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return props;
-    const QByteArray magic = file.peek(8);
+    const QByteArray magic = file.read(8);
+    if (!file.seek(0))
+        return props;
     if (magic.startsWith("\xFF\xD8")) {
         readJpeg(file, &props);
     } else if (magic.startsWith("\x89PNG\r\n\x1a\n")) {
         readPng(file, &props);
-    } else if (magic.startsWith("II*") || magic.startsWith("MM\0*")) {
+    } else if (magic.startsWith("II*") || magic.startsWith(QByteArray("MM\0*", 4))) {
         FileSource src(file);
         readTiffStructure(src, &props, true);
         props.decodable = props.width > 0 && props.height > 0;

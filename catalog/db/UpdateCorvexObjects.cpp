@@ -52,7 +52,14 @@ QString UpdateCorvexObjects::dictionaryKey(const QVariant& id)
     qint64 value = 0;
     if (!corvexkey::toInt64(id, &value))
         return QString();
-    return QString::asprintf("%08x", quint32(qint32(value)));
+    // "%08x" of the low 32 bits, written by hand: this runs for every recorded change.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const quint32 bits = quint32(qint32(value));
+    QString key(8, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (int i = 0; i < 8; ++i)
+        out[i] = QLatin1Char(kDigits[(bits >> (28 - 4 * i)) & 0xF]);
+    return key;
 }
 
 QString UpdateCorvexObjects::objectKey(const CorvexObject* object)
