@@ -226,6 +226,7 @@ int main()
     int32_t fid = 0;
     uint8_t isNew = 0;
     MNLregisterFeature(628, feature.data(), k / 2, &fid, &isNew);
+    stored.push_back(feature);
   }
   MNLfaceImage probe{96, 120, 1, 96, 1, cuts[0].data()};
   std::vector<tagMNLsimilarity> result(1000);
@@ -241,6 +242,42 @@ int main()
   for (int i = 0; i < 10; ++i)
     MNLcalcSimilarity(&probe, 1000, result.data(), &count);
   const double sim10000 = ms(Clock::now() - t0);
+
+  // As the catalog does it: ten different dictionaries of 1,000 features, each loaded from
+  // its blob before its similarity call (the features in another order and to other persons).
+  std::vector<std::vector<uint8_t>> blobs;
+  for (int d = 0; d < 10; ++d) {
+    MNLgetPersonalIDCount(&persons);
+    for (int32_t i = persons - 1; i >= 0; --i) {
+      int32_t id = 0;
+      MNLgetPersonalID(i, &id);
+      MNLremoveFeaturesOfPersonalID(id);
+    }
+    for (int k = 0; k < 1000; ++k) {
+      const auto& f = stored[static_cast<size_t>((k * 7 + 131 * d) % 1000)];
+      int32_t fid = 0;
+      uint8_t isNew = 0;
+      MNLregisterFeature(628, f.data(), 1000 * (d + 1) + (k * 3 + d) % 400, &fid, &isNew);
+    }
+    std::vector<uint8_t> blob(1048576);
+    int32_t actual = 0;
+    MNLgetDictionaryData(1048576, blob.data(), &actual);
+    blobs.push_back(blob);
+  }
+  double loadMs = 0, distinctMs = 0;
+  for (int round = 0; round < 2; ++round) { // the first round warms up
+    loadMs = distinctMs = 0;
+    for (const auto& blob : blobs) {
+      auto l0 = Clock::now();
+      MNLsetDictionaryData(1048576, blob.data());
+      loadMs += ms(Clock::now() - l0);
+      int32_t n = 0;
+      MNLgetPersonalIDCount(&n);
+      l0 = Clock::now();
+      MNLcalcSimilarity(&probe, n, result.data(), &count);
+      distinctMs += ms(Clock::now() - l0);
+    }
+  }
 
   // Reference: OpenCV's LBPH recogniser (histograms of local binary patterns).
   std::vector<cv::Mat> trainImages;
@@ -269,7 +306,12 @@ int main()
               "similarity of one face against 1,000 features", sim1000, lbph1000, sim1000 / lbph1000);
   std::printf("%-48s %9.2f ms   (LBPH over 10,000 estimated: %.2f ms; ratio %.2f)\n",
               "similarity against 10,000 (10 x 1,000)", sim10000, 10 * lbph1000, sim10000 / (10 * lbph1000));
+  std::printf("%-48s %9.2f ms   (LBPH over 10,000 estimated: %.2f ms; ratio %.2f; blob loads %.2f ms more)\n",
+              "similarity against 10 distinct dictionaries", distinctMs, 10 * lbph1000, distinctMs / (10 * lbph1000),
+              loadMs);
   std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
+  std::printf("before this round of work (same machine, same bench): extraction 10.26 ms, 1,000 features 82.87 ms,"
+              " 10 x 1,000 825.82 ms\n");
   MNLuninitialize();
   return 0;
 }

@@ -397,3 +397,8 @@ void KTR_resetBrownSculp()
 {
   g_e = EngineState{};
 }
+
+void KTR_ioBrownSculpEngine(KTR_StateIO& io)
+{
+  io.value(g_e);
+}

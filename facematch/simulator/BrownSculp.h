@@ -62,3 +62,5 @@ int KTR_stepBrownSculp(const KTR_BrownSculpConfig& c, int start, KTR_BrownSculpO
 // Runs the engine from a start edge until the last group is read out and returns the words.
 std::vector<uint64_t> KTR_runBrownSculp(const KTR_BrownSculpConfig& c);
 void KTR_resetBrownSculp();
+struct KTR_StateIO;
+void KTR_ioBrownSculpEngine(KTR_StateIO& io);

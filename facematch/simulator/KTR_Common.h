@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 // A broken invariant of the device programs. The runner turns it into a status code
 // instead of stopping the caller's process.
@@ -69,3 +70,29 @@ inline uint64_t KTR_putCode(uint64_t word, int j, int32_t code)
 {
   return word | (uint64_t(uint32_t(code) & 63u) << KTR_codeShift(j));
 }
+
+// Writes a block's state into a byte record, or reads it back from one: the remembered
+// runs of the device keep the state before a run as their key and the state after it.
+struct KTR_StateIO {
+  std::vector<uint8_t>* out = nullptr;
+  const uint8_t* in = nullptr;
+  void io(void* p, size_t n)
+  {
+    if (out) {
+      const auto* b = static_cast<const uint8_t*>(p);
+      out->insert(out->end(), b, b + n);
+    } else {
+      std::memcpy(p, in, n);
+      in += n;
+    }
+  }
+  template <typename T> void value(T& v) { io(&v, sizeof v); }
+  template <typename T> void vector(std::vector<T>& v)
+  {
+    size_t n = v.size();
+    value(n);
+    if (!out)
+      v.resize(n);
+    io(v.data(), n * sizeof(T));
+  }
+};

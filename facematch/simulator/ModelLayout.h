@@ -37,15 +37,30 @@ enum HeaderEntry : int {
   kVectors = 68,
   kAlignment = 72,
   kBlock0Descriptor = 76,
+  kBlock1Similarity = 80,
+  kBlock2Similarity = 84,
+  kBlock1Extraction = 88,
+  kBlock2Extraction = 92,
+  kBlock0Size = 96,
+  kBlock1SimilaritySize = 100,
+  kBlock2SimilaritySize = 104,
+  kBlock1ExtractionSize = 108,
+  kBlock2ExtractionSize = 112,
   kHeaderSize = 116
 };
 
+// Device address at which the runner places the model image; the transfer lists of the
+// extraction descriptors in the model hold device addresses of its vector section.
+constexpr uint32_t kModelDeviceAddress = 0x05000000;
+
 // The vector section holds, after its size word, one block per patch record: for each
-// eigen group 5 average words and 19 x 19 eigen words (Grayl stream formats).
+// eigen group 5 average words and 19 x 19 eigen words (Grayl stream formats), padded to
+// whole 32-byte transfer units.
 constexpr int kPatchSide = 19;
 constexpr int kEigenGroups = 2;
 constexpr int kValuesPerPatch = 20;
 constexpr int kGroupWords = 5 + kPatchSide * kPatchSide;
+constexpr int kGroupStride = (kGroupWords + 3) & ~3; // words from one group's block to the next
 constexpr int kPatchVectorWords = kEigenGroups * kGroupWords;
 constexpr int kPatchCount = 39;
 

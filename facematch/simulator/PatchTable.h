@@ -26,6 +26,9 @@ struct KTR_PatchTableView {
   int searchWidth(int i) const { return searchWidths[set[i]]; }
   int searchHeight(int i) const { return searchHeights[set[i]]; }
   int clampExponent(int i) const { return record(i)[15]; }
+  int positionCount(int i) const { return positionCounts[set[i]]; }
+  // Vector-stream descriptor entries per run of the mode.
+  int vectorEntries(int m) const { return positionCounts[m == 1 ? -2 : -1]; }
 };
 
 KTR_PatchTableView KTR_buildPatchTableView(const uint8_t* table, int mode);

@@ -3,6 +3,7 @@
 #include "facematch/simulator/ConfigTables.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +106,71 @@ int KTR_sampleRavvBilinear(uint32_t y, uint32_t x, const std::vector<int32_t>& c
     return (fx * cache[static_cast<size_t>(right)] + (256 - fx) * cache[static_cast<size_t>(i)] + 128) >> 8;
   };
   return (h(slotOf(r + 1)) * fy + h(slotOf(r)) * (256 - fy) + 128) >> 8;
+}
+
+namespace {
+
+template <typename T> void put(std::vector<uint8_t>& out, const T& v)
+{
+  const auto* p = reinterpret_cast<const uint8_t*>(&v);
+  out.insert(out.end(), p, p + sizeof v);
+}
+template <typename T> void get(const uint8_t*& in, T& v)
+{
+  std::memcpy(&v, in, sizeof v);
+  in += sizeof v;
+}
+void putInts(std::vector<uint8_t>& out, const std::vector<int32_t>& v)
+{
+  put(out, v.size());
+  const auto* p = reinterpret_cast<const uint8_t*>(v.data());
+  out.insert(out.end(), p, p + v.size() * sizeof(int32_t));
+}
+void getInts(const uint8_t*& in, std::vector<int32_t>& v)
+{
+  size_t n = 0;
+  get(in, n);
+  v.resize(n);
+  std::memcpy(v.data(), in, n * sizeof(int32_t));
+  in += n * sizeof(int32_t);
+}
+
+} // namespace
+
+void KTR_saveRavvState(std::vector<uint8_t>& out)
+{
+  const int wi[] = {g_w.needsInit, g_w.state, g_w.topEmitted, g_w.bottomEmitted, g_w.rowY, g_w.rowX, g_w.y, g_w.x,
+                    g_w.rowsDone, g_w.column, g_w.newRow, g_w.bytesInRow, g_w.received, g_w.writeIndex,
+                    g_w.newest, g_w.next};
+  put(out, wi);
+  put(out, g_w.keys);
+  putInts(out, g_w.cache);
+  const int ci[] = {g_c.state, g_c.rowsReceived, g_c.w, g_c.s, g_c.fill, g_c.produced};
+  put(out, ci);
+  put(out, g_c.codes);
+  putInts(out, g_c.ring);
+  put(out, KTR_ravvShiftRegister());
+}
+
+void KTR_restoreRavvState(const uint8_t*& in)
+{
+  int wi[16];
+  get(in, wi);
+  int* w[] = {&g_w.needsInit, &g_w.state, &g_w.topEmitted, &g_w.bottomEmitted, &g_w.rowY, &g_w.rowX, &g_w.y, &g_w.x,
+              &g_w.rowsDone, &g_w.column, &g_w.newRow, &g_w.bytesInRow, &g_w.received, &g_w.writeIndex,
+              &g_w.newest, &g_w.next};
+  for (int i = 0; i < 16; ++i)
+    *w[i] = wi[i];
+  get(in, g_w.keys);
+  getInts(in, g_w.cache);
+  int ci[6];
+  get(in, ci);
+  int* c[] = {&g_c.state, &g_c.rowsReceived, &g_c.w, &g_c.s, &g_c.fill, &g_c.produced};
+  for (int i = 0; i < 6; ++i)
+    *c[i] = ci[i];
+  get(in, g_c.codes);
+  getInts(in, g_c.ring);
+  get(in, KTR_ravvShiftRegister());
 }
 
 void KTR_resetRavv()

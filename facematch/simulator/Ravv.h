@@ -38,6 +38,9 @@ void KTR_stepRavvWarp(int* wantsInput, const KTR_RavvInput& in, KTR_StreamWord* 
 // One clock of the coder.
 void KTR_stepRavvCoder(const KTR_StreamWord& in, KTR_StreamWord* out, int* monitor, const KTR_RavvCoderRegisters& r);
 void KTR_resetRavv();
+// Appends the blocks' whole state (warp, coder, pattern register) / reads it back.
+void KTR_saveRavvState(std::vector<uint8_t>& out);
+void KTR_restoreRavvState(const uint8_t*& in);
 
 KTR_RavvWarpRegisters KTR_decodeRavvWarpRegisters();
 KTR_RavvCoderRegisters KTR_decodeRavvCoderRegisters();

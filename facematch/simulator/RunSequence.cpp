@@ -1,15 +1,19 @@
-// The processors and their stage kicks are folded into a direct call sequence: every
-// block sees the same inputs in the same order, and the results land where the runner
-// reads them.
+// The device's two programs, step by step: processor 0 starts stage A and aligns the face;
+// processor 1 builds the descriptors, starts stages C and B and kicks the stages in the
+// programs' order, so that the Grayl block runs one patch ahead of the read-back and the
+// post-processing. The two processors run one after the other on the caller's thread.
 #include "facematch/simulator/RunSequence.h"
 
 #include "facematch/simulator/Alignment.h"
+#include "facematch/simulator/BlockPorts.h"
+#include "facematch/simulator/BrownSculp.h"
 #include "facematch/simulator/ConfigTables.h"
 #include "facematch/simulator/Grayl.h"
 #include "facematch/simulator/ModelLayout.h"
 #include "facematch/simulator/PatchTable.h"
 #include "facematch/simulator/Ravv.h"
 #include "facematch/simulator/Scoring.h"
+#include "facematch/simulator/SculpInput.h"
 #include "facematch/simulator/SimulatorState.h"
 #include "facematch/simulator/StageDrivers.h"
 
@@ -18,38 +22,94 @@
 
 namespace {
 
-constexpr uint32_t kSlotBytes = 11520;
+// Processor 0's run depends on the face, the registers, the model and the blocks' state;
+// the same face in the same state gives the same run, which is replayed from here.
+struct AlignmentMemo {
+  bool valid = false;
+  std::vector<uint8_t> key, after;
+  std::vector<uint64_t> sculpWords, brownWords;
+  uint64_t sculpTotal = 0, brownTotal = 0;
+  KTR_AlignmentRecord record;
+};
+AlignmentMemo g_alignmentMemo;
+constexpr bool kReplayAlignment = false;
 
-uint8_t* slotWorkBuffer(int slot)
+bool empty(const KTR_XdpTransferBuffer& b) { return !b.bBufferFull && b.currentReadPosition == b.currentWritePosition; }
+
+// The words a run passed through a transfer buffer since `start`, and their replay: the
+// buffer ends as the run left it.
+std::vector<uint64_t> passedWords(const KTR_XdpTransferBuffer& b, uint32_t start, uint64_t total)
 {
-  const uint32_t a = KTR_state().registers.word(KTR_REG_WORK_BUFFER) + static_cast<uint32_t>(slot) * kSlotBytes;
-  return KTR_exramPlace(a);
+  std::vector<uint64_t> w(static_cast<size_t>(std::min<uint64_t>(total, b.bufferSize)));
+  const uint64_t first = total - w.size();
+  for (size_t i = 0; i < w.size(); ++i)
+    w[i] = b.buffer[(start + first + i) % b.bufferSize];
+  return w;
 }
 
-// Moves the Sculp output (the face as the device stored it) into the slot's work buffer.
-void stageAFirst(int slot)
+void replay(KTR_XdpTransferBuffer& b, const std::vector<uint64_t>& words, uint64_t total)
 {
-  auto& s = KTR_state();
-  const int m = KTR_runSculpInputStage();
-  uint8_t* dst = slotWorkBuffer(slot);
-  for (int i = 0; i < m; ++i)
-    KTR_put64(dst + 8 * i, KTR_xdpsmRead(&s.sculpOut));
+  const uint64_t first = total - words.size();
+  for (size_t i = 0; i < words.size(); ++i)
+    b.buffer[(b.currentWritePosition + first + i) % b.bufferSize] = words[i];
+  b.currentWritePosition = b.currentReadPosition = static_cast<uint32_t>((b.currentWritePosition + total) % b.bufferSize);
+  b.bBufferFull = 0;
 }
 
-// Runs one layer group and leaves its response maps in work memory 0.
-void stageAGroup()
+// What processor 0 reads besides the face and the model (the key), and what it leaves (the
+// state after the run).
+void processor0State(KTR_StateIO& io, bool after)
 {
   auto& s = KTR_state();
-  const int n = KTR_runBrownSculpStage();
-  KTR_check(n * 8 <= KTR_WORK0_BYTES, "response maps larger than work memory 0");
-  for (int i = 0; i < n; ++i)
-    KTR_put64(s.work0.data() + 8 * i, KTR_xdpsmRead(&s.brownOut));
+  io.io(s.blockWindow.data(), s.blockWindow.size());
+  KTR_ioBrownSculpEngine(io);
+  KTR_ioBrownSculpStage(io);
+  auto& network = KTR_brownSculpNetwork();
+  io.io(network.data(), network.size() * sizeof(uint32_t));
+  io.value(KTR_brownSculpRegisters());
+  if (!after)
+    return;
+  io.io(s.work0.data(), s.work0.size());
+  KTR_ioSculpBlock(io);
+  io.value(s.stageCounters);
+  const uint32_t slotBytes = KTR_alignmentSlotBytes();
+  const uint32_t work = KTR_alignmentSlotWorkBuffer() & 0x3FFFFFu;
+  KTR_check(work + slotBytes <= KTR_SIM_EXRAM_BYTE_SIZE, "work buffer outside external RAM");
+  io.io(s.exram.data() + work, slotBytes);
+  io.io(KTR_modelSection(KTR_Model::kBlock0Descriptor), 16);
+}
+
+std::vector<uint8_t> processor0Key()
+{
+  auto& s = KTR_state();
+  std::vector<uint8_t> key;
+  KTR_StateIO io;
+  io.out = &key;
+  const size_t pixels = static_cast<size_t>(s.inputImageSize & 0xFF) * (s.inputImageSize >> 8);
+  key.insert(key.end(), s.inputImage.begin(), s.inputImage.begin() + static_cast<long>(std::min(pixels, s.inputImage.size())));
+  io.value(s.inputImageSize);
+  io.value(s.registers);
+  // The model's header and alignment section (the section runs from entry 72 to entry 76).
+  const uint8_t* model = KTR_regionPlace(KTR_REG_MODEL_IMAGE);
+  const uint32_t from = KTR_modelHeader(KTR_Model::kAlignment), to = KTR_modelHeader(KTR_Model::kBlock0Descriptor);
+  key.insert(key.end(), model, model + KTR_Model::kHeaderSize);
+  if (from < to && to <= KTR_Model::kModelImageSize)
+    key.insert(key.end(), model + from, model + to);
+  else
+    key.insert(key.end(), model, model + KTR_Model::kModelImageSize);
+  auto& table = KTR_brownSculpNonlinear();
+  io.io(table.data(), table.size() * sizeof(int32_t));
+  processor0State(io, false);
+  return key;
 }
 
 } // namespace
 
 void KTR_alignFace(KTR_AlignmentRecord& rec)
 {
+  // The first kick of stage A runs the Sculp input over the face.
+  KTR_acknowledgeBlock(0, 0);
+  KTR_stepStageA();
   const uint8_t* am = KTR_modelSection(KTR_Model::kAlignment);
   const KTR_BrownSculpRegisters& regs = KTR_brownSculpRegisters();
   const int P = std::min<int>(am[0], KTR_Model::kLandmarkPoints);
@@ -88,7 +148,8 @@ void KTR_alignFace(KTR_AlignmentRecord& rec)
   };
   auto runPass = [&](const int (*windows)[4], KTR_Centroid* out) {
     for (int g = 0; g < regs.groupCount && g < 4; ++g) {
-      stageAGroup();
+      KTR_acknowledgeBlock(0, 0);
+      KTR_stepStageA();
       for (int q = 0; q < P; ++q)
         if (covered[q] && groupOf[q] == g)
           out[q] = centroid(q, windows[q][0], windows[q][1], windows[q][2], windows[q][3]);
@@ -159,17 +220,51 @@ void KTR_alignFace(KTR_AlignmentRecord& rec)
 int KTR_alignmentMain(int, const char* const*)
 {
   auto& s = KTR_state();
+  // P0.1, P0.2: the first call loads block 0's program and sets up the ring.
   if (KTR_startProcessor(0))
     KTR_prepareBlocks(0);
-  KTR_initRing(s.alignmentRing, 2);
+  if (s.firstUse[0]) {
+    KTR_initRing(s.alignmentRing, 2);
+    KTR_stopBlock(0);
+  }
   KTR_waitNotFull(s.alignmentRing);
   const int slot = KTR_slot(s.alignmentRing);
-  s.stageCounters[0] = s.stageCounters[1] = 0;
-  stageAFirst(slot);
-  ++s.stageCounters[0];
-  KTR_resetBrownSculpStage();
+  // A run whose transfer buffers start empty can be replayed.
+  // Off: on real faces a replayed run gave other scores than a computed one (cause not found yet).
+  const bool replayable = kReplayAlignment && empty(s.sculpOut) && empty(s.brownOut);
+  std::vector<uint8_t> key = replayable ? processor0Key() : std::vector<uint8_t>();
   KTR_AlignmentRecord rec;
-  KTR_alignFace(rec);
+  const uint32_t sculpStart = s.sculpOut.currentWritePosition, brownStart = s.brownOut.currentWritePosition;
+  if (replayable && g_alignmentMemo.valid && g_alignmentMemo.key == key) {
+    KTR_StateIO io;
+    io.in = g_alignmentMemo.after.data();
+    processor0State(io, true);
+    // The ring slot only moves the work buffer; the descriptor names the current one.
+    KTR_put32(KTR_modelSection(KTR_Model::kBlock0Descriptor), KTR_alignmentSlotWorkBuffer());
+    replay(s.sculpOut, g_alignmentMemo.sculpWords, g_alignmentMemo.sculpTotal);
+    replay(s.brownOut, g_alignmentMemo.brownWords, g_alignmentMemo.brownTotal);
+    rec = g_alignmentMemo.record;
+  } else {
+    g_alignmentMemo.valid = false;
+    const uint64_t sculpBefore = s.sculpWordsPassed, brownBefore = s.brownWordsPassed;
+    const uint32_t size = KTR_get16(KTR_brownSculpRegisters().sculpInput);
+    KTR_startStageA(size, s.registers.word(KTR_REG_FACE_HEIGHT) & 0xFFFF);
+    KTR_resetBrownSculpStage();
+    KTR_alignFace(rec);
+    if (replayable && empty(s.sculpOut) && empty(s.brownOut)) {
+      g_alignmentMemo.key.swap(key);
+      g_alignmentMemo.after.clear();
+      KTR_StateIO io;
+      io.out = &g_alignmentMemo.after;
+      processor0State(io, true);
+      g_alignmentMemo.sculpTotal = s.sculpWordsPassed - sculpBefore;
+      g_alignmentMemo.brownTotal = s.brownWordsPassed - brownBefore;
+      g_alignmentMemo.sculpWords = passedWords(s.sculpOut, sculpStart, g_alignmentMemo.sculpTotal);
+      g_alignmentMemo.brownWords = passedWords(s.brownOut, brownStart, g_alignmentMemo.brownTotal);
+      g_alignmentMemo.record = rec;
+      g_alignmentMemo.valid = true;
+    }
+  }
   s.alignmentSlots[slot] = rec;
   KTR_post(s.alignmentRing);
   return 0;
@@ -178,14 +273,22 @@ int KTR_alignmentMain(int, const char* const*)
 int KTR_featureMain(int, const char* const*)
 {
   auto& s = KTR_state();
+  // P1.1, P1.2
   if (KTR_startProcessor(1)) {
     KTR_prepareBlocks(1);
     KTR_prepareBlocks(2);
   }
-  KTR_initRing(s.alignmentRing, 2);
-  const int mode = s.registers.bytes[KTR_REG_MODE] & 1;
-  const int Z = static_cast<int>(s.registers.word(KTR_REG_REGISTERED_COUNT));
-  KTR_PatchTableView view = KTR_buildPatchTableView(KTR_modelSection(KTR_Model::kPatchTable), mode);
+  if (s.firstUse[1]) {
+    KTR_initRing(s.alignmentRing, 2);
+    KTR_stopBlock(1);
+    KTR_stopBlock(2);
+  }
+  // P1.3, P1.4
+  const KTR_SculpRegisterFile regs = s.registers;
+  const int mode = regs.bytes[KTR_REG_MODE] & 1;
+  const int Z = static_cast<int>(regs.word(KTR_REG_REGISTERED_COUNT));
+  s.patchView = KTR_buildPatchTableView(KTR_modelSection(KTR_Model::kPatchTable), mode);
+  KTR_PatchTableView& view = s.patchView;
   const int N = view.patchCount;
   const int g10 = (Z + 9) / 10, g1000 = (Z + 999) / 1000;
   auto& gr = KTR_graylRegisters();
@@ -193,19 +296,21 @@ int KTR_featureMain(int, const char* const*)
   gr.word[2] = static_cast<uint32_t>(mode);
   gr.word[3] = static_cast<uint32_t>(g10) | static_cast<uint32_t>(g1000) << 16;
   gr.word[5] = 1;
-
+  // P1.5 to P1.8
   KTR_waitNotEmpty(s.alignmentRing);
   const int slot = KTR_slot(s.alignmentRing);
   const KTR_AlignmentRecord rec = s.alignmentSlots[slot];
   KTR_selectPatchSet(view, KTR_modelSection(KTR_Model::kPatchSets), rec.classCode);
   for (int i = 0; i < N; ++i)
     KTR_graylPatchRegisters()[i] = {view.sizeWord(i), view.config1(i), view.config2(i)};
-  const int W = s.registers.bytes[KTR_REG_FACE_WIDTH], H = s.registers.bytes[KTR_REG_FACE_HEIGHT];
-  int8_t px[40], py[40];
+  const int W = regs.bytes[KTR_REG_FACE_WIDTH], H = regs.bytes[KTR_REG_FACE_HEIGHT];
+  int8_t px[40] = {}, py[40] = {};
   for (int i = 0; i < N; ++i)
     KTR_placePatch(view, i, rec.normalisedLandmarks, W, H, &px[i], &py[i]);
-
-  // Warp registers from the transform, coder registers from the model.
+  KTR_computePatchSizes();
+  // P1.9: stage C, then the warp registers from the slot's transform.
+  KTR_graylCurrentPatch() = 0;
+  KTR_startStageC(px, py, N);
   KTR_writeRavvRegister(16, ((uint32_t(uint16_t(rec.mxy)) << 16) & 0x7FFFFFF) | (uint32_t(rec.mxx) & 0x7FF));
   KTR_writeRavvRegister(20, ((uint32_t(uint16_t(rec.myy)) << 16) & 0x7FFFFFF) | (uint32_t(rec.myx) & 0x7FF));
   KTR_writeRavvRegister(24, static_cast<uint32_t>(rec.tx));
@@ -213,93 +318,69 @@ int KTR_featureMain(int, const char* const*)
   const uint8_t* coder = KTR_modelSection(KTR_Model::kCoderRegisters);
   KTR_writeRavvRegister(36, KTR_get32(coder));
   KTR_writeRavvRegister(40, KTR_get32(coder + 4));
-  KTR_graylCurrentPatch() = 0;
-  const std::vector<uint64_t> coded = KTR_runRavv(slotWorkBuffer(slot), kSlotBytes);
-  KTR_check(coded.size() >= static_cast<size_t>(W * H / 16), "coded face shorter than the face");
-  for (int i = 0; i < W * H / 16; ++i)
-    KTR_put64(s.work1.data() + KTR_CODED_IMAGE_OFFSET + 8 * i, coded[static_cast<size_t>(i)]);
-
+  // P1.10: the Grayl stage's first kick does nothing; stage B's first kick codes the face.
+  KTR_acknowledgeBlock(2, 0);
+  KTR_stepStageC();
+  KTR_startStageB();
+  KTR_acknowledgeBlock(1, 0);
+  KTR_stepStageB();
+  // P1.11 to P1.13
   uint64_t oddMask = 0;
   for (int i = 0; i < N && i < 64; ++i)
     oddMask |= uint64_t(px[i] & 1) << i;
   gr.word[6] = static_cast<uint32_t>(oddMask);
   gr.word[7] = static_cast<uint32_t>(oddMask >> 32);
   KTR_regionPlace(KTR_REG_FEATURE_HEADER)[0] = rec.classCode;
+  KTR_stepStageC2();
   KTR_consume(s.alignmentRing);
+  // P1.14: all patches into the Grayl stream, then the Grayl block on patch 0.
+  KTR_stepStageB2();
+  KTR_acknowledgeBlock(1, 0);
+  KTR_stepStageB();
+  KTR_acknowledgeBlock(2, 0);
+  KTR_stepStageC();
+  KTR_stepStageC2();
 
-  // Patch stream: area of the coded face, the model's vectors, the registered codes.
-  const uint8_t* vectors = KTR_modelSection(KTR_Model::kVectors) + 8;
-  const uint8_t* registered = KTR_regionPlace(KTR_REG_REGISTERED_TABLE);
-  const uint8_t* codedImage = s.work1.data() + KTR_CODED_IMAGE_OFFSET;
-  const int rowBytes = (W + 1) / 2;
-  size_t blockStart = 0;
-  std::vector<uint64_t> feature;
-  std::vector<uint8_t> scores;
-  if (mode == 1)
-    scores.assign(static_cast<size_t>(std::max(Z, 1)) * 40, 0);
   const uint8_t* table = KTR_regionPlace(KTR_REG_REGISTERED_TABLE) - KTR_REGISTERED_CODES_OFFSET;
-  std::vector<uint8_t> classes(static_cast<size_t>(std::max(Z, 1)));
-  std::vector<int32_t> persons(static_cast<size_t>(std::max(Z, 0)));
-  for (int k = 0; k < Z; ++k) {
-    persons[static_cast<size_t>(k)] = KTR_getS32(table + 8 * k);
-    classes[static_cast<size_t>(k)] = table[8 * k + 4];
+  static std::vector<uint8_t> scores, classes;
+  static std::vector<int32_t> persons;
+  static std::vector<uint64_t> feature;
+  feature.clear();
+  if (mode == 1) {
+    scores.assign(static_cast<size_t>(std::max(Z, 1)) * 40, 0);
+    classes.assign(static_cast<size_t>(std::max(Z, 1)), 0);
+    persons.assign(static_cast<size_t>(std::max(Z, 0)), 0);
+    for (int k = 0; k < Z; ++k) {
+      persons[static_cast<size_t>(k)] = KTR_getS32(table + 8 * k);
+      classes[static_cast<size_t>(k)] = table[8 * k + 4];
+    }
   }
   const uint8_t* scale = KTR_modelSection(KTR_Model::kPatchScale);
   const uint8_t* adjust = KTR_modelSection(KTR_Model::kPatchShiftAdjust);
-
+  // P1.15: the Grayl block runs one patch ahead of the read-back and post-processing.
   for (int n = 0; n < N; ++n) {
-    const KTR_GraylPatchGeometry g = KTR_decodeGraylPatch(KTR_graylPatchRegisters()[n], mode, gr.word[1] & 1);
-    int x = px[n], y = py[n];
-    if (x & 1)
-      x -= 1;
-    const int A = mode == 1 ? view.searchWidth(n) : 1;
-    const int shiftBit = (view.record(n)[10] >> 2) & 1;
-    const int L = (view.windowWidth(n) + ((((A + 3) / 4) * 4) - A) * (1 << shiftBit)) % 256;
-    const int words = (L + 15) / 16;
-    std::vector<uint64_t> stream;
-    for (int r = y; r < y + view.windowHeight(n); ++r)
-      for (int j = 0; j < words; ++j) {
-        uint64_t w = 0;
-        for (int i = 0; i < 16; ++i) {
-          const long col = x + 16 * j + i;
-          const long byte = static_cast<long>(KTR_CODED_IMAGE_OFFSET) + long(r) * rowBytes + (col >> 1);
-          KTR_check(byte >= 0 && byte < KTR_WORK1_BYTES, "patch outside work memory 1");
-          const uint8_t b = s.work1[static_cast<size_t>(byte)];
-          const int code = (col & 1) ? (b >> 4) : (b & 15);
-          w |= uint64_t(code) << (4 * i);
-        }
-        stream.push_back(w);
-      }
-    (void)codedImage;
-    KTR_check(static_cast<int>(stream.size()) == g.AH * ((g.AW + 15) / 16), "patch window differs from the Grayl area");
-    const uint8_t* pv = vectors + static_cast<size_t>(view.set[n]) * KTR_Model::kPatchVectorWords * 8;
-    for (int i = 0; i < g.G * KTR_Model::kGroupWords; ++i)
-      stream.push_back(KTR_get64(pv + 8 * i));
-    const int nv = view.valueCount(n);
-    const size_t blockWords = static_cast<size_t>(((nv * g10) + 3) / 4 * 4);
-    if (mode == 1) {
-      for (int i = 0; i < g10 * g1000 * g.K; ++i)
-        stream.push_back(KTR_get64(registered + 8 * (blockStart + static_cast<size_t>(i))));
+    KTR_stepStageB2();
+    if (n < N - 1) {
+      KTR_acknowledgeBlock(1, 0);
+      KTR_stepStageB();
     }
-    blockStart += blockWords;
-    KTR_xdpsmWriteBuffer(&s.graylIn, static_cast<int>(stream.size()), stream.data());
-    KTR_runGrayl(&s.graylIn, &s.graylOut);
-
-    const int outWords = KTR_graylOutputWords(g, mode, g10, g1000);
-    std::vector<uint64_t> result(static_cast<size_t>(outWords));
-    KTR_xdpsmReadBuffer(&s.graylOut, outWords, result.data());
+    KTR_acknowledgeBlock(2, 0);
+    KTR_stepStageC();
+    KTR_stepStageC2();
     if (mode == 0) {
+      const int nv = view.valueCount(n);
       int32_t values[64];
-      for (int i = 0; i < nv; ++i)
-        values[i] = static_cast<int32_t>(static_cast<uint32_t>(result[static_cast<size_t>(i)] >> (32 * (px[n] & 1))));
-      std::vector<uint64_t> words(static_cast<size_t>((nv + 9) / 10));
-      KTR_quantisePatchFeature(values, nv, view.clampExponent(n), scale[n], words.data());
-      feature.insert(feature.end(), words.begin(), words.end());
+      for (int i = 0; i < nv && i < 64; ++i)
+        values[i] = static_cast<int32_t>(static_cast<uint32_t>(s.extractionResult[n & 1][i] >> (32 * (px[n] & 1))));
+      uint64_t words[7];
+      KTR_check(nv <= 64, "patch value count above 64");
+      KTR_quantisePatchFeature(values, nv, view.clampExponent(n), scale[n], words);
+      feature.insert(feature.end(), words, words + (nv + 9) / 10);
     } else if (Z > 0) {
+      const KTR_GraylPatchGeometry g = KTR_decodeGraylPatch(KTR_graylPatchRegisters()[n], mode, gr.word[1] & 1);
       KTR_PatchScoreInput in;
-      const int M = ((view.searchWidth(n) + 3) / 4) * view.searchHeight(n);
-      in.correlations = result.data();
-      in.squareSums = result.data() + static_cast<size_t>(g10) * 5 * M;
+      in.correlations = s.similarityResult.data();
+      in.squareSums = s.similarityResult.data() + KTR_patchSize(n);
       in.h = view.searchWidth(n);
       in.v = view.searchHeight(n);
       in.A = g.A;
@@ -315,12 +396,14 @@ int KTR_featureMain(int, const char* const*)
       KTR_scorePatch(in, classes.data(), scores);
     }
   }
+  // P1.16
   if (mode == 0) {
     uint8_t* out = KTR_regionPlace(KTR_REG_FEATURE_OUTPUT);
     for (size_t i = 0; i < feature.size(); ++i)
       KTR_put64(out + 8 * i, feature[i]);
   } else if (Z > 0) {
-    std::vector<uint32_t> similarity(1000, 0);
+    static std::vector<uint32_t> similarity;
+    similarity.assign(1000, 0);
     KTR_combineScores(persons, classes.data(), Z, view.topCount, scores, similarity.data());
     uint8_t* out = KTR_regionPlace(KTR_REG_SCORES);
     int largest = 0;

@@ -1,5 +1,7 @@
 #include "facematch/simulator/SculpInput.h"
 
+#include "facematch/simulator/KTR_Common.h"
+
 namespace {
 
 struct ReceiveState {
@@ -21,6 +23,12 @@ StretchState g_st;
 using R = KTR_SculpImageRegisters;
 
 } // namespace
+
+void KTR_ioSculpBlock(KTR_StateIO& io)
+{
+  io.value(g_rx);
+  io.value(g_st);
+}
 
 void KTR_resetSculpBlock()
 {

@@ -34,3 +34,5 @@ void KTR_readSculpStretched(int start, KTR_SculpOutput* out, const KTR_SculpImag
 void KTR_sculpStretchParameters(int* lo, int* hi, int* scale);
 // Forgets any half-done image (a new run starts clean).
 void KTR_resetSculpBlock();
+struct KTR_StateIO;
+void KTR_ioSculpBlock(KTR_StateIO& io);

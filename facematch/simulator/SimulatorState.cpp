@@ -102,10 +102,9 @@ int32_t KTR_slot(const KTR_Ring& ring)
   return ring.slot[KTR_state().currentProcessor];
 }
 
-void KTR_prepareBlocks(int block)
+void KTR_initTransferBuffers()
 {
   auto& s = KTR_state();
-  (void)block; // the sequencer programs are not interpreted by any block model
   if (!s.graylBuffersReady) {
     KTR_xdpsmInit(&s.graylIn, s.graylInStore.data(), KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL);
     KTR_xdpsmInit(&s.graylOut, s.graylOutStore.data(), KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL);

@@ -3,7 +3,9 @@
 // One process-wide instance, used from one thread at a time.
 #pragma once
 
+#include "facematch/simulator/BlockPorts.h"
 #include "facematch/simulator/KTR_Common.h"
+#include "facematch/simulator/PatchTable.h"
 #include "facematch/simulator/XdpTransferBuffer.h"
 
 #include <array>
@@ -78,6 +80,7 @@ struct KTR_SimulatorState {
   std::vector<uint64_t> brownOutStore = std::vector<uint64_t>(KTR_XDP_SMALL_WORDS);
   KTR_XdpTransferBuffer graylIn, graylOut, sculpOut, brownOut;
   bool graylBuffersReady = false, sculpBufferReady = false, brownBufferReady = false;
+  uint64_t sculpWordsPassed = 0, brownWordsPassed = 0; // words written by stage A's two drivers
 
   // Processors, the alignment ring and its two records.
   int currentProcessor = 0;
@@ -86,6 +89,21 @@ struct KTR_SimulatorState {
   KTR_Ring alignmentRing;
   KTR_AlignmentRecord alignmentSlots[5];
   int32_t stageCounters[6] = {}; // A0, A1, B0, B1, C0, C1
+
+  // Block programs as loaded through the ports, per-patch transfer sizes, and what stage C
+  // remembered for the warp and transfer stages.
+  uint32_t blockPrograms[3][KTR_BLOCK_PROGRAM_WORDS] = {};
+  bool programLoaded[3] = {false, false, false};
+  uint32_t patchSizes[64] = {};
+  uint32_t stageWorkBuffer = 0;
+  int8_t stagePatchX[64] = {}, stagePatchY[64] = {};
+  int stagePatchCount = 0;
+  int feederCount = 0, readBackCount = 0;
+  KTR_SculpRegisterFile feederRegisters;
+  // Processor 1's view of the patch table for the run, and its result buffers.
+  KTR_PatchTableView patchView;
+  std::vector<uint64_t> similarityResult = std::vector<uint64_t>(KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL);
+  uint64_t extractionResult[2][64] = {};
 };
 
 KTR_SimulatorState& KTR_state();
@@ -110,5 +128,5 @@ void KTR_post(KTR_Ring& ring);
 void KTR_consume(KTR_Ring& ring);
 int32_t KTR_slot(const KTR_Ring& ring);
 
-// Initialises the transfer buffers the first time a block is prepared.
-void KTR_prepareBlocks(int block);
+// Sets up the transfer buffers the first time a block is prepared.
+void KTR_initTransferBuffers();

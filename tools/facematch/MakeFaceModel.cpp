@@ -163,9 +163,9 @@ void identityTables(Image& m)
   m.header(kPatchShiftAdjust, m.take(40));
 }
 
-void vectors(Image& m)
+int vectors(Image& m)
 {
-  const int total = 8 + kPatchCount * kPatchVectorWords * 8;
+  const int total = 8 + kPatchCount * kEigenGroups * kGroupStride * 8;
   const int v = m.take(total);
   m.header(kVectors, v);
   m.u32(v, static_cast<uint32_t>(total));
@@ -193,18 +193,18 @@ void vectors(Image& m)
     }
     mean[k] = 7.5 * sum;
   }
-  // Geometry table: each patch record's vector block.
+  // Geometry table: each patch record's vector block; a group's block is padded to whole
+  // 32-byte transfer units.
   const int geo = m.take(12 * kPatchCount);
   m.header(kPatchGeometry, geo);
   for (int p = 0; p < kPatchCount; ++p) {
-    const int block = v + 8 + p * kPatchVectorWords * 8;
+    const int block = v + 8 + p * kEigenGroups * kGroupStride * 8;
     m.u32(geo + 12 * p, static_cast<uint32_t>(block - v));
-    m.u16(geo + 12 * p + 4, 5 * 8);
-    m.u16(geo + 12 * p + 6, n * n * 8);
-    m.u16(geo + 12 * p + 8, 5 * 8);
-    m.u16(geo + 12 * p + 10, n * n * 8);
+    // One record size per eigen group: its average and eigen words, back to back.
+    m.u16(geo + 12 * p + 4, kGroupWords * 8);
+    m.u16(geo + 12 * p + 6, kGroupWords * 8);
     for (int g = 0; g < kEigenGroups; ++g) {
-      const int at = block + g * kGroupWords * 8;
+      const int at = block + g * kGroupStride * 8;
       for (int w = 0; w < 5; ++w) {
         const int32_t m0 = static_cast<int32_t>(std::lround(mean[10 * g + 2 * w]));
         const int32_t m1 = static_cast<int32_t>(std::lround(mean[10 * g + 2 * w + 1]));
@@ -218,6 +218,7 @@ void vectors(Image& m)
       }
     }
   }
+  return v;
 }
 
 // Response maps of the convolution network, one per landmark (layers 9..23) plus seven
@@ -293,10 +294,38 @@ void alignment(Image& m)
   }
   m.u32(al + kLandmarkNodesOffset, sel + nodes);
   m.u8(al + sel + nodes, 0);
-  // Descriptor templates are not interpreted; they point at an empty area.
-  const int desc = m.take(64);
-  for (int e = kBlock0Descriptor; e <= 92; e += 4)
-    m.header(e, desc);
+}
+
+// Command descriptor templates: the programs fill them in at run time, except the transfer
+// list of an extraction run, which only moves model data and is complete here.
+void descriptors(Image& m, int vectorSection)
+{
+  auto place = [&](int entry, int sizeEntry, int words) {
+    const int at = m.take(4 * words);
+    m.header(entry, at);
+    m.u32(sizeEntry, static_cast<uint32_t>(4 * words));
+    return at;
+  };
+  place(kBlock0Descriptor, kBlock0Size, 4);
+  const int units = (kGroupWords * 8 + 31) / 32;
+  const int sim1 = place(kBlock1Similarity, kBlock1SimilaritySize, 4 + 2 * 3 * kPatchCount);
+  for (int p = 0; p < kPatchCount; ++p)
+    m.u32(sim1 + 4 * (4 + 2 * (3 * p + 2) + 1), 0x10000u); // the registered features' entry
+  const int ext1 = place(kBlock1Extraction, kBlock1ExtractionSize, 4 + 2 * 2 * kPatchCount);
+  for (int p = 0; p < kPatchCount; ++p)
+    for (int g = 0; g < kEigenGroups; ++g) {
+      const int e = ext1 + 4 * (4 + 2 * (2 * p + g));
+      const int offset = vectorSection + 8 + (p * kEigenGroups + g) * kGroupStride * 8;
+      m.u32(e, kModelDeviceAddress + static_cast<uint32_t>(offset));
+      m.u32(e + 4, static_cast<uint32_t>(units));
+    }
+  for (int mode = 1; mode >= 0; --mode) {
+    const int k = mode ? 3 : 2;
+    const int d = mode ? place(kBlock2Similarity, kBlock2SimilaritySize, 8 + kPatchCount * (4 + 4 * k))
+                       : place(kBlock2Extraction, kBlock2ExtractionSize, 8 + kPatchCount * (4 + 4 * k));
+    for (int p = 0; p < kPatchCount; ++p)
+      m.u32(d + 4 * (8 + p * (4 + 4 * k) + 3), uint32_t(k) << 16);
+  }
 }
 
 std::vector<uint32_t> network()
@@ -380,8 +409,9 @@ int main(int argc, char** argv)
   std::vector<int> order;
   patchTable(m, order);
   identityTables(m);
-  vectors(m);
+  const int vectorSection = vectors(m);
   alignment(m);
+  descriptors(m, vectorSection);
   std::vector<uint8_t> file(kFileSize, 0);
   std::copy(kMagic, kMagic + 8, file.begin());
   KTR_put32(file.data() + 8, static_cast<uint32_t>(version));

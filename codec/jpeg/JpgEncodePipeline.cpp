@@ -1,0 +1,574 @@
+// The encoder's pixel pipeline: one MCU of B,G,R (or plain) pixels into level-shifted
+// component planes, subsampled 8x8 blocks with mirrored edges, the integer forward DCT,
+// quantisation with rounding and the Huffman coding of the blocks.
+#include "codec/jpeg/JpgInternal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <tmmintrin.h>
+#endif
+
+void jpgWriteEmitWord(jpgHandle* h, uint32_t w);
+uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code);
+
+namespace {
+
+inline int16_t* plane(jpgEncodeContext* c, int i) { return c->planes + i * c->mcuWidth * c->mcuHeight; }
+
+inline int32_t yOf(int b, int g, int r) { return (1225 * r + 2404 * g + 467 * b - 522240) >> 12; }
+inline int32_t cbOf(int b, int g, int r) { return (2048 * b - 691 * r - 1357 * g + 2048) >> 12; }
+inline int32_t crOf(int b, int g, int r) { return (2048 * r - 1715 * g - 333 * b + 2048) >> 12; }
+
+enum class Color { Yuv, Rgb, None };
+
+template <Color K>
+void convertPlanes(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    const int x1 = x + c->mcuWidth < c->width ? x + c->mcuWidth : c->width;
+    const int y1 = y + c->mcuHeight < c->lines ? y + c->mcuHeight : c->lines;
+    const int mw = c->mcuWidth;
+    for (int yy = y; yy < y1; ++yy) {
+        const uint8_t* p = c->source + int64_t(yy) * c->rowBytes + int64_t(x) * c->bytesPerPixel;
+        int base = (yy - y) * mw;
+        for (int xx = x; xx < x1; ++xx, p += c->bytesPerPixel) {
+            int o = base + (xx - x);
+            if constexpr (K == Color::Yuv) {
+                plane(c, 0)[o] = int16_t(yOf(p[0], p[1], p[2]));
+                plane(c, 1)[o] = int16_t(cbOf(p[0], p[1], p[2]));
+                plane(c, 2)[o] = int16_t(crOf(p[0], p[1], p[2]));
+            } else if constexpr (K == Color::Rgb) {
+                plane(c, 0)[o] = int16_t(p[2] - 128);
+                plane(c, 1)[o] = int16_t(p[1] - 128);
+                plane(c, 2)[o] = int16_t(p[0] - 128);
+            } else {
+                for (int k = 0; k < c->bytesPerPixel; ++k)
+                    plane(c, k)[o] = int16_t(p[k] - 128);
+            }
+        }
+    }
+}
+
+void divisionPoint(jpgEncodeContext* c)
+{
+    const int hmax = c->mcuWidth / 8, vmax = c->mcuHeight / 8, mw = c->mcuWidth;
+    int16_t* blk = c->blocks;
+    for (int i = 0; i < c->components; ++i) {
+        const int H = c->hv[i][0], V = c->hv[i][1], dx = hmax / H, dy = vmax / V;
+        const int16_t* pl = plane(c, i);
+        for (int by = 0; by < V; ++by)
+            for (int bx = 0; bx < H; ++bx, blk += 64)
+                for (int r = 0; r < 8; ++r) {
+                    const int16_t* src = pl + (by * 8 * dy + r * dy) * mw + bx * 8 * dx;
+                    for (int k = 0; k < 8; ++k)
+                        blk[r * 8 + k] = src[k * dx];
+                }
+    }
+}
+
+// Averaging over each subsampling cell, counting only samples inside validW x validH.
+void divisionAverage(jpgEncodeContext* c, int validW, int validH, bool edge)
+{
+    const int hmax = c->mcuWidth / 8, vmax = c->mcuHeight / 8, mw = c->mcuWidth;
+    int16_t* blk = c->blocks;
+    for (int i = 0; i < c->components; ++i) {
+        const int H = c->hv[i][0], V = c->hv[i][1], dx = hmax / H, dy = vmax / V;
+        const int16_t* pl = plane(c, i);
+        for (int by = 0; by < V; ++by)
+            for (int bx = 0; bx < H; ++bx, blk += 64)
+                for (int r = 0; r < 8; ++r)
+                    for (int k = 0; k < 8; ++k) {
+                        int y0 = by * 8 * dy + r * dy, x0 = bx * 8 * dx + k * dx;
+                        int ny = dy, nx = dx;
+                        if (edge) {
+                            ny = validH - y0 < dy ? validH - y0 : dy;
+                            nx = validW - x0 < dx ? validW - x0 : dx;
+                            if (ny <= 0 || nx <= 0)
+                                continue;
+                        }
+                        int count = nx * ny;
+                        int sum = 0;
+                        for (int a = 0; a < ny; ++a)
+                            for (int b = 0; b < nx; ++b)
+                                sum += pl[(y0 + a) * mw + x0 + b];
+                        blk[r * 8 + k] = int16_t(count == 1 ? sum : (sum + (count + 1) / 2) / count);
+                    }
+    }
+}
+
+inline int ceilDiv(int a, int d) { return a > 0 ? (a + d - 1) / d : -((-a) / d); }
+
+void mirrorBlock(int16_t* b, int l, int m)
+{
+    const int L = l < 8 ? l : 8, M = m < 8 ? m : 8;
+    for (int r = 0; r < M; ++r)
+        for (int t = L; t < 8; t *= 2)
+            for (int k = 0; k < t && t + k < 8; ++k)
+                b[r * 8 + t + k] = b[r * 8 + t - 1 - k];
+    for (int t = M; t < 8; t *= 2)
+        for (int k = 0; k < t && t + k < 8; ++k)
+            std::memcpy(b + (t + k) * 8, b + (t - 1 - k) * 8, 16);
+}
+
+int blockMean(const int16_t* b)
+{
+    int s = 0;
+    for (int i = 0; i < 64; ++i)
+        s += b[i];
+    return s >> 6;
+}
+
+void edgeOptimize(jpgEncodeContext* c, int validW, int validH)
+{
+    const int hmax = c->mcuWidth / 8, vmax = c->mcuHeight / 8;
+    int16_t* blk = c->blocks;
+    for (int i = 0; i < c->components; ++i) {
+        const int H = c->hv[i][0], V = c->hv[i][1], dx = hmax / H, dy = vmax / V;
+        int16_t* first = blk;
+        bool have = false;
+        int mean = 0;
+        for (int by = 0; by < V; ++by) {
+            int m = ceilDiv(validH - by * 8 * dy, dy);
+            bool rowComputed = false;
+            for (int bx = 0; bx < H; ++bx, blk += 64) {
+                int l = ceilDiv(validW - bx * 8 * dx, dx);
+                if (l >= 8 && m >= 8)
+                    continue;
+                if (l > 0 && m > 0) {
+                    mirrorBlock(blk, l, m);
+                    continue;
+                }
+                if (m > 0) {
+                    if (!rowComputed) {
+                        mean = blockMean(blk - 64);
+                        rowComputed = have = true;
+                    }
+                } else if (!have) {
+                    mean = blockMean(blk > first ? blk - 64 : blk);
+                    have = true;
+                }
+                for (int k = 0; k < 64; ++k)
+                    blk[k] = int16_t(mean);
+            }
+        }
+    }
+}
+
+template <Color K, bool HQ>
+void convertMcu(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    convertPlanes<K>(c, x, y);
+    bool edge = x + c->mcuWidth > c->width || y + c->mcuHeight > c->lines;
+    int vw = c->width - x < c->mcuWidth ? c->width - x : c->mcuWidth;
+    int vh = c->lines - y < c->mcuHeight ? c->lines - y : c->mcuHeight;
+    if (HQ)
+        divisionAverage(c, vw, vh, edge);
+    else
+        divisionPoint(c);
+    if (edge)
+        edgeOptimize(c, vw, vh);
+}
+
+inline void putBits(jpgHandle* h, uint32_t bits, int n)
+{
+    h->dBits = (h->dBits << n) | bits;
+    h->dBitCount += n;
+    if (h->dBitCount >= 32) {
+        h->dBitCount -= 32;
+        jpgWriteEmitWord(h, uint32_t(h->dBits >> h->dBitCount));
+        h->dBits &= (uint64_t(1) << h->dBitCount) - 1;
+    }
+}
+
+} // namespace
+
+void jpgWriteRGB2YUVRect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Yuv, false>(c, x, y); }
+void jpgWriteRGB2YUVRectHQ(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Yuv, true>(c, x, y); }
+void jpgWriteRGB2RGBRect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Rgb, false>(c, x, y); }
+void jpgWriteRGB2RGBRectHQ(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Rgb, true>(c, x, y); }
+void jpgWriteXXX2Rect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::None, false>(c, x, y); }
+void jpgWriteXXX2RectHQ(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::None, true>(c, x, y); }
+
+uint32_t jpgWriteMakeClrCvtID(jpgHandle* h)
+{
+    uint32_t kind = h->components != 3 ? 0 : (h->flags & JPG_FLAG_NO_CONVERSION) ? 1 : 2;
+    return uint32_t(h->components & 0xFF) | uint32_t(h->vmax) << 8 | uint32_t(h->hmax) << 16 | kind << 24 |
+           (h->precision != 8 ? 1u << 29 : 0) | (h->subsamplingMethod ? 1u << 31 : 0);
+}
+
+jpgWriteConvertFunc jpgGetWriteColorConvertGenericFunc(uint32_t id)
+{
+    if (id & (1u << 29))
+        return nullptr;
+    bool hq = id & (1u << 31);
+    switch ((id >> 24) & 15) {
+    case 0: return hq ? jpgWriteXXX2RectHQ : jpgWriteXXX2Rect;
+    case 1: return hq ? jpgWriteRGB2RGBRectHQ : jpgWriteRGB2RGBRect;
+    case 2: return hq ? jpgWriteRGB2YUVRectHQ : jpgWriteRGB2YUVRect;
+    default: return nullptr;
+    }
+}
+
+void complibIntFDCT8x8(int16_t* blk)
+{
+    int32_t t[64];
+    for (int pass = 0; pass < 2; ++pass) {
+        const int S = pass == 0 ? 9 : 15;
+        const int32_t R = pass == 0 ? 256 : 16384;
+        for (int i = 0; i < 8; ++i) {
+            int32_t x[8];
+            for (int k = 0; k < 8; ++k)
+                x[k] = pass == 0 ? blk[k * 8 + i] : t[i * 8 + k];
+            int32_t s07 = x[0] + x[7], d07 = x[0] - x[7], s16 = x[1] + x[6], d16 = x[1] - x[6];
+            int32_t s25 = x[2] + x[5], d25 = x[2] - x[5], s34 = x[3] + x[4], d34 = x[3] - x[4];
+            int32_t F[8];
+            if (pass == 0) {
+                F[0] = (s07 + s16 + s25 + s34) << 3;
+                F[4] = (s07 + s34 - s16 - s25) << 3;
+            } else {
+                F[0] = (s07 + s16 + s25 + s34 + 4) >> 3;
+                F[4] = (s07 + s34 - s16 - s25 + 4) >> 3;
+            }
+            int32_t e = (s07 - s34 + s16 - s25) * 2217 + R;
+            F[2] = (e + (s07 - s34) * 3135) >> S;
+            F[6] = (e - (s16 - s25) * 7569) >> S;
+            int32_t v = ((d16 - d25) * 2896 + 2048) >> 12;
+            int32_t w = ((d16 + d25) * 2896 + 2048) >> 12;
+            int32_t a = (v + d34 + w + d07) * 1130 + R;
+            F[1] = (a + (w + d07) * 4551) >> S;
+            F[7] = (a - (v + d34) * 6811) >> S;
+            int32_t b = (d07 + d34 - w - v) * 4816 + R;
+            F[3] = (b - (d34 - v) * 8034) >> S;
+            F[5] = (b - (d07 - w) * 1598) >> S;
+            for (int k = 0; k < 8; ++k) {
+                if (pass == 0)
+                    t[k * 8 + i] = F[k];
+                else
+                    blk[i * 8 + k] = int16_t(F[k]);
+            }
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// The 64 quantised values in natural order: floor((|c| + Q/2) / Q) with the sign of c,
+// in single precision with a margin far below 1/Q, which gives the integer quotient exactly.
+// Returns the natural-order mask of the non-zero values.
+static uint64_t quantizeVector(const int16_t* blk, const jpgComponent& comp, int16_t* out)
+{
+    uint64_t mask = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 eps = _mm_set1_ps(1e-5f);
+    const __m128i cap = _mm_set1_epi32(1023);
+    for (int i = 0; i < 64; i += 8) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i));
+        __m128i neg = _mm_cmplt_epi16(c, zero);
+        __m128i a = _mm_sub_epi16(_mm_xor_si128(c, neg), neg); // |c| (as unsigned)
+        __m128i lo = _mm_unpacklo_epi16(a, zero), hi = _mm_unpackhi_epi16(a, zero);
+        lo = _mm_add_epi32(lo, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i)));
+        hi = _mm_add_epi32(hi, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i + 4)));
+        __m128i ql = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(lo), _mm_load_ps(comp.invNatural + i)), eps));
+        __m128i qh = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(hi), _mm_load_ps(comp.invNatural + i + 4)), eps));
+        ql = _mm_sub_epi32(ql, _mm_and_si128(_mm_sub_epi32(ql, cap), _mm_cmpgt_epi32(ql, cap)));
+        qh = _mm_sub_epi32(qh, _mm_and_si128(_mm_sub_epi32(qh, cap), _mm_cmpgt_epi32(qh, cap)));
+        __m128i q = _mm_packs_epi32(ql, qh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(_mm_xor_si128(q, neg), neg));
+        __m128i isZero = _mm_cmpeq_epi16(q, zero);
+        uint64_t bits = uint64_t(~_mm_movemask_epi8(_mm_packs_epi16(isZero, isZero)) & 0xFF);
+        mask |= bits << i;
+    }
+    return mask;
+}
+#endif
+
+uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
+{
+    int16_t* blk = h->blockBuffer;
+    for (int i = 0; i < h->components; ++i) {
+        jpgComponent& comp = h->comp[i];
+        const int32_t* q = comp.quant;
+        const uint32_t* m = comp.recip;
+        // Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
+        auto divide = [](uint32_t n, uint32_t recip) { return uint32_t((uint64_t(n) * recip) >> 32); };
+        for (int b = 0; b < comp.blocks; ++b, blk += 64) {
+            fdct(blk);
+            int32_t f0 = blk[0], Q = q[0];
+            int32_t mag = int32_t(divide(uint32_t((f0 < 0 ? -f0 : f0) + Q / 2), m[0]));
+            int32_t dc = f0 >= 0 ? mag : -mag;
+            int32_t diff = dc - comp.predictor;
+            diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
+            comp.predictor = dc;
+            const uint32_t* e = comp.encDiff + 2 * diff;
+            putBits(h, e[1], int(e[0]));
+            const uint64_t* ac = comp.encAc;
+            // Quantise the 63 AC coefficients without branches, then code only the
+            // non-zero ones, walking a bit mask of them.
+            int32_t qv[64];
+            uint64_t nonzero = 0;
+#if defined(__SSE2__)
+            if (vectorQuantizer) {
+                alignas(16) int16_t natural[64];
+                uint64_t naturalMask = quantizeVector(blk, comp, natural) & ~uint64_t(1);
+                // Only the non-zero values move to zig-zag order.
+                while (naturalMask) {
+                    int j = __builtin_ctzll(naturalMask);
+                    naturalMask &= naturalMask - 1;
+                    int k = jpgNaturalToZigzag[j];
+                    qv[k] = natural[j];
+                    nonzero |= uint64_t(1) << k;
+                }
+            } else
+#else
+            (void)vectorQuantizer;
+#endif
+            {
+                for (int k = 1; k < 64; ++k) {
+                    int32_t coef = blk[jpgZigzagToNatural[k]];
+                    int32_t a = coef < 0 ? -coef : coef;
+                    // (|c| + Q/2) / Q, which is 0 exactly when |c| + Q/2 < Q
+                    uint32_t v = divide(uint32_t(a + q[k] / 2), m[k]);
+                    v = v > 1023 ? 1023 : v;
+                    qv[k] = coef < 0 ? -int32_t(v) : int32_t(v);
+                    nonzero |= uint64_t(v != 0) << k;
+                }
+            }
+            int last = 0;
+            while (nonzero) {
+                int k = __builtin_ctzll(nonzero);
+                nonzero &= nonzero - 1;
+                int run = k - last - 1;
+                while (run >= 16) {
+                    putBits(h, uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
+                    run -= 16;
+                }
+                int32_t val = qv[k];
+                uint32_t v = uint32_t(val < 0 ? -val : val);
+                int size = 32 - __builtin_clz(v);
+                uint32_t extra = val < 0 ? (~v & ((1u << size) - 1)) : v;
+                uint64_t ent = ac[(run << 4) | size];
+                putBits(h, uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
+                last = k;
+            }
+            int run = 63 - last;
+            if (run)
+                putBits(h, uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+        }
+    }
+    if (h->restartInterval && ++h->restartCounter == int32_t(h->restartInterval)) {
+        jpgWritePutMarkerCode(h, 0xFFD0u + uint32_t(h->restartNumber));
+        h->restartNumber = (h->restartNumber + 1) & 7;
+        for (auto& c : h->comp)
+            c.predictor = 0;
+        h->restartCounter = 0;
+    }
+    return h->bs.errorState ? COMPLIB_E_WRITE : COMPLIB_OK;
+}
+
+uint32_t writeBaseLineMCU(jpgHandle* h) { return jpgWriteMcuBlocks(h, complibIntFDCT8x8); }
+
+jpgMcuFunc jpgGetWriteMCUGenericFunc(uint32_t id) { return id == 0x301 ? writeBaseLineMCU : nullptr; }
+
+// ---- vector-path converters ------------------------------------------------------------------
+// They write the blocks of whole MCUs directly, with the same integer formulas as the
+// planes above (so their blocks equal the portable ones), and hand edge MCUs on.
+
+namespace {
+
+#if defined(__SSE2__)
+bool haveSsse3()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+struct Bgr {
+    __m128i b, g, r; // eight 16-bit samples each
+};
+
+// The 24 bytes of 8 pixels (a 16-byte load at the start and an 8-byte one behind it).
+__attribute__((target("ssse3"))) Bgr loadBgrSsse3(const uint8_t* p)
+{
+    __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+#define pick(m0, m1) _mm_or_si128(_mm_shuffle_epi8(v0, m0), _mm_shuffle_epi8(v1, m1))
+    Bgr o;
+    o.b = pick(_mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1));
+    o.g = pick(_mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1));
+    o.r = pick(_mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1));
+#undef pick
+    return o;
+}
+
+inline Bgr loadBgr(const uint8_t* p)
+{
+    if (haveSsse3())
+        return loadBgrSsse3(p);
+    alignas(16) int16_t b[8], g[8], r[8];
+    for (int j = 0; j < 8; ++j) {
+        b[j] = p[3 * j];
+        g[j] = p[3 * j + 1];
+        r[j] = p[3 * j + 2];
+    }
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(b)), _mm_load_si128(reinterpret_cast<const __m128i*>(g)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(r))};
+}
+
+// Lanes 0, 2, 4, 6 of two vectors: the point-sampled pixels of 16.
+inline __m128i evens(__m128i a, __m128i b)
+{
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+}
+
+// (a, b) . (ka, kb) + (c, d) . (kc, kd), >> 12: the exact integer colour formulas.
+inline __m128i formula(__m128i a, __m128i bb, int16_t ka, int16_t kb, __m128i c, __m128i d, int16_t kc, int16_t kd)
+{
+    __m128i k1 = _mm_set_epi16(kb, ka, kb, ka, kb, ka, kb, ka), k2 = _mm_set_epi16(kd, kc, kd, kc, kd, kc, kd, kc);
+    __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpacklo_epi16(c, d), k2));
+    __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpackhi_epi16(c, d), k2));
+    return _mm_packs_epi32(_mm_srai_epi32(lo, 12), _mm_srai_epi32(hi, 12));
+}
+
+inline void storeY(const Bgr& p, int16_t* out)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), formula(p.r, p.g, 1225, 2404, p.b, _mm_set1_epi16(2048), 467, -255));
+}
+
+inline void storeChroma(const Bgr& p, int16_t* cb, int16_t* cr)
+{
+    const __m128i one = _mm_set1_epi16(1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), formula(p.b, p.r, 2048, -691, p.g, one, -1357, 2048));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), formula(p.r, p.g, 2048, -1715, p.b, one, -333, 2048));
+}
+#endif
+
+template <int Mode> // 0: 4:4:4, 1: 4:2:2 point, 2: 4:2:2 averaging, 3: 4:2:0 point
+void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+#if defined(__SSE2__)
+    if constexpr (Mode != 2) {
+        int16_t* yb = c->blocks;
+        const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
+        int16_t* cb = c->blocks + 64 * lumaBlocks;
+        int16_t* cr = cb + 64;
+        const int rows = Mode == 3 ? 16 : 8;
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
+            int16_t* yrow = yb + (Mode == 3 ? (r >> 3) * 128 : 0) + (r & 7) * 8;
+            int crow = (Mode == 3 ? r >> 1 : r) * 8;
+            Bgr g0 = loadBgr(p);
+            storeY(g0, yrow);
+            if (Mode == 0) {
+                storeChroma(g0, cb + crow, cr + crow);
+                continue;
+            }
+            Bgr g1 = loadBgr(p + 24);
+            storeY(g1, yrow + 64);
+            if (Mode == 3 && (r & 1))
+                continue;
+            storeChroma(Bgr{evens(g0.b, g1.b), evens(g0.g, g1.g), evens(g0.r, g1.r)}, cb + crow, cr + crow);
+        }
+        return;
+    }
+#endif
+    int16_t* yb = c->blocks;
+    const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
+    int16_t* cb = c->blocks + 64 * lumaBlocks;
+    int16_t* cr = cb + 64;
+    const int rows = Mode == 3 ? 16 : 8, cols = Mode == 0 ? 8 : 16;
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
+        int16_t* yrow = yb + (Mode == 3 ? (r >> 3) * 128 : 0) + (r & 7) * 8;
+        for (int k = 0; k < cols; ++k)
+            yrow[(k >> 3) * 64 + (k & 7)] = int16_t(yOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
+        if (Mode == 3 && (r & 1))
+            continue;
+        const int crow = (Mode == 3 ? r >> 1 : r) * 8;
+        if (Mode == 0) {
+            for (int k = 0; k < 8; ++k) {
+                cb[crow + k] = int16_t(cbOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
+                cr[crow + k] = int16_t(crOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
+            }
+        } else if (Mode == 2) {
+            for (int k = 0; k < 8; ++k) {
+                const uint8_t* a = p + 6 * k;
+                int sb = cbOf(a[0], a[1], a[2]) + cbOf(a[3], a[4], a[5]);
+                int sr = crOf(a[0], a[1], a[2]) + crOf(a[3], a[4], a[5]);
+                cb[crow + k] = int16_t((sb + 1 + (sb < 0 ? 1 : 0)) >> 1);
+                cr[crow + k] = int16_t((sr + 1 + (sr < 0 ? 1 : 0)) >> 1);
+            }
+        } else {
+            for (int k = 0; k < 8; ++k) {
+                const uint8_t* a = p + 6 * k;
+                cb[crow + k] = int16_t(cbOf(a[0], a[1], a[2]));
+                cr[crow + k] = int16_t(crOf(a[0], a[1], a[2]));
+            }
+        }
+    }
+}
+
+bool wholeMcu(const jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    return x + c->mcuWidth <= c->width && y + c->mcuHeight <= c->lines;
+}
+
+} // namespace
+
+void jpgWriteRGB2YUVRect111SSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<0>(c, x, y);
+    else
+        jpgWriteRGB2YUVRect(c, x, y);
+}
+void jpgWriteRGB2YUVRect211SSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<1>(c, x, y);
+    else
+        jpgWriteRGB2YUVRect(c, x, y);
+}
+void jpgWriteRGB2YUVRect211HSSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<2>(c, x, y);
+    else
+        jpgWriteRGB2YUVRectHQ(c, x, y);
+}
+void jpgWriteRGB2YUVRect411SSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<3>(c, x, y);
+    else
+        jpgWriteRGB2YUVRect(c, x, y);
+}
+
+jpgWriteConvertFunc jpgGetWriteColorConvertFunc(uint32_t id, const int32_t (*hv)[2], uint32_t flag)
+{
+    if (flag & JPG_CPU_SSE2) {
+        auto is = [&](int i, int a, int b) { return hv[i][0] == a && hv[i][1] == b; };
+        bool chroma11 = is(1, 1, 1) && is(2, 1, 1);
+        switch (id) {
+        case 0x02010103:
+        case 0x82010103: return jpgWriteRGB2YUVRect111SSE2;
+        case 0x02020103:
+            if (is(0, 2, 1) && chroma11)
+                return jpgWriteRGB2YUVRect211SSE2;
+            break;
+        case 0x82020103:
+            if (is(0, 2, 1) && chroma11)
+                return jpgWriteRGB2YUVRect211HSSE2;
+            break;
+        case 0x02020203:
+            if (is(0, 2, 2) && chroma11)
+                return jpgWriteRGB2YUVRect411SSE2;
+            break;
+        default: break;
+        }
+    }
+    return jpgGetWriteColorConvertGenericFunc(id);
+}

@@ -1,0 +1,198 @@
+// The decoder against libjpeg-turbo on the same files: every sampling, grey, restart
+// intervals, progressive data, RGB-coded data, odd sizes and a real photograph.
+#include "codec/tests/CodecTestUtil.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+using namespace codectest;
+
+namespace {
+
+struct Case {
+    const char* file;
+    double minPsnr;
+};
+
+class DecodeVsTurbo : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecodeVsTurbo, FullSizeMatchesOnBothPaths)
+{
+    auto bytes = readBytes(dataPath(GetParam().file));
+    ASSERT_FALSE(bytes.empty());
+    // Subsampled colour files are compared with turbo's planes up-sampled our way.
+    Image ref = decodeTurboPlanesOurUpsampling(bytes);
+    if (ref.pixels.empty())
+        ref = decodeTurbo(bytes, 3);
+    for (uint32_t mask : {0xFFFFFFFFu, 0u}) {
+        uint32_t st = 1;
+        Image ours = decodeOurs(bytes, 3, &st, mask);
+        ASSERT_EQ(st, 0u) << GetParam().file << " mask " << mask;
+        ASSERT_EQ(ours.width, ref.width);
+        ASSERT_EQ(ours.height, ref.height);
+        EXPECT_GE(psnr(ours, ref), GetParam().minPsnr) << GetParam().file << " mask " << mask;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DecodeVsTurbo,
+                         ::testing::Values(Case{"q90_444.jpg", 45}, Case{"q90_422.jpg", 45}, Case{"q90_420.jpg", 45},
+                                           Case{"q90_440.jpg", 45}, Case{"grey.jpg", 45},
+                                           Case{"restart_rows.jpg", 45}, Case{"restart_5.jpg", 45},
+                                           Case{"prog_420.jpg", 45}, Case{"prog_444.jpg", 45},
+                                           Case{"prog_restart.jpg", 45}, Case{"rgb.jpg", 45},
+                                           Case{"odd17x9_420.jpg", 40}, Case{"exif_full.jpg", 45}));
+
+TEST(DecodeVsTurbo, RealPhotographsEverySampling)
+{
+    auto photos = smoothPhotos();
+    if (photos.empty())
+        GTEST_SKIP() << "plasma-workspace-wallpapers not installed";
+    for (const auto& photo : photos) {
+        Image src = decodeTurbo(readBytes(photo), 3);
+        ASSERT_GT(src.width, 0);
+        for (int samp : {TJSAMP_444, TJSAMP_422, TJSAMP_420}) {
+            auto bytes = encodeTurbo(src, 92, samp);
+            uint32_t st = 1;
+            Image ours = decodeOurs(bytes, 3, &st);
+            ASSERT_EQ(st, 0u);
+            Image ref = decodeTurbo(bytes, 3);
+            EXPECT_GE(psnr(ours, ref), 45.0) << photo << " sampling " << samp;
+            EXPECT_GE(psnr(ours, decodeTurboPlanesOurUpsampling(bytes)), 50.0) << photo << " sampling " << samp;
+            if (samp == TJSAMP_444) {
+                EXPECT_LE(maxDiff(ours, ref), 4); // only the transforms' rounding differs
+            }
+            // The same coefficients as a progressive file decode to the same pixels.
+            Image prog = decodeOurs(toProgressive(bytes), 3, &st);
+            ASSERT_EQ(st, 0u);
+            EXPECT_EQ(prog.pixels, ours.pixels) << photo << " progressive, sampling " << samp;
+        }
+    }
+}
+
+TEST(DecodeScaled, ReducedLevelsAreCloseToTurboScaling)
+{
+    auto bytes = readBytes(dataPath("q90_444.jpg"));
+    for (int level : {0, 1, 2}) {
+        uint32_t st = 1;
+        Image ours = decodeOurs(bytes, level, &st);
+        ASSERT_EQ(st, 0u) << level;
+        Image ref = decodeTurbo(bytes, level);
+        // Our reduced sizes round down, libjpeg-turbo's round up: compare the common area.
+        ASSERT_LE(ours.width, ref.width);
+        double se = 0;
+        size_t n = 0;
+        for (int y = 0; y < ours.height; ++y)
+            for (int x = 0; x < ours.width * 3; ++x) {
+                double d = double(ours.pixels[size_t(y) * ours.width * 3 + x]) - ref.pixels[size_t(y) * ref.width * 3 + x];
+                se += d * d;
+                ++n;
+            }
+        double p = 10 * std::log10(255.0 * 255.0 / (se / double(n) + 1e-9));
+        EXPECT_GE(p, 30.0) << "level " << level;
+    }
+}
+
+TEST(DecodeScaled, OneEighthOf100x75Is12x9InRowsOf2)
+{
+    auto bytes = readBytes(dataPath("q90_420.jpg"));
+    jpgHandle* h = nullptr;
+    ASSERT_EQ(jpgReadPrologFromMemory(bytes.data(), bytes.size(), 4, &h), 0u);
+    int32_t w, hh;
+    ASSERT_EQ(jpgReadScaleOutputGetImageSize(h, &w, &hh, 0), 0u);
+    EXPECT_EQ(w, 12);
+    EXPECT_EQ(hh, 9);
+    std::vector<uint8_t> buf(12 * 9 * 3);
+    complibRect r{12, 9, 36, 24, 3, 8, buf.data(), uint32_t(buf.size())};
+    EXPECT_EQ(jpgReadScaleOutputToRect(h, &r, 9, 0), 0u);
+    EXPECT_EQ(jpgReadScaleOutputToRect(h, &r, 9, 0), COMPLIB_E_NOMORE);
+    jpgReadEpilog(h);
+}
+
+TEST(DecodeCalls, LineBookkeepingAndEnd)
+{
+    auto bytes = readBytes(dataPath("q90_420.jpg")); // 100 x 75, MCU 16 x 16
+    uint32_t st = 1;
+    Image whole = decodeOurs(bytes, 3, &st);
+    ASSERT_EQ(st, 0u);
+    Image pieces = decodeOurs(bytes, 3, &st, 0xFFFFFFFFu, 16);
+    EXPECT_EQ(st, 0u);
+    EXPECT_EQ(pieces.pixels, whole.pixels);
+
+    jpgHandle* h = nullptr;
+    ASSERT_EQ(jpgReadPrologFromMemory(bytes.data(), bytes.size(), 4, &h), 0u);
+    std::vector<uint8_t> buf(100 * 16 * 3);
+    complibRect r{100, 16, 300, 24, 3, 8, buf.data(), uint32_t(buf.size())};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(jpgReadToRect(h, &r, 16), 0u);
+    EXPECT_EQ(jpgReadToRect(h, &r, 16), 0u); // lines 64 to 74
+    EXPECT_EQ(jpgReadToRect(h, &r, 16), COMPLIB_E_NOMORE);
+    jpgReadEpilog(h);
+}
+
+TEST(DecodeCalls, ProgressivePassesOneScanPerCall)
+{
+    auto bytes = readBytes(dataPath("prog_420.jpg"));
+    jpgHandle* h = nullptr;
+    ASSERT_EQ(jpgReadPrologFromMemory(bytes.data(), bytes.size(), 4, &h), 0u);
+    std::vector<uint8_t> buf(100 * 75 * 3);
+    complibRect r{100, 75, 300, 24, 3, 8, buf.data(), uint32_t(buf.size())};
+    int passes = 0;
+    uint32_t st;
+    while ((st = jpgReadProgressiveToRect(h, &r, 75, 1)) == 0)
+        ++passes;
+    EXPECT_EQ(st, COMPLIB_E_LOCAL);
+    EXPECT_GE(passes, 5); // libjpeg's default progression has 10 scans
+    int32_t done = 0;
+    EXPECT_EQ(jpgReadProgressiveIsCompleted(h, &done), 0u);
+    EXPECT_EQ(done, 1);
+    uint32_t st2 = 1;
+    Image once = decodeOurs(bytes, 3, &st2);
+    EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.end()), once.pixels);
+    jpgReadEpilog(h);
+}
+
+} // namespace
+
+namespace {
+
+// The output converter on one 8x1 MCU of every Y, Cb, Cr combination against the
+// pixel conversion through the chroma tables.
+TEST(DecodeOutput, YccConverterMatchesTheTablesEverywhere)
+{
+    jpgHandle* h = jpgProlog(nullptr);
+    ASSERT_NE(h, nullptr);
+    h->components = 3;
+    h->hmax = h->vmax = h->hv = 1;
+    h->outputLevel = 3;
+    alignas(16) int16_t blocks[3][64] = {};
+    int16_t* ptrs[4] = {blocks[0], blocks[1], blocks[2], blocks[2]};
+    int32_t index[4] = {0, 1, 2, 3};
+    h->blockPtr = ptrs;
+    h->blockIndex = index;
+    jpgConvertFunc convert = jpgGetReadColorConvertGenericFunc(0x2020203);
+    ASSERT_NE(convert, nullptr);
+    uint8_t out[8 * 3];
+    complibRect r{8, 1, 24, 24, 3, 8, out, sizeof out};
+    int mismatches = 0;
+    for (int cb = 0; cb < 256; ++cb)
+        for (int cr = 0; cr < 256; ++cr)
+            for (int y0 = 0; y0 < 256; y0 += 8) {
+                for (int j = 0; j < 8; ++j) {
+                    blocks[0][j] = int16_t(y0 + j);
+                    blocks[1][j] = int16_t(cb);
+                    blocks[2][j] = int16_t(cr);
+                }
+                convert(h, &r, 0, 8);
+                for (int j = 0; j < 8; ++j) {
+                    uint8_t R, G, B;
+                    jpgReadYuv2RGB(&R, &G, &B, y0 + j, cb, cr);
+                    mismatches += out[3 * j] != B || out[3 * j + 1] != G || out[3 * j + 2] != R;
+                }
+            }
+    EXPECT_EQ(mismatches, 0);
+    h->blockPtr = nullptr;
+    h->blockIndex = nullptr;
+    jpgEpilog(h);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Block ports, descriptors, stage counters and the Grayl state machine, against values
+// worked out from their rules.
+#include "facematch/api/MNL.h"
+#include "facematch/simulator/BlockPorts.h"
+#include "facematch/simulator/ConfigTables.h"
+#include "facematch/simulator/Grayl.h"
+#include "facematch/simulator/KTR_Common.h"
+#include "facematch/simulator/SimulatorState.h"
+#include "facematch/simulator/StageDrivers.h"
+
+#include "facematch/tests/FaceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Device : ::testing::Test {
+  void SetUp() override
+  {
+    ASSERT_EQ(MNLinitialize(), MNL_OK);
+    face = syntheticFace(1);
+    MNLfaceImage f{96, 120, 1, 96, 1, face.data()};
+    std::vector<uint8_t> feature(628);
+    int32_t n = 0;
+    ASSERT_EQ(MNLextractFeature(&f, 628, feature.data(), &n), MNL_OK);
+  }
+  void TearDown() override { MNLuninitialize(); }
+  std::vector<uint8_t> face;
+};
+
+TEST_F(Device, PortsDescriptorAddressAndAcknowledge)
+{
+  KTR_writeBlockPort(1, KTR_PORT_ENABLE, 0xF);
+  KTR_setBlockDescriptor(1, 0x1234);
+  EXPECT_EQ(KTR_blockProgram(1)[KTR_DESCRIPTOR_TABLE_ADDRESS], 0x1234u);
+  EXPECT_EQ(KTR_readBlockPort(1, KTR_PORT_TABLE_ADDRESS), 2064u);
+  EXPECT_EQ(KTR_readBlockPort(1, KTR_PORT_ENABLE), 0xCu);
+  EXPECT_EQ(KTR_readBlockPort(1, KTR_PORT_CONFIG), 0u);
+  KTR_acknowledgeBlock(1, 2);
+  EXPECT_EQ(KTR_readBlockPort(1, KTR_PORT_ENABLE), 0x8u);
+  EXPECT_EQ(KTR_readBlockPort(1, KTR_PORT_ACK), 4u);
+  // The programs loaded at the first run, variant 0 for block 0.
+  EXPECT_EQ(KTR_blockProgramLength(0, 0), 51);
+  EXPECT_EQ(KTR_blockProgramLength(0, 1), 93);
+  EXPECT_NE(KTR_blockProgram(0)[50], 0u);
+  EXPECT_NE(KTR_blockProgram(2)[98], 0u);
+  EXPECT_EQ(KTR_alignmentSlotBytes(), 11520u); // 96 x 120, already a multiple of 32
+}
+
+TEST_F(Device, StageCountersAfterARunAndBalancedBuffers)
+{
+  const auto& s = KTR_state();
+  const int N = 39;
+  EXPECT_EQ(s.stageCounters[0], 1 + 2 * 3); // the Sculp kick, then three groups in each of two passes
+  EXPECT_EQ(s.stageCounters[2], N + 1);     // warp stage kicks; only the first runs the warp
+  EXPECT_EQ(s.stageCounters[3], N + 1);     // patch transfer kicks
+  EXPECT_EQ(s.stageCounters[4], N + 2);     // Grayl stage: works on kicks 1 .. N
+  EXPECT_EQ(s.stageCounters[5], N + 2);     // read-back: works from kick 2
+  EXPECT_EQ(s.feederCount, N);
+  EXPECT_EQ(s.readBackCount, N);
+  EXPECT_EQ(KTR_xdpsmValidCount(&s.graylIn), 0);
+  EXPECT_EQ(KTR_xdpsmValidCount(&s.graylOut), 0);
+  EXPECT_EQ(KTR_graylCurrentPatch(), 0);
+  const KTR_GraylState& g = KTR_graylState();
+  EXPECT_EQ(g.state, 0);
+  EXPECT_EQ(g.receiveTarget, 0);
+  EXPECT_EQ(g.coreMode, 0);
+  EXPECT_EQ(g.newPatch, 1);
+}
+
+TEST_F(Device, Block2DescriptorLanesAndRows)
+{
+  const int8_t x[1] = {7}, y[1] = {0}; // f = 0xC0016EF0 + 3: lane pattern 3
+  const uint32_t address = KTR_buildBlock2Descriptor(x, y, 1);
+  EXPECT_EQ(address, KTR_deviceValue(KTR_state().registers.word(KTR_REG_MODEL_IMAGE)) + KTR_modelHeader(92));
+  const uint8_t* d = KTR_modelSection(92);
+  auto word = [&](int i) { return KTR_get32(d + 4 * i); };
+  EXPECT_EQ(word(0), KTR_alignmentSlotWorkBuffer());
+  EXPECT_EQ(word(5), 48u);
+  EXPECT_EQ(word(8), 0xC0016EF0u);
+  EXPECT_EQ(word(9), 0x02050430u);
+  EXPECT_EQ(word(10) & 1, 1u);
+  EXPECT_EQ(word(10) >> 16, 2u); // 22 codes a row: two words (extraction)
+  EXPECT_EQ(word(11), 2u << 16 | 19u);
+  const uint32_t rows = (366 >> 2) | (366 & 3) << 16; // one eigen group: 366 words
+  EXPECT_EQ(word(12), rows);
+  EXPECT_EQ(word(16), rows);
+}
+
+TEST_F(Device, FeederSendsAreaThenTheDescribedVectors)
+{
+  auto& s = KTR_state();
+  KTR_resetPatchFeeder();
+  KTR_feedPatch();
+  // 19 rows of 2 words, then two groups of 5 average and 361 eigen words.
+  ASSERT_EQ(KTR_xdpsmValidCount(&s.graylIn), 19 * 2 + 2 * 366);
+  std::vector<uint64_t> words(19 * 2 + 2 * 366);
+  KTR_xdpsmReadBuffer(&s.graylIn, static_cast<int32_t>(words.size()), words.data());
+  const uint8_t* list = KTR_modelSection(88);
+  const uint8_t* first = KTR_exramPlace(KTR_get32(list + 8 * 2));
+  EXPECT_EQ(words[38], KTR_get64(first));
+  EXPECT_EQ(words[38 + 366], KTR_get64(KTR_exramPlace(KTR_get32(list + 8 * 3))));
+}
+
+// One tiny patch through the Grayl block: W x H = 4 x 2 with horizontal subsampling, ten
+// eigen vectors in one group.
+struct TinyPatch {
+  std::vector<uint64_t> input;
+  int pixel[2][16] = {};
+  int coef[2][2][10] = {};
+  int mean[10] = {};
+};
+
+TinyPatch tinyPatch(int mode, int odd, int registered)
+{
+  KTR_resetGrayl();
+  auto& regs = KTR_graylRegisters();
+  regs.word[1] = 0;
+  regs.word[2] = static_cast<uint32_t>(mode);
+  regs.word[3] = registered ? 1u | 1u << 16 : 0u;
+  regs.word[4] = 1;
+  regs.word[6] = static_cast<uint32_t>(odd);
+  regs.word[7] = 0;
+  KTR_graylCurrentPatch() = 0;
+  // Size 4 x 2, sx = 1, K = 10, G = 1, A = B = 1, edge 0; shifts 2, 0, 0; identity codes.
+  KTR_graylPatchRegisters()[0] = {0x0402u, 1u << 24 | 1u << 20 | 1u << 18 | 10u << 8 | 1u << 4, 2u << 24 | 0xE4u};
+  TinyPatch t;
+  for (int r = 0; r < 2; ++r) {
+    uint64_t w = 0;
+    for (int c = 0; c < 16; ++c) {
+      t.pixel[r][c] = (3 * r + 5 * c + 1) % 16;
+      w |= uint64_t(t.pixel[r][c]) << (4 * c);
+    }
+    t.input.push_back(w);
+  }
+  for (int k = 0; k < 5; ++k) {
+    t.mean[2 * k] = 7 * k - 20;
+    t.mean[2 * k + 1] = 100 - 9 * k;
+    t.input.push_back(uint64_t(uint32_t(t.mean[2 * k + 1]) & 0xFFFFF) << 32 | (uint32_t(t.mean[2 * k]) & 0xFFFFF));
+  }
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      uint64_t w = 0;
+      for (int i = 0; i < 10; ++i) {
+        t.coef[y][x][i] = ((y * 7 + x * 3 + i * 5) % 21) - 10;
+        w = KTR_putCode(w, i, t.coef[y][x][i]);
+      }
+      t.input.push_back(w);
+    }
+  if (registered)
+    for (int n = 0; n < 10; ++n) {
+      uint64_t w = 0;
+      for (int k = 0; k < 10; ++k)
+        w = KTR_putCode(w, k, ((n + 2 * k) % 7) - 3);
+      t.input.push_back(w);
+    }
+  return t;
+}
+
+// D of position j: sum over the kernel of coefficient x the code pixel of subsampled column
+// x + j, which is picture column 2 (x + j) + odd.
+int32_t expectedD(const TinyPatch& t, int odd, int j, int i)
+{
+  int32_t acc = 0;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      acc += t.coef[y][x][i] * t.pixel[y][2 * (x + j) + odd];
+  return acc - t.mean[i];
+}
+
+TEST(GraylBlock, ExtractionWithSubsampledOddColumns)
+{
+  for (int odd : {0, 1}) {
+    TinyPatch t = tinyPatch(0, odd, 0);
+    std::vector<uint64_t> out(16);
+    ASSERT_EQ(ktr_dotProductCalculateController(t.input.data(), static_cast<int>(t.input.size()), out.data(), 16), 10);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(out[static_cast<size_t>(i)])), expectedD(t, odd, 0, i));
+      EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(out[static_cast<size_t>(i)] >> 32)), expectedD(t, odd, 1, i));
+    }
+    EXPECT_EQ(KTR_graylState().state, 0);
+    EXPECT_EQ(KTR_graylState().newPatch, 1);
+  }
+}
+
+TEST(GraylBlock, SimilarityCorrelationsSquareSumsAndNoRegisters)
+{
+  TinyPatch t = tinyPatch(1, 0, 1);
+  std::vector<uint64_t> out(16);
+  ASSERT_EQ(ktr_dotProductCalculateController(t.input.data(), static_cast<int>(t.input.size()), out.data(), 16), 6);
+  int32_t q[4][10];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 10; ++i)
+      q[j][i] = KTR_quantiseSymmetric(expectedD(t, 0, j, i), 2, 6);
+  for (int k = 0; k < 10; ++k)
+    for (int j = 0; j < 4; ++j) {
+      int32_t sum = 0;
+      for (int n = 0; n < 10; ++n)
+        sum += (((n + 2 * k) % 7) - 3) * q[j][n];
+      // One group, first and last: edge flag 0 clears positions 1 to 3.
+      const int expected = j == 0 ? KTR_quantiseSymmetric(sum, 0, 8) : 0;
+      const int byte = static_cast<int8_t>(out[static_cast<size_t>(k / 2)] >> (8 * ((k & 1) * 4 + j)));
+      EXPECT_EQ(byte, expected) << "register " << k << " position " << j;
+    }
+  for (int j = 0; j < 4; ++j) {
+    int32_t s = 0;
+    for (int i = 0; i < 10; ++i)
+      s += q[j][i] * q[j][i];
+    EXPECT_EQ(static_cast<int16_t>(out[5] >> (16 * j)), KTR_quantiseSymmetric(s, 0, 16));
+  }
+  // Without registered features the patch ends after its projection, with no output.
+  TinyPatch none = tinyPatch(1, 0, 0);
+  EXPECT_EQ(ktr_dotProductCalculateController(none.input.data(), static_cast<int>(none.input.size()), out.data(), 16), 0);
+  EXPECT_EQ(KTR_graylState().receiveTarget, 0);
+  EXPECT_EQ(KTR_graylState().newPatch, 1);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// The PDF save dialog's window: folder, name, file kind, dated sub-folder, settings and Save.
+// It holds no logic; PDFSaveWindowController reads and sets the controls.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class IGXSaveFileNameTextField;
+
+class PDFSaveWindow : public QDialog {
+public:
+    explicit PDFSaveWindow(QWidget* parent = nullptr);
+
+    QLineEdit* directoryPath() const { return m_directoryPath; }
+    // The name field of the control library; its line edit is fileNameEdit().
+    IGXSaveFileNameTextField* fileName() const { return m_fileName; }
+    QLineEdit* fileNameEdit() const { return m_fileNameEdit; }
+    QComboBox* fileKind() const { return m_fileKind; }
+    QCheckBox* todayDir() const { return m_todayDir; }
+    QPushButton* fileKindSetting() const { return m_fileKindSetting; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* browseButton() const { return m_browseButton; }
+    // Told just before the file-kind pop-up opens.
+    void setFileKindWillPopUp(std::function<void()> handler);
+
+private:
+    QLineEdit* m_directoryPath = nullptr;
+    IGXSaveFileNameTextField* m_fileName = nullptr;
+    QLineEdit* m_fileNameEdit = nullptr;
+    QComboBox* m_fileKind = nullptr;
+    QCheckBox* m_todayDir = nullptr;
+    QPushButton* m_fileKindSetting = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_browseButton = nullptr;
+};

@@ -1,0 +1,707 @@
+#include "pdfutility/dialogs/PDFSaveWindowController.h"
+
+#include "common/util/FileUtility.h"
+#include "common/util/GXHelper.h"
+#include "controls/textfield/IGXSaveFileNameTextField.h"
+#include "pdfutility/PdfUtilityFramework.h"
+#include "pdfutility/capture/DRFCaptureUtility.h"
+#include "pdfutility/reading/VWNWUtility.h"
+#include "pdfutility/support/DialogSupport.h"
+#include "pdfutility/support/ImageSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr quint32 kNameChecks = kPathNameLength | kPathLength;
+constexpr quint32 kWritableChecks = kPathFolderWritable | kPathCreatable;
+
+QString text(const QString& key)
+{
+    return pdfutilityframework::localizedString(key);
+}
+
+bool isPdf(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower() == QLatin1String("pdf");
+}
+
+bool isPdfKind(int tag)
+{
+    return tag == kFileKindPDFPerPage || tag == kFileKindPDFAdd || tag == kFileKindPDFAll;
+}
+
+// The name shown for a file: its base name, with ':' and '/' exchanged.
+QString shownName(const QString& path)
+{
+    return FileUtility::swapColonsASlashes(QFileInfo(path).completeBaseName());
+}
+
+} // namespace
+
+PDFSaveWindowController::PDFSaveWindowController(const QList<PDFSaveInfo>& items, PDFSaveSettings* settings,
+                                                 const QString& baseDirectoryPath)
+    : m_itemInfoArray(items),
+      m_settings(settings),
+      m_pdfAddDialogController(std::make_unique<PDFAddDialogController>()),
+      m_window(std::make_unique<PDFSaveWindow>())
+{
+    m_savedPathArray.reserve(items.size());
+    if (settings)
+        m_localSettings.setSettings(*settings);
+    setBaseDirectoryPath(baseDirectoryPath);
+    m_optionPanel = std::make_unique<PDFSaveOptionPanel>(m_window.get());
+    m_jpegSettingPanel = std::make_unique<PDFJPEGSettingPanel>(m_window.get());
+
+    PDFSaveWindow* w = m_window.get();
+    QObject::connect(w->saveButton(), &QPushButton::clicked, w, [this] { doOk(); });
+    QObject::connect(w->cancelButton(), &QPushButton::clicked, w, [this] { doCancel(); });
+    QObject::connect(w->browseButton(), &QPushButton::clicked, w, [this] { browseDirectory(); });
+    QObject::connect(w->todayDir(), &QCheckBox::clicked, w, [this] { todayDirChangeAction(); });
+    QObject::connect(w->fileKindSetting(), &QPushButton::clicked, w, [this] { openFileKindSettings(); });
+    QObject::connect(w->fileKind(), &QComboBox::activated, w, [this] { fileKindPopUpChanged(); });
+    w->setFileKindWillPopUp([this] { fileKindPopUpWillChanging(); });
+    QObject::connect(m_optionPanel->searchablePDF(), &QCheckBox::clicked, w, [this] { searchablePDFChanged(); });
+    QObject::connect(m_optionPanel->okButton(), &QPushButton::clicked, w, [this] { doSheetOk(); });
+    QObject::connect(m_optionPanel->cancelButton(), &QPushButton::clicked, w, [this] { doSheetCancel(); });
+    QObject::connect(m_jpegSettingPanel->okButton(), &QPushButton::clicked, w, [this] { doSheetOk(); });
+    QObject::connect(m_jpegSettingPanel->cancelButton(), &QPushButton::clicked, w, [this] { doSheetCancel(); });
+    // A plain line edit stands in when the control library is missing (see PDFSaveWindow).
+    if (!w->fileName())
+        QObject::connect(w->fileNameEdit(), &QLineEdit::textEdited, w,
+                         [this](const QString& t) { fileNameTextFieldDidChange(m_window->fileNameEdit(), t); });
+
+    windowDidLoad();
+    m_addCancelObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        // Only this dialog's own add dialog: another save dialog's cancel is not ours.
+        QString::fromLatin1(PDFAddDialogController::kCancelNotification), m_pdfAddDialogController->window(),
+        [this](const platform::Notification&) { pdfAddCancel(); }, this);
+    m_exopenOption = 0;
+    m_compMode = 0;
+    m_fileNemeChanged = false;
+    m_beforeChangeIndex = -1;
+}
+
+PDFSaveWindowController::~PDFSaveWindowController()
+{
+    platform::NotificationCenter::defaultCenter().removeObservers(this);
+    if (m_window && m_window->fileName())
+        m_window->fileName()->setFileNameDelegate(nullptr);
+    // The sheets are the window's children: they go before it.
+    m_optionPanel.reset();
+    m_jpegSettingPanel.reset();
+}
+
+QString PDFSaveWindowController::baseDirectoryPath() const
+{
+    std::lock_guard guard(m_baseLock);
+    return m_baseDirectoryPath;
+}
+
+void PDFSaveWindowController::setBaseDirectoryPath(const QString& path)
+{
+    std::lock_guard guard(m_baseLock);
+    m_baseDirectoryPath = path;
+}
+
+QString PDFSaveWindowController::firstItemName() const
+{
+    return m_itemInfoArray.isEmpty() ? QString() : shownName(m_itemInfoArray.constFirst().filePath());
+}
+
+void PDFSaveWindowController::windowDidLoad()
+{
+    PDFSaveWindow* w = m_window.get();
+    if (!m_itemInfoArray.isEmpty()) {
+        if (baseDirectoryPath().isNull())
+            setBaseDirectoryPath(QFileInfo(m_itemInfoArray.constFirst().filePath()).absolutePath());
+        w->directoryPath()->setText(baseDirectoryPath());
+        w->fileNameEdit()->setText(firstItemName());
+        if (w->fileName())
+            w->fileName()->setFileNameDelegate(this);
+        const int index = w->fileKind()->findData(m_localSettings.fileKind());
+        if (index >= 0)
+            w->fileKind()->setCurrentIndex(index);
+        w->todayDir()->setChecked(m_localSettings.todayDir());
+        w->fileNameEdit()->setFocus();
+        setSaveDirectoryPath();
+    }
+    setQualityAndDetailState();
+}
+
+bool PDFSaveWindowController::calledFromScan() const
+{
+    return m_window->fileKind()->count() > 2;
+}
+
+int PDFSaveWindowController::selectedTag() const
+{
+    return m_window->fileKind()->currentData().toInt();
+}
+
+void PDFSaveWindowController::selectFileKindPopUpItem(int tag)
+{
+    const int index = m_window->fileKind()->findData(tag);
+    if (index < 0)
+        return;
+    m_window->fileKind()->setCurrentIndex(index);
+    fileKindPopUpChanged();
+}
+
+void PDFSaveWindowController::deleteFileKindPopUpItem(int tag)
+{
+    const int index = m_window->fileKind()->findData(tag);
+    if (index >= 0)
+        m_window->fileKind()->removeItem(index);
+}
+
+void PDFSaveWindowController::updateFileKindSettingButton()
+{
+    switch (selectedTag()) {
+    case kFileKindJPEG:
+    case kFileKindPDFPerPage:
+    case kFileKindPDFAdd:
+    case kFileKindPDFAll:
+        m_window->fileKindSetting()->setEnabled(true);
+        break;
+    case kFileKindTIFF:
+    case kFileKindPNG:
+    case kFileKindOriginal:
+        m_window->fileKindSetting()->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void PDFSaveWindowController::setSaveDirectoryPath()
+{
+    const QString base = baseDirectoryPath();
+    QString folder = base;
+    if (m_window->todayDir()->isChecked()) {
+        const QDate today = QDate::currentDate();
+        const QString name = QString::asprintf("%04d_%02d_%02d", today.year(), today.month(), today.day());
+        if (FileUtility::isValidPath(base, name, kNameChecks) & kNameChecks) {
+            showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+            return;
+        }
+        folder = QDir(base).filePath(name);
+    }
+    m_window->directoryPath()->setText(folder);
+    m_window->saveButton()->setEnabled(!(FileUtility::isValidPath(base, QString(), kWritableChecks) & kWritableChecks));
+}
+
+void PDFSaveWindowController::todayDirChangeAction()
+{
+    setSaveDirectoryPath();
+}
+
+int PDFSaveWindowController::getImageError(const PDFSaveInfo& item)
+{
+    int width = 0, height = 0, xdpi = 0, ydpi = 0;
+    bool bilevel = false;
+    if (isPdf(item.filePath())) {
+        if (DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(item.filePath(), item.pdfPageNum() > 0 ? item.pdfPageNum() : 1)) {
+            width = record->width;
+            height = record->height;
+            xdpi = record->xResolution;
+            ydpi = record->yResolution;
+            bilevel = record->pixelType == DRTIMG_PIXEL_MONO1;
+            VWNWUtility::releaseNativeDRTIMG(record);
+        }
+    } else {
+        QVariantMap metadata;
+        const QImage image = pdfimage::load(item.filePath(), &metadata);
+        if (!image.isNull()) {
+            width = image.width();
+            height = image.height();
+            const QSize dpi = pdfimage::resolution(metadata);
+            xdpi = dpi.width();
+            ydpi = dpi.height();
+            bilevel = image.depth() == 1;
+        }
+    }
+    int word = bilevel ? 0x1 : 0;
+    if (std::max(xdpi, ydpi) < 75 || std::min(xdpi, ydpi) > 600)
+        word |= 0x2;
+    if (width > 10500 || height > 10500)
+        word |= 0x4;
+    return word;
+}
+
+void PDFSaveWindowController::setLabelGrey(QWidget* label, bool grey)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, grey ? QColor(Qt::gray) : m_window->palette().color(QPalette::WindowText));
+    label->setPalette(palette);
+}
+
+void PDFSaveWindowController::setQualityAndDetailState()
+{
+    PDFSaveOptionPanel* p = m_optionPanel.get();
+    bool bilevel = false;
+    for (const PDFSaveInfo& item : std::as_const(m_itemInfoArray)) {
+        const int word = getImageError(item);
+        if (word & 0x6) {
+            p->searchablePDF()->setEnabled(false);
+            p->language()->setEnabled(false);
+            p->rotate()->setEnabled(false);
+            p->tiltCorrect()->setEnabled(false);
+            p->compressionModeHigh()->setEnabled(false);
+            p->compressionModeNormal()->setEnabled(false);
+            setLabelGrey(p->languageLabel(), true);
+            setLabelGrey(p->compressionModeLabel(), true);
+            return;
+        }
+        bilevel = bilevel || (word & 0x1);
+    }
+    if (bilevel) {
+        p->compressionModeLabel()->setEnabled(false);
+        p->compressionModeHigh()->setEnabled(false);
+        p->compressionModeNormal()->setEnabled(false);
+    }
+}
+
+void PDFSaveWindowController::fileKindPopUpWillChanging()
+{
+    m_beforeChangeIndex = m_window->fileKind()->currentIndex();
+}
+
+void PDFSaveWindowController::fileKindPopUpChanged()
+{
+    PDFSaveWindow* w = m_window.get();
+    const int index = w->fileKind()->currentIndex();
+    if (m_beforeChangeIndex == index)
+        return;
+    m_useSourceName = false;
+    const int tag = selectedTag();
+    if (tag == kFileKindPDFAdd) {
+        PDFAddDialogController* add = m_pdfAddDialogController.get();
+        add->window()->setOpenPath(w->directoryPath()->text());
+        QStringList paths;
+        for (const PDFSaveInfo& item : std::as_const(m_itemInfoArray))
+            paths << item.filePath();
+        add->window()->setBasePDFFilePaths(paths);
+        add->setParentWindow(w);
+        add->setCentering(true);
+        add->showWindow();
+        // A cancel has already put the previous kind back (pdfAddCancel).
+        if (add->resultCode() == 1) {
+            w->fileNameEdit()->setText(shownName(add->window()->selectedPDFFilePath()) + QStringLiteral("_NEW"));
+            w->fileNameEdit()->setEnabled(true);
+            m_fileNemeChanged = true;
+        }
+    } else if (m_itemInfoArray.size() > 1 && calledFromScan()) {
+        m_useSourceName = true;
+        w->fileNameEdit()->setText(text(QStringLiteral("IDS_MSG_USE_SOURCE_NAME")));
+        w->fileNameEdit()->setEnabled(false);
+    } else {
+        const QVariant before = m_beforeChangeIndex >= 0 ? w->fileKind()->itemData(m_beforeChangeIndex) : QVariant();
+        if (m_fileNemeChanged && before.isValid() && before.toInt() == kFileKindPDFAdd) {
+            w->fileNameEdit()->setText(m_backupFileName);
+        } else if (!m_fileNemeChanged) {
+            QString name = firstItemName();
+            if (!calledFromScan())
+                name += QStringLiteral("_NEW");
+            m_backupFileName = name;
+            w->fileNameEdit()->setText(name);
+        }
+        w->fileNameEdit()->setEnabled(true);
+    }
+    updateFileKindSettingButton();
+}
+
+void PDFSaveWindowController::pdfAddCancel()
+{
+    QComboBox* kinds = m_window->fileKind();
+    const int addIndex = kinds->currentIndex();
+    if (m_beforeChangeIndex >= 0 && m_beforeChangeIndex < kinds->count())
+        kinds->setCurrentIndex(m_beforeChangeIndex);
+    m_beforeChangeIndex = addIndex;
+    fileKindPopUpChanged();
+}
+
+void PDFSaveWindowController::fileNameTextFieldDidChange(QLineEdit*, const QString& fileName)
+{
+    const QString name = GXHelper::correctFileName(fileName);
+    const bool writable = !(FileUtility::isValidPath(baseDirectoryPath(), QString(), kWritableChecks) & kWritableChecks);
+    m_window->saveButton()->setEnabled(!name.isEmpty() && writable);
+    if (selectedTag() != kFileKindPDFAdd)
+        m_backupFileName = name;
+    m_fileNemeChanged = true;
+}
+
+void PDFSaveWindowController::searchablePDFChanged()
+{
+    PDFSaveOptionPanel* p = m_optionPanel.get();
+    const bool on = p->searchablePDF()->isEnabled() && p->searchablePDF()->isChecked();
+    p->language()->setEnabled(on);
+    p->rotate()->setEnabled(on);
+    setLabelGrey(p->languageLabel(), !on);
+}
+
+void PDFSaveWindowController::openFileKindSettings()
+{
+    QDialog* sheet = nullptr;
+    if (selectedTag() != kFileKindJPEG) {
+        PDFSaveOptionPanel* p = m_optionPanel.get();
+        p->searchablePDF()->setChecked(m_localSettings.searchablePDF());
+        p->rotate()->setChecked(m_localSettings.rotate());
+        p->tiltCorrect()->setChecked(m_localSettings.tiltCorrect());
+        int index = p->language()->findData(m_localSettings.regCode());
+        if (index < 0) {
+            m_localSettings.setRegCode(0);
+            index = p->language()->findData(0);
+        }
+        p->language()->setCurrentIndex(index);
+        if (m_localSettings.compressionMode() == 0)
+            p->compressionModeNormal()->setChecked(true);
+        else if (m_localSettings.compressionMode() == 1)
+            p->compressionModeHigh()->setChecked(true);
+        searchablePDFChanged();
+        sheet = p;
+    } else {
+        m_jpegSettingPanel->imageQualityPopUp()->setCurrentIndex(m_localSettings.jpegCompressionMode());
+        sheet = m_jpegSettingPanel.get();
+    }
+    sheet->setWindowModality(Qt::WindowModal);
+    const int code = sheet->exec();
+    sheetDidEnd(sheet, code);
+}
+
+void PDFSaveWindowController::doSheetOk()
+{
+    QDialog* sheet = selectedTag() != kFileKindJPEG ? static_cast<QDialog*>(m_optionPanel.get())
+                                                    : static_cast<QDialog*>(m_jpegSettingPanel.get());
+    sheet->done(1);
+}
+
+void PDFSaveWindowController::doSheetCancel()
+{
+    QDialog* sheet = selectedTag() != kFileKindJPEG ? static_cast<QDialog*>(m_optionPanel.get())
+                                                    : static_cast<QDialog*>(m_jpegSettingPanel.get());
+    sheet->done(0);
+}
+
+void PDFSaveWindowController::sheetDidEnd(QDialog* sheet, int returnCode)
+{
+    if (returnCode != 1)
+        return;
+    if (sheet == m_jpegSettingPanel.get()) {
+        const int index = m_jpegSettingPanel->imageQualityPopUp()->currentIndex();
+        if (index >= 0 && index <= 2)
+            m_localSettings.setJpegCompressionMode(index);
+        return;
+    }
+    PDFSaveOptionPanel* p = m_optionPanel.get();
+    m_localSettings.setSearchablePDF(p->searchablePDF()->isChecked());
+    m_localSettings.setRotate(p->rotate()->isChecked());
+    m_localSettings.setTiltCorrect(p->tiltCorrect()->isChecked());
+    m_localSettings.setRegCode(p->language()->currentData().toInt());
+    if (p->compressionModeNormal()->isChecked())
+        m_localSettings.setCompressionMode(0);
+    else if (p->compressionModeHigh()->isChecked())
+        m_localSettings.setCompressionMode(1);
+}
+
+void PDFSaveWindowController::browseDirectory()
+{
+    QFileDialog chooser(m_window.get());
+    chooser.setObjectName(QStringLiteral("PDFSaveFolderPanel"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    const QString start = m_window->directoryPath()->text();
+    chooser.setDirectory(start.isEmpty() ? QStringLiteral("/") : start);
+    if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
+        setBaseDirectoryPath(chooser.selectedFiles().constFirst());
+        setSaveDirectoryPath();
+    }
+}
+
+void PDFSaveWindowController::showWindow()
+{
+    m_resultCode = 0;
+    m_resultCode = pdfdialog::runModal(m_window.get(), m_parentWindow, m_centering);
+}
+
+void PDFSaveWindowController::endModal(int code)
+{
+    m_resultCode = code;
+    m_window->done(code);
+}
+
+void PDFSaveWindowController::doCancel()
+{
+    endModal(0);
+}
+
+bool PDFSaveWindowController::checkAvailable(const QString& path)
+{
+    return PDFSaveJob::checkAvailable(path);
+}
+
+void PDFSaveWindowController::showErrorMessage(const QString& key, int iconType)
+{
+    pdfdialog::showMessage(text(key), text(QStringLiteral("IDS_OK")), QString(), iconType, nullptr);
+}
+
+void PDFSaveWindowController::showErrorMessage(const QString& key, const QString& param1, int iconType)
+{
+    QString message = text(key);
+    message.replace(QLatin1String("%1"), param1);
+    pdfdialog::showMessage(message, text(QStringLiteral("IDS_OK")), QString(), iconType, nullptr);
+}
+
+void PDFSaveWindowController::showErrorMessageAtPDFSaveErrorID(int error)
+{
+    switch (error) {
+    case kPDFSaveErrorDiskFull:
+        showErrorMessage(QStringLiteral("IDS_ERROR_MSG_DISK_SPACE"), pdfdialog::kIconCritical);
+        break;
+    case kPDFSaveErrorFailed:
+        showErrorMessage(QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), pdfdialog::kIconWarning);
+        break;
+    case kPDFSaveErrorTooLong:
+        showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<QList<PDFSaveInfo>> PDFSaveWindowController::getValidItemArray(const QList<PDFSaveInfo>& items,
+                                                                             bool calledFromScan)
+{
+    QList<PDFSaveInfo> remaining;
+    QList<bool> invalid;
+    bool dropped = false;
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        const PDFSaveInfo& item = items.at(i);
+        if (!FileUtility::fileExistsAtPath(item.filePath())) {
+            dropped = true;
+            continue;
+        }
+        remaining.prepend(item);
+        invalid.prepend(!checkAvailable(item.filePath()));
+    }
+    const int invalidCount = int(invalid.count(true));
+    if (remaining.isEmpty()) {
+        showErrorMessage(calledFromScan ? QStringLiteral("IDS_ERROR_INVALID_IMAGES_ALL")
+                                        : QStringLiteral("IDS_ERROR_DELETED_IMAGES"),
+                         pdfdialog::kIconWarning);
+        return std::nullopt;
+    }
+    if (invalidCount == remaining.size()) {
+        showErrorMessage(QStringLiteral("IDS_ERROR_INVALID_IMAGES_ALL"), pdfdialog::kIconWarning);
+        return std::nullopt;
+    }
+    if (!dropped && invalidCount == 0)
+        return remaining;
+    showErrorMessage(QStringLiteral("IDS_ERROR_ADD_THUMBNAIL"), pdfdialog::kIconWarning);
+    QList<PDFSaveInfo> usable;
+    for (qsizetype i = 0; i < remaining.size(); ++i) {
+        if (!invalid.at(i))
+            usable.append(remaining.at(i));
+    }
+    return usable;
+}
+
+bool PDFSaveWindowController::validateWindow(const QString& folder, const QString& fileName,
+                                             const QString& baseDirectory)
+{
+    const QString name = GXHelper::correctFileName(fileName);
+    const quint32 failed = FileUtility::isValidPath(folder, name, kPathNameLength | kPathNameCharacters | kPathLength);
+    if (failed & kNameChecks) {
+        showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+        return false;
+    }
+    if (failed & kPathNameCharacters) {
+        showErrorMessage(QStringLiteral("IDS_ERROR4_MSG_11"), pdfdialog::kIconWarning);
+        return false;
+    }
+    QDir().mkpath(folder);
+    if (!FileUtility::hasPermission(baseDirectory, 2)) {
+        showErrorMessage(QStringLiteral("IDS_ERROR4_MSG_3"), pdfdialog::kIconWarning);
+        return false;
+    }
+    return true;
+}
+
+void PDFSaveWindowController::doOk()
+{
+    PDFSaveWindow* w = m_window.get();
+    const bool scan = calledFromScan();
+    const std::optional<QList<PDFSaveInfo>> valid = getValidItemArray(m_itemInfoArray, scan);
+    if (!valid)
+        return;
+    const QList<PDFSaveInfo>& usable = *valid;
+    const int tag = selectedTag();
+    const QString checkExtension = tag == kFileKindPNG ? QStringLiteral(".png")
+        : tag == kFileKindTIFF                         ? QStringLiteral(".tif")
+                                                       : QStringLiteral(".jpg");
+    QString checkName;
+    if (m_useSourceName) {
+        for (const PDFSaveInfo& item : usable) {
+            const QFileInfo info(item.filePath());
+            const QString name = tag == kFileKindOriginal ? info.fileName() : info.completeBaseName() + checkExtension;
+            if (name.size() > checkName.size())
+                checkName = name;
+        }
+    } else {
+        checkName = w->fileNameEdit()->text() + checkExtension;
+    }
+    const QString folder = w->directoryPath()->text();
+    if (!validateWindow(folder, checkName, baseDirectoryPath()))
+        return;
+    if (scan && (tag == kFileKindJPEG || isPdfKind(tag))) {
+        for (const PDFSaveInfo& item : usable) {
+            if (pdfimage::hasSixteenBitComponents(item.filePath())) {
+                if (pdfdialog::showMessage(text(QStringLiteral("IDS_MSG_48BIT16BIT_TO_24BIT8BIT")),
+                                           text(QStringLiteral("IDS_OK")), text(QStringLiteral("IDS_ZNVEX_MSG_19")),
+                                           pdfdialog::kIconWarning, nullptr)
+                    != 1)
+                    return;
+                break;
+            }
+        }
+    }
+
+    PDFSaveJobDictionary dictionary;
+    int fileCount = 0;
+    QString pdfPath;
+    auto writeBackName = [w] {
+        w->fileNameEdit()->setText(
+            FileUtility::swapColonsASlashes(GXHelper::correctFileName(w->fileNameEdit()->text())));
+    };
+    if (!isPdfKind(tag)) {
+        fileCount = PDFSaveJob::makeSaveDictionary(&dictionary, usable, tag);
+        writeBackName();
+    } else {
+        const QString existing = m_pdfAddDialogController->window()->selectedPDFFilePath();
+        if (tag == kFileKindPDFAdd || tag == kFileKindPDFAll) {
+            int pages = tag == kFileKindPDFAdd ? std::max(0, VWNWUtility::pdfPageNum(existing)) : 0;
+            for (const PDFSaveInfo& item : usable) {
+                pages += (scan && isPdf(item.filePath())) ? std::max(0, VWNWUtility::pdfPageNum(item.filePath())) : 1;
+                if (pages >= 100) {
+                    showErrorMessage(QStringLiteral("IDS_ZNVEX_MSG_106"), pdfdialog::kIconWarning);
+                    return;
+                }
+            }
+        }
+        for (const PDFSaveInfo& item : usable) {
+            if (DRFCaptureUtility::isValidSizeAtPath(item.filePath(), item.pdfPageNum(), true) & 0x1) {
+                showErrorMessage(QStringLiteral("IDS_ZNVEX_MSG_105"), pdfdialog::kIconWarning);
+                return;
+            }
+        }
+        writeBackName();
+        const QString pdfName = (m_useSourceName ? QFileInfo(usable.constFirst().filePath()).completeBaseName()
+                                                 : w->fileNameEdit()->text())
+            + QStringLiteral(".pdf");
+        if (FileUtility::isValidPath(folder, pdfName, kNameChecks) & kNameChecks) {
+            showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+            return;
+        }
+        pdfPath = QDir(folder).filePath(pdfName);
+        DRFCSaveInfo job = PDFSaveJob::createSaveInfo(pdfPath, usable, scan);
+        if (tag == kFileKindPDFAdd) {
+            const int count = VWNWUtility::pdfPageNum(existing);
+            for (int page = count; page >= 1; --page)
+                job.insertPage(DRFCSavePage(existing, page));
+        }
+        PDFSaveOptionPanel* p = m_optionPanel.get();
+        int option = 0;
+        if (p->rotate()->isEnabled() && m_localSettings.rotate())
+            option |= DRFCSaveInfo::kOptionOrientation;
+        if (p->tiltCorrect()->isEnabled() && m_localSettings.tiltCorrect())
+            option |= DRFCSaveInfo::kOptionSkew;
+        job.setExmodeType(p->compressionModeLabel()->isEnabled() && m_localSettings.compressionMode() != 0 ? 2 : 0);
+        if (p->searchablePDF()->isEnabled() && m_localSettings.searchablePDF()) {
+            option |= DRFCSaveInfo::kOptionSearchable;
+            job.setRegion(m_localSettings.regCode());
+        }
+        job.setExopenOption(option);
+        job.setUseSourceName(m_useSourceName);
+        fileCount = tag == kFileKindPDFPerPage ? int(job.pages().size()) : 1;
+        dictionary.saveInfo = job;
+    }
+
+    w->hide();
+    dictionary.imageType = tag;
+    dictionary.directoryPath = folder;
+    const bool ok = doSaveTo(pdfPath, dictionary, fileCount, isPdfKind(tag), w);
+    m_localSettings.setFileKind(tag);
+    m_localSettings.setTodayDir(w->todayDir()->isChecked());
+    if (m_settings)
+        m_settings->setSettings(m_localSettings);
+    endModal(ok ? 1 : 0);
+}
+
+void PDFSaveWindowController::saveWithoutSaveDialog(const QList<PDFSaveInfo>& items, const QString& folder,
+                                                    QWidget* owner)
+{
+    m_itemInfoArray = items;
+    const std::optional<QList<PDFSaveInfo>> valid = getValidItemArray(m_itemInfoArray, calledFromScan());
+    if (!valid)
+        return;
+    m_useSourceName = true;
+    QString longest;
+    for (const PDFSaveInfo& item : std::as_const(m_itemInfoArray)) {
+        const QString name = QFileInfo(item.filePath()).fileName();
+        if (name.size() > longest.size())
+            longest = name;
+    }
+    if (!validateWindow(folder, longest, folder))
+        return;
+    PDFSaveJobDictionary dictionary;
+    const int count = PDFSaveJob::makeSaveDictionary(&dictionary, *valid, kFileKindOriginal);
+    dictionary.imageType = kFileKindOriginal;
+    dictionary.directoryPath = folder;
+    doSaveTo(QString(), dictionary, count, false, owner);
+}
+
+bool PDFSaveWindowController::doSaveTo(const QString& pdfPath, PDFSaveJobDictionary& dictionary, int saveFileCount,
+                                       bool byPDF, QWidget* owner)
+{
+    // The job works on the values at OK; the window is hidden and not edited meanwhile.
+    PDFSaveJob job;
+    job.fileName = m_window->fileNameEdit()->text();
+    job.useSourceName = m_useSourceName;
+    job.localSettings.setSettings(m_localSettings);
+    job.cacheDirPath = m_cacheDirPath;
+    dictionary.returnCode = kPDFSaveErrorNone;
+    IPDFSaveWindowControllerDelegate* delegate = m_delegate;
+    bool finished = false;
+    pdfdialog::runWithProgress(owner, saveFileCount, PDFSaveJob::progressMessage(0, saveFileCount),
+                               [&](PDFSaveJobProgress* progress) {
+                                   if (delegate)
+                                       delegate->saveWindowControllerProcessStart();
+                                   job.run(dictionary, progress);
+                                   if (delegate)
+                                       delegate->saveWindowControllerProcessEnd();
+                                   finished = true;
+                               });
+    if (!finished && dictionary.returnCode == kPDFSaveErrorNone)
+        dictionary.returnCode = kPDFSaveErrorFailed;
+    m_savedPathArray.append(job.savedPathArray);
+    if (byPDF && dictionary.saveInfo) {
+        m_exopenOption = dictionary.saveInfo->exopenOption();
+        m_compMode = dictionary.saveInfo->exmodeType();
+        m_saveFileName = pdfPath;
+    }
+    if (dictionary.returnCode != kPDFSaveErrorNone) {
+        showErrorMessageAtPDFSaveErrorID(dictionary.returnCode);
+        return false;
+    }
+    return true;
+}

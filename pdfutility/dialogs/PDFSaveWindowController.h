@@ -1,0 +1,147 @@
+// The modal dialog in which the user saves pages or images as JPEG, TIFF or PNG files, as
+// PDFs (one per page, one for all pages, or added behind the pages of an existing PDF) or in
+// the sources' own format. It checks the sources and the target, builds the save job and
+// runs it under the progress window; afterwards the caller reads the written paths.
+//
+// Callers: filter the items with getValidItemArray, create the controller, optionally set
+// the cache folder, the delegate and the folder, offer the suitable kinds with
+// selectFileKindPopUpItem / deleteFileKindPopUpItem, then showWindow; after a resultCode of
+// 1, savedPathArray, baseDirectoryPath and the PDF values.
+#pragma once
+
+#include "controls/textfield/GXFileNameTextFieldDelegate.h"
+#include "pdfutility/dialogs/PDFAddDialogController.h"
+#include "pdfutility/dialogs/PDFJPEGSettingPanel.h"
+#include "pdfutility/dialogs/PDFSaveOptionPanel.h"
+#include "pdfutility/dialogs/PDFSaveWindow.h"
+#include "pdfutility/save/PDFSaveJob.h"
+#include "pdfutility/settings/PDFSaveInfo.h"
+#include "pdfutility/settings/PDFSaveSettings.h"
+#include "platform/core/NotificationCenter.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// Told on the worker thread when a save job starts and ends; both optional.
+class IPDFSaveWindowControllerDelegate {
+public:
+    virtual ~IPDFSaveWindowControllerDelegate() = default;
+    virtual void saveWindowControllerProcessStart() {}
+    virtual void saveWindowControllerProcessEnd() {}
+};
+
+class PDFSaveWindowController : public GXFileNameTextFieldDelegate {
+public:
+    // `settings` is not owned; it receives the dialog's values after a save.
+    PDFSaveWindowController(const QList<PDFSaveInfo>& items, PDFSaveSettings* settings,
+                            const QString& baseDirectoryPath);
+    ~PDFSaveWindowController() override;
+    PDFSaveWindowController(const PDFSaveWindowController&) = delete;
+    PDFSaveWindowController& operator=(const PDFSaveWindowController&) = delete;
+
+    PDFSaveWindow* window() const { return m_window.get(); }
+    PDFSaveOptionPanel* optionPanel() const { return m_optionPanel.get(); }
+    PDFJPEGSettingPanel* jpegSettingPanel() const { return m_jpegSettingPanel.get(); }
+    PDFAddDialogController* pdfAddDialogController() const { return m_pdfAddDialogController.get(); }
+
+    void selectFileKindPopUpItem(int tag);
+    void deleteFileKindPopUpItem(int tag);
+    void updateFileKindSettingButton();
+    void setSaveDirectoryPath();
+    QString baseDirectoryPath() const;
+    void setBaseDirectoryPath(const QString& path);
+    QString cacheDirPath() const { return m_cacheDirPath; }
+    void setCacheDirPath(const QString& path) { m_cacheDirPath = path; }
+    IPDFSaveWindowControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(IPDFSaveWindowControllerDelegate* delegate) { m_delegate = delegate; }
+    QString dragedFolderPath() const { return m_dragedFolderPath; }
+    void setDragedFolderPath(const QString& path) { m_dragedFolderPath = path; }
+    const QStringList& savedPathArray() const { return m_savedPathArray; }
+    QString saveFileName() const { return m_saveFileName; }
+    void setSaveFileName(const QString& name) { m_saveFileName = name; }
+    int exopenOption() const { return m_exopenOption; }
+    void setExopenOption(int option) { m_exopenOption = option; }
+    int compMode() const { return m_compMode; }
+    void setCompMode(int mode) { m_compMode = mode; }
+    bool useSourceName() const { return m_useSourceName; }
+    const PDFSaveSettings& localSettings() const { return m_localSettings; }
+
+    void setParentWindow(QWidget* parent) { m_parentWindow = parent; }
+    void setCentering(bool centering) { m_centering = centering; }
+    // Runs the dialog modally; resultCode is 1 after a save whose job reported no error.
+    void showWindow();
+    int resultCode() const { return m_resultCode; }
+
+    void saveWithoutSaveDialog(const QList<PDFSaveInfo>& items, const QString& folder, QWidget* owner);
+
+    // The usable items, or none (after a message); may show one message.
+    static std::optional<QList<PDFSaveInfo>> getValidItemArray(const QList<PDFSaveInfo>& items, bool calledFromScan);
+    static bool checkAvailable(const QString& path);
+    static bool validateWindow(const QString& folder, const QString& fileName, const QString& baseDirectory);
+    static void showErrorMessage(const QString& key, int iconType);
+    static void showErrorMessage(const QString& key, const QString& param1, int iconType);
+    static void showErrorMessageAtPDFSaveErrorID(int error);
+
+    // Actions of the window and its sheets.
+    void doOk();
+    void doCancel();
+    void browseDirectory();
+    void todayDirChangeAction();
+    void openFileKindSettings();
+    void fileKindPopUpWillChanging();
+    void fileKindPopUpChanged();
+    void searchablePDFChanged();
+    void doSheetOk();
+    void doSheetCancel();
+    void fileNameTextFieldDidChange(QLineEdit* field, const QString& fileName) override;
+
+    bool calledFromScan() const;
+    int selectedTag() const;
+    // The limit word of an item: 0x1 bilevel, 0x2 resolution outside 75..600, 0x4 a side
+    // over 10500 pixels.
+    static int getImageError(const PDFSaveInfo& item);
+
+    // Runs the job under the progress window; true when it reported no error.
+    bool doSaveTo(const QString& pdfPath, PDFSaveJobDictionary& dictionary, int saveFileCount, bool byPDF,
+                  QWidget* owner);
+
+private:
+    void windowDidLoad();
+    void setQualityAndDetailState();
+    void sheetDidEnd(QDialog* sheet, int returnCode);
+    void pdfAddCancel();
+    void endModal(int code);
+    QString firstItemName() const;
+    void setLabelGrey(QWidget* label, bool grey);
+
+    IPDFSaveWindowControllerDelegate* m_delegate = nullptr;
+    QList<PDFSaveInfo> m_itemInfoArray;
+    mutable std::mutex m_baseLock;
+    QString m_baseDirectoryPath;
+    std::unique_ptr<PDFSaveOptionPanel> m_optionPanel;
+    std::unique_ptr<PDFJPEGSettingPanel> m_jpegSettingPanel;
+    PDFSaveSettings m_localSettings;
+    PDFSaveSettings* m_settings = nullptr;
+    std::unique_ptr<PDFAddDialogController> m_pdfAddDialogController;
+    int m_beforeChangeIndex = -1;
+    QString m_dragedFolderPath;
+    QStringList m_savedPathArray;
+    QString m_cacheDirPath;
+    bool m_useSourceName = false;
+    int m_exopenOption = 0;
+    int m_compMode = 0;
+    QString m_saveFileName;
+    bool m_fileNemeChanged = false;
+    QString m_backupFileName;
+
+    std::unique_ptr<PDFSaveWindow> m_window;
+    QPointer<QWidget> m_parentWindow;
+    bool m_centering = false;
+    int m_resultCode = 0;
+    platform::ObserverId m_addCancelObserver = 0;
+};

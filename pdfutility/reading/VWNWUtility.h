@@ -1,0 +1,54 @@
+// The system's only way into PDF files: whether a file opens, its page count, page size,
+// creator entry and password type, and pages as images or as page-image records. Every
+// call opens the file, does its work and closes it again; no reader outlives a call, so
+// any thread may call at any time.
+//
+// Images are QImage values (a null image stands for "none"). Page-image records come in two
+// kinds that are given back differently: one rendered by the page-image library
+// (newDRTIMGFromPDF, given back with releaseNativeDRTIMG) and one built here from an image
+// (newDRTIMGFromCGImage, given back with releaseDRTIMG).
+#pragma once
+
+#include "platform/pdf/DRTIMG.h"
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+
+class VWNWUtility {
+public:
+    VWNWUtility() = delete;
+
+    // Keys of the page metadata of newCGImageFromPDF (the image properties' DPI keys).
+    static const QString kDPIWidthKey;  // "DPIWidth"
+    static const QString kDPIHeightKey; // "DPIHeight"
+
+    static bool isDRFPDF(const QString& path);
+    static bool canCreatePageImageFromPDF(const QString& path, int page);
+    // -1 when the file does not open.
+    static int pdfPageNum(const QString& path);
+    // The entry as text; null when the file does not open or the entry is missing, empty or
+    // not valid text. Type 0 is the creator.
+    static QString pdfMetadata(const QString& path, int type);
+    // 0 and the size in points as the page is shown; -1 (size untouched) otherwise.
+    static int pageSizeAtPath(const QString& path, int page, QSizeF* pageSize);
+    // 0 none, positive protected; -1 for an empty path or when the crypt info is not known.
+    static int pdfPasswordType(const QString& path);
+
+    static QImage newCGImageFromPDF(const QString& path, int page);
+    // `outMetadata`, when given, receives exactly the two DPI keys of the rendering.
+    static QImage newCGImageFromPDF(const QString& path, int page, QVariantMap* outMetadata);
+    static QImage newNSImageFromPDF(const QString& path, int page);
+    // Resized so that the longer side has `pixel` pixels.
+    static QImage newNSImageFromPDF(const QString& path, int page, int pixel);
+
+    static QImage newCGImageFromDRTIMG(const DRTIMG* record);
+    static DRTIMG* newDRTIMGFromPDF(const QString& path, int page);
+    static DRTIMG* newDRTIMGFromCGImage(const QImage& image, int xdpi, int ydpi);
+    static void releaseDRTIMG(DRTIMG* record);
+    static void releaseNativeDRTIMG(DRTIMG* record);
+
+    // Redraws the image at its pixel size, shrunk so that neither side exceeds `limit`.
+    static void scaleDownImageWithQuality(QImage* image, float limit);
+};

@@ -1,0 +1,233 @@
+#include "platform/imageio/ImageSource.h"
+
+#include "platform/imageio/ImageMetadata.h"
+#include "platform/imageio/ImageProperties.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform {
+
+namespace ip = imageprops;
+
+namespace {
+
+void raiseReaderLimitOnce()
+{
+    // Qt's readers refuse pictures above 256 MB by default, which a 100-megapixel photograph
+    // passes; our own limit is the one that counts.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int megabytes = int(ImageSource::kMaxDecodedBytes >> 20);
+        if (QImageReader::allocationLimit() < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+    });
+}
+
+quint16 be16(const QByteArray& b, qsizetype i)
+{
+    return quint16((quint8(b[i]) << 8) | quint8(b[i + 1]));
+}
+
+quint32 be32(const QByteArray& b, qsizetype i)
+{
+    return (quint32(be16(b, i)) << 16) | be16(b, i + 2);
+}
+
+// The JFIF header of a JPEG's first segment, when it has one.
+QVariantMap jfifOf(const QByteArray& head)
+{
+    if (head.size() < 20 || quint8(head[0]) != 0xFF || quint8(head[1]) != 0xD8 || quint8(head[2]) != 0xFF
+        || quint8(head[3]) != 0xE0 || be16(head, 4) < 16 || head.mid(6, 5) != QByteArray("JFIF\0", 5))
+        return {};
+    QVariantMap jfif;
+    jfif.insert(ip::kJFIFVersion, QVariantList {int(quint8(head[11])), int(quint8(head[12]))});
+    jfif.insert(ip::kJFIFDensityUnit, int(quint8(head[13])));
+    jfif.insert(ip::kJFIFXDensity, int(be16(head, 14)));
+    jfif.insert(ip::kJFIFYDensity, int(be16(head, 16)));
+    return jfif;
+}
+
+// Pixels per metre of a PNG's pHYs chunk, found among the chunks before the image data.
+bool pngDensity(const QByteArray& head, double* xdpi, double* ydpi)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!head.startsWith(signature))
+        return false;
+    qsizetype at = 8;
+    while (at + 8 <= head.size()) {
+        const quint32 length = be32(head, at);
+        const QByteArray type = head.mid(at + 4, 4);
+        if (type == "IDAT" || type == "IEND")
+            return false;
+        if (type == "pHYs" && length == 9 && at + 8 + 9 <= head.size()) {
+            if (quint8(head[at + 16]) != 1)
+                return false;  // aspect ratio only
+            *xdpi = be32(head, at + 8) * 0.0254;
+            *ydpi = be32(head, at + 12) * 0.0254;
+            return true;
+        }
+        if (length > quint32(head.size()))
+            return false;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
+bool isGrey(QImage::Format f)
+{
+    return f == QImage::Format_Grayscale8 || f == QImage::Format_Grayscale16 || f == QImage::Format_Mono
+        || f == QImage::Format_MonoLSB || f == QImage::Format_Alpha8;
+}
+
+int bitsPerComponent(QImage::Format f)
+{
+    switch (f) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return 1;
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+        return 16;
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        return 32;
+    default:
+        return 8;
+    }
+}
+
+} // namespace
+
+QString ImageSource::typeIdentifierOfFormat(const QByteArray& format)
+{
+    const QByteArray f = format.toLower();
+    if (f == "jpeg" || f == "jpg")
+        return ip::kTypeJPEG;
+    if (f == "png")
+        return ip::kTypePNG;
+    if (f == "tiff" || f == "tif")
+        return ip::kTypeTIFF;
+    if (f == "gif")
+        return ip::kTypeGIF;
+    if (f == "bmp")
+        return ip::kTypeBMP;
+    return f.isEmpty() ? QString() : QStringLiteral("public.") + QString::fromLatin1(f);
+}
+
+QByteArray ImageSource::formatOfTypeIdentifier(const QString& type)
+{
+    if (type == ip::kTypeJPEG)
+        return "jpeg";
+    if (type == ip::kTypePNG)
+        return "png";
+    if (type == ip::kTypeTIFF)
+        return "tiff";
+    if (type == ip::kTypeGIF)
+        return "gif";
+    if (type == ip::kTypeBMP)
+        return "bmp";
+    return {};
+}
+
+std::unique_ptr<ImageSource> ImageSource::open(const QString& path)
+{
+    raiseReaderLimitOnce();
+    if (path.isEmpty())
+        return nullptr;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead())
+        return nullptr;
+    std::unique_ptr<ImageSource> source(new ImageSource);
+    source->m_path = path;
+    source->m_format = reader.format();
+    source->m_type = typeIdentifierOfFormat(source->m_format);
+    source->m_count = qMax(1, reader.imageCount());
+    source->m_size = reader.size();
+    source->m_pixelFormat = reader.imageFormat();
+    return source;
+}
+
+QVariantMap ImageSource::properties() const
+{
+    QVariantMap props = ImageMetadata::read(m_path);
+    if (m_size.isValid()) {
+        props.insert(ip::kPixelWidth, m_size.width());
+        props.insert(ip::kPixelHeight, m_size.height());
+    }
+    if (m_pixelFormat != QImage::Format_Invalid) {
+        props.insert(ip::kDepth, bitsPerComponent(m_pixelFormat));
+        props.insert(ip::kColorModel, isGrey(m_pixelFormat) ? ip::kColorModelGray : ip::kColorModelRGB);
+        props.insert(ip::kHasAlpha,
+                     QImage::toPixelFormat(m_pixelFormat).alphaUsage() == QPixelFormat::UsesAlpha);
+    }
+
+    QByteArray head;
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(1 << 20);
+    const QVariantMap jfif = m_type == ip::kTypeJPEG ? jfifOf(head) : QVariantMap();
+    if (!jfif.isEmpty())
+        props.insert(ip::kJFIFDictionary, jfif);
+
+    double xdpi = 0, ydpi = 0;
+    const QVariantMap tiff = props.value(ip::kTIFFDictionary).toMap();
+    if (tiff.contains(ip::kTIFFXResolution) && tiff.contains(ip::kTIFFYResolution)) {
+        const double perCentimetre = tiff.value(ip::kTIFFResolutionUnit, 2).toInt() == 3 ? 2.54 : 1.0;
+        xdpi = tiff.value(ip::kTIFFXResolution).toDouble() * perCentimetre;
+        ydpi = tiff.value(ip::kTIFFYResolution).toDouble() * perCentimetre;
+    } else if (!jfif.isEmpty() && jfif.value(ip::kJFIFDensityUnit).toInt() != 0) {
+        const double perCentimetre = jfif.value(ip::kJFIFDensityUnit).toInt() == 2 ? 2.54 : 1.0;
+        xdpi = jfif.value(ip::kJFIFXDensity).toDouble() * perCentimetre;
+        ydpi = jfif.value(ip::kJFIFYDensity).toDouble() * perCentimetre;
+    } else if (m_type == ip::kTypePNG) {
+        pngDensity(head, &xdpi, &ydpi);
+    }
+    if (xdpi > 0 && ydpi > 0) {
+        props.insert(ip::kDPIWidth, xdpi);
+        props.insert(ip::kDPIHeight, ydpi);
+    }
+    return props;
+}
+
+QImage ImageSource::decode(const QSize& scaledSize) const
+{
+    if (m_size.isValid()) {
+        const QSize out = scaledSize.isValid() ? scaledSize : m_size;
+        const int bits = m_pixelFormat != QImage::Format_Invalid ? QImage::toPixelFormat(m_pixelFormat).bitsPerPixel() : 32;
+        if (qint64(out.width()) * out.height() * std::max(4, bits / 8) > kMaxDecodedBytes)
+            return {};
+    }
+    QImageReader reader(m_path, m_format);
+    reader.setAutoTransform(false);
+    if (scaledSize.isValid() && !scaledSize.isEmpty())
+        reader.setScaledSize(scaledSize);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        if (image.allGray())
+            image = image.convertToFormat(QImage::Format_Grayscale8);
+        else
+            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        break;
+    default:
+        break;
+    }
+    return image;
+}
+
+} // namespace platform

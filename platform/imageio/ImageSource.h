@@ -1,0 +1,55 @@
+// Reading a picture file the way the rest of the system expects of its image layer: what
+// kind of file it is, the property dictionary of its first image (pixel size, resolution,
+// colour model and depth, orientation, and the file's metadata), and the first image itself,
+// decoded as stored (no orientation applied) at full or at a reduced size.
+//
+// Decoding goes through Qt's image readers (JPEG, PNG, TIFF, GIF, BMP); a reduced picture is
+// decoded at that size directly where the format allows it (JPEG scales while decoding),
+// which keeps thumbnails of large photographs cheap.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace platform {
+
+class ImageSource {
+public:
+    // Refuses decoded pictures larger than this; the readers refuse them too.
+    static constexpr qint64 kMaxDecodedBytes = qint64(1) << 30;
+
+    // None when no reader knows the file.
+    static std::unique_ptr<ImageSource> open(const QString& path);
+
+    QString path() const { return m_path; }
+    // The type identifier of the file's content (imageprops::kTypeJPEG, ...).
+    QString typeIdentifier() const { return m_type; }
+    int count() const { return m_count; }
+    // The stored pixel size of the first image; invalid when the reader cannot tell.
+    QSize size() const { return m_size; }
+    QVariantMap properties() const;
+    // The first image as stored. With a valid `scaledSize` the picture comes out at that size.
+    // Palette pictures come out as grey or RGB(A); 16-bit pictures keep their 16 bits.
+    QImage decode(const QSize& scaledSize = QSize()) const;
+
+    // The type identifier of a format name of Qt's readers ("jpeg" -> "public.jpeg").
+    static QString typeIdentifierOfFormat(const QByteArray& format);
+    static QByteArray formatOfTypeIdentifier(const QString& type);
+
+private:
+    ImageSource() = default;
+
+    QString m_path;
+    QByteArray m_format;
+    QString m_type;
+    int m_count = 0;
+    QSize m_size;
+    QImage::Format m_pixelFormat = QImage::Format_Invalid;
+};
+
+} // namespace platform

@@ -1,0 +1,340 @@
+#include "platform/media/MovieFile.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QFile>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+void quietLibrariesOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // FFmpeg's informational chatter goes to stderr of the whole process.
+        if (av_log_get_level() > AV_LOG_ERROR)
+            av_log_set_level(AV_LOG_ERROR);
+    });
+}
+
+QString errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}
+
+} // namespace
+
+struct MovieFile::State {
+    QString path;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* current = nullptr;
+    AVFrame* pending = nullptr;  // decoded past a seek target, not yet current
+    SwsContext* scaler = nullptr;
+    int stream = -1;
+    AVRational timeBase {1, 1};
+    int64_t startPts = 0;
+    int rotation = 0;
+    QSize storedDisplaySize;  // pixel aspect applied, not yet turned
+    bool hasCurrent = false;
+    bool hasPending = false;
+    bool draining = false;
+    bool ended = false;
+    double currentTime = -1;
+
+    ~State()
+    {
+        sws_freeContext(scaler);
+        av_frame_free(&current);
+        av_frame_free(&pending);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    double secondsOf(const AVFrame* frame) const
+    {
+        int64_t pts = frame->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE)
+            pts = frame->pts;
+        if (pts == AV_NOPTS_VALUE)
+            return currentTime < 0 ? 0.0 : currentTime + frameDuration();
+        return double(pts - startPts) * av_q2d(timeBase);
+    }
+
+    double frameDuration() const
+    {
+        const AVRational rate = format->streams[stream]->avg_frame_rate;
+        return rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25.0;
+    }
+
+    // The next decoded frame into `out`; false at the end or on an error.
+    bool decodeInto(AVFrame* out)
+    {
+        if (ended)
+            return false;
+        for (;;) {
+            int result = avcodec_receive_frame(codec, out);
+            if (result == 0)
+                return true;
+            if (result != AVERROR(EAGAIN)) {
+                ended = true;
+                return false;
+            }
+            if (draining) {
+                ended = true;
+                return false;
+            }
+            result = av_read_frame(format, packet);
+            if (result < 0) {
+                avcodec_send_packet(codec, nullptr);
+                draining = true;
+                continue;
+            }
+            if (packet->stream_index == stream)
+                avcodec_send_packet(codec, packet);
+            av_packet_unref(packet);
+        }
+    }
+
+    bool next()
+    {
+        if (hasPending) {
+            std::swap(current, pending);
+            av_frame_unref(pending);
+            hasPending = false;
+        } else {
+            av_frame_unref(current);
+            if (!decodeInto(current)) {
+                hasCurrent = false;
+                return false;
+            }
+        }
+        currentTime = secondsOf(current);
+        hasCurrent = true;
+        return true;
+    }
+
+    bool seekTo(double seconds)
+    {
+        const double eps = frameDuration() / 1000.0;
+        // Demuxers land at or before the key frame asked for, but some only roughly: step
+        // further back until the first frame decoded lies at or before the target.
+        for (double back : {0.0, 1.0, 4.0, 16.0, -1.0}) {
+            const double from = back < 0 ? 0.0 : std::max(0.0, seconds - back);
+            const int64_t ts = startPts + int64_t(std::floor(from / av_q2d(timeBase)));
+            if (av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD) < 0
+                && (back >= 0 || avformat_seek_file(format, stream, INT64_MIN, startPts, startPts, 0) < 0))
+                continue;
+            avcodec_flush_buffers(codec);
+            draining = ended = hasPending = hasCurrent = false;
+            currentTime = -1;
+            av_frame_unref(current);
+            if (!decodeInto(current))
+                continue;
+            const double first = secondsOf(current);
+            if (first > seconds + eps && from > 0.0)
+                continue;  // landed too late; go further back
+            currentTime = first;
+            hasCurrent = true;
+            for (;;) {
+                av_frame_unref(pending);
+                if (!decodeInto(pending)) {
+                    // The last frame is current; it is shown until its own end.
+                    return seconds < currentTime + frameDuration() + eps;
+                }
+                const double t = secondsOf(pending);
+                if (t > seconds + eps) {
+                    hasPending = true;
+                    return true;
+                }
+                std::swap(current, pending);
+                currentTime = t;
+            }
+        }
+        return false;
+    }
+
+    QImage toImage(const AVFrame* frame)
+    {
+        const int width = storedDisplaySize.width();
+        const int height = storedDisplaySize.height();
+        if (width <= 0 || height <= 0 || frame->width <= 0 || frame->height <= 0)
+            return {};
+        scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
+                                      height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!scaler)
+            return {};
+        int space = frame->colorspace;
+        if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB)
+            space = frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+        const int* coefficients = sws_getCoefficients(space);
+        sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
+                                 1 << 16, 1 << 16);
+        QImage image(width, height, QImage::Format_RGB32);
+        if (image.isNull())
+            return {};
+        uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+        int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
+            return {};
+        if (rotation != 0)
+            image = image.transformed(QTransform().rotate(rotation));
+        return image;
+    }
+};
+
+MovieFile::MovieFile(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+MovieFile::~MovieFile() = default;
+
+std::unique_ptr<MovieFile> MovieFile::open(const QString& path, QString* error)
+{
+    quietLibrariesOnce();
+    auto fail = [error](const QString& why) -> std::unique_ptr<MovieFile> {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (path.isEmpty() || !QFile::exists(path))
+        return fail(QStringLiteral("no such file"));
+
+    auto state = std::make_unique<State>();
+    state->path = path;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    int result = avformat_open_input(&state->format, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return fail(errorText(result));
+    if ((result = avformat_find_stream_info(state->format, nullptr)) < 0)
+        return fail(errorText(result));
+    const AVCodec* decoder = nullptr;
+    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (state->stream < 0 || !decoder)
+        return fail(QStringLiteral("no picture track that can be decoded"));
+    AVStream* stream = state->format->streams[state->stream];
+    state->timeBase = stream->time_base;
+    state->startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+
+    state->codec = avcodec_alloc_context3(decoder);
+    if (!state->codec || avcodec_parameters_to_context(state->codec, stream->codecpar) < 0)
+        return fail(QStringLiteral("decoder setup failed"));
+    state->codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if ((result = avcodec_open2(state->codec, decoder, nullptr)) < 0)
+        return fail(errorText(result));
+    state->packet = av_packet_alloc();
+    state->current = av_frame_alloc();
+    state->pending = av_frame_alloc();
+    if (!state->packet || !state->current || !state->pending)
+        return fail(QStringLiteral("out of memory"));
+
+    if (const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+        // The matrix turns counter-clockwise; frames are shown turned the other way round.
+        const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+        if (std::isfinite(degrees)) {
+            int quarter = int(std::lround(degrees / 90.0)) % 4;
+            if (quarter < 0)
+                quarter += 4;
+            state->rotation = quarter * 90;
+        }
+    }
+    const int width = stream->codecpar->width;
+    const int height = stream->codecpar->height;
+    if (width <= 0 || height <= 0)
+        return fail(QStringLiteral("the picture track has no size"));
+    AVRational aspect = av_guess_sample_aspect_ratio(state->format, stream, nullptr);
+    double scale = aspect.num > 0 && aspect.den > 0 ? av_q2d(aspect) : 1.0;
+    if (!(scale > 0.01 && scale < 100))
+        scale = 1.0;
+    state->storedDisplaySize = QSize(std::max(1, int(std::lround(width * scale))), height);
+    return std::unique_ptr<MovieFile>(new MovieFile(std::move(state)));
+}
+
+QString MovieFile::path() const
+{
+    return m_state->path;
+}
+
+double MovieFile::duration() const
+{
+    const AVFormatContext* format = m_state->format;
+    const AVStream* stream = format->streams[m_state->stream];
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return double(stream->duration) * av_q2d(stream->time_base);
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        return double(format->duration) / AV_TIME_BASE;
+    return 0.0;
+}
+
+QSize MovieFile::naturalSize() const
+{
+    const QSize size = m_state->storedDisplaySize;
+    return m_state->rotation % 180 ? size.transposed() : size;
+}
+
+int MovieFile::rotation() const
+{
+    return m_state->rotation;
+}
+
+double MovieFile::frameRate() const
+{
+    const AVRational rate = m_state->format->streams[m_state->stream]->avg_frame_rate;
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+}
+
+QString MovieFile::codecName() const
+{
+    return QString::fromLatin1(m_state->codec->codec->name);
+}
+
+double MovieFile::currentTime() const
+{
+    return m_state->hasCurrent ? m_state->currentTime : -1.0;
+}
+
+bool MovieFile::seek(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return false;
+    return m_state->seekTo(std::max(0.0, seconds));
+}
+
+bool MovieFile::stepForward()
+{
+    return m_state->next();
+}
+
+QImage MovieFile::currentFrame()
+{
+    if (!m_state->hasCurrent && !m_state->next())
+        return {};
+    return m_state->toImage(m_state->current);
+}
+
+QImage MovieFile::frameAtTime(double seconds)
+{
+    if (!seek(seconds))
+        return {};
+    return currentFrame();
+}
+
+} // namespace platform

@@ -1,0 +1,204 @@
+#include "platform/media/MovieFile.h"
+
+#include "platform/testsupport/TestSupport.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using platform::MovieFile;
+
+namespace {
+
+QString moviesDir()
+{
+    return QString::fromLocal8Bit(qgetenv("LUMENO_TEST_MOVIES"));
+}
+
+QString sampleDir()
+{
+    return QString::fromLocal8Bit(qgetenv("LUMENO_OPENCV_SAMPLES"));
+}
+
+// Mean absolute difference per channel of two pictures of one size; 255 for different sizes.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col]))
+                + std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+struct PatternMovie {
+    const char* file;
+    const char* codec;
+    QSize natural;
+    QPoint redCorner;  // a point inside the red quadrant as the movie is shown
+};
+
+void PrintTo(const PatternMovie& movie, std::ostream* os)
+{
+    *os << movie.file;
+}
+
+class PatternMovies : public ::testing::TestWithParam<PatternMovie> {};
+
+} // namespace
+
+// Every codec and container: size, duration, the frames ffmpeg itself shows at 0 and 1 s,
+// stepping through all 50 frames, and a seek landing on exactly the frame stepping reaches.
+TEST_P(PatternMovies, FramesMatchFfmpegAndStepping)
+{
+    const PatternMovie m = GetParam();
+    const QString path = moviesDir() + QLatin1Char('/') + QLatin1String(m.file);
+    QString error;
+    auto movie = MovieFile::open(path, &error);
+    ASSERT_TRUE(movie) << m.file << ": " << error.toStdString();
+    EXPECT_EQ(movie->codecName(), QLatin1String(m.codec));
+    EXPECT_EQ(movie->naturalSize(), m.natural);
+    EXPECT_NEAR(movie->duration(), 2.0, 0.05);
+    EXPECT_NEAR(movie->frameRate(), 25.0, 0.01);
+    EXPECT_LT(movie->currentTime(), 0);
+
+    const QImage first = movie->currentFrame();
+    ASSERT_EQ(first.size(), m.natural);
+    EXPECT_EQ(movie->currentTime(), 0.0);
+    const QColor red = first.pixelColor(m.redCorner);
+    EXPECT_GT(red.red(), 200) << m.file;
+    EXPECT_LT(red.blue(), 60) << m.file;
+    const QString base = path.left(path.lastIndexOf(QLatin1Char('.')));
+    EXPECT_LT(meanDifference(first, QImage(base + QLatin1String(".frame0.png"))), 3.0) << m.file;
+
+    QImage stepped25;
+    int frames = 1;
+    double last = movie->currentTime();
+    while (movie->stepForward()) {
+        EXPECT_GT(movie->currentTime(), last);
+        last = movie->currentTime();
+        if (frames == 25)
+            stepped25 = movie->currentFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 50);
+    EXPECT_NEAR(last, 49 / 25.0, 1e-6);
+    EXPECT_FALSE(movie->stepForward());
+
+    // Backwards from the end, to the middle of frame 25's display time.
+    ASSERT_TRUE(movie->seek(1.01));
+    EXPECT_NEAR(movie->currentTime(), 1.0, 1e-6);
+    const QImage seeked = movie->currentFrame();
+    EXPECT_EQ(seeked, stepped25) << "the seek decoded another frame than stepping reached";
+    EXPECT_LT(meanDifference(seeked, QImage(base + QLatin1String(".frame25.png"))), 3.0);
+    EXPECT_NEAR(qGreen(seeked.pixel(m.natural.width() - 2, m.natural.height() - 2)), 100, 6);
+    // The frame after a seek is the next one, not the one decoded while seeking.
+    ASSERT_TRUE(movie->stepForward());
+    EXPECT_NEAR(movie->currentTime(), 1.04, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, PatternMovies,
+                         ::testing::Values(PatternMovie {"h264.mp4", "h264", {160, 120}, {10, 10}},
+                                           PatternMovie {"hevc.mp4", "hevc", {160, 120}, {10, 10}},
+                                           PatternMovie {"mpeg4.mov", "mpeg4", {160, 120}, {10, 10}},
+                                           PatternMovie {"mjpeg.mov", "mjpeg", {160, 120}, {10, 10}},
+                                           PatternMovie {"rotated.mov", "h264", {120, 160}, {10, 150}},
+                                           PatternMovie {"wide.mp4", "h264", {320, 120}, {150, 10}}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(MovieFile, SeekEdges)
+{
+    auto movie = MovieFile::open(moviesDir() + QLatin1String("/h264.mp4"));
+    ASSERT_TRUE(movie);
+    // The last frame starts at 1.96 s and is shown until 2.0 s.
+    EXPECT_TRUE(movie->seek(1.99));
+    EXPECT_NEAR(movie->currentTime(), 1.96, 1e-6);
+    EXPECT_FALSE(movie->seek(2.5));
+    EXPECT_TRUE(movie->seek(-3));
+    EXPECT_EQ(movie->currentTime(), 0.0);
+    EXPECT_FALSE(movie->seek(std::nan("")));
+    const QImage a = movie->frameAtTime(0.5);
+    const QImage b = movie->frameAtTime(0.52);
+    const QImage c = movie->frameAtTime(0.5);
+    EXPECT_FALSE(a.isNull());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, c);
+}
+
+// Real movies of opencv-doc: an MPEG-4 v3 AVI without sound and an MPEG-4 AVI with sound.
+TEST(MovieFile, OpenCvSampleMovies)
+{
+    auto vtest = MovieFile::open(sampleDir() + QLatin1String("/vtest.avi"));
+    ASSERT_TRUE(vtest) << "opencv-doc is in scripts/deps/common-image.txt";
+    EXPECT_EQ(vtest->naturalSize(), QSize(768, 576));
+    EXPECT_NEAR(vtest->duration(), 79.5, 0.1);
+    QImage stepped;
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(vtest->stepForward());
+    stepped = vtest->currentFrame();  // frame 399 at 10 frames per second
+    EXPECT_NEAR(vtest->currentTime(), 39.9, 1e-6);
+    ASSERT_TRUE(vtest->seek(39.95));
+    EXPECT_EQ(vtest->currentFrame(), stepped);
+
+    auto megamind = MovieFile::open(sampleDir() + QLatin1String("/Megamind.avi"));
+    ASSERT_TRUE(megamind);
+    EXPECT_EQ(megamind->naturalSize(), QSize(720, 528));
+    EXPECT_NEAR(megamind->duration(), 11.26, 0.05);
+    const QImage frame = megamind->frameAtTime(5.0);
+    ASSERT_EQ(frame.size(), QSize(720, 528));
+    EXPECT_NEAR(megamind->currentTime(), 5.0, 1.0 / 23.976);
+}
+
+TEST(MovieFile, RefusesWhatIsNoMovie)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.mov"));
+    ASSERT_TRUE(testsupport::writeFile(text, QByteArray(4096, 'x')));
+    QString error;
+    EXPECT_FALSE(MovieFile::open(text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(MovieFile::open(dir.filePath(QStringLiteral("missing.mp4"))));
+    EXPECT_FALSE(MovieFile::open(QString()));
+
+    // A cut-off movie: refused, or frames up to the cut at most; never a crash.
+    const QByteArray whole = testsupport::readFile(moviesDir() + QLatin1String("/mpeg4.mov"));
+    ASSERT_GT(whole.size(), 8000);
+    const QString cut = dir.filePath(QStringLiteral("cut.mov"));
+    ASSERT_TRUE(testsupport::writeFile(cut, whole.left(whole.size() / 2)));
+    if (auto movie = MovieFile::open(cut)) {
+        int frames = 0;
+        while (movie->stepForward() && frames < 100)
+            ++frames;
+        EXPECT_LT(frames, 100);
+    }
+}
+
+// A name is a file name, never a protocol: "concat:" would otherwise join two files.
+TEST(MovieFile, NamesAreNeverProtocols)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString name = QStringLiteral("concat:h264.mp4|h264.mp4");
+    ASSERT_TRUE(QFile::copy(moviesDir() + QLatin1String("/h264.mp4"), dir.filePath(name)));
+    ASSERT_TRUE(QFile::copy(moviesDir() + QLatin1String("/h264.mp4"), dir.filePath(QStringLiteral("h264.mp4"))));
+    auto movie = MovieFile::open(dir.filePath(name));
+    ASSERT_TRUE(movie);
+    EXPECT_NEAR(movie->duration(), 2.0, 0.05);
+}

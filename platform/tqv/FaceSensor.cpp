@@ -1,0 +1,328 @@
+#include "platform/tqv/FaceSensor.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tqv {
+
+namespace {
+
+// Where a frontal detection box puts the eyes, as fractions of its side.
+constexpr double kEyeY = 0.38;
+constexpr double kLeftEyeX = 0.30;
+constexpr double kRightEyeX = 0.70;
+// Eye and mouth searches run on crops scaled so that the face box is this wide.
+constexpr int kLandmarkCropWidth = 144;
+// A confirming detection must have about the candidate's size.
+constexpr double kConfirmMinSize = 0.7;
+constexpr double kConfirmMaxSize = 1.4;
+// A face without eyes must also have been found with some confidence by the LBP cascade.
+constexpr double kStrengthWithoutEyes = 2.0;
+
+// The identification library's scale of a picture into 96 to 6000 pixels a side.
+double libraryScale(double w, double h)
+{
+    auto one = [](double v) { return v < 96 ? 96 / v : (v > 6000 ? 6000 / v : 1.0); };
+    const double sx = one(w), sy = one(h);
+    if (sx < 1 && sy < 1)
+        return std::min(sx, sy);
+    if (sx > 1 && sy > 1)
+        return std::max(sx, sy);
+    if (sx == 1)
+        return sy;
+    if (sy <= 1)
+        return sx;
+    return 0;
+}
+
+class Frames {
+public:
+    // `reducedStored` is the size of the reduced copy before it was turned upright; a
+    // reduced pixel spans `scale` pixels of the stored picture in each direction.
+    Frames(const ImageSource& s, Orientation o, cv::Size reducedStored, cv::Point2d scale)
+        : m_source(s), m_orientation(o), m_scale(scale), m_stored(s.width, s.height), m_reducedStored(reducedStored)
+    {
+    }
+
+    // A point of the reduced upright copy in the full upright picture.
+    cv::Point2d fullUpright(cv::Point2d reducedUpright) const
+    {
+        const cv::Point2d rs = m_orientation.toStored(reducedUpright, m_reducedStored);
+        return m_orientation.toUpright(cv::Point2d(rs.x * m_scale.x, rs.y * m_scale.y), m_stored);
+    }
+    cv::Point2d stored(cv::Point2d fullUpright) const { return m_orientation.toStored(fullUpright, m_stored); }
+    cv::Size uprightSize() const { return m_orientation.uprightSize(m_stored); }
+
+    // A grey crop of a rectangle of the full upright picture, upright, at `size`.
+    cv::Mat uprightCrop(cv::Rect2d region, cv::Size size) const
+    {
+        const cv::Point2d a = stored(region.tl()), b = stored(region.br());
+        const cv::Rect2d storedRegion(cv::Point2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                      cv::Point2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+        const cv::Size storedSize = m_orientation.swapsSides() ? cv::Size(size.height, size.width) : size;
+        cv::Mat crop = greyCrop(m_source, storedRegion, storedSize);
+        return crop.empty() ? crop : m_orientation.upright(crop);
+    }
+
+private:
+    const ImageSource& m_source;
+    Orientation m_orientation;
+    cv::Point2d m_scale;
+    cv::Size m_stored;
+    cv::Size m_reducedStored;
+};
+
+struct Landmarks {
+    std::optional<cv::Point2d> leftEye, rightEye, mouth; // upright, full resolution
+};
+
+cv::Point2d centre(const cv::Rect& r)
+{
+    return {r.x + r.width / 2.0, r.y + r.height / 2.0};
+}
+
+// The eyes inside the face box: the best left and right detections of the upper face, in
+// crop pixels of a crop kLandmarkCropWidth wide.
+void findEyes(const cv::Mat& band, double bandTop, double side, CascadeSet& c, Landmarks& out, const cv::Rect2d& box)
+{
+    std::vector<cv::Rect> found;
+    const int minEye = std::max(20, static_cast<int>(side * 0.12));
+    const int maxEye = static_cast<int>(side * 0.40);
+    c.eyes.detectMultiScale(band, found, 1.1, 3, 0, cv::Size(minEye, minEye), cv::Size(maxEye, maxEye));
+    const double expectY = kEyeY * side - bandTop;
+    std::optional<cv::Point2d> bestLeft, bestRight;
+    double scoreLeft = 1e9, scoreRight = 1e9;
+    for (const cv::Rect& r : found) {
+        const cv::Point2d p = centre(r);
+        const double dy = std::fabs(p.y - expectY) / side;
+        if (dy > 0.16)
+            continue;
+        if (p.x < side * 0.5) {
+            const double s = std::fabs(p.x - kLeftEyeX * side) / side + dy;
+            if (p.x > side * 0.08 && s < scoreLeft)
+                scoreLeft = s, bestLeft = p;
+        } else {
+            const double s = std::fabs(p.x - kRightEyeX * side) / side + dy;
+            if (p.x < side * 0.92 && s < scoreRight)
+                scoreRight = s, bestRight = p;
+        }
+    }
+    const double k = box.width / side; // crop pixels to full pixels
+    auto toFull = [&](cv::Point2d p) { return cv::Point2d(box.x + p.x * k, box.y + (p.y + bandTop) * k); };
+    if (bestLeft && bestRight) {
+        const double dist = bestRight->x - bestLeft->x;
+        // A pair too close together or too far apart is two detections of one eye or
+        // of eyebrows and eyes; keep the one nearer to where an eye should be.
+        if (dist < 0.25 * side || dist > 0.65 * side || std::fabs(bestRight->y - bestLeft->y) > 0.2 * side) {
+            if (scoreLeft <= scoreRight)
+                bestRight.reset();
+            else
+                bestLeft.reset();
+        }
+    }
+    if (bestLeft)
+        out.leftEye = toFull(*bestLeft);
+    if (bestRight)
+        out.rightEye = toFull(*bestRight);
+}
+
+void findMouth(const Frames& frames, cv::Point2d leftEye, cv::Point2d rightEye, CascadeSet& c,
+               Landmarks& out)
+{
+    const cv::Point2d expected = mouthFromEyes(leftEye, rightEye);
+    const double d = cv::norm(rightEye - leftEye);
+    // The lower face, from just below the eyes to a little below the box.
+    const cv::Rect2d region(expected.x - 0.9 * d, expected.y - 0.6 * d, 1.8 * d, 1.2 * d);
+    const double k = region.width / kLandmarkCropWidth;
+    const cv::Size size(kLandmarkCropWidth, std::max(1, static_cast<int>(std::lround(region.height / k))));
+    const cv::Mat crop = frames.uprightCrop(region, size);
+    if (crop.empty())
+        return;
+    std::vector<cv::Rect> found;
+    const double dc = d / k; // eye distance in crop pixels
+    c.mouth.detectMultiScale(crop, found, 1.1, 8, 0, cv::Size(static_cast<int>(0.6 * dc), static_cast<int>(0.3 * dc)),
+                             cv::Size(static_cast<int>(1.6 * dc), static_cast<int>(0.9 * dc)));
+    const cv::Point2d expectedCrop((expected.x - region.x) / k, (expected.y - region.y) / k);
+    double best = 0.35 * dc;
+    for (const cv::Rect& r : found) {
+        const double off = cv::norm(centre(r) - expectedCrop);
+        if (off < best) {
+            best = off;
+            out.mouth = cv::Point2d(region.x + centre(r).x * k, region.y + centre(r).y * k);
+        }
+    }
+}
+
+// A second, Haar frontal-face detector looks at the candidate and its surroundings; the
+// LBP cascade alone takes hands, folds and textures for faces now and then.
+bool confirmFace(const Frames& frames, const cv::Rect2d& box, CascadeSet& c)
+{
+    const double margin = 0.35 * box.width;
+    const cv::Rect2d region(box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin);
+    constexpr int kSide = 112;
+    const cv::Mat crop = frames.uprightCrop(region, cv::Size(kSide, kSide));
+    if (crop.empty())
+        return false;
+    const double faceInCrop = box.width / region.width * kSide;
+    std::vector<cv::Rect> found;
+    c.confirm.detectMultiScale(crop, found, 1.08, 3, 0,
+                               cv::Size(static_cast<int>(faceInCrop * kConfirmMinSize), static_cast<int>(faceInCrop * kConfirmMinSize)),
+                               cv::Size(static_cast<int>(faceInCrop * kConfirmMaxSize), static_cast<int>(faceInCrop * kConfirmMaxSize)));
+    const cv::Point2d middle(kSide / 2.0, kSide / 2.0);
+    for (const cv::Rect& r : found)
+        if (cv::norm(centre(r) - middle) < 0.25 * faceInCrop)
+            return true;
+    return false;
+}
+
+} // namespace
+
+double FaceSensor::minimumQuadSide(int width, int height)
+{
+    const double s = libraryScale(width, height);
+    // 32 pixels after the library's scaling, with room for the corner adjustment by one
+    // pixel and the truncation of the corners to whole pixels.
+    const double side = 35.0 / (s > 0 ? s : 1.0);
+    return std::max(35.0, side);
+}
+
+ReducedCopy FaceSensor::reduce(const ImageSource& source, double targetPixels)
+{
+    const double pixels = static_cast<double>(source.width) * source.height;
+    ReducedCopy r;
+    r.factor = std::max(1, static_cast<int>(std::floor(std::sqrt(pixels / targetPixels))));
+    r.rgb = reduceToRgb(source, r.factor);
+    return r;
+}
+
+std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const ReducedCopy& reducedCopy, Orientation orientation,
+                                          const FaceSearch& search, CascadeSet& cascades)
+{
+    // The whole-factor box reduction is fast; the rest of the way to about the wanted size
+    // is a resampling of the small copy.
+    const cv::Mat& reduced = reducedCopy.rgb;
+    const int factor = reducedCopy.factor;
+    if (reduced.empty())
+        return {};
+    cv::Mat grey;
+    cv::cvtColor(reduced, grey, cv::COLOR_RGB2GRAY);
+    if (grey.total() > 1.25 * search.targetPixels) {
+        const double t = std::sqrt(search.targetPixels / static_cast<double>(grey.total()));
+        cv::Mat smaller;
+        cv::resize(grey, smaller, cv::Size(std::max(1, static_cast<int>(std::lround(grey.cols * t))),
+                                           std::max(1, static_cast<int>(std::lround(grey.rows * t)))),
+                   0, 0, cv::INTER_AREA);
+        grey = smaller;
+    }
+    const cv::Size reducedStored = grey.size();
+    const cv::Point2d scale(static_cast<double>(reduced.cols * factor) / grey.cols,
+                            static_cast<double>(reduced.rows * factor) / grey.rows);
+    grey = orientation.upright(grey);
+
+    std::vector<cv::Rect> boxes;
+    std::vector<int> levels;
+    std::vector<double> weights;
+    cascades.face.detectMultiScale(grey, boxes, levels, weights, search.scaleStep, search.minNeighbours, 0,
+                                   cv::Size(search.minWindow, search.minWindow), cv::Size(), true);
+
+    const Frames frames(source, orientation, reducedStored, scale);
+    const cv::Size upright = frames.uprightSize();
+    const double minSide = minimumQuadSide(source.width, source.height);
+
+    std::vector<SensedFace> faces;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const cv::Rect& r = boxes[i];
+        const cv::Point2d a = frames.fullUpright(cv::Point2d(r.x, r.y));
+        const cv::Point2d b = frames.fullUpright(cv::Point2d(r.x + r.width, r.y + r.height));
+        const cv::Rect2d box(cv::Point2d(std::min(a.x, b.x), std::min(a.y, b.y)), cv::Point2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+
+        // Eyes in the upper face.
+        Landmarks marks;
+        const double bandTop = 0.12 * kLandmarkCropWidth, bandBottom = 0.62 * kLandmarkCropWidth;
+        const double k = box.width / kLandmarkCropWidth;
+        const cv::Rect2d bandRegion(box.x, box.y + bandTop * k, box.width, (bandBottom - bandTop) * k);
+        const cv::Mat band = frames.uprightCrop(bandRegion, cv::Size(kLandmarkCropWidth, static_cast<int>(bandBottom - bandTop)));
+        if (!band.empty())
+            findEyes(band, bandTop, kLandmarkCropWidth, cascades, marks, box);
+
+        SensedFace face;
+        face.strength = i < weights.size() ? weights[i] : 0;
+        face.leftEyeFound = marks.leftEye.has_value();
+        face.rightEyeFound = marks.rightEye.has_value();
+        if (!face.leftEyeFound && !face.rightEyeFound
+            && (face.strength < kStrengthWithoutEyes || !confirmFace(frames, box, cascades)))
+            continue;
+
+        // A missing eye takes the usual eye distance from the found one; with neither, both
+        // take their usual place in the box.
+        const double eyeDistance = (kRightEyeX - kLeftEyeX) * box.width;
+        cv::Point2d left(box.x + kLeftEyeX * box.width, box.y + kEyeY * box.height);
+        cv::Point2d right(box.x + kRightEyeX * box.width, box.y + kEyeY * box.height);
+        if (marks.leftEye && marks.rightEye) {
+            left = *marks.leftEye;
+            right = *marks.rightEye;
+        } else if (marks.leftEye) {
+            left = *marks.leftEye;
+            right = cv::Point2d(left.x + eyeDistance, left.y);
+        } else if (marks.rightEye) {
+            right = *marks.rightEye;
+            left = cv::Point2d(right.x - eyeDistance, right.y);
+        }
+        findMouth(frames, left, right, cascades, marks);
+        face.mouthFound = marks.mouth.has_value();
+        const cv::Point2d mouth = marks.mouth ? *marks.mouth : mouthFromEyes(left, right);
+
+        FacePoints up = quadrangleFromEyes(left, right, mouth);
+        if (!fitInside(up, upright.width, upright.height))
+            continue;
+        if (topEdge(up) < minSide || leftEdge(up) < minSide)
+            continue;
+
+        // Into the stored picture. A mirroring orientation turns the face's left into the
+        // stored picture's right; swapping the names keeps the corners in reading order.
+        FacePoints st;
+        st.leftTop = frames.stored(up.leftTop);
+        st.rightTop = frames.stored(up.rightTop);
+        st.leftBottom = frames.stored(up.leftBottom);
+        st.rightBottom = frames.stored(up.rightBottom);
+        st.leftEye = frames.stored(up.leftEye);
+        st.rightEye = frames.stored(up.rightEye);
+        st.mouth = frames.stored(up.mouth);
+        if (orientation.mirrors()) {
+            std::swap(st.leftTop, st.rightTop);
+            std::swap(st.leftBottom, st.rightBottom);
+            std::swap(st.leftEye, st.rightEye);
+            std::swap(face.leftEyeFound, face.rightEyeFound);
+        }
+        face.points = st;
+        face.uprightBox = box;
+        faces.push_back(face);
+    }
+
+    // One face found twice (two scales, or a box inside another): keep the surer one.
+    std::sort(faces.begin(), faces.end(), [](const SensedFace& a, const SensedFace& b) { return a.strength > b.strength; });
+    std::vector<SensedFace> kept;
+    for (const SensedFace& f : faces) {
+        const std::array<cv::Point2d, 4> q{f.points.leftTop, f.points.rightTop, f.points.rightBottom, f.points.leftBottom};
+        bool duplicate = false;
+        for (const SensedFace& k : kept) {
+            const std::array<cv::Point2d, 4> p{k.points.leftTop, k.points.rightTop, k.points.rightBottom, k.points.leftBottom};
+            const double shared = quadIntersectionArea(q, p);
+            if (shared > 0.5 * std::min(quadArea(q), quadArea(p)))
+                duplicate = true;
+        }
+        if (!duplicate)
+            kept.push_back(f);
+        if (static_cast<int>(kept.size()) >= search.maxFaces)
+            break;
+    }
+    std::sort(kept.begin(), kept.end(), [](const SensedFace& a, const SensedFace& b) {
+        return a.uprightBox.x + a.uprightBox.width / 2 < b.uprightBox.x + b.uprightBox.width / 2;
+    });
+    return kept;
+}
+
+} // namespace tqv

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes the small movies that the movie tests read, into the folder given (created when
+# missing). Each is 2 s at 25 frames per second, 160x120 pixels: the top-left quadrant is
+# red, the rest blue, and the green level of frame N is 4*N, so a test can tell both how a
+# frame is turned and which frame it is. Codecs and containers vary; one movie carries a
+# quarter-turn display matrix (which ffmpeg
+# shows turned counter-clockwise), one a pixel aspect of 2:1. Megamind.avi of opencv-doc is
+# copied into an MPEG-4 container as a real movie with sound.
+set -euo pipefail
+out=${1:?usage: make-test-movies.sh <folder>}
+mkdir -p "$out"
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+
+src=(-f lavfi -i "nullsrc=s=160x120:r=25:d=2,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='4*N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'")
+
+ff "${src[@]}" -c:v libx264 -preset veryfast -crf 12 -g 12 -bf 2 -pix_fmt yuv420p "$out/h264.mp4"
+ff "${src[@]}" -c:v libx265 -preset veryfast -crf 12 -tag:v hvc1 -x265-params log-level=error -pix_fmt yuv420p "$out/hevc.mp4"
+ff "${src[@]}" -c:v mpeg4 -q:v 2 -g 10 "$out/mpeg4.mov"
+ff "${src[@]}" -c:v mjpeg -q:v 2 -pix_fmt yuvj420p "$out/mjpeg.mov"
+# The rotation tag becomes a display matrix only when the stream is copied.
+ff -i "$out/h264.mp4" -c copy -metadata:s:v:0 rotate=90 "$out/rotated.mov"
+ff "${src[@]}" -vf setsar=2/1 -c:v libx264 -preset veryfast -crf 12 -pix_fmt yuv420p "$out/wide.mp4"
+
+megamind=/usr/share/doc/opencv-doc/examples/data/Megamind.avi
+if [ -f "$megamind" ]; then
+  ff -i "$megamind" -c copy "$out/Megamind.mp4"
+fi
+# What ffmpeg itself shows, as the tests' reference: frames 0 and 25, turned and scaled to
+# the display size as its player would.
+for movie in "$out"/*.mp4 "$out"/*.mov; do
+  base=${movie%.*}
+  ff -i "$movie" -vf "scale=iw*sar:ih,select=eq(n\,0)" -frames:v 1 -pix_fmt rgb24 "$base.frame0.png"
+  ff -i "$movie" -vf "scale=iw*sar:ih,select=eq(n\,25)" -frames:v 1 -pix_fmt rgb24 "$base.frame25.png"
+done
+touch "$out/.stamp"

@@ -1,0 +1,155 @@
+// The face identification API of the catalog. The library holds one face dictionary at a
+// time (at most 200 persons of at most 5 features); the store "MNL.dat" keeps any number
+// of them (at most 150) as numbered records. MNLHelper keeps the two in step: the record
+// whose dictionary the library holds is the active one, others are loaded on demand, and
+// every change is written back to its record before the call returns. Persons are named
+// across records by external ids, (record index << 32) | person id.
+//
+// Beside the store lies "MNLInfo.plist" with the version of the face model the stored
+// features were made with. When the model changes, or when a damaged store had to be set
+// aside, featureRebuildNeeded() says so until the catalog has re-extracted and
+// re-registered its faces' features and called recordFeaturesRebuilt(). The catalog asks
+// right after opening the helper; to rebuild it pauses registration, terminates the
+// helper, calls removeFaceDictionaryData() and opens a new one (the version record stays,
+// so an interrupted rebuild is asked for again at the next start), clears every face's
+// link and every person's dictionary persons, gives each face not drawn by hand a new
+// feature (featureWithImage() on its picture at its stored position; for
+// DictionaryReplaced the stored feature bytes will do), registers it as moving faces
+// to a person does, and finally calls recordFeaturesRebuilt().
+//
+// Nearly everything is class-wide; the one instance made by instance() opens the store
+// and holds the shared MNLWrapper. Nothing here locks: callers serialise their calls.
+#pragma once
+
+#include "facematch/api/MNL.h"
+#include "wrappers/mnl/FacePositionCompat.h"
+#include "wrappers/mnl/MNLIndexPerson.h"
+#include "wrappers/mnl/MNLWSimilarity.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class MNLWrapper;
+class MNLDataHeaderEntity;
+
+class MNLHelper {
+public:
+    static constexpr int64_t kNoPerson = INT64_MIN;   // external id of no person
+    static constexpr int32_t kNoCount = INT32_MIN;    // a count that could not be read
+    static constexpr int32_t kNoIndex = INT32_MIN;    // a record index that could not be had
+    static constexpr int32_t kFullFeatureId = INT32_MIN; // feature id of a registration refused for a full person
+    static constexpr int32_t kMaxPersonsPerRecord = 200;
+    static constexpr int32_t kMaxRecords = 150;
+    static constexpr int32_t kMaxFeaturesPerPerson = 5;
+    static constexpr const char* kStoreName = "MNL.dat";
+    static constexpr const char* kInfoName = "MNLInfo.plist";
+
+    // Why the catalog must rebuild the features it keeps.
+    enum class FeatureRebuild {
+        None = 0,
+        ModelVersionChanged = 1, // stored features come from another face model: extract them again
+        DictionaryReplaced = 2,  // the store was damaged and set aside: register the features again
+    };
+
+    ~MNLHelper();
+    MNLHelper(const MNLHelper&) = delete;
+    MNLHelper& operator=(const MNLHelper&) = delete;
+
+    // Lifecycle.
+    static void setFolderPath(const QString& folder);
+    static void releaseFolderPath();
+    static QString faceDicPath();
+    // The shared helper; null when the store cannot be opened (a later call tries again).
+    static std::shared_ptr<MNLHelper> instance();
+    void terminate();
+    // Deletes the store file; the model-version record beside it stays.
+    static void removeFaceDictionaryData();
+    std::shared_ptr<MNLWrapper> mnlWrapper() const { return m_mnlWrapper; }
+
+    // Model version of the stored features.
+    static FeatureRebuild featureRebuildNeeded();
+    // The version in use, or -1 when the library cannot tell.
+    static int32_t currentModelVersion();
+    // Records that every stored feature now comes from the model in use.
+    static bool recordFeaturesRebuilt();
+    // Where a damaged store was set aside at the last opening; empty when none was.
+    static QString setAsideStorePath();
+
+    // External ids.
+    static int64_t convertExternalPersonId(int32_t index, int32_t personId);
+    static MNLIndexPerson getMnlDataIndexAndPersonId(int64_t externalId);
+
+    // Records and the library.
+    static uint32_t activateMnlData(int32_t index);
+    static uint32_t createNewMnlData();
+    static bool existMnlData(int32_t index);
+    static uint32_t saveMnlDictionaryData(int32_t index);
+    static int32_t activeMnlDataIndex();
+
+    // Persons and features.
+    static int64_t getNewPersonId();
+    static uint32_t registerFeature(const QByteArray& feature, int64_t personID, int32_t* featureID, bool* newPerson);
+    static uint32_t removeFeature(int64_t personID, int32_t featureId, bool* available);
+    static uint32_t removeFeaturesOfPersonalId(int64_t personID);
+    // Drops the listed persons whole and the listed [person, feature] pairs, record by record.
+    static uint32_t removeFeature(const QList<int64_t>& personIds, const QList<std::pair<int64_t, int32_t>>& featureIds);
+    static int32_t getFeatureIdCount(int64_t externalId);
+    static int32_t getFeatureIdCount(int32_t index, int32_t personId);
+    static std::optional<QList<int32_t>> getFeatureIdList(int64_t externalId);
+    static std::optional<QList<int32_t>> getFeatureIdList(int32_t index, int32_t personId);
+    static int32_t getRegisteredPersonIdCount(int32_t index);
+    static std::optional<QList<int32_t>> getRegisteredPersonIdList(int32_t index);
+    static std::optional<QList<int64_t>> getRegisteredPersonIdList();
+    static int32_t searchIndexOfNotMaxPersonIdCount();
+    // On the dictionary the library holds now, without loading.
+    static uint32_t featureIdCount(int64_t personId, int32_t* count);
+    static uint32_t allFeatureCount(int32_t* count);
+
+    // Face matching.
+    static uint32_t mnlInfo(const QImage* bitmap, const FacePosition* facePos, QList<MNLWSimilarity>* simiArray,
+                            QByteArray* feature, int32_t* personIdCount);
+    static int64_t checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold);
+    static uint32_t calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarity>* simiArray, int32_t* personalIdCount);
+    static uint32_t extractFeature(const MNLfaceImage* face, QByteArray* feature);
+    // The feature of one face without the similarity pass, for rebuilding stored features.
+    static uint32_t featureWithImage(const QImage* bitmap, const FacePosition* facePos, QByteArray* feature);
+    static uint32_t faceImageWithImageRep(const QImage* bitmap, MNLfacePosition* facePos, float scale,
+                                          MNLfaceImage** faceImage);
+    static MNLimage* convertImage(const QImage* bitmap);
+    static MNLfacePosition* newPosition(const FacePosition* facePos);
+    static void deletePosition(MNLfacePosition* position);
+    static void transformFacePositionWithScale(MNLfacePosition* position, float scale);
+    static void transformFacePositionWithPosition(MNLfacePosition* position, QPointF offset);
+    // The larger similarity first.
+    static bool compareSimilarities(const MNLWSimilarity& a, const MNLWSimilarity& b);
+
+    // The store (the face dictionary file).
+    static std::optional<MNLDataHeaderEntity> getMnlDataHeaderEntity();
+    static bool setMnlDataHeaderEntity(const MNLDataHeaderEntity* header);
+    static bool updateMnlDataSeekList();
+    static std::optional<QByteArray> readMnlData(int32_t index);
+    static bool writeMnlData(int32_t index, const QByteArray& data);
+    static int32_t writeAddMnlData(const QByteArray& data);
+    static int32_t mnlDataCount();
+    static int32_t maxPersonId();
+
+private:
+    MNLHelper() = default;
+    static bool openStore();
+    static void closeStore();
+    static bool storeLooksDamaged();
+    static bool validateRecords();
+    static bool setStoreAside();
+    static void checkModelVersion(bool storeIsNew);
+    static uint32_t prepareFace(const QImage* bitmap, const FacePosition* facePos, MNLfaceImage** face);
+
+    std::shared_ptr<MNLWrapper> m_mnlWrapper;
+};

@@ -1,0 +1,266 @@
+// Face matching: the picture and the face position prepared for the library, the
+// similarity of one face to every person of every record, its feature, and the rule that
+// says whether the best candidate is the same person.
+#include "wrappers/mnl/MNLHelper.h"
+
+#include "wrappers/mnl/MNLImageSupport.h"
+#include "wrappers/mnl/MNLWImage.h"
+#include "wrappers/mnl/MNLWrapper.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kMinSide = 96;
+constexpr double kMaxSide = 6000;
+
+// A coordinate truncated toward zero; false for one no picture can have.
+bool truncated(double v, int32_t* out)
+{
+    if (!std::isfinite(v) || v <= double(INT32_MIN) - 1 || v >= double(INT32_MAX) + 1)
+        return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t truncatedOrClamped(double v)
+{
+    int32_t out = 0;
+    if (truncated(v, &out))
+        return out;
+    return v > 0 ? INT32_MAX : INT32_MIN; // NaN too goes to a corner the library refuses
+}
+
+template <class F>
+void forEachCorner(MNLfacePosition* p, F f)
+{
+    f(p->leftTopX, p->leftTopY);
+    f(p->rightTopX, p->rightTopY);
+    f(p->leftBottomX, p->leftBottomY);
+    f(p->rightBottomX, p->rightBottomY);
+}
+
+} // namespace
+
+bool MNLHelper::compareSimilarities(const MNLWSimilarity& a, const MNLWSimilarity& b)
+{
+    return a.similarity() > b.similarity();
+}
+
+MNLimage* MNLHelper::convertImage(const QImage* bitmap)
+{
+    if (!bitmap || bitmap->isNull())
+        return nullptr;
+    // The conversion keeps the first three bytes of each pixel: they must be R, G, B.
+    const QImage::Format f = bitmap->format();
+    QImage rgba = f == QImage::Format_RGBA8888 || f == QImage::Format_RGBA8888_Premultiplied || f == QImage::Format_RGBX8888
+                      ? *bitmap
+                      : bitmap->convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (rgba.isNull())
+        return nullptr;
+    return MNLWImage::newImageWithWidth(rgba.width(), rgba.height(), 3, int32_t(rgba.bytesPerLine()), false,
+                                        int64_t(rgba.sizeInBytes()), rgba.constBits());
+}
+
+MNLfacePosition* MNLHelper::newPosition(const FacePosition* facePos)
+{
+    if (!facePos)
+        return nullptr;
+    MNLfacePosition corners {};
+    if (!truncated(mnlw::pointX(facePos->leftTop()), &corners.leftTopX)
+        || !truncated(mnlw::pointY(facePos->leftTop()), &corners.leftTopY)
+        || !truncated(mnlw::pointX(facePos->rightTop()), &corners.rightTopX)
+        || !truncated(mnlw::pointY(facePos->rightTop()), &corners.rightTopY)
+        || !truncated(mnlw::pointX(facePos->leftBottom()), &corners.leftBottomX)
+        || !truncated(mnlw::pointY(facePos->leftBottom()), &corners.leftBottomY)
+        || !truncated(mnlw::pointX(facePos->rightBottom()), &corners.rightBottomX)
+        || !truncated(mnlw::pointY(facePos->rightBottom()), &corners.rightBottomY))
+        return nullptr;
+    void* block = nullptr;
+    if (!mnlw::getBuffer(sizeof(MNLfacePosition), &block))
+        return nullptr;
+    auto* position = static_cast<MNLfacePosition*>(block);
+    *position = corners;
+    return position;
+}
+
+void MNLHelper::deletePosition(MNLfacePosition* position)
+{
+    std::free(position);
+}
+
+void MNLHelper::transformFacePositionWithScale(MNLfacePosition* position, float scale)
+{
+    if (!position)
+        return;
+    forEachCorner(position, [scale](int32_t& x, int32_t& y) {
+        x = truncatedOrClamped(double(x) * double(scale));
+        y = truncatedOrClamped(double(y) * double(scale));
+    });
+}
+
+void MNLHelper::transformFacePositionWithPosition(MNLfacePosition* position, QPointF offset)
+{
+    if (!position)
+        return;
+    forEachCorner(position, [offset](int32_t& x, int32_t& y) {
+        x = truncatedOrClamped(double(x) + offset.x());
+        y = truncatedOrClamped(double(y) + offset.y());
+    });
+}
+
+uint32_t MNLHelper::faceImageWithImageRep(const QImage* bitmap, MNLfacePosition* facePos, float scale,
+                                          MNLfaceImage** faceImage)
+{
+    if (!bitmap || bitmap->isNull() || !facePos || !faceImage)
+        return 3;
+    MNLfaceImage* face = MNLWImage::createNormalizeFaceImage();
+    if (!face)
+        return 3;
+    MNLimage* source = convertImage(bitmap);
+    if (!source) {
+        MNLWImage::deleteNormalizeFaceImage(face);
+        return 3;
+    }
+    transformFacePositionWithScale(facePos, scale);
+    const uint32_t rc = MNLWrapper::mnlGetFaceImage(source, facePos, face);
+    if (rc != 0) {
+        MNLWImage::deleteNormalizeFaceImage(face);
+        *faceImage = nullptr;
+    } else {
+        *faceImage = face;
+    }
+    MNLWImage::deleteImage(source);
+    return rc;
+}
+
+uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePos, MNLfaceImage** face)
+{
+    const double scale = mnlw::calcScaleWithNowSize(QSizeF(bitmap->width(), bitmap->height()), QSizeF(kMinSide, kMinSide),
+                                                    QSizeF(kMaxSide, kMaxSide));
+    if (!(scale >= DBL_MIN))
+        return 3;
+    // The library takes sides of 96 to 6000 pixels only; a picture that cannot be brought
+    // there (one side too small and the other too large) is refused before it is drawn.
+    const double w = std::floor(bitmap->width() * scale), h = std::floor(bitmap->height() * scale);
+    if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
+        return 3;
+    const QImage scaled = mnlw::scaledImageWithNormalImage(*bitmap, scale);
+    if (scaled.isNull())
+        return 3;
+    MNLfacePosition* position = newPosition(facePos);
+    if (!position)
+        return 3;
+    const uint32_t rc = faceImageWithImageRep(&scaled, position, float(scale), face);
+    deletePosition(position);
+    return rc;
+}
+
+uint32_t MNLHelper::mnlInfo(const QImage* bitmap, const FacePosition* facePos, QList<MNLWSimilarity>* simiArray,
+                            QByteArray* feature, int32_t* personIdCount)
+{
+    if (!bitmap || bitmap->isNull() || !facePos || !simiArray || !feature || !personIdCount)
+        return 3;
+    MNLfaceImage* face = nullptr;
+    uint32_t rc = prepareFace(bitmap, facePos, &face);
+    QList<MNLWSimilarity> list;
+    QByteArray bytes;
+    int32_t count = 0;
+    if (rc == 0)
+        rc = calcSimilarity(face, &list, &count);
+    if (rc == 0)
+        rc = extractFeature(face, &bytes);
+    if (rc == 0) {
+        *simiArray = std::move(list);
+        *feature = std::move(bytes);
+        *personIdCount = count;
+    }
+    MNLWImage::deleteNormalizeFaceImage(face);
+    return rc;
+}
+
+uint32_t MNLHelper::featureWithImage(const QImage* bitmap, const FacePosition* facePos, QByteArray* feature)
+{
+    if (!bitmap || bitmap->isNull() || !facePos || !feature)
+        return 3;
+    MNLfaceImage* face = nullptr;
+    uint32_t rc = prepareFace(bitmap, facePos, &face);
+    QByteArray bytes;
+    if (rc == 0)
+        rc = extractFeature(face, &bytes);
+    if (rc == 0)
+        *feature = std::move(bytes);
+    MNLWImage::deleteNormalizeFaceImage(face);
+    return rc;
+}
+
+uint32_t MNLHelper::calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarity>* simiArray, int32_t* personalIdCount)
+{
+    if (!face || !simiArray || !personalIdCount)
+        return 3;
+    QList<MNLWSimilarity> list;
+    int32_t total = 0;
+    uint32_t status = 0;
+    for (int32_t i = 0; i < mnlDataCount(); ++i) {
+        if (const uint32_t rc = activateMnlData(i))
+            return rc;
+        int32_t n = 0;
+        status = MNLWrapper::mnlGetPersonalIDCount(&n);
+        if (status != 0 || n <= 0)
+            continue;
+        auto* entries = static_cast<tagMNLsimilarity*>(std::calloc(size_t(n), sizeof(tagMNLsimilarity)));
+        if (!entries) {
+            status = 5;
+            continue;
+        }
+        int32_t actual = 0;
+        status = MNLWrapper::mnlCalcSimilarity(face, n, entries, &actual);
+        if (status == 0) {
+            actual = std::clamp(actual, 0, n);
+            for (int32_t k = 0; k < actual; ++k)
+                list.append(MNLWSimilarity(convertExternalPersonId(i, entries[k].personalID), entries[k].similarity));
+            total += actual;
+        }
+        std::free(entries);
+    }
+    std::stable_sort(list.begin(), list.end(), compareSimilarities);
+    *simiArray = std::move(list);
+    *personalIdCount = total;
+    return status;
+}
+
+uint32_t MNLHelper::extractFeature(const MNLfaceImage* face, QByteArray* feature)
+{
+    if (!face || !feature)
+        return 3;
+    int32_t size = 0;
+    if (const uint32_t rc = MNLWrapper::mnlGetFeatureSize(&size))
+        return rc;
+    if (size <= 0)
+        return 3;
+    auto* buffer = static_cast<uint8_t*>(std::calloc(size_t(size), 1));
+    if (!buffer)
+        return 5;
+    int32_t actual = 0;
+    const uint32_t rc = MNLWrapper::mnlExtractFeature(face, size, buffer, &actual);
+    if (rc == 0)
+        *feature = QByteArray(reinterpret_cast<const char*>(buffer), std::clamp(actual, 0, size));
+    std::free(buffer);
+    return rc;
+}
+
+int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold)
+{
+    if (!simiArray || simiArray->isEmpty())
+        return kNoPerson;
+    const MNLWSimilarity& best = simiArray->first();
+    const int32_t n = getFeatureIdCount(best.personalId());
+    if (n < 0)
+        return kNoPerson;
+    // Each feature short of the full five lowers the bar by 10.
+    const int64_t bar = int64_t(threshold) + 10 * (int64_t(n) - kMaxFeaturesPerPerson);
+    return int64_t(best.similarity()) > bar ? best.personalId() : kNoPerson;
+}

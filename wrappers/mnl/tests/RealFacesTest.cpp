@@ -1,0 +1,168 @@
+// Real faces, cut from opencv-doc's sample photo and movie with OpenCV's frontal-face
+// cascade: the face the wrapper cuts from a picture is the one the library cuts from the
+// same picture turned bottom-up by OpenCV, and a person registered from one frame is
+// recognised in a later frame of the same scene but not in another person's face.
+#include "MnlTestSupport.h"
+
+#include "wrappers/mnl/MNLWImage.h"
+#include "wrappers/mnl/MNLWrapper.h"
+
+#include <QImage>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+struct Face {
+    cv::Mat bgr;
+    FacePosition position;
+};
+
+// The library's box spans about twice the eye distance: 0.8 of a frontal detection's
+// width, centred a little below the detection's middle.
+FacePosition positionFor(const cv::Rect& r, const cv::Mat& picture)
+{
+    const double side = 0.8 * r.width, cx = r.x + 0.5 * r.width, cy = r.y + 0.57 * r.width;
+    auto clampX = [&](double v) { return float(std::clamp(v, 0.0, double(picture.cols - 1))); };
+    auto clampY = [&](double v) { return float(std::clamp(v, 0.0, double(picture.rows - 1))); };
+    FacePosition p;
+    p.setLeftTop({clampX(cx - side / 2), clampY(cy - side / 2)});
+    p.setRightTop({clampX(cx + side / 2), clampY(cy - side / 2)});
+    p.setLeftBottom({clampX(cx - side / 2), clampY(cy + side / 2)});
+    p.setRightBottom({clampX(cx + side / 2), clampY(cy + side / 2)});
+    return p;
+}
+
+std::vector<cv::Rect> detect(const cv::Mat& bgr)
+{
+    static cv::CascadeClassifier cascade(env("OPENCV_CASCADES") + "/haarcascades/haarcascade_frontalface_alt2.xml");
+    cv::Mat grey;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    std::vector<cv::Rect> found;
+    cascade.detectMultiScale(grey, found, 1.05, 4, 0, cv::Size(60, 60));
+    return found;
+}
+
+QImage toQImage(const cv::Mat& bgr)
+{
+    cv::Mat rgba;
+    cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+    return QImage(rgba.data, rgba.cols, rgba.rows, int(rgba.step), QImage::Format_RGBA8888).copy();
+}
+
+// The first face of frames `from`, `from + step`, ... of the movie.
+std::vector<Face> movieFaces(const std::string& movie, int from, int step, int wanted)
+{
+    std::vector<Face> faces;
+    cv::VideoCapture cap(env("OPENCV_SAMPLES") + "/" + movie);
+    cv::Mat frame;
+    for (int i = 0; cap.read(frame) && int(faces.size()) < wanted; ++i) {
+        if (i < from || (i - from) % step != 0)
+            continue;
+        const std::vector<cv::Rect> found = detect(frame);
+        if (!found.empty())
+            faces.push_back({frame.clone(), positionFor(found.front(), frame)});
+    }
+    return faces;
+}
+
+class RealFaces : public mnltest::HelperTest {
+protected:
+    void SetUp() override
+    {
+        mnltest::HelperTest::SetUp();
+        const cv::Mat messi = cv::imread(env("OPENCV_SAMPLES") + "/messi5.jpg");
+        if (messi.empty())
+            GTEST_SKIP() << "opencv-doc's samples are not installed";
+        for (const cv::Rect& r : detect(messi))
+            m_photo.push_back({messi, positionFor(r, messi)});
+        m_movie = movieFaces("Megamind.avi", 0, 2, 6);
+        ASSERT_FALSE(m_photo.empty());
+        ASSERT_GE(m_movie.size(), 3u);
+        ASSERT_TRUE(open());
+    }
+    std::vector<Face> m_photo, m_movie;
+};
+
+TEST_F(RealFaces, WrapperCutsTheFaceTheLibraryCutsFromTheBottomUpPicture)
+{
+    for (const std::vector<Face>* faces : {&m_photo, &m_movie}) {
+        const Face& f = faces->front();
+        const QImage picture = toQImage(f.bgr);
+        MNLfacePosition* position = MNLHelper::newPosition(&f.position);
+        const MNLfacePosition corners = *position;
+        MNLfaceImage* viaWrapper = nullptr;
+        ASSERT_EQ(MNLHelper::faceImageWithImageRep(&picture, position, 1.0f, &viaWrapper), 0u);
+        MNLHelper::deletePosition(position);
+
+        // The reference: OpenCV turns the rows bottom-up and the library cuts directly.
+        cv::Mat rgb, flipped;
+        cv::cvtColor(f.bgr, rgb, cv::COLOR_BGR2RGB);
+        cv::flip(rgb, flipped, 0);
+        MNLimage source {flipped.cols, flipped.rows, 3, int32_t(flipped.step), 0, flipped.data};
+        std::vector<uint8_t> direct(MNLWImage::kFaceBytes);
+        MNLfaceImage reference {0, 0, 0, 0, 0, direct.data()};
+        ASSERT_EQ(MNLgetFaceImage(&source, &corners, &reference), MNL_OK);
+        EXPECT_EQ(0, std::memcmp(viaWrapper->data, direct.data(), direct.size()));
+
+        // And not what a top-down picture would give.
+        MNLimage topDown {rgb.cols, rgb.rows, 3, int32_t(rgb.step), 0, rgb.data};
+        std::vector<uint8_t> wrong(MNLWImage::kFaceBytes);
+        MNLfaceImage wrongFace {0, 0, 0, 0, 0, wrong.data()};
+        ASSERT_EQ(MNLgetFaceImage(&topDown, &corners, &wrongFace), MNL_OK);
+        EXPECT_NE(0, std::memcmp(viaWrapper->data, wrong.data(), wrong.size()));
+        MNLWImage::deleteNormalizeFaceImage(viaWrapper);
+    }
+}
+
+TEST_F(RealFaces, RegisteredPersonIsRecognisedInALaterFrame)
+{
+    auto info = [](const Face& f, QList<MNLWSimilarity>* list, QByteArray* feature) {
+        const QImage picture = toQImage(f.bgr);
+        int32_t count = 0;
+        return MNLHelper::mnlInfo(&picture, &f.position, list, feature, &count);
+    };
+    QList<MNLWSimilarity> list;
+    QByteArray feature;
+    ASSERT_EQ(info(m_movie[0], &list, &feature), 0u);
+    EXPECT_TRUE(list.isEmpty());
+    const int64_t hero = MNLHelper::getNewPersonId();
+    int32_t fid = 0;
+    bool isNew = false;
+    ASSERT_EQ(MNLHelper::registerFeature(feature, hero, &fid, &isNew), 0u);
+
+    ASSERT_EQ(info(m_photo.front(), &list, &feature), 0u);
+    ASSERT_EQ(list.size(), 1);
+    const int32_t stranger = list.front().similarity();
+    const int64_t other = MNLHelper::getNewPersonId();
+    ASSERT_EQ(MNLHelper::registerFeature(feature, other, &fid, &isNew), 0u);
+
+    ASSERT_EQ(info(m_movie[1], &list, &feature), 0u);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.front().personalId(), hero);
+    const int32_t same = list.front().similarity();
+    std::printf("similarity: same scene %d, other person %d, other person's own entry %d\n", same, stranger,
+                list.back().similarity());
+    EXPECT_GT(same, stranger + 20);
+    // A threshold between the two tells them apart; the match rule lowers the bar by 40
+    // for a person with one feature.
+    const int32_t threshold = (same + stranger) / 2 + 40;
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, threshold), hero);
+    QList<MNLWSimilarity> strangerList {MNLWSimilarity(hero, stranger)};
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&strangerList, threshold), MNLHelper::kNoPerson);
+}
+
+} // namespace
