@@ -3,6 +3,7 @@
 #include "catalog/db/CORVEXHelper.h"
 
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "common/util/MovieUtility.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -136,9 +137,13 @@ void CORVEXHelper::setTickInterval(int milliseconds)
 
 void CORVEXHelper::rebuildMovieFileExtensions()
 {
-    // The movie containers this system registers; ordinary camera movies are accepted.
+    QStringList extensions;
+    for (const QString& e : {QStringLiteral("mov"), QStringLiteral("mp4")}) {
+        if (MovieUtility::isSupportedType(e))
+            extensions.append(e);
+    }
     std::lock_guard guard(m_fieldLock);
-    m_movieFileExtensions = QStringList{QStringLiteral("mov"), QStringLiteral("mp4")};
+    m_movieFileExtensions = extensions;
 }
 
 void CORVEXHelper::initializeDBWithPath(const QString& path)

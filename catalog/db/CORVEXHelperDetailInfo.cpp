@@ -9,7 +9,7 @@
 #include "catalog/db/CorvexPdfObjectInfoExtension.h"
 #include "catalog/db/CorvexTemplateObjectInfoExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
-#include "catalog/db/MovieDurationReader.h"
+#include "common/util/MovieUtility.h"
 #include "catalog/db/PdfInfoReader.h"
 #include "catalog/objects/AdvancedCorvexObject.h"
 #include "catalog/objects/CorvexFileObject.h"
@@ -196,10 +196,15 @@ quint32 CORVEXHelper::setMovieInfoWithPath(const QString& path, const std::share
     if (path.isEmpty() || !movie)
         return kCatalogFailure;
     // A movie that cannot be opened keeps no play time; the step still succeeds.
-    if (const std::optional<double> seconds = catalogmedia::readMovieDuration(path)) {
-        const auto file = parentFileOf(detail);
-        CorvexMovieObjectInfoExtension::setPlayTimeEx(*movie, file.get(), *seconds, updates);
+    MovieUtility::QTMoviePtr opened = MovieUtility::createQTMovieAtPath(path);
+    if (opened) {
+        const double seconds = opened->duration();
+        if (seconds > 0) {
+            const auto file = parentFileOf(detail);
+            CorvexMovieObjectInfoExtension::setPlayTimeEx(*movie, file.get(), seconds, updates);
+        }
     }
+    MovieUtility::releaseQTMovie(std::move(opened));
     return kCatalogSuccess;
 }
 

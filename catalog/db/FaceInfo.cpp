@@ -39,6 +39,47 @@ FaceInfo::FaceInfo(const FaceInfo& other)
     m_feature = other.m_feature;
 }
 
+FaceInfo::Points FaceInfo::pointsOf(const FacePosition& position)
+{
+    auto point = [](const QPointF& p) { return Point{float(p.x()), float(p.y())}; };
+    Points points;
+    points.leftTop = point(position.leftTop());
+    points.rightTop = point(position.rightTop());
+    points.leftBottom = point(position.leftBottom());
+    points.rightBottom = point(position.rightBottom());
+    points.leftEye = point(position.leftEye());
+    points.rightEye = point(position.rightEye());
+    points.mouth = point(position.mouth());
+    return points;
+}
+
+std::unique_ptr<FaceInfo> FaceInfo::initWithPosition(bool isManual, const FacePosition* position,
+                                                     const QByteArray& feature)
+{
+    return std::make_unique<FaceInfo>(isManual, position ? pointsOf(*position) : Points(), feature);
+}
+
+void FaceInfo::setFacePosition(const FacePosition* position)
+{
+    if (position)
+        setPoints(pointsOf(*position));
+}
+
+std::shared_ptr<FacePosition> FaceInfo::facePosition() const
+{
+    const Points p = points();
+    auto position = std::make_shared<FacePosition>();
+    auto qp = [](const Point& q) { return QPointF(q.x, q.y); };
+    position->setLeftTop(qp(p.leftTop));
+    position->setRightTop(qp(p.rightTop));
+    position->setLeftBottom(qp(p.leftBottom));
+    position->setRightBottom(qp(p.rightBottom));
+    position->setLeftEye(qp(p.leftEye));
+    position->setRightEye(qp(p.rightEye));
+    position->setMouth(qp(p.mouth));
+    return position;
+}
+
 bool FaceInfo::isManual() const
 {
     std::lock_guard guard(m_lock);

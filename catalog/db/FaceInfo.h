@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include "common/image/FacePosition.h"
+
 #include <memory>
 #include <mutex>
 
@@ -27,6 +29,9 @@ public:
     FaceInfo() = default;
     // The manual mark, the seven points and, when given, the feature.
     FaceInfo(bool isManual, const Points& points, const QByteArray& feature);
+    // The manual mark, the seven points of `position` and, when given, the feature.
+    static std::unique_ptr<FaceInfo> initWithPosition(bool isManual, const FacePosition* position,
+                                                      const QByteArray& feature);
     FaceInfo(const FaceInfo& other);
     FaceInfo& operator=(const FaceInfo&) = delete;
 
@@ -35,6 +40,10 @@ public:
     Points points() const;
     // Replaces the seven points and leaves the manual mark and the feature alone.
     void setPoints(const Points& points);
+    // The same for the shared face position record; none leaves the record alone.
+    void setFacePosition(const FacePosition* position);
+    std::shared_ptr<FacePosition> facePosition() const;
+    static Points pointsOf(const FacePosition& position);
     Point leftTop() const { return points().leftTop; }
     Point rightTop() const { return points().rightTop; }
     Point leftBottom() const { return points().leftBottom; }

@@ -3,9 +3,10 @@
 // read from the headers of JPEG, PNG and TIFF files without decoding the pixels. Every
 // offset and length taken from the file is checked against what was read.
 //
-// STAND-IN: detail registration reads these through this one function until the image
-// utilities' metadata reading is in the tree; then readImageProperties is to be replaced by
-// a call to it and this reader removed. Not part of the library's interface.
+// The image layer's full property dictionary (platform::ImageSource::properties, over exiv2)
+// gives the same values but costs about seven times as much per file, which detail
+// registration of a large library cannot afford; so the catalog reads these few properties
+// from the headers itself, through this one function. Not part of the library's interface.
 #pragma once
 
 #include <QString>

@@ -1,9 +1,8 @@
-// The readers of picture properties, movie durations and PDF facts, on real files, with
+// The readers of picture properties and PDF facts, on real files, with
 // exiv2 and ffprobe as oracles where they are installed.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/ImagePropertyReader.h"
-#include "catalog/db/MovieDurationReader.h"
 #include "catalog/db/PdfInfoReader.h"
 #include "platform/testsupport/TestSupport.h"
 
@@ -99,21 +98,6 @@ TEST_F(MediaReader, DamagedFilesGiveNothingAndNeverReadOutOfBounds)
     ASSERT_TRUE(testsupport::writeFile(path("text.png"), "not a picture at all"));
     EXPECT_FALSE(catalogmedia::readImageProperties(path("text.png")).decodable);
     EXPECT_FALSE(catalogmedia::readImageProperties(path("missing.jpg")).decodable);
-    ASSERT_TRUE(testsupport::writeFile(path("box.mp4"), QByteArray("\x00\x00\x00\x01moov", 8)));
-    EXPECT_FALSE(catalogmedia::readMovieDuration(path("box.mp4")));
-}
-
-TEST_F(MediaReader, MovieDurationsWhereverTheHeaderLies)
-{
-    ASSERT_TRUE(toolAvailable("ffmpeg")) << "ffmpeg is listed in scripts/deps/catalog-db.txt";
-    ASSERT_TRUE(writeMovie(path("end.mp4"), 2.0, false));
-    ASSERT_TRUE(writeMovie(path("front.mov"), 1.5, true));
-    const auto end = catalogmedia::readMovieDuration(path("end.mp4"));
-    const auto front = catalogmedia::readMovieDuration(path("front.mov"));
-    ASSERT_TRUE(end);
-    ASSERT_TRUE(front);
-    EXPECT_NEAR(*end, 2.0, 0.15);
-    EXPECT_NEAR(*front, 1.5, 0.15);
 }
 
 TEST_F(MediaReader, PdfPagesAndPasswordTypes)

@@ -102,6 +102,25 @@ TEST(ValueClasses, FaceInfoArchiveKeepsFlagPointsAndFeature)
     EXPECT_TRUE(partial->feature().isNull());
 }
 
+TEST(ValueClasses, FaceInfoTakesAndGivesTheSharedFacePosition)
+{
+    FacePosition position;
+    position.setLeftTop(QPointF(1.5, 2.25));
+    position.setMouth(QPointF(-3, 40.75));
+    const auto info = FaceInfo::initWithPosition(true, &position, QByteArray());
+    EXPECT_TRUE(info->isManual());
+    EXPECT_TRUE(info->feature().isNull());
+    EXPECT_EQ(info->leftTop(), (FaceInfo::Point{1.5f, 2.25f}));
+    EXPECT_EQ(*info->facePosition(), position);
+    info->setFeature(QByteArray("f"));
+    FacePosition moved;
+    moved.setRightEye(QPointF(9, 9));
+    info->setFacePosition(&moved);
+    EXPECT_TRUE(info->isManual());
+    EXPECT_EQ(info->feature(), QByteArray("f"));
+    EXPECT_EQ(*info->facePosition(), moved);
+}
+
 TEST(ValueClasses, ArchivesRefuseNoneAndOtherClasses)
 {
     EXPECT_FALSE(FaceInfo::decodeFaceInfo(QByteArray()));
