@@ -4,6 +4,7 @@
 
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "common/util/MovieUtility.h"
+#include "wrappers/mnl/MNLHelper.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -180,15 +181,30 @@ void CORVEXHelper::terminateDB()
 
 void CORVEXHelper::initializeMNLWithPath(const QString& folder)
 {
-    // The face dictionary itself is opened by the face-identification part of the catalog.
+    MNLHelper::setFolderPath(folder);
+    std::shared_ptr<MNLHelper> helper = MNLHelper::instance();
     std::lock_guard guard(m_fieldLock);
     m_faceDicFolderPath = folder;
+    m_mnlHelper = std::move(helper);
 }
 
 void CORVEXHelper::terminateMNL()
 {
+    std::shared_ptr<MNLHelper> helper;
+    {
+        std::lock_guard guard(m_fieldLock);
+        helper = std::move(m_mnlHelper);
+        m_faceDicFolderPath.clear();
+    }
+    if (helper)
+        helper->terminate();
+    MNLHelper::releaseFolderPath();
+}
+
+std::shared_ptr<MNLHelper> CORVEXHelper::mnlHelper() const
+{
     std::lock_guard guard(m_fieldLock);
-    m_faceDicFolderPath.clear();
+    return m_mnlHelper;
 }
 
 void CORVEXHelper::setThumbnailFolderPath(const QString& folder)

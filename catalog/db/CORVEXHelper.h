@@ -42,6 +42,7 @@
 class CorvexFileObject;
 class CorvexFileObjectInfo;
 class CorvexFaceObject;
+class MNLHelper;
 class DetailInfoCorvexObject;
 class PreferenceSettings;
 class QTimer;
@@ -81,8 +82,10 @@ public:
     void initializeDBWithPath(const QString& path);
     // Stops the timer and a running pass, closes the catalog.
     void terminateDB();
+    // The face dictionary in `folder`; `mnlHelper` stays none while its store cannot be opened.
     void initializeMNLWithPath(const QString& folder);
     void terminateMNL();
+    std::shared_ptr<MNLHelper> mnlHelper() const;
     void setThumbnailFolderPath(const QString& folder);
     // True while a catalog is open; when opening failed, why (for the user).
     bool isCatalogOpen() const;
@@ -282,6 +285,7 @@ private:
     std::atomic<bool> m_useFaceDetection{false};
     std::atomic<bool> m_initializeComplete{false};
     SensingStep m_sensingStep;
+    std::shared_ptr<MNLHelper> m_mnlHelper;
 
     // The path table and the attribute table.
     mutable std::shared_mutex m_tableLock;

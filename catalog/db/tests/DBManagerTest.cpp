@@ -73,6 +73,8 @@ TEST_F(DataFolder, TheLayoutIsMadePerUserAndTheCatalogOpened)
     EXPECT_TRUE(manager->corvexHelper()->isCatalogOpen());
     EXPECT_TRUE(QFileInfo::exists(common() + QStringLiteral("/Database/imgdata")));
     EXPECT_EQ(manager->corvexHelper()->faceThumFolderPath(), common() + QStringLiteral("/Fthumb"));
+    EXPECT_EQ(manager->corvexHelper()->faceDicFolderPath(), common() + QStringLiteral("/MNL"));
+    EXPECT_TRUE(manager->corvexHelper()->mnlHelper());
 }
 
 TEST_F(DataFolder, AFirstVersionCheckSendsSensedImagesBackToSensing)
