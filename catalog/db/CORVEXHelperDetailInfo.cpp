@@ -10,7 +10,7 @@
 #include "catalog/db/CorvexTemplateObjectInfoExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "common/util/MovieUtility.h"
-#include "catalog/db/PdfInfoReader.h"
+#include "pdfutility/reading/VWNWUtility.h"
 #include "catalog/objects/AdvancedCorvexObject.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexFileObjectInfo.h"
@@ -214,8 +214,8 @@ quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_
     auto pdf = std::dynamic_pointer_cast<CorvexPdfObjectInfo>(detail);
     if (path.isEmpty() || !pdf)
         return kCatalogFailure;
-    const int pages = catalogmedia::pdfPageNum(path);
-    const int password = catalogmedia::pdfPasswordType(path);
+    const int pages = VWNWUtility::pdfPageNum(path);
+    const int password = VWNWUtility::pdfPasswordType(path);
     const auto file = parentFileOf(detail);
     CorvexPdfObjectInfoExtension::setPageCountEx(*pdf, file.get(), QVariant::fromValue(qint64(pages == -1 ? 0 : pages)),
                                                  updates);

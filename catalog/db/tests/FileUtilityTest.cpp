@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,11 @@ TEST(FileUtility, LibraryWalkTakesOnlyVisibleRegularFilesOfKnownKinds)
                         QFile::encodeName(root.filePath(QStringLiteral("lib/alias.jpg"))).constData()),
               0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("lib/pipe.jpg"))).constData(), 0600), 0);
+    // A name that is not UTF-8 could not be found again from the catalog's text.
+    const QByteArray badName = QFile::encodeName(root.filePath(QStringLiteral("lib"))) + QByteArray("/bad\xff.jpg");
+    const int fd = ::open(badName.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
 
     AttributeTable scan, attrs;
     DBHelperUtility::getFileFullPathWithFolder({root.filePath(QStringLiteral("lib"))}, nullptr, kMovies, &scan, &attrs);

@@ -1,9 +1,7 @@
-// The readers of picture properties and PDF facts, on real files, with
-// exiv2 and ffprobe as oracles where they are installed.
+// The reader of picture properties, on real files, with exiv2 as the oracle.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/ImagePropertyReader.h"
-#include "catalog/db/PdfInfoReader.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QRandomGenerator>
@@ -98,24 +96,6 @@ TEST_F(MediaReader, DamagedFilesGiveNothingAndNeverReadOutOfBounds)
     ASSERT_TRUE(testsupport::writeFile(path("text.png"), "not a picture at all"));
     EXPECT_FALSE(catalogmedia::readImageProperties(path("text.png")).decodable);
     EXPECT_FALSE(catalogmedia::readImageProperties(path("missing.jpg")).decodable);
-}
-
-TEST_F(MediaReader, PdfPagesAndPasswordTypes)
-{
-    ASSERT_TRUE(writePdf(path("plain.pdf"), 3));
-    EXPECT_EQ(catalogmedia::pdfPageNum(path("plain.pdf")), 3);
-    EXPECT_EQ(catalogmedia::pdfPasswordType(path("plain.pdf")), 0);
-    ASSERT_TRUE(testsupport::writeFile(path("broken.pdf"), "%PDF-1.4 nothing"));
-    EXPECT_EQ(catalogmedia::pdfPageNum(path("broken.pdf")), -1);
-    EXPECT_EQ(catalogmedia::pdfPageNum(path("missing.pdf")), -1);
-    EXPECT_EQ(catalogmedia::pdfPasswordType(QString()), -1);
-    ASSERT_TRUE(toolAvailable("qpdf")) << "qpdf is listed in scripts/deps/catalog-db.txt";
-    ASSERT_TRUE(encryptPdf(path("plain.pdf"), path("owner.pdf"), QString()));
-    ASSERT_TRUE(encryptPdf(path("plain.pdf"), path("user.pdf"), QStringLiteral("user-secret")));
-    EXPECT_EQ(catalogmedia::pdfPageNum(path("owner.pdf")), 3);
-    EXPECT_GT(catalogmedia::pdfPasswordType(path("owner.pdf")), 0);
-    EXPECT_EQ(catalogmedia::pdfPageNum(path("user.pdf")), -1);
-    EXPECT_GT(catalogmedia::pdfPasswordType(path("user.pdf")), 0);
 }
 
 } // namespace

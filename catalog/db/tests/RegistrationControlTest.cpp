@@ -187,6 +187,26 @@ TEST_F(RegistrationControl, AStopAskedForByThePassItselfDoesNotWaitForItself)
     EXPECT_EQ(m_helper->backgroundThreadState(), CORVEXHelper::kThreadIdle);
 }
 
+TEST_F(RegistrationControl, SwitchingAnalysisOffAnnouncesCompletionAndOnAgainReopensTheWork)
+{
+    m_helper->setBackgroundProcessComplete(true);
+    NotificationLog log;
+    setPreferences(false);
+    EXPECT_EQ(log.entries(), QStringList{QStringLiteral("sensing|sensing info update complete")});
+    EXPECT_FALSE(m_helper->registerAnalysisInformationToDB());
+    EXPECT_FALSE(m_helper->useFaceDetection());
+    m_helper->setBackgroundProcessComplete(true);
+    log.clear();
+    setPreferences(true);
+    EXPECT_TRUE(log.entries().isEmpty());
+    EXPECT_FALSE(m_helper->backgroundProcessComplete());
+    // A change of folders alone starts no scan and leaves the completion mark.
+    m_helper->setBackgroundProcessComplete(true);
+    setPreferences(true, {m_dir.filePath(QStringLiteral("elsewhere"))});
+    EXPECT_EQ(m_helper->managedFolders(), QStringList{m_dir.filePath(QStringLiteral("elsewhere"))});
+    EXPECT_TRUE(m_helper->backgroundProcessComplete());
+}
+
 TEST_F(RegistrationControl, DetailLoadsWithoutAListDoNothing)
 {
     EXPECT_EQ(m_helper->loadDetailInfoObjects(nullptr, kCorvexFileObjectType), kCatalogSuccess);
