@@ -1,3 +1,6 @@
+// The conversions run near memory speed on one core and are split into bands of rows on a
+// few threads for large pictures (page faults of a fresh working image included).
+//
 // The Adobe RGB conversion is the one costly step (a power a channel a pixel). The input
 // powers come from a 256-entry table, which gives the very numbers the formula gives; the
 // output curve comes from a fine table whose error is far below a step of the result, and
@@ -9,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,6 +50,36 @@ void prepare(const Source* source, Destination* destination)
     destination->Create(source->width, source->height);
     if (!destination->buffer)
         throw TLBException(TLBEx_BadArgument);
+}
+
+// Runs body(firstRow, endRow) over bands of the rows, on several threads for large pictures.
+template <typename Body>
+void forRows(int32_t width, int32_t height, Body&& body)
+{
+    constexpr double kPixelsPerThread = 1.5e6;
+    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const int32_t bands = int32_t(std::clamp<double>(std::floor(double(width) * height / kPixelsPerThread), 1, std::min<double>(cores, height)));
+    if (bands <= 1) {
+        body(0, height);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    try {
+        helpers.reserve(size_t(bands - 1));
+        for (int32_t b = 1; b < bands; ++b)
+            helpers.emplace_back([&body, b, bands, height] { body(int32_t(int64_t(height) * b / bands), int32_t(int64_t(height) * (b + 1) / bands)); });
+    } catch (...) {
+        // No thread to be had: this one does the rest.
+        const int32_t done = int32_t(helpers.size());
+        for (std::thread& t : helpers)
+            t.join();
+        body(int32_t(int64_t(height) * (done + 1) / bands), height);
+        body(0, int32_t(int64_t(height) / bands));
+        return;
+    }
+    body(0, int32_t(int64_t(height) / bands));
+    for (std::thread& t : helpers)
+        t.join();
 }
 
 template <typename Source, typename Destination>
@@ -136,30 +170,34 @@ void TLB_CopyTo(const TLBImagesRGBA8_0* source, TLBImagesRAW8_8* destination)
 {
     prepare(source, destination);
     const int32_t w = commonWidth(source, destination), h = commonHeight(source, destination);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* in = source->row(y);
-        uint16_t* out = destination->row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            out[3 * x] = static_cast<uint16_t>(in[4 * x] << 8);
-            out[3 * x + 1] = static_cast<uint16_t>(in[4 * x + 1] << 8);
-            out[3 * x + 2] = static_cast<uint16_t>(in[4 * x + 2] << 8);
+    forRows(w, h, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const uint8_t* in = source->row(y);
+            uint16_t* out = destination->row(y);
+            for (int32_t x = 0; x < w; ++x) {
+                out[3 * x] = static_cast<uint16_t>(in[4 * x] << 8);
+                out[3 * x + 1] = static_cast<uint16_t>(in[4 * x + 1] << 8);
+                out[3 * x + 2] = static_cast<uint16_t>(in[4 * x + 2] << 8);
+            }
         }
-    }
+    });
 }
 
 void TLB_CopyTo(const TLBImagesRAW8_8* source, TLBImagesRGBA8_0* destination)
 {
     prepare(source, destination);
     const int32_t w = commonWidth(source, destination), h = commonHeight(source, destination);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint16_t* in = source->row(y);
-        uint8_t* out = destination->row(y);
-        for (int32_t x = 0; x < w; ++x)
-            for (int k = 0; k < 3; ++k) {
-                const uint16_t v = in[3 * x + k];
-                out[4 * x + k] = v < 128 ? 0 : v > 65407 ? 255 : static_cast<uint8_t>((v + 128) >> 8);
-            }
-    }
+    forRows(w, h, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const uint16_t* in = source->row(y);
+            uint8_t* out = destination->row(y);
+            for (int32_t x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const uint16_t v = in[3 * x + k];
+                    out[4 * x + k] = v < 128 ? 0 : v > 65407 ? 255 : static_cast<uint8_t>((v + 128) >> 8);
+                }
+        }
+    });
 }
 
 void TLB_CopyTo(const TLBImageaRGBA8_0* source, TLBImagesRAW8_8* destination)
@@ -168,14 +206,16 @@ void TLB_CopyTo(const TLBImageaRGBA8_0* source, TLBImagesRAW8_8* destination)
     const std::array<double, 256>& powers = inputPowers();
     const OutputCurve& curve = outputCurve();
     const int32_t w = commonWidth(source, destination), h = commonHeight(source, destination);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* in = source->row(y);
-        uint16_t* out = destination->row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            const double rp = powers[in[4 * x]], gp = powers[in[4 * x + 1]], bp = powers[in[4 * x + 2]];
-            out[3 * x] = curve.channel(1.3978 * rp - 0.3982 * gp - 0.0001 * bp);
-            out[3 * x + 1] = curve.channel(0.0004 * rp + gp);
-            out[3 * x + 2] = curve.channel(0.0001 * rp - 0.0429 * gp + 1.0427 * bp);
+    forRows(w, h, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const uint8_t* in = source->row(y);
+            uint16_t* out = destination->row(y);
+            for (int32_t x = 0; x < w; ++x) {
+                const double rp = powers[in[4 * x]], gp = powers[in[4 * x + 1]], bp = powers[in[4 * x + 2]];
+                out[3 * x] = curve.channel(1.3978 * rp - 0.3982 * gp - 0.0001 * bp);
+                out[3 * x + 1] = curve.channel(0.0004 * rp + gp);
+                out[3 * x + 2] = curve.channel(0.0001 * rp - 0.0429 * gp + 1.0427 * bp);
+            }
         }
-    }
+    });
 }
