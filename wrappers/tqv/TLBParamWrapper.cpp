@@ -64,11 +64,13 @@ std::optional<TagValue> readTag(void* ifd, uint16_t tag)
     return v;
 }
 
+// A value in host byte order at the offset; 0 past the end (callers check the size first).
 template <typename T>
 T at(const QByteArray& bytes, qsizetype offset)
 {
-    T value;
-    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    T value {};
+    if (offset >= 0 && offset + qsizetype(sizeof value) <= bytes.size())
+        std::memcpy(&value, bytes.constData() + offset, sizeof value);
     return value;
 }
 
