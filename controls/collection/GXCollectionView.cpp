@@ -235,6 +235,7 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
             cancelled.push_back(it->second);
             m_objectAndOperation.erase(it);
         }
+        m_reported.erase(object.get());
     }
     qint32 smallest = -1;
     for (const auto& object : list) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 class QDrag;
 class QMimeData;
@@ -345,6 +346,9 @@ private:
     bool m_detached = false;
     bool m_cursorResponder = false;
     quint64 m_didLoadObserver = 0;
+    // Objects whose latest load has been reported here.
+    std::unordered_set<const GXCollectionViewItemObject*> m_reported;
+    bool m_completeReported = false;
     DragExecutor m_dragExecutor;
     QObject* m_currentDragSource = nullptr;
 };

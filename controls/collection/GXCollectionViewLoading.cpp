@@ -21,7 +21,12 @@ namespace {
 // The class itself as the target of the event capture.
 QObject* classTarget()
 {
-    static QObject* target = new QObject;
+    static QObject* target = [] {
+        auto* object = new QObject;
+        if (QCoreApplication::instance())
+            object->moveToThread(QCoreApplication::instance()->thread());
+        return object;
+    }();
     return target;
 }
 
@@ -58,7 +63,12 @@ void GXCollectionView::reloadObject(const GXCollectionViewItemObjectPtr& object)
         it->second->cancel();
         m_objectAndOperation.erase(it);
     }
+    m_reported.erase(object.get());
+    m_completeReported = false;
     auto op = std::make_shared<SelectorOperation>(object, [](GXCollectionViewItemObject* target) { target->load(); });
+    // An object on screen goes ahead at once.
+    if (isVisibleObject(object.get()))
+        op->setQueuePriority(GXOperation::High);
     m_objectAndOperation.emplace(object.get(), op);
     m_didAddQueue->addOperation(op);
 }
@@ -100,7 +110,7 @@ void GXCollectionView::collectionViewItemObjectDidLoad(GXCollectionViewItemObjec
 {
     // Keep the object alive until every grid has heard of it.
     GXCollectionViewItemObjectPtr keep = object ? object->shared_from_this() : nullptr;
-    QMetaObject::invokeMethod(classTarget(), [keep, result] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [keep, result] {
         QVariantMap info;
         info.insert(QStringLiteral("sender"), QVariant::fromValue(quintptr(keep.get())));
         info.insert(QStringLiteral("result"), result);
@@ -113,15 +123,23 @@ void GXCollectionView::didLoadNotification(GXCollectionViewItemObject* object, b
     // Reports of other grids' objects are theirs alone.
     if (!object || object->collectionView() != this)
         return;
+    if (indexOfObject(object) == -1)
+        return;
+    m_reported.insert(object);
     if (!result) {
         m_hasLoadFailedObject = true;
-        if (m_acceptsRemoveFailedObject && indexOfObject(object) != -1)
+        if (m_acceptsRemoveFailedObject)
             removeObject(sharedOf(object));
     }
-    for (const auto& o : objects()) {
-        if (!o->completed())
+    // Complete once every object's load has been reported, so a batch is told of once.
+    const GXObjectList all = objects();
+    for (const auto& o : all) {
+        if (!o->completed() || !m_reported.count(o.get()))
             return;
     }
+    if (m_completeReported)
+        return;
+    m_completeReported = true;
     if (m_useLoadComplete && m_delegate && m_delegate->respondsToDidLoadComplete()) {
         m_delegate->collectionViewDidLoadComplete(this);
         m_hasLoadFailedObject = false;
