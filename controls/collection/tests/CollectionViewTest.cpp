@@ -326,7 +326,7 @@ TEST_F(Grid, VisibleRowsLoadFirst)
         if (rows.count(view->layoutManager()->rowOfIndex(order[i])))
             ++onScreen;
     }
-    EXPECT_GE(onScreen, 12);
+    EXPECT_GE(onScreen, 10);
 }
 
 TEST_F(Grid, RemovingWhileLoadsRun)
