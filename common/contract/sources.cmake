@@ -4,4 +4,5 @@ target_sources(kslmqcommon PRIVATE
   contract/LiaisonAction.cpp contract/AddOnEntry.cpp contract/ActionControl.cpp contract/AddOnMainBasic.cpp
   contract/AddOnView.cpp contract/ExecAddOnBase.cpp contract/DiraVudeGlobalMenuNodeInfo.cpp
   contract/PlaceHolderView.cpp contract/HitTestThroughPlaceHolderView.cpp contract/GradientView.cpp
-  contract/ContractInterfaces.cpp)
+  contract/ContractInterfaces.cpp
+  contract/DetailViewSettings.cpp contract/GXDetailViewHelper.cpp)

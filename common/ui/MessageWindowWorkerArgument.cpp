@@ -1,0 +1,9 @@
+#include "common/ui/MessageWindowWorkerArgument.h"
+
+void IMessageWindowDelegate::messageWindowDoWork(MessageWindowController*, MessageWindowWorkerArgument*)
+{
+}
+
+void IMessageWindowDelegate::messageWindowDidCancel(MessageWindowController*, MessageWindowWorkerArgument*)
+{
+}

@@ -1,0 +1,6 @@
+target_sources(kslmqcommon PRIVATE
+  ui/UiText.cpp ui/ModalWindowController.cpp ui/MessageWindow.cpp ui/MessageWindowWorkerArgument.cpp
+  ui/MessageWindowController.cpp ui/AlertPanel.cpp ui/MessageUtility.cpp
+  ui/GXTitlelessWindow.cpp ui/GXTitlelessPanel.cpp ui/GXTooltipWindowController.cpp ui/GXTransparentView.cpp
+  ui/GXSettingDialogView.cpp ui/NSViewUtility.cpp ui/GXMenuItemFavoriteRate.cpp ui/GXFadeAnimation.cpp
+  ui/GXGeometry.cpp ui/GXBezierPathLine.cpp ui/NSBezierPathUtility.cpp)

@@ -1,0 +1,44 @@
+// One URL request served by libcurl on the thread that drives it: the connection starts when
+// it is made, and runFor serves it on the calling thread, sending the delegate's callbacks
+// from there. Only http and https are spoken (a redirect from https stays on https); TLS
+// certificates and host names are verified. cancel() may come from any thread: the transfer
+// stops at once and no callback follows it.
+#pragma once
+
+#include "common/util/URLRequest.h"
+
+#include <atomic>
+#include <memory>
+
+class URLConnection;
+
+class IURLConnectionDelegate {
+public:
+    virtual ~IURLConnectionDelegate() = default;
+    virtual void connectionDidReceiveResponse(URLConnection* connection, const URLResponse& response);
+    virtual void connectionDidReceiveData(URLConnection* connection, const QByteArray& data);
+    virtual void connectionDidFailWithError(URLConnection* connection, const URLError& error);
+    virtual void connectionDidFinishLoading(URLConnection* connection);
+};
+
+class URLConnection {
+public:
+    URLConnection(const URLRequest& request, IURLConnectionDelegate* delegate);
+    ~URLConnection();
+    URLConnection(const URLConnection&) = delete;
+    URLConnection& operator=(const URLConnection&) = delete;
+
+    // Serves the transfer for at most `seconds`; false once it has ended (finished, failed or
+    // cancelled).
+    bool runFor(double seconds);
+    bool isDone() const;
+    void cancel();
+
+    // Sends the request and waits for the whole answer (at most the request's timeout).
+    static bool sendSynchronousRequest(const URLRequest& request, URLResponse* response, QByteArray* data,
+                                       URLError* error);
+
+private:
+    struct Transfer;
+    std::unique_ptr<Transfer> m_transfer;
+};

@@ -1,0 +1,3 @@
+# Parts images and the colour tables.
+file(GLOB appearance_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+target_sources(kslmqgxcontrol PRIVATE ${appearance_sources})
