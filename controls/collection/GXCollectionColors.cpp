@@ -1,56 +1,56 @@
 #include "controls/collection/GXCollectionColors.h"
 
-namespace {
+#include "controls/appearance/GXBasicColors.h"
+#include "controls/appearance/GXBasicWindowColors.h"
+#include "controls/appearance/GXColorType0FontColors.h"
+#include "controls/appearance/GXColorType1FontColors.h"
+#include "controls/appearance/GXFrameColors.h"
+#include "controls/appearance/GXGlobalMenuColors.h"
 
-QColor grey(int g, double alpha = 1.0)
-{
-    QColor c = QColor::fromRgbF(float(g / 255.0), float(g / 255.0), float(g / 255.0), float(alpha));
-    return c;
-}
-
-} // namespace
+// The roles of the thumbnail engine, answered by the library's colour tables.
 
 QColor GXCollectionColors::normalFontColor(FontTable table)
 {
-    return table == FontTable::Type1 ? grey(176) : grey(200);
+    return table == FontTable::Type1 ? GXColorType1FontColors::normalColor() : GXColorType0FontColors::normalColor();
 }
 
-QColor GXCollectionColors::selectFontColor(FontTable)
+QColor GXCollectionColors::selectFontColor(FontTable table)
 {
-    return grey(255);
+    return table == FontTable::Type1 ? GXColorType1FontColors::selectColor() : GXColorType0FontColors::selectColor();
 }
 
-QColor GXCollectionColors::mouseOverFontColor(FontTable)
+QColor GXCollectionColors::mouseOverFontColor(FontTable table)
 {
-    return grey(255);
+    return table == FontTable::Type1 ? GXColorType1FontColors::mouseOverColor()
+                                     : GXColorType0FontColors::mouseOverColor();
 }
 
 QColor GXCollectionColors::windowBaseColor()
 {
-    return grey(24);
+    return GXBasicWindowColors::baseColor();
 }
 
 QColor GXCollectionColors::thumbnailSelectInnerFrameColor()
 {
-    return grey(44);
+    return GXGlobalMenuColors::selectBackgroundColor();
 }
 
 QColor GXCollectionColors::thumbnailOuterFrameColor()
 {
-    return grey(80);
+    return GXFrameColors::thumbnailOuterFrameColor();
 }
 
 QColor GXCollectionColors::thumbnailGhostOuterFrameColor()
 {
-    return grey(80, 0.5);
+    return GXFrameColors::thumbnailGhostOuterFrameColor();
 }
 
 QColor GXCollectionColors::thumbnailSelectFrameColor()
 {
-    return grey(255);
+    return GXGlobalMenuColors::thumbnailFrameSelectionColor();
 }
 
 QColor GXCollectionColors::thumbnailMouseOverFrameColor()
 {
-    return grey(160);
+    return GXBasicColors::normalColor();
 }
