@@ -3,6 +3,7 @@
 // and the list of written paths.
 #include "pdfutility/dialogs/PDFSaveWindowController.h"
 
+#include "common/ui/AlertPanel.h"
 #include "controls/textfield/GXSaveFileNameTextField.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -49,15 +49,11 @@ void whenModal(const QString& name, std::function<void(QWidget*)> action)
 // Answers the next alert and records its text.
 void answerAlert(QString* seen, bool firstButton = true)
 {
-    whenModal(QStringLiteral("PDFUtilityAlert"), [seen, firstButton](QWidget* w) {
-        auto* box = static_cast<QMessageBox*>(w);
+    whenModal(QStringLiteral("AlertPanel"), [seen, firstButton](QWidget* w) {
+        auto* panel = static_cast<AlertPanel*>(w);
         if (seen)
-            *seen = box->text();
-        const QList<QAbstractButton*> buttons = box->buttons();
-        QAbstractButton* chosen = buttons.first();
-        for (QAbstractButton* b : buttons)
-            if ((box->buttonRole(b) == QMessageBox::AcceptRole) == firstButton)
-                chosen = b;
+            *seen = panel->messageLabel()->text();
+        QPushButton* chosen = firstButton || !panel->alternateButton() ? panel->defaultButton() : panel->alternateButton();
         chosen->click();
     });
 }

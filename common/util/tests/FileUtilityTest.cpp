@@ -4,8 +4,10 @@
 
 #include "platform/testsupport/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,8 +26,8 @@ QString name(int bytes)
     return QString(bytes, QLatin1Char('n'));
 }
 
-// A JPEG whose only content is an EXIF segment with the two dates (and no picture: the date
-// reader looks at the markers only).
+// A small real JPEG (Qt's encoder) with an EXIF segment holding the two dates put right after
+// its start marker: the tag reader wants the frame header that follows.
 QByteArray jpegWithDates(const QByteArray& original, const QByteArray& digitized, bool bigEndian = false)
 {
     auto u16 = [&](quint16 v) {
@@ -48,7 +50,14 @@ QByteArray jpegWithDates(const QByteArray& original, const QByteArray& digitized
     tiff += digitized.leftJustified(19, '\0', true) + '\0';
     QByteArray segment = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff;
     const quint16 length = quint16(segment.size() + 2);
-    return QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + segment + QByteArray("\xFF\xD9", 2);
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray body;
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPEG") || !body.startsWith("\xFF\xD8"))
+        return {};
+    return QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + segment + body.mid(2);
 }
 
 } // namespace
