@@ -288,4 +288,24 @@ TEST_F(SaveDialog, LowResolutionSourcesDisableThePdfOptions)
     EXPECT_TRUE(fine->optionPanel()->searchablePDF()->isEnabled());
 }
 
+TEST_F(SaveDialog, TheFilesOwnResolutionDecidesNotTheReadersDefault)
+{
+    // 96 dpi is what Qt gives a picture whose file names no resolution; here the file says so.
+    auto named = dialog({PDFSaveInfo(image(QStringLiteral("named.png"), 96))});
+    EXPECT_TRUE(named->optionPanel()->searchablePDF()->isEnabled());
+    EXPECT_TRUE(named->optionPanel()->compressionModeHigh()->isEnabled());
+
+    // The same picture without its resolution chunk counts as 72 dpi.
+    const QString path = image(QStringLiteral("unnamed.png"), 96);
+    QByteArray png = testsupport::readFile(path);
+    const qsizetype chunk = png.indexOf("pHYs");
+    ASSERT_GT(chunk, 4);
+    png.remove(chunk - 4, 4 + 4 + 9 + 4);
+    ASSERT_TRUE(testsupport::writeFile(path, png));
+    ASSERT_FALSE(QImage(path).isNull());
+    auto unnamed = dialog({PDFSaveInfo(path)});
+    EXPECT_FALSE(unnamed->optionPanel()->searchablePDF()->isEnabled());
+    EXPECT_FALSE(unnamed->optionPanel()->compressionModeHigh()->isEnabled());
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // renames, operations that keep what they cannot finish, the trash, sizes, codes and dates.
 #include "common/util/FileUtility.h"
 
+#include "common/image/CGImageUtility.h"
+#include "platform/imageio/ImageProperties.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QBuffer>
@@ -376,6 +378,13 @@ TEST(FileUtility, FileDateIsTheShootingDateWhenItIsUsable)
         return FileUtility::getFileInformationDictionary(f + "/" + file)->value("fileDateTime").toDateTime();
     };
     EXPECT_EQ(dateOf("shot.jpg"), QDateTime(QDate(2015, 1, 16), QTime(13, 45, 10), Qt::LocalTime));
+    // A TIFF's EXIF directory is read the same way.
+    QImage scan(8, 8, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    const QVariantMap exif{{platform::imageprops::kExifDictionary,
+                            QVariantMap{{platform::imageprops::kExifDateTimeOriginal, QStringLiteral("2014:03:02 01:02:03")}}}};
+    ASSERT_TRUE(CGImageUtility::saveTo(scan, f + "/scan.tif", platform::imageprops::kTypeTIFF, exif, nullptr));
+    EXPECT_EQ(dateOf("scan.tif"), QDateTime(QDate(2014, 3, 2), QTime(1, 2, 3), Qt::LocalTime));
     EXPECT_EQ(dateOf("plain.txt"), modified);
     // An original date that says "none" decides: the file's own date, not the digitized one.
     EXPECT_EQ(dateOf("zero.jpg").date(), QFileInfo(f + "/zero.jpg").lastModified().date());
