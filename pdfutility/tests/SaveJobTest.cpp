@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -159,6 +160,25 @@ TEST_F(SaveJob, SavedImagesKeepTheSourcesMetadataAndShowAsTheUserTurnedThem)
         EXPECT_EQ(tiff.value(ip::kTIFFSoftware).toString(), QStringLiteral("Lumeno"));
         EXPECT_EQ(properties.value(ip::kExifDictionary).toMap().value(ip::kExifDateTimeOriginal).toString(),
                   QStringLiteral("2019:05:04 10:11:12"));
+    }
+}
+
+TEST_F(SaveJob, SavedImagesKeepTheResolutionOfTheSource)
+{
+    for (const char* name : {"scan.png", "scan.jpg", "scan.tif"}) {
+        const QString source = image(QString::fromLatin1(name));  // 300 dpi
+        for (int kind : {kFileKindJPEG, kFileKindTIFF, kFileKindPNG}) {
+            SCOPED_TRACE(std::string(name) + " kind " + std::to_string(kind));
+            QDir(out()).removeRecursively();
+            PDFSaveJob job;
+            job.fileName = QStringLiteral("Out");
+            PDFSaveJobDictionary dict = imageJob(kind, {PDFSaveInfo(source)});
+            job.run(dict, nullptr);
+            ASSERT_EQ(job.savedPathArray.size(), 1);
+            const auto written = platform::ImageSource::open(job.savedPathArray.at(0));
+            ASSERT_TRUE(written);
+            EXPECT_NEAR(CGImageUtility::getResolution(written->properties()).width(), 300, 0.5);
+        }
     }
 }
 
