@@ -1,8 +1,9 @@
 #include "wrappers/mnl/MNLHelper.h"
 
 #include "wrappers/mnl/MNLHelperState.h"
-#include "wrappers/mnl/MNLImageSupport.h"
 #include "wrappers/mnl/MNLWrapper.h"
+
+#include "common/image/FaceImageUtility.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
@@ -362,16 +363,14 @@ uint32_t MNLHelper::saveMnlDictionaryData(int32_t index)
     int32_t size = 0;
     if (const uint32_t rc = MNLWrapper::mnlGetDictionaryDataSize(&size))
         return rc;
-    void* block = nullptr;
-    if (size <= 0 || !mnlw::getBuffer(size_t(size), &block))
+    std::unique_ptr<uint8_t[]> buffer;
+    if (size <= 0 || !FaceImageUtility::getBuffer(size, &buffer))
         return 5; // nothing could be saved: never reported as done
-    auto* buffer = static_cast<uint8_t*>(block);
     int32_t actual = 0;
-    const uint32_t rc = MNLWrapper::mnlGetDictionaryData(size, buffer, &actual);
+    const uint32_t rc = MNLWrapper::mnlGetDictionaryData(size, buffer.get(), &actual);
     QByteArray payload("");
     if (rc == 0)
-        payload = QByteArray(reinterpret_cast<const char*>(buffer), std::clamp(actual, 0, size));
-    std::free(buffer);
+        payload = QByteArray(reinterpret_cast<const char*>(buffer.get()), std::clamp(actual, 0, size));
     if (rc != 0 && rc != 6)
         return rc;
     return writeMnlData(index, payload) ? 0 : 4;

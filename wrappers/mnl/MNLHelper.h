@@ -21,8 +21,8 @@
 // and holds the shared MNLWrapper. Nothing here locks: callers serialise their calls.
 #pragma once
 
+#include "common/image/FacePosition.h"
 #include "facematch/api/MNL.h"
-#include "wrappers/mnl/FacePositionCompat.h"
 #include "wrappers/mnl/MNLIndexPerson.h"
 #include "wrappers/mnl/MNLWSimilarity.h"
 

@@ -3,14 +3,17 @@
 // says whether the best candidate is the same person.
 #include "wrappers/mnl/MNLHelper.h"
 
-#include "wrappers/mnl/MNLImageSupport.h"
 #include "wrappers/mnl/MNLWImage.h"
 #include "wrappers/mnl/MNLWrapper.h"
+
+#include "common/image/FaceImageUtility.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -70,26 +73,26 @@ MNLfacePosition* MNLHelper::newPosition(const FacePosition* facePos)
     if (!facePos)
         return nullptr;
     MNLfacePosition corners {};
-    if (!truncated(mnlw::pointX(facePos->leftTop()), &corners.leftTopX)
-        || !truncated(mnlw::pointY(facePos->leftTop()), &corners.leftTopY)
-        || !truncated(mnlw::pointX(facePos->rightTop()), &corners.rightTopX)
-        || !truncated(mnlw::pointY(facePos->rightTop()), &corners.rightTopY)
-        || !truncated(mnlw::pointX(facePos->leftBottom()), &corners.leftBottomX)
-        || !truncated(mnlw::pointY(facePos->leftBottom()), &corners.leftBottomY)
-        || !truncated(mnlw::pointX(facePos->rightBottom()), &corners.rightBottomX)
-        || !truncated(mnlw::pointY(facePos->rightBottom()), &corners.rightBottomY))
+    if (!truncated(facePos->leftTop().x(), &corners.leftTopX)
+        || !truncated(facePos->leftTop().y(), &corners.leftTopY)
+        || !truncated(facePos->rightTop().x(), &corners.rightTopX)
+        || !truncated(facePos->rightTop().y(), &corners.rightTopY)
+        || !truncated(facePos->leftBottom().x(), &corners.leftBottomX)
+        || !truncated(facePos->leftBottom().y(), &corners.leftBottomY)
+        || !truncated(facePos->rightBottom().x(), &corners.rightBottomX)
+        || !truncated(facePos->rightBottom().y(), &corners.rightBottomY))
         return nullptr;
-    void* block = nullptr;
-    if (!mnlw::getBuffer(sizeof(MNLfacePosition), &block))
+    std::unique_ptr<uint8_t[]> block;
+    if (!FaceImageUtility::getBuffer(sizeof(MNLfacePosition), &block))
         return nullptr;
-    auto* position = static_cast<MNLfacePosition*>(block);
-    *position = corners;
-    return position;
+    std::memcpy(block.get(), &corners, sizeof corners);
+    return reinterpret_cast<MNLfacePosition*>(block.release());
 }
 
 void MNLHelper::deletePosition(MNLfacePosition* position)
 {
-    std::free(position);
+    // The block came from the face-image utilities' buffers, as bytes.
+    delete[] reinterpret_cast<uint8_t*>(position);
 }
 
 void MNLHelper::transformFacePositionWithScale(MNLfacePosition* position, float scale)
@@ -139,8 +142,8 @@ uint32_t MNLHelper::faceImageWithImageRep(const QImage* bitmap, MNLfacePosition*
 
 uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePos, MNLfaceImage** face)
 {
-    const double scale = mnlw::calcScaleWithNowSize(QSizeF(bitmap->width(), bitmap->height()), QSizeF(kMinSide, kMinSide),
-                                                    QSizeF(kMaxSide, kMaxSide));
+    const double scale = FaceImageUtility::calcScaleWithNowSize(QSizeF(bitmap->width(), bitmap->height()),
+                                                                QSizeF(kMinSide, kMinSide), QSizeF(kMaxSide, kMaxSide));
     if (!(scale >= DBL_MIN))
         return 3;
     // The library takes sides of 96 to 6000 pixels only; a picture that cannot be brought
@@ -148,7 +151,7 @@ uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePo
     const double w = std::floor(bitmap->width() * scale), h = std::floor(bitmap->height() * scale);
     if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
         return 3;
-    const QImage scaled = mnlw::scaledImageWithNormalImage(*bitmap, scale);
+    const QImage scaled = FaceImageUtility::scaledImageWithNormalImage(*bitmap, scale);
     if (scaled.isNull())
         return 3;
     MNLfacePosition* position = newPosition(facePos);

@@ -63,8 +63,14 @@ TEST(Helper, ExtensionsAndTheFoldersTheLibraryMayManage)
     EXPECT_TRUE(GXHelper::isContainsUnSupportedDirectory(f + "/.hidden/inside"));
     EXPECT_TRUE(GXHelper::isContainsUnSupportedDirectory("/tmp"));
     EXPECT_FALSE(GXHelper::isContainsUnSupportedDirectory(f + "/none"));
-    // Every folder on the way to the build folder is an ordinary one.
-    EXPECT_FALSE(GXHelper::isContainsUnSupportedDirectory(f + "/Pictures/Trip")) << f.toStdString();
+    // Ordinary folders below add nothing unsupported: the answer is the one for the test's own
+    // folder, which is "no" unless the build tree itself lies somewhere unsupported (under /tmp).
+    EXPECT_EQ(GXHelper::isContainsUnSupportedDirectory(f + "/Pictures/Trip"),
+              GXHelper::isContainsUnSupportedDirectory(f))
+        << f.toStdString();
+    if (!f.startsWith("/tmp/")) {
+        EXPECT_FALSE(GXHelper::isContainsUnSupportedDirectory(f + "/Pictures/Trip")) << f.toStdString();
+    }
 }
 
 TEST(Helper, ListsWordsAndVersions)

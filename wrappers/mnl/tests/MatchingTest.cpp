@@ -3,7 +3,7 @@
 // rule's boundaries.
 #include "MnlTestSupport.h"
 
-#include "wrappers/mnl/MNLImageSupport.h"
+#include "common/image/FaceImageUtility.h"
 #include "wrappers/mnl/MNLWImage.h"
 
 #include <QImage>
@@ -61,14 +61,14 @@ TEST(FaceMatchingScale, ScaleBetweenLimits)
         {{8000, 6000}, {96, 96}, {6000, 6000}, 0.75},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(mnlw::calcScaleWithNowSize(c.now, c.min, c.max), c.scale, 1e-12) << c.now.width() << "x" << c.now.height();
+        EXPECT_NEAR(FaceImageUtility::calcScaleWithNowSize(c.now, c.min, c.max), c.scale, 1e-12) << c.now.width() << "x" << c.now.height();
 
-    const QImage scaled = mnlw::scaledImageWithNormalImage(QImage(50, 50, QImage::Format_RGB32), 96.0 / 50);
+    const QImage scaled = FaceImageUtility::scaledImageWithNormalImage(QImage(50, 50, QImage::Format_RGB32), 96.0 / 50);
     EXPECT_EQ(scaled.size(), QSize(96, 96));
     EXPECT_EQ(scaled.format(), QImage::Format_RGBA8888_Premultiplied);
     EXPECT_EQ(scaled.bytesPerLine(), 4 * 96);
-    EXPECT_TRUE(mnlw::scaledImageWithNormalImage(QImage(), 2).isNull());
-    EXPECT_TRUE(mnlw::scaledImageWithNormalImage(scaled, 0).isNull());
+    EXPECT_TRUE(FaceImageUtility::scaledImageWithNormalImage(QImage(), 2).isNull());
+    EXPECT_TRUE(FaceImageUtility::scaledImageWithNormalImage(scaled, 0).isNull());
 }
 
 TEST(FaceMatchingPosition, CornersAreTruncatedTowardZero)

@@ -1,0 +1,260 @@
+// Registration benchmark, in one run on the same files:
+//   - the start-up scan of a tree of 100,000 files (first start into an empty catalog, and a
+//     next start that loads the catalog and finds nothing changed), beside `find` walking the
+//     same tree;
+//   - detail registration of 10,000 JPEGs with EXIF dates, beside exiv2 reading the same
+//     metadata of the same files;
+//   - how long a writer waits for a running registration pass to stop.
+// Targets: scan of 100,000 files under 2 s, registration at least 200 files/s and at most
+// twice exiv2's time, a writer's wait well under half a second.
+//
+//   registration_bench [DATA_FOLDER]
+// The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
+// reused by the next run. Caches are warm: every file is read once before timing.
+#include "bench/registration/Exiv2Reference.h"
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/DBHelperUtility.h"
+#include "catalog/db/ImagePropertyReader.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
+#include "tools/catalog/JpegLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kLibraryFiles = 10000;
+constexpr int kScanFiles = 100000;
+
+double seconds(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+void warm(const QStringList& files)
+{
+    for (const QString& f : files) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            file.readAll();
+    }
+}
+
+// A facade over a fresh catalog in `dataFolder` with `folder` as the library.
+struct Catalog {
+    CORVEXHelper* helper = nullptr;
+    std::unique_ptr<PreferenceSettings> settings;
+
+    Catalog(const QString& dataFolder, const QString& folder, bool analysis)
+    {
+        helper = CORVEXHelper::instance();
+        helper->setTickInterval(3600 * 1000);
+        helper->initializeDBWithPath(dataFolder + QStringLiteral("/imgdata"));
+        if (!helper->isCatalogOpen()) {
+            std::fprintf(stderr, "cannot open a catalog: %s\n", helper->catalogOpenError().toUtf8().constData());
+            std::exit(2);
+        }
+        settings = std::make_unique<PreferenceSettings>();
+        auto view = std::make_shared<ViewSettings>();
+        view->setManagedFolderArray({folder});
+        view->setRegisterAnalysisInformationToDB(analysis);
+        view->setUseFaceDetection(false);
+        settings->setViewSettings(view);
+        helper->setPreferenceSettings(settings.get());
+    }
+    ~Catalog()
+    {
+        helper->terminateDB();
+        CORVEXHelper::terminate();
+    }
+};
+
+CorvexObjectList allFiles()
+{
+    OptionalCorvexObjectList files;
+    CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType);
+    return files ? *files : CorvexObjectList();
+}
+
+const char* verdict(bool ok)
+{
+    return ok ? "meets the target" : "MISSES the target";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString data = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : QStringLiteral(LUMENO_BENCH_DATA_DIR "/registration");
+    const QString library = data + QStringLiteral("/library10k");
+    const QString tree = data + QStringLiteral("/tree100k");
+
+    std::printf("registration benchmark, warm cache, %u hardware threads\n", std::thread::hardware_concurrency());
+    QElapsedTimer t;
+    t.start();
+    jpeglibrary::Options lib;
+    lib.count = kLibraryFiles;
+    if (jpeglibrary::make(library, lib) != kLibraryFiles)
+        return 2;
+    jpeglibrary::Options small;
+    small.count = kScanFiles;
+    small.width = 32;
+    small.height = 24;
+    small.perFolder = 1000;
+    if (jpeglibrary::make(tree, small) != kScanFiles)
+        return 2;
+    const QStringList libraryFiles = filesUnder(library);
+    const QStringList treeFiles = filesUnder(tree);
+    warm(libraryFiles);
+    warm(treeFiles);
+    std::printf("inputs: %lld JPEGs of 640x480 with EXIF dates over two years, %lld files in the scan tree "
+                "(ready in %.1f s)\n",
+                (long long)libraryFiles.size(), (long long)treeFiles.size(), seconds(t));
+
+    // ---- Start-up scan ------------------------------------------------------------------
+    QTemporaryDir scanData;
+    double firstScan = 0, nextStart = 0, walkOnly = 0, findTime = 0;
+    {
+        Catalog catalog(scanData.path(), tree, false);
+        t.restart();
+        catalog.helper->baseInfoRegister();
+        firstScan = seconds(t);
+        if (allFiles().size() != std::size_t(kScanFiles)) {
+            std::fprintf(stderr, "the first scan made %zu records\n", allFiles().size());
+            return 2;
+        }
+    }
+    {
+        t.restart();
+        Catalog catalog(scanData.path(), tree, false); // opens and loads 100,000 records
+        catalog.helper->baseInfoRegister();
+        nextStart = seconds(t);
+    }
+    {
+        AttributeTable scan, attrs;
+        t.restart();
+        DBHelperUtility::getFileFullPathWithFolder({tree}, nullptr, {QStringLiteral("mov"), QStringLiteral("mp4")},
+                                                   &scan, &attrs);
+        walkOnly = seconds(t);
+        QProcess find;
+        find.setStandardOutputFile(QProcess::nullDevice());
+        t.restart();
+        find.start(QStringLiteral("find"), {tree, QStringLiteral("-printf"), QStringLiteral("%T@ %s %p\\n")});
+        find.waitForFinished(-1);
+        findTime = seconds(t);
+    }
+    std::printf("\nstart-up scan of %d files\n", kScanFiles);
+    std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %s (< 2 s)\n", firstScan,
+                kScanFiles / firstScan, verdict(firstScan < 2.0));
+    std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %s (< 2 s)\n", nextStart,
+                kScanFiles / nextStart, verdict(nextStart < 2.0));
+    std::printf("  folder walk alone:                               %7.3f s\n", walkOnly);
+    std::printf("  find -printf over the same tree (reference):     %7.3f s  walk / find = %.2f\n", findTime,
+                walkOnly / findTime);
+
+    // ---- Detail registration beside exiv2 -------------------------------------------------
+    QTemporaryDir detailData;
+    double registration = 0;
+    int registered = 0;
+    {
+        Catalog catalog(detailData.path(), library, true);
+        catalog.helper->baseInfoRegister();
+        const CorvexObjectList files = allFiles();
+        t.restart();
+        catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
+        registration = seconds(t);
+        OptionalCorvexObjectList waiting;
+        CorvexUtilWrapper::getObjectsWithQuery(kCorvexFileObjectType, QStringLiteral("fileState"), QStringLiteral("=="),
+                                               QVariant::fromValue(20), CorvexUtilWrapper::kPropInt, &waiting);
+        registered = waiting ? int(waiting->size()) : 0;
+    }
+    // The exiv2 program, as a user would run it, 500 files per run.
+    t.restart();
+    for (qsizetype i = 0; i < libraryFiles.size(); i += 500) {
+        QProcess exiv2;
+        exiv2.setStandardOutputFile(QProcess::nullDevice());
+        exiv2.start(QStringLiteral("exiv2"), QStringList{QStringLiteral("-q"), QStringLiteral("-Pv"),
+                                                         QStringLiteral("-K"), QStringLiteral("Exif.Photo.DateTimeOriginal"),
+                                                         QStringLiteral("-K"), QStringLiteral("Exif.Photo.DateTimeDigitized"),
+                                                         QStringLiteral("-K"), QStringLiteral("Exif.Photo.UserComment"),
+                                                         QStringLiteral("-K"), QStringLiteral("Iptc.Application2.Keywords")}
+                                                 + libraryFiles.mid(i, 500));
+        exiv2.waitForFinished(-1);
+    }
+    const double exivProgram = seconds(t);
+    // The exiv2 library in this process: the stricter reference.
+    t.restart();
+    const int exivDated = exiv2reference::readAll(libraryFiles);
+    const double exiv = seconds(t);
+    t.restart();
+    int ourDated = 0;
+    for (const QString& f : libraryFiles)
+        ourDated += !catalogmedia::readImageProperties(f).dateTimeOriginal.isEmpty();
+    const double readerOnly = seconds(t);
+    const int n = int(libraryFiles.size());
+    std::printf("\ndetail registration of %d JPEGs (%d registered)\n", n, registered);
+    std::printf("  registration (metadata, records, catalog writes): %7.3f s  %7.0f files/s  %s (>= 200 files/s)\n",
+                registration, n / registration, verdict(n / registration >= 200));
+    std::printf("  the exiv2 program reading the same metadata:      %7.3f s  %7.0f files/s\n", exivProgram,
+                n / exivProgram);
+    std::printf("  registration / exiv2 program = %.2f  %s (<= 2)\n", registration / exivProgram,
+                verdict(registration / exivProgram <= 2.0));
+    std::printf("  the exiv2 library in this process (stricter):     %7.3f s  %7.0f files/s  (%d dated)\n", exiv,
+                n / exiv, exivDated);
+    std::printf("  registration / exiv2 library = %.2f\n", registration / exiv);
+    std::printf("  our metadata reading alone:                       %7.3f s  reader / exiv2 = %.2f  (%d dated)\n",
+                readerOnly, readerOnly / exiv, ourDated);
+
+    // ---- A writer's wait for a running pass -------------------------------------------------
+    QTemporaryDir waitData;
+    std::vector<double> waits;
+    {
+        Catalog catalog(waitData.path(), library, true);
+        catalog.helper->baseInfoRegister();
+        for (int round = 0; round < 20; ++round) {
+            catalog.helper->setBackgroundProcessComplete(false);
+            catalog.helper->forceStopRegisteringEntrustIntervalTimer(0);
+            catalog.helper->setBackgroundProcessStartRequest(true);
+            catalog.helper->checkBackGroundRegisteringStart();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * round));
+            if (!catalog.helper->isAliveBackgroundThread())
+                break; // everything registered
+            t.restart();
+            catalog.helper->stopRegisteringSyncWithTime(5);
+            waits.push_back(seconds(t) * 1000);
+        }
+    }
+    if (!waits.empty()) {
+        std::sort(waits.begin(), waits.end());
+        const double worst = waits.back();
+        std::printf("\nwriter's wait for a running pass, %zu stops: median %.1f ms, worst %.1f ms  %s (< 500 ms)\n",
+                    waits.size(), waits[waits.size() / 2], worst, verdict(worst < 500));
+    }
+    return 0;
+}

@@ -1,0 +1,512 @@
+// The facade's life cycle, its catalog and detail-information entries, and the control of
+// the background registration: the tick, the nestable pause and the synchronous stop.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "common/util/MovieUtility.h"
+#include "wrappers/mnl/MNLHelper.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+std::mutex& instanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+CORVEXHelper*& sharedInstance()
+{
+    static CORVEXHelper* helper = nullptr;
+    return helper;
+}
+
+// Eats the user input that was queued while a writer waited for the registration thread,
+// so that clicks and keys made during the wait do not act afterwards.
+class InputDiscarder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            return event->spontaneous();
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+CORVEXHelper* CORVEXHelper::instance()
+{
+    std::lock_guard guard(instanceLock());
+    CORVEXHelper*& helper = sharedInstance();
+    if (!helper) {
+        helper = new CORVEXHelper();
+        helper->startTimer();
+    }
+    return helper;
+}
+
+CORVEXHelper* CORVEXHelper::existingInstance()
+{
+    std::lock_guard guard(instanceLock());
+    return sharedInstance();
+}
+
+void CORVEXHelper::terminate()
+{
+    CORVEXHelper* helper = nullptr;
+    {
+        std::lock_guard guard(instanceLock());
+        std::swap(helper, sharedInstance());
+    }
+    delete helper;
+}
+
+CORVEXHelper::CORVEXHelper()
+{
+    m_initializeComplete = true;
+    rebuildMovieFileExtensions();
+}
+
+CORVEXHelper::~CORVEXHelper()
+{
+    stopTimer();
+    cancelBackgroundThread(kThreadStopRequested);
+    waitAndReleaseBackgroundThread();
+    {
+        std::unique_lock guard(m_backgroundThreadLock);
+        m_stopThreadsEnded.wait(guard, [this] { return m_stopThreads.load() == 0; });
+        if (m_finishedThread && m_finishedThread->thread.joinable())
+            m_finishedThread->thread.join();
+    }
+    m_initializeComplete = false;
+}
+
+void CORVEXHelper::startTimer()
+{
+    m_eventCheckTimer = new QTimer();
+    m_eventCheckTimer->setInterval(1000);
+    // Qt timers keep firing inside modal dialogs and menus, which run nested event loops.
+    QObject::connect(m_eventCheckTimer, &QTimer::timeout, [this] { checkBackGroundRegisteringStart(); });
+    m_eventCheckTimer->start();
+}
+
+void CORVEXHelper::stopTimer()
+{
+    if (!m_eventCheckTimer)
+        return;
+    QTimer* timer = m_eventCheckTimer;
+    m_eventCheckTimer = nullptr;
+    QObject::disconnect(timer, nullptr, nullptr, nullptr);
+    if (timer->thread() == QThread::currentThread()) {
+        timer->stop();
+        delete timer;
+    } else {
+        QMetaObject::invokeMethod(timer, &QTimer::stop, Qt::QueuedConnection);
+        timer->deleteLater();
+    }
+}
+
+void CORVEXHelper::setTickInterval(int milliseconds)
+{
+    if (!m_eventCheckTimer)
+        return;
+    QTimer* timer = m_eventCheckTimer;
+    QMetaObject::invokeMethod(
+        timer, [timer, milliseconds] { timer->start(milliseconds); },
+        timer->thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+}
+
+void CORVEXHelper::rebuildMovieFileExtensions()
+{
+    QStringList extensions;
+    for (const QString& e : {QStringLiteral("mov"), QStringLiteral("mp4")}) {
+        if (MovieUtility::isSupportedType(e))
+            extensions.append(e);
+    }
+    std::lock_guard guard(m_fieldLock);
+    m_movieFileExtensions = extensions;
+}
+
+void CORVEXHelper::initializeDBWithPath(const QString& path)
+{
+    QString dbPath;
+    {
+        std::lock_guard guard(m_fieldLock);
+        if (!path.isEmpty())
+            m_imageDBFullPath = path;
+        dbPath = m_imageDBFullPath;
+    }
+    if (!dbPath.isEmpty()) {
+        quint32 result = CorvexUtilWrapper::openDBWithImagePath(dbPath);
+        if (result == kCatalogSuccess)
+            result = CorvexUtilWrapper::loadObjects();
+        std::lock_guard guard(m_fieldLock);
+        m_catalogOpen = result == kCatalogSuccess;
+        m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
+        if (result != kCatalogSuccess && m_openError.isEmpty())
+            m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(dbPath);
+    }
+    rebuildMovieFileExtensions();
+}
+
+void CORVEXHelper::terminateDB()
+{
+    stopTimer();
+    cancelBackgroundThread(kThreadStopRequested);
+    waitAndReleaseBackgroundThread();
+    m_backgroundThreadState = kThreadIdle;
+    CorvexUtilWrapper::closeDB();
+    m_catalogOpen = false;
+}
+
+void CORVEXHelper::initializeMNLWithPath(const QString& folder)
+{
+    MNLHelper::setFolderPath(folder);
+    std::shared_ptr<MNLHelper> helper = MNLHelper::instance();
+    std::lock_guard guard(m_fieldLock);
+    m_faceDicFolderPath = folder;
+    m_mnlHelper = std::move(helper);
+}
+
+void CORVEXHelper::terminateMNL()
+{
+    std::shared_ptr<MNLHelper> helper;
+    {
+        std::lock_guard guard(m_fieldLock);
+        helper = std::move(m_mnlHelper);
+        m_faceDicFolderPath.clear();
+    }
+    if (helper)
+        helper->terminate();
+    MNLHelper::releaseFolderPath();
+}
+
+std::shared_ptr<MNLHelper> CORVEXHelper::mnlHelper() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_mnlHelper;
+}
+
+void CORVEXHelper::setThumbnailFolderPath(const QString& folder)
+{
+    std::lock_guard guard(m_fieldLock);
+    m_faceThumFolderPath = folder;
+}
+
+bool CORVEXHelper::isCatalogOpen() const
+{
+    return m_catalogOpen.load();
+}
+
+QString CORVEXHelper::catalogOpenError() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_openError;
+}
+
+QString CORVEXHelper::imageDBFullPath() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_imageDBFullPath;
+}
+
+QString CORVEXHelper::faceDicFolderPath() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_faceDicFolderPath;
+}
+
+QString CORVEXHelper::faceThumFolderPath() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_faceThumFolderPath;
+}
+
+QStringList CORVEXHelper::movieFileExtensions() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_movieFileExtensions;
+}
+
+QStringList CORVEXHelper::managedFolders() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_managedFolders;
+}
+
+double CORVEXHelper::personGroupingPrecision() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_personGroupingPrecision;
+}
+
+quint32 CORVEXHelper::loadDetailInfoObjects(const CorvexObjectList* objects, int type)
+{
+    return objects ? CorvexUtilWrapper::loadDetailInfoObjects(*objects, type, m_detailInfoLock) : kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::loadDetailInfoObjects(const CorvexObjectList* objects, int type, const ICorvexCancel* cancel)
+{
+    return objects ? CorvexUtilWrapper::loadDetailInfoObjects(*objects, type, cancel, m_detailInfoLock)
+                   : kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::releaseDetailInfoObjects(const CorvexObjectList* objects, int type)
+{
+    return objects ? CorvexUtilWrapper::releaseDetailInfoObjects(*objects, type, m_detailInfoLock) : kCatalogSuccess;
+}
+
+// ---- Registration control ---------------------------------------------------------------
+
+void CORVEXHelper::stopBackgroundRegistering()
+{
+    {
+        std::lock_guard guard(m_pauseLock);
+        if (m_stopNestCount.load() == 0) {
+            m_backgroundProcStartDelayTime = -1;
+            m_stopBackgroundRegisteringInfinity = true;
+        }
+        ++m_stopNestCount;
+    }
+    // Every level waits for a running pass, so that no caller returns while one still runs
+    // (the first level's wait may still be going on when a second level is entered).
+    stopRegisteringSync();
+}
+
+void CORVEXHelper::startBackgroundRegistering(qint32 ticks)
+{
+    {
+        std::lock_guard guard(m_pauseLock);
+        if (m_stopNestCount.load() > 0) {
+            --m_stopNestCount;
+            if (m_stopNestCount.load() > 0)
+                return;
+        }
+        if (!m_baseInfoRegisteredComplete.load())
+            return;
+        m_stopBackgroundRegisteringInfinity = false;
+        m_backgroundProcStartDelayTime = ticks;
+    }
+    checkBackGroundRegisteringStart();
+}
+
+bool CORVEXHelper::stopRegisteringSyncWithTime(qint32 ticks)
+{
+    if (m_backgroundProcStartDelayTime.load() >= 0)
+        m_backgroundProcStartDelayTime = ticks;
+    // Paused means no pass should run, but a drag (delay -1 without a pause) leaves a pass
+    // running until the next tick: a writer must not go ahead of it.
+    stopRegisteringSync();
+    return true;
+}
+
+void CORVEXHelper::stopRegisteringSync()
+{
+    if (m_backgroundProcStartDelayTime.load() == 0 || m_backgroundThreadState.load() != kThreadRunning
+        || !isAliveBackgroundThread())
+        return;
+    m_backgroundThreadState = kThreadStopRequested;
+    waitAndReleaseBackgroundThread();
+}
+
+void CORVEXHelper::stopRegisteringSyncThread()
+{
+    // Only a running pass needs a stop; idle ticks spawn nothing.
+    if (m_backgroundThreadState.load() != kThreadRunning || !isAliveBackgroundThread())
+        return;
+    {
+        std::lock_guard guard(m_backgroundThreadLock);
+        if (m_stopThreads.load() > 0)
+            return;
+        ++m_stopThreads;
+    }
+    std::thread([this] {
+        stopRegisteringSync();
+        std::lock_guard guard(m_backgroundThreadLock);
+        --m_stopThreads;
+        m_stopThreadsEnded.notify_all();
+    }).detach();
+}
+
+void CORVEXHelper::stopRegisteringEntrustIntervalTimer(qint32 ticks)
+{
+    if (m_backgroundProcStartDelayTime.load() < 0)
+        return;
+    m_backgroundProcessStartRequest = true;
+    m_backgroundProcStartDelayTime = ticks;
+}
+
+void CORVEXHelper::forceStopRegisteringEntrustIntervalTimer(qint32 ticks)
+{
+    m_backgroundProcessStartRequest = true;
+    m_backgroundProcStartDelayTime = ticks;
+}
+
+void CORVEXHelper::forceStopRegisteringInfinityEntrustIntervalTimer()
+{
+    m_backgroundProcessStartRequest = false;
+    m_backgroundProcStartDelayTime = -1;
+}
+
+void CORVEXHelper::startRegistering()
+{
+    if (m_baseInfoRegisteredComplete.load() && m_backgroundThreadState.load() == kThreadIdle
+        && m_backgroundProcStartDelayTime.load() == 0)
+        startBackgroundRegisterInfo();
+}
+
+void CORVEXHelper::checkBackGroundRegisteringStart()
+{
+    std::lock_guard tick(m_tickLock);
+    if (!m_baseInfoRegisteredComplete.load())
+        return;
+    const qint32 delay = m_backgroundProcStartDelayTime.load();
+    if (delay != 0) {
+        stopRegisteringSyncThread();
+        // A user event may reset the delay meanwhile; that reset wins.
+        qint32 expected = delay;
+        if (delay > 0 && m_backgroundThreadState.load() == kThreadIdle && !m_stopBackgroundRegisteringInfinity.load())
+            m_backgroundProcStartDelayTime.compare_exchange_strong(expected, delay - 1);
+        return;
+    }
+    if (m_backgroundProcessStartRequest.load() && !m_stopBackgroundRegisteringInfinity.load()
+        && !m_backgroundProcessComplete.load())
+        startRegistering();
+}
+
+bool CORVEXHelper::isAliveBackgroundThread() const
+{
+    std::lock_guard guard(m_backgroundThreadLock);
+    return m_backgroundThread != nullptr;
+}
+
+bool CORVEXHelper::onRegistrationThread() const
+{
+    std::lock_guard guard(m_backgroundThreadLock);
+    return m_backgroundThread && m_backgroundThread->id == std::this_thread::get_id();
+}
+
+void CORVEXHelper::serveEventsWhileWaiting()
+{
+    // Posted events and blocking hops are served (an observer of the pass may be waiting
+    // for this thread); user input stays queued and is dropped after the wait.
+    if (QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread()))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CORVEXHelper::discardQueuedInputEvents()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || app->thread() != QThread::currentThread())
+        return;
+    // A drag in progress keeps its events.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        return;
+    InputDiscarder discarder;
+    app->installEventFilter(&discarder);
+    QCoreApplication::processEvents();
+    app->removeEventFilter(&discarder);
+}
+
+void CORVEXHelper::waitAndReleaseBackgroundThread()
+{
+    if (!isAliveBackgroundThread())
+        return;
+    if (onRegistrationThread())
+        return; // the pass itself asked: it ends when the caller returns to it
+    const bool hasLoop = QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread());
+    for (;;) {
+        if (hasLoop)
+            serveEventsWhileWaiting();
+        std::unique_lock guard(m_backgroundThreadLock);
+        if (!m_backgroundThread)
+            break;
+        m_threadEnded.wait_for(guard, std::chrono::milliseconds(hasLoop ? 2 : 50));
+        if (!m_backgroundThread)
+            break;
+    }
+    {
+        std::unique_ptr<RegistrationThread> finished;
+        {
+            std::lock_guard guard(m_backgroundThreadLock);
+            finished = std::move(m_finishedThread);
+        }
+        if (finished && finished->thread.joinable())
+            finished->thread.join();
+    }
+    if (hasLoop)
+        discardQueuedInputEvents();
+}
+
+void CORVEXHelper::addHighPrioritySensingFileObject(const CorvexObjectPtr& file)
+{
+    if (!file)
+        return;
+    std::lock_guard guard(m_highPriorityLock);
+    m_highPrioritySensingFileObjects.push_back(file);
+}
+
+void CORVEXHelper::addHighPrioritySensingFileObjects(const CorvexObjectList& files)
+{
+    std::lock_guard guard(m_highPriorityLock);
+    for (const CorvexObjectPtr& f : files) {
+        if (f)
+            m_highPrioritySensingFileObjects.push_back(f);
+    }
+}
+
+CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
+{
+    std::lock_guard guard(m_highPriorityLock);
+    return m_highPrioritySensingFileObjects;
+}
+
+// ---- Tables -----------------------------------------------------------------------------
+
+CORVEXHelper::FileHashTable CORVEXHelper::fileHashTable() const
+{
+    std::shared_lock guard(m_tableLock);
+    return m_fileHashTable;
+}
+
+AttributeTable CORVEXHelper::attrHashTable() const
+{
+    std::shared_lock guard(m_tableLock);
+    return m_attrHashTable;
+}
+
+void CORVEXHelper::setHashEntry(const QString& key, const CorvexObjectPtr& file)
+{
+    if (key.isNull() || !file)
+        return;
+    std::unique_lock guard(m_tableLock);
+    m_fileHashTable.insert(key, file);
+}
+
+void CORVEXHelper::removeHashEntry(const QString& key)
+{
+    if (key.isNull())
+        return;
+    std::unique_lock guard(m_tableLock);
+    m_fileHashTable.remove(key);
+}

@@ -1,0 +1,236 @@
+// Detail information registration: files with only their base record are cut into units,
+// checked for read access, given their common and kind-specific records, and moved on to
+// state 10 or 20 (or 40 when there is nothing more to do, or nothing could be read).
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexImageObjectInfoExtension.h"
+#include "catalog/db/CorvexMovieObjectInfoExtension.h"
+#include "catalog/db/CorvexPdfObjectInfoExtension.h"
+#include "catalog/db/CorvexTemplateObjectInfoExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "common/util/MovieUtility.h"
+#include "pdfutility/reading/VWNWUtility.h"
+#include "catalog/objects/AdvancedCorvexObject.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexFileObjectInfo.h"
+#include "catalog/objects/DetailInfoCorvexObject.h"
+
+namespace {
+
+qint64 stateOf(const CorvexObject* object)
+{
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
+    qint64 state = 0;
+    if (file)
+        corvexkey::toInt64(file->fileState(), &state);
+    return state;
+}
+
+bool stopped(const CORVEXHelper::CancelWord* cancel)
+{
+    return cancel && cancel->load() != CORVEXHelper::kThreadRunning;
+}
+
+// The owning file of a detail record, for the key of its recorded changes.
+std::shared_ptr<CorvexFileObject> parentFileOf(const std::shared_ptr<DetailInfoCorvexObject>& detail)
+{
+    return detail ? std::dynamic_pointer_cast<CorvexFileObject>(detail->parentCorvexObject()) : nullptr;
+}
+
+} // namespace
+
+quint32 CORVEXHelper::registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
+                                        UpdateCorvexObjects* updates)
+{
+    if (!m_registerAnalysisInformationToDB.load() || files.empty())
+        return kCatalogSuccess;
+    CorvexObjectList candidates;
+    for (const CorvexObjectPtr& f : files) {
+        if (f && stateOf(f.get()) < 10)
+            candidates.push_back(f);
+    }
+    if (candidates.empty())
+        return kCatalogSuccess;
+    const std::size_t unit = std::size_t(std::max(1, unitCount));
+    const QString name = QString::fromLatin1(UpdateCorvexObjects::kDetailInfoUpdate);
+    const QString key = QString::fromLatin1(UpdateCorvexObjects::kDetailInfoUpdateState);
+    for (std::size_t start = 0; start < candidates.size(); start += unit) {
+        const CorvexObjectList part(candidates.begin() + qsizetype(start),
+                                    candidates.begin() + qsizetype(std::min(candidates.size(), start + unit)));
+        UpdateCorvexObjectsPtr own = updates ? nullptr : std::make_shared<UpdateCorvexObjects>();
+        UpdateCorvexObjects* set = updates ? updates : own.get();
+        const quint32 result = registDetailInfoUnits(part, cancel, set);
+        const bool ends = result != kCatalogSuccess || stopped(cancel);
+        if (own)
+            UpdateCorvexObjects::dbUpdateNotification(
+                name, key,
+                QString::fromLatin1(ends ? UpdateCorvexObjects::kDetailInfoUpdateStop
+                                         : UpdateCorvexObjects::kDetailInfoUpdateUpdate),
+                own);
+        if (ends)
+            return cancel ? cancel->load() : result;
+    }
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const CancelWord* cancel,
+                                            UpdateCorvexObjects* updates)
+{
+    if (files.empty())
+        return kCatalogSuccess;
+    CorvexObjectList fileInfos, imageInfos, movieInfos, pdfInfos, tempInfos;
+    loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    quint32 result = kCatalogSuccess;
+    AttributeTable attributes;
+    {
+        std::shared_lock guard(m_tableLock);
+        attributes = m_attrHashTable; // shared copy: the table is not copied unless written meanwhile
+    }
+    for (const CorvexObjectPtr& object : files) {
+        auto file = std::dynamic_pointer_cast<CorvexFileObject>(object);
+        if (!file)
+            continue;
+        const QString path = getFilePathWithObject(file.get());
+        if (!path.isEmpty()) {
+            // A missing file (an unplugged disk, a file moved away) stays a candidate rather than
+            // being given up; a file changed since the scan waits for the next scan.
+            const std::optional<FileStat> now = DBHelperUtility::getFileStat(path);
+            if (!now)
+                continue;
+            const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
+            const auto entry = attributes.constFind(hash);
+            if (entry == attributes.constEnd() || DBHelperUtility::createFileHashString(path, *now) != hash
+                || !DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead))
+                continue;
+        }
+        if (stopped(cancel)) {
+            result = cancel->load();
+            break;
+        }
+        addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, updates);
+    }
+    bool wrote = false;
+    const std::pair<CorvexObjectList*, int> lists[] = {{&fileInfos, kCorvexFileInfoObjectType},
+                                                       {&imageInfos, kCorvexImageInfoObjectType},
+                                                       {&movieInfos, kCorvexMovieInfoObjectType},
+                                                       {&pdfInfos, kCorvexPdfInfoObjectType},
+                                                       {&tempInfos, kCorvexTemplateInfoObjectType}};
+    for (const auto& [list, type] : lists) {
+        if (list->empty())
+            continue;
+        CorvexUtilWrapper::addObjects(*list, type, updates);
+        CorvexUtilWrapper::updateObjects(*list, type, updates);
+        wrote = true;
+    }
+    if (wrote)
+        CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates);
+    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+    return result;
+}
+
+void CORVEXHelper::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
+                                 CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
+                                 CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos, UpdateCorvexObjects* updates)
+{
+    if (!file || !updates || !fileInfos || !imageInfos || !movieInfos || !pdfInfos)
+        return;
+    using Ext = CorvexFileObjectExtension;
+    const QString path = getFilePathWithObject(file.get());
+    const std::shared_ptr<CorvexFileObjectInfo> info = Ext::createFileObjectInfoEx(*file, updates);
+    const std::shared_ptr<DetailInfoCorvexObject> detail = Ext::createDetailInfoCorvexObjectEx(*file, updates);
+    auto giveUp = [&] {
+        Ext::setFileStateEx(*file, QVariant::fromValue(qint64(40)), updates);
+        Ext::setFileTypeEx(*file, QVariant::fromValue(qint64(0)), updates);
+    };
+    if (!info || setFileInfo(*file, info.get(), detail.get(), true, updates) != kCatalogSuccess) {
+        giveUp();
+        return;
+    }
+    fileInfos->push_back(info);
+    const int type = detail ? detail->detailInfoType() : 0;
+    quint32 step = kCatalogSuccess;
+    switch (type) {
+    case kCorvexImageInfoObjectType:
+        imageInfos->push_back(detail);
+        return;
+    case kCorvexMovieInfoObjectType:
+        movieInfos->push_back(detail);
+        step = setMovieInfoWithPath(path, detail, updates);
+        break;
+    case kCorvexPdfInfoObjectType:
+        pdfInfos->push_back(detail);
+        step = setPdfInfoWithPath(path, detail, updates);
+        break;
+    case kCorvexTemplateInfoObjectType:
+        if (tempInfos)
+            tempInfos->push_back(detail);
+        step = setTemplateInfoWithPath(path, detail, updates);
+        break;
+    default:
+        giveUp();
+        return;
+    }
+    Ext::setFileStateEx(*file, QVariant::fromValue(qint64(40)), updates);
+    if (step != kCatalogSuccess)
+        Ext::setFileTypeEx(*file, QVariant::fromValue(qint64(0)), updates);
+}
+
+quint32 CORVEXHelper::setImageInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                           const QByteArray& sensingData, UpdateCorvexObjects* updates)
+{
+    auto image = std::dynamic_pointer_cast<CorvexImageObjectInfo>(detail);
+    if (path.isEmpty() || !image || sensingData.isNull())
+        return kCatalogFailure;
+    const auto file = parentFileOf(detail);
+    CorvexImageObjectInfoExtension::setSensingDataEx(*image, file.get(), QByteArray(sensingData.constData(),
+                                                                                      sensingData.size()),
+                                                     updates);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::setMovieInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                           UpdateCorvexObjects* updates)
+{
+    auto movie = std::dynamic_pointer_cast<CorvexMovieObjectInfo>(detail);
+    if (path.isEmpty() || !movie)
+        return kCatalogFailure;
+    // A movie that cannot be opened keeps no play time; the step still succeeds.
+    MovieUtility::QTMoviePtr opened = MovieUtility::createQTMovieAtPath(path);
+    if (opened) {
+        const double seconds = opened->duration();
+        if (seconds > 0) {
+            const auto file = parentFileOf(detail);
+            CorvexMovieObjectInfoExtension::setPlayTimeEx(*movie, file.get(), seconds, updates);
+        }
+    }
+    MovieUtility::releaseQTMovie(std::move(opened));
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                         UpdateCorvexObjects* updates)
+{
+    auto pdf = std::dynamic_pointer_cast<CorvexPdfObjectInfo>(detail);
+    if (path.isEmpty() || !pdf)
+        return kCatalogFailure;
+    const int pages = VWNWUtility::pdfPageNum(path);
+    const int password = VWNWUtility::pdfPasswordType(path);
+    const auto file = parentFileOf(detail);
+    CorvexPdfObjectInfoExtension::setPageCountEx(*pdf, file.get(), QVariant::fromValue(qint64(pages == -1 ? 0 : pages)),
+                                                 updates);
+    CorvexPdfObjectInfoExtension::setPasswordTypeEx(
+        *pdf, file.get(), QVariant::fromValue(qint64(password != -1 && password != 0 ? 1 : 0)), updates);
+    return pages == -1 || password == -1 ? kCatalogFailure : kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::setTemplateInfoWithPath(const QString& path,
+                                              const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                              UpdateCorvexObjects* updates)
+{
+    auto templ = std::dynamic_pointer_cast<CorvexTemplateObjectInfo>(detail);
+    if (path.isEmpty() || !templ)
+        return kCatalogFailure;
+    CorvexTemplateObjectInfoExtension::setCustomDataEx(*templ, parentFileOf(detail).get(), QVariant(), updates);
+    return kCatalogSuccess;
+}

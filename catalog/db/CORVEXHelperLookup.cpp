@@ -1,0 +1,94 @@
+// File lookup by path: paths become file records through the facade's path table, never
+// through a catalog query; a path is catalogued exactly when the table holds it.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexUtilWrapper.h"
+
+quint32 CORVEXHelper::getFileObjects(OptionalCorvexObjectList* files)
+{
+    if (!files)
+        return kCatalogSuccess;
+    files->reset();
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::getObjects(&all, kCorvexFileObjectType);
+    if (result == kCatalogSuccess && all && !all->empty())
+        *files = std::move(all);
+    return result;
+}
+
+quint32 CORVEXHelper::getFileObjectFromPath(const QString& path, CorvexObjectPtr* file) const
+{
+    if (path.isEmpty() || !file)
+        return kCatalogFailure;
+    file->reset();
+    std::shared_lock guard(m_tableLock);
+    *file = m_fileHashTable.value(DBHelperUtility::createUppercaseFileHashString(path));
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::getFileObjectsFromPathsKeepArraySize(const QStringList& paths, bool ignoreError, bool keepSize,
+                                                           OptionalCorvexObjectList* files) const
+{
+    if (!files)
+        return kCatalogFailure;
+    files->reset();
+    CorvexObjectList found;
+    {
+        std::shared_lock guard(m_tableLock);
+        for (const QString& path : paths) {
+            const CorvexObjectPtr file = m_fileHashTable.value(DBHelperUtility::createUppercaseFileHashString(path));
+            if (file) {
+                found.push_back(file);
+            } else if (ignoreError) {
+                if (keepSize)
+                    found.push_back(nullptr);
+            } else {
+                break;
+            }
+        }
+    }
+    if (!found.empty())
+        *files = std::move(found);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::getFileObjectsFromPaths(const QStringList& paths, bool ignoreError,
+                                              OptionalCorvexObjectList* files) const
+{
+    return getFileObjectsFromPathsKeepArraySize(paths, ignoreError, false, files);
+}
+
+bool CORVEXHelper::isManagedPath(const QString& path) const
+{
+    return !path.isEmpty() && DBHelperUtility::isPathInFolder(managedFolders(), path);
+}
+
+quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths, UpdateCorvexObjects* updates)
+{
+    OptionalCorvexObjectList found;
+    const quint32 lookup = getFileObjectsFromPaths(paths, true, &found);
+    if (lookup != kCatalogSuccess)
+        return lookup;
+    if (!found || found->empty())
+        return kCatalogSuccess;
+    if (updates)
+        return unregisterFileObjects(*found, updates);
+    auto own = std::make_shared<UpdateCorvexObjects>();
+    const quint32 result = unregisterFileObjects(*found, own.get());
+    UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
+                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
+                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateFileObjects), own);
+    return result;
+}
+
+quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths)
+{
+    auto updates = std::make_shared<UpdateCorvexObjects>();
+    const quint32 result = unregisterFileObjectsFromPaths(paths, updates.get());
+    if (result == kCatalogSuccess && !updates->removeFiles().empty())
+        UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
+                                                  QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
+                                                  QString::fromLatin1(UpdateCorvexObjects::kUpdateFileObjects),
+                                                  updates);
+    return result;
+}

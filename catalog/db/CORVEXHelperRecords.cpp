@@ -1,0 +1,221 @@
+// First values of new catalog records, and a file's common information derived from the
+// picture itself. Everything is written through the recording setters, so that it stands in
+// the change set of the running operation; nothing is stored here.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexEventMasterObjectExtension.h"
+#include "catalog/db/CorvexEventObjectExtension.h"
+#include "catalog/db/CorvexFaceObjectExtension.h"
+#include "catalog/db/CorvexFaceObjectInfoExtension.h"
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexFileObjectInfoExtension.h"
+#include "catalog/db/CorvexPersonObjectExtension.h"
+#include "catalog/db/ImagePropertyReader.h"
+#include "catalog/objects/CorvexEventMasterObject.h"
+#include "catalog/objects/CorvexEventObject.h"
+#include "catalog/objects/CorvexFaceObject.h"
+#include "catalog/objects/CorvexFaceObjectInfo.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexFileObjectInfo.h"
+#include "catalog/objects/CorvexPersonObject.h"
+#include "catalog/objects/DetailInfoCorvexObject.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString extensionOfName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : name.mid(dot + 1);
+}
+
+QDateTime dateOfSeconds(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+} // namespace
+
+QString CORVEXHelper::getFilePathWithObject(const CorvexObject* object) const
+{
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
+    if (!file)
+        return QString();
+    const QString folder = file->folderPath().toString();
+    const QString name = file->fileName().toString();
+    if (folder.isEmpty() || name.isEmpty())
+        return QString();
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+void CORVEXHelper::setFileObject(CorvexFileObject& file, const QString& folderPath, const QString& fileName,
+                                 qint32 fileType, const FileStat* fileStat, const QDateTime& takenDateTime,
+                                 const QDateTime& createDateTime, const QDateTime& updateDateTime,
+                                 UpdateCorvexObjects* updates)
+{
+    using Ext = CorvexFileObjectExtension;
+    Ext::setFileNameEx(file, fileName, updates);
+    Ext::setFolderPathEx(file, folderPath, updates);
+    Ext::setFileTypeEx(file, QVariant::fromValue(qint64(fileType)), updates);
+    Ext::setRatingEx(file, QVariant::fromValue(qint64(0)), updates);
+    // The whole 64-bit size: a wrapped size would never match the file again at the next scan.
+    Ext::setFileSizeEx(file, QVariant::fromValue(qint64(fileStat ? fileStat->size : 0)), updates);
+
+    const QDateTime modified = fileStat ? dateOfSeconds(fileStat->mtime) : QDateTime();
+    const QDateTime changed = fileStat ? dateOfSeconds(fileStat->ctime) : QDateTime();
+    Ext::setTakenDateTimeEx(file, takenDateTime.isValid() ? takenDateTime : modified, updates);
+    QDateTime created = createDateTime;
+    if (!created.isValid() && fileStat)
+        created = changed < modified ? changed : modified;
+    Ext::setCreateDateTimeEx(file, created.isValid() ? QVariant(created) : QVariant(), updates);
+    const QDateTime updated = updateDateTime.isValid() ? updateDateTime : modified;
+    Ext::setUpdateDateTimeEx(file, updated.isValid() ? QVariant(updated) : QVariant(), updates);
+    Ext::setFileStateEx(file, QVariant::fromValue(qint64(fileType > 0 ? 0 : -10)), updates);
+}
+
+QDateTime CORVEXHelper::dateWithDateString(const QString& text)
+{
+    if (text.isEmpty() || text == QLatin1String("0000:00:00 00:00:00"))
+        return QDateTime();
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4}):(\\d{2}):(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch())
+        return QDateTime();
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const QDateTime local(date, time, Qt::LocalTime);
+    return local.isValid() ? local : QDateTime();
+}
+
+int CORVEXHelper::fileCharacteristic1(const QString& fileName)
+{
+    return extensionOfName(fileName).compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+}
+
+int CORVEXHelper::fileCharacteristic2(const QString& fileName)
+{
+    static const struct {
+        const char* ext;
+        int value;
+    } kTable[] = {{"jpg", 1}, {"jpeg", 1}, {"tif", 2}, {"tiff", 2}, {"png", 3}, {"mov", 4}, {"mp4", 4}, {"pdf", 5}};
+    const QString ext = extensionOfName(fileName);
+    if (ext.isEmpty())
+        return 0;
+    for (const auto& e : kTable) {
+        if (ext.compare(QLatin1String(e.ext), Qt::CaseInsensitive) == 0)
+            return e.value;
+    }
+    return 0;
+}
+
+quint32 CORVEXHelper::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
+                                  DetailInfoCorvexObject* detailInfo, bool initFlag, UpdateCorvexObjects* updates)
+{
+    if (!fileInfo)
+        return kCatalogSuccess;
+    QVariant keyword;
+    QString comment = QStringLiteral("");
+    double pixelWidth = 0, pixelHeight = 0;
+    bool hasAlpha = false;
+    QDateTime exifDate;
+    quint32 result = kCatalogSuccess;
+    bool imageRead = false;
+    if (detailInfo && detailInfo->detailInfoType() == kCorvexImageInfoObjectType) {
+        const QString path = getFilePathWithObject(&file);
+        const catalogmedia::ImageProperties props =
+            path.isEmpty() ? catalogmedia::ImageProperties() : catalogmedia::readImageProperties(path);
+        if (!props.decodable) {
+            result = kCatalogFailure;
+        } else {
+            imageRead = true;
+            if (!props.keywords.isEmpty())
+                keyword = props.keywords.join(QLatin1Char(','));
+            exifDate = dateWithDateString(props.dateTimeOriginal);
+            if (!exifDate.isValid())
+                exifDate = dateWithDateString(props.dateTimeDigitized);
+            hasAlpha = props.hasAlpha;
+            if (!props.userComment.isNull())
+                comment = props.userComment;
+            // The sizes pass through single precision, as the image properties give them.
+            pixelWidth = double(float(props.width));
+            pixelHeight = double(float(props.height));
+        }
+    }
+    using Info = CorvexFileObjectInfoExtension;
+    Info::setCommentEx(*fileInfo, comment, updates);
+    Info::setKeywordEx(*fileInfo, keyword, updates);
+    Info::setPixelWidthEx(*fileInfo, pixelWidth, updates);
+    Info::setPixelHeightEx(*fileInfo, pixelHeight, updates);
+    const QString name = file.fileName().toString();
+    Info::setFileCharacteristic1Ex(*fileInfo, QVariant::fromValue(qint64(fileCharacteristic1(name))), updates);
+    Info::setFileCharacteristic2Ex(*fileInfo, QVariant::fromValue(qint64(fileCharacteristic2(name))), updates);
+    Info::setPrintCountEx(*fileInfo, QVariant::fromValue(qint64(0)), updates);
+    Info::setAuthorEx(*fileInfo, QStringLiteral(""), updates);
+    Info::setWorkNameEx(*fileInfo, QStringLiteral(""), updates);
+    Info::setCopyrightTypeEx(*fileInfo, QVariant::fromValue(qint64(0)), updates);
+    Info::setAttributeTypesEx(*fileInfo, QVariant(), updates);
+    Info::setBrowseCountEx(*fileInfo, QVariant::fromValue(qint64(0)), updates);
+
+    using Ext = CorvexFileObjectExtension;
+    Ext::setTakenDateTimeEx(file, exifDate.isValid() ? exifDate : file.updateDateTime().toDateTime(), updates);
+    if (initFlag) {
+        Ext::setRatingEx(file, QVariant::fromValue(qint64(0)), updates);
+        const bool sense = detailInfo && detailInfo->detailInfoType() == kCorvexImageInfoObjectType && imageRead
+            && !hasAlpha;
+        Ext::setFileStateEx(file, QVariant::fromValue(qint64(sense ? 20 : 10)), updates);
+    }
+    return result;
+}
+
+CorvexObjectPtr CORVEXHelper::createEventObject(UpdateCorvexObjects* updates)
+{
+    auto event = std::make_shared<CorvexEventObject>();
+    CorvexEventObjectExtension::setStartDateEx(*event, DBHelperUtility::initDate(), updates);
+    CorvexEventObjectExtension::setEndDateEx(*event, DBHelperUtility::initDate(), updates);
+    return event;
+}
+
+CorvexObjectPtr CORVEXHelper::createEventMasterObject(UpdateCorvexObjects* updates)
+{
+    auto master = std::make_shared<CorvexEventMasterObject>();
+    using Ext = CorvexEventMasterObjectExtension;
+    Ext::setEventSubTypeEx(*master, QVariant::fromValue(qint64(0)), updates);
+    Ext::setEventTypeEx(*master, QVariant::fromValue(qint64(0)), updates);
+    Ext::setEventNameEx(*master, QStringLiteral(""), updates);
+    Ext::setCustomDataEx(*master, QVariant(), updates);
+    return master;
+}
+
+CorvexObjectPtr CORVEXHelper::createFaceObject(UpdateCorvexObjects* updates)
+{
+    auto face = std::make_shared<CorvexFaceObject>();
+    CorvexFaceObjectExtension::setFaceLibraryIds(*face, -1, -1, updates);
+    return face;
+}
+
+CorvexObjectPtr CORVEXHelper::createFaceObjectInfo(CorvexFaceObject* face, UpdateCorvexObjects* updates)
+{
+    if (!face)
+        return nullptr;
+    auto info = CorvexFaceObjectExtension::createFaceObjectInfoEx(*face, updates);
+    if (!info)
+        return nullptr;
+    CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, QVariant(), updates);
+    CorvexFaceObjectInfoExtension::setFaceThumbnailFilePathEx(*info, QVariant(), updates);
+    return info;
+}
+
+CorvexObjectPtr CORVEXHelper::createPersonObject(UpdateCorvexObjects* updates)
+{
+    auto person = std::make_shared<CorvexPersonObject>();
+    using Ext = CorvexPersonObjectExtension;
+    Ext::setPersonNameEx(*person, QStringLiteral(""), updates);
+    Ext::setRelationshipTypeEx(*person, QVariant::fromValue(qint64(0)), updates);
+    Ext::setBirthdayEx(*person, DBHelperUtility::initDate(), updates);
+    Ext::setPersonStateEx(*person, QVariant::fromValue(qint64(1)), updates);
+    Ext::setLibraryIdsEx(*person, QVariant(), updates);
+    return person;
+}

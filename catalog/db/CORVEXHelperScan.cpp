@@ -1,0 +1,346 @@
+// The library folder scan: the preferences that define the library, the walk of the
+// managed folders at start-up, the reconciliation of the file records with what the walk
+// found, the first-start sample, and the registration of files the system has just written.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+qint64 stateOf(const CorvexObject* object)
+{
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
+    qint64 state = 0;
+    if (file)
+        corvexkey::toInt64(file->fileState(), &state);
+    return state;
+}
+
+} // namespace
+
+void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
+{
+    if (!settings)
+        return;
+    const std::shared_ptr<ViewSettings> view = settings->viewSettings();
+    bool faceWish = view ? view->useFaceDetection() : false;
+    const QStringList folders = view ? view->managedFolderArray() : QStringList();
+    const bool analysis = view ? view->registerAnalysisInformationToDB() : false;
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_preferenceSettings = settings;
+        const QSet<QString> now(m_managedFolders.begin(), m_managedFolders.end());
+        const QSet<QString> wanted(folders.begin(), folders.end());
+        if (now != wanted)
+            m_managedFolders = folders;
+    }
+    if (analysis != m_registerAnalysisInformationToDB.load()) {
+        m_registerAnalysisInformationToDB = analysis;
+        if (!analysis) {
+            UpdateCorvexObjects::dbUpdateNotification(
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate),
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState),
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete),
+                std::make_shared<UpdateCorvexObjects>());
+            faceWish = false;
+        }
+        m_backgroundProcessComplete = false;
+    }
+    if (faceWish != m_useFaceDetection.load()) {
+        m_useFaceDetection = faceWish;
+        m_backgroundProcessComplete = false;
+    }
+    if (m_useFaceDetection.load() && view) {
+        const double threshold = view->personGroupingPrecision() * 255.0 / 100.0;
+        std::lock_guard guard(m_fieldLock);
+        if (threshold != m_personGroupingPrecision)
+            m_personGroupingPrecision = threshold;
+    }
+}
+
+void CORVEXHelper::registerBaseInfo()
+{
+    const QVariantMap options{{QStringLiteral("dataCount"), kFirstStartDataCount}};
+    baseInfoRegisterEx(&options);
+}
+
+void CORVEXHelper::baseInfoRegisterEx(const QVariantMap* options)
+{
+    baseInfoRegister();
+    if (options)
+        firstStartSample(options->value(QStringLiteral("dataCount")).toInt());
+}
+
+void CORVEXHelper::baseInfoRegister()
+{
+    {
+        std::unique_lock guard(m_tableLock);
+        m_attrHashTable.clear();
+        m_fileHashTable.clear();
+    }
+    AttributeTable scan;
+    AttributeTable attributes;
+    const QStringList folders = managedFolders();
+    DBHelperUtility::forgetMountedVolumes();
+    if (!folders.isEmpty())
+        createHashTableWithFolderPath(folders, nullptr, &scan, &attributes);
+    {
+        std::unique_lock guard(m_tableLock);
+        m_attrHashTable = attributes;
+    }
+    FileHashTable table;
+    baseInfoUpdate(&scan, nullptr, &table, attributes, nullptr);
+    {
+        std::unique_lock guard(m_tableLock);
+        m_fileHashTable.swap(table);
+    }
+    m_baseInfoRegisteredComplete = true;
+}
+
+void CORVEXHelper::createHashTableWithFolderPath(const QStringList& folders, const QStringList* extensions,
+                                                 AttributeTable* margeTable, AttributeTable* attrTable)
+{
+    if (folders.isEmpty() || !margeTable)
+        return;
+    DBHelperUtility::getFileFullPathWithFolder(folders, extensions, movieFileExtensions(), margeTable, attrTable);
+}
+
+void CORVEXHelper::createHashTableWithFileNames(const QStringList& fileNames, const QStringList* extensions,
+                                                const FileStatTable& tempAttrs, AttributeTable* margeTable,
+                                                AttributeTable* attrTable)
+{
+    if (fileNames.isEmpty() || !margeTable)
+        return;
+    DBHelperUtility::setFileMargeTable(fileNames, QString(), extensions, movieFileExtensions(), tempAttrs, margeTable,
+                                       attrTable);
+}
+
+bool CORVEXHelper::checkCannotAccessFile(const CorvexObjectPtr& file, const QString& hash, AttributeTable* table)
+{
+    if (stateOf(file.get()) == -10)
+        return true;
+    if (table)
+        table->remove(hash);
+    return false;
+}
+
+std::shared_ptr<CorvexFileObject> CORVEXHelper::setFileObjectWithPath(const QString& hash,
+                                                                      const AttributeTable& attrTable)
+{
+    const auto it = attrTable.constFind(hash);
+    if (it == attrTable.constEnd() || it->path.isEmpty())
+        return nullptr;
+    const QString path = it->path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    const QString name = path.mid(slash + 1);
+    const int kind = DBHelperUtility::getCorvexFileType(path, movieFileExtensions());
+    auto file = std::make_shared<CorvexFileObject>();
+    setFileObject(*file, folder, name, kind, it->attr ? &*it->attr : nullptr, QDateTime(), QDateTime(), QDateTime(),
+                  nullptr);
+    return file;
+}
+
+void CORVEXHelper::setFileObjectHashTable(const CorvexObjectList& files, FileHashTable* hashTable)
+{
+    if (files.empty() || !hashTable)
+        return;
+    for (const CorvexObjectPtr& f : files) {
+        const QString path = getFilePathWithObject(f.get());
+        if (!path.isEmpty())
+            hashTable->insert(DBHelperUtility::createUppercaseFileHashString(path), f);
+    }
+}
+
+void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, FileHashTable* hashTable,
+                                  const AttributeTable& attrTable, UpdateCorvexObjects* updates)
+{
+    if (!hashTable)
+        return;
+    OptionalCorvexObjectList all;
+    const bool listed = CorvexUtilWrapper::getObjects(&all, kCorvexFileObjectType) == kCatalogSuccess;
+    CorvexObjectList removals;
+    CorvexObjectList reexamine;
+    const QStringList folders = managedFolders();
+    const bool haveScan = scan && !scan->isEmpty();
+    const bool haveAdded = added && !added->isEmpty();
+    if (listed && all) {
+        for (const CorvexObjectPtr& object : *all) {
+            auto* file = dynamic_cast<CorvexFileObject*>(object.get());
+            const QString path = getFilePathWithObject(file);
+            if (!file || path.isEmpty())
+                continue;
+            if (haveScan) {
+                if (!DBHelperUtility::isPathInFolder(folders, path)) {
+                    removals.push_back(object);
+                    continue;
+                }
+                const QString hash =
+                    DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
+                if (scan->contains(hash)) {
+                    if (DBHelperUtility::isRemovaleMediaFile(path)) {
+                        scan->remove(hash);
+                    } else if (checkCannotAccessFile(object, hash, scan)) {
+                        // Found unreadable once: examined again in place rather than
+                        // replaced, so its rating, faces and events stay.
+                        scan->remove(hash);
+                        reexamine.push_back(object);
+                    }
+                } else if (DBHelperUtility::isFileExist(path)) {
+                    removals.push_back(object);
+                } else if (!DBHelperUtility::isRemovaleMediaFile(path)) {
+                    removals.push_back(object);
+                }
+            } else if (!haveAdded) {
+                if (DBHelperUtility::isFileExist(path)) {
+                    if (!DBHelperUtility::isPathInFolder(folders, path))
+                        removals.push_back(object);
+                } else if (!DBHelperUtility::isRemovaleMediaFile(path)) {
+                    removals.push_back(object);
+                }
+            }
+        }
+    }
+    CorvexObjectList created;
+    if (listed) {
+        bool removed = true;
+        if (!removals.empty())
+            removed = unregisterFileObjects(removals, updates) == kCatalogSuccess;
+        if (removed) {
+            if (!reexamine.empty()) {
+                for (const CorvexObjectPtr& o : reexamine)
+                    CorvexFileObjectExtension::setFileStateEx(*static_cast<CorvexFileObject*>(o.get()),
+                                                              QVariant::fromValue(qint64(0)), updates);
+                CorvexUtilWrapper::updateObjects(reexamine, kCorvexFileObjectType, updates);
+            }
+            auto collect = [&](const AttributeTable* table) {
+                if (!table)
+                    return;
+                created.reserve(created.size() + std::size_t(table->size()));
+                for (auto it = table->cbegin(); it != table->cend(); ++it) {
+                    if (auto file = setFileObjectWithPath(it.key(), attrTable))
+                        created.push_back(std::move(file));
+                }
+            };
+            collect(scan);
+            collect(added);
+            if (!created.empty()) {
+                CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
+                CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+            }
+        }
+    }
+    if (scan) {
+        hashTable->clear();
+        OptionalCorvexObjectList again;
+        if (CorvexUtilWrapper::getObjects(&again, kCorvexFileObjectType) == kCatalogSuccess && again && !again->empty())
+            setFileObjectHashTable(*again, hashTable);
+    } else if (added) {
+        setFileObjectHashTable(created, hashTable);
+    }
+}
+
+void CORVEXHelper::firstStartSample(int dataCount)
+{
+    if (dataCount <= 0)
+        return;
+    OptionalCorvexObjectList all;
+    if (CorvexUtilWrapper::getObjects(&all, kCorvexFileObjectType) != kCatalogSuccess || !all || all->empty())
+        return;
+    for (const CorvexObjectPtr& f : *all) {
+        if (stateOf(f.get()) != 0)
+            return;
+    }
+    // The catalog's list in record order, so that the sample is the same from run to run.
+    CorvexObjectList files = *all;
+    std::sort(files.begin(), files.end(), [](const CorvexObjectPtr& a, const CorvexObjectPtr& b) {
+        qint64 x = 0, y = 0;
+        corvexkey::toInt64(a->primaryKey(), &x);
+        corvexkey::toInt64(b->primaryKey(), &y);
+        return x < y;
+    });
+    const std::size_t total = files.size();
+    const std::size_t step = std::size_t(dataCount) > total ? 1 : total / std::size_t(dataCount);
+    CorvexObjectList sample;
+    for (std::size_t i = 0; i < total && sample.size() < std::size_t(dataCount); i += step)
+        sample.push_back(files[i]);
+    registDetailInfos(sample, kDetailUnitCount, nullptr, nullptr);
+}
+
+quint32 CORVEXHelper::registerFileObjectsFromPathArray(const QStringList& paths, CorvexObjectList* files)
+{
+    if (paths.isEmpty() || !files)
+        return kCatalogFailure;
+    files->clear();
+    FileStatTable status;
+    for (const QString& p : paths) {
+        if (status.contains(p))
+            continue;
+        if (const std::optional<FileStat> st = DBHelperUtility::getFileStat(p))
+            status.insert(p, *st);
+    }
+    AttributeTable given;
+    AttributeTable attributes;
+    createHashTableWithFileNames(paths, nullptr, status, &given, &attributes);
+    // A path that has a record keeps it: a second record of one file would lose one of the
+    // two, with what the user gave it, at the next scan.
+    bool anyKnown = false;
+    for (auto it = given.begin(); it != given.end();) {
+        CorvexObjectPtr existing;
+        getFileObjectFromPath(it->path, &existing);
+        if (existing) {
+            anyKnown = true;
+            it = given.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    {
+        std::unique_lock guard(m_tableLock);
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+            m_attrHashTable.insert(it.key(), it.value());
+    }
+    if (given.isEmpty() && !anyKnown)
+        return kCatalogSuccess;
+    auto updates = std::make_shared<UpdateCorvexObjects>();
+    if (!given.isEmpty()) {
+        FileHashTable table;
+        baseInfoUpdate(nullptr, &given, &table, attributes, updates.get());
+        std::unique_lock guard(m_tableLock);
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            m_fileHashTable.insert(it.key(), it.value());
+    }
+    OptionalCorvexObjectList leading;
+    quint32 result = getFileObjectsFromPaths(paths, false, &leading);
+    if (result == kCatalogSuccess && leading && !leading->empty())
+        registDetailInfos(*leading, int(leading->size()), nullptr, updates.get());
+    OptionalCorvexObjectList kept;
+    result = getFileObjectsFromPathsKeepArraySize(paths, true, true, &kept);
+    if (result == kCatalogSuccess && kept && !kept->empty())
+        *files = *kept;
+    UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
+                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
+                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateAnyObjects), updates);
+    return result;
+}
+
+quint32 CORVEXHelper::getImageFileObjects(OptionalCorvexObjectList* files)
+{
+    if (!files)
+        return kCatalogFailure;
+    OptionalCorvexObjectList found;
+    const quint32 result = CorvexUtilWrapper::getObjectsWithQuery(
+        kCorvexFileObjectType, QStringLiteral("fileType"), QStringLiteral("=="), QVariant::fromValue(qint32(1)),
+        CorvexUtilWrapper::kPropInt, &found);
+    if (result == kCatalogSuccess && found && !found->empty())
+        *files = std::move(found);
+    return result;
+}

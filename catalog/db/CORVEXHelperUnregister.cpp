@@ -1,0 +1,362 @@
+// Removing file records with what they take along: their detail information, their faces
+// with the faces' information and thumbnails, and their event-master memberships and
+// primary-file links. Everything is collected first, then committed in one pass.
+//
+// Persons are not touched here yet: handing a person's primary face over and dropping face
+// features from the face dictionary belong to the person and face part of the catalog,
+// which extends the collection (persons of the faces) and the commit (features, primary
+// faces) at the places marked below.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexEventMasterObjectExtension.h"
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/objects/CorvexEventMasterObject.h"
+#include "catalog/objects/CorvexFaceObject.h"
+#include "catalog/objects/CorvexFaceObjectInfo.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexFileObjectInfo.h"
+#include "catalog/objects/DetailInfoCorvexObject.h"
+
+#include <QDir>
+#include <QSet>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+CorvexObjectList valuesOf(const CorvexObjectDictionary& map)
+{
+    CorvexObjectList list;
+    list.reserve(std::size_t(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        list.push_back(it.value());
+    return list;
+}
+
+} // namespace
+
+quint32 CORVEXHelper::unregisterFileObjects(const CorvexObjectList& files, UpdateCorvexObjects* updates)
+{
+    if (files.empty())
+        return kCatalogSuccess;
+    stopRegisteringSyncWithTime(kWriteDelayTicks);
+    UpdateCorvexObjectsPtr own = updates ? nullptr : std::make_shared<UpdateCorvexObjects>();
+    UpdateCorvexObjects* set = updates ? updates : own.get();
+    std::shared_ptr<DeleteCorvexObjectsRelation> relation;
+    quint32 result = getDeleteFileObjectsRelation(files, &relation, set);
+    if (result == kCatalogSuccess && relation) {
+        result = commitDeleteCorvexObjectsRelation(*relation, false, set);
+        if (result == kCatalogSuccess && own)
+            UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
+                                                      QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
+                                                      QString::fromLatin1(UpdateCorvexObjects::kUpdateFileObjects),
+                                                      own);
+    }
+    startRegistering();
+    return result;
+}
+
+quint32 CORVEXHelper::getDeleteFileObjectsRelation(const CorvexObjectList& files,
+                                                   std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
+                                                   UpdateCorvexObjects* updates)
+{
+    if (!relation)
+        return kCatalogFailure;
+    relation->reset();
+    auto collected = std::make_shared<DeleteCorvexObjectsRelation>();
+    for (const CorvexObjectPtr& f : files)
+        DeleteCorvexObjectsRelation::setObject(collected->removeFileObjects(), f);
+    quint32 result = setRemoveDataFileObject(*collected, updates);
+    if (result != kCatalogSuccess)
+        return result;
+    setRemoveDataFacePerson(*collected, updates);
+    result = setRemoveDataEvent(*collected, updates);
+    if (result != kCatalogSuccess)
+        return result;
+    *relation = std::move(collected);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::setRemoveDataFileObject(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
+{
+    const CorvexObjectList files = valuesOf(relation.removeFileObjects());
+    if (files.empty())
+        return kCatalogSuccess;
+    const quint32 loaded = loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    if (loaded != kCatalogSuccess) {
+        releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+        return loaded;
+    }
+    for (const CorvexObjectPtr& object : files) {
+        const auto* file = dynamic_cast<const CorvexFileObject*>(object.get());
+        if (!file)
+            continue;
+        if (const auto info = file->fileObjectInfo())
+            DeleteCorvexObjectsRelation::setObject(relation.removeFileObjectInfos(), info);
+        const auto detail = file->fileDetailInfoObject();
+        if (!detail)
+            continue;
+        switch (detail->detailInfoType()) {
+        case kCorvexImageInfoObjectType:
+            DeleteCorvexObjectsRelation::setObject(relation.removeImageObjectInfos(), detail);
+            break;
+        case kCorvexMovieInfoObjectType:
+            DeleteCorvexObjectsRelation::setObject(relation.removeMovieObjectInfos(), detail);
+            break;
+        case kCorvexPdfInfoObjectType:
+            DeleteCorvexObjectsRelation::setObject(relation.removePdfObjectInfos(), detail);
+            break;
+        case kCorvexTemplateInfoObjectType:
+            DeleteCorvexObjectsRelation::setObject(relation.removeTemplateObjectInfos(), detail);
+            break;
+        default:
+            break;
+        }
+    }
+    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
+{
+    CorvexObjectList faces;
+    for (const CorvexObjectPtr& object : valuesOf(relation.removeFileObjects())) {
+        const auto* file = dynamic_cast<const CorvexFileObject*>(object.get());
+        OptionalCorvexObjectList fileFaces;
+        if (!file || CorvexFileObjectExtension::getFaceObjectsEx(*file, &fileFaces) != kCatalogSuccess || !fileFaces
+            || fileFaces->empty())
+            continue;
+        for (const CorvexObjectPtr& face : *fileFaces) {
+            DeleteCorvexObjectsRelation::setObject(relation.removeFaceObjects(), face);
+            faces.push_back(face);
+        }
+        FileFaceRelation::addFaces(&relation.removeFileFaces(), object, *fileFaces);
+        // Persons of these faces (removePersonFaces, removePersonObjects, primary faces) are
+        // collected by the person and face part of the catalog.
+    }
+    if (!faces.empty()) {
+        loadDetailInfoObjects(&faces, kCorvexFaceObjectType);
+        for (const CorvexObjectPtr& object : faces) {
+            const auto* face = dynamic_cast<const CorvexFaceObject*>(object.get());
+            if (const auto info = face ? face->faceObjectInfo() : nullptr)
+                DeleteCorvexObjectsRelation::setObject(relation.removeFaceObjectInfos(), info);
+        }
+        releaseDetailInfoObjects(&faces, kCorvexFaceObjectType);
+    }
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::setRemoveDataEvent(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
+{
+    const CorvexObjectList files = valuesOf(relation.removeFileObjects());
+    if (files.empty())
+        return kCatalogSuccess;
+    OptionalCorvexObjectList masters;
+    const quint32 read = CorvexUtilWrapper::getObjects(&masters, kCorvexEventMasterObjectType);
+    if (read != kCatalogSuccess)
+        return read;
+    if (!masters || masters->empty())
+        return kCatalogSuccess;
+    CorvexObjectList working = *masters;
+    quint32 result = kCatalogSuccess;
+    for (const CorvexObjectPtr& object : files) {
+        const auto* file = dynamic_cast<const CorvexFileObject*>(object.get());
+        if (!file)
+            continue;
+        OptionalCorvexObjectList fileMasters;
+        result = CorvexFileObjectExtension::getEventMasterObjectsEx(*file, &fileMasters);
+        if (fileMasters) {
+            for (const CorvexObjectPtr& m : *fileMasters)
+                MasterFileRelation::addFile(&relation.removeEventMasterFiles(), m, object);
+        }
+        for (auto it = working.begin(); it != working.end(); ++it) {
+            const auto* master = dynamic_cast<const CorvexEventMasterObject*>(it->get());
+            CorvexObjectPtr primary;
+            if (master && CorvexEventMasterObjectExtension::getPrimaryFileObjectEx(*master, &primary) == kCatalogSuccess
+                && primary.get() == object.get()) {
+                MasterFileRelation::addFile(&relation.removeEventMasterPrimaryFiles(), *it, object);
+                working.erase(it);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+bool CORVEXHelper::deleteFaceThumbnailFile(const QString& path) const
+{
+    // A path read from the catalog decides nothing on its own: only a thumbnail file directly
+    // inside our face-thumbnail folder may go.
+    const QString folder = faceThumFolderPath();
+    if (path.isEmpty() || folder.isEmpty() || !path.endsWith(QLatin1String(".jpcache")))
+        return false;
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo target(path);
+    if (realFolder.isEmpty() || target.isSymLink() || !target.isFile())
+        return false;
+    if (QFileInfo(target.absolutePath()).canonicalFilePath() != realFolder)
+        return false;
+    return ::unlink(QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+}
+
+quint32 CORVEXHelper::unregistRelations(const FileFaceRelationDictionary* fileFaces,
+                                        const PersonFaceRelationDictionary* personFaces,
+                                        const MasterFileRelationDictionary* masterFiles,
+                                        const MasterEventRelationDictionary* masterEvents,
+                                        UpdateCorvexObjects* updates)
+{
+    CorvexObjectList touchedFiles, touchedMasters;
+    if (fileFaces) {
+        for (const auto& entry : *fileFaces) {
+            auto file = std::dynamic_pointer_cast<CorvexFileObject>(entry->file());
+            if (!file)
+                continue;
+            const quint32 r = CorvexFileObjectExtension::unregisterFaceObjectsEx(*file, entry->faces(), updates);
+            if (r != kCatalogSuccess)
+                return r;
+            touchedFiles.push_back(file);
+        }
+    }
+    // Person-face links are detached by the person and face part of the catalog.
+    (void)personFaces;
+    QSet<const CorvexObject*> seen;
+    if (masterFiles) {
+        for (const auto& entry : *masterFiles) {
+            auto master = std::dynamic_pointer_cast<CorvexEventMasterObject>(entry->master());
+            if (!master)
+                continue;
+            const quint32 r =
+                CorvexEventMasterObjectExtension::unregisterFileObjectsEx(*master, entry->files(), nullptr, updates);
+            if (r != kCatalogSuccess)
+                return r;
+            touchedMasters.push_back(master);
+            seen.insert(master.get());
+        }
+    }
+    if (masterEvents) {
+        for (const auto& entry : *masterEvents) {
+            auto master = std::dynamic_pointer_cast<CorvexEventMasterObject>(entry->master());
+            if (!master)
+                continue;
+            const quint32 r =
+                CorvexEventMasterObjectExtension::unregisterEventObjectsEx(*master, entry->events(), nullptr, updates);
+            if (r != kCatalogSuccess)
+                return r;
+            if (!seen.contains(master.get()))
+                touchedMasters.push_back(master);
+            seen.insert(master.get());
+        }
+    }
+    if (!touchedFiles.empty())
+        CorvexUtilWrapper::updateObjects(touchedFiles, kCorvexFileObjectType, updates);
+    if (!touchedMasters.empty())
+        CorvexUtilWrapper::updateObjects(touchedMasters, kCorvexEventMasterObjectType, updates);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelation& relation, bool clearMnl,
+                                                        UpdateCorvexObjects* updates)
+{
+    // 1. Thumbnails of the faces that go.
+    for (const CorvexObjectPtr& object : valuesOf(relation.removeFaceObjectInfos())) {
+        const auto* info = dynamic_cast<const CorvexFaceObjectInfo*>(object.get());
+        const QString path = info ? info->faceThumbnailFilePath().toString() : QString();
+        if (!path.isEmpty())
+            deleteFaceThumbnailFile(path);
+    }
+    // 2. The face dictionary (features of the faces that go) is the face part's step.
+    (void)clearMnl;
+    // 3-5. Links to faces that are removed anyway are only recorded; the others detached.
+    FileFaceRelationDictionary drop, detach;
+    for (const auto& entry : relation.removeFileFaces()) {
+        for (const CorvexObjectPtr& face : entry->faces()) {
+            const bool removed = relation.removeFaceObjects().contains(UpdateCorvexObjects::objectKey(face.get()));
+            FileFaceRelation::addFace(removed ? &drop : &detach, entry->file(), face);
+        }
+    }
+    const quint32 detached = unregistRelations(&detach, nullptr, &relation.removeEventMasterFiles(),
+                                               &relation.removeEventMasterEvents(), updates);
+    if (detached != kCatalogSuccess)
+        return detached;
+    if (updates) {
+        for (const auto& entry : drop) {
+            updates->setUnregisteredFileFaces(entry->file(), entry->faces());
+            updates->edit([&](UpdateCorvexObjects::Fields& f) {
+                CorvexUtilWrapper::addObjectToArray(f.updateFiles, entry->file(), f.updateFilesDictionary);
+            });
+        }
+    }
+    // 6. Event masters lose a primary file that goes.
+    for (const auto& entry : relation.removeEventMasterPrimaryFiles()) {
+        if (auto master = std::dynamic_pointer_cast<CorvexEventMasterObject>(entry->master()))
+            CorvexEventMasterObjectExtension::unregisterPrimaryFileObjectEx(*master, updates);
+    }
+    // 7-8. Primary faces of persons are the face part's step.
+    // 9. Records that stay but changed.
+    CorvexUtilWrapper::updateObjects(valuesOf(relation.saveFileObjects()), kCorvexFileObjectType, updates);
+    CorvexUtilWrapper::updateObjects(valuesOf(relation.saveFaceObjects()), kCorvexFaceObjectType, updates);
+    CorvexUtilWrapper::updateObjects(valuesOf(relation.savePersonObjects()), kCorvexPersonObjectType, updates);
+    // 10. The files leave the path table.
+    for (const CorvexObjectPtr& file : valuesOf(relation.removeFileObjects()))
+        removeHashEntry(DBHelperUtility::createUppercaseFileHashString(getFilePathWithObject(file.get())));
+    // 11. Remove the records; the first failure is reported (after the rest was tried), so a
+    // record that could not be removed is not claimed gone.
+    quint32 result = kCatalogSuccess;
+    auto remove = [&](const CorvexObjectDictionary& map, int type) {
+        const quint32 r = CorvexUtilWrapper::removeObjects(valuesOf(map), type, updates);
+        if (result == kCatalogSuccess)
+            result = r;
+    };
+    remove(relation.removeFileObjects(), kCorvexFileObjectType);
+    remove(relation.removeFileObjectInfos(), kCorvexFileInfoObjectType);
+    remove(relation.removeImageObjectInfos(), kCorvexImageInfoObjectType);
+    remove(relation.removeMovieObjectInfos(), kCorvexMovieInfoObjectType);
+    remove(relation.removePdfObjectInfos(), kCorvexPdfInfoObjectType);
+    remove(relation.removeTemplateObjectInfos(), kCorvexTemplateInfoObjectType);
+    remove(relation.removeFaceObjects(), kCorvexFaceObjectType);
+    remove(relation.removeFaceObjectInfos(), kCorvexFaceInfoObjectType);
+    remove(relation.removePersonObjects(), kCorvexPersonObjectType);
+    remove(relation.removeEventMasterObjects(), kCorvexEventMasterObjectType);
+    remove(relation.removeEventObjects(), kCorvexEventObjectType);
+    if (result != kCatalogSuccess) {
+        // Files still in the catalog get their path entries back.
+        OptionalCorvexObjectList remaining;
+        if (CorvexUtilWrapper::getObjects(&remaining, kCorvexFileObjectType) == kCatalogSuccess && remaining) {
+            QSet<const CorvexObject*> still;
+            for (const CorvexObjectPtr& f : *remaining)
+                still.insert(f.get());
+            for (const CorvexObjectPtr& file : valuesOf(relation.removeFileObjects())) {
+                if (still.contains(file.get()))
+                    setHashEntry(DBHelperUtility::createUppercaseFileHashString(getFilePathWithObject(file.get())),
+                                 file);
+            }
+        }
+    }
+    return result;
+}
+
+// ---- Database version -------------------------------------------------------------------
+
+bool CORVEXHelper::setResensingState()
+{
+    OptionalCorvexObjectList files;
+    if (CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType) != kCatalogSuccess || !files || files->empty())
+        return false;
+    CorvexObjectList selected;
+    for (const CorvexObjectPtr& object : *files) {
+        auto* file = dynamic_cast<CorvexFileObject*>(object.get());
+        qint64 type = 0, state = 0;
+        if (!file || !corvexkey::toInt64(file->fileType(), &type) || !corvexkey::toInt64(file->fileState(), &state))
+            continue;
+        if (type == 1 && state >= 30) {
+            CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(qint64(20)), nullptr);
+            selected.push_back(object);
+        }
+    }
+    // A failed write is reported, so that the version is not recorded and the step runs again.
+    return selected.empty()
+        || CorvexUtilWrapper::updateObjects(selected, kCorvexFileObjectType, nullptr) == kCatalogSuccess;
+}

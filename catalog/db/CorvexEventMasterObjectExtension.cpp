@@ -1,0 +1,152 @@
+#include "catalog/db/CorvexEventMasterObjectExtension.h"
+
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/ExtensionRecording.h"
+
+using Fields = UpdateCorvexObjects::Fields;
+
+namespace {
+
+CorvexObjectPtr sharedOf(CorvexEventMasterObject& m)
+{
+    return m.weak_from_this().lock();
+}
+
+} // namespace
+
+#define MASTER_SETTER(Setter, Getter, RawSetter, Name)                                                            \
+    void CorvexEventMasterObjectExtension::Setter(CorvexEventMasterObject& m, const QVariant& value,             \
+                                                  UpdateCorvexObjects* updates)                                  \
+    {                                                                                                            \
+        extrecord::setCompared(m, &CorvexEventMasterObject::Getter, &CorvexEventMasterObject::RawSetter, value,  \
+                               updates, &m, Name, &Fields::updateMasterProperties);                              \
+    }
+MASTER_SETTER(setEventTypeEx, eventType, setEventType, "eventType")
+MASTER_SETTER(setEventSubTypeEx, eventSubType, setEventSubType, "eventSubType")
+MASTER_SETTER(setEventNameEx, eventName, setEventName, "eventName")
+#undef MASTER_SETTER
+
+void CorvexEventMasterObjectExtension::setCustomDataEx(CorvexEventMasterObject& m, const QVariant& value,
+                                                       UpdateCorvexObjects* updates)
+{
+    extrecord::setAlways(m, &CorvexEventMasterObject::setCustomData, value, updates, &m, "customData",
+                         &Fields::updateMasterProperties);
+}
+
+quint32 CorvexEventMasterObjectExtension::getEventObjectsEx(const CorvexEventMasterObject& m,
+                                                            OptionalCorvexObjectList* events)
+{
+    std::lock_guard guard(m.objectMonitor());
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.getEventObjects(&all));
+    if (result != kCatalogSuccess || !events)
+        return result;
+    CorvexObjectList kept;
+    if (all) {
+        for (const CorvexObjectPtr& e : *all) {
+            if (!CorvexUtilWrapper::isRemovedObject(e.get(), kCorvexEventObjectType))
+                kept.push_back(e);
+        }
+    }
+    *events = std::move(kept);
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::registerEventObjectsEx(CorvexEventMasterObject& m,
+                                                                 const CorvexObjectList& events,
+                                                                 const ICorvexCancel* cancel,
+                                                                 UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(m.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.registerEventObjects(events, cancel));
+    if (updates)
+        updates->setRegisteredMasterEvents(sharedOf(m), events);
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::unregisterEventObjectsEx(CorvexEventMasterObject& m,
+                                                                   const CorvexObjectList& events,
+                                                                   const ICorvexCancel* cancel,
+                                                                   UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(m.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.unregisterEventObjects(events, cancel));
+    if (updates)
+        updates->setUnregisteredMasterEvents(sharedOf(m), events);
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::getPrimaryFileObjectEx(const CorvexEventMasterObject& m,
+                                                                 CorvexObjectPtr* file)
+{
+    std::lock_guard guard(m.objectMonitor());
+    CorvexObjectPtr primary;
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.getPrimaryFileObject(&primary));
+    if (result == kCatalogSuccess && primary && file)
+        *file = primary;
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::registerPrimaryFileObjectEx(CorvexEventMasterObject& m,
+                                                                      const CorvexObjectPtr& file,
+                                                                      UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(m.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.registerPrimaryFileObject(file));
+    if (updates)
+        updates->setRegisteredMasterPrimFile(&m, file);
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::unregisterPrimaryFileObjectEx(CorvexEventMasterObject& m,
+                                                                        UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(m.objectMonitor());
+    CorvexObjectPtr former;
+    m.getPrimaryFileObject(&former);
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.unregisterPrimaryFileObject());
+    if (updates && former)
+        updates->setUnregisteredMasterPrimFile(&m, former);
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::getFileObjectsEx(const CorvexEventMasterObject& m,
+                                                           OptionalCorvexObjectList* files)
+{
+    std::lock_guard guard(m.objectMonitor());
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.getFileObjects(&all));
+    if (result == kCatalogSuccess && all && !all->empty() && files)
+        *files = std::move(all);
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::registerFileObjectsEx(CorvexEventMasterObject& m,
+                                                                const CorvexObjectList& files,
+                                                                const ICorvexCancel* cancel,
+                                                                UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(m.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.registerFileObjects(files, cancel));
+    if (updates)
+        updates->setRegisteredMasterFiles(sharedOf(m), files);
+    return result;
+}
+
+quint32 CorvexEventMasterObjectExtension::unregisterFileObjectsEx(CorvexEventMasterObject& m,
+                                                                  const CorvexObjectList& files,
+                                                                  const ICorvexCancel* cancel,
+                                                                  UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(m.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.unregisterFileObjects(files, cancel));
+    if (updates)
+        updates->setUnregisteredMasterFiles(sharedOf(m), files);
+    return result;
+}
+
+int CorvexEventMasterObjectExtension::compareEventMasterId(const CorvexEventMasterObject& a,
+                                                           const CorvexEventMasterObject& b)
+{
+    return extvalues::compare(a.eventMasterId(), b.eventMasterId());
+}

@@ -1,0 +1,579 @@
+#include "catalog/db/DBHelperUtility.h"
+
+#include "common/util/FileAttributes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kImageExtensions[] = {"jpg", "jpeg", "tif", "tiff", "png"};
+// Folders the walk never enters: bundles of programs and the system's own project folders.
+constexpr const char* kPackageExtensions[] = {"framework", "plugin", "bundle", "app", "lmq"};
+
+QString extensionOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash + 1) // no dot in the last component, or a leading dot only
+        return QString();
+    return path.mid(dot + 1);
+}
+
+QString lastComponent(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+bool isPackageName(const QString& name)
+{
+    const QString ext = extensionOf(name);
+    if (ext.isEmpty())
+        return false;
+    for (const char* p : kPackageExtensions) {
+        if (ext.compare(QLatin1String(p), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+FileStat statOf(const struct stat& st)
+{
+    FileStat s;
+    s.mode = quint32(st.st_mode);
+    s.uid = quint32(st.st_uid);
+    s.gid = quint32(st.st_gid);
+    s.mtime = qint64(st.st_mtim.tv_sec);
+    s.ctime = qint64(st.st_ctim.tv_sec);
+    s.size = qint64(st.st_size);
+    s.dev = quint64(st.st_dev);
+    return s;
+}
+
+QString folderWithoutSlash(const QString& folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// A name as the file system gave it, or null when it is not valid UTF-8 (it could not be
+// found again from the catalog's text).
+QString decodedName(const char* raw)
+{
+    const QByteArray bytes = QByteArray::fromRawData(raw, qsizetype(std::strlen(raw)));
+    const QString name = QString::fromUtf8(bytes);
+    if (name.toUtf8() != bytes)
+        return QString();
+    return name;
+}
+
+bool kindAccepted(const QString& name, const QStringList* extensions, const QStringList& movieTypes)
+{
+    if (extensions) {
+        const QString ext = extensionOf(name);
+        if (ext.isEmpty())
+            return false;
+        for (const QString& e : *extensions) {
+            if (ext.compare(e, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+    return DBHelperUtility::getCorvexFileType(name, movieTypes) > 0;
+}
+
+void addEntry(const QString& fullPath, const FileStat* stat, AttributeTable* margeTable, AttributeTable* attrTable)
+{
+    AttributeEntry entry;
+    entry.path = fullPath;
+    if (stat)
+        entry.attr = *stat;
+    const QString hash = stat ? DBHelperUtility::createFileHashString(fullPath, *stat)
+                              : DBHelperUtility::createFileHashString(fullPath, QVariant(), QVariant());
+    if (attrTable)
+        attrTable->insert(hash, entry);
+    margeTable->insert(hash, std::move(entry));
+}
+
+// One folder of the library walk: every entry's status once, sub-folders walked in turn,
+// regular files that pass the filter put into the tables.
+void walkFolder(int dirFd, const QString& folder, const QStringList* extensions, const QStringList& movieTypes,
+                AttributeTable* margeTable, AttributeTable* attrTable, int depth)
+{
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (struct dirent* ent = readdir(dir)) {
+        const char* raw = ent->d_name;
+        if (raw[0] == '.')
+            continue;
+        const QString name = decodedName(raw);
+        if (name.isNull() || isPackageName(name))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            // Deep trees are walked to a generous depth; a loop cannot form without links.
+            if (depth >= 256)
+                continue;
+            const int sub = openat(dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0)
+                walkFolder(sub, joinPath(folder, name), extensions, movieTypes, margeTable, attrTable, depth + 1);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode) || !kindAccepted(name, extensions, movieTypes))
+            continue;
+        const FileStat fs = statOf(st);
+        addEntry(joinPath(folder, name), &fs, margeTable, attrTable);
+    }
+    closedir(dir);
+}
+
+void collectFolders(const QString& folder, QStringList* out, FileStatTable* attrTable, int depth)
+{
+    out->append(folder);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    QStringList subFolders;
+    while (struct dirent* ent = readdir(dir)) {
+        const char* raw = ent->d_name;
+        if (raw[0] == '.')
+            continue;
+        const QString name = decodedName(raw);
+        if (name.isNull() || isPackageName(name))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString full = joinPath(folder, name);
+        if (attrTable)
+            attrTable->insert(full, statOf(st));
+        if (S_ISDIR(st.st_mode))
+            subFolders.append(full);
+    }
+    closedir(dir);
+    if (depth >= 256)
+        return;
+    for (const QString& sub : subFolders)
+        collectFolders(sub, out, attrTable, depth + 1);
+}
+
+// The mounted volumes, read from the kernel's table at most every few seconds.
+struct MountEntry {
+    QString mountPoint;
+    QString device; // "major:minor"
+};
+
+struct MountCache {
+    std::mutex lock;
+    std::chrono::steady_clock::time_point readAt{};
+    bool valid = false;
+    QList<MountEntry> entries;
+    QStringList extraRoots;
+};
+
+MountCache& mountCache()
+{
+    static MountCache cache;
+    return cache;
+}
+
+QString unescapeMountField(const QByteArray& field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(c));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+QList<MountEntry> readMounts()
+{
+    QList<MountEntry> entries;
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        entries.append(MountEntry{unescapeMountField(fields[4]), QString::fromLatin1(fields[2])});
+    }
+    return entries;
+}
+
+QList<MountEntry> mountedVolumes()
+{
+    MountCache& cache = mountCache();
+    std::lock_guard guard(cache.lock);
+    const auto now = std::chrono::steady_clock::now();
+    if (!cache.valid || now - cache.readAt > std::chrono::seconds(2)) {
+        cache.entries = readMounts();
+        cache.readAt = now;
+        cache.valid = true;
+    }
+    return cache.entries;
+}
+
+bool deviceIsRemovable(const QString& device)
+{
+    const QString base = QStringLiteral("/sys/dev/block/") + device;
+    for (const QString& candidate : {base + QStringLiteral("/removable"), base + QStringLiteral("/../removable")}) {
+        QFile f(candidate);
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll().trimmed() == "1";
+    }
+    return false;
+}
+
+} // namespace
+
+bool DBHelperUtility::isFileExist(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+std::optional<QVariantMap> DBHelperUtility::getFileAttribute(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return fileattr::read(path, false);
+}
+
+bool DBHelperUtility::isPathInFolder(const QStringList& folders, const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString f = folderWithoutSlash(folder);
+        if (path == f)
+            return true;
+        if (f == QLatin1String("/") ? path.startsWith(f)
+                                    : (path.startsWith(f) && path.size() > f.size() && path[f.size()] == QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+QStringList DBHelperUtility::removableMediaRoots()
+{
+    QStringList roots{QStringLiteral("/media"), QStringLiteral("/run/media"), QStringLiteral("/mnt")};
+    MountCache& cache = mountCache();
+    std::lock_guard guard(cache.lock);
+    roots.append(cache.extraRoots);
+    return roots;
+}
+
+void DBHelperUtility::setExtraRemovableMediaRoots(const QStringList& roots)
+{
+    MountCache& cache = mountCache();
+    std::lock_guard guard(cache.lock);
+    cache.extraRoots.clear();
+    for (const QString& r : roots)
+        cache.extraRoots.append(folderWithoutSlash(r));
+}
+
+void DBHelperUtility::forgetMountedVolumes()
+{
+    MountCache& cache = mountCache();
+    std::lock_guard guard(cache.lock);
+    cache.valid = false;
+}
+
+bool DBHelperUtility::isRemovaleMediaFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QString root;
+    for (const QString& r : removableMediaRoots()) {
+        if (path.size() > r.size() && path.startsWith(r) && path[r.size()] == QLatin1Char('/')
+            && r.size() > root.size())
+            root = r;
+    }
+    if (root.isEmpty())
+        return false;
+    // The deepest volume mounted below the root that holds the path; the root's own file
+    // system (usually "/") does not count, since an unplugged disk leaves only its mount point.
+    const MountEntry* holder = nullptr;
+    const QList<MountEntry> mounts = mountedVolumes();
+    for (const MountEntry& m : mounts) {
+        if (m.mountPoint.size() <= root.size() || !isPathInFolder({m.mountPoint}, path))
+            continue;
+        if (!isPathInFolder({root}, m.mountPoint))
+            continue;
+        if (!holder || m.mountPoint.size() > holder->mountPoint.size())
+            holder = &m;
+    }
+    if (!holder)
+        return true;
+    return deviceIsRemovable(holder->device);
+}
+
+bool DBHelperUtility::isFixedDiskFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    struct statvfs vfs;
+    return statvfs(QFile::encodeName(path).constData(), &vfs) == 0;
+}
+
+void DBHelperUtility::getTergetFolders(const QString& folder, const QString& name, QStringList* folders)
+{
+    if (folder.isEmpty() || name.isEmpty() || !folders)
+        return;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (struct dirent* ent = readdir(dir)) {
+        if (std::strcmp(ent->d_name, ".") == 0 || std::strcmp(ent->d_name, "..") == 0)
+            continue;
+        const QString entryName = decodedName(ent->d_name);
+        if (entryName.isNull())
+            continue;
+        const QString candidate = joinPath(joinPath(folder, entryName), name);
+        struct stat st;
+        const QString entryPath = joinPath(folder, entryName);
+        if (::lstat(QFile::encodeName(entryPath).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && ::lstat(QFile::encodeName(candidate).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            folders->append(candidate);
+    }
+    closedir(dir);
+}
+
+bool DBHelperUtility::isImageFile(const QString& path)
+{
+    const QString ext = extensionOf(path);
+    if (ext.isEmpty())
+        return false;
+    for (const char* e : kImageExtensions) {
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int DBHelperUtility::getCorvexFileType(const QString& path, const QStringList& movieTypes)
+{
+    if (isImageFile(path))
+        return kKindImage;
+    const QString ext = extensionOf(path);
+    if (ext.isEmpty())
+        return kKindNone;
+    if (ext.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return kKindPdf;
+    for (const QString& m : movieTypes) {
+        if (ext.compare(m, Qt::CaseInsensitive) == 0)
+            return kKindMovie;
+    }
+    return kKindNone;
+}
+
+bool DBHelperUtility::isInvalidPath(const QString& path, bool admitDir, const QStringList& movieTypes, int* type,
+                                    QVariantMap* attribute)
+{
+    if (path.isEmpty())
+        return true;
+    const std::optional<QVariantMap> attrs = getFileAttribute(path);
+    if (!attrs)
+        return true;
+    if (lastComponent(path).startsWith(QLatin1Char('.')))
+        return true;
+    const bool isDir = attrs->value(QString::fromLatin1(fileattr::kType)).toString()
+        == QLatin1String(fileattr::kTypeDirectory);
+    int kind = kKindNone;
+    if (isDir) {
+        if (!admitDir)
+            return true;
+    } else {
+        kind = getCorvexFileType(path, movieTypes);
+        if (kind <= 0)
+            return true;
+    }
+    if (type)
+        *type = kind;
+    if (attribute)
+        *attribute = *attrs;
+    return false;
+}
+
+QString DBHelperUtility::createFileHashString(const QString& path, const QVariant& fileDate, const QVariant& fileSize)
+{
+    if (path.isEmpty())
+        return QString();
+    QString hash = path;
+    const QDateTime date = fileDate.toDateTime();
+    if (fileDate.isValid() && date.isValid()) {
+        hash += QLatin1Char('_');
+        hash += QString::number(quint32(date.toSecsSinceEpoch()));
+    }
+    if (fileSize.isValid() && !fileSize.isNull()) {
+        hash += QLatin1Char('_');
+        hash += QString::number(fileSize.toULongLong(), 16);
+    }
+    return hash;
+}
+
+QString DBHelperUtility::createFileHashString(const QString& path, const FileStat& stat)
+{
+    if (path.isEmpty())
+        return QString();
+    QString hash;
+    hash.reserve(path.size() + 28);
+    hash += path;
+    hash += QLatin1Char('_');
+    hash += QString::number(quint32(stat.mtime));
+    hash += QLatin1Char('_');
+    hash += QString::number(quint64(stat.size), 16);
+    return hash;
+}
+
+QString DBHelperUtility::createUppercaseFileHashString(const QString& path)
+{
+    return createFileHashString(path, QVariant(), QVariant());
+}
+
+bool DBHelperUtility::checkFileAccessAuthority(const AttributeEntry* entry, int mode)
+{
+    if (!entry || !entry->attr)
+        return false;
+    if (mode != kAccessExecute && mode != kAccessWrite && mode != kAccessRead)
+        return false;
+    const FileStat& s = *entry->attr;
+    const quint32 perms = s.mode & 07777;
+    bool allowed = false;
+    if (s.uid == quint32(geteuid())) {
+        allowed = (perms & (quint32(mode) << 6)) != 0;
+    } else {
+        gid_t groups[256];
+        const int n = getgroups(256, groups);
+        bool member = s.gid == quint32(getegid());
+        for (int i = 0; i < n && !member; ++i)
+            member = quint32(groups[i]) == s.gid;
+        if (member && (perms & (quint32(mode) << 3)))
+            allowed = true;
+        else
+            allowed = (perms & quint32(mode)) != 0;
+    }
+    if (allowed)
+        return true;
+    // The mode bits know nothing of access lists or the super-user: ask the file system.
+    const int amode = mode == kAccessRead ? R_OK : (mode == kAccessWrite ? W_OK : X_OK);
+    return !entry->path.isEmpty()
+        && faccessat(AT_FDCWD, QFile::encodeName(entry->path).constData(), amode, AT_EACCESS) == 0;
+}
+
+std::optional<FileStat> DBHelperUtility::getFileStat(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return statOf(st);
+}
+
+bool DBHelperUtility::isDirectory(const FileStat& stat)
+{
+    return S_ISDIR(stat.mode);
+}
+
+bool DBHelperUtility::isRegularFile(const FileStat& stat)
+{
+    return S_ISREG(stat.mode);
+}
+
+void DBHelperUtility::getDirFullPathWithDir(const QString& folder, QStringList* dirPaths, FileStatTable* attrTable)
+{
+    if (folder.isEmpty() || !dirPaths)
+        return;
+    QStringList result;
+    collectFolders(folderWithoutSlash(folder), &result, attrTable, 0);
+    *dirPaths = result;
+}
+
+void DBHelperUtility::setFileMargeTable(const QStringList& names, const QString& parentDir,
+                                        const QStringList* extensions, const QStringList& movieTypes,
+                                        const FileStatTable& tempAttrs, AttributeTable* margeTable,
+                                        AttributeTable* attrTable)
+{
+    if (!margeTable || !attrTable)
+        return;
+    for (const QString& name : names) {
+        if (name.isEmpty() || lastComponent(name).startsWith(QLatin1Char('.')))
+            continue;
+        if (!kindAccepted(name, extensions, movieTypes))
+            continue;
+        const QString full = parentDir.isEmpty() ? name : joinPath(parentDir, name);
+        const auto it = tempAttrs.constFind(full);
+        // Folders and special files (a FIFO would hang the reader) are never catalogued.
+        if (it != tempAttrs.constEnd() && !isRegularFile(*it))
+            continue;
+        addEntry(full, it != tempAttrs.constEnd() ? &*it : nullptr, margeTable, attrTable);
+    }
+}
+
+void DBHelperUtility::getFileFullPathWithFolder(const QStringList& folders, const QStringList* extensions,
+                                                const QStringList& movieTypes, AttributeTable* margeTable,
+                                                AttributeTable* attrTable)
+{
+    if (folders.isEmpty() || !margeTable)
+        return;
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString f = folderWithoutSlash(folder);
+        const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+            walkFolder(fd, f, extensions, movieTypes, margeTable, attrTable, 0);
+    }
+}
+
+QDateTime DBHelperUtility::initDate()
+{
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime);
+}

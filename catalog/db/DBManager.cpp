@@ -1,0 +1,198 @@
+#include "catalog/db/DBManager.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/SecureFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+std::mutex& managerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+DBManager*& sharedManager()
+{
+    static DBManager* manager = nullptr;
+    return manager;
+}
+
+void ensureFolder(const QString& path)
+{
+    // Something that is not a folder stays; the opens that follow report the failure.
+    if (!QFileInfo(path).isDir())
+        platform::SecureFile::makeFolders(path);
+}
+
+struct Migration {
+    const char* lastVersion;
+    const char* newVersion;
+    bool (DBManager::*step)();
+};
+
+const Migration kMigrations[] = {
+    {"", "2.0", &DBManager::setResensingState},
+    {"1.0", "2.0", &DBManager::setResensingState},
+};
+
+} // namespace
+
+DBManager* DBManager::instance()
+{
+    std::lock_guard guard(managerLock());
+    DBManager*& manager = sharedManager();
+    if (!manager)
+        manager = new DBManager();
+    return manager;
+}
+
+void DBManager::terminate()
+{
+    DBManager* manager = nullptr;
+    {
+        std::lock_guard guard(managerLock());
+        std::swap(manager, sharedManager());
+    }
+    delete manager;
+}
+
+DBManager::~DBManager()
+{
+    CORVEXHelper* helper = corvexHelper();
+    if (!helper)
+        return;
+    helper->terminateDB();
+    helper->terminateMNL();
+    if (helper == CORVEXHelper::existingInstance())
+        CORVEXHelper::terminate();
+}
+
+void DBManager::checkDataSaveFolderWithCommonFolder(const QString& commonFolder)
+{
+    const QDir common(commonFolder);
+    ensureFolder(commonFolder);
+    const QString db = common.filePath(QString::fromLatin1(kDatabaseFolder));
+    const QString mnl = common.filePath(QString::fromLatin1(kFaceDictionaryFolder));
+    const QString thumbs = common.filePath(QString::fromLatin1(kFaceThumbnailFolder));
+    ensureFolder(db);
+    ensureFolder(mnl);
+    ensureFolder(thumbs);
+    std::lock_guard guard(m_lock);
+    m_dbFolderPath = db;
+    m_faceDicFolderPath = mnl;
+    m_faceTumbFolderPath = thumbs;
+}
+
+void DBManager::initializeWithCommonFolder(const QString& commonFolder)
+{
+    if (commonFolder.isEmpty())
+        return;
+    checkDataSaveFolderWithCommonFolder(commonFolder);
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    setCorvexHelper(helper);
+    helper->setThumbnailFolderPath(faceTumbFolderPath());
+    helper->initializeMNLWithPath(faceDicFolderPath());
+    helper->initializeDBWithPath(QDir(dbFolderPath()).filePath(QString::fromLatin1(kDatabaseFile)));
+}
+
+QString DBManager::recordedDatabaseVersion() const
+{
+    const QString file = QDir(dbFolderPath()).filePath(QString::fromLatin1(kSettingsFile));
+    const auto settings = platform::PropertyList::readDictionaryFile(file);
+    if (!settings)
+        return QString();
+    const QVariant v = settings->value(QString::fromLatin1(kVersionKey));
+    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+}
+
+void DBManager::checkLastVersionAndUpdateApplicationData()
+{
+    if (!updateApplicationData(QString::fromLatin1(kCurrentVersion), recordedDatabaseVersion()))
+        return;
+    const QString file = QDir(dbFolderPath()).filePath(QString::fromLatin1(kSettingsFile));
+    const QVariantMap settings{{QString::fromLatin1(kVersionKey), QString::fromLatin1(kCurrentVersion)}};
+    platform::PropertyList::writeFile(file, settings);
+}
+
+bool DBManager::updateApplicationData(const QString& newVersion, const QString& lastVersion)
+{
+    for (const Migration& m : kMigrations) {
+        if (lastVersion == QLatin1String(m.lastVersion) && newVersion == QLatin1String(m.newVersion))
+            return (this->*m.step)();
+    }
+    return false;
+}
+
+bool DBManager::setResensingState()
+{
+    CORVEXHelper* helper = corvexHelper();
+    return helper && helper->setResensingState();
+}
+
+void DBManager::setPreferenceSettings(const PreferenceSettings* settings)
+{
+    CORVEXHelper* helper = corvexHelper();
+    if (helper && settings)
+        helper->setPreferenceSettings(settings);
+}
+
+void DBManager::stopRegisterDBInfo()
+{
+    if (CORVEXHelper* helper = corvexHelper())
+        helper->stopBackgroundRegistering();
+}
+
+void DBManager::registerBaseInfo()
+{
+    if (CORVEXHelper* helper = corvexHelper())
+        helper->registerBaseInfo();
+}
+
+void DBManager::startRegisterDBInfoWithWaitTime(int ticks)
+{
+    if (CORVEXHelper* helper = corvexHelper()) {
+        helper->setBackgroundProcessStartRequest(true);
+        helper->startBackgroundRegistering(ticks);
+    }
+}
+
+void DBManager::userInUse()
+{
+    CORVEXHelper* helper = corvexHelper();
+    if (helper && helper->backgroundProcessStartRequest())
+        helper->stopRegisteringUserInUseWithTime(15);
+}
+
+CORVEXHelper* DBManager::corvexHelper() const
+{
+    std::lock_guard guard(m_lock);
+    return m_corvexHelper;
+}
+
+void DBManager::setCorvexHelper(CORVEXHelper* helper)
+{
+    std::lock_guard guard(m_lock);
+    m_corvexHelper = helper;
+}
+
+QString DBManager::dbFolderPath() const
+{
+    std::lock_guard guard(m_lock);
+    return m_dbFolderPath;
+}
+
+QString DBManager::faceDicFolderPath() const
+{
+    std::lock_guard guard(m_lock);
+    return m_faceDicFolderPath;
+}
+
+QString DBManager::faceTumbFolderPath() const
+{
+    std::lock_guard guard(m_lock);
+    return m_faceTumbFolderPath;
+}

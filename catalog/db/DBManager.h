@@ -1,0 +1,64 @@
+// The application's handle on the catalog. At start-up it lays out the catalog's data folder
+// (per user: "Database" with the catalog file "imgdata" and "DatabaseSettings.plist", "MNL"
+// for the face dictionary, "Fthumb" for face thumbnails), makes the facade and opens the
+// catalog; after the first folder scan it brings the recorded database version up to date;
+// while the application runs it forwards pause and start requests; at shutdown it closes
+// everything.
+#pragma once
+
+#include <QString>
+
+#include <mutex>
+
+class CORVEXHelper;
+class PreferenceSettings;
+
+class DBManager {
+public:
+    static constexpr const char* kDatabaseFolder = "Database";
+    static constexpr const char* kFaceDictionaryFolder = "MNL";
+    static constexpr const char* kFaceThumbnailFolder = "Fthumb";
+    static constexpr const char* kDatabaseFile = "imgdata";
+    static constexpr const char* kSettingsFile = "DatabaseSettings.plist";
+    static constexpr const char* kVersionKey = "DatabaseVersion";
+    static constexpr const char* kCurrentVersion = "2.0";
+
+    static DBManager* instance();
+    // Closes the catalog, ends the face dictionary and the facade, releases the manager.
+    static void terminate();
+
+    DBManager(const DBManager&) = delete;
+    DBManager& operator=(const DBManager&) = delete;
+
+    // Lays out the data folder inside `commonFolder` and opens the catalog; nothing for none.
+    void initializeWithCommonFolder(const QString& commonFolder);
+    // Makes the folders that are missing (mode 0700) and sets the three paths.
+    void checkDataSaveFolderWithCommonFolder(const QString& commonFolder);
+    void checkLastVersionAndUpdateApplicationData();
+    // Runs the migration step from `lastVersion` to `newVersion`; false when none applies.
+    bool updateApplicationData(const QString& newVersion, const QString& lastVersion);
+    bool setResensingState();
+    void setPreferenceSettings(const PreferenceSettings* settings);
+    void stopRegisterDBInfo();
+    void registerBaseInfo();
+    void startRegisterDBInfoWithWaitTime(int ticks);
+    void userInUse();
+
+    CORVEXHelper* corvexHelper() const;
+    void setCorvexHelper(CORVEXHelper* helper);
+    QString dbFolderPath() const;
+    QString faceDicFolderPath() const;
+    QString faceTumbFolderPath() const;
+    // The recorded version ("" when none or unreadable).
+    QString recordedDatabaseVersion() const;
+
+private:
+    DBManager() = default;
+    ~DBManager();
+
+    mutable std::mutex m_lock;
+    QString m_dbFolderPath;
+    QString m_faceDicFolderPath;
+    QString m_faceTumbFolderPath;
+    CORVEXHelper* m_corvexHelper = nullptr;
+};

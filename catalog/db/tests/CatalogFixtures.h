@@ -1,0 +1,85 @@
+// Fixtures of the catalog database tests: real files on disk (JPEG with EXIF and IPTC,
+// PNG with and without alpha, TIFF, movies made by ffmpeg, plain and encrypted PDFs) and a
+// catalog opened in a private folder with the facade set up around it.
+#pragma once
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/UpdateCorvexObjects.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace fixtures {
+
+struct ExifFields {
+    QString dateTimeOriginal;  // null: tag left out
+    QString dateTimeDigitized; // null: tag left out
+    QString userComment;       // null: tag left out
+    QStringList keywords;      // empty: no IPTC block
+    int orientation = 0;       // 0: tag left out
+};
+
+// A JPEG of `width` x `height` with the given metadata segments.
+QByteArray jpegWithExif(int width, int height, const ExifFields& fields);
+bool writeJpeg(const QString& path, int width, int height, const ExifFields& fields = {});
+bool writePng(const QString& path, int width, int height, bool alpha);
+bool writeTiff(const QString& path, int width, int height);
+// A movie of `seconds` made by ffmpeg; `faststart` puts the movie header before the data.
+bool writeMovie(const QString& path, double seconds, bool faststart);
+// A PDF of `pages` pages; with `userPassword` it needs that password to open, with
+// `ownerOnly` it is encrypted but opens without one.
+bool writePdf(const QString& path, int pages);
+bool encryptPdf(const QString& in, const QString& out, const QString& userPassword);
+bool toolAvailable(const char* program);
+
+// Runs a program with arguments and waits; true when it exited with 0.
+bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 60000);
+
+// The notifications a test saw, in order: "name|state".
+class NotificationLog {
+public:
+    NotificationLog();
+    ~NotificationLog();
+    QStringList entries() const;
+    QStringList states(const char* name) const;
+    std::vector<UpdateCorvexObjectsPtr> changeSets() const;
+    void clear();
+
+private:
+    mutable std::mutex m_lock;
+    QStringList m_entries;
+    std::vector<UpdateCorvexObjectsPtr> m_sets;
+};
+
+// A private folder with a catalog open in it through the facade.
+class CatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The library folder (managed) and the data folder.
+    QString library() const { return m_dir.filePath(QStringLiteral("library")); }
+    QString data() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString libraryFile(const QString& name) const { return QDir(library()).filePath(name); }
+    // Hands the facade preferences with the library as the one managed folder.
+    void setPreferences(bool analysis = true, const QStringList& folders = {});
+    // Reopens the catalog from its file (as a restart does).
+    void reopen();
+    // Every file record, and the one with this path.
+    CorvexObjectList files();
+    CorvexObjectPtr fileAt(const QString& path);
+
+    QTemporaryDir m_dir;
+    CORVEXHelper* m_helper = nullptr;
+};
+
+qint64 intOf(const QVariant& v);
+
+} // namespace fixtures

@@ -1,0 +1,270 @@
+// The library folder scan and the path lookups on real folders: reconciliation, media that
+// are not mounted, big files, the first-start sample, path registration and removal.
+#include "CatalogFixtures.h"
+
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/DBHelperUtility.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace fixtures;
+
+namespace {
+
+class FolderScan : public CatalogTest {
+protected:
+    void SetUp() override
+    {
+        CatalogTest::SetUp();
+        setPreferences(true);
+    }
+    void TearDown() override
+    {
+        DBHelperUtility::setExtraRemovableMediaRoots({});
+        CatalogTest::TearDown();
+    }
+
+    std::shared_ptr<CorvexFileObject> record(const QString& path)
+    {
+        return std::static_pointer_cast<CorvexFileObject>(fileAt(path));
+    }
+    qint64 idOf(const QString& path)
+    {
+        const auto r = record(path);
+        return r ? intOf(r->fileId()) : -1;
+    }
+    void touch(const QString& name, int size = 8) { ASSERT_TRUE(writeJpeg(libraryFile(name), size, size)); }
+};
+
+TEST_F(FolderScan, RecordsFollowTheFilesAndKeepTheirIdentityWhileUnchanged)
+{
+    touch(QStringLiteral("a.jpg"));
+    touch(QStringLiteral("b.jpg"));
+    touch(QStringLiteral("c.jpg"));
+    ASSERT_TRUE(QDir().mkpath(libraryFile(QStringLiteral("sub"))));
+    touch(QStringLiteral("sub/d.jpg"));
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(files().size(), 4u);
+    const qint64 a = idOf(libraryFile(QStringLiteral("a.jpg")));
+    const qint64 b = idOf(libraryFile(QStringLiteral("b.jpg")));
+    record(libraryFile(QStringLiteral("a.jpg")))->setRating(QVariant::fromValue(qint64(4)));
+    CorvexUtilWrapper::updateObjects({fileAt(libraryFile(QStringLiteral("a.jpg")))}, 1, nullptr);
+
+    // Renamed outside the system, rewritten, deleted, added; then the next start.
+    ASSERT_TRUE(QFile::rename(libraryFile(QStringLiteral("b.jpg")), libraryFile(QStringLiteral("b2.jpg"))));
+    touch(QStringLiteral("c.jpg"), 30);
+    ASSERT_TRUE(QFile::remove(libraryFile(QStringLiteral("sub/d.jpg"))));
+    touch(QStringLiteral("e.jpg"));
+    NotificationLog log;
+    reopen();
+    m_helper->baseInfoRegister();
+
+    EXPECT_EQ(files().size(), 4u);
+    EXPECT_EQ(idOf(libraryFile(QStringLiteral("a.jpg"))), a);
+    EXPECT_EQ(intOf(record(libraryFile(QStringLiteral("a.jpg")))->rating()), 4);
+    EXPECT_EQ(idOf(libraryFile(QStringLiteral("b.jpg"))), -1);
+    EXPECT_NE(idOf(libraryFile(QStringLiteral("b2.jpg"))), -1);
+    EXPECT_NE(b, -1);
+    EXPECT_EQ(idOf(libraryFile(QStringLiteral("sub/d.jpg"))), -1);
+    EXPECT_NE(idOf(libraryFile(QStringLiteral("e.jpg"))), -1);
+    EXPECT_EQ(intOf(record(libraryFile(QStringLiteral("c.jpg")))->fileState()), 0);
+    // The removal was announced; the path table leads to the new records.
+    EXPECT_TRUE(log.states("update").contains(QStringLiteral("update file objects")));
+    CorvexObjectPtr found;
+    ASSERT_EQ(m_helper->getFileObjectFromPath(libraryFile(QStringLiteral("b2.jpg")), &found), kCatalogSuccess);
+    EXPECT_EQ(found, fileAt(libraryFile(QStringLiteral("b2.jpg"))));
+    // Letter case is part of a path here.
+    ASSERT_EQ(m_helper->getFileObjectFromPath(libraryFile(QStringLiteral("A.JPG")), &found), kCatalogSuccess);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(FolderScan, LeavingTheLibraryRemovesRecordsButUnpluggedMediaKeepThem)
+{
+    const QString media = m_dir.filePath(QStringLiteral("media"));
+    const QString disk = media + QStringLiteral("/DISK");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    DBHelperUtility::setExtraRemovableMediaRoots({media});
+    touch(QStringLiteral("home.jpg"));
+    ASSERT_TRUE(writeJpeg(disk + QStringLiteral("/trip.jpg"), 8, 8));
+    setPreferences(true, {library(), disk});
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(files().size(), 2u);
+    const qint64 trip = idOf(disk + QStringLiteral("/trip.jpg"));
+
+    // Mounted and unchanged: the record stays.
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(idOf(disk + QStringLiteral("/trip.jpg")), trip);
+    // Unplugged: the record stays through scans, also with no managed folders at all.
+    ASSERT_TRUE(QDir(disk).removeRecursively());
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(idOf(disk + QStringLiteral("/trip.jpg")), trip);
+    setPreferences(true, {QStringLiteral("/nonexistent-lumeno-folder")});
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(idOf(disk + QStringLiteral("/trip.jpg")), trip);
+    EXPECT_EQ(files().size(), 1u); // home.jpg left the library
+}
+
+TEST_F(FolderScan, FilesOfTwoGigabytesAndMoreKeepTheirRecord)
+{
+    const QString big = libraryFile(QStringLiteral("big.mov"));
+    const int fd = ::open(QFile::encodeName(big).constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(3) << 30), 0); // sparse: takes no room
+    ::close(fd);
+    m_helper->baseInfoRegister();
+    const auto first = record(big);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(intOf(first->fileSize()), qint64(3) << 30);
+    reopen();
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(intOf(record(big)->fileId()), intOf(first->fileId()));
+    // Its detail registration finds it (the sizes match): a movie without a header, done.
+    EXPECT_EQ(m_helper->registDetailInfos(files(), 100, nullptr, nullptr), kCatalogSuccess);
+    EXPECT_EQ(intOf(record(big)->fileState()), 40);
+    EXPECT_EQ(intOf(record(big)->fileType()), 2);
+}
+
+TEST_F(FolderScan, AnUnreadableRecordIsExaminedAgainInPlace)
+{
+    touch(QStringLiteral("a.jpg"));
+    m_helper->baseInfoRegister();
+    auto a = record(libraryFile(QStringLiteral("a.jpg")));
+    a->setFileState(QVariant::fromValue(qint64(-10)));
+    a->setRating(QVariant::fromValue(qint64(5)));
+    CorvexUtilWrapper::updateObjects({a}, 1, nullptr);
+    reopen();
+    m_helper->baseInfoRegister();
+    const auto again = record(libraryFile(QStringLiteral("a.jpg")));
+    EXPECT_EQ(intOf(again->fileId()), intOf(a->fileId()));
+    EXPECT_EQ(intOf(again->fileState()), 0);
+    EXPECT_EQ(intOf(again->rating()), 5);
+}
+
+TEST_F(FolderScan, TheFirstStartSampleIsSpreadOverTheLibrary)
+{
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("f%1.jpg").arg(i, 4, 10, QLatin1Char('0'))), ""));
+    m_helper->registerBaseInfo();
+    std::vector<qint64> ids, sampled;
+    for (const CorvexObjectPtr& f : files()) {
+        ids.push_back(intOf(f->primaryKey()));
+        if (intOf(std::static_pointer_cast<CorvexFileObject>(f)->fileState()) != 0)
+            sampled.push_back(intOf(f->primaryKey()));
+    }
+    std::sort(ids.begin(), ids.end());
+    std::sort(sampled.begin(), sampled.end());
+    ASSERT_EQ(sampled.size(), 300u);
+    for (std::size_t i = 0; i < sampled.size(); ++i)
+        ASSERT_EQ(sampled[i], ids[i * 3]) << i;
+    // Not a first start any more: another scan samples nothing.
+    reopen();
+    m_helper->registerBaseInfo();
+    int changed = 0;
+    for (const CorvexObjectPtr& f : files())
+        changed += intOf(std::static_pointer_cast<CorvexFileObject>(f)->fileState()) != 0;
+    EXPECT_EQ(changed, 300);
+}
+
+TEST_F(FolderScan, ASmallFirstStartRegistersEverythingUnlessAnalysisIsOff)
+{
+    for (int i = 0; i < 50; ++i)
+        touch(QStringLiteral("s%1.jpg").arg(i));
+    setPreferences(false);
+    m_helper->registerBaseInfo();
+    for (const CorvexObjectPtr& f : files())
+        ASSERT_EQ(intOf(std::static_pointer_cast<CorvexFileObject>(f)->fileState()), 0);
+    setPreferences(true);
+    m_helper->registerBaseInfo();
+    for (const CorvexObjectPtr& f : files())
+        ASSERT_EQ(intOf(std::static_pointer_cast<CorvexFileObject>(f)->fileState()), 20);
+}
+
+TEST_F(FolderScan, PathRegistrationRegistersAtOnceAndKeepsOneEntryPerPath)
+{
+    m_helper->baseInfoRegister();
+    touch(QStringLiteral("a.jpg"));
+    touch(QStringLiteral("c.jpg"));
+    ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("notes.txt")), "x"));
+    const QStringList paths{libraryFile(QStringLiteral("a.jpg")), libraryFile(QStringLiteral("notes.txt")),
+                            libraryFile(QStringLiteral("c.jpg"))};
+    NotificationLog log;
+    CorvexObjectList out;
+    ASSERT_EQ(m_helper->registerFileObjectsFromPathArray(paths, &out), kCatalogSuccess);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], fileAt(paths[0]));
+    EXPECT_EQ(out[1], nullptr);
+    EXPECT_EQ(out[2], fileAt(paths[2]));
+    // The lookup that picks files for detail registration stops at the path without a record.
+    EXPECT_EQ(intOf(std::static_pointer_cast<CorvexFileObject>(out[0])->fileState()), 20);
+    EXPECT_EQ(intOf(std::static_pointer_cast<CorvexFileObject>(out[2])->fileState()), 0);
+    EXPECT_EQ(log.states("update"), QStringList{QStringLiteral("update any objects")});
+    // Registering a catalogued path again keeps its one record.
+    CorvexObjectList again;
+    ASSERT_EQ(m_helper->registerFileObjectsFromPathArray({paths[2]}, &again), kCatalogSuccess);
+    EXPECT_EQ(again, CorvexObjectList{out[2]});
+    EXPECT_EQ(files().size(), 2u);
+}
+
+TEST_F(FolderScan, LookupsByPathAndRemovalByPath)
+{
+    touch(QStringLiteral("a.jpg"));
+    touch(QStringLiteral("c.jpg"));
+    m_helper->baseInfoRegister();
+    const QString a = libraryFile(QStringLiteral("a.jpg")), b = libraryFile(QStringLiteral("b.jpg")),
+                  c = libraryFile(QStringLiteral("c.jpg"));
+    OptionalCorvexObjectList out;
+    ASSERT_EQ(m_helper->getFileObjectsFromPathsKeepArraySize({a, b, c}, true, true, &out), kCatalogSuccess);
+    EXPECT_EQ(*out, (CorvexObjectList{fileAt(a), nullptr, fileAt(c)}));
+    ASSERT_EQ(m_helper->getFileObjectsFromPaths({a, b, c}, true, &out), kCatalogSuccess);
+    EXPECT_EQ(*out, (CorvexObjectList{fileAt(a), fileAt(c)}));
+    ASSERT_EQ(m_helper->getFileObjectsFromPaths({a, b, c}, false, &out), kCatalogSuccess);
+    EXPECT_EQ(*out, CorvexObjectList{fileAt(a)});
+    ASSERT_EQ(m_helper->getFileObjectsFromPaths({b}, true, &out), kCatalogSuccess);
+    EXPECT_FALSE(out);
+    CorvexObjectPtr one;
+    EXPECT_EQ(m_helper->getFileObjectFromPath(QString(), &one), kCatalogFailure);
+
+    EXPECT_TRUE(m_helper->isManagedPath(libraryFile(QStringLiteral("2010/a.jpg"))));
+    EXPECT_FALSE(m_helper->isManagedPath(library() + QStringLiteral("Old/a.jpg")));
+    EXPECT_FALSE(m_helper->isManagedPath(library().toUpper() + QStringLiteral("/a.jpg")));
+
+    NotificationLog log;
+    EXPECT_EQ(m_helper->unregisterFileObjectsFromPaths({b}), kCatalogSuccess);
+    EXPECT_TRUE(log.entries().isEmpty());
+    EXPECT_EQ(m_helper->unregisterFileObjectsFromPaths({a, b}), kCatalogSuccess);
+    EXPECT_EQ(log.states("update"), QStringList{QStringLiteral("update file objects")});
+    EXPECT_EQ(files().size(), 1u);
+    ASSERT_EQ(m_helper->getFileObjectFromPath(a, &one), kCatalogSuccess);
+    EXPECT_FALSE(one);
+    EXPECT_TRUE(QFile::exists(a)); // the file itself is the user's
+}
+
+TEST(FolderScanOpen, ACatalogThatCannotBeOpenedSaysWhyAndTouchesNothing)
+{
+    QTemporaryDir dir;
+    const QString library = dir.filePath(QStringLiteral("library"));
+    ASSERT_TRUE(QDir().mkpath(library));
+    ASSERT_TRUE(writeJpeg(library + QStringLiteral("/a.jpg"), 8, 8));
+    const QString db = dir.filePath(QStringLiteral("imgdata"));
+    const QByteArray garbage(4096, 'x');
+    ASSERT_TRUE(testsupport::writeFile(db, garbage));
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    helper->initializeDBWithPath(db);
+    EXPECT_FALSE(helper->isCatalogOpen());
+    EXPECT_FALSE(helper->catalogOpenError().isEmpty());
+    helper->baseInfoRegister();
+    OptionalCorvexObjectList out;
+    EXPECT_EQ(helper->getFileObjects(&out), kCatalogFailure);
+    EXPECT_EQ(testsupport::readFile(db), garbage);
+    EXPECT_TRUE(QFile::exists(library + QStringLiteral("/a.jpg")));
+    helper->terminateDB();
+    CORVEXHelper::terminate();
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The reader of picture properties, on real files, with exiv2 as the oracle.
+#include "CatalogFixtures.h"
+
+#include "catalog/db/ImagePropertyReader.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QRandomGenerator>
+
+using namespace fixtures;
+
+namespace {
+
+class MediaReader : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(MediaReader, JpegPropertiesComeFromItsHeaders)
+{
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2011:07:04 18:30:05");
+    f.dateTimeDigitized = QStringLiteral("2011:07:05 09:00:00");
+    f.userComment = QStringLiteral("at the lake");
+    f.keywords = {QStringLiteral("a"), QStringLiteral("b")};
+    f.orientation = 6;
+    ASSERT_TRUE(writeJpeg(path("full.jpg"), 64, 48, f));
+    const auto p = catalogmedia::readImageProperties(path("full.jpg"));
+    EXPECT_TRUE(p.decodable);
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.height, 48);
+    EXPECT_FALSE(p.hasAlpha);
+    EXPECT_EQ(p.dateTimeOriginal, f.dateTimeOriginal);
+    EXPECT_EQ(p.dateTimeDigitized, f.dateTimeDigitized);
+    EXPECT_EQ(p.userComment, f.userComment);
+    EXPECT_EQ(p.keywords, f.keywords);
+    EXPECT_EQ(p.orientation, 6);
+
+    ASSERT_TRUE(toolAvailable("exiv2")) << "exiv2 is listed in scripts/deps/catalog-db.txt";
+    {
+        // The same file as exiv2 reads it.
+        QByteArray out;
+        ASSERT_TRUE(run(QStringLiteral("exiv2"), {QStringLiteral("-q"), QStringLiteral("-Pkv"), path("full.jpg")}, &out));
+        const QString text = QString::fromUtf8(out).simplified();
+        EXPECT_TRUE(text.contains(QLatin1String("Exif.Photo.DateTimeOriginal 2011:07:04 18:30:05"))) << out.constData();
+        EXPECT_TRUE(text.contains(QLatin1String("Exif.Photo.UserComment charset=Ascii at the lake"))) << out.constData();
+        EXPECT_TRUE(text.contains(QLatin1String("Iptc.Application2.Keywords a Iptc.Application2.Keywords b")))
+            << out.constData();
+    }
+
+    ASSERT_TRUE(writeJpeg(path("plain.jpg"), 30, 20));
+    const auto plain = catalogmedia::readImageProperties(path("plain.jpg"));
+    EXPECT_TRUE(plain.decodable);
+    EXPECT_TRUE(plain.dateTimeOriginal.isNull());
+    EXPECT_TRUE(plain.userComment.isNull());
+    EXPECT_TRUE(plain.keywords.isEmpty());
+}
+
+TEST_F(MediaReader, AlphaIsFoundInPngAndTiff)
+{
+    ASSERT_TRUE(writePng(path("alpha.png"), 20, 10, true));
+    ASSERT_TRUE(writePng(path("opaque.png"), 20, 10, false));
+    ASSERT_TRUE(writeTiff(path("t.tif"), 33, 17));
+    const auto a = catalogmedia::readImageProperties(path("alpha.png"));
+    const auto o = catalogmedia::readImageProperties(path("opaque.png"));
+    const auto t = catalogmedia::readImageProperties(path("t.tif"));
+    EXPECT_TRUE(a.decodable && a.hasAlpha);
+    EXPECT_TRUE(o.decodable && !o.hasAlpha);
+    EXPECT_EQ(o.width, 20);
+    EXPECT_TRUE(t.decodable);
+    EXPECT_EQ(t.width, 33);
+    EXPECT_EQ(t.height, 17);
+}
+
+TEST_F(MediaReader, DamagedFilesGiveNothingAndNeverReadOutOfBounds)
+{
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2011:07:04 18:30:05");
+    f.keywords = {QStringLiteral("kw")};
+    const QByteArray good = jpegWithExif(40, 30, f);
+    QRandomGenerator rng(7);
+    // Truncations and byte flips of a file with metadata; the reader must not crash or
+    // hang, and a file cut inside its headers has no size.
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bad = good;
+        if (i % 2)
+            bad.truncate(rng.bounded(qsizetype(400)));
+        else
+            for (int k = 0; k < 8; ++k)
+                bad[rng.bounded(qsizetype(std::min<qsizetype>(bad.size(), 600)))] = char(rng.generate());
+        ASSERT_TRUE(testsupport::writeFile(path("bad.jpg"), bad));
+        catalogmedia::readImageProperties(path("bad.jpg"));
+    }
+    ASSERT_TRUE(testsupport::writeFile(path("cut.jpg"), good.left(40)));
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("cut.jpg")).decodable);
+    ASSERT_TRUE(testsupport::writeFile(path("text.png"), "not a picture at all"));
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("text.png")).decodable);
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("missing.jpg")).decodable);
+}
+
+} // namespace

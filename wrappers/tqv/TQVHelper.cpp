@@ -1,0 +1,157 @@
+#include "wrappers/tqv/TQVHelper.h"
+
+#include "wrappers/tqv/TLBFacePositionWrapper.h"
+#include "wrappers/tqv/TLBImageWrapper.h"
+#include "wrappers/tqv/TLBParamWrapper.h"
+#include "wrappers/tqv/TLBWrapper.h"
+#include "wrappers/tqv/TQVWrapper.h"
+
+#include "common/image/DCFWrapper.h"
+#include "common/image/FaceImageUtility.h"
+
+#include <QSize>
+
+namespace {
+
+// The run did not take place: a missing argument, or a failure raised on the way.
+constexpr uint32_t kNotRun = 1;
+
+bool isRgba8(QImage::Format f)
+{
+    return f == QImage::Format_RGBA8888 || f == QImage::Format_RGBA8888_Premultiplied || f == QImage::Format_RGBX8888;
+}
+
+// Four times the bitmap's plane must be at hand before each engine run.
+bool memoryAtHand(qint64 planeBytes)
+{
+    return FaceImageUtility::getBuffer(4 * planeBytes, nullptr);
+}
+
+struct Outputs {
+    QByteArray sensing;
+    uint32_t size = 0;
+    std::optional<TQVHelper::FacePositionList> faces;
+};
+
+// Steps of one run; false is a failure (every output dropped), true a success with what
+// has been gathered so far.
+bool sense(const QImage& bitmap, void* exifHandle, bool faceDetect, Outputs& out)
+{
+    TLBWrapper engine;
+    TLBParamWrapper param;
+    TLBImageWrapper source;
+    TLBImageWrapper destination;
+    if (!engine.tlb() || !param.tlbParam() || !source.tlbImage() || !destination.tlbImage())
+        return false;
+    if (param.initTLBParam() != 0 || param.checkDeviceType() != 0 || engine.initTLB() != 0)
+        return false;
+
+    const qint64 plane = qint64(bitmap.bytesPerLine()) * bitmap.height();
+    if (!memoryAtHand(plane))
+        return false;
+    // The corrected pixels of the face run land here and are thrown away.
+    QByteArray scratch;
+    try {
+        scratch = QByteArray(qsizetype(plane), '\0');
+    } catch (...) {
+        scratch = QByteArray();
+    }
+    if (!scratch.isEmpty()) {
+        // The engine only reads the source.
+        source.setBufferWithoutCopy(const_cast<uchar*>(bitmap.constBits()), bitmap.width(), bitmap.height(),
+                                    int32_t(bitmap.bytesPerLine()));
+        destination.setBufferWithoutCopy(scratch.data(), bitmap.width(), bitmap.height(), int32_t(bitmap.bytesPerLine()));
+    }
+    if (exifHandle)
+        param.setExifInfo(exifHandle);
+
+    if (engine.sensingForLayout(&param, &source) != 0)
+        return false;
+    const uint32_t size = param.getSizeofSensingParamForLayout();
+    if (size == 0)
+        return false;
+    QByteArray blob(qsizetype(size), '\0');
+    if (param.getSensingParamForLayout(&blob) != 0)
+        return false;
+    out.sensing = blob;
+    out.size = size;
+
+    if (!faceDetect)
+        return true;
+    param.faceDetectOn();
+    if (!memoryAtHand(plane))
+        return true;
+    if (engine.execFinal(&param, &source, &destination) != 0)
+        return false;
+    const int32_t n = param.getFacePosNum();
+    if (n <= 0)
+        return true;
+    TQVHelper::FacePositionList faces;
+    faces.reserve(n);
+    for (int32_t i = 0; i < n; ++i)
+        faces.append(std::make_shared<FacePosition>());
+    if (param.getFacePos(n, &faces) != 0)
+        return false;
+    // The corners the identification library takes: right and bottom edges one pixel in.
+    for (const std::shared_ptr<FacePosition>& f : faces)
+        FaceImageUtility::adjustFacePositionForMNL(f.get(), QSize(0, 0));
+    out.faces = std::move(faces);
+    return true;
+}
+
+} // namespace
+
+void* TQVHelper::openExifInfoWithPath(const QString& path)
+{
+    if (path.isNull())
+        return nullptr;
+    try {
+        return DCFWrapper::openFile(path);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TQVHelper::closeExifInfo(void* handle)
+{
+    if (handle)
+        DCFWrapper::closeFile(handle);
+}
+
+uint32_t TQVHelper::executeSensingWithImage(const QImage* image, void* exifHandle, bool faceDetect, QByteArray* sensingParam,
+                                            uint32_t* dataSize, std::optional<FacePositionList>* facePositions)
+{
+    if (!image || !sensingParam || !dataSize || !facePositions)
+        return kNotRun;
+    try {
+        Outputs out;
+        // The engine reads R, G, B, X bytes: any other layout is converted once.
+        QImage converted;
+        const QImage* bitmap = image;
+        if (!image->isNull() && !isRgba8(image->format())) {
+            converted = image->convertToFormat(QImage::Format_RGBA8888);
+            bitmap = &converted;
+        }
+        if (bitmap->isNull() || !sense(*bitmap, exifHandle, faceDetect, out))
+            out = Outputs {};
+        *sensingParam = out.sensing;
+        *dataSize = out.size;
+        *facePositions = std::move(out.faces);
+        return TQVWrapper::kResultSuccess;
+    } catch (...) {
+        return kNotRun;
+    }
+}
+
+bool TQVHelper::judgeFacePosOverlapWithPosOld(const FacePosition* posOld, const FacePosition* posNew)
+{
+    if (!posOld || !posNew)
+        return false;
+    try {
+        const TLBFacePositionWrapper oldFace(posOld);
+        const TLBFacePositionWrapper newFace(posNew);
+        return newFace.judgeFacePosOverlap(&oldFace);
+    } catch (...) {
+        return false;
+    }
+}
