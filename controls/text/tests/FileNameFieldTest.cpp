@@ -141,6 +141,24 @@ TEST_F(FileNameField, ADelegateCanKeepEditingWhileTheClickIsStillDelivered)
     EXPECT_EQ(w.field->pathExt(), QStringLiteral("JPG"));
 }
 
+TEST_F(FileNameField, EditingShortcutsWorkWhileObserved)
+{
+    w.field->setText(QStringLiteral("Trip.JPG"));
+    w.focusField();
+    ASSERT_EQ(GXTextField::observingControl(), w.field);
+    QTest::keyClick(w.field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.field, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.field, Qt::Key_End);
+    QTest::keyClick(w.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.field->text(), QStringLiteral("TripTrip"));
+    QTest::keyClick(w.field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.field->text(), QStringLiteral("Trip"));
+    QTest::keyClick(w.field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.field->text(), QString());
+    EXPECT_TRUE(w.field->isEditing());
+}
+
 TEST_F(FileNameField, NoContextMenuUnlessAccepted)
 {
     w.focusField();
