@@ -1,4 +1,4 @@
-#include "controls/textfield/GXSaveFileNameTextField.h"
+#include "controls/text/GXSaveFileNameTextField.h"
 
 #include "platform/core/ClassRegistry.h"
 
