@@ -5,7 +5,7 @@
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
-#include "controls/textfield/IGXSaveFileNameTextField.h"
+#include "controls/text/IGXSaveFileNameTextField.h"
 #include "pdfutility/PdfUtilityFramework.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"

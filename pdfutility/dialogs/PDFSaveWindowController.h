@@ -11,7 +11,7 @@
 
 #include "common/ui/MessageWindowWorkerArgument.h"
 #include "common/ui/ModalWindowController.h"
-#include "controls/textfield/GXFileNameTextFieldDelegate.h"
+#include "controls/text/GXFileNameTextFieldDelegate.h"
 #include "pdfutility/dialogs/PDFAddDialogController.h"
 #include "pdfutility/dialogs/PDFJPEGSettingPanel.h"
 #include "pdfutility/dialogs/PDFSaveOptionPanel.h"

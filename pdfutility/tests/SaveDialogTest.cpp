@@ -4,7 +4,7 @@
 #include "pdfutility/dialogs/PDFSaveWindowController.h"
 
 #include "common/ui/AlertPanel.h"
-#include "controls/textfield/GXSaveFileNameTextField.h"
+#include "controls/text/GXSaveFileNameTextField.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "pdfutility/tests/PdfUtilityTestSupport.h"
