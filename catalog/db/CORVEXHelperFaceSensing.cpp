@@ -400,11 +400,11 @@ void CORVEXHelper::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& f
     const CorvexObjectList one{faceObject};
     loadDetailInfoObjects(&one, kCorvexFaceObjectType);
     const auto info = face->faceObjectInfo();
-    if (info) {
-        deleteFaceThumbnailFile(info->faceThumbnailFilePath().toString());
+    if (info)
         CorvexUtilWrapper::removeObjects({info}, kCorvexFaceInfoObjectType, batch.updates);
-    }
     releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+    // The thumbnail's path is not stored yet; it is the one made from the face's id.
+    deleteFaceThumbnailFile(FaceImageUtility::faceThumbnailPath(faceThumFolderPath(), int(intOf(face->faceId()))));
     CorvexUtilWrapper::removeObjects({faceObject}, kCorvexFaceObjectType, batch.updates);
     // Nothing of it is written at the end of the batch.
     auto drop = [](CorvexObjectList& list, const CorvexObject* object) {
