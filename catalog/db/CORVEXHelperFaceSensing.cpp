@@ -245,13 +245,12 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 CorvexObjectList lost;
                 checkFacePositionList(&image, orientation, file, detected, &batch.updatedFaces,
                                       &batch.updatedFaceInfos, &fresh, &lost, batch.updates);
-                if (!lost.empty())
-                    removeFaces(lost, batch.updates);
-                quint32 fileResult = kCatalogSuccess;
+                // Faces that could not be removed keep the picture unsensed, to be tried again.
+                quint32 fileResult = lost.empty() ? kCatalogSuccess : removeFaces(lost, batch.updates);
                 for (const auto& position : fresh) {
-                    fileResult = registerNewFace(batch, image, orientation, file, *position);
                     if (fileResult != kCatalogSuccess)
                         break;
+                    fileResult = registerNewFace(batch, image, orientation, file, *position);
                 }
                 if (fileResult == kCatalogSuccess)
                     newState = 40;

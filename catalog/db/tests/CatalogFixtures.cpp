@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -407,11 +409,22 @@ void CatalogTest::setPreferences(bool analysis, const QStringList& folders)
     preferences() = std::move(settings);
 }
 
-void CatalogTest::reopen()
+void CatalogTest::reopen(const char* sqlWhileClosed)
 {
     m_helper->terminateDB();
     m_helper->terminateMNL();
     CORVEXHelper::terminate();
+    if (sqlWhileClosed) {
+        sqlite3* db = nullptr;
+        const QByteArray file = QFile::encodeName(QDir(data()).filePath(QStringLiteral("imgdata")));
+        ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sqlWhileClosed, nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
     m_helper = CORVEXHelper::instance();
     m_helper->setThumbnailFolderPath(thumbnails());
     m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));

@@ -95,8 +95,9 @@ protected:
     void registerAndSense();
     // The face thumbnail folder.
     QString thumbnails() const { return m_dir.filePath(QStringLiteral("data/Fthumb")); }
-    // Reopens the catalog from its file (as a restart does).
-    void reopen();
+    // Reopens the catalog from its file (as a restart does); `sqlWhileClosed` is run on the
+    // closed database file first (to plant a fault, for one).
+    void reopen(const char* sqlWhileClosed = nullptr);
     // Every file record, and the one with this path.
     CorvexObjectList files();
     CorvexObjectPtr fileAt(const QString& path);

@@ -417,4 +417,19 @@ TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
     EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None);
 }
 
+TEST_F(FaceSensing, AFaceThatCannotBeRemovedKeepsThePictureUnsensed)
+{
+    photo("messi.jpg", "messi");
+    registerAndSense();
+    ASSERT_EQ(facesOf(file("messi.jpg")).size(), 1u);
+    // The database refuses to remove face records, and the face leaves the picture.
+    reopen("CREATE TRIGGER refuse_face_removal BEFORE DELETE ON faces BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    m_helper->baseInfoRegister();
+    ASSERT_TRUE(file("messi.jpg"));
+    ASSERT_EQ(facesOf(file("messi.jpg")).size(), 1u);
+    photo("messi.jpg", "leuven");
+    EXPECT_NE(senseAgain("messi.jpg"), 0u);
+    EXPECT_NE(state("messi.jpg"), 40) << "a picture whose lost face stayed was called sensed";
+}
+
 } // namespace

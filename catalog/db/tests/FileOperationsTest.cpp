@@ -369,4 +369,44 @@ TEST_F(FileOperations, TheSummaryNamesEventsAndPersonsInIdOrder)
     EXPECT_EQ(grouped->size(), 3u);
 }
 
+// Writes the database refuses (a trigger stands in for a full disk or a damaged file) are
+// reported, and what could not be removed is still found by its path.
+TEST_F(FileOperations, RefusedWritesAreReportedAndLoseNothing)
+{
+    jpeg(QStringLiteral("kept.jpg"));
+    jpeg(QStringLiteral("other.jpg"));
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(m_helper->registerDetailInfos({byPath(lib(QStringLiteral("kept.jpg"))),
+                                             byPath(lib(QStringLiteral("other.jpg")))}),
+              0u);
+    const qint64 kept = idOf(byPath(lib(QStringLiteral("kept.jpg"))));
+    reopen("CREATE TRIGGER refuse_file_removal BEFORE DELETE ON files BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+           "CREATE TRIGGER refuse_new_master BEFORE INSERT ON event_masters BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    m_helper->baseInfoRegister();
+    ASSERT_TRUE(byPath(lib(QStringLiteral("kept.jpg"))));
+
+    NotificationLog log;
+    EXPECT_NE(m_helper->unregisterFileObjects({byPath(lib(QStringLiteral("kept.jpg")))}, nullptr), 0u);
+    EXPECT_EQ(idOf(byPath(lib(QStringLiteral("kept.jpg")))), kept);
+    EXPECT_NE(m_helper->deleteFiles({lib(QStringLiteral("other.jpg"))}), 0u);
+    EXPECT_TRUE(byPath(lib(QStringLiteral("other.jpg"))));
+    EXPECT_TRUE(log.changeSets().empty()) << "a failed removal was announced";
+
+    const EventInfo info(Qt::blue, QString());
+    CorvexObjectPtr master;
+    EXPECT_NE(m_helper->registerEventMasterObject(1, 0, QStringLiteral("Trip"), &info, &master), 0u);
+    EXPECT_FALSE(master) << "an unsaved master was handed out";
+
+    // Once the database takes writes again, nothing was lost on the way.
+    reopen("DROP TRIGGER refuse_file_removal; DROP TRIGGER refuse_new_master;");
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(idOf(byPath(lib(QStringLiteral("kept.jpg")))), kept);
+    EXPECT_TRUE(byPath(lib(QStringLiteral("other.jpg"))));
+    OptionalCorvexObjectList masters;
+    m_helper->getEventMasterObjects(&masters);
+    EXPECT_FALSE(masters && !masters->empty());
+    ASSERT_EQ(m_helper->unregisterFileObjects({byPath(lib(QStringLiteral("kept.jpg")))}, nullptr), 0u);
+    EXPECT_FALSE(byPath(lib(QStringLiteral("kept.jpg"))));
+}
+
 } // namespace
