@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 using facade::as;
 using facade::intOf;
@@ -39,6 +40,20 @@ using FaceExt = CorvexFaceObjectExtension;
 using PersonExt = CorvexPersonObjectExtension;
 
 namespace {
+
+// A picture opened for analysis, with the orientation its tags declare.
+struct OpenedPicture {
+    QImage image;
+    int orientation = 1;
+};
+
+OpenedPicture openForAnalysis(const QString& path)
+{
+    OpenedPicture opened;
+    opened.image =
+        FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false, &opened.orientation);
+    return opened;
+}
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)
 {
@@ -181,7 +196,29 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;
 
-    for (const CorvexObjectPtr& object : files) {
+    // The path of the picture a file needs opened for its sensing, or none.
+    const bool analysis = registerAnalysisInformationToDB();
+    auto pictureToOpen = [&](const CorvexObjectPtr& object) -> QString {
+        const auto file = as<CorvexFileObject>(object);
+        if (!file || !analysis)
+            return {};
+        const qint64 state = intOf(file->fileState());
+        if (state != 20 && state != 30)
+            return {};
+        const auto info = file->fileObjectInfo();
+        const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
+        if (pixels > double(kMaxSensingPixels))
+            return {};
+        const QString path = getFilePathWithObject(file.get());
+        return QFileInfo::exists(path) ? path : QString();
+    };
+    // The next file's picture is decoded on a worker while this one is sensed: decoding is
+    // half of the time a photo takes. The worker only reads the file at the path it is given.
+    std::future<OpenedPicture> nextPicture;
+    QString nextPath;
+
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const CorvexObjectPtr& object = files[index];
         const auto file = as<CorvexFileObject>(object);
         if (!file)
             continue;
@@ -205,8 +242,22 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
             const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
             tooLarge = pixels > double(kMaxSensingPixels);
             if (!tooLarge) {
-                image = FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false,
-                                                            &orientation);
+                OpenedPicture opened;
+                if (nextPicture.valid() && nextPath == path)
+                    opened = nextPicture.get();
+                else
+                    opened = openForAnalysis(path);
+                if (nextPicture.valid())
+                    nextPicture.get();
+                for (std::size_t next = index + 1; next < files.size(); ++next) {
+                    nextPath = pictureToOpen(files[next]);
+                    if (!nextPath.isEmpty()) {
+                        nextPicture = std::async(std::launch::async, openForAnalysis, nextPath);
+                        break;
+                    }
+                }
+                image = std::move(opened.image);
+                orientation = opened.orientation;
                 if (image.isNull())
                     continue;
                 if (stopped(cancel)) {
