@@ -4,18 +4,28 @@
 //     same tree;
 //   - detail registration of 10,000 JPEGs with EXIF dates, beside exiv2 reading the same
 //     metadata of the same files;
-//   - how long a writer waits for a running registration pass to stop.
+//   - how long a writer waits for a running registration pass to stop;
+//   - the face-sensing pass (picture opened, layout and faces sensed, faces matched, face
+//     records, thumbnails and features written) over a library of 208 photos of 12
+//     megapixels, beside libjpeg-turbo decoding the same files at full size.
 // Targets: scan of 100,000 files under 2 s, registration at least 200 files/s and at most
-// twice exiv2's time, a writer's wait well under half a second.
+// twice exiv2's time, a writer's wait well under half a second, sensing at least 3 photos/s
+// and at most 3 times the decode.
 //
 //   registration_bench [DATA_FOLDER]
 // The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
-// reused by the next run. Caches are warm: every file is read once before timing.
+// reused by the next run. Caches are warm: every file is read once before timing. The
+// sensing photos are made by tools/tqv/make-sensing-photos.sh from Debian's sample pictures
+// (opencv-doc, plasma-workspace-wallpapers) when they are missing.
 #include "bench/registration/Exiv2Reference.h"
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/DBHelperUtility.h"
-#include "catalog/db/ImagePropertyReader.h"
+#include "catalog/db/ImageProperties.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/db/DBManager.h"
+#include "common/image/CGImageUtility.h"
+#include "common/image/FaceImageUtility.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "tools/catalog/JpegLibrary.h"
@@ -33,6 +43,9 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include <turbojpeg.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,10 +81,15 @@ struct Catalog {
     CORVEXHelper* helper = nullptr;
     std::unique_ptr<PreferenceSettings> settings;
 
-    Catalog(const QString& dataFolder, const QString& folder, bool analysis)
+    Catalog(const QString& dataFolder, const QString& folder, bool analysis, bool faces = false)
     {
         helper = CORVEXHelper::instance();
         helper->setTickInterval(3600 * 1000);
+        if (faces) {
+            QDir().mkpath(dataFolder + QStringLiteral("/Fthumb"));
+            helper->setThumbnailFolderPath(dataFolder + QStringLiteral("/Fthumb"));
+            helper->initializeMNLWithPath(dataFolder + QStringLiteral("/MNL"));
+        }
         helper->initializeDBWithPath(dataFolder + QStringLiteral("/imgdata"));
         if (!helper->isCatalogOpen()) {
             std::fprintf(stderr, "cannot open a catalog: %s\n", helper->catalogOpenError().toUtf8().constData());
@@ -81,16 +99,47 @@ struct Catalog {
         auto view = std::make_shared<ViewSettings>();
         view->setManagedFolderArray({folder});
         view->setRegisterAnalysisInformationToDB(analysis);
-        view->setUseFaceDetection(false);
+        view->setUseFaceDetection(faces);
+        view->setPersonGroupingPrecision(80);
         settings->setViewSettings(view);
         helper->setPreferenceSettings(settings.get());
     }
     ~Catalog()
     {
         helper->terminateDB();
+        helper->terminateMNL();
         CORVEXHelper::terminate();
     }
 };
+
+// The sensing library: the benchmark photos of the sensing benchmarks, each under 26 names
+// (hard links, so that 208 photos take the room of 8).
+QStringList sensingLibrary(const QString& data, int copies)
+{
+    const QString photos = QStringLiteral(LUMENO_BENCH_DATA_DIR "/sensing");
+    QStringList sources = QDir(photos).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (sources.isEmpty()) {
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        make.start(QStringLiteral(LUMENO_SOURCE_DIR "/tools/tqv/make-sensing-photos.sh"), {photos});
+        make.waitForFinished(-1);
+        sources = QDir(photos).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    }
+    const QString library = data + QStringLiteral("/sensing-library");
+    QDir().mkpath(library);
+    QStringList files;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const QString& name : sources) {
+            const QString target = QStringLiteral("%1/%2-%3").arg(library).arg(copy, 3, 10, QLatin1Char('0')).arg(name);
+            if (!QFileInfo::exists(target)
+                && ::link(QFile::encodeName(photos + QLatin1Char('/') + name).constData(),
+                          QFile::encodeName(target).constData()) != 0)
+                QFile::copy(photos + QLatin1Char('/') + name, target);
+            files.append(target);
+        }
+    }
+    return files;
+}
 
 CorvexObjectList allFiles()
 {
@@ -256,5 +305,76 @@ int main(int argc, char** argv)
         std::printf("\nwriter's wait for a running pass, %zu stops: median %.1f ms, worst %.1f ms  %s (< 500 ms)\n",
                     waits.size(), waits[waits.size() / 2], worst, verdict(worst < 500));
     }
+
+    // ---- The face-sensing pass beside libjpeg-turbo ---------------------------------------
+    const QStringList photos = sensingLibrary(data, 26);
+    if (photos.size() < 200) {
+        std::fprintf(stderr, "the sensing photos could not be made (%lld)\n", (long long)photos.size());
+        return 2;
+    }
+    warm(photos);
+    // The reference: every photo decoded at full size to RGBA, one after the other.
+    double decode = 0;
+    {
+        tjhandle tj = tjInitDecompress();
+        std::vector<unsigned char> pixels;
+        t.restart();
+        for (const QString& f : photos) {
+            QFile in(f);
+            in.open(QIODevice::ReadOnly);
+            const QByteArray jpeg = in.readAll();
+            const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
+            int w = 0, h = 0, sub = 0, cs = 0;
+            tjDecompressHeader3(tj, bytes, (unsigned long)jpeg.size(), &w, &h, &sub, &cs);
+            pixels.resize(std::size_t(w) * h * 4);
+            tjDecompress2(tj, bytes, (unsigned long)jpeg.size(), pixels.data(), w, w * 4, h, TJPF_RGBA, 0);
+        }
+        decode = seconds(t);
+        tjDestroy(tj);
+    }
+    // The picture opened as the sensing step opens it (the first of its costs).
+    t.restart();
+    for (qsizetype i = 0; i < photos.size(); i += 13)
+        FaceImageUtility::openImageWithPath(photos[i], QSizeF(32, 32), QSizeF(50000, 50000), false, nullptr);
+    const double opening = seconds(t) / double((photos.size() + 12) / 13);
+    // Of that, the decode alone (the rest is the copy onto the analysis canvas).
+    t.restart();
+    for (qsizetype i = 0; i < photos.size(); i += 13)
+        CGImageUtility::newCGImageAtPath(photos[i], nullptr, false, true, CGImageUtility::kNoSizeLimit);
+    const double openingDecode = seconds(t) / double((photos.size() + 12) / 13);
+    QTemporaryDir sensingData;
+    double sensing = 0;
+    std::size_t faces = 0, persons = 0;
+    int sensed = 0;
+    {
+        Catalog catalog(sensingData.path(), data + QStringLiteral("/sensing-library"), true, true);
+        catalog.helper->baseInfoRegister();
+        const CorvexObjectList files = allFiles();
+        catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
+        t.restart();
+        const quint32 result = catalog.helper->registSensingInfos(allFiles(), nullptr, true);
+        sensing = seconds(t);
+        if (result != 0)
+            std::fprintf(stderr, "the sensing pass ended with %u: %s\n", result,
+                         catalog.helper->lastSensingError().toUtf8().constData());
+        OptionalCorvexObjectList list;
+        CorvexUtilWrapper::getObjects(&list, kCorvexFaceObjectType);
+        faces = list ? list->size() : 0;
+        catalog.helper->getPersonObjects(&list);
+        persons = list ? list->size() : 0;
+        for (const CorvexObjectPtr& f : allFiles())
+            sensed += static_cast<CorvexFileObject*>(f.get())->fileState().toInt() == 40;
+    }
+    const double count = double(photos.size());
+    std::printf("\nface sensing of %lld photos of 12 megapixels (%d sensed, %zu faces in %zu persons)\n",
+                (long long)photos.size(), sensed, faces, persons);
+    std::printf("  sensing pass (open, sense, match, thumbnails, writes): %7.2f s  %6.2f photos/s  %s (>= 3 photos/s)\n",
+                sensing, count / sensing, verdict(count / sensing >= 3));
+    std::printf("  libjpeg-turbo full-size decode of the same files:      %7.2f s  %6.2f photos/s\n", decode,
+                count / decode);
+    std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict(sensing / decode <= 3.0));
+    std::printf("  of which opening the picture for analysis:             %7.1f ms per photo (decode %.1f ms, "
+                "canvas copy %.1f ms; libjpeg-turbo %.1f ms)\n",
+                opening * 1000, openingDecode * 1000, (opening - openingDecode) * 1000, decode / count * 1000);
     return 0;
 }

@@ -6,11 +6,18 @@
 #include "common/settings/ViewSettings.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
 
 namespace fixtures {
 
@@ -188,6 +195,58 @@ bool writeTiff(const QString& path, int width, int height)
     return picture(width, height, false).save(path, "TIFF");
 }
 
+QString sampleFolder()
+{
+    return QStringLiteral("/usr/share/doc/opencv-doc/examples/data");
+}
+
+bool writeFacePhoto(const QString& path, const QString& which)
+{
+    const QString samples = sampleFolder();
+    if (which.startsWith(QLatin1String("messi"))) {
+        const QImage messi(samples + QStringLiteral("/messi5.jpg"));
+        if (messi.isNull())
+            return false;
+        QImage big = messi.scaled(messi.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (which == QLatin1String("messi-shifted")) {
+            QImage moved(big.size(), big.format());
+            moved.fill(Qt::black);
+            QPainter p(&moved);
+            p.drawImage(QPoint(14, 8), big);
+            p.end();
+            big = moved;
+        }
+        return big.save(path, "JPG", 92);
+    }
+    if (which.startsWith(QLatin1String("megamind"))) {
+        const QString frame = which.mid(8);
+        return run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                              QStringLiteral("-i"), samples + QStringLiteral("/Megamind.avi"),
+                                              QStringLiteral("-vf"), QStringLiteral("select=eq(n\\,%1)").arg(frame),
+                                              QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-q:v"),
+                                              QStringLiteral("2"), path});
+    }
+    const QImage leuven(samples + QStringLiteral("/leuvenA.jpg"));
+    return !leuven.isNull() && leuven.save(path, "JPG", 92);
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone)
+{
+    if (const char* old = std::getenv("TZ"))
+        m_old = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_old.isEmpty())
+        ::unsetenv("TZ");
+    else
+        ::setenv("TZ", m_old.constData(), 1);
+    ::tzset();
+}
+
 bool toolAvailable(const char* program)
 {
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
@@ -319,8 +378,10 @@ void CatalogTest::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(QDir().mkpath(library()));
     ASSERT_TRUE(QDir().mkpath(data()));
+    ASSERT_TRUE(QDir().mkpath(thumbnails()));
     m_helper = CORVEXHelper::instance();
-    m_helper->setThumbnailFolderPath(data());
+    m_helper->setThumbnailFolderPath(thumbnails());
+    m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));
     m_helper->initializeDBWithPath(QDir(data()).filePath(QStringLiteral("imgdata")));
     ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
 }
@@ -329,6 +390,7 @@ void CatalogTest::TearDown()
 {
     if (m_helper) {
         m_helper->terminateDB();
+        m_helper->terminateMNL();
         CORVEXHelper::terminate();
         m_helper = nullptr;
     }
@@ -347,16 +409,57 @@ void CatalogTest::setPreferences(bool analysis, const QStringList& folders)
     preferences() = std::move(settings);
 }
 
-void CatalogTest::reopen()
+void CatalogTest::reopen(const char* sqlWhileClosed)
 {
     m_helper->terminateDB();
+    m_helper->terminateMNL();
     CORVEXHelper::terminate();
+    if (sqlWhileClosed) {
+        sqlite3* db = nullptr;
+        const QByteArray file = QFile::encodeName(QDir(data()).filePath(QStringLiteral("imgdata")));
+        ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sqlWhileClosed, nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
     m_helper = CORVEXHelper::instance();
-    m_helper->setThumbnailFolderPath(data());
+    m_helper->setThumbnailFolderPath(thumbnails());
+    m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));
     m_helper->initializeDBWithPath(QDir(data()).filePath(QStringLiteral("imgdata")));
     ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
     if (preferences())
         m_helper->setPreferenceSettings(preferences().get());
+}
+
+void CatalogTest::setFacePreferences(double precision)
+{
+    auto settings = std::make_unique<PreferenceSettings>();
+    auto view = std::make_shared<ViewSettings>();
+    view->setManagedFolderArray({library()});
+    view->setRegisterAnalysisInformationToDB(true);
+    view->setUseFaceDetection(true);
+    view->setPersonGroupingPrecision(precision);
+    settings->setViewSettings(view);
+    m_helper->setPreferenceSettings(settings.get());
+    preferences() = std::move(settings);
+}
+
+void CatalogTest::registerAndSense()
+{
+    m_helper->setTickInterval(3600 * 1000);
+    m_helper->baseInfoRegister();
+    m_helper->setBackgroundProcessComplete(false);
+    m_helper->setBackgroundProcessStartRequest(true);
+    m_helper->forceStopRegisteringEntrustIntervalTimer(0);
+    m_helper->checkBackGroundRegisteringStart();
+    QElapsedTimer t;
+    t.start();
+    while ((m_helper->isAliveBackgroundThread() || m_helper->backgroundThreadState() != 0) && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(m_helper->isAliveBackgroundThread()) << "the pass did not end";
 }
 
 CorvexObjectList CatalogTest::files()
