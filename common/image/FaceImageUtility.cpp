@@ -200,11 +200,20 @@ QImage FaceImageUtility::openImageWithPath(const QString& path, const QSizeF& mi
     // A zero scale (limits that contradict each other) asks for no bytes: the probe fails.
     if (target.isEmpty() || !getBuffer(bytesPerRow(target.width(), 32) * target.height(), nullptr))
         return {};
-    QImage canvas(target, QImage::Format_RGBA8888_Premultiplied);
-    if (canvas.isNull() || !getBuffer(qint64(decoded.bytesPerLine()) * decoded.height(), nullptr))
-        return {};
-    canvas.fill(Qt::transparent);
-    {
+    QImage canvas;
+    if (target == decoded.size()) {
+        // At scale 1 drawing over a transparent canvas is a plain conversion, and much cheaper
+        // on photos of many megapixels.
+        if (!getBuffer(qint64(decoded.bytesPerLine()) * decoded.height(), nullptr))
+            return {};
+        canvas = decoded.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        if (canvas.isNull())
+            return {};
+    } else {
+        canvas = QImage(target, QImage::Format_RGBA8888_Premultiplied);
+        if (canvas.isNull() || !getBuffer(qint64(decoded.bytesPerLine()) * decoded.height(), nullptr))
+            return {};
+        canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), decoded);

@@ -279,6 +279,18 @@ TEST(FaceImageUtility, OpensPicturesAtAnalysisSize)
               QSize(64, 32));
     EXPECT_TRUE(FaceImageUtility::openImageWithPath(path, QSizeF(10, 10), QSizeF(12, 4), false, nullptr).isNull());
     EXPECT_TRUE(FaceImageUtility::openImageWithPath(QString(), QSizeF(1, 1), QSizeF(9, 9), false, nullptr).isNull());
+
+    // Within the limits the picture keeps its size and its pixels, as if drawn onto a
+    // transparent canvas.
+    const QImage kept = FaceImageUtility::openImageWithPath(path, QSizeF(1, 1), QSizeF(50000, 50000), false, nullptr);
+    ASSERT_EQ(kept.size(), QSize(16, 8));
+    QImage drawn(kept.size(), QImage::Format_RGBA8888_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.drawImage(0, 0, QImage(path));
+    }
+    EXPECT_EQ(kept, drawn);
     EXPECT_EQ(FaceImageUtility::scaledImageWithNormalImage(pattern(10, 7), 0.5).size(), QSize(5, 3));
     EXPECT_TRUE(FaceImageUtility::scaledImageWithNormalImage(pattern(10, 7), 0).isNull());
 }
