@@ -44,15 +44,30 @@ void GXCenteringView::setTargetView(GXCenteringTargetView* target)
     if (m_targetView) {
         connect(m_targetView, &GXCenteringTargetView::needsDisplay, viewport(), qOverload<>(&QWidget::update));
         connect(m_targetView, &GXCenteringTargetView::frameDidChange, viewport(), qOverload<>(&QWidget::update));
-        if (!m_trimmingFrame) {
-            m_trimmingFrame = new GXTrimmingFrame(m_targetView, viewport());
-            m_trimmingFrame->setActualSize(m_actualSize);
-            m_trimmingFrame->setAngle(m_angle);
-            connect(m_trimmingFrame, &GXTrimmingFrame::frameChanged, this, &GXCenteringView::placeTrimmingFrame);
-        }
+        if (!m_trimmingFrame)
+            setTrimmingFrame(new GXTrimmingFrame(m_targetView));
     }
     centering();
     clipViewBoundsDidChange();
+}
+
+void GXCenteringView::setTrimmingFrame(GXTrimmingFrame* frame)
+{
+    if (frame == m_trimmingFrame)
+        return;
+    if (m_trimmingFrame) {
+        setAcceptsTrimming(false);
+        delete m_trimmingFrame.data();
+    }
+    m_trimmingFrame = frame;
+    if (!frame)
+        return;
+    frame->hide();
+    frame->setParent(viewport());
+    frame->hide();
+    frame->setActualSize(m_actualSize);
+    frame->setAngle(m_angle);
+    connect(frame, &GXTrimmingFrame::frameChanged, this, &GXCenteringView::placeTrimmingFrame);
 }
 
 // --- Observed properties ---

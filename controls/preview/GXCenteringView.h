@@ -59,6 +59,9 @@ public:
     void setAlwaysHandVisible(bool v) { m_alwaysHandVisible = v; }
     bool handScrolling() const { return m_handScrolling; }
     GXTrimmingFrame* trimmingFrame() const { return m_trimmingFrame; }
+    // An owner's own crop frame (the face frames of the detail viewer): the view takes it
+    // over, hidden, in place of the one it made.
+    void setTrimmingFrame(GXTrimmingFrame* frame);
 
     void centering();
     double scaleToFit() const;

@@ -84,7 +84,8 @@ void GXTrimmingFrame::updateFrame()
 
 void GXTrimmingFrame::targetViewFrameDidChange()
 {
-    if (parentWidget())
+    // Only while shown; showing sets the crop, which places the frame.
+    if (!isHidden())
         updateFrame();
 }
 
