@@ -510,7 +510,10 @@ void GXTitleThumbnailStackView::updateDropMarker()
         m_dropMarkerView->hide();
         return;
     }
-    const QRectF frame = item->frame();
+    // The origin table is right for every group; a loaded group off screen may keep the
+    // place it had when it was last shown.
+    QRectF frame = item->frame();
+    frame.moveTop(viewOriginAtIndex(m_dropTargetIndex));
     const QRectF marker(frame.x() + dropMarkerLeftMargin(), frame.y() + dropMarkerTopMargin(),
                         frame.width() - dropMarkerLeftMargin() - dropMarkerRightMargin(),
                         frame.height() - dropMarkerTopMargin() - dropMarkerBottomMargin());

@@ -440,6 +440,19 @@ TEST_F(Calendar, DropOnAGroupShowsTheMarker)
     EXPECT_EQ(owner.drops, 3);
 }
 
+TEST_F(Calendar, MarkerOnAGroupOffScreen)
+{
+    stack->setDropMarkerMargins(5, 6, 5, 14);
+    // Shown once, then scrolled away from and made again while off screen.
+    stack->scrollAt(30, true, true);
+    stack->scrollAt(0, true, true);
+    stack->insertGroup(makeDay(98, 9), 1);
+    stack->viewAtIndex(31);
+    stack->setDropTargetIndex(31);
+    const double top = stack->viewportPointFromDocument(QPointF(0, stack->viewOriginAtIndex(31) + 6)).y();
+    EXPECT_EQ(stack->dropMarkerView()->geometry().top(), int(top));
+}
+
 TEST_F(Calendar, DropThroughDragEvents)
 {
     Owner owner;
