@@ -398,8 +398,11 @@ TEST_F(Calendar, DropOnAGroupShowsTheMarker)
     // The marker follows its group when a day is put in above it.
     stack->insertGroup(makeDay(99, 4), 0);
     EXPECT_EQ(stack->dropTargetIndex(), 3);
-    const QRectF moved = stack->titleItemAtIndex(3)->frame();
-    EXPECT_EQ(marker->geometry().topLeft(), stack->viewportPointFromDocument(moved.topLeft() + QPointF(5, 6)).toPoint());
+    const QPointF moved(0, stack->viewOriginAtIndex(3));
+    EXPECT_EQ(marker->geometry().topLeft(), stack->viewportPointFromDocument(moved + QPointF(5, 6)).toPoint());
+    stack->arrangeObjects();
+    EXPECT_EQ(marker->geometry().topLeft(),
+              stack->viewportPointFromDocument(stack->titleItemAtIndex(3)->frame().topLeft() + QPointF(5, 6)).toPoint());
     stack->removeObjects({stack->objectAtIndex(0)});
     EXPECT_EQ(stack->dropTargetIndex(), 2);
 
