@@ -90,6 +90,20 @@ void GXSelectionViewLayer::forward(QObject* responder, const GXMouseEvent& event
     auto* widget = qobject_cast<QWidget*>(responder);
     if (!widget)
         return;
+    // A stack nested in the content (a grid inside a stack item) takes the gesture in its
+    // own document coordinates.
+    if (auto* nested = qobject_cast<GXStackViewBase*>(widget)) {
+        GXMouseEvent local = event;
+        local.viewportLocation = nested->viewport()->mapFrom(m_targetView->viewport(), event.viewportLocation);
+        local.location = nested->documentPointFromViewport(local.viewportLocation);
+        switch (event.type) {
+        case GXMouseEvent::Down: nested->mouseDown(local); break;
+        case GXMouseEvent::Dragged: nested->mouseDragged(local); break;
+        case GXMouseEvent::Up: nested->mouseUp(local); break;
+        default: break;
+        }
+        return;
+    }
     const QEvent::Type type = event.type == GXMouseEvent::Down
         ? (event.clickCount >= 2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress)
         : event.type == GXMouseEvent::Up ? QEvent::MouseButtonRelease

@@ -46,14 +46,16 @@ public:
     void addObject(const GXStackObject& object);
     void addObjects(const GXStackObjectList& objects);
     void insertObject(const GXStackObject& object, qint32 index);
-    void insertObjects(const GXStackObjectList& objects, qint32 index);
+    // Every other form of adding ends here.
+    virtual void insertObjects(const GXStackObjectList& objects, qint32 index);
     void removeObject(const GXStackObject& object);
-    void removeObjects(const GXStackObjectList& objects);
+    // Every other form of removing ends here.
+    virtual void removeObjects(const GXStackObjectList& objects);
     GXStackObject removeObjectAtIndex(qint32 index);
     GXStackObjectList removeObjectsAtIndexes(const GXIndexSet& indexes);
     GXStackObjectList removeObjectsInRange(const GXRange& range);
-    GXStackObjectList removeAllObjects();
-    void sortUsingFunction(const std::function<int(const GXStackObject&, const GXStackObject&)>& compare);
+    virtual GXStackObjectList removeAllObjects();
+    virtual void sortUsingFunction(const std::function<int(const GXStackObject&, const GXStackObject&)>& compare);
     const GXStackObjectList& objects() const { return m_objects; }
     GXStackObject objectAtIndex(qint32 index) const;
     qint32 indexOfObject(const GXStackObject& object) const;

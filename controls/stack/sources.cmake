@@ -5,4 +5,12 @@ target_sources(kslmqgxcontrol PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GXStackViewBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXStackViewItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXStackView.h
-  ${CMAKE_CURRENT_LIST_DIR}/GXStackView.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/GXStackView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailViewItemInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailViewItem.h
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailViewItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailStackView.h
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailStackView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailStackViewKeyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailStackViewDropMarkerView.h
+  ${CMAKE_CURRENT_LIST_DIR}/GXTitleThumbnailStackViewDropMarkerView.cpp)

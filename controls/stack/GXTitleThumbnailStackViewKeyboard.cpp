@@ -1,0 +1,628 @@
+// The titled stack towards the user: the keyboard cursor that runs through all groups as if
+// they were one grid, Select All of one group, the scrolling that keeps the focused
+// thumbnail and a jumped-to group in view, hover over the groups' grids, and the drop of
+// thumbnails onto a group with its marker. Ctrl plays the part of the other platform's
+// Command key.
+#include "controls/stack/GXTitleThumbnailStackView.h"
+
+#include "common/util/GXHelper.h"
+#include "controls/stack/GXSelectionViewLayer.h"
+#include "controls/stack/GXTitleThumbnailStackViewDropMarkerView.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+#include <algorithm>
+#include <cmath>
+
+// --- Neighbouring groups ------------------------------------------------------------------------------
+
+qint32 GXTitleThumbnailStackView::indexOfNextFocusItem() const
+{
+    for (qint32 g = m_focusedItemIndex == -1 ? 0 : m_focusedItemIndex + 1; g < count(); ++g) {
+        auto group = groupAtIndex(g);
+        if (group && !group->objects().empty())
+            return g;
+    }
+    return -1;
+}
+
+qint32 GXTitleThumbnailStackView::indexOfPreviousFocusItem() const
+{
+    for (qint32 g = m_focusedItemIndex - 1; g >= 0; --g) {
+        auto group = groupAtIndex(g);
+        if (group && !group->objects().empty())
+            return g;
+    }
+    return -1;
+}
+
+namespace {
+
+// The column the cursor stands in, in the focused group.
+qint32 focusedColumnOf(GXCollectionView* grid)
+{
+    if (!grid)
+        return 0;
+    const qint32 columns = grid->layoutManager()->columns();
+    const qint32 focus = grid->layoutManager()->focusedIndex();
+    if (columns == 0 || focus < 0)
+        return 0;
+    return focus % columns;
+}
+
+// Entering a group at `t`: a range from the group's anchor, or a new anchor with or
+// without selecting it.
+void enterGroup(GXCollectionView* grid, qint32 t, bool modifySelection, bool withSelect)
+{
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (modifySelection) {
+        const qint32 b = layout->baseItemIndex() < 0 ? t : layout->baseItemIndex();
+        const qint32 first = std::min(b, t);
+        const qint32 last = std::max(b, t);
+        layout->selectOfRange(GXRange {first, last - first + 1}, false, t);
+        return;
+    }
+    layout->setBaseItemIndex(t);
+    if (withSelect)
+        layout->selectAtIndex(t, false, false);
+    else
+        layout->setFocusedIndex(t);
+}
+
+} // namespace
+
+void GXTitleThumbnailStackView::movePreviousFocusItem(bool modifySelection, bool lastFocus, bool withSelect)
+{
+    const qint32 col = focusedColumnOf(collectionViewOfFocused());
+    const qint32 g = indexOfPreviousFocusItem();
+    if (g == -1)
+        return;
+    // Scrolling to the group loads it.
+    scrollRectToVisible(QRectF(0, viewOriginAtIndex(g), 1, 1));
+    viewAtIndex(g);
+    GXCollectionView* grid = collectionViewAtIndex(g);
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    const qint32 n = layout->itemCount();
+    if (n == 0)
+        return;
+    qint32 t = n - 1;
+    if (!lastFocus && col < n)
+        t = std::min(col + layout->columns() * std::max(0, layout->rows() - 1), n - 1);
+    enterGroup(grid, t, modifySelection, withSelect);
+}
+
+void GXTitleThumbnailStackView::moveNextFocusItem(bool modifySelection, bool firstFocus, bool withSelect)
+{
+    const qint32 col = focusedColumnOf(collectionViewOfFocused());
+    const qint32 g = indexOfNextFocusItem();
+    if (g == -1)
+        return;
+    scrollRectToVisible(QRectF(0, viewOriginAtIndex(g), 1, 1));
+    viewAtIndex(g);
+    GXCollectionView* grid = collectionViewAtIndex(g);
+    if (!grid)
+        return;
+    const qint32 n = grid->layoutManager()->itemCount();
+    if (n == 0)
+        return;
+    const qint32 t = firstFocus ? 0 : (col < n ? col : n - 1);
+    enterGroup(grid, t, modifySelection, withSelect);
+}
+
+// --- Move actions ---------------------------------------------------------------------------------------
+
+
+void GXTitleThumbnailStackView::moveUp()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (!layout->isFocusUppermost()) {
+        grid->moveUp();
+        return;
+    }
+    if (layout->focusedIndex() != 0)
+        layout->selectAtIndex(0, false, false);
+    else
+        movePreviousFocusItem(false, true, true);
+}
+
+void GXTitleThumbnailStackView::moveDown()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (!layout->isFocusLowermost()) {
+        grid->moveDown();
+        return;
+    }
+    if (layout->focusedIndex() == layout->itemCount() - 1)
+        moveNextFocusItem(false, true, true);
+    else
+        layout->selectAtIndex(layout->itemCount() - 1, false, false);
+}
+
+void GXTitleThumbnailStackView::moveLeft()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (layout->isFocusFirstIndex())
+        movePreviousFocusItem(false, true, true);
+    else
+        grid->moveLeft();
+}
+
+void GXTitleThumbnailStackView::moveRight()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (layout->isFocusLastIndex())
+        moveNextFocusItem(false, true, true);
+    else
+        grid->moveRight();
+}
+
+void GXTitleThumbnailStackView::moveToBeginningOfDocument()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (!layout->isFocusUppermost()) {
+        grid->moveFocusOnly(GXCollectionViewLayoutManager::Up);
+        return;
+    }
+    if (layout->focusedIndex() != 0)
+        layout->setFocusedIndex(0);
+    else
+        movePreviousFocusItem(false, true, false);
+}
+
+void GXTitleThumbnailStackView::moveToEndOfDocument()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (!layout->isFocusLowermost()) {
+        grid->moveFocusOnly(GXCollectionViewLayoutManager::Down);
+        return;
+    }
+    if (layout->focusedIndex() != layout->itemCount() - 1)
+        layout->setFocusedIndex(layout->itemCount() - 1);
+    else
+        moveNextFocusItem(false, true, false);
+}
+
+void GXTitleThumbnailStackView::moveToLeftEndOfLine()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (layout->isFocusFirstIndex())
+        movePreviousFocusItem(false, true, false);
+    else
+        grid->moveFocusOnly(GXCollectionViewLayoutManager::Left);
+}
+
+void GXTitleThumbnailStackView::moveToRightEndOfLine()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    if (layout->isFocusLastIndex())
+        moveNextFocusItem(false, true, false);
+    else
+        grid->moveFocusOnly(GXCollectionViewLayoutManager::Right);
+}
+
+void GXTitleThumbnailStackView::moveLeftAndModifySelection()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    const bool edge = layout->isFocusFirstIndex();
+    grid->moveLeftAndModifySelection();
+    if (edge)
+        movePreviousFocusItem(true, true, true);
+}
+
+void GXTitleThumbnailStackView::moveRightAndModifySelection()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    const bool edge = layout->isFocusLastIndex();
+    grid->moveRightAndModifySelection();
+    if (edge)
+        moveNextFocusItem(true, true, true);
+}
+
+void GXTitleThumbnailStackView::moveUpAndModifySelection()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    const bool edge = layout->isFocusUppermost();
+    grid->moveUpAndModifySelection();
+    if (!edge)
+        return;
+    if (layout->isFocusFirstIndex())
+        movePreviousFocusItem(true, true, true);
+    else
+        layout->selectFromBaseIndex(0, true, false);
+}
+
+void GXTitleThumbnailStackView::moveDownAndModifySelection()
+{
+    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    const bool edge = layout->isFocusLowermost();
+    grid->moveDownAndModifySelection();
+    if (!edge)
+        return;
+    if (layout->isFocusLastIndex())
+        moveNextFocusItem(true, true, true);
+    else
+        layout->selectFromBaseIndex(layout->itemCount() - 1, true, false);
+}
+
+void GXTitleThumbnailStackView::selectAll()
+{
+    clearSelection();
+    GXCollectionView* grid = collectionViewOfFocused();
+    if (!grid)
+        grid = searchEffectiveCollectionViewFromVisibleTop();
+    if (!grid)
+        return;
+    const bool autoScroll = grid->acceptsAutoScroll();
+    grid->setAcceptsAutoScroll(false);
+    grid->selectAllWithMoveFocus(true);
+    grid->setAcceptsAutoScroll(autoScroll);
+    if (grid->layoutManager()->selectedItemCount() > 0)
+        setFocus(Qt::OtherFocusReason);
+}
+
+// --- Keys -------------------------------------------------------------------------------------------------
+
+void GXTitleThumbnailStackView::keyPressEvent(QKeyEvent* event)
+{
+    if (isSelection())
+        return;
+    const int key = event->key();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool command = event->modifiers() & Qt::ControlModifier;
+    if (GXCollectionView* grid = collectionViewOfFocused()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Space || key == Qt::Key_Enter) {
+            QCoreApplication::sendEvent(grid, event);
+            return;
+        }
+    }
+    if (command && shift) {
+        switch (key) {
+        case Qt::Key_Home: scrollToBeginningOfDocument(); return;
+        case Qt::Key_PageUp: scrollPageUp(); return;
+        case Qt::Key_End: scrollToEndOfDocument(); return;
+        case Qt::Key_PageDown: scrollPageDown(); return;
+        case Qt::Key_Left: moveLeftAndModifySelection(); return;
+        case Qt::Key_Right: moveRightAndModifySelection(); return;
+        case Qt::Key_Down: moveDownAndModifySelection(); return;
+        case Qt::Key_Up: moveUpAndModifySelection(); return;
+        default: break;
+        }
+    } else if (command) {
+        if (!GXHelper::isSnowLeopardLater()) {
+            if (key == Qt::Key_Right) {
+                moveToRightEndOfLine();
+                return;
+            }
+            if (key == Qt::Key_Left) {
+                moveToLeftEndOfLine();
+                return;
+            }
+        }
+        switch (key) {
+        case Qt::Key_Home: scrollToBeginningOfDocument(); return;
+        case Qt::Key_PageUp: scrollPageUp(); return;
+        case Qt::Key_End: scrollToEndOfDocument(); return;
+        case Qt::Key_PageDown: scrollPageDown(); return;
+        default: break;
+        }
+    }
+    interpretKeyEvent(event);
+}
+
+void GXTitleThumbnailStackView::interpretKeyEvent(QKeyEvent* event)
+{
+    // The standard bindings of a list that holds no text.
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool command = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up: command ? moveToBeginningOfDocument() : shift ? moveUpAndModifySelection() : moveUp(); return;
+    case Qt::Key_Down: command ? moveToEndOfDocument() : shift ? moveDownAndModifySelection() : moveDown(); return;
+    case Qt::Key_Left: command ? moveToLeftEndOfLine() : shift ? moveLeftAndModifySelection() : moveLeft(); return;
+    case Qt::Key_Right: command ? moveToRightEndOfLine() : shift ? moveRightAndModifySelection() : moveRight(); return;
+    case Qt::Key_Home: shift ? moveToBeginningOfDocumentAndModifySelection() : scrollToBeginningOfDocument(); return;
+    case Qt::Key_End: shift ? moveToEndOfDocumentAndModifySelection() : scrollToEndOfDocument(); return;
+    case Qt::Key_PageUp: shift ? pageUpAndModifySelection() : scrollPageUp(); return;
+    case Qt::Key_PageDown: shift ? pageDownAndModifySelection() : scrollPageDown(); return;
+    default: event->ignore(); return;
+    }
+}
+
+// --- Scrolling -------------------------------------------------------------------------------------------
+
+bool GXTitleThumbnailStackView::scrollRectToVisible(const QRectF& rect)
+{
+    const QRectF c(documentOffset(), QSizeF(viewport()->size()));
+    if (c.contains(rect))
+        return false;
+    double y = rect.y();
+    if (c.y() <= rect.y() && rect.height() <= c.height())
+        y = rect.y() + rect.height() - c.height();
+    scrollPoint(QPointF(0, y));
+    return true;
+}
+
+bool GXTitleThumbnailStackView::collectionViewWillScrollAtIndex(GXCollectionView* view, qint32, const QRectF& frame)
+{
+    const qint32 g = indexOfCollectionView(view);
+    if (g == -1)
+        return true;
+    GXTitleThumbnailViewItem* item = titleItemAtIndex(g);
+    const double title = item ? item->titleHeight() : 0;
+    QRectF rect = frame;
+    rect.moveTop(frame.y() + viewOriginAtIndex(g) + title);
+    scrollRectToVisible(rect);
+    return true;
+}
+
+void GXTitleThumbnailStackView::scrollAt(qint32 index, bool toUpper, bool)
+{
+    GXTitleThumbnailViewItem* item = titleItemAtIndex(index);
+    if (!item)
+        return;
+    double p = 0.0;
+    // Each pass can load groups that move the target; it settles when two passes agree, and
+    // gives up after a few rather than chase groups whose heights keep changing.
+    for (int pass = 0; pass < kMaxJumpPasses; ++pass) {
+        const double origin = viewOriginAtIndex(index);
+        const double visibleHeight = viewport()->height();
+        double y;
+        if (toUpper) {
+            y = origin;
+            if (m_hideTitleAtJump)
+                y += std::trunc(item->titleHeight());
+        } else {
+            y = origin + item->frame().height() + margin() - visibleHeight;
+        }
+        y = std::max(0.0, std::min(y, heightOfFrame() - visibleHeight));
+        if (documentOffset().y() != y)
+            scrollPoint(QPointF(0, y));
+        if (y == p)
+            break;
+        p = y;
+    }
+}
+
+// --- Mouse -----------------------------------------------------------------------------------------------
+
+void GXTitleThumbnailStackView::mouseDown(const GXMouseEvent&)
+{
+    setFocus(Qt::MouseFocusReason);
+}
+
+void GXTitleThumbnailStackView::mouseUp(const GXMouseEvent& event)
+{
+    if (event.clickCount == 2) {
+        if (GXCollectionView* grid = collectionViewOfFocused())
+            collectionViewDidDoubleClick(grid);
+    }
+}
+
+void GXTitleThumbnailStackView::mouseMoved(const GXMouseEvent& event)
+{
+    if (GXTitleThumbnailViewItem* item = titleItemAtIndex(m_mouseOverItemIndex)) {
+        if (GXCollectionView* grid = collectionViewAtIndex(m_mouseOverItemIndex))
+            grid->mouseMoved(item->collectionViewEvent(event));
+    }
+    m_mouseOverItemIndex = -1;
+    for (qint32 index : visibleIndexes()) {
+        GXTitleThumbnailViewItem* item = titleItemAtIndex(index);
+        GXCollectionView* grid = collectionViewAtIndex(index);
+        if (!item || !grid)
+            continue;
+        if (item->collectionViewFrame().translated(item->origin()).contains(event.location)) {
+            m_mouseOverItemIndex = index;
+            grid->mouseMoved(item->collectionViewEvent(event));
+            break;
+        }
+    }
+}
+
+void GXTitleThumbnailStackView::rightMouseDown(const GXMouseEvent& event)
+{
+    const qint32 index = indexOfPoint(event.location);
+    GXTitleThumbnailViewItem* item = titleItemAtIndex(index);
+    if (item && item->frame().contains(event.location)) {
+        GXStackView::rightMouseDown(event);
+        return;
+    }
+    if (m_menu)
+        m_menu->popup(event.globalLocation.toPoint());
+}
+
+// --- Drop target -----------------------------------------------------------------------------------------
+
+void GXTitleThumbnailStackView::setAcceptsDropThumbnail(bool accepts)
+{
+    m_acceptsDropThumbnail = accepts;
+    setAcceptDrops(accepts);
+    viewport()->setAcceptDrops(accepts);
+}
+
+void GXTitleThumbnailStackView::setDropMarkerMargins(double left, double top, double right, double bottom)
+{
+    m_dropMarkerMargins[0] = left;
+    m_dropMarkerMargins[1] = top;
+    m_dropMarkerMargins[2] = right;
+    m_dropMarkerMargins[3] = bottom;
+    updateDropMarker();
+}
+
+void GXTitleThumbnailStackView::setDropTargetIndex(qint32 index)
+{
+    if (index == m_dropTargetIndex)
+        return;
+    m_dropTargetIndex = index;
+    updateDropMarker();
+}
+
+void GXTitleThumbnailStackView::updateDropMarker()
+{
+    if (!m_dropMarkerView)
+        return;
+    GXTitleThumbnailViewItem* item = titleItemAtIndex(m_dropTargetIndex);
+    if (!item || !item->isViewLoaded()) {
+        m_dropMarkerView->hide();
+        return;
+    }
+    // The origin table is right for every group; a loaded group off screen may keep the
+    // place it had when it was last shown.
+    QRectF frame = item->frame();
+    frame.moveTop(viewOriginAtIndex(m_dropTargetIndex));
+    const QRectF marker(frame.x() + dropMarkerLeftMargin(), frame.y() + dropMarkerTopMargin(),
+                        frame.width() - dropMarkerLeftMargin() - dropMarkerRightMargin(),
+                        frame.height() - dropMarkerTopMargin() - dropMarkerBottomMargin());
+    m_dropMarkerView->setGeometry(QRectF(viewportPointFromDocument(marker.topLeft()), marker.size()).toRect());
+    m_dropMarkerView->show();
+    m_dropMarkerView->raise();
+    if (acceptsSelectionLayer())
+        selectionLayer()->raise();
+}
+
+void GXTitleThumbnailStackView::scrollContentsBy(int dx, int dy)
+{
+    GXStackView::scrollContentsBy(dx, dy);
+    updateDropMarker();
+}
+
+Qt::DropAction GXTitleThumbnailStackView::draggingEntered(const GXDraggingInfo&)
+{
+    setDropTargetIndex(-1);
+    return Qt::MoveAction;
+}
+
+Qt::DropAction GXTitleThumbnailStackView::draggingUpdated(const GXDraggingInfo& info)
+{
+    qint32 target = indexOfPoint(info.location);
+    GXTitleThumbnailViewItem* item = titleItemAtIndex(target);
+    if (!item || !item->frame().contains(info.location))
+        target = -1;
+    if (target != -1) {
+        const std::optional<bool> can = m_titleDelegate
+            ? m_titleDelegate->titleThumbnailStackViewCanDropOperation(this, info, target)
+            : std::nullopt;
+        if (can.has_value()) {
+            if (!*can)
+                target = -1;
+        } else if (auto* source = qobject_cast<GXCollectionView*>(info.source);
+                   source && indexOfCollectionView(source) == target) {
+            // No drop onto the group the drag comes from.
+            target = -1;
+        }
+    }
+    setDropTargetIndex(target);
+    return Qt::MoveAction;
+}
+
+void GXTitleThumbnailStackView::draggingExited(const GXDraggingInfo&)
+{
+    setDropTargetIndex(-1);
+}
+
+bool GXTitleThumbnailStackView::performDragOperation(const GXDraggingInfo& info)
+{
+    if (m_dropTargetIndex == -1)
+        return false;
+    const bool result = m_titleDelegate
+        ? m_titleDelegate->titleThumbnailStackViewDidPerformDropOperation(this, info, m_dropTargetIndex).value_or(true)
+        : true;
+    setDropTargetIndex(-1);
+    return result;
+}
+
+GXDraggingInfo GXTitleThumbnailStackView::draggingInfoOf(const QDropEvent* event) const
+{
+    GXDraggingInfo info;
+    info.mimeData = event->mimeData();
+    info.source = event->source();
+    info.location = documentPointFromViewport(event->position());
+    info.possibleActions = event->possibleActions();
+    return info;
+}
+
+void GXTitleThumbnailStackView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_acceptsDropThumbnail || !event->mimeData() || !event->mimeData()->hasFormat(GXCollectionView::kPasteboardType)) {
+        event->ignore();
+        return;
+    }
+    draggingEntered(draggingInfoOf(event));
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void GXTitleThumbnailStackView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_acceptsDropThumbnail) {
+        event->ignore();
+        return;
+    }
+    draggingUpdated(draggingInfoOf(event));
+    // Over no acceptable group the pointer says so.
+    if (m_dropTargetIndex == -1) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void GXTitleThumbnailStackView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    draggingExited(GXDraggingInfo {});
+}
+
+void GXTitleThumbnailStackView::dropEvent(QDropEvent* event)
+{
+    if (performDragOperation(draggingInfoOf(event))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
