@@ -22,13 +22,19 @@
 #include "catalog/db/CatalogResult.h"
 #include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DeleteCorvexObjectsRelation.h"
+#include "catalog/db/PersonFaceTable.h"
+#include "catalog/db/PersonFacesInfo.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "catalog/objects/ICorvexCancel.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVariantMap>
 
 #include <atomic>
@@ -36,16 +42,34 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <thread>
+#include <vector>
 
+class CorvexEventMasterObject;
+class CorvexEventObject;
 class CorvexFileObject;
 class CorvexFileObjectInfo;
 class CorvexFaceObject;
-class MNLHelper;
+class CorvexPersonObject;
 class DetailInfoCorvexObject;
+class EventInfo;
+class FaceInfo;
+class FacePosition;
+class FileInformation;
+class FileOperationInfo;
+class FilePersonInfo;
+class MNLHelper;
 class PreferenceSettings;
+class PrintOperationInfo;
 class QTimer;
+
+using FileOperationInfoList = std::vector<std::shared_ptr<FileOperationInfo>>;
+using PrintOperationInfoList = std::vector<std::shared_ptr<PrintOperationInfo>>;
+using FilePersonInfoList = std::vector<std::shared_ptr<FilePersonInfo>>;
+// Ids handed out by the face operations (numbers), none told apart from an empty list.
+using OptionalIdList = std::optional<QVariantList>;
 
 class CORVEXHelper {
 public:
@@ -60,11 +84,30 @@ public:
     static constexpr int kFirstStartDataCount = 300;
     // Start delay of writing operations, in ticks.
     static constexpr qint32 kWriteDelayTicks = 5;
+    // After a pass that the face dictionary stopped, the next one waits this many ticks.
+    static constexpr qint32 kFaceDictionaryRetryTicks = 300;
+    // Side of a face thumbnail, in pixels.
+    static constexpr int kFaceThumbnailSize = 144;
+    // Pictures above this many pixels are not opened for face analysis (a tiny file can
+    // declare gigapixels); they count as sensed without faces.
+    static constexpr qint64 kMaxSensingPixels = 100 * 1000 * 1000;
+    // The name of the ignore person (stored as it stands, never translated).
+    static constexpr const char* kIgnorePersonName = "Unregistered";
+    // The face dictionary counts as full above this many persons.
+    static constexpr int kMaxDictionaryPersons = 29999;
 
-    // The face-sensing step of a pass (images in state 20 and 30). Until the sensing part of
-    // the catalog installs one, a pass senses nothing and images wait in state 20.
+    // A replacement of the built-in face-sensing step of a pass (images in state 20 and 30);
+    // tests install one to stand for a long pass.
     using SensingStep = std::function<quint32(CORVEXHelper& helper, const CorvexObjectList& files,
                                               const CancelWord* cancel, bool sort)>;
+
+    // Year, month, day and weekday (1 Monday .. 7 Sunday) of a date; zeros for none.
+    struct DateComponents {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        int weekday = 0;
+    };
 
     // The shared facade, made on the first call (which must come from the main thread: the
     // timer ticks on the thread that makes it).
@@ -193,9 +236,42 @@ public:
     void backgroundProcess();
     // One step pair (detail information, then sensing) over a list of files.
     quint32 registerDatabase(const CorvexObjectList& files, bool notify, bool sort);
-    // The sensing step of a pass; 0 without a sensing step installed.
+    // The sensing step of a pass: images in batches of ten (the installed replacement when
+    // there is one).
     quint32 registSensingInfos(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
     void setSensingStep(SensingStep step);
+
+    // ---- Face sensing and person matching -------------------------------------------------
+    // One batch: senses the images, brings their faces in step, matches new faces to persons
+    // and writes everything with `updates`. 3 when the face dictionary failed (the batch's new
+    // faces of the failing picture are taken back; the picture is sensed again later).
+    quint32 detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
+                                          UpdateCorvexObjects* updates);
+    // Matches the detected positions with the file's faces: a face found again takes the new
+    // position (and keeps its id); hands out the positions of new faces and the faces that
+    // were not found again and may go (not drawn by hand, person not named).
+    void checkFacePositionList(const QImage* image, int orientation, const CorvexObjectPtr& file,
+                               const QList<std::shared_ptr<FacePosition>>& positions, CorvexObjectList* updateFaces,
+                               CorvexObjectList* updateFaceDetails,
+                               QList<std::shared_ptr<FacePosition>>* newPositions, CorvexObjectList* notDetectFaces,
+                               UpdateCorvexObjects* updates);
+    // True when the face's person is named; records a person whose primary face it is.
+    bool checkNamedPersonWithFace(const CorvexObjectPtr& face, UpdateCorvexObjects* updates);
+    // Stores the face's information (position, feature, manual mark) and, with an image, its
+    // thumbnail; 5 when the thumbnail cannot be written.
+    quint32 setFaceDetailInfoWithImage(const QImage* image, int orientation, const CorvexObjectPtr& face,
+                                       const FacePosition* position, const QByteArray& feature, bool isManual,
+                                       CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
+                                       UpdateCorvexObjects* updates);
+    // Orders two files by full path (plain string comparison): -1, 0 or 1.
+    static int sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
+    // Why the last pass stopped its face work, for the user; empty when it did not.
+    QString lastSensingError() const;
+
+    // ---- Face features after a change of the face model ---------------------------------
+    // When the face dictionary asks for it (another face model, or a damaged store set
+    // aside), builds the features again from the stored faces; 0 when nothing was needed.
+    quint32 rebuildFaceFeaturesIfNeeded();
 
     // ---- File and record initialisation --------------------------------------------------
     QString getFilePathWithObject(const CorvexObject* file) const;
@@ -244,6 +320,225 @@ public:
                               const MasterEventRelationDictionary* masterEvents, UpdateCorvexObjects* updates);
     // Deletes a face thumbnail, but only a file of our own face-thumbnail folder.
     bool deleteFaceThumbnailFile(const QString& path) const;
+    quint32 deleteFaceInfoWithPerson(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                     CorvexObjectList* infos);
+    quint32 deleteFaceInfosWithPerson(const CorvexObjectPtr& person, const CorvexObjectList& faces,
+                                      CorvexObjectList* infos);
+    quint32 saveUnregisterFacesWithPerson(const CorvexObjectPtr& person, CorvexObjectList* faces,
+                                          CorvexObjectList* infos, UpdateCorvexObjects* updates);
+    quint32 unregisterRelationWithEventMaster(const CorvexObjectPtr& master, CorvexObjectList* unregFiles,
+                                              CorvexObjectList* unregEvents, UpdateCorvexObjects* updates);
+    quint32 unregisterRelationWithEventMasters(const CorvexObjectList& masters, CorvexObjectList* unregFiles,
+                                               CorvexObjectList* unregEvents, UpdateCorvexObjects* updates);
+
+    // ---- Maintenance ------------------------------------------------------------------------
+    quint32 deleteInvalidData();
+    quint32 databaseOptimization();
+    quint32 deleteAnalyzedInfo();
+    quint32 getDeleteAnalyzedInfoRelation(std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
+                                          UpdateCorvexObjects* updates);
+
+    // ---- File name, rating, counts and properties ------------------------------------------
+    quint32 registerDetailInfos(const CorvexObjectList& files);
+    // The name is a file-system name: "/" , NUL, "." and ".." are refused (5).
+    quint32 setFileName(const CorvexObjectPtr& file, const QString& name, UpdateCorvexObjects* updates);
+    quint32 setFileName(const CorvexObjectPtr& file, const QString& name);
+    // Ratings 0 to 5 and -1; others change nothing. A null rating gives 5.
+    quint32 setRating(const CorvexObjectList& files, const QVariant& rate);
+    quint32 addPrintCountWithInfo(const PrintOperationInfoList& infos);
+    quint32 incrementBrowseCount(const CorvexObjectList& files);
+    // Null texts and a null attribute list are left as they are; the copyright type is written.
+    quint32 setFileProperties(const QString& path, const QString& keyword, const QString& comment,
+                              const QString& author, const QString& workName, qint32 copyrightType,
+                              const QVariant& attributeTypes);
+
+    // ---- File information and person summaries --------------------------------------------
+    quint32 getFileInformation(const CorvexObjectPtr& file, std::shared_ptr<FileInformation>* info);
+    quint32 getFileInformationFromFace(const CorvexObjectPtr& face, std::shared_ptr<FileInformation>* info);
+    quint32 setFileInformationFromFileObjectInfo(const CorvexObjectPtr& file, FileInformation* info);
+    quint32 setInformationFromEventMasterObject(const CorvexObjectPtr& file, FileInformation* info);
+    quint32 setInformationFromPersonObject(const CorvexObjectPtr& file, FileInformation* info);
+    quint32 setInformationFromFaceObjects(const CorvexObjectList& faces, FileInformation* info);
+    quint32 getFilePersons(const CorvexObjectList& files, std::optional<FilePersonInfoList>* infos);
+    quint32 getPersonFacesInfo(const CorvexObjectList& files, qint64* faceCount,
+                               std::optional<PersonFacesInfoList>* infos);
+    static int sortEventMasterIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
+    static int sortPersonIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
+
+    // ---- Keeping the catalog in step with file operations -----------------------------------
+    // The operations run after the file system changed; none touches a file.
+    quint32 getChildFiles(const QString& folder, OptionalCorvexObjectList* files);
+    quint32 getChildFileInfos(const FileOperationInfo& folders, std::optional<FileOperationInfoList>* infos);
+    quint32 deleteFiles(const QStringList& paths, UpdateCorvexObjects* updates);
+    quint32 deleteFiles(const QStringList& paths);
+    quint32 deleteDirectories(const QStringList& paths, UpdateCorvexObjects* updates);
+    quint32 deleteDirectories(const QStringList& paths);
+    quint32 copyFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates);
+    quint32 copyFiles(const FileOperationInfoList& infos);
+    quint32 copyFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates);
+    quint32 copyFile(const QString& sourcePath, const QString& destPath);
+    quint32 copyDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates);
+    quint32 copyDirectories(const FileOperationInfoList& infos);
+    quint32 copyDirectory(const QString& sourceFolder, const QString& destFolder);
+    quint32 moveFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates);
+    quint32 moveFiles(const FileOperationInfoList& infos);
+    quint32 moveFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates);
+    quint32 moveFile(const QString& sourcePath, const QString& destPath);
+    quint32 moveDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates);
+    quint32 moveDirectories(const FileOperationInfoList& infos);
+    quint32 moveDirectory(const QString& sourceFolder, const QString& destFolder, UpdateCorvexObjects* updates);
+    quint32 moveDirectory(const QString& sourceFolder, const QString& destFolder);
+    // Names are file-system names; one holding "/" or NUL, or "." or "..", gives 5.
+    quint32 renameFile(const QString& folder, const QString& oldName, const QString& newName,
+                       UpdateCorvexObjects* updates);
+    quint32 renameFile(const QString& folder, const QString& oldName, const QString& newName);
+    quint32 renameDirectory(const QString& parent, const QString& oldName, const QString& newName,
+                            UpdateCorvexObjects* updates);
+    quint32 renameDirectory(const QString& parent, const QString& oldName, const QString& newName);
+
+    // ---- Persons and faces: helpers -------------------------------------------------------
+    static QString dictionaryKey(const QVariant& id);
+    // Stores each object under the key of its id (types 1 to 5); later ones replace earlier.
+    static void setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects);
+    static void setFaceLibraryIds(CorvexFaceObject& face, qint32 faceLibraryId, qint64 personLibraryId,
+                                  UpdateCorvexObjects* updates);
+    // Orders two faces by id: -1, 0 or 1 (0 when either has none).
+    static int sortFaceIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
+
+    // ---- Person and face queries ----------------------------------------------------------
+    quint32 getFaceObjectsWithFile(const CorvexObjectPtr& file, OptionalCorvexObjectList* faces);
+    quint32 getPersonObject(const CorvexObjectPtr& face, CorvexObjectPtr* person);
+    // Persons that are not hidden, without the ones a running sensing batch is making.
+    quint32 getPersonObjects(OptionalCorvexObjectList* persons);
+    quint32 getPersonObjectsWithName(const QString& name, OptionalCorvexObjectList* persons);
+    quint32 getPersonObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* persons);
+    quint32 getFaceObjectsWithPerson(const CorvexObjectPtr& person, OptionalCorvexObjectList* faces);
+    quint32 getFaceObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* faces);
+    CorvexObjectPtr getPrimaryFaceObject(const CorvexObjectPtr& person);
+    CorvexObjectPtr getFaceFileObject(const CorvexObjectPtr& face);
+    QString getFaceThumbnailFilePath(const CorvexObjectPtr& face);
+    static bool isIgnorePerson(const CorvexObjectPtr& person);
+    quint32 getIgnorePersons(OptionalCorvexObjectList* persons);
+    quint32 getIgnoreFaces(OptionalCorvexObjectList* faces);
+
+    // ---- Person profile edits (a null name is none) ----------------------------------------
+    quint32 setPersonName(const CorvexObjectPtr& person, const QString& name, UpdateCorvexObjects* updates);
+    quint32 setPersonName(const CorvexObjectPtr& person, const QString& name);
+    quint32 unregisterPersons(const CorvexObjectList& persons);
+    quint32 setPersonProperties(const CorvexObjectPtr& person, const QString& name, qint32 relationShip,
+                                const QDateTime& birthday, UpdateCorvexObjects* updates);
+    quint32 setPersonProperties(const CorvexObjectPtr& person, qint32 relationShip, const QDateTime& birthday);
+    quint32 setPersonNameAndProperties(const CorvexObjectPtr& person, const QString& name, qint32 relationShip,
+                                       const QDateTime& birthday);
+    quint32 registerPrimaryFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                      UpdateCorvexObjects* updates);
+    quint32 registerPrimaryFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& face);
+
+    // ---- Face features in the face dictionary ----------------------------------------------
+    quint32 registerFeature(const CorvexObjectPtr& face, const QByteArray& feature, UpdateCorvexObjects* updates);
+    quint32 registerFeature(const CorvexObjectPtr& person, const CorvexObjectPtr& face, const QByteArray& feature,
+                            UpdateCorvexObjects* updates);
+    quint32 registerFeatureToAnyPersonId(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                         const QByteArray& feature, UpdateCorvexObjects* updates);
+    quint32 removeFeature(const CorvexObjectPtr& face, UpdateCorvexObjects* updates);
+    quint32 removeFeature(const CorvexObjectDictionary* removePersons, const PersonFaceRelationDictionary* relations,
+                          CorvexObjectDictionary* updateFaces, CorvexObjectDictionary* updatePersons,
+                          UpdateCorvexObjects* updates);
+    quint32 deleteNoNamedPersonId(bool* room, CorvexObjectList* deletedPersons, CorvexObjectList* deletedFaces,
+                                  UpdateCorvexObjects* updates);
+
+    // ---- Face relations and face removal ---------------------------------------------------
+    quint32 registFaceRelation(const FileFaceRelationDictionary* fileFaces,
+                               const PersonFaceRelationDictionary* personFaces, UpdateCorvexObjects* updates);
+    quint32 unregistFaceRelation(const FileFaceRelationDictionary* fileFaces,
+                                 const PersonFaceRelationDictionary* personFaces, UpdateCorvexObjects* updates);
+    quint32 registFaceRelationSync(const FileFaceRelationDictionary* fileFaces,
+                                   const PersonFaceRelationDictionary* personFaces, UpdateCorvexObjects* updates);
+    // The first failing write's code (0 when everything went).
+    quint32 removeFaces(const CorvexObjectList& faces, UpdateCorvexObjects* updates);
+    void unregisterFaceRelations(const CorvexObjectList& files, UpdateCorvexObjects* updates);
+
+    // ---- Moving faces, naming clusters, ignoring ---------------------------------------------
+    quint32 registerFaceObjects(const CorvexObjectPtr& person, const CorvexObjectList& faces, OptionalIdList* personIds,
+                                UpdateCorvexObjects* updates);
+    quint32 registerFaceObjects(const CorvexObjectPtr& person, const CorvexObjectList& faces, OptionalIdList* personIds);
+    quint32 registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces, quint32 primaryFaceIndex,
+                                        CorvexObjectPtr* person, OptionalIdList* personIds,
+                                        UpdateCorvexObjects* updates);
+    quint32 registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces, quint32 primaryFaceIndex,
+                                        CorvexObjectPtr* person, OptionalIdList* personIds);
+    quint32 registerIgnoreFaces(const CorvexObjectList& faces, OptionalIdList* removePersonIds);
+    quint32 registerIgnorePersons(const CorvexObjectList& persons);
+
+    // ---- Hand-drawn faces, merging persons, registering files at once ------------------------
+    // 4 when the picture cannot be opened.
+    quint32 registerManualFaceObject(const CorvexObjectPtr& file, const FacePosition* position, CorvexObjectPtr* face,
+                                     UpdateCorvexObjects* updates);
+    quint32 registerManualFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& imageFile,
+                                     const FacePosition* position, CorvexObjectPtr* face);
+    quint32 registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
+                                             const FacePosition* position, CorvexObjectPtr* person,
+                                             CorvexObjectPtr* face, UpdateCorvexObjects* updates);
+    quint32 registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
+                                             const FacePosition* position, CorvexObjectPtr* person,
+                                             CorvexObjectPtr* face);
+    quint32 integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons,
+                             UpdateCorvexObjects* updates);
+    quint32 integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons);
+    quint32 registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files);
+
+    // ---- Event masters, events and event files ----------------------------------------------
+    // 0 and the new master, or the failing write's code and no master.
+    quint32 registerEventMasterObject(qint32 type, qint32 subType, const QString& name, const EventInfo* info,
+                                      CorvexObjectPtr* master);
+    // Types above 0 are written; a null name and a null info leave those as they are.
+    quint32 setEventMasterProperties(const CorvexObjectPtr& master, qint32 eventType, qint32 eventSubType,
+                                     const QString& eventName, const EventInfo* eventInfo);
+    quint32 getEventInfo(const CorvexObjectPtr& master, std::unique_ptr<EventInfo>* eventInfo);
+    quint32 unregisterEventMasterObjects(const CorvexObjectList& masters);
+    quint32 getEventMasterObjects(OptionalCorvexObjectList* masters);
+    quint32 getEventMasterObject(const CorvexObjectPtr& event, CorvexObjectPtr* master);
+    quint32 getEventMasterObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* masters);
+    quint32 getEventObjects(const CorvexObjectPtr& master, OptionalCorvexObjectList* events);
+    quint32 registerEventObjects(const CorvexObjectPtr& master, const CorvexObjectList& events,
+                                 UpdateCorvexObjects* updates);
+    quint32 registerEventObjects(const CorvexObjectPtr& master, const CorvexObjectList& events);
+    quint32 unregisterEventObjects(const CorvexObjectPtr& master, const CorvexObjectList& events,
+                                   UpdateCorvexObjects* updates);
+    quint32 unregisterEventObjects(const CorvexObjectPtr& master, const CorvexObjectList& events);
+    // Local dates.
+    quint32 registerEventObjectWithDate(const CorvexObjectPtr& master, const QDateTime& startDate,
+                                        const QDateTime& endDate, UpdateCorvexObjects* updates);
+    quint32 registerEventObjectWithDate(const CorvexObjectPtr& master, const QDateTime& startDate,
+                                        const QDateTime& endDate);
+    quint32 setEventProperties(const CorvexObjectPtr& event, const QDateTime& startDate, const QDateTime& endDate);
+    quint32 getEventFileObjects(const CorvexObjectPtr& master, OptionalCorvexObjectList* files);
+    quint32 registerEventFileObjects(const CorvexObjectPtr& master, const CorvexObjectList& files,
+                                     UpdateCorvexObjects* updates);
+    quint32 registerEventFileObjects(const CorvexObjectPtr& master, const CorvexObjectList& files);
+    quint32 unregisterEventFileObjects(const CorvexObjectPtr& master, const CorvexObjectList& files,
+                                       UpdateCorvexObjects* updates);
+    quint32 unregisterEventFileObjects(const CorvexObjectPtr& master, const CorvexObjectList& files);
+    quint32 getPrimaryFileObject(const CorvexObjectPtr& master, CorvexObjectPtr* file);
+    quint32 registerPrimaryFileObject(const CorvexObjectPtr& master, const CorvexObjectPtr& file,
+                                      UpdateCorvexObjects* updates);
+    quint32 registerPrimaryFileObject(const CorvexObjectPtr& master, const CorvexObjectPtr& file);
+    quint32 unregisterPrimaryFileObject(const CorvexObjectPtr& master, UpdateCorvexObjects* updates);
+    quint32 unregisterPrimaryFileObject(const CorvexObjectPtr& master);
+    // False for a file the user may not read (marked -10 and collected); true otherwise.
+    bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& file, CorvexObjectList* removeFiles);
+    static int sortEventStartDateFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
+
+    // ---- Calendar queries (days are calendar days of the local time zone) --------------------
+    quint32 getCalendarFileObjects(OptionalCorvexObjectList* files);
+    quint32 getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates, OptionalCorvexObjectList* files);
+    quint32 getCalendarFilesObjectWithUnknownFileObjects(const CorvexObjectList* candidates,
+                                                         OptionalCorvexObjectList* files);
+    quint32 getEventMasterObjectsWithYear(int year, int month, int day, OptionalCorvexObjectList* masters);
+    quint32 getEventMasterObjectsWithYear(int year, int month, OptionalCorvexObjectList* masters);
+    static DateComponents createDateComponentsWithDate(const QDateTime& date, const QTimeZone& calendar);
+    static int daysInMonthWithCalendar(const QTimeZone* calendar, int year, int month);
+    static int sortTakenDateTimeFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
 
     // ---- Database version ----------------------------------------------------------------
     // Sends every sensed image back to "waiting for sensing"; false when nothing can be read
@@ -269,6 +564,25 @@ private:
     bool onRegistrationThread() const;
     void setHashEntry(const QString& key, const CorvexObjectPtr& file);
     void removeHashEntry(const QString& key);
+    quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
+    void setLastSensingError(const QString& error);
+    // The sensing batch's new persons, hidden from the person queries while it runs.
+    void setNoFacePersons(const CorvexObjectList& persons);
+    void addNoFacePerson(const CorvexObjectPtr& person);
+    bool isNoFacePerson(const CorvexObject* person) const;
+    // One detected face of a sensing batch made into a face record with a person.
+    struct SensingBatch;
+    quint32 registerNewFace(SensingBatch& batch, const QImage& image, int orientation,
+                            const std::shared_ptr<CorvexFileObject>& file, const FacePosition& position);
+    void takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& face);
+    // `fresh`: the face is new, so information found under its id is a leftover and is
+    // replaced, not kept.
+    quint32 storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& face,
+                                const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
+                                CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
+                                UpdateCorvexObjects* updates);
+    // Posts "update objects" with the state value and the change set.
+    static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;
@@ -286,6 +600,9 @@ private:
     std::atomic<bool> m_initializeComplete{false};
     SensingStep m_sensingStep;
     std::shared_ptr<MNLHelper> m_mnlHelper;
+    QString m_lastSensingError;
+    mutable std::mutex m_noFacePersonsLock;
+    CorvexObjectList m_noFacePersons;
 
     // The path table and the attribute table.
     mutable std::shared_mutex m_tableLock;

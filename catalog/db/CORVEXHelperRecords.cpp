@@ -10,7 +10,7 @@
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexFileObjectInfoExtension.h"
 #include "catalog/db/CorvexPersonObjectExtension.h"
-#include "catalog/db/ImagePropertyReader.h"
+#include "catalog/db/ImageProperties.h"
 #include "catalog/objects/CorvexEventMasterObject.h"
 #include "catalog/objects/CorvexEventObject.h"
 #include "catalog/objects/CorvexFaceObject.h"

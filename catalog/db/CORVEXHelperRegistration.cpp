@@ -114,15 +114,3 @@ void CORVEXHelper::setSensingStep(SensingStep step)
     std::lock_guard guard(m_fieldLock);
     m_sensingStep = std::move(step);
 }
-
-quint32 CORVEXHelper::registSensingInfos(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
-{
-    SensingStep step;
-    {
-        std::lock_guard guard(m_fieldLock);
-        step = m_sensingStep;
-    }
-    if (!step || files.empty())
-        return kCatalogSuccess;
-    return step(*this, files, cancel, sort);
-}

@@ -1,22 +1,24 @@
 // Removing file records with what they take along: their detail information, their faces
-// with the faces' information and thumbnails, and their event-master memberships and
-// primary-file links. Everything is collected first, then committed in one pass.
-//
-// Persons are not touched here yet: handing a person's primary face over and dropping face
-// features from the face dictionary belong to the person and face part of the catalog,
-// which extends the collection (persons of the faces) and the commit (features, primary
-// faces) at the places marked below.
+// with the faces' information, thumbnails and features, the persons left without faces
+// (hidden) or without their primary face (given another), and their event-master
+// memberships and primary-file links. Everything is collected first, then committed in one
+// pass, so that each link is only detached when its other side survives.
 #include "catalog/db/CORVEXHelper.h"
 
 #include "catalog/db/CorvexEventMasterObjectExtension.h"
+#include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexPersonObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/FacadeSupport.h"
 #include "catalog/objects/CorvexEventMasterObject.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexFileObjectInfo.h"
+#include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
+#include "wrappers/mnl/MNLHelper.h"
 
 #include <QDir>
 #include <QSet>
@@ -134,8 +136,13 @@ quint32 CORVEXHelper::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relat
             faces.push_back(face);
         }
         FileFaceRelation::addFaces(&relation.removeFileFaces(), object, *fileFaces);
-        // Persons of these faces (removePersonFaces, removePersonObjects, primary faces) are
-        // collected by the person and face part of the catalog.
+        for (const CorvexObjectPtr& face : *fileFaces) {
+            CorvexObjectPtr person;
+            if (const auto f = std::dynamic_pointer_cast<CorvexFaceObject>(face))
+                CorvexFaceObjectExtension::getPersonObjectEx(*f, &person);
+            if (person)
+                PersonFaceRelation::addFace(&relation.removePersonFaces(), person, face);
+        }
     }
     if (!faces.empty()) {
         loadDetailInfoObjects(&faces, kCorvexFaceObjectType);
@@ -145,6 +152,33 @@ quint32 CORVEXHelper::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relat
                 DeleteCorvexObjectsRelation::setObject(relation.removeFaceObjectInfos(), info);
         }
         releaseDetailInfoObjects(&faces, kCorvexFaceObjectType);
+    }
+    // Persons: one that keeps other faces hands its primary face over when it goes; one left
+    // without faces goes itself.
+    for (const auto& entry : relation.removePersonFaces()) {
+        const auto person = std::dynamic_pointer_cast<CorvexPersonObject>(entry->person());
+        if (!person)
+            continue;
+        OptionalCorvexObjectList own;
+        CorvexObjectPtr primary;
+        CorvexPersonObjectExtension::getFaceObjectsEx(*person, &own);
+        CorvexPersonObjectExtension::getPrimaryFaceObjectEx(*person, &primary);
+        if (!primary)
+            continue;
+        const CorvexObjectList going = entry->faces();
+        const std::size_t count = own ? own->size() : 0;
+        if (count > going.size()) {
+            if (facade::listHolds(going, primary.get())) {
+                PersonFaceRelation::addFace(&relation.removePrimaryFaces(), person, primary);
+                for (const CorvexObjectPtr& f : *own) {
+                    if (!facade::listHolds(going, f.get()))
+                        PersonFaceRelation::addFace(&relation.registPrimaryFaces(), person, f);
+                }
+            }
+        } else {
+            DeleteCorvexObjectsRelation::setObject(relation.removePersonObjects(), person);
+            PersonFaceRelation::addFace(&relation.removePrimaryFaces(), person, primary);
+        }
     }
     return kCatalogSuccess;
 }
@@ -220,8 +254,18 @@ quint32 CORVEXHelper::unregistRelations(const FileFaceRelationDictionary* fileFa
             touchedFiles.push_back(file);
         }
     }
-    // Person-face links are detached by the person and face part of the catalog.
-    (void)personFaces;
+    CorvexObjectList touchedPersons;
+    if (personFaces) {
+        for (const auto& entry : *personFaces) {
+            auto person = std::dynamic_pointer_cast<CorvexPersonObject>(entry->person());
+            if (!person)
+                continue;
+            const quint32 r = CorvexPersonObjectExtension::unregisterFaceObjectsEx(*person, entry->faces(), updates);
+            if (r != kCatalogSuccess)
+                return r;
+            touchedPersons.push_back(person);
+        }
+    }
     QSet<const CorvexObject*> seen;
     if (masterFiles) {
         for (const auto& entry : *masterFiles) {
@@ -252,6 +296,8 @@ quint32 CORVEXHelper::unregistRelations(const FileFaceRelationDictionary* fileFa
     }
     if (!touchedFiles.empty())
         CorvexUtilWrapper::updateObjects(touchedFiles, kCorvexFileObjectType, updates);
+    if (!touchedPersons.empty())
+        CorvexUtilWrapper::updateObjects(touchedPersons, kCorvexPersonObjectType, updates);
     if (!touchedMasters.empty())
         CorvexUtilWrapper::updateObjects(touchedMasters, kCorvexEventMasterObjectType, updates);
     return kCatalogSuccess;
@@ -267,17 +313,45 @@ quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelat
         if (!path.isEmpty())
             deleteFaceThumbnailFile(path);
     }
-    // 2. The face dictionary (features of the faces that go) is the face part's step.
-    (void)clearMnl;
+    // 2. The face dictionary: emptied whole, or rid of the features that go.
+    if (clearMnl) {
+        std::shared_ptr<MNLHelper> helper;
+        {
+            std::lock_guard guard(m_fieldLock);
+            helper = std::move(m_mnlHelper);
+        }
+        if (helper)
+            helper->terminate();
+        helper.reset();
+        MNLHelper::removeFaceDictionaryData();
+        helper = MNLHelper::instance();
+        std::lock_guard guard(m_fieldLock);
+        m_mnlHelper = std::move(helper);
+    } else if (!relation.removePersonFaces().isEmpty()) {
+        const quint32 removed = removeFeature(&relation.removePersonObjects(), &relation.removePersonFaces(),
+                                              &relation.saveFaceObjects(), &relation.savePersonObjects(), updates);
+        if (removed != kCatalogSuccess)
+            return removed;
+        // Faces that go are deleted, not written.
+        for (const QString& key : relation.removeFaceObjects().keys())
+            relation.saveFaceObjects().remove(key);
+    }
     // 3-5. Links to faces that are removed anyway are only recorded; the others detached.
     FileFaceRelationDictionary drop, detach;
     for (const auto& entry : relation.removeFileFaces()) {
         for (const CorvexObjectPtr& face : entry->faces()) {
-            const bool removed = relation.removeFaceObjects().contains(UpdateCorvexObjects::objectKey(face.get()));
+            const bool removed = facade::holds(relation.removeFaceObjects(), face.get());
             FileFaceRelation::addFace(removed ? &drop : &detach, entry->file(), face);
         }
     }
-    const quint32 detached = unregistRelations(&detach, nullptr, &relation.removeEventMasterFiles(),
+    PersonFaceRelationDictionary dropPersons, detachPersons;
+    for (const auto& entry : relation.removePersonFaces()) {
+        for (const CorvexObjectPtr& face : entry->faces()) {
+            const bool removed = facade::holds(relation.removeFaceObjects(), face.get());
+            PersonFaceRelation::addFace(removed ? &dropPersons : &detachPersons, entry->person(), face);
+        }
+    }
+    const quint32 detached = unregistRelations(&detach, &detachPersons, &relation.removeEventMasterFiles(),
                                                &relation.removeEventMasterEvents(), updates);
     if (detached != kCatalogSuccess)
         return detached;
@@ -288,13 +362,40 @@ quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelat
                 CorvexUtilWrapper::addObjectToArray(f.updateFiles, entry->file(), f.updateFilesDictionary);
             });
         }
+        for (const auto& entry : dropPersons) {
+            updates->setUnregisteredPersonFaces(entry->person(), entry->faces());
+            updates->edit([&](UpdateCorvexObjects::Fields& f) {
+                CorvexUtilWrapper::addObjectToArray(f.updatePersons, entry->person(), f.updatePersonsDictionary);
+            });
+        }
     }
     // 6. Event masters lose a primary file that goes.
     for (const auto& entry : relation.removeEventMasterPrimaryFiles()) {
         if (auto master = std::dynamic_pointer_cast<CorvexEventMasterObject>(entry->master()))
             CorvexEventMasterObjectExtension::unregisterPrimaryFileObjectEx(*master, updates);
     }
-    // 7-8. Primary faces of persons are the face part's step.
+    // 7-8. Primary faces: a person that goes only has it recorded; the others drop it, and
+    // those that keep faces take the first of them.
+    for (const auto& entry : relation.removePrimaryFaces()) {
+        auto person = std::dynamic_pointer_cast<CorvexPersonObject>(entry->person());
+        if (!person)
+            continue;
+        if (facade::holds(relation.removePersonObjects(), person.get())) {
+            const CorvexObjectList faces = entry->faces();
+            if (updates && !faces.empty())
+                updates->setUnregisteredPersonPrimFace(person.get(), faces.front());
+        } else {
+            CorvexPersonObjectExtension::unregisterPrimaryFaceObjectEx(*person, updates);
+        }
+    }
+    for (const auto& entry : relation.registPrimaryFaces()) {
+        auto person = std::dynamic_pointer_cast<CorvexPersonObject>(entry->person());
+        const CorvexObjectList faces = entry->faces();
+        if (person && !faces.empty()) {
+            CorvexPersonObjectExtension::registerPrimaryFaceObjectEx(*person, faces.front(), updates);
+            DeleteCorvexObjectsRelation::setObject(relation.savePersonObjects(), person);
+        }
+    }
     // 9. Records that stay but changed.
     CorvexUtilWrapper::updateObjects(valuesOf(relation.saveFileObjects()), kCorvexFileObjectType, updates);
     CorvexUtilWrapper::updateObjects(valuesOf(relation.saveFaceObjects()), kCorvexFaceObjectType, updates);
@@ -336,6 +437,91 @@ quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelat
         }
     }
     return result;
+}
+
+// ---- Helpers of the maintenance ----------------------------------------------------------
+
+quint32 CORVEXHelper::deleteFaceInfoWithPerson(const CorvexObjectPtr&, const CorvexObjectPtr& faceObject,
+                                               CorvexObjectList* infos)
+{
+    const auto face = std::dynamic_pointer_cast<CorvexFaceObject>(faceObject);
+    if (!face || !infos)
+        return kCatalogFailure;
+    const auto info = face->faceObjectInfo();
+    const QString path = info ? info->faceThumbnailFilePath().toString() : QString();
+    if (!path.isEmpty()) {
+        deleteFaceThumbnailFile(path);
+        infos->push_back(info);
+    }
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::deleteFaceInfosWithPerson(const CorvexObjectPtr& person, const CorvexObjectList& faces,
+                                                CorvexObjectList* infos)
+{
+    if (!infos)
+        return kCatalogFailure;
+    loadDetailInfoObjects(&faces, kCorvexFaceObjectType);
+    for (const CorvexObjectPtr& face : faces)
+        deleteFaceInfoWithPerson(person, face, infos);
+    releaseDetailInfoObjects(&faces, kCorvexFaceObjectType);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::saveUnregisterFacesWithPerson(const CorvexObjectPtr& personObject, CorvexObjectList* faces,
+                                                    CorvexObjectList* infos, UpdateCorvexObjects* updates)
+{
+    const auto person = std::dynamic_pointer_cast<CorvexPersonObject>(personObject);
+    if (!person || !infos)
+        return kCatalogSuccess;
+    CorvexPersonObjectExtension::unregisterPrimaryFaceObjectEx(*person, updates);
+    OptionalCorvexObjectList own;
+    CorvexPersonObjectExtension::getFaceObjectsEx(*person, &own);
+    if (own && !own->empty()) {
+        CorvexPersonObjectExtension::unregisterFaceObjectsEx(*person, *own, updates);
+        deleteFaceInfosWithPerson(personObject, *own, infos);
+        if (faces)
+            faces->insert(faces->end(), own->begin(), own->end());
+    }
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::unregisterRelationWithEventMaster(const CorvexObjectPtr& masterObject,
+                                                        CorvexObjectList* unregFiles, CorvexObjectList* unregEvents,
+                                                        UpdateCorvexObjects* updates)
+{
+    const auto master = std::dynamic_pointer_cast<CorvexEventMasterObject>(masterObject);
+    if (!master)
+        return kCatalogSuccess;
+    using Ext = CorvexEventMasterObjectExtension;
+    CorvexObjectPtr primary;
+    Ext::getPrimaryFileObjectEx(*master, &primary);
+    if (primary)
+        Ext::unregisterPrimaryFileObjectEx(*master, updates);
+    OptionalCorvexObjectList files;
+    if (Ext::getFileObjectsEx(*master, &files) == kCatalogSuccess && files && !files->empty()) {
+        Ext::unregisterFileObjectsEx(*master, *files, nullptr, updates);
+        if (unregFiles)
+            unregFiles->insert(unregFiles->end(), files->begin(), files->end());
+    }
+    OptionalCorvexObjectList events;
+    const quint32 read = Ext::getEventObjectsEx(*master, &events);
+    if (read != kCatalogSuccess)
+        return read;
+    if (events && !events->empty()) {
+        Ext::unregisterEventObjectsEx(*master, *events, nullptr, updates);
+        if (unregEvents)
+            unregEvents->insert(unregEvents->end(), events->begin(), events->end());
+    }
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::unregisterRelationWithEventMasters(const CorvexObjectList& masters, CorvexObjectList* unregFiles,
+                                                         CorvexObjectList* unregEvents, UpdateCorvexObjects* updates)
+{
+    for (const CorvexObjectPtr& m : masters)
+        unregisterRelationWithEventMaster(m, unregFiles, unregEvents, updates);
+    return kCatalogSuccess;
 }
 
 // ---- Database version -------------------------------------------------------------------

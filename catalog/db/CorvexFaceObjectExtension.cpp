@@ -1,5 +1,6 @@
 #include "catalog/db/CorvexFaceObjectExtension.h"
 
+#include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 
@@ -31,4 +32,48 @@ std::shared_ptr<CorvexFaceObjectInfo> CorvexFaceObjectExtension::createFaceObjec
     auto info = f.createFaceObjectInfo();
     extrecord::record(updates, &f, "faceObjectInfo", &Fields::updateFaceProperties);
     return info;
+}
+
+quint32 CorvexFaceObjectExtension::getPersonObjectEx(const CorvexFaceObject& f, CorvexObjectPtr* person)
+{
+    std::lock_guard guard(f.objectMonitor());
+    CorvexObjectPtr found;
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(f.getPersonObject(&found));
+    if (result == kCatalogSuccess && person && found
+        && !CorvexUtilWrapper::isRemovedObject(found.get(), kCorvexPersonObjectType))
+        *person = std::move(found);
+    return result;
+}
+
+quint32 CorvexFaceObjectExtension::getFileObjectEx(const CorvexFaceObject& f, CorvexObjectPtr* file)
+{
+    std::lock_guard guard(f.objectMonitor());
+    CorvexObjectPtr found;
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(f.getFileObject(&found));
+    if (file)
+        *file = std::move(found);
+    return result;
+}
+
+namespace {
+
+qint64 linkPart(const CorvexFaceObject& f, int index)
+{
+    const QVariantList ids = f.libraryIds().toList();
+    qint64 n = -1;
+    if (ids.size() > index && corvexkey::toInt64(ids.at(index), &n))
+        return n;
+    return -1;
+}
+
+} // namespace
+
+qint32 CorvexFaceObjectExtension::featureIdOf(const CorvexFaceObject& f)
+{
+    return qint32(linkPart(f, 0));
+}
+
+qint64 CorvexFaceObjectExtension::externalPersonIdOf(const CorvexFaceObject& f)
+{
+    return linkPart(f, 1);
 }

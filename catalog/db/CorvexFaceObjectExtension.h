@@ -1,6 +1,7 @@
 // Recording accessors of a face record: its face-dictionary link [feature id, external
 // person id] and the creation of its face information, each recorded under the face's key
-// in the change set's face properties.
+// in the change set's face properties; and the face's person and file, read under the
+// face's own lock. A person marked removed (state -2) counts as none.
 #pragma once
 
 #include "catalog/db/UpdateCorvexObjects.h"
@@ -24,4 +25,11 @@ public:
     // New face information for the face (not stored, not held), under the face's lock.
     static std::shared_ptr<CorvexFaceObjectInfo> createFaceObjectInfoEx(CorvexFaceObject& f,
                                                                         UpdateCorvexObjects* updates);
+
+    // On success the face's person, unless it is hidden (then `person` keeps its value).
+    static quint32 getPersonObjectEx(const CorvexFaceObject& f, CorvexObjectPtr* person);
+    static quint32 getFileObjectEx(const CorvexFaceObject& f, CorvexObjectPtr* file);
+    // The two numbers of the link; -1 where the link has none.
+    static qint32 featureIdOf(const CorvexFaceObject& f);
+    static qint64 externalPersonIdOf(const CorvexFaceObject& f);
 };

@@ -1,7 +1,10 @@
 #include "catalog/db/CorvexPersonObjectExtension.h"
 
 #include "catalog/db/CorvexObjectExtensionUtil.h"
+#include "catalog/db/CorvexFaceObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
+#include "catalog/objects/CorvexFaceObject.h"
 
 using Fields = UpdateCorvexObjects::Fields;
 
@@ -36,4 +39,105 @@ void CorvexPersonObjectExtension::setLibraryIdsEx(CorvexPersonObject& p, const Q
 {
     extrecord::setAlways(p, &CorvexPersonObject::setLibraryIds, value, updates, &p, "libraryIds",
                          &Fields::updatePersonProperties);
+}
+
+namespace {
+
+CorvexObjectPtr sharedOf(CorvexPersonObject& p)
+{
+    return p.weak_from_this().lock();
+}
+
+bool isHiddenFace(const CorvexObject* object)
+{
+    const auto* face = dynamic_cast<const CorvexFaceObject*>(object);
+    return face && CorvexFaceObjectExtension::featureIdOf(*face) == -2;
+}
+
+} // namespace
+
+quint32 CorvexPersonObjectExtension::getPrimaryFaceObjectEx(const CorvexPersonObject& p, CorvexObjectPtr* face)
+{
+    std::lock_guard guard(p.objectMonitor());
+    CorvexObjectPtr primary;
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.getPrimaryFaceObject(&primary));
+    if (result == kCatalogSuccess && face && !isHiddenFace(primary.get()))
+        *face = std::move(primary);
+    return result;
+}
+
+quint32 CorvexPersonObjectExtension::registerPrimaryFaceObjectEx(CorvexPersonObject& p, const CorvexObjectPtr& face,
+                                                                 UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(p.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.registerPrimaryFaceObject(face));
+    if (updates)
+        updates->setRegisteredPersonPrimFace(&p, face);
+    return result;
+}
+
+quint32 CorvexPersonObjectExtension::unregisterPrimaryFaceObjectEx(CorvexPersonObject& p, UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(p.objectMonitor());
+    CorvexObjectPtr old;
+    p.getPrimaryFaceObject(&old);
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.unregisterPrimaryFaceObject());
+    if (updates && old)
+        updates->setUnregisteredPersonPrimFace(&p, old);
+    return result;
+}
+
+quint32 CorvexPersonObjectExtension::getFaceObjectsEx(const CorvexPersonObject& p, OptionalCorvexObjectList* faces)
+{
+    std::lock_guard guard(p.objectMonitor());
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.getFaceObjects(&all));
+    if (result != kCatalogSuccess || !faces)
+        return result;
+    CorvexObjectList kept;
+    if (all) {
+        for (const CorvexObjectPtr& f : *all) {
+            if (f && !isHiddenFace(f.get()))
+                kept.push_back(f);
+        }
+    }
+    *faces = std::move(kept);
+    return result;
+}
+
+quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
+                                                           UpdateCorvexObjects* updates)
+{
+    return registerFaceObjectsEx(p, faces, nullptr, updates);
+}
+
+quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
+                                                           const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(p.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.registerFaceObjects(faces, cancel));
+    if (updates)
+        updates->setRegisteredPersonFaces(sharedOf(p), faces);
+    return result;
+}
+
+quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
+                                                             UpdateCorvexObjects* updates)
+{
+    return unregisterFaceObjectsEx(p, faces, nullptr, updates);
+}
+
+quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
+                                                             const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
+{
+    std::lock_guard guard(p.objectMonitor());
+    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.unregisterFaceObjects(faces, cancel));
+    if (updates)
+        updates->setUnregisteredPersonFaces(sharedOf(p), faces);
+    return result;
+}
+
+int CorvexPersonObjectExtension::comparePersonId(const CorvexPersonObject& a, const CorvexPersonObject& b)
+{
+    return extvalues::compare(a.personId(), b.personId());
 }

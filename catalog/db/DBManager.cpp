@@ -148,8 +148,11 @@ void DBManager::stopRegisterDBInfo()
 
 void DBManager::registerBaseInfo()
 {
-    if (CORVEXHelper* helper = corvexHelper())
+    if (CORVEXHelper* helper = corvexHelper()) {
         helper->registerBaseInfo();
+        // After the scan, so that records of files that are gone are not worked on.
+        helper->rebuildFaceFeaturesIfNeeded();
+    }
 }
 
 void DBManager::startRegisterDBInfoWithWaitTime(int ticks)

@@ -6,11 +6,16 @@
 #include "common/settings/ViewSettings.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cstdlib>
+#include <ctime>
 
 namespace fixtures {
 
@@ -188,6 +193,58 @@ bool writeTiff(const QString& path, int width, int height)
     return picture(width, height, false).save(path, "TIFF");
 }
 
+QString sampleFolder()
+{
+    return QStringLiteral("/usr/share/doc/opencv-doc/examples/data");
+}
+
+bool writeFacePhoto(const QString& path, const QString& which)
+{
+    const QString samples = sampleFolder();
+    if (which.startsWith(QLatin1String("messi"))) {
+        const QImage messi(samples + QStringLiteral("/messi5.jpg"));
+        if (messi.isNull())
+            return false;
+        QImage big = messi.scaled(messi.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (which == QLatin1String("messi-shifted")) {
+            QImage moved(big.size(), big.format());
+            moved.fill(Qt::black);
+            QPainter p(&moved);
+            p.drawImage(QPoint(14, 8), big);
+            p.end();
+            big = moved;
+        }
+        return big.save(path, "JPG", 92);
+    }
+    if (which.startsWith(QLatin1String("megamind"))) {
+        const QString frame = which.mid(8);
+        return run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                              QStringLiteral("-i"), samples + QStringLiteral("/Megamind.avi"),
+                                              QStringLiteral("-vf"), QStringLiteral("select=eq(n\\,%1)").arg(frame),
+                                              QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-q:v"),
+                                              QStringLiteral("2"), path});
+    }
+    const QImage leuven(samples + QStringLiteral("/leuvenA.jpg"));
+    return !leuven.isNull() && leuven.save(path, "JPG", 92);
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone)
+{
+    if (const char* old = std::getenv("TZ"))
+        m_old = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_old.isEmpty())
+        ::unsetenv("TZ");
+    else
+        ::setenv("TZ", m_old.constData(), 1);
+    ::tzset();
+}
+
 bool toolAvailable(const char* program)
 {
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
@@ -319,8 +376,10 @@ void CatalogTest::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(QDir().mkpath(library()));
     ASSERT_TRUE(QDir().mkpath(data()));
+    ASSERT_TRUE(QDir().mkpath(thumbnails()));
     m_helper = CORVEXHelper::instance();
-    m_helper->setThumbnailFolderPath(data());
+    m_helper->setThumbnailFolderPath(thumbnails());
+    m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));
     m_helper->initializeDBWithPath(QDir(data()).filePath(QStringLiteral("imgdata")));
     ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
 }
@@ -329,6 +388,7 @@ void CatalogTest::TearDown()
 {
     if (m_helper) {
         m_helper->terminateDB();
+        m_helper->terminateMNL();
         CORVEXHelper::terminate();
         m_helper = nullptr;
     }
@@ -350,13 +410,43 @@ void CatalogTest::setPreferences(bool analysis, const QStringList& folders)
 void CatalogTest::reopen()
 {
     m_helper->terminateDB();
+    m_helper->terminateMNL();
     CORVEXHelper::terminate();
     m_helper = CORVEXHelper::instance();
-    m_helper->setThumbnailFolderPath(data());
+    m_helper->setThumbnailFolderPath(thumbnails());
+    m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));
     m_helper->initializeDBWithPath(QDir(data()).filePath(QStringLiteral("imgdata")));
     ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
     if (preferences())
         m_helper->setPreferenceSettings(preferences().get());
+}
+
+void CatalogTest::setFacePreferences(double precision)
+{
+    auto settings = std::make_unique<PreferenceSettings>();
+    auto view = std::make_shared<ViewSettings>();
+    view->setManagedFolderArray({library()});
+    view->setRegisterAnalysisInformationToDB(true);
+    view->setUseFaceDetection(true);
+    view->setPersonGroupingPrecision(precision);
+    settings->setViewSettings(view);
+    m_helper->setPreferenceSettings(settings.get());
+    preferences() = std::move(settings);
+}
+
+void CatalogTest::registerAndSense()
+{
+    m_helper->setTickInterval(3600 * 1000);
+    m_helper->baseInfoRegister();
+    m_helper->setBackgroundProcessComplete(false);
+    m_helper->setBackgroundProcessStartRequest(true);
+    m_helper->forceStopRegisteringEntrustIntervalTimer(0);
+    m_helper->checkBackGroundRegisteringStart();
+    QElapsedTimer t;
+    t.start();
+    while ((m_helper->isAliveBackgroundThread() || m_helper->backgroundThreadState() != 0) && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(m_helper->isAliveBackgroundThread()) << "the pass did not end";
 }
 
 CorvexObjectList CatalogTest::files()

@@ -39,6 +39,24 @@ bool writePdf(const QString& path, int pages);
 bool encryptPdf(const QString& in, const QString& out, const QString& userPassword);
 bool toolAvailable(const char* program);
 
+// Photos with faces made from opencv-doc's samples (the test set-up installs them): "messi"
+// (one face, 1.7 MP), "messi-shifted" (the same photo moved 14 pixels to the right and 8
+// down), "megamind60" and "megamind90" (frames of Megamind.avi, two faces each), "leuven" (a street, no face). False when the sample is missing.
+bool writeFacePhoto(const QString& path, const QString& which);
+QString sampleFolder();
+
+// Points the process's local time at `zone` for the scope.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    QByteArray m_old;
+};
+
 // Runs a program with arguments and waits; true when it exited with 0.
 bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 60000);
 
@@ -70,6 +88,13 @@ protected:
     QString libraryFile(const QString& name) const { return QDir(library()).filePath(name); }
     // Hands the facade preferences with the library as the one managed folder.
     void setPreferences(bool analysis = true, const QStringList& folders = {});
+    // The same with face detection on and a grouping precision that tells the sample faces
+    // apart; the face dictionary and the face thumbnails go to the data folder.
+    void setFacePreferences(double precision = 80.0);
+    // The folder scan, then one registration pass run to its end on the registration thread.
+    void registerAndSense();
+    // The face thumbnail folder.
+    QString thumbnails() const { return m_dir.filePath(QStringLiteral("data/Fthumb")); }
     // Reopens the catalog from its file (as a restart does).
     void reopen();
     // Every file record, and the one with this path.

@@ -11,10 +11,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 using namespace fixtures;
@@ -48,7 +50,7 @@ TEST_F(SampleLibrary, RegistersEveryPhotoWithItsShootingDateAndTheMovieAndPdf)
     }
     ASSERT_GE(dates.size(), 20);
 
-    setPreferences(true);
+    setFacePreferences();
     m_helper->setTickInterval(3600 * 1000);
     NotificationLog log;
     m_helper->registerBaseInfo();
@@ -66,12 +68,27 @@ TEST_F(SampleLibrary, RegistersEveryPhotoWithItsShootingDateAndTheMovieAndPdf)
     for (auto it = dates.cbegin(); it != dates.cend(); ++it) {
         const auto file = std::static_pointer_cast<CorvexFileObject>(fileAt(it.key()));
         ASSERT_TRUE(file) << it.key().toStdString();
-        EXPECT_EQ(intOf(file->fileState()), 20) << it.key().toStdString();
+        EXPECT_EQ(intOf(file->fileState()), 40) << it.key().toStdString(); // sensed, faces and all
         const QDateTime taken = CorvexFileObjectExtension::takenDateTimeEx(*file);
         EXPECT_EQ(taken.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")), it.value()) << it.key().toStdString();
         years.insert(taken.date().year());
     }
     EXPECT_EQ(years, (QSet<int>{2023, 2024}));
+    // The pictures with faces gave faces, each in a person with a thumbnail.
+    int faces = 0;
+    for (const CorvexObjectPtr& f : all) {
+        OptionalCorvexObjectList own;
+        m_helper->getFaceObjectsWithFile(f, &own);
+        for (const CorvexObjectPtr& face : own ? *own : CorvexObjectList()) {
+            ++faces;
+            CorvexObjectPtr person;
+            m_helper->getPersonObject(face, &person);
+            EXPECT_TRUE(person);
+            EXPECT_TRUE(QFileInfo::exists(m_helper->getFaceThumbnailFilePath(face)));
+        }
+    }
+    std::printf("faces in the sample library: %d\n", faces);
+    EXPECT_GE(faces, 1);
 
     std::mutex lock;
     const auto movie = std::static_pointer_cast<CorvexFileObject>(
@@ -132,12 +149,12 @@ TEST_F(CommandLine, RegistersShowsAndSurvivesBeingKilled)
                     120000))
         << out.constData();
     EXPECT_TRUE(out.contains(QByteArray("files: ") + QByteArray::number(kFiles))) << out.constData();
-    EXPECT_TRUE(out.contains(QByteArray("waiting for sensing: ") + QByteArray::number(kFiles))) << out.constData();
+    EXPECT_TRUE(out.contains(QByteArray("done: ") + QByteArray::number(kFiles))) << out.constData();
     ASSERT_TRUE(run(catalogctl(), {QStringLiteral("--data"), path("data"), QStringLiteral("show"),
                                    lib + QStringLiteral("/p00042.jpg")},
                     &out))
         << out.constData();
-    EXPECT_TRUE(out.contains("state: waiting for sensing (20)")) << out.constData();
+    EXPECT_TRUE(out.contains("state: done (40)")) << out.constData();
     EXPECT_TRUE(out.contains("taken: 2023-05-06T07:08:09")) << out.constData();
 
     // A record that does not exist, a catalog that cannot be opened, and bad usage.
@@ -153,6 +170,102 @@ TEST_F(CommandLine, RegistersShowsAndSurvivesBeingKilled)
     p.start(catalogctl(), {QStringLiteral("register")});
     p.waitForFinished();
     EXPECT_EQ(p.exitCode(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The tool in separate processes, so that every step starts from the catalog on disk: real
+// photos with faces are sensed, persons named, faces moved and ignored, an event added.
+class CommandLineFaces : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QByteArray ctl(const QStringList& args, int expected = 0)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(catalogctl(), QStringList{QStringLiteral("--data"), path(QStringLiteral("data"))} + args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), expected) << args.join(QLatin1Char(' ')).toStdString() << "\n"
+                                          << out.constData() << p.readAllStandardError().constData();
+        return out;
+    }
+    // The person number printed for the face in `file`.
+    QString personOfFaceIn(const QString& file, int index = 0)
+    {
+        static const QRegularExpression line(QStringLiteral("^face (\\d+) in .*: person (\\d+)"));
+        const QList<QByteArray> lines = ctl({QStringLiteral("faces"), file}).split('\n');
+        int seen = 0;
+        for (const QByteArray& l : lines) {
+            const auto m = line.match(QString::fromUtf8(l));
+            if (m.hasMatch() && seen++ == index)
+                return m.captured(2);
+        }
+        return QString();
+    }
+    QString faceIn(const QString& file, int index = 0)
+    {
+        static const QRegularExpression line(QStringLiteral("^face (\\d+) in "));
+        int seen = 0;
+        for (const QByteArray& l : ctl({QStringLiteral("faces"), file}).split('\n')) {
+            const auto m = line.match(QString::fromUtf8(l));
+            if (m.hasMatch() && seen++ == index)
+                return m.captured(1);
+        }
+        return QString();
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CommandLineFaces, SensedPersonsAreNamedMovedIgnoredAndKeptAcrossRuns)
+{
+    if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
+        GTEST_SKIP() << "opencv-doc's samples are not installed";
+    const QString lib = path(QStringLiteral("lib"));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    const QString a = lib + QStringLiteral("/messi-a.jpg"), b = lib + QStringLiteral("/messi-b.jpg");
+    const QString movie = lib + QStringLiteral("/mm60.jpg");
+    ASSERT_TRUE(writeFacePhoto(a, QStringLiteral("messi")));
+    ASSERT_TRUE(writeFacePhoto(b, QStringLiteral("messi")));
+    ASSERT_TRUE(writeFacePhoto(movie, QStringLiteral("megamind60")));
+    ASSERT_TRUE(writeFacePhoto(lib + QStringLiteral("/street.jpg"), QStringLiteral("leuven")));
+
+    QByteArray out = ctl({QStringLiteral("register"), QStringLiteral("--precision"), QStringLiteral("80"), lib});
+    EXPECT_TRUE(out.contains("done: 4")) << out.constData();
+    EXPECT_TRUE(out.contains("faces: 4")) << out.constData();
+    const QString messi = personOfFaceIn(a);
+    ASSERT_FALSE(messi.isEmpty());
+    EXPECT_EQ(personOfFaceIn(b), messi);
+    const QString movieFace = faceIn(movie, 0), otherMovieFace = faceIn(movie, 1);
+    ASSERT_FALSE(otherMovieFace.isEmpty());
+    EXPECT_NE(personOfFaceIn(movie, 0), messi);
+    out = ctl({QStringLiteral("persons")});
+    EXPECT_TRUE(out.contains(QStringLiteral("person %1 (unnamed): 2 faces").arg(messi).toUtf8())) << out.constData();
+
+    // Each edit in a process of its own; each is there for the next.
+    ctl({QStringLiteral("name"), messi, QStringLiteral("Lionel")});
+    ctl({QStringLiteral("move-faces"), messi, movieFace});
+    ctl({QStringLiteral("ignore-faces"), otherMovieFace});
+    out = ctl({QStringLiteral("add-event"), QStringLiteral("Match"), QStringLiteral("2010-01-30"), QStringLiteral("2010-02-02"), a});
+    out = ctl({QStringLiteral("persons")});
+    EXPECT_TRUE(out.contains(QStringLiteral("person %1 \"Lionel\": 3 faces").arg(messi).toUtf8())) << out.constData();
+    EXPECT_TRUE(out.contains("(ignored faces): 1 faces")) << out.constData();
+    EXPECT_EQ(personOfFaceIn(movie, 0), messi);
+    out = ctl({QStringLiteral("events")});
+    EXPECT_TRUE(out.contains("\"Match\" type 0: 2010-01-30 to 2010-02-02; 1 files; primary file " + a.toUtf8()))
+        << out.constData();
+
+    // Registering the library again senses nothing anew: ids, names and moves stay.
+    out = ctl({QStringLiteral("register"), QStringLiteral("--precision"), QStringLiteral("80"), lib});
+    EXPECT_TRUE(out.contains("faces: 4")) << out.constData();
+    EXPECT_EQ(personOfFaceIn(a), messi);
+    EXPECT_EQ(faceIn(movie, 0), movieFace);
+    out = ctl({QStringLiteral("persons")});
+    EXPECT_TRUE(out.contains(QStringLiteral("person %1 \"Lionel\": 3 faces").arg(messi).toUtf8())) << out.constData();
+    // A face number that does not exist.
+    ctl({QStringLiteral("ignore-faces"), QStringLiteral("999")}, 3);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The reader of picture properties, on real files, with exiv2 as the oracle.
 #include "CatalogFixtures.h"
 
-#include "catalog/db/ImagePropertyReader.h"
+#include "catalog/db/ImageProperties.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QRandomGenerator>

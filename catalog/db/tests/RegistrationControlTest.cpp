@@ -23,6 +23,10 @@ protected:
         CatalogTest::SetUp();
         setPreferences(true);
         m_helper->setTickInterval(3600 * 1000); // the test gives every tick itself
+        // The pass's sensing step has tests of its own; here it senses nothing.
+        m_helper->setSensingStep([](CORVEXHelper&, const CorvexObjectList&, const CORVEXHelper::CancelWord*, bool) {
+            return quint32(0);
+        });
         ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("one.jpg")), 8, 8));
     }
 

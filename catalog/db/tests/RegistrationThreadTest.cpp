@@ -22,6 +22,15 @@ protected:
         CatalogTest::SetUp();
         setPreferences(true);
         m_helper->setTickInterval(3600 * 1000);
+        senseNothing();
+    }
+
+    // The pass's sensing step has tests of its own; here it senses nothing.
+    void senseNothing()
+    {
+        m_helper->setSensingStep([](CORVEXHelper&, const CorvexObjectList&, const CORVEXHelper::CancelWord*, bool) {
+            return quint32(0);
+        });
     }
 
     void makePictures(int count)
@@ -171,6 +180,7 @@ TEST_F(RegistrationThread, AStopInTheMiddleOfAUnitWritesWhatItCollected)
     EXPECT_LT(registered, 1500);
     setPreferences(true);
     m_helper->setTickInterval(3600 * 1000);
+    senseNothing();
     m_helper->baseInfoRegister();
     runPass();
     EXPECT_EQ(countInState(20), 1500);

@@ -19,29 +19,6 @@ using namespace fixtures;
 
 namespace {
 
-// Points the process's local time at `zone` for the scope.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_old.isEmpty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", m_old.constData(), 1);
-        ::tzset();
-    }
-
-private:
-    QByteArray m_old;
-};
-
 constexpr const char* kZones[] = {"UTC", "America/New_York", "Europe/Berlin", "Pacific/Chatham", "Asia/Tokyo"};
 
 class TypedAccess : public CatalogTest {};

@@ -1,12 +1,8 @@
 // The properties of a picture's first image that detail registration stores: pixel size,
-// alpha, EXIF shooting dates, EXIF user comment, IPTC keywords and the EXIF orientation,
-// read from the headers of JPEG, PNG and TIFF files without decoding the pixels. Every
-// offset and length taken from the file is checked against what was read.
-//
-// The image layer's full property dictionary (platform::ImageSource::properties, over exiv2)
-// gives the same values but costs about seven times as much per file, which detail
-// registration of a large library cannot afford; so the catalog reads these few properties
-// from the headers itself, through this one function. Not part of the library's interface.
+// alpha, EXIF shooting dates, EXIF user comment, IPTC keywords and the EXIF orientation.
+// Tags come through the codec's container reader (DCFWrapper) for JPEG and TIFF files and
+// for the EXIF block of a PNG; sizes of the other formats come from Qt's image reader, which
+// reads only the header. No pixel is decoded. Not part of the library's interface.
 #pragma once
 
 #include <QString>

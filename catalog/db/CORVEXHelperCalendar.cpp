@@ -1,0 +1,185 @@
+// The calendar's queries: the files that can appear in a calendar (sorted by taken date), and
+// the event masters with an event on a day or in a month. Days are calendar days of the
+// user's time zone: an event counts for a day when the day lies between the calendar day of
+// its local start and that of its local end, both included. The comparison is made between
+// calendar dates, never by adding fixed 24-hour spans, so days that daylight-saving time
+// makes 23 or 25 hours long and month ends come out right.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexEventObjectExtension.h"
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/FacadeSupport.h"
+#include "catalog/objects/CorvexEventMasterObject.h"
+#include "catalog/objects/CorvexEventObject.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "common/util/MovieUtility.h"
+
+#include <QCalendar>
+
+#include <algorithm>
+
+using facade::as;
+using facade::intOf;
+
+namespace {
+
+// The local calendar days an event spans; invalid dates when it has none.
+std::pair<QDate, QDate> localDaysOf(const CorvexEventObject& event)
+{
+    return {CorvexEventObjectExtension::startDateEx(event).date(), CorvexEventObjectExtension::endDateEx(event).date()};
+}
+
+int monthIndex(const QDate& date)
+{
+    return date.year() * 12 + (date.month() - 1);
+}
+
+} // namespace
+
+int CORVEXHelper::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+{
+    const auto fa = as<CorvexFileObject>(a), fb = as<CorvexFileObject>(b);
+    if (!fa || !fb || fa->takenDateTime().isNull() || fb->takenDateTime().isNull())
+        return 0;
+    const QDateTime da = fa->takenDateTime().toDateTime(), db = fb->takenDateTime().toDateTime();
+    return da < db ? -1 : (db < da ? 1 : 0);
+}
+
+quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates,
+                                                       OptionalCorvexObjectList* files)
+{
+    if (!candidates || !files)
+        return kCatalogFailure;
+    if (candidates->empty())
+        return kCatalogSuccess;
+    files->reset();
+    CorvexObjectList taken, unreadable;
+    for (const CorvexObjectPtr& object : *candidates) {
+        const auto file = as<CorvexFileObject>(object);
+        if (!file)
+            continue;
+        const QString path = getFilePathWithObject(file.get());
+        if (path.isEmpty() || intOf(file->fileState()) == 0)
+            continue;
+        const qint64 type = intOf(file->fileType());
+        if (type != 1 && type != 2 && type != 4)
+            continue;
+        if (type != 2 || MovieUtility::isSupportedMovie(path))
+            taken.push_back(object);
+        excludesAccessAuthorityNoneFile(object, &unreadable);
+    }
+    // Files without a taken date sort among the others; the order among equals is kept.
+    std::stable_sort(taken.begin(), taken.end(), [](const CorvexObjectPtr& a, const CorvexObjectPtr& b) {
+        return sortTakenDateTimeFunction(a, b) < 0;
+    });
+    if (!taken.empty())
+        *files = std::move(taken);
+    if (!unreadable.empty())
+        CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::getCalendarFilesObjectWithUnknownFileObjects(const CorvexObjectList* candidates,
+                                                                   OptionalCorvexObjectList* files)
+{
+    return getCalendarFilesWithUnknownFiles(candidates, files);
+}
+
+quint32 CORVEXHelper::getCalendarFileObjects(OptionalCorvexObjectList* files)
+{
+    if (!files)
+        return kCatalogFailure;
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::getObjects(&all, kCorvexFileObjectType);
+    if (result != kCatalogSuccess)
+        return result;
+    if (!all || all->empty())
+        return kCatalogSuccess;
+    return getCalendarFilesWithUnknownFiles(&*all, files);
+}
+
+quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, int day, OptionalCorvexObjectList* masters)
+{
+    if (year == 0 || month == 0 || day == 0 || !masters)
+        return kCatalogFailure;
+    masters->reset();
+    const QDate target(year, month, day);
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::getObjects(&all, kCorvexEventMasterObjectType);
+    if (result != kCatalogSuccess || !all || !target.isValid())
+        return result;
+    CorvexObjectList found;
+    for (const CorvexObjectPtr& m : *all) {
+        OptionalCorvexObjectList events;
+        const quint32 read = getEventObjects(m, &events);
+        if (read != kCatalogSuccess)
+            return read;
+        if (!events)
+            continue;
+        for (const CorvexObjectPtr& e : *events) {
+            const auto [first, last] = localDaysOf(*as<CorvexEventObject>(e));
+            if (first.isValid() && last.isValid() && first <= target && target <= last) {
+                found.push_back(m);
+                break;
+            }
+        }
+    }
+    if (!found.empty())
+        *masters = std::move(found);
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, OptionalCorvexObjectList* masters)
+{
+    if (year == 0 || month == 0 || !masters)
+        return kCatalogFailure;
+    masters->reset();
+    const QDate first(year, month, 1);
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::getObjects(&all, kCorvexEventMasterObjectType);
+    if (result != kCatalogSuccess || !all || !first.isValid())
+        return result;
+    const int target = monthIndex(first);
+    CorvexObjectList found;
+    for (const CorvexObjectPtr& m : *all) {
+        OptionalCorvexObjectList events;
+        const quint32 read = getEventObjects(m, &events);
+        if (read != kCatalogSuccess)
+            return read;
+        if (!events)
+            continue;
+        for (const CorvexObjectPtr& e : *events) {
+            const auto [start, end] = localDaysOf(*as<CorvexEventObject>(e));
+            if (start.isValid() && end.isValid() && start <= end && monthIndex(start) <= target
+                && target <= monthIndex(end)) {
+                found.push_back(m);
+                break;
+            }
+        }
+    }
+    if (!found.empty())
+        *masters = std::move(found);
+    return kCatalogSuccess;
+}
+
+CORVEXHelper::DateComponents CORVEXHelper::createDateComponentsWithDate(const QDateTime& date,
+                                                                        const QTimeZone& calendar)
+{
+    DateComponents c;
+    if (!date.isValid())
+        return c;
+    const QDate day = calendar.isValid() ? date.toTimeZone(calendar).date() : date.toLocalTime().date();
+    c.year = day.year();
+    c.month = day.month();
+    c.day = day.day();
+    c.weekday = day.dayOfWeek();
+    return c;
+}
+
+int CORVEXHelper::daysInMonthWithCalendar(const QTimeZone* calendar, int year, int month)
+{
+    if (!calendar || year == 0 || month == 0)
+        return 0;
+    return QCalendar(QCalendar::System::Gregorian).daysInMonth(month, year);
+}

@@ -1,0 +1,575 @@
+// Face sensing and person matching on the registration thread. Images whose detail
+// information is registered (state 20) are sensed in batches of ten: the photo engine gives
+// the layout-sensing data and the faces; a face found again keeps its record (and id) and
+// moves to the new position, faces no longer found go unless the user drew or named them,
+// and each new face gets a record, a thumbnail and face information, is matched against the
+// face dictionary and joins the matching person or a new unnamed one. Each batch is written
+// with one change set and announced with "sensing info update".
+//
+// The face dictionary is written before a new face's person is: when the dictionary fails,
+// the new face is taken back (nothing is left half made), the pass stops with 3 and reports
+// why, and the next pass waits a while instead of failing again every second.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexFaceObjectExtension.h"
+#include "catalog/db/CorvexFaceObjectInfoExtension.h"
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexPersonObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/FaceInfo.h"
+#include "catalog/db/FacadeSupport.h"
+#include "catalog/objects/CorvexFaceObject.h"
+#include "catalog/objects/CorvexFaceObjectInfo.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexFileObjectInfo.h"
+#include "catalog/objects/CorvexPersonObject.h"
+#include "catalog/objects/DetailInfoCorvexObject.h"
+#include "common/image/FaceImageUtility.h"
+#include "wrappers/mnl/MNLHelper.h"
+#include "wrappers/tqv/TQVHelper.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+using facade::as;
+using facade::intOf;
+using FaceExt = CorvexFaceObjectExtension;
+using PersonExt = CorvexPersonObjectExtension;
+
+namespace {
+
+bool stopped(const CORVEXHelper::CancelWord* cancel)
+{
+    return cancel && cancel->load() != CORVEXHelper::kThreadRunning;
+}
+
+std::unique_ptr<FaceInfo> storedFaceInfo(const CorvexFaceObject& face)
+{
+    const auto info = face.faceObjectInfo();
+    return info ? FaceInfo::decodeFaceInfo(info->faceSensingData().toByteArray()) : nullptr;
+}
+
+bool libraryIdsHold(const CorvexPersonObject& person, qint64 id)
+{
+    for (const QVariant& v : person.libraryIds().toList()) {
+        qint64 n = 0;
+        if (corvexkey::toInt64(v, &n) && n == id)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The working lists of one batch.
+struct CORVEXHelper::SensingBatch {
+    UpdateCorvexObjects* updates = nullptr;
+    CorvexObjectList updatedFiles;
+    CorvexObjectList imageInfos;
+    CorvexObjectDictionary facesToWrite;
+    CorvexObjectList updatedFaces;
+    CorvexObjectList updatedFaceInfos;
+    CorvexObjectDictionary personsToWrite;
+    PersonFaceRelationDictionary personFaces;
+    FileFaceRelationDictionary fileFaces;
+    PersonFaceTableDictionary firstFaces;
+    qint32 threshold = 0;
+};
+
+void CORVEXHelper::setLastSensingError(const QString& error)
+{
+    std::lock_guard guard(m_fieldLock);
+    m_lastSensingError = error;
+}
+
+QString CORVEXHelper::lastSensingError() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_lastSensingError;
+}
+
+int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+{
+    const auto fa = as<CorvexFileObject>(a), fb = as<CorvexFileObject>(b);
+    if (!fa || !fb)
+        return 0;
+    auto full = [](const CorvexFileObject& f) {
+        const QString folder = f.folderPath().toString(), name = f.fileName().toString();
+        if (folder.isEmpty() || name.isEmpty())
+            return QString();
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    };
+    const QString pa = full(*fa), pb = full(*fb);
+    if (pa.isNull() || pb.isNull())
+        return 0;
+    const int c = pa.compare(pb);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+quint32 CORVEXHelper::registSensingInfos(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
+{
+    SensingStep step;
+    {
+        std::lock_guard guard(m_fieldLock);
+        step = m_sensingStep;
+    }
+    if (step)
+        return files.empty() ? kCatalogSuccess : step(*this, files, cancel, sort);
+    return builtInSensing(files, cancel, sort);
+}
+
+quint32 CORVEXHelper::builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
+{
+    if (files.empty())
+        return kCatalogSuccess;
+    const bool faces = useFaceDetection();
+    CorvexObjectList candidates;
+    for (const CorvexObjectPtr& o : files) {
+        const auto file = as<CorvexFileObject>(o);
+        if (!file || intOf(file->fileType()) != 1)
+            continue;
+        const qint64 state = intOf(file->fileState());
+        if (state == 20 || (faces && state == 30))
+            candidates.push_back(o);
+    }
+    if (sort)
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const CorvexObjectPtr& a, const CorvexObjectPtr& b) {
+                             return sortFullPathOrderFunction(a, b) < 0;
+                         });
+    if (candidates.empty())
+        return kCatalogSuccess;
+    setLastSensingError(QString());
+    const QString name = QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate);
+    const QString key = QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState);
+    const std::size_t batchSize = kSensingBatchCount;
+    for (std::size_t start = 0; start < candidates.size(); start += batchSize) {
+        const CorvexObjectList batch(candidates.begin() + qsizetype(start),
+                                     candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
+        auto updates = std::make_shared<UpdateCorvexObjects>();
+        const quint32 result = detectFaceAndRegistPersonInfo(batch, cancel, updates.get());
+        if (result != kCatalogSuccess || stopped(cancel)) {
+            UpdateCorvexObjects::dbUpdateNotification(
+                name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
+            if (result == kCatalogFaceDictionaryError) {
+                // Not again every second: the next pass waits (a pause or a user's delay wins).
+                qint32 ready = 0;
+                m_backgroundProcStartDelayTime.compare_exchange_strong(ready, kFaceDictionaryRetryTicks);
+            }
+            // A failing batch's own code tells the pass why it ended.
+            return result != kCatalogSuccess ? result : cancel->load();
+        }
+        UpdateCorvexObjects::dbUpdateNotification(
+            name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateUpdate), updates);
+    }
+    return kCatalogSuccess;
+}
+
+quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
+                                                    UpdateCorvexObjects* updates)
+{
+    if (files.empty())
+        return kCatalogSuccess;
+    const facade::ChangeSet set(updates);
+    SensingBatch batch;
+    batch.updates = set.get();
+    batch.threshold = qint32(std::trunc(personGroupingPrecision()));
+    const bool faceDetect = useFaceDetection();
+    setNoFacePersons({});
+    loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    quint32 result = kCatalogSuccess;
+
+    for (const CorvexObjectPtr& object : files) {
+        const auto file = as<CorvexFileObject>(object);
+        if (!file)
+            continue;
+        if (stopped(cancel)) {
+            result = cancel->load();
+            break;
+        }
+        const QString path = getFilePathWithObject(file.get());
+        qint64 state = intOf(file->fileState());
+        if (path.isEmpty() || !QFileInfo::exists(path) || state >= 40)
+            continue;
+
+        QImage image;
+        int orientation = 1;
+        void* exif = nullptr;
+        std::optional<TQVHelper::FacePositionList> positions;
+        bool sensed = false;
+        bool tooLarge = false;
+        if (registerAnalysisInformationToDB() && (state == 20 || state == 30)) {
+            const auto info = file->fileObjectInfo();
+            const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
+            tooLarge = pixels > double(kMaxSensingPixels);
+            if (!tooLarge) {
+                image = FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false,
+                                                            &orientation);
+                if (image.isNull())
+                    continue;
+                if (stopped(cancel)) {
+                    result = cancel->load();
+                    break;
+                }
+                exif = TQVHelper::openExifInfoWithPath(path);
+                QByteArray blob;
+                uint32_t size = 0;
+                if (TQVHelper::executeSensingWithImage(&image, exif, faceDetect, &blob, &size, &positions) != 0
+                    || blob.isNull()) {
+                    TQVHelper::closeExifInfo(exif);
+                    continue;
+                }
+                if (const auto detail = file->fileDetailInfoObject()) {
+                    batch.imageInfos.push_back(detail);
+                    setImageInfoWithPath(path, detail, blob, batch.updates);
+                }
+                sensed = true;
+                state = 30;
+            }
+        }
+        if (stopped(cancel)) {
+            TQVHelper::closeExifInfo(exif);
+            result = cancel->load();
+            break;
+        }
+        qint64 newState = -1;
+        if (result == kCatalogSuccess) {
+            if (tooLarge) {
+                newState = 40; // never opened: counts as sensed without faces
+            } else if (faceDetect && state == 30 && sensed) {
+                QList<std::shared_ptr<FacePosition>> detected, fresh;
+                if (positions)
+                    detected = *positions;
+                CorvexObjectList lost;
+                checkFacePositionList(&image, orientation, file, detected, &batch.updatedFaces,
+                                      &batch.updatedFaceInfos, &fresh, &lost, batch.updates);
+                if (!lost.empty())
+                    removeFaces(lost, batch.updates);
+                quint32 fileResult = kCatalogSuccess;
+                for (const auto& position : fresh) {
+                    fileResult = registerNewFace(batch, image, orientation, file, *position);
+                    if (fileResult != kCatalogSuccess)
+                        break;
+                }
+                if (fileResult == kCatalogSuccess)
+                    newState = 40;
+                else
+                    result = fileResult;
+            } else if (faceDetect && state == 30) {
+                // Sensed before, but not openable now: wait for the next pass.
+            } else {
+                newState = faceDetect ? 40 : 30;
+            }
+        }
+        if (newState >= 0) {
+            CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(newState), batch.updates);
+            batch.updatedFiles.push_back(file);
+        }
+        TQVHelper::closeExifInfo(exif);
+    }
+
+    // Writing the batch.
+    if (!batch.imageInfos.empty()) {
+        CorvexUtilWrapper::addObjects(batch.imageInfos, kCorvexImageInfoObjectType, batch.updates);
+        CorvexUtilWrapper::updateObjects(batch.imageInfos, kCorvexImageInfoObjectType, batch.updates);
+    }
+    if (faceDetect) {
+        if (!batch.facesToWrite.isEmpty())
+            CorvexUtilWrapper::updateObjects(facade::valuesOf(batch.facesToWrite), kCorvexFaceObjectType,
+                                             batch.updates);
+        if (!batch.updatedFaces.empty())
+            CorvexUtilWrapper::updateObjects(batch.updatedFaces, kCorvexFaceObjectType, batch.updates);
+        if (!batch.updatedFaceInfos.empty())
+            CorvexUtilWrapper::updateObjects(batch.updatedFaceInfos, kCorvexFaceInfoObjectType, batch.updates);
+        if (!batch.fileFaces.isEmpty() || !batch.personFaces.isEmpty())
+            registFaceRelationSync(&batch.fileFaces, &batch.personFaces, batch.updates);
+        for (const auto& entry : batch.firstFaces) {
+            if (const auto person = as<CorvexPersonObject>(entry->person()))
+                PersonExt::registerPrimaryFaceObjectEx(*person, entry->face(), batch.updates);
+        }
+        if (!batch.personsToWrite.isEmpty())
+            CorvexUtilWrapper::updateObjects(facade::valuesOf(batch.personsToWrite), kCorvexPersonObjectType,
+                                             batch.updates);
+    }
+    if (!batch.updatedFiles.empty())
+        CorvexUtilWrapper::updateObjects(batch.updatedFiles, kCorvexFileObjectType, batch.updates);
+    setNoFacePersons({});
+    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+    return result;
+}
+
+quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, int orientation,
+                                      const std::shared_ptr<CorvexFileObject>& file, const FacePosition& position)
+{
+    if (!mnlHelper()) {
+        setLastSensingError(QStringLiteral("The face dictionary in %1 cannot be opened; faces are not matched "
+                                           "until it can.")
+                                .arg(faceDicFolderPath()));
+        return kCatalogFaceDictionaryError;
+    }
+    QList<MNLWSimilarity> similarities;
+    QByteArray feature;
+    int32_t personCount = 0;
+    if (MNLHelper::mnlInfo(&image, &position, &similarities, &feature, &personCount) != 0)
+        return kCatalogSuccess; // a face that cannot be analysed is not made
+    UpdateCorvexObjects* updates = batch.updates;
+    const CorvexObjectPtr faceObject = createFaceObject(updates);
+    const auto face = as<CorvexFaceObject>(faceObject);
+    quint32 result = CorvexUtilWrapper::addObjects({faceObject}, kCorvexFaceObjectType, updates);
+    if (result != kCatalogSuccess)
+        return result;
+    result = storeFaceDetailInfo(&image, orientation, faceObject, &position, feature, false, true,
+                                 &batch.updatedFaces, &batch.updatedFaceInfos, updates);
+    if (result != kCatalogSuccess) {
+        takeBackNewFace(batch, faceObject);
+        return result;
+    }
+
+    // The person: a registered one that owns the matching dictionary person, or a new
+    // unnamed one. A dictionary person that no catalog person owns (its faces went) is
+    // taken over by the new person rather than leaving the face without one.
+    std::shared_ptr<CorvexPersonObject> person;
+    bool newPerson = false;
+    const qint64 matched = MNLHelper::checkRegisteredPerson(&similarities, batch.threshold);
+    if (matched > 0 && matched != MNLHelper::kNoPerson) {
+        OptionalCorvexObjectList persons;
+        if (CorvexUtilWrapper::getObjects(&persons, kCorvexPersonObjectType) != kCatalogSuccess) {
+            takeBackNewFace(batch, faceObject);
+            return kCatalogFailure;
+        }
+        if (persons) {
+            for (const CorvexObjectPtr& p : *persons) {
+                const auto candidate = as<CorvexPersonObject>(p);
+                if (candidate && libraryIdsHold(*candidate, matched)) {
+                    person = candidate;
+                    break;
+                }
+            }
+        }
+        if (!person) {
+            person = as<CorvexPersonObject>(createPersonObject(updates));
+            newPerson = true;
+            PersonExt::setLibraryIdsEx(*person, QVariantList{QVariant::fromValue(matched)}, updates);
+        }
+        setFaceLibraryIds(*face, FaceExt::featureIdOf(*face), matched, updates);
+    } else {
+        person = as<CorvexPersonObject>(createPersonObject(updates));
+        newPerson = true;
+    }
+
+    bool room = false;
+    CorvexObjectList deletedPersons, deletedFaces;
+    result = deleteNoNamedPersonId(&room, &deletedPersons, &deletedFaces, updates);
+    // An evicted person's links changed already: they are written whatever follows.
+    setObjects(&batch.facesToWrite, kCorvexFaceObjectType, deletedFaces);
+    setObjects(&batch.personsToWrite, kCorvexPersonObjectType, deletedPersons);
+    if (result == kCatalogSuccess && room)
+        result = registerFeature(person, faceObject, feature, updates);
+    if (result != kCatalogSuccess) {
+        setLastSensingError(QStringLiteral("The face dictionary in %1 could not be written; face sensing stopped "
+                                           "and will try again later.")
+                                .arg(faceDicFolderPath()));
+        takeBackNewFace(batch, faceObject);
+        return result;
+    }
+    if (newPerson) {
+        addNoFacePerson(person);
+        result = CorvexUtilWrapper::addObjects({person}, kCorvexPersonObjectType, updates);
+        if (result != kCatalogSuccess) {
+            if (FaceExt::featureIdOf(*face) != -1)
+                removeFeature(faceObject, updates);
+            takeBackNewFace(batch, faceObject);
+            return result;
+        }
+        PersonFaceTable::addFace(&batch.firstFaces, person, faceObject);
+    }
+    setObjects(&batch.facesToWrite, kCorvexFaceObjectType, {faceObject});
+    setObjects(&batch.personsToWrite, kCorvexPersonObjectType, {person});
+    PersonFaceRelation::addFace(&batch.personFaces, person, faceObject);
+    FileFaceRelation::addFace(&batch.fileFaces, file, faceObject);
+    return kCatalogSuccess;
+}
+
+void CORVEXHelper::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& faceObject)
+{
+    const auto face = as<CorvexFaceObject>(faceObject);
+    if (!face)
+        return;
+    const CorvexObjectList one{faceObject};
+    loadDetailInfoObjects(&one, kCorvexFaceObjectType);
+    const auto info = face->faceObjectInfo();
+    if (info)
+        CorvexUtilWrapper::removeObjects({info}, kCorvexFaceInfoObjectType, batch.updates);
+    releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+    // The thumbnail's path is not stored yet; it is the one made from the face's id.
+    deleteFaceThumbnailFile(FaceImageUtility::faceThumbnailPath(faceThumFolderPath(), int(intOf(face->faceId()))));
+    CorvexUtilWrapper::removeObjects({faceObject}, kCorvexFaceObjectType, batch.updates);
+    // Nothing of it is written at the end of the batch.
+    auto drop = [](CorvexObjectList& list, const CorvexObject* object) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [object](const CorvexObjectPtr& o) { return o.get() == object; }),
+                   list.end());
+    };
+    drop(batch.updatedFaces, face.get());
+    if (info)
+        drop(batch.updatedFaceInfos, info.get());
+}
+
+void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, const CorvexObjectPtr& fileObject,
+                                         const QList<std::shared_ptr<FacePosition>>& positions,
+                                         CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
+                                         QList<std::shared_ptr<FacePosition>>* newPositions,
+                                         CorvexObjectList* notDetectFaces, UpdateCorvexObjects* updates)
+{
+    if (!as<CorvexFileObject>(fileObject))
+        return;
+    OptionalCorvexObjectList faces;
+    getFaceObjectsWithFile(fileObject, &faces);
+    if (!faces || faces->empty()) {
+        if (newPositions)
+            *newPositions = positions;
+        return;
+    }
+    loadDetailInfoObjects(&*faces, kCorvexFaceObjectType);
+    struct Known {
+        CorvexObjectPtr face;
+        std::unique_ptr<FaceInfo> info;
+        std::shared_ptr<FacePosition> position;
+        bool matched = false;
+    };
+    std::vector<Known> known;
+    for (const CorvexObjectPtr& f : *faces) {
+        Known k;
+        k.face = f;
+        k.info = storedFaceInfo(*as<CorvexFaceObject>(f));
+        if (k.info)
+            k.position = k.info->facePosition();
+        known.push_back(std::move(k));
+    }
+    QList<std::shared_ptr<FacePosition>> fresh;
+    for (const auto& detected : positions) {
+        Known* hit = nullptr;
+        for (Known& k : known) {
+            // A face already found again does not take a second position.
+            if (k.info && !k.info->isManual() && !k.matched
+                && TQVHelper::judgeFacePosOverlapWithPosOld(k.position.get(), detected.get())) {
+                hit = &k;
+                break;
+            }
+        }
+        if (!hit) {
+            fresh.append(detected);
+            continue;
+        }
+        hit->matched = true;
+        const bool named = checkNamedPersonWithFace(hit->face, updates);
+        // A named person's face keeps the thumbnail the user knows it by.
+        storeFaceDetailInfo(named ? nullptr : image, orientation, hit->face, detected.get(), hit->info->feature(),
+                            false, false, updateFaces, updateFaceDetails, updates);
+    }
+    for (const Known& k : known) {
+        if (!k.info)
+            continue; // information that cannot be read: the face stays as it is
+        bool stays = k.matched;
+        for (const auto& detected : positions) {
+            if (stays)
+                break;
+            stays = TQVHelper::judgeFacePosOverlapWithPosOld(k.position.get(), detected.get());
+        }
+        if (!stays && !k.info->isManual() && !checkNamedPersonWithFace(k.face, nullptr) && notDetectFaces)
+            notDetectFaces->push_back(k.face);
+    }
+    releaseDetailInfoObjects(&*faces, kCorvexFaceObjectType);
+    if (newPositions)
+        *newPositions = fresh;
+}
+
+bool CORVEXHelper::checkNamedPersonWithFace(const CorvexObjectPtr& faceObject, UpdateCorvexObjects* updates)
+{
+    const auto face = as<CorvexFaceObject>(faceObject);
+    if (!face)
+        return false;
+    CorvexObjectPtr personObject;
+    FaceExt::getPersonObjectEx(*face, &personObject);
+    const auto person = as<CorvexPersonObject>(personObject);
+    if (!person)
+        return false;
+    if (intOf(person->personState()) == 2)
+        return true;
+    CorvexObjectPtr primary;
+    PersonExt::getPrimaryFaceObjectEx(*person, &primary);
+    if (updates && primary && facade::sameRecord(primary.get(), face.get())) {
+        updates->edit([&](UpdateCorvexObjects::Fields& f) {
+            CorvexUtilWrapper::addObjectToArray(f.updatePersons, person, f.updatePersonsDictionary);
+        });
+        updates->setRegisteredPersonPrimFace(person.get(), faceObject);
+    }
+    return false;
+}
+
+quint32 CORVEXHelper::setFaceDetailInfoWithImage(const QImage* image, int orientation, const CorvexObjectPtr& face,
+                                                 const FacePosition* position, const QByteArray& feature,
+                                                 bool isManual, CorvexObjectList* updateFaces,
+                                                 CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates)
+{
+    return storeFaceDetailInfo(image, orientation, face, position, feature, isManual, false, updateFaces,
+                               updateFaceDetails, updates);
+}
+
+quint32 CORVEXHelper::storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& faceObject,
+                                          const FacePosition* position, const QByteArray& feature, bool isManual,
+                                          bool fresh, CorvexObjectList* updateFaces,
+                                          CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates)
+{
+    const auto face = as<CorvexFaceObject>(faceObject);
+    if (!face || !position)
+        return kCatalogSuccess;
+    const CorvexObjectList one{faceObject};
+    loadDetailInfoObjects(&one, kCorvexFaceObjectType);
+    std::shared_ptr<CorvexFaceObjectInfo> info = face->faceObjectInfo();
+    if (!info) {
+        auto made = as<CorvexFaceObjectInfo>(createFaceObjectInfo(face.get(), updates));
+        if (made) {
+            CorvexUtilWrapper::addObjects({made}, kCorvexFaceInfoObjectType, updates);
+            CorvexUtilWrapper::updateObjects({made}, kCorvexFaceInfoObjectType, updates);
+        }
+        releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+        loadDetailInfoObjects(&one, kCorvexFaceObjectType);
+        info = face->faceObjectInfo();
+        if (!info && made) {
+            // The catalog could not give it back; go on with the one made here.
+            face->setFaceObjectInfo(made);
+            info = made;
+        }
+    }
+    if (!info) {
+        releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+        return kCatalogFailure;
+    }
+    std::unique_ptr<FaceInfo> stored = fresh ? nullptr : FaceInfo::decodeFaceInfo(info->faceSensingData().toByteArray());
+    if (stored) {
+        stored->setFacePosition(position);
+        stored->setFeature(feature);
+    } else {
+        stored = FaceInfo::initWithPosition(isManual, position, feature);
+    }
+    CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, FaceInfo::encodeFaceInfo(stored.get()), updates);
+    quint32 result = kCatalogSuccess;
+    if (image) {
+        const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())), position,
+                                                                   orientation, kFaceThumbnailSize,
+                                                                   faceThumFolderPath(), stored->isManual());
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            result = kCatalogFailure;
+        else
+            CorvexFaceObjectInfoExtension::setFaceThumbnailFilePathEx(*info, path, updates);
+    }
+    if (updateFaceDetails)
+        updateFaceDetails->push_back(info);
+    if (updateFaces)
+        updateFaces->push_back(faceObject);
+    releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+    return result;
+}

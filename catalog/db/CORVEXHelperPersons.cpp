@@ -1,0 +1,433 @@
+// Persons and faces as the rest of the system reads them, and the edits of a person's
+// profile. Hidden persons (state -2) and hidden faces (feature id -2) never come out of a
+// query; the persons a running sensing batch is making stay out of the person list until the
+// batch has tied them to their faces.
+#include "catalog/db/CORVEXHelper.h"
+
+#include "catalog/db/CorvexFaceObjectExtension.h"
+#include "catalog/db/CorvexFaceObjectInfoExtension.h"
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexPersonObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/FacadeSupport.h"
+#include "catalog/objects/CorvexEventMasterObject.h"
+#include "catalog/objects/CorvexEventObject.h"
+#include "catalog/objects/CorvexFaceObject.h"
+#include "catalog/objects/CorvexFaceObjectInfo.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexPersonObject.h"
+
+using facade::as;
+using facade::intOf;
+
+void CORVEXHelper::announce(const char* state, const UpdateCorvexObjectsPtr& updates)
+{
+    UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
+                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
+                                              QString::fromLatin1(state), updates);
+}
+
+// ---- Helpers ----------------------------------------------------------------------------
+
+QString CORVEXHelper::dictionaryKey(const QVariant& id)
+{
+    return UpdateCorvexObjects::dictionaryKey(id);
+}
+
+void CORVEXHelper::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)
+{
+    if (!dictionary || objectType < kCorvexFileObjectType || objectType > kCorvexEventObjectType)
+        return;
+    for (const CorvexObjectPtr& o : objects) {
+        if (!o)
+            continue;
+        QVariant id;
+        switch (objectType) {
+        case kCorvexFileObjectType:
+            if (auto f = as<CorvexFileObject>(o))
+                id = f->fileId();
+            break;
+        case kCorvexPersonObjectType:
+            if (auto p = as<CorvexPersonObject>(o))
+                id = p->personId();
+            break;
+        case kCorvexFaceObjectType:
+            if (auto f = as<CorvexFaceObject>(o))
+                id = f->faceId();
+            break;
+        case kCorvexEventMasterObjectType:
+            if (auto m = as<CorvexEventMasterObject>(o))
+                id = m->eventMasterId();
+            break;
+        default:
+            if (auto e = as<CorvexEventObject>(o))
+                id = e->eventId();
+            break;
+        }
+        const QString key = dictionaryKey(id);
+        if (!key.isNull())
+            dictionary->insert(key, o);
+    }
+}
+
+void CORVEXHelper::setFaceLibraryIds(CorvexFaceObject& face, qint32 faceLibraryId, qint64 personLibraryId,
+                                     UpdateCorvexObjects* updates)
+{
+    CorvexFaceObjectExtension::setFaceLibraryIds(face, faceLibraryId, personLibraryId, updates);
+}
+
+int CORVEXHelper::sortFaceIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+{
+    const auto fa = as<CorvexFaceObject>(a), fb = as<CorvexFaceObject>(b);
+    qint64 ia = 0, ib = 0;
+    if (!fa || !fb || !corvexkey::toInt64(fa->faceId(), &ia) || !corvexkey::toInt64(fb->faceId(), &ib))
+        return 0;
+    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+}
+
+// ---- The sensing batch's new persons ------------------------------------------------------
+
+void CORVEXHelper::setNoFacePersons(const CorvexObjectList& persons)
+{
+    std::lock_guard guard(m_noFacePersonsLock);
+    m_noFacePersons = persons;
+}
+
+void CORVEXHelper::addNoFacePerson(const CorvexObjectPtr& person)
+{
+    std::lock_guard guard(m_noFacePersonsLock);
+    m_noFacePersons.push_back(person);
+}
+
+bool CORVEXHelper::isNoFacePerson(const CorvexObject* person) const
+{
+    std::lock_guard guard(m_noFacePersonsLock);
+    for (const CorvexObjectPtr& p : m_noFacePersons) {
+        if (p.get() == person)
+            return true;
+    }
+    return false;
+}
+
+// ---- Queries ------------------------------------------------------------------------------
+
+quint32 CORVEXHelper::getFaceObjectsWithFile(const CorvexObjectPtr& object, OptionalCorvexObjectList* faces)
+{
+    const auto file = as<CorvexFileObject>(object);
+    if (!file || !faces)
+        return kCatalogFailure;
+    faces->reset();
+    return CorvexFileObjectExtension::getFaceObjectsEx(*file, faces);
+}
+
+quint32 CORVEXHelper::getPersonObject(const CorvexObjectPtr& object, CorvexObjectPtr* person)
+{
+    const auto face = as<CorvexFaceObject>(object);
+    if (!face || !person)
+        return kCatalogFailure;
+    person->reset();
+    return CorvexFaceObjectExtension::getPersonObjectEx(*face, person);
+}
+
+quint32 CORVEXHelper::getPersonObjects(OptionalCorvexObjectList* persons)
+{
+    if (!persons)
+        return kCatalogFailure;
+    persons->reset();
+    OptionalCorvexObjectList all;
+    const quint32 result = CorvexUtilWrapper::getObjects(&all, kCorvexPersonObjectType);
+    if (result != kCatalogSuccess || !all)
+        return result;
+    CorvexObjectList kept;
+    for (const CorvexObjectPtr& p : *all) {
+        if (!isNoFacePerson(p.get()))
+            kept.push_back(p);
+    }
+    if (!kept.empty())
+        *persons = std::move(kept);
+    return result;
+}
+
+quint32 CORVEXHelper::getPersonObjectsWithName(const QString& name, OptionalCorvexObjectList* persons)
+{
+    if (name.isNull() || !persons)
+        return kCatalogFailure;
+    persons->reset();
+    OptionalCorvexObjectList found;
+    const quint32 result = CorvexUtilWrapper::getObjectsWithQuery(kCorvexPersonObjectType, QStringLiteral("personName"),
+                                                                  QStringLiteral("=="), name,
+                                                                  CorvexUtilWrapper::kPropObject12, &found);
+    if (result == kCatalogSuccess && found && !found->empty())
+        *persons = std::move(found);
+    return result;
+}
+
+quint32 CORVEXHelper::getPersonObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* persons)
+{
+    if (!persons)
+        return kCatalogFailure;
+    if (ids.isEmpty())
+        return kCatalogSuccess;
+    persons->reset();
+    CorvexObjectList gathered;
+    quint32 result = kCatalogSuccess;
+    for (const QVariant& id : ids) {
+        OptionalCorvexObjectList found;
+        result = CorvexUtilWrapper::getObjectsWithQuery(kCorvexPersonObjectType, QStringLiteral("personId"),
+                                                        QStringLiteral("=="), id, CorvexUtilWrapper::kPropObject14,
+                                                        &found);
+        if (found)
+            gathered.insert(gathered.end(), found->begin(), found->end());
+    }
+    if (result == kCatalogSuccess)
+        *persons = std::move(gathered);
+    return result;
+}
+
+quint32 CORVEXHelper::getFaceObjectsWithPerson(const CorvexObjectPtr& object, OptionalCorvexObjectList* faces)
+{
+    const auto person = as<CorvexPersonObject>(object);
+    if (!person || !faces)
+        return kCatalogFailure;
+    faces->reset();
+    return CorvexPersonObjectExtension::getFaceObjectsEx(*person, faces);
+}
+
+quint32 CORVEXHelper::getFaceObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* faces)
+{
+    if (!faces)
+        return kCatalogFailure;
+    if (ids.isEmpty())
+        return kCatalogSuccess;
+    faces->reset();
+    CorvexObjectList gathered;
+    for (const QVariant& id : ids) {
+        OptionalCorvexObjectList found;
+        const quint32 result = CorvexUtilWrapper::getObjectsWithQuery(
+            kCorvexFaceObjectType, QStringLiteral("faceId"), QStringLiteral("=="), id,
+            CorvexUtilWrapper::kPropObject14, &found);
+        if (result != kCatalogSuccess)
+            return result;
+        if (found)
+            gathered.insert(gathered.end(), found->begin(), found->end());
+    }
+    if (!gathered.empty())
+        *faces = std::move(gathered);
+    return kCatalogSuccess;
+}
+
+CorvexObjectPtr CORVEXHelper::getPrimaryFaceObject(const CorvexObjectPtr& object)
+{
+    const auto person = as<CorvexPersonObject>(object);
+    if (!person || isNoFacePerson(person.get()))
+        return nullptr;
+    CorvexObjectPtr face;
+    if (CorvexPersonObjectExtension::getPrimaryFaceObjectEx(*person, &face) != kCatalogSuccess)
+        return nullptr;
+    return face;
+}
+
+CorvexObjectPtr CORVEXHelper::getFaceFileObject(const CorvexObjectPtr& object)
+{
+    const auto face = as<CorvexFaceObject>(object);
+    if (!face)
+        return nullptr;
+    CorvexObjectPtr file;
+    CorvexFaceObjectExtension::getFileObjectEx(*face, &file);
+    if (file) {
+        CorvexObjectList unreadable;
+        excludesAccessAuthorityNoneFile(file, &unreadable);
+        if (!unreadable.empty())
+            CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
+    }
+    return file;
+}
+
+QString CORVEXHelper::getFaceThumbnailFilePath(const CorvexObjectPtr& object)
+{
+    const auto face = as<CorvexFaceObject>(object);
+    if (!face)
+        return QString();
+    const CorvexObjectList one{face};
+    QString path;
+    if (loadDetailInfoObjects(&one, kCorvexFaceObjectType) == kCatalogSuccess) {
+        if (const auto info = face->faceObjectInfo())
+            path = info->faceThumbnailFilePath().toString();
+    }
+    releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+    return path;
+}
+
+bool CORVEXHelper::isIgnorePerson(const CorvexObjectPtr& object)
+{
+    const auto person = as<CorvexPersonObject>(object);
+    return person && intOf(person->personState(), -9) == 1
+        && person->personName().toString() == QLatin1String(kIgnorePersonName);
+}
+
+quint32 CORVEXHelper::getIgnorePersons(OptionalCorvexObjectList* persons)
+{
+    if (!persons)
+        return kCatalogSuccess;
+    persons->reset();
+    OptionalCorvexObjectList all;
+    const quint32 result = getPersonObjects(&all);
+    if (result != kCatalogSuccess || !all)
+        return result;
+    CorvexObjectList ignore;
+    for (const CorvexObjectPtr& p : *all) {
+        if (isIgnorePerson(p))
+            ignore.push_back(p);
+    }
+    if (!ignore.empty())
+        *persons = std::move(ignore);
+    return result;
+}
+
+quint32 CORVEXHelper::getIgnoreFaces(OptionalCorvexObjectList* faces)
+{
+    if (!faces)
+        return kCatalogSuccess;
+    faces->reset();
+    OptionalCorvexObjectList persons;
+    quint32 result = getIgnorePersons(&persons);
+    if (result != kCatalogSuccess || !persons)
+        return result;
+    CorvexObjectList gathered;
+    for (const CorvexObjectPtr& p : *persons) {
+        OptionalCorvexObjectList own;
+        result = CorvexPersonObjectExtension::getFaceObjectsEx(*as<CorvexPersonObject>(p), &own);
+        if (own)
+            gathered.insert(gathered.end(), own->begin(), own->end());
+    }
+    if (result != kCatalogSuccess)
+        return result;
+    if (!gathered.empty())
+        *faces = std::move(gathered);
+    return result;
+}
+
+// ---- Profile edits ------------------------------------------------------------------------
+
+quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& object, const QString& name, UpdateCorvexObjects* updates)
+{
+    const auto person = as<CorvexPersonObject>(object);
+    if (!person)
+        return kCatalogFailure;
+    const facade::ChangeSet set(updates);
+    using Ext = CorvexPersonObjectExtension;
+    if (!name.isEmpty()) {
+        Ext::setPersonNameEx(*person, name, set.get());
+        Ext::setPersonStateEx(*person, QVariant::fromValue(qint64(2)), set.get());
+    } else {
+        Ext::setPersonNameEx(*person, QStringLiteral(""), set.get());
+        Ext::setPersonStateEx(*person, QVariant::fromValue(qint64(1)), set.get());
+        Ext::setBirthdayEx(*person, DBHelperUtility::initDate(), set.get());
+        Ext::setRelationshipTypeEx(*person, QVariant::fromValue(qint64(0)), set.get());
+    }
+    const quint32 result = CorvexUtilWrapper::updateObjects({person}, kCorvexPersonObjectType, set.get());
+    if (set.isOwn())
+        announce(UpdateCorvexObjects::kUpdatePersonObjects, set.own());
+    return result;
+}
+
+quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& person, const QString& name)
+{
+    if (!as<CorvexPersonObject>(person))
+        return kCatalogFailure;
+    stopRegisteringSyncWithTime(kWriteDelayTicks);
+    auto updates = std::make_shared<UpdateCorvexObjects>();
+    const quint32 result = setPersonName(person, name, updates.get());
+    if (result == kCatalogSuccess)
+        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
+    startRegistering();
+    return result;
+}
+
+quint32 CORVEXHelper::unregisterPersons(const CorvexObjectList& persons)
+{
+    if (persons.empty())
+        return kCatalogSuccess;
+    stopRegisteringSyncWithTime(kWriteDelayTicks);
+    auto updates = std::make_shared<UpdateCorvexObjects>();
+    quint32 result = kCatalogSuccess;
+    for (const CorvexObjectPtr& p : persons)
+        result = setPersonName(p, QString(), updates.get());
+    if (result == kCatalogSuccess)
+        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
+    startRegistering();
+    return result;
+}
+
+quint32 CORVEXHelper::setPersonProperties(const CorvexObjectPtr& object, const QString& name, qint32 relationShip,
+                                          const QDateTime& birthday, UpdateCorvexObjects* updates)
+{
+    const auto person = as<CorvexPersonObject>(object);
+    if (!person)
+        return kCatalogFailure;
+    const facade::ChangeSet set(updates);
+    using Ext = CorvexPersonObjectExtension;
+    if (!name.isNull())
+        Ext::setPersonNameEx(*person, name, set.get());
+    Ext::setRelationshipTypeEx(*person, QVariant::fromValue(qint64(relationShip)), set.get());
+    if (birthday.isValid())
+        Ext::setBirthdayEx(*person, birthday, set.get());
+    const quint32 result = CorvexUtilWrapper::updateObjects({person}, kCorvexPersonObjectType, set.get());
+    if (set.isOwn())
+        announce(UpdateCorvexObjects::kUpdatePersonObjects, set.own());
+    return result;
+}
+
+quint32 CORVEXHelper::setPersonProperties(const CorvexObjectPtr& person, qint32 relationShip,
+                                          const QDateTime& birthday)
+{
+    return setPersonNameAndProperties(person, QString(), relationShip, birthday);
+}
+
+quint32 CORVEXHelper::setPersonNameAndProperties(const CorvexObjectPtr& person, const QString& name,
+                                                 qint32 relationShip, const QDateTime& birthday)
+{
+    if (!as<CorvexPersonObject>(person))
+        return kCatalogFailure;
+    stopRegisteringSyncWithTime(kWriteDelayTicks);
+    auto updates = std::make_shared<UpdateCorvexObjects>();
+    const quint32 result = setPersonProperties(person, name, relationShip, birthday, updates.get());
+    if (result == kCatalogSuccess)
+        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
+    startRegistering();
+    return result;
+}
+
+quint32 CORVEXHelper::registerPrimaryFaceObject(const CorvexObjectPtr& object, const CorvexObjectPtr& face,
+                                                UpdateCorvexObjects* updates)
+{
+    const auto person = as<CorvexPersonObject>(object);
+    if (!person || !as<CorvexFaceObject>(face))
+        return kCatalogFailure;
+    stopRegisteringSyncWithTime(kWriteDelayTicks);
+    const facade::ChangeSet set(updates);
+    using Ext = CorvexPersonObjectExtension;
+    CorvexObjectPtr current;
+    quint32 result = Ext::getPrimaryFaceObjectEx(*person, &current);
+    if (result == kCatalogSuccess && current) {
+        result = Ext::unregisterPrimaryFaceObjectEx(*person, set.get());
+        if (result == kCatalogSuccess)
+            result = Ext::registerPrimaryFaceObjectEx(*person, face, set.get());
+    }
+    if (result == kCatalogSuccess)
+        result = CorvexUtilWrapper::updateObjects({person}, kCorvexPersonObjectType, set.get());
+    if (set.isOwn())
+        announce(UpdateCorvexObjects::kUpdatePersonObjects, set.own());
+    startRegistering();
+    return result;
+}
+
+quint32 CORVEXHelper::registerPrimaryFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& face)
+{
+    if (!person || !face)
+        return kCatalogFailure;
+    auto updates = std::make_shared<UpdateCorvexObjects>();
+    const quint32 result = registerPrimaryFaceObject(person, face, updates.get());
+    announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
+    return result;
+}

@@ -1,0 +1,420 @@
+// Face sensing on real photos with faces (opencv-doc's samples): the registration pass finds
+// the faces, stores face rows, thumbnails and features, groups the faces into unnamed
+// persons with a primary face; sensing a picture again keeps its faces' ids; faces drawn by
+// hand or of named persons survive; a failing face dictionary stops the sensing without
+// leaving half-made records; and the features are built again when the face model changes.
+#include "CatalogFixtures.h"
+
+#include "catalog/db/CorvexFaceObjectExtension.h"
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexPersonObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/FaceInfo.h"
+#include "catalog/objects/CorvexFaceObject.h"
+#include "catalog/objects/CorvexFaceObjectInfo.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexImageObjectInfo.h"
+#include "catalog/objects/CorvexPersonObject.h"
+#include "common/image/FacePosition.h"
+#include "platform/core/PropertyList.h"
+#include "platform/testsupport/TestSupport.h"
+#include "wrappers/mnl/MNLHelper.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+using namespace fixtures;
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> as(const CorvexObjectPtr& o)
+{
+    return std::dynamic_pointer_cast<T>(o);
+}
+
+qint64 idOf(const CorvexObjectPtr& o)
+{
+    if (auto f = as<CorvexFaceObject>(o))
+        return intOf(f->faceId());
+    if (auto p = as<CorvexPersonObject>(o))
+        return intOf(p->personId());
+    if (auto f = as<CorvexFileObject>(o))
+        return intOf(f->fileId());
+    return -1;
+}
+
+class FaceSensing : public CatalogTest {
+protected:
+    void SetUp() override
+    {
+        CatalogTest::SetUp();
+        if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
+            GTEST_SKIP() << "opencv-doc's samples are not installed";
+        setFacePreferences();
+    }
+
+    void photo(const char* name, const char* which)
+    {
+        ASSERT_TRUE(writeFacePhoto(libraryFile(QString::fromLatin1(name)), QString::fromLatin1(which))) << name;
+    }
+
+    CorvexObjectPtr file(const char* name) { return fileAt(libraryFile(QString::fromLatin1(name))); }
+
+    CorvexObjectList facesOf(const CorvexObjectPtr& f)
+    {
+        OptionalCorvexObjectList faces;
+        EXPECT_EQ(m_helper->getFaceObjectsWithFile(f, &faces), 0u);
+        return faces ? *faces : CorvexObjectList();
+    }
+
+    CorvexObjectPtr personOf(const CorvexObjectPtr& face)
+    {
+        CorvexObjectPtr person;
+        m_helper->getPersonObject(face, &person);
+        return person;
+    }
+
+    CorvexObjectList persons()
+    {
+        OptionalCorvexObjectList all;
+        m_helper->getPersonObjects(&all);
+        return all ? *all : CorvexObjectList();
+    }
+
+    std::unique_ptr<FaceInfo> infoOf(const CorvexObjectPtr& face, QString* thumbnail = nullptr)
+    {
+        const CorvexObjectList one{face};
+        m_helper->loadDetailInfoObjects(&one, kCorvexFaceObjectType);
+        std::unique_ptr<FaceInfo> info;
+        if (const auto record = as<CorvexFaceObject>(face)->faceObjectInfo()) {
+            info = FaceInfo::decodeFaceInfo(record->faceSensingData().toByteArray());
+            if (thumbnail)
+                *thumbnail = record->faceThumbnailFilePath().toString();
+        }
+        m_helper->releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+        return info;
+    }
+
+    qint64 state(const char* name) { return intOf(as<CorvexFileObject>(file(name))->fileState()); }
+
+    // Senses one file again on this thread, as the pass does after a database migration.
+    quint32 senseAgain(const char* name)
+    {
+        auto f = as<CorvexFileObject>(file(name));
+        CorvexFileObjectExtension::setFileStateEx(*f, QVariant::fromValue(qint64(20)), nullptr);
+        auto updates = std::make_shared<UpdateCorvexObjects>();
+        return m_helper->detectFaceAndRegistPersonInfo({f}, nullptr, updates.get());
+    }
+};
+
+TEST_F(FaceSensing, FindsFacesMakesThumbnailsAndFeaturesAndGroupsThemIntoPersons)
+{
+    photo("messi-a.jpg", "messi");
+    photo("messi-b.jpg", "messi");
+    photo("mm60.jpg", "megamind60");
+    photo("mm90.jpg", "megamind90");
+    photo("street.jpg", "leuven");
+    NotificationLog log;
+    registerAndSense();
+    for (const char* name : {"messi-a.jpg", "messi-b.jpg", "mm60.jpg", "mm90.jpg", "street.jpg"})
+        EXPECT_EQ(state(name), 40) << name;
+    EXPECT_EQ(log.states("sensing"), (QStringList{QStringLiteral("sensing info update start"),
+                                                  QStringLiteral("sensing info update update"),
+                                                  QStringLiteral("sensing info update complete")}));
+    EXPECT_TRUE(m_helper->lastSensingError().isEmpty());
+
+    const CorvexObjectList a = facesOf(file("messi-a.jpg")), b = facesOf(file("messi-b.jpg"));
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(facesOf(file("mm60.jpg")).size(), 2u);
+    EXPECT_EQ(facesOf(file("mm90.jpg")).size(), 2u);
+    EXPECT_TRUE(facesOf(file("street.jpg")).empty());
+
+    // The two copies of one photo are one person; the movie's faces are others.
+    const CorvexObjectPtr messi = personOf(a.front());
+    ASSERT_TRUE(messi);
+    EXPECT_EQ(personOf(b.front()), messi);
+    for (const char* name : {"mm60.jpg", "mm90.jpg"})
+        for (const CorvexObjectPtr& f : facesOf(file(name)))
+            EXPECT_NE(personOf(f), messi) << name;
+
+    QSet<qint64> faceIds;
+    for (const CorvexObjectPtr& p : persons()) {
+        const auto person = as<CorvexPersonObject>(p);
+        EXPECT_EQ(intOf(person->personState()), 1);
+        EXPECT_EQ(person->personName().toString(), QString());
+        OptionalCorvexObjectList own;
+        ASSERT_EQ(m_helper->getFaceObjectsWithPerson(p, &own), 0u);
+        ASSERT_TRUE(own && !own->empty());
+        const CorvexObjectPtr primary = m_helper->getPrimaryFaceObject(p);
+        ASSERT_TRUE(primary);
+        EXPECT_TRUE(std::find(own->begin(), own->end(), primary) != own->end());
+        const QVariantList dictionary = person->libraryIds().toList();
+        ASSERT_EQ(dictionary.size(), 1);
+        for (const CorvexObjectPtr& f : *own) {
+            faceIds.insert(idOf(f));
+            const auto face = as<CorvexFaceObject>(f);
+            // The face's feature is in the dictionary under its person's dictionary person.
+            const qint32 feature = CorvexFaceObjectExtension::featureIdOf(*face);
+            const qint64 external = CorvexFaceObjectExtension::externalPersonIdOf(*face);
+            EXPECT_GE(feature, 0);
+            EXPECT_EQ(external, intOf(dictionary.front()));
+            const auto stored = MNLHelper::getFeatureIdList(external);
+            ASSERT_TRUE(stored);
+            EXPECT_TRUE(stored->contains(feature));
+            QString thumbnail;
+            const auto info = infoOf(f, &thumbnail);
+            ASSERT_TRUE(info);
+            EXPECT_FALSE(info->isManual());
+            EXPECT_FALSE(info->feature().isEmpty());
+            EXPECT_EQ(thumbnail, QStringLiteral("%1/%2.jpcache").arg(thumbnails()).arg(idOf(f)));
+            EXPECT_EQ(QImage(thumbnail, "JPG").size(), QSize(144, 144));
+        }
+    }
+    EXPECT_EQ(faceIds.size(), 6);
+
+    // All of it is in the catalog file.
+    const qint64 messiId = idOf(messi);
+    const qint64 faceA = idOf(a.front());
+    const std::size_t personCount = persons().size();
+    reopen();
+    const CorvexObjectList again = facesOf(file("messi-a.jpg"));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(idOf(again.front()), faceA);
+    EXPECT_EQ(idOf(personOf(again.front())), messiId);
+    EXPECT_EQ(persons().size(), personCount);
+}
+
+TEST_F(FaceSensing, SensingAgainKeepsFaceIdsAndKeepsHandDrawnAndNamedFaces)
+{
+    photo("messi.jpg", "messi");
+    registerAndSense();
+    const CorvexObjectList found = facesOf(file("messi.jpg"));
+    ASSERT_EQ(found.size(), 1u);
+    const CorvexObjectPtr face = found.front();
+    const CorvexObjectPtr person = personOf(face);
+    const auto before = infoOf(face)->facePosition();
+
+    // A face the user drew where the engine finds none.
+    FacePosition drawn;
+    drawn.setLeftTop({20, 20});
+    drawn.setRightTop({120, 20});
+    drawn.setLeftBottom({20, 140});
+    drawn.setRightBottom({120, 140});
+    drawn.setLeftEye({50, 60});
+    drawn.setRightEye({90, 60});
+    drawn.setMouth({70, 110});
+    CorvexObjectPtr drawnPerson, drawnFace;
+    ASSERT_EQ(m_helper->registerManualFaceObjectWithName(QStringLiteral("Drawn"), file("messi.jpg"), &drawn,
+                                                         &drawnPerson, &drawnFace),
+              0u);
+    ASSERT_TRUE(infoOf(drawnFace)->isManual());
+
+    // The picture changes a little: the face moves, keeps its record and person.
+    ASSERT_TRUE(writeFacePhoto(libraryFile(QStringLiteral("messi.jpg")), QStringLiteral("messi-shifted")));
+    ASSERT_EQ(senseAgain("messi.jpg"), 0u);
+    CorvexObjectList now = facesOf(file("messi.jpg"));
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_TRUE(std::find(now.begin(), now.end(), face) != now.end());
+    EXPECT_TRUE(std::find(now.begin(), now.end(), drawnFace) != now.end());
+    EXPECT_EQ(personOf(face), person);
+    const auto after = infoOf(face)->facePosition();
+    EXPECT_NEAR(after->leftTop().x() - before->leftTop().x(), 14, 6);
+    EXPECT_NEAR(after->leftTop().y() - before->leftTop().y(), 8, 6);
+    EXPECT_EQ(state("messi.jpg"), 40);
+
+    // The face disappears from the picture: a named person's face stays...
+    ASSERT_TRUE(writeFacePhoto(libraryFile(QStringLiteral("messi.jpg")), QStringLiteral("leuven")));
+    ASSERT_EQ(m_helper->setPersonName(person, QStringLiteral("Lionel")), 0u);
+    ASSERT_EQ(senseAgain("messi.jpg"), 0u);
+    EXPECT_EQ(facesOf(file("messi.jpg")).size(), 2u);
+
+    // ...an unnamed person's face goes with its thumbnail and feature, and the person
+    // left without faces is hidden; the drawn face stays.
+    QString thumbnail;
+    infoOf(face, &thumbnail);
+    ASSERT_TRUE(QFileInfo::exists(thumbnail));
+    const qint64 external = CorvexFaceObjectExtension::externalPersonIdOf(*as<CorvexFaceObject>(face));
+    ASSERT_EQ(m_helper->setPersonName(person, QString()), 0u);
+    ASSERT_EQ(senseAgain("messi.jpg"), 0u);
+    now = facesOf(file("messi.jpg"));
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.front(), drawnFace);
+    EXPECT_FALSE(QFileInfo::exists(thumbnail));
+    const auto features = MNLHelper::getFeatureIdList(external);
+    EXPECT_TRUE(!features || features->isEmpty());
+    EXPECT_EQ(intOf(as<CorvexPersonObject>(person)->personState()), -2);
+    const CorvexObjectList left = persons();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), drawnPerson);
+}
+
+TEST_F(FaceSensing, ImagesAreSensedInBatchesOfTen)
+{
+    const QImage plain = QImage(64, 48, QImage::Format_RGB32);
+    for (int i = 0; i < 25; ++i) {
+        QImage img = plain;
+        img.fill(QColor(i * 10, 100, 200 - i * 5));
+        ASSERT_TRUE(img.save(libraryFile(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
+    }
+    NotificationLog log;
+    registerAndSense();
+    EXPECT_EQ(log.states("sensing"), (QStringList{QStringLiteral("sensing info update start"),
+                                                  QStringLiteral("sensing info update update"),
+                                                  QStringLiteral("sensing info update update"),
+                                                  QStringLiteral("sensing info update update"),
+                                                  QStringLiteral("sensing info update complete")}));
+    std::vector<std::size_t> sizes;
+    const QStringList entries = log.entries();
+    const auto sets = log.changeSets();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i] == QLatin1String("sensing|sensing info update update"))
+            sizes.push_back(sets[std::size_t(i)]->updateFiles().size());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 5}));
+}
+
+TEST_F(FaceSensing, WithFaceDetectionOffOnlyTheLayoutSensingIsStoredAndFacesComeWhenItIsOn)
+{
+    photo("messi.jpg", "messi");
+    setPreferences(true);
+    registerAndSense();
+    EXPECT_EQ(state("messi.jpg"), 30);
+    EXPECT_TRUE(facesOf(file("messi.jpg")).empty());
+    const CorvexObjectList one{file("messi.jpg")};
+    m_helper->loadDetailInfoObjects(&one, kCorvexFileObjectType);
+    const auto image = as<CorvexImageObjectInfo>(as<CorvexFileObject>(one.front())->fileDetailInfoObject());
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->sensingData().toByteArray().isEmpty());
+    m_helper->releaseDetailInfoObjects(&one, kCorvexFileObjectType);
+
+    setFacePreferences();
+    registerAndSense();
+    EXPECT_EQ(state("messi.jpg"), 40);
+    EXPECT_EQ(facesOf(file("messi.jpg")).size(), 1u);
+}
+
+TEST_F(FaceSensing, AFailingFaceDictionaryStopsTheSensingAndLeavesNothingHalfMade)
+{
+    photo("messi.jpg", "messi");
+    // The dictionary opens, but can no longer be written: its file is now a folder.
+    const QString store = QDir(data()).filePath(QStringLiteral("MNL/MNL.dat"));
+    ASSERT_TRUE(m_helper->mnlHelper());
+    QFile::remove(store);
+    ASSERT_TRUE(QDir().mkpath(store));
+    NotificationLog log;
+    registerAndSense();
+    EXPECT_TRUE(log.states("sensing").contains(QStringLiteral("sensing info update stop")));
+    EXPECT_FALSE(m_helper->lastSensingError().isEmpty());
+    EXPECT_FALSE(m_helper->backgroundProcessComplete());
+    // Not retried at the next tick.
+    EXPECT_EQ(m_helper->backgroundProcStartDelayTime(), CORVEXHelper::kFaceDictionaryRetryTicks);
+    OptionalCorvexObjectList all;
+    CorvexUtilWrapper::getObjects(&all, kCorvexFaceObjectType);
+    EXPECT_FALSE(all && !all->empty()) << "a face was left behind";
+    EXPECT_TRUE(persons().empty());
+    EXPECT_TRUE(QDir(thumbnails()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(state("messi.jpg"), 20); // its faces were not made: it is sensed again
+
+    // Once the dictionary works again the next pass makes the face.
+    ASSERT_TRUE(QDir(store).removeRecursively());
+    m_helper->terminateMNL();
+    m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));
+    registerAndSense();
+    EXPECT_EQ(state("messi.jpg"), 40);
+    EXPECT_EQ(facesOf(file("messi.jpg")).size(), 1u);
+    EXPECT_TRUE(m_helper->lastSensingError().isEmpty());
+}
+
+TEST_F(FaceSensing, AFaceMatchingADictionaryPersonNoCatalogPersonOwnsIsKept)
+{
+    photo("messi-a.jpg", "messi");
+    registerAndSense();
+    const CorvexObjectPtr first = facesOf(file("messi-a.jpg")).front();
+    const auto owner = as<CorvexPersonObject>(personOf(first));
+    const qint64 stale = intOf(owner->libraryIds().toList().front());
+    // The catalog forgets the dictionary person (as older catalogs did), the dictionary not.
+    CorvexPersonObjectExtension::setLibraryIdsEx(*owner, QVariant(), nullptr);
+    ASSERT_EQ(CorvexUtilWrapper::updateObjects({owner}, kCorvexPersonObjectType, nullptr), 0u);
+
+    photo("messi-b.jpg", "messi");
+    registerAndSense();
+    const CorvexObjectList faces = facesOf(file("messi-b.jpg"));
+    ASSERT_EQ(faces.size(), 1u);
+    const auto adopter = as<CorvexPersonObject>(personOf(faces.front()));
+    ASSERT_TRUE(adopter);
+    EXPECT_NE(adopter, owner);
+    EXPECT_EQ(adopter->libraryIds().toList(), QVariantList{QVariant::fromValue(stale)});
+    EXPECT_EQ(m_helper->getPrimaryFaceObject(adopter), faces.front());
+}
+
+TEST_F(FaceSensing, APictureDeclaringTooManyPixelsIsNotOpened)
+{
+    QByteArray jpeg = jpegWithExif(32, 32, {});
+    // The frame header declares 20000 x 20000 pixels.
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    jpeg[sof + 5] = char(20000 >> 8);
+    jpeg[sof + 6] = char(20000 & 0xFF);
+    jpeg[sof + 7] = char(20000 >> 8);
+    jpeg[sof + 8] = char(20000 & 0xFF);
+    ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("bomb.jpg")), jpeg));
+    registerAndSense();
+    EXPECT_EQ(state("bomb.jpg"), 40);
+    EXPECT_TRUE(facesOf(file("bomb.jpg")).empty());
+}
+
+TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
+{
+    photo("messi-a.jpg", "messi");
+    photo("messi-b.jpg", "messi");
+    photo("mm60.jpg", "megamind60");
+    registerAndSense();
+    const CorvexObjectPtr messi = personOf(facesOf(file("messi-a.jpg")).front());
+    const QString folder = QDir(data()).filePath(QStringLiteral("MNL"));
+    auto reopenDictionary = [&] {
+        m_helper->terminateMNL();
+        m_helper->initializeMNLWithPath(folder);
+        ASSERT_TRUE(m_helper->mnlHelper());
+    };
+    auto featuresRegistered = [&] {
+        OptionalCorvexObjectList faces;
+        CorvexUtilWrapper::getObjects(&faces, kCorvexFaceObjectType);
+        ASSERT_TRUE(faces);
+        for (const CorvexObjectPtr& f : *faces) {
+            const auto face = as<CorvexFaceObject>(f);
+            const auto person = as<CorvexPersonObject>(personOf(f));
+            const auto stored = MNLHelper::getFeatureIdList(CorvexFaceObjectExtension::externalPersonIdOf(*face));
+            ASSERT_TRUE(stored) << idOf(f);
+            EXPECT_TRUE(stored->contains(CorvexFaceObjectExtension::featureIdOf(*face))) << idOf(f);
+            EXPECT_TRUE(person->libraryIds().toList().contains(
+                QVariant::fromValue(CorvexFaceObjectExtension::externalPersonIdOf(*face))));
+        }
+    };
+
+    // Another face model made the stored features.
+    const QString info = QDir(folder).filePath(QString::fromLatin1(MNLHelper::kInfoName));
+    platform::PropertyList::writeFile(info, QVariantMap{{QStringLiteral("ModelVersion"),
+                                                        qlonglong(MNLHelper::currentModelVersion() + 1)}});
+    reopenDictionary();
+    ASSERT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::ModelVersionChanged);
+    ASSERT_EQ(m_helper->rebuildFaceFeaturesIfNeeded(), 0u);
+    EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None);
+    featuresRegistered();
+    // The rebuilt dictionary still recognises the person in a new picture.
+    photo("messi-c.jpg", "messi");
+    registerAndSense();
+    EXPECT_EQ(personOf(facesOf(file("messi-c.jpg")).front()), messi);
+
+    // The store is damaged and set aside: the stored feature bytes are registered again.
+    m_helper->terminateMNL();
+    ASSERT_TRUE(testsupport::writeFile(QDir(folder).filePath(QStringLiteral("MNL.dat")), QByteArray(64, '\x7f')));
+    reopenDictionary();
+    ASSERT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::DictionaryReplaced);
+    ASSERT_EQ(m_helper->rebuildFaceFeaturesIfNeeded(), 0u);
+    featuresRegistered();
+    EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None);
+}
+
+} // namespace
