@@ -22,4 +22,9 @@ QString localizedString(const QString& key)
     return own ? own->localizedString(key) : key;
 }
 
+QString localizedString(const char* key)
+{
+    return localizedString(QString::fromLatin1(key));
+}
+
 } // namespace pdfutilityframework

@@ -14,5 +14,6 @@ namespace pdfutilityframework {
 std::shared_ptr<platform::Bundle> bundle();
 // The text of `key` in the default table; the key itself when there is none.
 QString localizedString(const QString& key);
+QString localizedString(const char* key);
 
 } // namespace pdfutilityframework

@@ -1,42 +1,12 @@
 #include "catalog/objects/CorvexObject.h"
 
-#include <limits>
+#include "platform/corvex/KeyValue.h"
 
 namespace corvexkey {
 
 bool toInt64(const QVariant& key, qint64* out)
 {
-    switch (key.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        *out = key.toLongLong();
-        return true;
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const qulonglong v = key.toULongLong();
-        if (v > qulonglong(std::numeric_limits<qint64>::max()))
-            return false;
-        *out = qint64(v);
-        return true;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = key.toDouble();
-        if (!(d >= -9.2e18 && d <= 9.2e18) || double(qint64(d)) != d)
-            return false;
-        *out = qint64(d);
-        return true;
-    }
-    default:
-        return false;
-    }
+    return corvex::keyAsInt64(key, out);
 }
 
 bool equal(const QVariant& a, const QVariant& b)

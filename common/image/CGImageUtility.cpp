@@ -460,12 +460,18 @@ QVariantMap CGImageUtility::appMergedMetadata(const QVariantMap& metadata, bool 
 
     QVariantMap tiff = result.value(ip::kTIFFDictionary).toMap();
     const QVariantMap jfif = result.value(ip::kJFIFDictionary).toMap();
+    // A picture without JFIF density may still name its resolution (a PNG's pHYs): that is
+    // kept rather than replaced by 72, or a saved copy of a scan would read back at 72 dpi.
+    auto ownResolution = [&result](const QString& key) {
+        const double dpi = result.value(key).toDouble();
+        return dpi > 0 ? QVariant(int(std::lround(dpi))) : QVariant(72);
+    };
     if (!tiff.contains(ip::kTIFFMake))
         tiff.insert(ip::kTIFFMake, QStringLiteral("Ralvo"));
     if (!tiff.contains(ip::kTIFFXResolution))
-        tiff.insert(ip::kTIFFXResolution, jfif.value(ip::kJFIFXDensity, 72));
+        tiff.insert(ip::kTIFFXResolution, jfif.value(ip::kJFIFXDensity, ownResolution(ip::kDPIWidth)));
     if (!tiff.contains(ip::kTIFFYResolution))
-        tiff.insert(ip::kTIFFYResolution, jfif.value(ip::kJFIFYDensity, 72));
+        tiff.insert(ip::kTIFFYResolution, jfif.value(ip::kJFIFYDensity, ownResolution(ip::kDPIHeight)));
     if (!tiff.contains(ip::kTIFFResolutionUnit))
         tiff.insert(ip::kTIFFResolutionUnit, QVariant::fromValue(quint16(2)));
     tiff.insert(ip::kTIFFSoftware, QStringLiteral("Lumeno"));

@@ -2,11 +2,45 @@
 // template and work-document layers.
 #include "common/util/FileUtility.h"
 
-#include "common/util/ExifDates.h"
+#include "common/image/DCFWrapper.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
+
+namespace {
+
+// An ASCII value of the EXIF directory as text up to its NUL; false when the tag is absent.
+bool exifText(void* exif, unsigned tag, QString* text)
+{
+    DCFWTagEntry entry;
+    QByteArray value;
+    if (!DCFWrapper::getValueWithTag(exif, tag, &entry, &value) || entry.tag() != tag || entry.type() != 2)
+        return false;
+    const qsizetype nul = value.indexOf('\0');
+    *text = QString::fromLatin1(value.left(nul < 0 ? value.size() : nul));
+    return true;
+}
+
+// The shooting date text of a JPEG or TIFF file, read through the codec's tag reader:
+// DateTimeOriginal when the file has one, usable or not, else DateTimeDigitized.
+QString shootingDateText(const QString& path)
+{
+    void* file = DCFWrapper::openFile(path);
+    if (!file)
+        return {};
+    void* exif = nullptr;
+    QString text;
+    if (DCFWrapper::tagOpenIFD(file, -1, &exif)) {
+        if (!exifText(exif, 0x9003, &text))
+            exifText(exif, 0x9004, &text);
+        DCFWrapper::tagCloseIFD(exif);
+    }
+    DCFWrapper::closeFile(file);
+    return text;
+}
+
+} // namespace
 
 QDateTime FileUtility::dateWithDateString(const QString& text)
 {
@@ -30,10 +64,7 @@ std::optional<QVariantMap> FileUtility::getFileInformationDictionary(const QStri
     information.insert(QStringLiteral("fileSize"), qint64(st.st_size));
     QDateTime date = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
     if (S_ISREG(st.st_mode)) {
-        const exifdates::Dates dates = exifdates::read(path);
-        // The original date decides when there is one, usable or not.
-        const QString shot = !dates.original.isNull() ? dates.original : dates.digitized;
-        const QDateTime taken = dateWithDateString(shot);
+        const QDateTime taken = dateWithDateString(shootingDateText(path));
         if (taken.isValid())
             date = taken;
     }

@@ -1,6 +1,6 @@
 target_sources(kslmqcommon PRIVATE
   util/FileAttributes.cpp util/GXHelper.cpp util/SafeFileOperations.cpp util/Localizations.cpp
-  util/CommonFramework.cpp util/ExifDates.cpp util/FileUtility.cpp util/FileUtilityFileInformation.cpp
+  util/CommonFramework.cpp util/FileUtility.cpp util/FileUtilityFileInformation.cpp
   util/GXCommonResourceProvider.cpp util/NSXMLDocumentUtility.cpp util/NSDictionaryUtility.cpp
   util/NSDateUtility.cpp util/NSMenuUtility.cpp util/NSSortDescriptorUtility.cpp
   util/LengthUnitConverter.cpp util/GXFormatter.cpp util/GXNumberFormatter.cpp util/GXStringFormatter.cpp

@@ -1,5 +1,5 @@
 // The save-name field: made by name as a window description would, it reports each edit.
-#include "controls/textfield/GXSaveFileNameTextField.h"
+#include "controls/text/GXSaveFileNameTextField.h"
 
 #include "platform/core/ClassRegistry.h"
 

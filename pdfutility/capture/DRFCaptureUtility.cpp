@@ -1,20 +1,20 @@
 #include "pdfutility/capture/DRFCaptureUtility.h"
 
+#include "common/image/CGImageUtility.h"
 #include "pdfutility/capture/PDFCreatorInfo.h"
 #include "pdfutility/reading/VWNWUtility.h"
-#include "pdfutility/support/ImageSupport.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/StandardFolders.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/pdf/CaptureEngine.h"
 #include "platform/pdf/PageImageLibrary.h"
+#include "platform/imageio/ImageProperties.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageWriter>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +43,36 @@ int sizeCheck(double w, double h)
     if (w >= 16 && w <= 9600 && h >= 16 && h <= 9600)
         return 0;
     return (w > 10500 || h > 10500) ? 3 : 2;
+}
+
+// The resolution of a picture's metadata as whole dots per inch. Formats that store pixels
+// per metre give 300 dpi back as 299.9994: rounding keeps it 300.
+QSize wholeResolution(const QVariantMap& metadata)
+{
+    const QSizeF dpi = CGImageUtility::getResolution(metadata);
+    return QSize(int(std::lround(dpi.width())), int(std::lround(dpi.height())));
+}
+
+// A file of one-bit pixels. The image utilities hand such pictures out as 8-bit grey.
+bool isBilevel(const QVariantMap& metadata)
+{
+    return metadata.value(platform::imageprops::kDepth).toInt() == 1;
+}
+
+// The grey picture that orientation and skew detection look at: transparent parts count as
+// white paper, not as the black that a plain grey conversion makes of them.
+QImage detectionGrey(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return CGImageUtility::newDepthConvertedCGImage(picture, CGImageUtility::kDepth40);
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return {};
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return CGImageUtility::newDepthConvertedCGImage(flat, CGImageUtility::kDepth40);
 }
 
 // A page image together with the way it is given back.
@@ -259,11 +289,14 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
             image.reset(VWNWUtility::newDRTIMGFromPDF(page.filepath(), page.pdfPageNum()), kImageNative);
         } else {
             QVariantMap metadata;
-            picture = pdfimage::load(page.filepath(), &metadata);
+            picture = CGImageUtility::newCGImageAtPath(page.filepath(), &metadata);
             if (!picture.isNull() && !page.trimmingRect().isNull())
-                picture = pdfimage::trimmed(picture, page.trimmingRect(), picture.height());
+                picture = CGImageUtility::newTrimmedCGImage(picture, page.trimmingRect(), picture.height());
+            // A bilevel scan goes to the engine as one bit per pixel, which it writes losslessly.
+            if (!picture.isNull() && isBilevel(metadata))
+                picture = picture.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
             if (!picture.isNull()) {
-                const QSize dpi = pdfimage::resolution(metadata);
+                const QSize dpi = wholeResolution(metadata);
                 image.reset(VWNWUtility::newDRTIMGFromCGImage(picture, dpi.width(), dpi.height()), kImageBuilt);
             }
         }
@@ -281,7 +314,7 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
         if (option & (DRFCSaveInfo::kOptionSkew | DRFCSaveInfo::kOptionOrientation)) {
             if (picture.isNull())
                 picture = VWNWUtility::newCGImageFromDRTIMG(record);
-            DRTIMG* greyRecord = VWNWUtility::newDRTIMGFromCGImage(pdfimage::grey(picture), record->xResolution,
+            DRTIMG* greyRecord = VWNWUtility::newDRTIMGFromCGImage(detectionGrey(picture), record->xResolution,
                                                                    record->yResolution);
             int32_t orientation = 0;
             double skew = 0;
@@ -455,7 +488,7 @@ int DRFCaptureUtility::isValidSizeAtPath(const QString& path, int page, bool inc
         w = size.width();
         h = size.height();
     } else {
-        const QImage image = pdfimage::load(path, nullptr, false);
+        const QImage image = CGImageUtility::newCGImageAtPath(path, nullptr, false, CGImageUtility::kNoSizeLimit);
         if (image.isNull())
             return kUnreadable;
         w = image.width();
@@ -521,11 +554,11 @@ int DRFCaptureUtility::isValidImageAtPath(const QString& path, int flags, bool i
         return collected;
     }
     QVariantMap metadata;
-    const QImage image = pdfimage::load(path, &metadata);
+    const QImage image = CGImageUtility::newCGImageAtPath(path, &metadata);
     if (image.isNull())
         return kUnreadable;
-    const QSize dpi = pdfimage::resolution(metadata);
-    return bitsOf(image.width(), image.height(), dpi.width(), dpi.height(), image.depth() == 1);
+    const QSize dpi = wholeResolution(metadata);
+    return bitsOf(image.width(), image.height(), dpi.width(), dpi.height(), isBilevel(metadata));
 }
 
 bool DRFCaptureUtility::isCompatiblePDF(const QString& path)
@@ -551,24 +584,21 @@ bool DRFCaptureUtility::createPDFThumbnail(const DRTIMG* image, const QString&, 
         const int longer = std::max(picture.width(), picture.height());
         const int w = std::max(1, int(double(picture.width()) * kThumbnailSide / longer));
         const int h = std::max(1, int(double(picture.height()) * kThumbnailSide / longer));
-        picture = pdfimage::resized(picture, QSize(w, h));
+        picture = CGImageUtility::newResizedCGImage(picture, QSizeF(w, h));
         if (picture.isNull())
             return false;
     }
     const int width = picture.width();
     const int height = picture.height();
     if (angle != 0) {
-        const QImage turned = pdfimage::rotated(picture, angle, false);
+        const QImage turned = CGImageUtility::newRotatedCGImage(picture, angle, false);
         if (!turned.isNull())
             picture = turned;
     }
     // Encoded in memory: no file under a fixed name is needed for the engine.
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpg");
-    writer.setQuality(100);
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
+    const QByteArray jpeg = CGImageUtility::newEncodedData(
+        picture, platform::imageprops::kTypeJPEG, {{platform::imageprops::kLossyCompressionQuality, 1.0}});
+    if (jpeg.isEmpty())
         return false;
     return DRFC_PDFthumbnail(reinterpret_cast<const unsigned char*>(jpeg.constData()), int32_t(jpeg.size()), width,
                              height, 1, 1)

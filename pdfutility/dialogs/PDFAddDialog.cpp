@@ -1,11 +1,11 @@
 #include "pdfutility/dialogs/PDFAddDialog.h"
 
 #include "pdfutility/PdfUtilityFramework.h"
+#include "pdfutility/dialogs/DialogButtonRow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -24,12 +24,9 @@ PDFAddDialog::PDFAddDialog(QWidget* parent)
     message->setMinimumWidth(300);
     row->addWidget(message, 1);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_cancel = new QPushButton(pdfutilityframework::localizedString(QStringLiteral("IDS_CANCEL")), this);
-    m_add = new QPushButton(pdfutilityframework::localizedString(QStringLiteral("IDS_ADD_DIALOG_ADD")), this);
-    m_add->setDefault(true);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_add);
-    layout->addLayout(buttons);
+    const dialogbuttonrow::Buttons buttons =
+        dialogbuttonrow::make(this, pdfutilityframework::localizedString("IDS_ADD_DIALOG_ADD"));
+    m_cancel = buttons.cancel;
+    m_add = buttons.defaultButton;
+    layout->addLayout(buttons.row);
 }

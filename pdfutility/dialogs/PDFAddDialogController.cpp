@@ -1,10 +1,10 @@
 #include "pdfutility/dialogs/PDFAddDialogController.h"
 
+#include "common/ui/MessageUtility.h"
 #include "common/util/FileUtility.h"
 #include "pdfutility/PdfUtilityFramework.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
-#include "pdfutility/support/DialogSupport.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StandardFolders.h"
 
@@ -13,10 +13,11 @@
 #include <QPushButton>
 
 PDFAddDialogController::PDFAddDialogController()
-    : m_window(std::make_unique<PDFAddDialog>())
 {
-    QObject::connect(m_window->addButton(), &QPushButton::clicked, m_window.get(), [this] { selectAddButtonAction(); });
-    QObject::connect(m_window->cancelButton(), &QPushButton::clicked, m_window.get(), [this] { cancelButtonAction(); });
+    setWindow(std::make_unique<PDFAddDialog>());
+    PDFAddDialog* dialog = window();
+    QObject::connect(dialog->addButton(), &QPushButton::clicked, dialog, [this] { selectAddButtonAction(); });
+    QObject::connect(dialog->cancelButton(), &QPushButton::clicked, dialog, [this] { cancelButtonAction(); });
 }
 
 PDFAddDialogController::~PDFAddDialogController() = default;
@@ -24,38 +25,31 @@ PDFAddDialogController::~PDFAddDialogController() = default;
 void PDFAddDialogController::showWindow()
 {
     QApplication::beep();
-    m_resultCode = 0;
-    m_resultCode = pdfdialog::runModal(m_window.get(), m_parentWindow, m_centering);
-}
-
-void PDFAddDialogController::endModal(int code)
-{
-    m_resultCode = code;
-    m_window->done(code);
+    ModalWindowController::showWindow();
 }
 
 void PDFAddDialogController::cancel()
 {
     platform::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(kCancelNotification),
-                                                                   m_window.get());
-    endModal(0);
+                                                                   window());
+    stopModalWithCode(0);
 }
 
 void PDFAddDialogController::cancelButtonAction()
 {
     cancel();
-    m_window->hide();
+    window()->hide();
 }
 
 void PDFAddDialogController::selectAddButtonAction()
 {
-    QFileDialog chooser(m_window.get(), pdfutilityframework::localizedString(QStringLiteral("IDS_MSG_OPENPANEL_TITLE")));
+    QFileDialog chooser(window(), pdfutilityframework::localizedString(QStringLiteral("IDS_MSG_OPENPANEL_TITLE")));
     chooser.setObjectName(QStringLiteral("PDFAddOpenPanel"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setOption(QFileDialog::ReadOnly); // no folder creation
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setNameFilter(QStringLiteral("PDF (*.pdf *.PDF)"));
-    const QString start = m_window->openPath();
+    const QString start = window()->openPath();
     chooser.setDirectory(start.isEmpty() ? platform::StandardFolders::homeFolder() : start);
     if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
         const QString path = chooser.selectedFiles().constFirst();
@@ -73,13 +67,13 @@ void PDFAddDialogController::selectAddButtonAction()
                 message = QStringLiteral("IDS_ZNVEX_MSG_105");
         }
         if (message.isEmpty()) {
-            m_window->setSelectedPDFFilePath(path);
-            endModal(1);
+            window()->setSelectedPDFFilePath(path);
+            stopModalWithCode(1);
             return;
         }
-        pdfdialog::showMessage(pdfutilityframework::localizedString(message),
-                               pdfutilityframework::localizedString(QStringLiteral("IDS_OK")), QString(),
-                               pdfdialog::kIconWarning, nullptr);
+        MessageUtility::showMessage(pdfutilityframework::localizedString(message),
+                                    pdfutilityframework::localizedString(QStringLiteral("IDS_OK")), QString(), QString(),
+                                    MessageUtility::kIconWarning, nullptr);
     }
     cancel();
 }

@@ -1,33 +1,25 @@
 #include "pdfutility/dialogs/PDFSaveOptionPanel.h"
 
 #include "pdfutility/PdfUtilityFramework.h"
+#include "pdfutility/dialogs/DialogButtonRow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-QString text(const char* key)
-{
-    return pdfutilityframework::localizedString(QString::fromLatin1(key));
-}
-
-} // namespace
+using pdfutilityframework::localizedString;
 
 PDFSaveOptionPanel::PDFSaveOptionPanel(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PDFSaveOptionPanel"));
     auto* grid = new QGridLayout(this);
-    m_searchablePDF = new QCheckBox(text("IDS_OPTION_SEARCHABLE"), this);
+    m_searchablePDF = new QCheckBox(localizedString("IDS_OPTION_SEARCHABLE"), this);
     grid->addWidget(m_searchablePDF, 0, 0, 1, 3);
-    m_languageLabel = new QLabel(text("IDS_OPTION_LANGUAGE"), this);
+    m_languageLabel = new QLabel(localizedString("IDS_OPTION_LANGUAGE"), this);
     grid->addWidget(m_languageLabel, 1, 0);
     m_language = new QComboBox(this);
     // Item tags are the OCR language codes of the scan settings.
@@ -39,26 +31,22 @@ PDFSaveOptionPanel::PDFSaveOptionPanel(QWidget* parent)
     for (const auto& [code, name] : languages)
         m_language->addItem(QString::fromUtf8(name), code);
     grid->addWidget(m_language, 1, 1, 1, 2);
-    m_rotate = new QCheckBox(text("IDS_OPTION_ROTATE"), this);
+    m_rotate = new QCheckBox(localizedString("IDS_OPTION_ROTATE"), this);
     grid->addWidget(m_rotate, 2, 0, 1, 3);
-    m_tiltCorrect = new QCheckBox(text("IDS_OPTION_TILT"), this);
+    m_tiltCorrect = new QCheckBox(localizedString("IDS_OPTION_TILT"), this);
     grid->addWidget(m_tiltCorrect, 3, 0, 1, 3);
-    m_compressionModeLabel = new QLabel(text("IDS_OPTION_COMPRESSION"), this);
+    m_compressionModeLabel = new QLabel(localizedString("IDS_OPTION_COMPRESSION"), this);
     grid->addWidget(m_compressionModeLabel, 4, 0);
-    m_compressionModeNormal = new QRadioButton(text("IDS_OPTION_COMPRESSION_NORMAL"), this);
-    m_compressionModeHigh = new QRadioButton(text("IDS_OPTION_COMPRESSION_HIGH"), this);
+    m_compressionModeNormal = new QRadioButton(localizedString("IDS_OPTION_COMPRESSION_NORMAL"), this);
+    m_compressionModeHigh = new QRadioButton(localizedString("IDS_OPTION_COMPRESSION_HIGH"), this);
     auto* group = new QButtonGroup(this);
     group->addButton(m_compressionModeNormal);
     group->addButton(m_compressionModeHigh);
     m_compressionModeNormal->setChecked(true);
     grid->addWidget(m_compressionModeNormal, 4, 1);
     grid->addWidget(m_compressionModeHigh, 4, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_cancel = new QPushButton(text("IDS_CANCEL"), this);
-    m_ok = new QPushButton(text("IDS_OK"), this);
-    m_ok->setDefault(true);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    const dialogbuttonrow::Buttons buttons = dialogbuttonrow::make(this, localizedString("IDS_OK"));
+    m_cancel = buttons.cancel;
+    m_ok = buttons.defaultButton;
+    grid->addLayout(buttons.row, 5, 0, 1, 3);
 }

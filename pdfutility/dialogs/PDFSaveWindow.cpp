@@ -1,24 +1,21 @@
 #include "pdfutility/dialogs/PDFSaveWindow.h"
 
-#include "controls/textfield/IGXSaveFileNameTextField.h"
+#include "controls/text/IGXSaveFileNameTextField.h"
 #include "pdfutility/PdfUtilityFramework.h"
+#include "pdfutility/dialogs/DialogButtonRow.h"
 #include "pdfutility/save/PDFSaveJob.h"
 #include "platform/core/ClassRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+using pdfutilityframework::localizedString;
 
-QString text(const char* key)
-{
-    return pdfutilityframework::localizedString(QString::fromLatin1(key));
-}
+namespace {
 
 class FileKindPopUp : public QComboBox {
 public:
@@ -42,19 +39,19 @@ void PDFSaveWindow::setFileKindWillPopUp(std::function<void()> handler)
 PDFSaveWindow::PDFSaveWindow(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(text("IDS_SAVE_WINDOW_TITLE"));
+    setWindowTitle(localizedString("IDS_SAVE_WINDOW_TITLE"));
     setObjectName(QStringLiteral("PDFSaveWindow"));
     auto* grid = new QGridLayout(this);
 
-    grid->addWidget(new QLabel(text("IDS_SAVE_FOLDER"), this), 0, 0);
+    grid->addWidget(new QLabel(localizedString("IDS_SAVE_FOLDER"), this), 0, 0);
     m_directoryPath = new QLineEdit(this);
     m_directoryPath->setReadOnly(true);
     m_directoryPath->setMinimumWidth(380);
     grid->addWidget(m_directoryPath, 0, 1);
-    m_browseButton = new QPushButton(text("IDS_SAVE_BROWSE"), this);
+    m_browseButton = new QPushButton(localizedString("IDS_SAVE_BROWSE"), this);
     grid->addWidget(m_browseButton, 0, 2);
 
-    grid->addWidget(new QLabel(text("IDS_SAVE_NAME"), this), 1, 0);
+    grid->addWidget(new QLabel(localizedString("IDS_SAVE_NAME"), this), 1, 0);
     // The name field is the control library's, found by its class name as the window is
     // built; the library must be loaded in the process.
     std::unique_ptr<platform::Object> made =
@@ -71,7 +68,7 @@ PDFSaveWindow::PDFSaveWindow(QWidget* parent)
     m_fileNameEdit->setObjectName(QStringLiteral("fileName"));
     grid->addWidget(m_fileNameEdit, 1, 1, 1, 2);
 
-    grid->addWidget(new QLabel(text("IDS_SAVE_KIND"), this), 2, 0);
+    grid->addWidget(new QLabel(localizedString("IDS_SAVE_KIND"), this), 2, 0);
     m_fileKind = new FileKindPopUp(this);
     const std::pair<int, const char*> kinds[] = {
         {kFileKindJPEG, "IDS_KIND_JPEG"},          {kFileKindTIFF, "IDS_KIND_TIFF"},
@@ -80,20 +77,16 @@ PDFSaveWindow::PDFSaveWindow(QWidget* parent)
         {kFileKindOriginal, "IDS_KIND_ORIGINAL"},
     };
     for (const auto& [tag, key] : kinds)
-        m_fileKind->addItem(text(key), tag);
+        m_fileKind->addItem(localizedString(key), tag);
     grid->addWidget(m_fileKind, 2, 1);
-    m_fileKindSetting = new QPushButton(text("IDS_SAVE_SETTINGS"), this);
+    m_fileKindSetting = new QPushButton(localizedString("IDS_SAVE_SETTINGS"), this);
     grid->addWidget(m_fileKindSetting, 2, 2);
 
-    m_todayDir = new QCheckBox(text("IDS_SAVE_TODAY_DIR"), this);
+    m_todayDir = new QCheckBox(localizedString("IDS_SAVE_TODAY_DIR"), this);
     grid->addWidget(m_todayDir, 3, 1, 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_cancelButton = new QPushButton(text("IDS_CANCEL"), this);
-    m_saveButton = new QPushButton(text("IDS_SAVE_BUTTON"), this);
-    m_saveButton->setDefault(true);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_saveButton);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    const dialogbuttonrow::Buttons buttons = dialogbuttonrow::make(this, localizedString("IDS_SAVE_BUTTON"));
+    m_cancelButton = buttons.cancel;
+    m_saveButton = buttons.defaultButton;
+    grid->addLayout(buttons.row, 4, 0, 1, 3);
 }

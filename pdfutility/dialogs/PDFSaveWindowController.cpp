@@ -1,13 +1,15 @@
 #include "pdfutility/dialogs/PDFSaveWindowController.h"
 
+#include "common/image/CGImageUtility.h"
+#include "common/ui/MessageUtility.h"
+#include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
-#include "controls/textfield/IGXSaveFileNameTextField.h"
+#include "controls/text/IGXSaveFileNameTextField.h"
 #include "pdfutility/PdfUtilityFramework.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
-#include "pdfutility/support/DialogSupport.h"
-#include "pdfutility/support/ImageSupport.h"
+#include "platform/imageio/ImageProperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,17 +54,17 @@ PDFSaveWindowController::PDFSaveWindowController(const QList<PDFSaveInfo>& items
                                                  const QString& baseDirectoryPath)
     : m_itemInfoArray(items),
       m_settings(settings),
-      m_pdfAddDialogController(std::make_unique<PDFAddDialogController>()),
-      m_window(std::make_unique<PDFSaveWindow>())
+      m_pdfAddDialogController(std::make_unique<PDFAddDialogController>())
 {
+    setWindow(std::make_unique<PDFSaveWindow>());
     m_savedPathArray.reserve(items.size());
     if (settings)
         m_localSettings.setSettings(*settings);
     setBaseDirectoryPath(baseDirectoryPath);
-    m_optionPanel = std::make_unique<PDFSaveOptionPanel>(m_window.get());
-    m_jpegSettingPanel = std::make_unique<PDFJPEGSettingPanel>(m_window.get());
+    m_optionPanel = std::make_unique<PDFSaveOptionPanel>(window());
+    m_jpegSettingPanel = std::make_unique<PDFJPEGSettingPanel>(window());
 
-    PDFSaveWindow* w = m_window.get();
+    PDFSaveWindow* w = window();
     QObject::connect(w->saveButton(), &QPushButton::clicked, w, [this] { doOk(); });
     QObject::connect(w->cancelButton(), &QPushButton::clicked, w, [this] { doCancel(); });
     QObject::connect(w->browseButton(), &QPushButton::clicked, w, [this] { browseDirectory(); });
@@ -78,7 +80,7 @@ PDFSaveWindowController::PDFSaveWindowController(const QList<PDFSaveInfo>& items
     // A plain line edit stands in when the control library is missing (see PDFSaveWindow).
     if (!w->fileName())
         QObject::connect(w->fileNameEdit(), &QLineEdit::textEdited, w,
-                         [this](const QString& t) { fileNameTextFieldDidChange(m_window->fileNameEdit(), t); });
+                         [this](const QString& t) { fileNameTextFieldDidChange(window()->fileNameEdit(), t); });
 
     windowDidLoad();
     m_addCancelObserver = platform::NotificationCenter::defaultCenter().addObserver(
@@ -94,8 +96,8 @@ PDFSaveWindowController::PDFSaveWindowController(const QList<PDFSaveInfo>& items
 PDFSaveWindowController::~PDFSaveWindowController()
 {
     platform::NotificationCenter::defaultCenter().removeObservers(this);
-    if (m_window && m_window->fileName())
-        m_window->fileName()->setFileNameDelegate(nullptr);
+    if (window() && window()->fileName())
+        window()->fileName()->setFileNameDelegate(nullptr);
     // The sheets are the window's children: they go before it.
     m_optionPanel.reset();
     m_jpegSettingPanel.reset();
@@ -120,7 +122,7 @@ QString PDFSaveWindowController::firstItemName() const
 
 void PDFSaveWindowController::windowDidLoad()
 {
-    PDFSaveWindow* w = m_window.get();
+    PDFSaveWindow* w = window();
     if (!m_itemInfoArray.isEmpty()) {
         if (baseDirectoryPath().isNull())
             setBaseDirectoryPath(QFileInfo(m_itemInfoArray.constFirst().filePath()).absolutePath());
@@ -140,28 +142,28 @@ void PDFSaveWindowController::windowDidLoad()
 
 bool PDFSaveWindowController::calledFromScan() const
 {
-    return m_window->fileKind()->count() > 2;
+    return window()->fileKind()->count() > 2;
 }
 
 int PDFSaveWindowController::selectedTag() const
 {
-    return m_window->fileKind()->currentData().toInt();
+    return window()->fileKind()->currentData().toInt();
 }
 
 void PDFSaveWindowController::selectFileKindPopUpItem(int tag)
 {
-    const int index = m_window->fileKind()->findData(tag);
+    const int index = window()->fileKind()->findData(tag);
     if (index < 0)
         return;
-    m_window->fileKind()->setCurrentIndex(index);
+    window()->fileKind()->setCurrentIndex(index);
     fileKindPopUpChanged();
 }
 
 void PDFSaveWindowController::deleteFileKindPopUpItem(int tag)
 {
-    const int index = m_window->fileKind()->findData(tag);
+    const int index = window()->fileKind()->findData(tag);
     if (index >= 0)
-        m_window->fileKind()->removeItem(index);
+        window()->fileKind()->removeItem(index);
 }
 
 void PDFSaveWindowController::updateFileKindSettingButton()
@@ -171,12 +173,12 @@ void PDFSaveWindowController::updateFileKindSettingButton()
     case kFileKindPDFPerPage:
     case kFileKindPDFAdd:
     case kFileKindPDFAll:
-        m_window->fileKindSetting()->setEnabled(true);
+        window()->fileKindSetting()->setEnabled(true);
         break;
     case kFileKindTIFF:
     case kFileKindPNG:
     case kFileKindOriginal:
-        m_window->fileKindSetting()->setEnabled(false);
+        window()->fileKindSetting()->setEnabled(false);
         break;
     default:
         break;
@@ -187,17 +189,17 @@ void PDFSaveWindowController::setSaveDirectoryPath()
 {
     const QString base = baseDirectoryPath();
     QString folder = base;
-    if (m_window->todayDir()->isChecked()) {
+    if (window()->todayDir()->isChecked()) {
         const QDate today = QDate::currentDate();
         const QString name = QString::asprintf("%04d_%02d_%02d", today.year(), today.month(), today.day());
         if (FileUtility::isValidPath(base, name, kNameChecks) & kNameChecks) {
-            showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+            showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), MessageUtility::kIconWarning);
             return;
         }
         folder = QDir(base).filePath(name);
     }
-    m_window->directoryPath()->setText(folder);
-    m_window->saveButton()->setEnabled(!(FileUtility::isValidPath(base, QString(), kWritableChecks) & kWritableChecks));
+    window()->directoryPath()->setText(folder);
+    window()->saveButton()->setEnabled(!(FileUtility::isValidPath(base, QString(), kWritableChecks) & kWritableChecks));
 }
 
 void PDFSaveWindowController::todayDirChangeAction()
@@ -219,15 +221,16 @@ int PDFSaveWindowController::getImageError(const PDFSaveInfo& item)
             VWNWUtility::releaseNativeDRTIMG(record);
         }
     } else {
+        // The resolution is the file's own (72 where it names none), never a reader's default.
         QVariantMap metadata;
-        const QImage image = pdfimage::load(item.filePath(), &metadata);
+        const QImage image = CGImageUtility::newCGImageAtPath(item.filePath(), &metadata);
         if (!image.isNull()) {
             width = image.width();
             height = image.height();
-            const QSize dpi = pdfimage::resolution(metadata);
-            xdpi = dpi.width();
-            ydpi = dpi.height();
-            bilevel = image.depth() == 1;
+            const QSizeF dpi = CGImageUtility::getResolution(metadata);
+            xdpi = int(std::lround(dpi.width()));
+            ydpi = int(std::lround(dpi.height()));
+            bilevel = metadata.value(platform::imageprops::kDepth).toInt() == 1;
         }
     }
     int word = bilevel ? 0x1 : 0;
@@ -241,7 +244,7 @@ int PDFSaveWindowController::getImageError(const PDFSaveInfo& item)
 void PDFSaveWindowController::setLabelGrey(QWidget* label, bool grey)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, grey ? QColor(Qt::gray) : m_window->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, grey ? QColor(Qt::gray) : window()->palette().color(QPalette::WindowText));
     label->setPalette(palette);
 }
 
@@ -273,12 +276,12 @@ void PDFSaveWindowController::setQualityAndDetailState()
 
 void PDFSaveWindowController::fileKindPopUpWillChanging()
 {
-    m_beforeChangeIndex = m_window->fileKind()->currentIndex();
+    m_beforeChangeIndex = window()->fileKind()->currentIndex();
 }
 
 void PDFSaveWindowController::fileKindPopUpChanged()
 {
-    PDFSaveWindow* w = m_window.get();
+    PDFSaveWindow* w = window();
     const int index = w->fileKind()->currentIndex();
     if (m_beforeChangeIndex == index)
         return;
@@ -322,7 +325,7 @@ void PDFSaveWindowController::fileKindPopUpChanged()
 
 void PDFSaveWindowController::pdfAddCancel()
 {
-    QComboBox* kinds = m_window->fileKind();
+    QComboBox* kinds = window()->fileKind();
     const int addIndex = kinds->currentIndex();
     if (m_beforeChangeIndex >= 0 && m_beforeChangeIndex < kinds->count())
         kinds->setCurrentIndex(m_beforeChangeIndex);
@@ -334,7 +337,7 @@ void PDFSaveWindowController::fileNameTextFieldDidChange(QLineEdit*, const QStri
 {
     const QString name = GXHelper::correctFileName(fileName);
     const bool writable = !(FileUtility::isValidPath(baseDirectoryPath(), QString(), kWritableChecks) & kWritableChecks);
-    m_window->saveButton()->setEnabled(!name.isEmpty() && writable);
+    window()->saveButton()->setEnabled(!name.isEmpty() && writable);
     if (selectedTag() != kFileKindPDFAdd)
         m_backupFileName = name;
     m_fileNemeChanged = true;
@@ -415,12 +418,12 @@ void PDFSaveWindowController::sheetDidEnd(QDialog* sheet, int returnCode)
 
 void PDFSaveWindowController::browseDirectory()
 {
-    QFileDialog chooser(m_window.get());
+    QFileDialog chooser(window());
     chooser.setObjectName(QStringLiteral("PDFSaveFolderPanel"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);
-    const QString start = m_window->directoryPath()->text();
+    const QString start = window()->directoryPath()->text();
     chooser.setDirectory(start.isEmpty() ? QStringLiteral("/") : start);
     if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
         setBaseDirectoryPath(chooser.selectedFiles().constFirst());
@@ -428,21 +431,9 @@ void PDFSaveWindowController::browseDirectory()
     }
 }
 
-void PDFSaveWindowController::showWindow()
-{
-    m_resultCode = 0;
-    m_resultCode = pdfdialog::runModal(m_window.get(), m_parentWindow, m_centering);
-}
-
-void PDFSaveWindowController::endModal(int code)
-{
-    m_resultCode = code;
-    m_window->done(code);
-}
-
 void PDFSaveWindowController::doCancel()
 {
-    endModal(0);
+    stopModalWithCode(0);
 }
 
 bool PDFSaveWindowController::checkAvailable(const QString& path)
@@ -452,27 +443,27 @@ bool PDFSaveWindowController::checkAvailable(const QString& path)
 
 void PDFSaveWindowController::showErrorMessage(const QString& key, int iconType)
 {
-    pdfdialog::showMessage(text(key), text(QStringLiteral("IDS_OK")), QString(), iconType, nullptr);
+    MessageUtility::showMessage(text(key), text(QStringLiteral("IDS_OK")), QString(), QString(), iconType, nullptr);
 }
 
 void PDFSaveWindowController::showErrorMessage(const QString& key, const QString& param1, int iconType)
 {
     QString message = text(key);
     message.replace(QLatin1String("%1"), param1);
-    pdfdialog::showMessage(message, text(QStringLiteral("IDS_OK")), QString(), iconType, nullptr);
+    MessageUtility::showMessage(message, text(QStringLiteral("IDS_OK")), QString(), QString(), iconType, nullptr);
 }
 
 void PDFSaveWindowController::showErrorMessageAtPDFSaveErrorID(int error)
 {
     switch (error) {
     case kPDFSaveErrorDiskFull:
-        showErrorMessage(QStringLiteral("IDS_ERROR_MSG_DISK_SPACE"), pdfdialog::kIconCritical);
+        showErrorMessage(QStringLiteral("IDS_ERROR_MSG_DISK_SPACE"), MessageUtility::kIconCritical);
         break;
     case kPDFSaveErrorFailed:
-        showErrorMessage(QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), pdfdialog::kIconWarning);
+        showErrorMessage(QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), MessageUtility::kIconWarning);
         break;
     case kPDFSaveErrorTooLong:
-        showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+        showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), MessageUtility::kIconWarning);
         break;
     default:
         break;
@@ -498,16 +489,16 @@ std::optional<QList<PDFSaveInfo>> PDFSaveWindowController::getValidItemArray(con
     if (remaining.isEmpty()) {
         showErrorMessage(calledFromScan ? QStringLiteral("IDS_ERROR_INVALID_IMAGES_ALL")
                                         : QStringLiteral("IDS_ERROR_DELETED_IMAGES"),
-                         pdfdialog::kIconWarning);
+                         MessageUtility::kIconWarning);
         return std::nullopt;
     }
     if (invalidCount == remaining.size()) {
-        showErrorMessage(QStringLiteral("IDS_ERROR_INVALID_IMAGES_ALL"), pdfdialog::kIconWarning);
+        showErrorMessage(QStringLiteral("IDS_ERROR_INVALID_IMAGES_ALL"), MessageUtility::kIconWarning);
         return std::nullopt;
     }
     if (!dropped && invalidCount == 0)
         return remaining;
-    showErrorMessage(QStringLiteral("IDS_ERROR_ADD_THUMBNAIL"), pdfdialog::kIconWarning);
+    showErrorMessage(QStringLiteral("IDS_ERROR_ADD_THUMBNAIL"), MessageUtility::kIconWarning);
     QList<PDFSaveInfo> usable;
     for (qsizetype i = 0; i < remaining.size(); ++i) {
         if (!invalid.at(i))
@@ -522,16 +513,16 @@ bool PDFSaveWindowController::validateWindow(const QString& folder, const QStrin
     const QString name = GXHelper::correctFileName(fileName);
     const quint32 failed = FileUtility::isValidPath(folder, name, kPathNameLength | kPathNameCharacters | kPathLength);
     if (failed & kNameChecks) {
-        showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+        showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), MessageUtility::kIconWarning);
         return false;
     }
     if (failed & kPathNameCharacters) {
-        showErrorMessage(QStringLiteral("IDS_ERROR4_MSG_11"), pdfdialog::kIconWarning);
+        showErrorMessage(QStringLiteral("IDS_ERROR4_MSG_11"), MessageUtility::kIconWarning);
         return false;
     }
     QDir().mkpath(folder);
     if (!FileUtility::hasPermission(baseDirectory, 2)) {
-        showErrorMessage(QStringLiteral("IDS_ERROR4_MSG_3"), pdfdialog::kIconWarning);
+        showErrorMessage(QStringLiteral("IDS_ERROR4_MSG_3"), MessageUtility::kIconWarning);
         return false;
     }
     return true;
@@ -539,7 +530,7 @@ bool PDFSaveWindowController::validateWindow(const QString& folder, const QStrin
 
 void PDFSaveWindowController::doOk()
 {
-    PDFSaveWindow* w = m_window.get();
+    PDFSaveWindow* w = window();
     const bool scan = calledFromScan();
     const std::optional<QList<PDFSaveInfo>> valid = getValidItemArray(m_itemInfoArray, scan);
     if (!valid)
@@ -565,10 +556,10 @@ void PDFSaveWindowController::doOk()
         return;
     if (scan && (tag == kFileKindJPEG || isPdfKind(tag))) {
         for (const PDFSaveInfo& item : usable) {
-            if (pdfimage::hasSixteenBitComponents(item.filePath())) {
-                if (pdfdialog::showMessage(text(QStringLiteral("IDS_MSG_48BIT16BIT_TO_24BIT8BIT")),
-                                           text(QStringLiteral("IDS_OK")), text(QStringLiteral("IDS_ZNVEX_MSG_19")),
-                                           pdfdialog::kIconWarning, nullptr)
+            if (CGImageUtility::checkImageBitsPerPixel(item.filePath())) {
+                if (MessageUtility::showMessage(text(QStringLiteral("IDS_MSG_48BIT16BIT_TO_24BIT8BIT")),
+                                                text(QStringLiteral("IDS_OK")), text(QStringLiteral("IDS_ZNVEX_MSG_19")),
+                                                QString(), MessageUtility::kIconWarning, nullptr)
                     != 1)
                     return;
                 break;
@@ -593,14 +584,14 @@ void PDFSaveWindowController::doOk()
             for (const PDFSaveInfo& item : usable) {
                 pages += (scan && isPdf(item.filePath())) ? std::max(0, VWNWUtility::pdfPageNum(item.filePath())) : 1;
                 if (pages >= 100) {
-                    showErrorMessage(QStringLiteral("IDS_ZNVEX_MSG_106"), pdfdialog::kIconWarning);
+                    showErrorMessage(QStringLiteral("IDS_ZNVEX_MSG_106"), MessageUtility::kIconWarning);
                     return;
                 }
             }
         }
         for (const PDFSaveInfo& item : usable) {
             if (DRFCaptureUtility::isValidSizeAtPath(item.filePath(), item.pdfPageNum(), true) & 0x1) {
-                showErrorMessage(QStringLiteral("IDS_ZNVEX_MSG_105"), pdfdialog::kIconWarning);
+                showErrorMessage(QStringLiteral("IDS_ZNVEX_MSG_105"), MessageUtility::kIconWarning);
                 return;
             }
         }
@@ -609,7 +600,7 @@ void PDFSaveWindowController::doOk()
                                                  : w->fileNameEdit()->text())
             + QStringLiteral(".pdf");
         if (FileUtility::isValidPath(folder, pdfName, kNameChecks) & kNameChecks) {
-            showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), pdfdialog::kIconWarning);
+            showErrorMessage(QStringLiteral("IDS_MSG_TOO_LONG_PATH_OR_FILENAME"), MessageUtility::kIconWarning);
             return;
         }
         pdfPath = QDir(folder).filePath(pdfName);
@@ -644,7 +635,7 @@ void PDFSaveWindowController::doOk()
     m_localSettings.setTodayDir(w->todayDir()->isChecked());
     if (m_settings)
         m_settings->setSettings(m_localSettings);
-    endModal(ok ? 1 : 0);
+    stopModalWithCode(ok ? 1 : 0);
 }
 
 void PDFSaveWindowController::saveWithoutSaveDialog(const QList<PDFSaveInfo>& items, const QString& folder,
@@ -670,29 +661,65 @@ void PDFSaveWindowController::saveWithoutSaveDialog(const QList<PDFSaveInfo>& it
     doSaveTo(QString(), dictionary, count, false, owner);
 }
 
+namespace {
+
+// What the progress window's worker runs: the job with the values at OK, on its dictionary.
+struct SaveRun {
+    PDFSaveJob* job = nullptr;
+    PDFSaveJobDictionary* dictionary = nullptr;
+    IPDFSaveWindowControllerDelegate* delegate = nullptr;
+};
+
+// The progress window as the job sees it: the record's cancel flag, and the window's
+// indicator and first message line, which the controller moves to the main thread.
+class WorkerProgress : public PDFSaveJobProgress {
+public:
+    explicit WorkerProgress(MessageWindowWorkerArgument* args)
+        : m_args(args)
+    {
+    }
+    bool canceled() const override { return m_args->canceled(); }
+    void incrementIndicator() override
+    {
+        if (MessageWindowController* window = m_args->controller())
+            window->incrementIndicator();
+    }
+    void setMessage1(const QString& message) override
+    {
+        if (MessageWindowController* window = m_args->controller())
+            window->setTitle(QString(), message, QString());
+    }
+
+private:
+    MessageWindowWorkerArgument* m_args;
+};
+
+} // namespace
+
 bool PDFSaveWindowController::doSaveTo(const QString& pdfPath, PDFSaveJobDictionary& dictionary, int saveFileCount,
                                        bool byPDF, QWidget* owner)
 {
     // The job works on the values at OK; the window is hidden and not edited meanwhile.
     PDFSaveJob job;
-    job.fileName = m_window->fileNameEdit()->text();
+    job.fileName = window()->fileNameEdit()->text();
     job.useSourceName = m_useSourceName;
     job.localSettings.setSettings(m_localSettings);
     job.cacheDirPath = m_cacheDirPath;
     dictionary.returnCode = kPDFSaveErrorNone;
-    IPDFSaveWindowControllerDelegate* delegate = m_delegate;
-    bool finished = false;
-    pdfdialog::runWithProgress(owner, saveFileCount, PDFSaveJob::progressMessage(0, saveFileCount),
-                               [&](PDFSaveJobProgress* progress) {
-                                   if (delegate)
-                                       delegate->saveWindowControllerProcessStart();
-                                   job.run(dictionary, progress);
-                                   if (delegate)
-                                       delegate->saveWindowControllerProcessEnd();
-                                   finished = true;
-                               });
-    if (!finished && dictionary.returnCode == kPDFSaveErrorNone)
+
+    MessageWindowController progress;
+    progress.setParentWindow(owner);
+    progress.setIndicatorMinValue(0);
+    progress.setIndicatorMaxValue(saveFileCount);
+    progress.setIndicatorCurrentValue(0);
+    progress.showIndicator(saveFileCount > 1);
+    progress.setTitle(QString(), PDFSaveJob::progressMessage(0, saveFileCount), QString());
+    SaveRun run{&job, &dictionary, m_delegate};
+    progress.runModalWithDelegate(this, &run);
+    // Work that never ran or broke off is a failed save, whatever it had set.
+    if (progress.failed() && dictionary.returnCode == kPDFSaveErrorNone)
         dictionary.returnCode = kPDFSaveErrorFailed;
+
     m_savedPathArray.append(job.savedPathArray);
     if (byPDF && dictionary.saveInfo) {
         m_exopenOption = dictionary.saveInfo->exopenOption();
@@ -704,4 +731,17 @@ bool PDFSaveWindowController::doSaveTo(const QString& pdfPath, PDFSaveJobDiction
         return false;
     }
     return true;
+}
+
+void PDFSaveWindowController::messageWindowDoWork(MessageWindowController*, MessageWindowWorkerArgument* args)
+{
+    const auto* run = std::any_cast<SaveRun*>(&args->argument());
+    if (!run || !*run)
+        return;
+    WorkerProgress progress(args);
+    if ((*run)->delegate)
+        (*run)->delegate->saveWindowControllerProcessStart();
+    (*run)->job->run(*(*run)->dictionary, &progress);
+    if ((*run)->delegate)
+        (*run)->delegate->saveWindowControllerProcessEnd();
 }

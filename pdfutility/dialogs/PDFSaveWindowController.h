@@ -9,7 +9,9 @@
 // 1, savedPathArray, baseDirectoryPath and the PDF values.
 #pragma once
 
-#include "controls/textfield/GXFileNameTextFieldDelegate.h"
+#include "common/ui/MessageWindowWorkerArgument.h"
+#include "common/ui/ModalWindowController.h"
+#include "controls/text/GXFileNameTextFieldDelegate.h"
 #include "pdfutility/dialogs/PDFAddDialogController.h"
 #include "pdfutility/dialogs/PDFJPEGSettingPanel.h"
 #include "pdfutility/dialogs/PDFSaveOptionPanel.h"
@@ -20,7 +22,6 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -35,7 +36,9 @@ public:
     virtual void saveWindowControllerProcessEnd() {}
 };
 
-class PDFSaveWindowController : public GXFileNameTextFieldDelegate {
+class PDFSaveWindowController : public ModalWindowController,
+                                 public GXFileNameTextFieldDelegate,
+                                 public IMessageWindowDelegate {
 public:
     // `settings` is not owned; it receives the dialog's values after a save.
     PDFSaveWindowController(const QList<PDFSaveInfo>& items, PDFSaveSettings* settings,
@@ -44,7 +47,7 @@ public:
     PDFSaveWindowController(const PDFSaveWindowController&) = delete;
     PDFSaveWindowController& operator=(const PDFSaveWindowController&) = delete;
 
-    PDFSaveWindow* window() const { return m_window.get(); }
+    PDFSaveWindow* window() const { return static_cast<PDFSaveWindow*>(ModalWindowController::window()); }
     PDFSaveOptionPanel* optionPanel() const { return m_optionPanel.get(); }
     PDFJPEGSettingPanel* jpegSettingPanel() const { return m_jpegSettingPanel.get(); }
     PDFAddDialogController* pdfAddDialogController() const { return m_pdfAddDialogController.get(); }
@@ -71,11 +74,8 @@ public:
     bool useSourceName() const { return m_useSourceName; }
     const PDFSaveSettings& localSettings() const { return m_localSettings; }
 
-    void setParentWindow(QWidget* parent) { m_parentWindow = parent; }
-    void setCentering(bool centering) { m_centering = centering; }
-    // Runs the dialog modally; resultCode is 1 after a save whose job reported no error.
-    void showWindow();
-    int resultCode() const { return m_resultCode; }
+    // showWindow runs the dialog modally; resultCode is 1 after a save whose job reported no
+    // error, 0 after Cancel or a failed job.
 
     void saveWithoutSaveDialog(const QList<PDFSaveInfo>& items, const QString& folder, QWidget* owner);
 
@@ -109,13 +109,14 @@ public:
     // Runs the job under the progress window; true when it reported no error.
     bool doSaveTo(const QString& pdfPath, PDFSaveJobDictionary& dictionary, int saveFileCount, bool byPDF,
                   QWidget* owner);
+    // The progress window's worker: runs the job of the record's argument.
+    void messageWindowDoWork(MessageWindowController* controller, MessageWindowWorkerArgument* args) override;
 
 private:
     void windowDidLoad();
     void setQualityAndDetailState();
     void sheetDidEnd(QDialog* sheet, int returnCode);
     void pdfAddCancel();
-    void endModal(int code);
     QString firstItemName() const;
     void setLabelGrey(QWidget* label, bool grey);
 
@@ -138,10 +139,5 @@ private:
     QString m_saveFileName;
     bool m_fileNemeChanged = false;
     QString m_backupFileName;
-
-    std::unique_ptr<PDFSaveWindow> m_window;
-    QPointer<QWidget> m_parentWindow;
-    bool m_centering = false;
-    int m_resultCode = 0;
     platform::ObserverId m_addCancelObserver = 0;
 };

@@ -1,10 +1,11 @@
 #include "pdfutility/save/PDFSaveJob.h"
 
+#include "common/image/CGImageUtility.h"
 #include "common/util/FileUtility.h"
 #include "pdfutility/PdfUtilityFramework.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
-#include "pdfutility/support/ImageSupport.h"
+#include "platform/imageio/ImageProperties.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,13 +38,35 @@ bool taken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-const char* formatOfKind(int fileKind)
+namespace ip = platform::imageprops;
+
+// The image layer's type identifier of an image kind; null for the other kinds.
+QString typeOfKind(int fileKind)
 {
     switch (fileKind) {
-    case kFileKindJPEG: return "jpg";
-    case kFileKindTIFF: return "tif";
-    case kFileKindPNG: return "png";
-    default: return nullptr;
+    case kFileKindJPEG: return ip::kTypeJPEG;
+    case kFileKindTIFF: return ip::kTypeTIFF;
+    case kFileKindPNG: return ip::kTypePNG;
+    default: return QString();
+    }
+}
+
+// EXIF orientation of an item's turn (modulo 360, sign kept): 90/-270 -> 8, 180/-180 -> 3,
+// 270/-90 -> 6, anything else 1.
+int orientationOfAngle(int angle)
+{
+    switch (angle % 360) {
+    case 90:
+    case -270:
+        return 8;
+    case 180:
+    case -180:
+        return 3;
+    case 270:
+    case -90:
+        return 6;
+    default:
+        return 1;
     }
 }
 
@@ -61,6 +84,15 @@ void setError(int* err, int code)
 {
     if (err)
         *err = code;
+}
+
+// The save error of a write: a failure that the writer gave no reason for still fails.
+int writeError(bool ok, const FileError& error)
+{
+    if (ok)
+        return kPDFSaveErrorNone;
+    const int mapped = PDFSaveJob::nsErrorToPDFSaveError(error);
+    return mapped == kPDFSaveErrorNone ? kPDFSaveErrorFailed : mapped;
 }
 
 } // namespace
@@ -145,7 +177,7 @@ bool PDFSaveJob::checkAvailable(const QString& path)
         return false;
     if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf"))
         return VWNWUtility::isDRFPDF(path);
-    return pdfimage::tryDecode(path);
+    return CGImageUtility::tryDecode(path);
 }
 
 int PDFSaveJob::checkSrcPDFSaveInfos(const QList<PDFSaveInfo>& sources)
@@ -176,6 +208,17 @@ int PDFSaveJob::nsErrorToPDFSaveError(int code)
     if (code == 0)
         return kPDFSaveErrorNone;
     return code == 640 ? kPDFSaveErrorDiskFull : kPDFSaveErrorFailed;
+}
+
+int PDFSaveJob::nsErrorToPDFSaveError(const FileError& error)
+{
+    if (error.code == 0)
+        return kPDFSaveErrorNone;
+    if (error.domain == QLatin1String(FileError::kFileDomain))
+        return nsErrorToPDFSaveError(int(error.code));
+    const int code = FileUtility::changeErrCode(error);
+    return code == FileUtility::kErrNoSpace || code == FileUtility::kErrQuota ? kPDFSaveErrorDiskFull
+                                                                               : kPDFSaveErrorFailed;
 }
 
 int PDFSaveJob::drfCaptureSaveErrorToPDFSaveError(int error)
@@ -220,26 +263,37 @@ void PDFSaveJob::reportFile(PDFSaveJobProgress* progress, int done, int total, c
 bool PDFSaveJob::doSaveImageToFileType(const PDFSaveInfo& item, const QString& path, int fileKind, int* err) const
 {
     setError(err, kPDFSaveErrorNone);
-    QImage image = pdfimage::load(item.filePath(), nullptr);
-    if (image.isNull()) {
+    const QString type = typeOfKind(fileKind);
+    QImage image = CGImageUtility::newCGImageAtPath(item.filePath(), nullptr);
+    if (image.isNull() || type.isNull()) {
         setError(err, kPDFSaveErrorFailed);
         return false;
     }
     if (!item.trimmingRect().isNull()) {
-        image = pdfimage::trimmed(image, item.trimmingRect(), image.height());
+        image = CGImageUtility::newTrimmedCGImage(image, item.trimmingRect(), image.height());
         if (image.isNull()) {
             setError(err, kPDFSaveErrorFailed);
             return false;
         }
     }
+    QVariantMap metadata = CGImageUtility::appMergedMetadataWithPath(item.filePath(), true);
     // The pixels carry the user's turn; the written file says orientation 1.
-    const int orientation = pdfimage::orientationOfAngle(item.angle());
-    if (orientation != 1)
-        image = pdfimage::oriented(image, orientation);
-    int code = 0;
-    const bool ok = pdfimage::save(image, path, formatOfKind(fileKind),
-                                   getJpegQualityValue(localSettings.jpegCompressionMode()), &code);
-    setError(err, nsErrorToPDFSaveError(ok ? 0 : code));
+    const int orientation = orientationOfAngle(item.angle());
+    if (orientation != 1) {
+        const QImage turned = CGImageUtility::newExifOrientedCGImage(image, orientation);
+        if (turned.isNull()) {
+            setError(err, kPDFSaveErrorFailed);
+            return false;
+        }
+        image = turned;
+        metadata = CGImageUtility::newOrientationMetadata(metadata, 1);
+    }
+    FileError error;
+    const bool ok = type == ip::kTypeJPEG
+        ? CGImageUtility::saveToJPEG(image, path, metadata, item.filePath(),
+                                     getJpegQualityValue(localSettings.jpegCompressionMode()), &error)
+        : CGImageUtility::saveToOriginalPath(image, path, type, metadata, item.filePath(), &error);
+    setError(err, writeError(ok, error));
     return ok;
 }
 
@@ -249,8 +303,8 @@ void PDFSaveJob::saveToImageFile(const PDFSaveJobDictionary& dictionary, int fil
     if (!err)
         return;
     *err = kPDFSaveErrorNone;
-    const char* format = formatOfKind(fileKind);
-    if (!format)
+    const QString type = typeOfKind(fileKind);
+    if (type.isNull())
         return;
     const QString extension = extensionOfKind(fileKind);
     const QString folder = dictionary.directoryPath;
@@ -285,14 +339,18 @@ void PDFSaveJob::saveToImageFile(const PDFSaveJobDictionary& dictionary, int fil
             ok = doSaveImageToFileType(source, target, fileKind, err);
         } else {
             // Each file in a scope of its own: one page's pixels are gone before the next.
-            const QImage page = VWNWUtility::newCGImageFromPDF(source.filePath(), source.pdfPageNum(), nullptr);
+            QVariantMap metadata;
+            const QImage page = VWNWUtility::newCGImageFromPDF(source.filePath(), source.pdfPageNum(), &metadata);
             if (page.isNull()) {
                 *err = kPDFSaveErrorFailed;
                 return;
             }
-            int code = 0;
-            ok = pdfimage::save(page, target, format, getJpegQualityValue(localSettings.jpegCompressionMode()), &code);
-            *err = nsErrorToPDFSaveError(ok ? 0 : code);
+            FileError error;
+            ok = type == ip::kTypeJPEG
+                ? CGImageUtility::saveToJPEG(page, target, metadata, QString(),
+                                             getJpegQualityValue(localSettings.jpegCompressionMode()), &error)
+                : CGImageUtility::saveToOrgImgMetadata(page, target, type, metadata, nullptr, &error);
+            *err = writeError(ok, error);
         }
         if (!ok)
             return;

@@ -8,6 +8,7 @@
 // user's cancel through a PDFSaveJobProgress, and lists the files it wrote, in order.
 #pragma once
 
+#include "common/util/FileUtility.h"
 #include "pdfutility/capture/DRFCSaveInfo.h"
 #include "pdfutility/settings/PDFSaveInfo.h"
 #include "pdfutility/settings/PDFSaveSettings.h"
@@ -46,7 +47,8 @@ struct PDFSaveJobDictionary {
     int returnCode = kPDFSaveErrorNone;
 };
 
-// The progress window as the worker sees it.
+// The progress window as the worker sees it. The job's capture jobs ask canceled() before
+// each page.
 class PDFSaveJobProgress {
 public:
     virtual ~PDFSaveJobProgress() = default;
@@ -93,6 +95,8 @@ public:
 
     // A file error code (640 = out of space) and a capture save error as a save error.
     static int nsErrorToPDFSaveError(int code);
+    // A writer's error: out of space or over quota is a full disk.
+    static int nsErrorToPDFSaveError(const FileError& error);
     static int drfCaptureSaveErrorToPDFSaveError(int error);
     static float getJpegQualityValue(int jpegCompressionMode);
     QString drfCacheDirPath() const;

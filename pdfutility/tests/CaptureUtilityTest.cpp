@@ -14,10 +14,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -147,6 +152,34 @@ TEST_F(CaptureUtility, LandscapePagesAndUserTurnsKeepTheirPosition)
     EXPECT_LT(upright.width(), upright.height());
     EXPECT_NEAR(lying.width(), upright.height(), 1);
     EXPECT_NEAR(lying.height(), upright.width(), 1);
+}
+
+// Bits per component of the first image on each page of a PDF.
+std::vector<int> pageImageBits(const QString& path)
+{
+    std::vector<int> bits;
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        std::map<std::string, QPDFObjectHandle> images = page.getImages();
+        bits.push_back(images.empty() ? -1 : images.begin()->second.getDict().getKey("/BitsPerComponent").getIntValueAsInt());
+    }
+    return bits;
+}
+
+TEST_F(CaptureUtility, BilevelScansStayOneBitAndGreyOnesEightBits)
+{
+    // The image layer hands one-bit files out as 8-bit grey; the page must still go to the
+    // engine as one bit, which it writes losslessly.
+    QImage page = pdfutiltest::textPage().convertToFormat(QImage::Format_Grayscale8);
+    const QString grey = file(QStringLiteral("grey.png"));
+    ASSERT_TRUE(pdfutiltest::writeImage(page, grey, 300));
+    const QString mono = file(QStringLiteral("mono.png"));
+    ASSERT_TRUE(pdfutiltest::writeImage(page.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), mono, 300));
+    DRFCSaveInfo info = job(file(QStringLiteral("scans.pdf")), 0, {mono, grey});
+    int err = -1;
+    ASSERT_TRUE(DRFCaptureUtility::savePDF(info, QString(), &err));
+    EXPECT_EQ(pageImageBits(info.filepath()), std::vector<int>({1, 8}));
 }
 
 TEST_F(CaptureUtility, ACancelledJobWritesNothingAndSaysSo)

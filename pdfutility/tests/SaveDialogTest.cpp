@@ -3,7 +3,8 @@
 // and the list of written paths.
 #include "pdfutility/dialogs/PDFSaveWindowController.h"
 
-#include "controls/textfield/GXSaveFileNameTextField.h"
+#include "common/ui/AlertPanel.h"
+#include "controls/text/GXSaveFileNameTextField.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "pdfutility/tests/PdfUtilityTestSupport.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -49,15 +49,11 @@ void whenModal(const QString& name, std::function<void(QWidget*)> action)
 // Answers the next alert and records its text.
 void answerAlert(QString* seen, bool firstButton = true)
 {
-    whenModal(QStringLiteral("PDFUtilityAlert"), [seen, firstButton](QWidget* w) {
-        auto* box = static_cast<QMessageBox*>(w);
+    whenModal(QStringLiteral("AlertPanel"), [seen, firstButton](QWidget* w) {
+        auto* panel = static_cast<AlertPanel*>(w);
         if (seen)
-            *seen = box->text();
-        const QList<QAbstractButton*> buttons = box->buttons();
-        QAbstractButton* chosen = buttons.first();
-        for (QAbstractButton* b : buttons)
-            if ((box->buttonRole(b) == QMessageBox::AcceptRole) == firstButton)
-                chosen = b;
+            *seen = panel->messageLabel()->text();
+        QPushButton* chosen = firstButton || !panel->alternateButton() ? panel->defaultButton() : panel->alternateButton();
         chosen->click();
     });
 }
@@ -290,6 +286,26 @@ TEST_F(SaveDialog, LowResolutionSourcesDisableThePdfOptions)
 
     auto fine = dialog({PDFSaveInfo(image(QStringLiteral("scan.png"), 300))});
     EXPECT_TRUE(fine->optionPanel()->searchablePDF()->isEnabled());
+}
+
+TEST_F(SaveDialog, TheFilesOwnResolutionDecidesNotTheReadersDefault)
+{
+    // 96 dpi is what Qt gives a picture whose file names no resolution; here the file says so.
+    auto named = dialog({PDFSaveInfo(image(QStringLiteral("named.png"), 96))});
+    EXPECT_TRUE(named->optionPanel()->searchablePDF()->isEnabled());
+    EXPECT_TRUE(named->optionPanel()->compressionModeHigh()->isEnabled());
+
+    // The same picture without its resolution chunk counts as 72 dpi.
+    const QString path = image(QStringLiteral("unnamed.png"), 96);
+    QByteArray png = testsupport::readFile(path);
+    const qsizetype chunk = png.indexOf("pHYs");
+    ASSERT_GT(chunk, 4);
+    png.remove(chunk - 4, 4 + 4 + 9 + 4);
+    ASSERT_TRUE(testsupport::writeFile(path, png));
+    ASSERT_FALSE(QImage(path).isNull());
+    auto unnamed = dialog({PDFSaveInfo(path)});
+    EXPECT_FALSE(unnamed->optionPanel()->searchablePDF()->isEnabled());
+    EXPECT_FALSE(unnamed->optionPanel()->compressionModeHigh()->isEnabled());
 }
 
 } // namespace

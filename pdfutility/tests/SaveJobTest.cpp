@@ -2,8 +2,11 @@
 // original formats, PDFs per page and for all pages, cancelling and unusable sources.
 #include "pdfutility/save/PDFSaveJob.h"
 
+#include "common/image/CGImageUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "pdfutility/tests/PdfUtilityTestSupport.h"
+#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/ImageSource.h"
 #include "platform/testsupport/TestSupport.h"
 #include "tools/pdf/PdfFixtures.h"
 
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -97,6 +101,85 @@ TEST(SaveJobTables, QualityErrorsAndCacheFolder)
     job.cacheDirPath = QStringLiteral("/tmp/x");
     EXPECT_EQ(job.drfCacheDirPath(), QStringLiteral("/tmp/x/DRF"));
     EXPECT_EQ(PDFSaveJob::progressMessage(2, 5), QStringLiteral("Saving file 2 of 5..."));
+}
+
+TEST(SaveJobTables, WriterErrorsOfAFullDiskAndOthers)
+{
+    struct Case {
+        const char* domain;
+        qint64 code;
+        int expected;
+    };
+    for (const Case& c : {Case{FileError::kPOSIXDomain, 0, 0}, Case{FileError::kPOSIXDomain, 28, 1},
+                          Case{FileError::kPOSIXDomain, 69, 1}, Case{FileError::kPOSIXDomain, 13, 2},
+                          Case{FileError::kFileDomain, 640, 1}, Case{FileError::kFileDomain, 513, 2}}) {
+        FileError error;
+        error.domain = QString::fromLatin1(c.domain);
+        error.code = c.code;
+        EXPECT_EQ(PDFSaveJob::nsErrorToPDFSaveError(error), c.expected) << c.domain << " " << c.code;
+    }
+}
+
+namespace ip = platform::imageprops;
+
+TEST_F(SaveJob, SavedImagesKeepTheSourcesMetadataAndShowAsTheUserTurnedThem)
+{
+    // A camera picture stored 40 x 20 with orientation 6: it shows 20 x 40.
+    QImage stored(40, 20, QImage::Format_RGB32);
+    stored.fill(Qt::white);
+    QVariantMap camera{{ip::kOrientation, 6},
+                       {ip::kTIFFDictionary, QVariantMap{{ip::kTIFFMake, QStringLiteral("Cam")}, {ip::kTIFFOrientation, 6}}},
+                       {ip::kExifDictionary, QVariantMap{{ip::kExifDateTimeOriginal, QStringLiteral("2019:05:04 10:11:12")}}}};
+    const QString photo = home.file(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(CGImageUtility::saveTo(stored, photo, ip::kTypeJPEG, camera, nullptr));
+
+    struct Case {
+        int kind;
+        int angle;
+        QSize shown;
+        int orientation;
+    };
+    for (const Case& c : {Case{kFileKindJPEG, 0, QSize(20, 40), 6}, Case{kFileKindJPEG, 90, QSize(40, 20), 1},
+                          Case{kFileKindTIFF, -90, QSize(40, 20), 1}}) {
+        SCOPED_TRACE(c.angle);
+        QDir(out()).removeRecursively();
+        PDFSaveJob job;
+        job.fileName = QStringLiteral("Out");
+        PDFSaveJobDictionary dict = imageJob(c.kind, {PDFSaveInfo(photo, 0, c.angle)});
+        job.run(dict, nullptr);
+        ASSERT_EQ(dict.returnCode, 0);
+        ASSERT_EQ(job.savedPathArray.size(), 1);
+        const QString written = job.savedPathArray.at(0);
+        EXPECT_EQ(CGImageUtility::newCGImageAtPath(written).size(), c.shown);
+        const auto source = platform::ImageSource::open(written);
+        ASSERT_TRUE(source);
+        const QVariantMap properties = source->properties();
+        EXPECT_EQ(properties.value(ip::kOrientation, 1).toInt(), c.orientation);
+        const QVariantMap tiff = properties.value(ip::kTIFFDictionary).toMap();
+        EXPECT_EQ(tiff.value(ip::kTIFFMake).toString(), QStringLiteral("Cam"));
+        EXPECT_EQ(tiff.value(ip::kTIFFSoftware).toString(), QStringLiteral("Lumeno"));
+        EXPECT_EQ(properties.value(ip::kExifDictionary).toMap().value(ip::kExifDateTimeOriginal).toString(),
+                  QStringLiteral("2019:05:04 10:11:12"));
+    }
+}
+
+TEST_F(SaveJob, SavedImagesKeepTheResolutionOfTheSource)
+{
+    for (const char* name : {"scan.png", "scan.jpg", "scan.tif"}) {
+        const QString source = image(QString::fromLatin1(name));  // 300 dpi
+        for (int kind : {kFileKindJPEG, kFileKindTIFF, kFileKindPNG}) {
+            SCOPED_TRACE(std::string(name) + " kind " + std::to_string(kind));
+            QDir(out()).removeRecursively();
+            PDFSaveJob job;
+            job.fileName = QStringLiteral("Out");
+            PDFSaveJobDictionary dict = imageJob(kind, {PDFSaveInfo(source)});
+            job.run(dict, nullptr);
+            ASSERT_EQ(job.savedPathArray.size(), 1);
+            const auto written = platform::ImageSource::open(job.savedPathArray.at(0));
+            ASSERT_TRUE(written);
+            EXPECT_NEAR(CGImageUtility::getResolution(written->properties()).width(), 300, 0.5);
+        }
+    }
 }
 
 TEST_F(SaveJob, PdfPagesAndImagesAsImageFilesInSequence)

@@ -1,6 +1,7 @@
 #include "platform/corvex/DataBaseConnection.h"
 
 #include "platform/core/SecureFile.h"
+#include "platform/corvex/KeyValue.h"
 #include "platform/corvex/SqliteValue.h"
 
 #include <QFile>
@@ -103,41 +104,6 @@ int codeForSqlite(int rc)
     case SQLITE_TOOBIG:
     case SQLITE_RANGE: return kCorvexInvalidArgument;
     default: return kCorvexError;
-    }
-}
-
-bool keyAsInt64(const QVariant& key, qint64* out)
-{
-    switch (key.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        *out = key.toLongLong();
-        return true;
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const qulonglong v = key.toULongLong();
-        if (v > qulonglong(std::numeric_limits<qint64>::max()))
-            return false;
-        *out = qint64(v);
-        return true;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = key.toDouble();
-        if (!(d >= -9.2e18 && d <= 9.2e18) || double(qint64(d)) != d)
-            return false;
-        *out = qint64(d);
-        return true;
-    }
-    default:
-        return false;
     }
 }
 

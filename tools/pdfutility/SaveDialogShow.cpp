@@ -1,6 +1,6 @@
 // Opens the PDF save dialog over one sample page and, when a file name is given, writes a
 // screenshot of the screen (xwd and convert) a moment later and quits.
-#include "controls/textfield/GXSaveFileNameTextField.h"
+#include "controls/text/GXSaveFileNameTextField.h"
 #include "pdfutility/dialogs/PDFSaveWindowController.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "ziplib/archive/CGXZipArchive.h"
 
+#include "ziplib/support/UByteOrder.h"
 #include "ziplib/support/UFile.h"
 
 #include <cerrno>
@@ -14,28 +15,6 @@
 namespace ziplib {
 
 namespace {
-
-std::uint16_t get16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t get32(const std::uint8_t* p)
-{
-    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-
-void put16(std::uint8_t* p, unsigned v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put32(std::uint8_t* p, std::uint32_t v)
-{
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 // The end record is searched no further back than this from the end (the record plus
 // the longest comment, with some slack).

@@ -3,6 +3,7 @@
 #include "ziplib/engine/QZRCommon.h"
 #include "ziplib/engine/QZRzipDeflate.h"
 #include "ziplib/engine/unQZRzipInflate.h"
+#include "ziplib/support/UByteOrder.h"
 
 #include <cstring>
 
@@ -11,28 +12,6 @@ namespace ziplib {
 namespace {
 
 constexpr std::size_t kPiece = 16384;
-
-std::uint16_t get16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t get32(const std::uint8_t* p)
-{
-    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-
-void put16(std::uint8_t* p, unsigned v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put32(std::uint8_t* p, std::uint32_t v)
-{
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 int appendRecord(UMemory* buffer, const std::uint8_t* record, std::size_t size, const UStringBuilder& name)
 {

@@ -338,6 +338,10 @@ TEST(CGImageUtility, MergedMetadataRules)
     const QVariantMap empty = CGImageUtility::appMergedMetadata({}, false);
     EXPECT_EQ(empty.value(ip::kTIFFDictionary).toMap().value(ip::kTIFFMake).toString(), QStringLiteral("Ralvo"));
     EXPECT_EQ(empty.value(ip::kTIFFDictionary).toMap().value(ip::kTIFFXResolution).toInt(), 72);
+    // Without JFIF density the picture's own resolution stays (pixels per metre read back).
+    const QVariantMap scan = CGImageUtility::appMergedMetadata({{ip::kDPIWidth, 299.9994}, {ip::kDPIHeight, 150.0124}}, false);
+    EXPECT_EQ(scan.value(ip::kTIFFDictionary).toMap().value(ip::kTIFFXResolution).toInt(), 300);
+    EXPECT_EQ(scan.value(ip::kTIFFDictionary).toMap().value(ip::kTIFFYResolution).toInt(), 150);
 
     QVariantMap destination {{QStringLiteral("a"), QVariantMap {{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}}},
                              {QStringLiteral("keep"), 5}};

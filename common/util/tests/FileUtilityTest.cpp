@@ -2,10 +2,14 @@
 // renames, operations that keep what they cannot finish, the trash, sizes, codes and dates.
 #include "common/util/FileUtility.h"
 
+#include "common/image/CGImageUtility.h"
+#include "platform/imageio/ImageProperties.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,8 +28,8 @@ QString name(int bytes)
     return QString(bytes, QLatin1Char('n'));
 }
 
-// A JPEG whose only content is an EXIF segment with the two dates (and no picture: the date
-// reader looks at the markers only).
+// A small real JPEG (Qt's encoder) with an EXIF segment holding the two dates put right after
+// its start marker: the tag reader wants the frame header that follows.
 QByteArray jpegWithDates(const QByteArray& original, const QByteArray& digitized, bool bigEndian = false)
 {
     auto u16 = [&](quint16 v) {
@@ -48,7 +52,14 @@ QByteArray jpegWithDates(const QByteArray& original, const QByteArray& digitized
     tiff += digitized.leftJustified(19, '\0', true) + '\0';
     QByteArray segment = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff;
     const quint16 length = quint16(segment.size() + 2);
-    return QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + segment + QByteArray("\xFF\xD9", 2);
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray body;
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPEG") || !body.startsWith("\xFF\xD8"))
+        return {};
+    return QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + segment + body.mid(2);
 }
 
 } // namespace
@@ -367,6 +378,13 @@ TEST(FileUtility, FileDateIsTheShootingDateWhenItIsUsable)
         return FileUtility::getFileInformationDictionary(f + "/" + file)->value("fileDateTime").toDateTime();
     };
     EXPECT_EQ(dateOf("shot.jpg"), QDateTime(QDate(2015, 1, 16), QTime(13, 45, 10), Qt::LocalTime));
+    // A TIFF's EXIF directory is read the same way.
+    QImage scan(8, 8, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    const QVariantMap exif{{platform::imageprops::kExifDictionary,
+                            QVariantMap{{platform::imageprops::kExifDateTimeOriginal, QStringLiteral("2014:03:02 01:02:03")}}}};
+    ASSERT_TRUE(CGImageUtility::saveTo(scan, f + "/scan.tif", platform::imageprops::kTypeTIFF, exif, nullptr));
+    EXPECT_EQ(dateOf("scan.tif"), QDateTime(QDate(2014, 3, 2), QTime(1, 2, 3), Qt::LocalTime));
     EXPECT_EQ(dateOf("plain.txt"), modified);
     // An original date that says "none" decides: the file's own date, not the digitized one.
     EXPECT_EQ(dateOf("zero.jpg").date(), QFileInfo(f + "/zero.jpg").lastModified().date());

@@ -1,0 +1,230 @@
+// Two measurements of the thumbnail engine, each beside its reference in the same run:
+//  1. Thumbnails (288 pixels) of 1,000 real-size JPEGs made from the wallpaper photographs:
+//     our pipeline (reduced decode, orientation, JPEG entry in the thumbnail cache) on the
+//     grid's load queue with one worker per core, against vipsthumbnail at the same size,
+//     one process per core. Prints both times and the ratio (target: ours <= 1.5 x).
+//  2. A grid of 10,000 items whose thumbnails are cached: the time to scroll one step and
+//     paint the viewport on the offscreen platform, median and worst (targets: 8 and 16 ms).
+//
+//   lumeno-thumbnail-bench [--files N] [--steps N]
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXOperationQueue.h"
+#include "controls/collection/GXThumbnailCollectionViewItem.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "platform/core/TemporaryFolder.h"
+#include "platform/imageio/ImageProperties.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#ifndef LUMENO_SAMPLES_TOOL
+#define LUMENO_SAMPLES_TOOL ""
+#endif
+
+namespace {
+
+QStringList jpegsIn(const QString& folder)
+{
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        files.append(QDir(folder).filePath(name));
+    return files;
+}
+
+QStringList ensureCorpus(const QString& folder, const QString& mode, int count)
+{
+    QStringList files = jpegsIn(folder);
+    if (files.size() >= count)
+        return files.mid(0, count);
+    std::printf("making %d %s JPEGs in %s ...\n", count, qPrintable(mode), qPrintable(folder));
+    std::fflush(stdout);
+    const int rc = QProcess::execute(QStringLiteral(LUMENO_SAMPLES_TOOL), {mode, folder, QString::number(count)});
+    if (rc != 0)
+        return {};
+    return jpegsIn(folder).mid(0, count);
+}
+
+struct ThumbnailOp : GXOperation {
+    QString path;
+    GXThumbnailCacheManager* cache;
+    std::atomic<int>* made;
+    void main() override
+    {
+        const QImage thumbnail = GXThumbnailCollectionViewItemObject::thumbnailOfImageFile(path);
+        if (!thumbnail.isNull() && cache->addImage(thumbnail, platform::imageprops::kTypeJPEG) >= 0)
+            ++*made;
+    }
+};
+
+double ourPipeline(const QStringList& files, int workers, int* made)
+{
+    GXThumbnailCacheManager cache(platform::TemporaryFolder::createFolder(QStringLiteral("bench")), qint64(64) << 20);
+    GXOperationQueue queue;
+    queue.setSuspended(true);
+    queue.setMaxConcurrentOperationCount(workers);
+    std::atomic<int> count {0};
+    for (const QString& path : files) {
+        auto op = std::make_shared<ThumbnailOp>();
+        op->path = path;
+        op->cache = &cache;
+        op->made = &count;
+        queue.addOperation(op);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    queue.setSuspended(false);
+    queue.waitUntilAllOperationsAreFinished();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *made = count;
+    return seconds;
+}
+
+double vipsPipeline(const QString& vips, const QStringList& files, int workers, int* made)
+{
+    const QString out = platform::TemporaryFolder::createFolder(QStringLiteral("vips"));
+    std::vector<QStringList> chunks(static_cast<size_t>(workers));
+    for (int i = 0; i < files.size(); ++i)
+        chunks[size_t(i % workers)].append(files[i]);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& chunk : chunks) {
+        if (chunk.isEmpty())
+            continue;
+        auto process = std::make_unique<QProcess>();
+        QStringList args {QStringLiteral("--size"), QStringLiteral("288x288"), QStringLiteral("-o"),
+                          out + QStringLiteral("/%s.jpg")};
+        args += chunk;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
+        process->setProcessEnvironment(env);
+        process->start(vips, args);
+        processes.push_back(std::move(process));
+    }
+    for (auto& process : processes)
+        process->waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *made = int(QDir(out).entryList({QStringLiteral("*.jpg")}, QDir::Files).size());
+    return seconds;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int files = 1000;
+    int steps = 800;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--files"))
+            files = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--steps"))
+            steps = args[i + 1].toInt();
+    }
+    const int workers = std::max(1, QThread::idealThreadCount());
+    const QString data = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("thumbnail-data"));
+
+    // --- 1. Thumbnails of real-size photographs ---
+    const QStringList corpus = ensureCorpus(data + QStringLiteral("/photos"), QStringLiteral("--corpus"), files);
+    if (corpus.size() < files) {
+        std::fprintf(stderr, "no corpus (plasma-workspace-wallpapers and %s needed)\n", LUMENO_SAMPLES_TOOL);
+        return 1;
+    }
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    std::printf("thumbnails of %d JPEGs (288 px), %d workers\n", files, workers);
+    int ours = 0;
+    const double oursSeconds = ourPipeline(corpus, workers, &ours);
+    std::printf("  ours          %7.2f s  %6.1f files/s  (%d made)\n", oursSeconds, ours / oursSeconds, ours);
+    if (!vips.isEmpty()) {
+        int theirs = 0;
+        const double vipsSeconds = vipsPipeline(vips, corpus, workers, &theirs);
+        std::printf("  vipsthumbnail %7.2f s  %6.1f files/s  (%d made)\n", vipsSeconds, theirs / vipsSeconds, theirs);
+        std::printf("  ratio ours / vipsthumbnail = %.2f (target <= 1.5)\n", oursSeconds / vipsSeconds);
+    } else {
+        std::printf("  vipsthumbnail not found (libvips-tools): no reference\n");
+    }
+    std::fflush(stdout);
+
+    // --- 2. Scrolling a grid of 10,000 cached thumbnails ---
+    const QStringList small = ensureCorpus(data + QStringLiteral("/small"), QStringLiteral("--small"), 200);
+    if (small.isEmpty())
+        return 1;
+    GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(64) << 20);
+    {
+        GXCollectionView grid;
+        grid.setItemPrototype(std::make_unique<GXThumbnailCollectionViewItem>(QSizeF(150, 136)));
+        grid.setOperationCount(workers);
+        grid.resize(1200, 800);
+        grid.show();
+        GXObjectList objects;
+        for (int i = 0; i < 10000; ++i)
+            objects.push_back(std::make_shared<GXThumbnailCollectionViewItemObject>(small[i % small.size()]));
+        grid.addObjects(objects);
+        QElapsedTimer loading;
+        loading.start();
+        grid.arrangeObjects();
+        auto done = [&] {
+            for (const auto& o : objects) {
+                if (!o->completed())
+                    return false;
+            }
+            return true;
+        };
+        while (!done()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        QCoreApplication::processEvents();
+        GXThumbnailCacheManager* cache = grid.cacheManager();
+        std::printf("grid of 10,000 items: loaded in %.1f s, %d entries, %d in memory\n", loading.elapsed() / 1000.0,
+                    cache->count(), cache->overflowIndex() == -1 ? cache->count() : cache->overflowIndex());
+
+        QImage target(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QScrollBar* bar = grid.verticalScrollBar();
+        const int step = 60;  // one wheel notch: three lines of 20
+        std::vector<double> times;
+        int direction = 1;
+        for (int i = 0; i < steps; ++i) {
+            if (bar->value() + step * direction > bar->maximum() || bar->value() + step * direction < 0)
+                direction = -direction;
+            QElapsedTimer timer;
+            timer.start();
+            bar->setValue(bar->value() + step * direction);
+            grid.viewport()->render(&target);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        // Far jumps: rows whose pictures are not decoded yet.
+        std::vector<double> jumps;
+        for (int i = 0; i < 40; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            bar->setValue(int((i * 7919LL) % std::max(1, bar->maximum())));
+            grid.viewport()->render(&target);
+            jumps.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("  scroll step of %d px, %d steps: median %.2f ms, worst %.2f ms (targets 8 and 16)\n", step,
+                    steps, percentile(times, 0.5), *std::max_element(times.begin(), times.end()));
+        std::printf("  jump to an unseen place, 40 jumps: median %.2f ms, worst %.2f ms\n", percentile(jumps, 0.5),
+                    *std::max_element(jumps.begin(), jumps.end()));
+    }
+    GXThumbnailCacheManager::uninitialize();
+    return 0;
+}

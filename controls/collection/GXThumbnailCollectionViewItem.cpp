@@ -1,0 +1,144 @@
+#include "controls/collection/GXThumbnailCollectionViewItem.h"
+
+#include "controls/collection/GXCollectionColors.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/collection/GXThumbnailDecorations.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem(const QSizeF& viewSize)
+    : GXCollectionViewItem(viewSize)
+{
+}
+
+std::unique_ptr<GXCollectionViewItem> GXThumbnailCollectionViewItem::copy() const
+{
+    return std::make_unique<GXThumbnailCollectionViewItem>(viewSize());
+}
+
+GXThumbnailCollectionViewItemObject* GXThumbnailCollectionViewItem::thumbnailObject() const
+{
+    return dynamic_cast<GXThumbnailCollectionViewItemObject*>(representedObject().get());
+}
+
+QRectF GXThumbnailCollectionViewItem::imageBoxOf(const QSizeF& size)
+{
+    return QRectF(0, 0, size.width(), std::max(1.0, size.height() - kLabelHeight - kLabelGap));
+}
+
+QRectF GXThumbnailCollectionViewItem::imageFrame(const QSizeF& size) const
+{
+    const QRectF box = imageBoxOf(size);
+    GXThumbnailCollectionViewItemObject* object = thumbnailObject();
+    const QImage image = object ? object->image() : QImage();
+    const bool scaled = object && object->imageScaling() == GXThumbnailCollectionViewItemObject::ScalingToFit;
+    const QSizeF imageSize = (!image.isNull() && scaled) ? QSizeF(image.size()) : QSizeF();
+    return QRectF(GXThumbnailImageView::fittedFrame(box.size(), imageSize, 4)).translated(box.topLeft());
+}
+
+QRectF GXThumbnailCollectionViewItem::selectableViewFrame(const QSizeF& size) const
+{
+    return imageBoxOf(size);
+}
+
+std::optional<QRectF> GXThumbnailCollectionViewItem::selectableView2Frame(const QSizeF& size) const
+{
+    return QRectF(0, size.height() - kLabelHeight, size.width(), kLabelHeight);
+}
+
+std::optional<QRectF> GXThumbnailCollectionViewItem::dragImageViewFrame(const QSizeF& size) const
+{
+    return imageFrame(size);
+}
+
+bool GXThumbnailCollectionViewItem::canUnload() const
+{
+    GXThumbnailCollectionViewItemObject* object = thumbnailObject();
+    if (!object || object->cacheId() == -1)
+        return true;
+    GXCollectionView* view = object->collectionView();
+    GXThumbnailCacheManager* cache = view ? view->cacheManager() : nullptr;
+    return !cache || cache->isDiskCache(object->cacheId());
+}
+
+void GXThumbnailCollectionViewItem::collectionViewItemDidAddSubview(GXCollectionView*)
+{
+    if (GXThumbnailCollectionViewItemObject* object = thumbnailObject())
+        object->loadImage();
+}
+
+void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
+{
+    GXThumbnailCollectionViewItemObject* object = thumbnailObject();
+    if (!object)
+        return;
+    const QSizeF size = viewSize();
+    const QRectF box = imageBoxOf(size);
+    const QRectF frame = imageFrame(size);
+    const QImage image = object->image();
+
+    if (object->selected()) {
+        QPainterPath path;
+        path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter->fillPath(path, GXCollectionColors::thumbnailSelectInnerFrameColor());
+    }
+
+    painter->setOpacity(dragImageAlpha());
+    if (image.isNull()) {
+        GXThumbnailImageView::drawMissingOutline(painter, frame);
+    } else if (object->imageScaling() == GXThumbnailCollectionViewItemObject::ScalingToFit) {
+        const QSize target = frame.size().toSize();
+        if (m_scaledKey != image.cacheKey() || m_scaledSize != target) {
+            m_scaled = QPixmap::fromImage(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaledKey = image.cacheKey();
+            m_scaledSize = target;
+        }
+        painter->drawPixmap(frame.topLeft(), m_scaled);
+        QPen pen(GXCollectionColors::thumbnailOuterFrameColor());
+        pen.setWidthF(1);
+        painter->setPen(pen);
+        painter->drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    } else {
+        GXImageView::drawImage(painter, box, image, GXImageView::ScaleNone);
+    }
+    painter->setOpacity(1.0);
+
+    const QImage badge = object->iconImage();
+    if (!badge.isNull() && !image.isNull()) {
+        const QPointF at = GXThumbnailIconView::badgeOrigin(frame.adjusted(0, 0, 4, 4), QSizeF(badge.size()),
+                                                            GXThumbnailIconView::RightBottom, box.size(), 0, 0);
+        painter->drawImage(at, badge);
+    }
+
+    if (object->selected() || object->mouseOver()) {
+        QPen pen(object->selected() ? GXCollectionColors::thumbnailSelectFrameColor()
+                                    : GXCollectionColors::thumbnailMouseOverFrameColor());
+        pen.setWidthF(object->selected() ? 2 : 1);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
+    }
+    if (object->focused()) {
+        QPen pen(GXCollectionColors::thumbnailMouseOverFrameColor());
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+    }
+
+    const QRectF label(2, size.height() - kLabelHeight, size.width() - 4, kLabelHeight);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8.5);
+    painter->setFont(font);
+    const QColor color = textColor().isValid() ? textColor()
+        : object->selected() ? GXCollectionColors::selectFontColor(GXCollectionColors::FontTable::Type0)
+                             : GXCollectionColors::normalFontColor(GXCollectionColors::FontTable::Type0);
+    painter->setPen(color);
+    const QString name = QFontMetrics(font).elidedText(QFileInfo(object->filePath()).fileName(), Qt::ElideMiddle,
+                                                       int(label.width()));
+    painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, name);
+}

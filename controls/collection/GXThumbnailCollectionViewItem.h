@@ -1,0 +1,38 @@
+// The cell of a file thumbnail: the picture fitted into the upper part of the cell with its
+// PDF or movie badge at the lower right corner of the picture, the file name below. It asks
+// its object for the cached picture whenever it is placed in a visible row, and keeps the
+// picture scaled to the cell so that painting a scroll step only copies pixels.
+#pragma once
+
+#include "controls/collection/GXCollectionViewItem.h"
+
+#include <QPixmap>
+
+class GXThumbnailCollectionViewItemObject;
+
+class GXThumbnailCollectionViewItem : public GXCollectionViewItem {
+public:
+    static constexpr double kLabelHeight = 18;
+    static constexpr double kLabelGap = 4;
+
+    explicit GXThumbnailCollectionViewItem(const QSizeF& viewSize = QSizeF(160, 140));
+
+    std::unique_ptr<GXCollectionViewItem> copy() const override;
+    QRectF selectableViewFrame(const QSizeF& size) const override;
+    std::optional<QRectF> selectableView2Frame(const QSizeF& size) const override;
+    std::optional<QRectF> dragImageViewFrame(const QSizeF& size) const override;
+    bool canUnload() const override;
+    void collectionViewItemDidAddSubview(GXCollectionView* view) override;
+    void paint(QPainter* painter, GXCollectionView* view) override;
+
+    // The box the picture is fitted into, and the picture's frame in it.
+    static QRectF imageBoxOf(const QSizeF& size);
+    QRectF imageFrame(const QSizeF& size) const;
+
+private:
+    GXThumbnailCollectionViewItemObject* thumbnailObject() const;
+
+    QPixmap m_scaled;
+    qint64 m_scaledKey = 0;
+    QSize m_scaledSize;
+};

@@ -1,0 +1,306 @@
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+
+#include "common/image/CGImageUtility.h"
+#include "common/image/NSImageUtility.h"
+#include "common/util/FileUtility.h"
+#include "controls/collection/GXCollectionResources.h"
+#include "controls/collection/GXCollectionView.h"
+#include "pdfutility/reading/VWNWUtility.h"
+#include "platform/imageio/ImageProperties.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+
+GXThumbnailCollectionViewItemObject::GXThumbnailCollectionViewItemObject()
+{
+    setUseFailedIcon(true);
+}
+
+GXThumbnailCollectionViewItemObject::GXThumbnailCollectionViewItemObject(const QString& path)
+    : GXThumbnailCollectionViewItemObject()
+{
+    setFilePath(path);
+}
+
+QImage GXThumbnailCollectionViewItemObject::pdfBadge()
+{
+    return GXCollectionResources::image(QStringLiteral("FolderView_Thumbnail_PDFIcon_N"));
+}
+
+QImage GXThumbnailCollectionViewItemObject::movieBadge()
+{
+    return GXCollectionResources::image(QStringLiteral("FolderView_Thumbnail_Movie_N"));
+}
+
+QImage GXThumbnailCollectionViewItemObject::sharedFailedIcon()
+{
+    return GXCollectionResources::image(QStringLiteral("FolderView_Thumbnail_DecodeFailed_N"));
+}
+
+void GXThumbnailCollectionViewItemObject::setImage(const QImage& image)
+{
+    m_image = image;
+}
+
+QString GXThumbnailCollectionViewItemObject::filePath() const
+{
+    std::lock_guard guard(m_pathLock);
+    return m_filePath;
+}
+
+void GXThumbnailCollectionViewItemObject::setFilePath(const QString& path)
+{
+    {
+        std::lock_guard guard(m_pathLock);
+        if (path.isSharedWith(m_filePath) && !m_filePath.isNull())
+            return;
+        m_filePath = path;
+    }
+    recognizeType(path);
+}
+
+void GXThumbnailCollectionViewItemObject::recognizeType(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("pdf")) {
+        m_type = TypePDF;
+    } else if (extension == QLatin1String("mov") || extension == QLatin1String("mp4")) {
+        m_type = TypeMovie;
+    } else {
+        m_type = TypeImage;
+        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+            m_imageType = ImageJPEG;
+        else if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+            m_imageType = ImageTIFF;
+        else if (extension == QLatin1String("png"))
+            m_imageType = ImagePNG;
+        else
+            m_imageType = ImageOther;
+    }
+}
+
+// --- Admission ---------------------------------------------------------------------------------------
+
+bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
+{
+    setCanAddObjectErrorCode(0);
+    if (!m_acceptsCanAddObjectChecks)
+        return true;
+    const QString path = filePath();
+    if ((m_canAddObjectCheckFlags & CheckExists) && !FileUtility::fileExistsAtPath(path)) {
+        setCanAddObjectErrorCode(1);
+        return false;
+    }
+    if ((m_canAddObjectCheckFlags & CheckNotHidden) && FileUtility::isHiddenFileAtPath(path)) {
+        setCanAddObjectErrorCode(2);
+        return false;
+    }
+    if ((m_canAddObjectCheckFlags & CheckReadable) && !FileUtility::hasReadablePermissionAtPath(path)) {
+        setCanAddObjectErrorCode(4);
+        return false;
+    }
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("pdf")) {
+        GXThumbnailCacheManager* cache = view ? view->cacheManager() : nullptr;
+        if (!cache)
+            return false;
+        if (!cache->isRegisteredAtPath(path))
+            cache->registerRalvoPDFAtPath(path, VWNWUtility::isDRFPDF(path));
+        return cache->isRalvoPDFAtPath(path);
+    }
+    if (extension == QLatin1String("mov") || extension == QLatin1String("mp4"))
+        return MovieUtility::isSupportedMovie(path);
+    if ((m_canAddObjectCheckFlags & CheckDecodes) && !CGImageUtility::tryDecode(path)) {
+        setCanAddObjectErrorCode(8);
+        return false;
+    }
+    return true;
+}
+
+// --- Load --------------------------------------------------------------------------------------------
+
+void GXThumbnailCollectionViewItemObject::scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon,
+                                                               const QImage& icon)
+{
+    std::weak_ptr<GXCollectionViewItemObject> weak = weak_from_this();
+    QPointer<GXCollectionView> view = collectionView();
+    auto apply = [weak, view, image, scaling, setIcon, icon] {
+        auto self = std::static_pointer_cast<GXThumbnailCollectionViewItemObject>(weak.lock());
+        if (!self)
+            return;
+        if (setIcon)
+            self->setIconImage(icon);
+        else
+            self->setImageOnMainThread(image, scaling);
+        if (view)
+            view->viewport()->update();
+    };
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), apply, Qt::QueuedConnection);
+    else
+        apply();
+}
+
+void GXThumbnailCollectionViewItemObject::setImageOnMainThread(const QImage& image, quint32 scaling)
+{
+    setImage(image);
+    setImageScaling(scaling);
+}
+
+void GXThumbnailCollectionViewItemObject::load()
+{
+    setLoadFailed(false);
+    if (completed())
+        unload();
+    const qint32 kind = m_type;
+    QImage produced;
+    switch (kind) {
+    case TypeImage: produced = newNSImageOfImage(); break;
+    case TypePDF: produced = newNSImageOfPDF(); break;
+    case TypeMovie: produced = newNSImageOfMovie(); break;
+    default: produced = newNSImageOfUnknownType(); break;
+    }
+    if ((kind == TypePDF || kind == TypeMovie) && m_showIconView)
+        scheduleOnMainThread({}, 0, true, kind == TypePDF ? pdfBadge() : movieBadge());
+
+    GXCollectionView* view = collectionView();
+    bool result = false;
+    if (!produced.isNull()) {
+        GXThumbnailCacheManager* cache = view ? view->cacheManager() : nullptr;
+        QImage readBack;
+        if (cache) {
+            const QString fileType = m_imageType == ImagePNG   ? platform::imageprops::kTypePNG
+                : m_imageType == ImageTIFF                     ? platform::imageprops::kTypeTIFF
+                                                               : platform::imageprops::kTypeJPEG;
+            m_cacheId = cache->addImage(produced, fileType);
+            readBack = cache->imageByCacheId(m_cacheId);
+        } else {
+            // A grid without the cache shows the picture it made.
+            readBack = produced;
+        }
+        if (!readBack.isNull()) {
+            const QImage transformed = newTransformedThumbnailImage(readBack);
+            if (!transformed.isNull())
+                readBack = transformed;
+        }
+        if (view && view->isVisibleObject(this))
+            scheduleOnMainThread(readBack, ScalingToFit, false, {});
+        else if (!cache)
+            scheduleOnMainThread(readBack, ScalingToFit, false, {});
+        result = !readBack.isNull();
+        if (!result)
+            setLoadFailed(true);
+    } else {
+        scheduleOnMainThread(useFailedIcon() ? failedIcon() : QImage(), ScalingNoScale, false, {});
+        setLoadFailed(true);
+    }
+    setCompleted(true);
+    if (view)
+        view->collectionViewItemObjectDidLoad(this, result);
+}
+
+void GXThumbnailCollectionViewItemObject::unload()
+{
+    setCompleted(false);
+    setLoadFailed(false);
+    unloadImage();
+}
+
+void GXThumbnailCollectionViewItemObject::unloadImage()
+{
+    m_cacheId = -1;
+    m_shownCacheId = -1;
+    if (m_unloadAndClearView) {
+        QImage none;
+        if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+            scheduleOnMainThread(none, ScalingNoScale, false, {});
+        else
+            setImageOnMainThread(none, ScalingNoScale);
+    }
+}
+
+void GXThumbnailCollectionViewItemObject::didLeaveScreen()
+{
+    // The picture can be read back from the cache when the cell returns.
+    if (m_cacheId != -1 && m_imageScaling == ScalingToFit) {
+        m_image = QImage();
+        m_shownCacheId = -1;
+    }
+}
+
+void GXThumbnailCollectionViewItemObject::loadImage()
+{
+    const qint32 id = m_cacheId;
+    if (id == -1)
+        return;
+    if (m_shownCacheId == id && !m_image.isNull())
+        return;
+    GXCollectionView* view = collectionView();
+    GXThumbnailCacheManager* cache = view ? view->cacheManager() : nullptr;
+    QImage image = cache ? cache->imageByCacheId(id) : QImage();
+    const QImage transformed = newTransformedThumbnailImage(image);
+    if (!transformed.isNull())
+        image = transformed;
+    setImageOnMainThread(image, ScalingToFit);
+    m_shownCacheId = image.isNull() ? -1 : id;
+}
+
+// --- Pipelines ---------------------------------------------------------------------------------------
+
+QImage GXThumbnailCollectionViewItemObject::thumbnailOfImageFile(const QString& path)
+{
+    return NSImageUtility::newNSImageAtPath(path, kThumbnailPixel, nullptr, true, false);
+}
+
+QImage GXThumbnailCollectionViewItemObject::newNSImageOfImage()
+{
+    const QString path = filePath();
+    if (!wantsOriginalImage()) {
+        // Decoded at the reduced size directly, turned upright.
+        return thumbnailOfImageFile(path);
+    }
+    QVariantMap metadata;
+    QImage full = CGImageUtility::newCGImageAtPath(path, &metadata, false, false, CGImageUtility::kNoSizeLimit);
+    if (full.isNull())
+        return {};
+    imageThumbnailWillLoad(full, metadata);
+    const QImage transformed = newTransformedOriginalImage(full, metadata);
+    full = QImage();
+    if (transformed.isNull())
+        return thumbnailOfImageFile(path);
+    QImage reduced = CGImageUtility::newResizedCGImage(transformed, kThumbnailPixel);
+    if (reduced.isNull())
+        return NSImageUtility::newNSImageFromCGImage(transformed);
+    const QImage oriented = CGImageUtility::newMetadataReflectedCGImage(reduced, metadata);
+    return NSImageUtility::newNSImageFromCGImage(oriented.isNull() ? reduced : oriented);
+}
+
+QImage GXThumbnailCollectionViewItemObject::newNSImageOfPDF()
+{
+    const QString path = filePath();
+    DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(path, m_pdfPageNum == 0 ? 1 : m_pdfPageNum);
+    if (!record)
+        return {};
+    pdfThumbnailWillLoad(record);
+    QImage image = VWNWUtility::newCGImageFromDRTIMG(record);
+    VWNWUtility::releaseNativeDRTIMG(record);
+    if (image.isNull())
+        return {};
+    const QImage transformed = newTransformedOriginalImage(image, {});
+    if (!transformed.isNull())
+        image = transformed;
+    return NSImageUtility::newNSImageFromCGImage(image, kThumbnailPixel);
+}
+
+QImage GXThumbnailCollectionViewItemObject::newNSImageOfMovie()
+{
+    const QString path = filePath();
+    if (MovieUtility::isAvailableAVFoundation())
+        return MovieUtility::newNSImageAtMoviePath(path, kThumbnailPixel);
+    MovieUtility::QTMoviePtr movie = MovieUtility::createQTMovieAtPath(path);
+    movieThumbnailWillLoad(movie.get());
+    QImage image = MovieUtility::newNSImageAtMovie(movie.get(), kThumbnailPixel);
+    MovieUtility::releaseQTMovie(std::move(movie));
+    return image;
+}

@@ -1,0 +1,110 @@
+// The model of one file thumbnail in a grid: an image, one page of a PDF or a movie. It
+// decides whether the file may be added, makes the file's thumbnail (288 pixels on its
+// longer side) on a load thread, stores it in the shared thumbnail cache and shows the
+// picture read back from there. Subclasses change the pipeline only through the hooks.
+//
+// Only pictures bigger than needed are decoded at full size, and only when a subclass asks
+// for the original (wantsOriginalImage): otherwise the file is decoded at the reduced size
+// directly. A picture once read back is kept while its cell is on screen.
+#pragma once
+
+#include "controls/collection/GXCollectionViewItemObject.h"
+#include "common/util/MovieUtility.h"
+
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+
+struct DRTIMG;
+
+class GXThumbnailCollectionViewItemObject : public GXCollectionViewItemObject {
+public:
+    static constexpr int kThumbnailPixel = 288;
+
+    enum Type { TypeNone = 0, TypeImage = 1, TypePDF = 2, TypeMovie = 3 };
+    enum ImageType { ImageOther = 0, ImageJPEG = 1, ImageTIFF = 2, ImagePNG = 3 };
+    enum CheckFlag : quint32 { CheckExists = 1, CheckNotHidden = 2, CheckReadable = 4, CheckDecodes = 8 };
+    enum Scaling { ScalingNone = 0, ScalingToFit = 1, ScalingNoScale = 2 };
+
+    GXThumbnailCollectionViewItemObject();
+    explicit GXThumbnailCollectionViewItemObject(const QString& path);
+
+    // Main thread.
+    QImage image() const { return m_image; }
+    void setImage(const QImage& image);
+    quint32 imageScaling() const { return m_imageScaling; }
+    void setImageScaling(quint32 scaling) { m_imageScaling = scaling; }
+    QImage iconImage() const { return m_iconImage; }
+    void setIconImage(const QImage& image) { m_iconImage = image; }
+
+    QString filePath() const;
+    void setFilePath(const QString& path);
+    qint32 pdfPageNum() const { return m_pdfPageNum; }
+    void setPdfPageNum(qint32 page) { m_pdfPageNum = page; }
+    qint32 type() const { return m_type; }
+    qint32 imageType() const { return m_imageType; }
+    qint32 cacheId() const { return m_cacheId; }
+    void setCacheId(qint32 id) { m_cacheId = id; }
+    bool showIconView() const { return m_showIconView; }
+    void setShowIconView(bool v) { m_showIconView = v; }
+    bool acceptsCanAddObjectChecks() const { return m_acceptsCanAddObjectChecks; }
+    void setAcceptsCanAddObjectChecks(bool v) { m_acceptsCanAddObjectChecks = v; }
+    quint32 canAddObjectCheckFlags() const { return m_canAddObjectCheckFlags; }
+    void setCanAddObjectCheckFlags(quint32 flags) { m_canAddObjectCheckFlags = flags; }
+    bool unloadAndClearView() const { return m_unloadAndClearView; }
+    void setUnloadAndClearView(bool v) { m_unloadAndClearView = v; }
+
+    bool canAddObject(GXCollectionView* view) override;
+    void load() override;
+    void unload() override;
+    void didLeaveScreen() override;
+    // Main thread: the cached thumbnail again.
+    void loadImage();
+    void unloadImage();
+    // Main thread: shows an image (null: none) with a scaling mode.
+    void setImageOnMainThread(const QImage& image, quint32 scaling);
+
+    // The shared pictures of the library's bundle.
+    static QImage pdfBadge();
+    static QImage movieBadge();
+    static QImage sharedFailedIcon();
+
+    // --- Hooks (load thread, except newTransformedThumbnailImage, also main thread) ---
+    virtual QImage newNSImageOfImage();
+    virtual QImage newNSImageOfPDF();
+    virtual QImage newNSImageOfMovie();
+    virtual QImage newNSImageOfUnknownType() { return {}; }
+    virtual void imageThumbnailWillLoad(const QImage&, const QVariantMap&) {}
+    virtual void pdfThumbnailWillLoad(const DRTIMG*) {}
+    virtual void movieThumbnailWillLoad(QTMovie*) {}
+    // Null: the decoded image stays as it is.
+    virtual QImage newTransformedOriginalImage(const QImage&, const QVariantMap&) { return {}; }
+    virtual QImage newTransformedThumbnailImage(const QImage&) { return {}; }
+    virtual QImage failedIcon() { return sharedFailedIcon(); }
+    // True when the two hooks on the full-size picture are wanted (they cost a full decode).
+    virtual bool wantsOriginalImage() const { return false; }
+
+    // The image pipeline without the view: the thumbnail of a file as the load makes it.
+    static QImage thumbnailOfImageFile(const QString& path);
+
+private:
+    void scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon, const QImage& icon);
+    void recognizeType(const QString& path);
+
+    QImage m_image;
+    quint32 m_imageScaling = ScalingNone;
+    QImage m_iconImage;
+    mutable std::mutex m_pathLock;
+    QString m_filePath;
+    qint32 m_pdfPageNum = 0;
+    std::atomic<qint32> m_type {TypeNone};
+    std::atomic<qint32> m_imageType {ImageOther};
+    std::atomic<qint32> m_cacheId {-1};
+    qint32 m_shownCacheId = -1;
+    bool m_showIconView = true;
+    bool m_acceptsCanAddObjectChecks = true;
+    quint32 m_canAddObjectCheckFlags = CheckExists | CheckNotHidden | CheckReadable;
+    bool m_unloadAndClearView = false;
+};

@@ -1,0 +1,594 @@
+// The grid on the offscreen platform with real files: thumbnails of JPEG, PNG, TIFF, GIF,
+// PDF and MP4 files with their badges and the failure icon; admission codes; loads queued
+// only by arranging, visible rows first, removal while a load runs; clicks, Shift and Ctrl,
+// keys, the rubber band, drag data, reordering, files dropped in and the re-laid grid.
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCollectionViewItem.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/stack/GXSelectionViewLayer.h"
+#include "platform/core/TemporaryFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using Thumb = GXThumbnailCollectionViewItemObject;
+
+QString fixtures()
+{
+    static const QString folder = [] {
+        const QString dir = platform::TemporaryFolder::createFolder(QStringLiteral("files"));
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(QColor(30, 90, 160));
+        QPainter(&photo).fillRect(0, 0, 320, 240, Qt::yellow);
+        photo.save(dir + "/a.jpg", "JPEG");
+        photo.save(dir + "/b.PNG", "PNG");
+        photo.save(dir + "/c.tif", "TIFF");
+        photo.scaled(100, 50).save(dir + "/small.png", "PNG");
+        QFile broken(dir + "/broken.jpg");
+        broken.open(QIODevice::WriteOnly);
+        broken.write(QByteArray("\xff\xd8\xff\xe0 not really a picture", 26));
+        broken.close();
+        QFile hidden(dir + "/.hidden.jpg");
+        hidden.open(QIODevice::WriteOnly);
+        hidden.write("x");
+        hidden.close();
+        {
+            QPdfWriter pdf(dir + "/doc.pdf");
+            QPainter painter(&pdf);
+            painter.fillRect(painter.viewport(), Qt::white);
+            painter.drawText(painter.viewport(), Qt::AlignCenter, "Page");
+        }
+        const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+        if (!ffmpeg.isEmpty()) {
+            QProcess::execute(ffmpeg, {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=10",
+                                       "-t", "1", "-c:v", "mpeg4", dir + "/clip.mp4"});
+            QProcess::execute(ffmpeg, {"-loglevel", "error", "-y", "-i", dir + "/a.jpg", dir + "/anim.gif"});
+        }
+        return dir;
+    }();
+    return folder;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool allCompleted(GXCollectionView& view)
+{
+    for (const auto& o : view.objects()) {
+        if (!o->completed())
+            return false;
+    }
+    return true;
+}
+
+class Grid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 1 << 20);
+        view = std::make_unique<GXCollectionView>();
+        view->setItemPrototype(std::make_unique<GXThumbnailCollectionViewItem>(QSizeF(100, 100)));
+        view->layoutManager()->setFixedMarginMode(true);
+        view->resize(460, 400);  // 4 columns of pitch 110
+        view->show();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        GXThumbnailCacheManager::uninitialize();
+    }
+    std::shared_ptr<Thumb> add(const QString& name)
+    {
+        auto object = std::make_shared<Thumb>(fixtures() + "/" + name);
+        return view->insertObject(object, view->count()) ? object : nullptr;
+    }
+    GXMouseEvent click(qint32 index, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int count = 1)
+    {
+        GXMouseEvent e;
+        e.location = view->layoutManager()->frameOfIndex(index).center();
+        e.modifiers = modifiers;
+        e.clickCount = count;
+        return e;
+    }
+    void press(qint32 index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        GXMouseEvent e = click(index, modifiers);
+        view->mouseDown(e);
+        e.type = GXMouseEvent::Up;
+        view->mouseUp(e);
+    }
+    std::unique_ptr<GXCollectionView> view;
+};
+
+} // namespace
+
+TEST_F(Grid, ThumbnailsOfRealFiles)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        bool failed;
+        bool badge;
+        int imageType;
+    } cases[] = {
+        {"a.jpg", {288, 216}, false, false, Thumb::ImageJPEG},
+        {"b.PNG", {288, 216}, false, false, Thumb::ImagePNG},
+        {"c.tif", {288, 216}, false, false, Thumb::ImageTIFF},
+        {"small.png", {288, 144}, false, false, Thumb::ImagePNG},  // enlarged
+        {"broken.jpg", {}, true, false, Thumb::ImageJPEG},
+        {"doc.pdf", {}, false, true, Thumb::ImageOther},
+        {"clip.mp4", {288, 216}, false, true, Thumb::ImageOther},
+        {"anim.gif", {288, 216}, false, false, Thumb::ImageOther},
+    };
+    std::vector<std::shared_ptr<Thumb>> objects;
+    for (const Case& c : cases) {
+        auto object = add(c.name);
+        ASSERT_TRUE(object) << c.name;
+        objects.push_back(object);
+    }
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    waitFor([] { return false; }, 50);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const Case& c = cases[i];
+        const auto& o = objects[i];
+        EXPECT_EQ(o->loadFailed(), c.failed) << c.name;
+        EXPECT_EQ(o->imageType(), c.imageType) << c.name;
+        EXPECT_FALSE(o->image().isNull()) << c.name;
+        if (c.failed) {
+            EXPECT_EQ(o->imageScaling(), Thumb::ScalingNoScale) << c.name;
+            EXPECT_EQ(o->image(), Thumb::sharedFailedIcon()) << c.name;
+            EXPECT_EQ(o->cacheId(), -1);
+        } else {
+            EXPECT_EQ(o->imageScaling(), Thumb::ScalingToFit) << c.name;
+            EXPECT_GE(o->cacheId(), 0) << c.name;
+            if (c.size.isValid())
+                EXPECT_EQ(o->image().size(), c.size) << c.name;
+            else
+                EXPECT_EQ(std::max(o->image().width(), o->image().height()), 288) << c.name;
+        }
+        EXPECT_EQ(!o->iconImage().isNull(), c.badge) << c.name;
+    }
+    EXPECT_EQ(objects[5]->iconImage(), Thumb::pdfBadge());
+    EXPECT_EQ(objects[6]->iconImage(), Thumb::movieBadge());
+    EXPECT_FALSE(Thumb::pdfBadge().isNull());
+    EXPECT_TRUE(view->hasLoadFailedObject());  // the broken JPEG
+    // The painted grid shows something other than the background in every cell.
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRectF first = view->layoutManager()->frameOfIndex(0);
+    EXPECT_NE(shot.pixelColor(first.center().toPoint()), shot.pixelColor(2, 2));
+}
+
+TEST_F(Grid, AdmissionCodes)
+{
+    struct Case {
+        const char* name;
+        quint32 flags;
+        bool admitted;
+        quint32 code;
+    } cases[] = {
+        {"missing.jpg", 7, false, 1},
+        {".hidden.jpg", 7, false, 2},
+        {"broken.jpg", 7, true, 0},
+        {"broken.jpg", 15, false, 8},
+        {"a.jpg", 15, true, 0},
+        {"doc.pdf", 7, true, 0},
+    };
+    for (const Case& c : cases) {
+        auto object = std::make_shared<Thumb>(fixtures() + "/" + c.name);
+        object->setCanAddObjectCheckFlags(c.flags);
+        EXPECT_EQ(view->insertObject(object, 0), c.admitted) << c.name;
+        EXPECT_EQ(object->canAddObjectErrorCode(), c.code) << c.name;
+    }
+    EXPECT_TRUE(view->hasAddFailedObject());
+    // A PDF that does not open is refused, and the answer is kept per file.
+    QFile fake(fixtures() + "/fake.pdf");
+    fake.open(QIODevice::WriteOnly);
+    fake.write("%PDF-1.4 nothing");
+    fake.close();
+    EXPECT_FALSE(view->insertObject(std::make_shared<Thumb>(fake.fileName()), 0));
+    EXPECT_TRUE(view->cacheManager()->isRegisteredAtPath(fake.fileName()));
+    // A grid without a cache refuses PDFs.
+    GXCacheDisabledCollectionView plain;
+    EXPECT_FALSE(plain.insertObject(std::make_shared<Thumb>(fixtures() + "/doc.pdf"), 0));
+}
+
+namespace {
+
+// Counts its loads; optionally slow, optionally failing.
+class CountingObject : public GXCollectionViewItemObject {
+public:
+    std::atomic<int> loads {0};
+    std::atomic<bool> running {false};
+    int sleepMs = 0;
+    bool fail = false;
+    std::vector<int>* order = nullptr;
+    std::mutex* orderLock = nullptr;
+    int id = 0;
+    void load() override
+    {
+        running = true;
+        ++loads;
+        if (sleepMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        if (order) {
+            std::lock_guard guard(*orderLock);
+            order->push_back(id);
+        }
+        setLoadFailed(fail);
+        setCompleted(true);
+        running = false;
+        if (GXCollectionView* view = collectionView())
+            view->collectionViewItemObjectDidLoad(this, !fail);
+    }
+};
+
+struct CompleteDelegate : IGXCollectionViewDelegate {
+    int completes = 0;
+    bool failedSeen = false;
+    int countChanges = 0;
+    int adds = 0;
+    bool respondsToDidLoadComplete() const override { return true; }
+    void collectionViewDidLoadComplete(GXCollectionView* view) override
+    {
+        ++completes;
+        failedSeen = view->hasLoadFailedObject();
+    }
+    void collectionViewDidItemCountChange(GXCollectionView*) override { ++countChanges; }
+    void collectionViewDidAddObject(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override { ++adds; }
+};
+
+} // namespace
+
+TEST_F(Grid, LoadsOnlyWhenArrangedAndOnce)
+{
+    CompleteDelegate delegate;
+    view->setDelegate(&delegate);
+    GXObjectList objects;
+    for (int i = 0; i < 10; ++i)
+        objects.push_back(std::make_shared<CountingObject>());
+    view->addObjects(objects);
+    EXPECT_EQ(delegate.countChanges, 1);
+    EXPECT_EQ(delegate.adds, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const auto& o : objects)
+        EXPECT_EQ(static_cast<CountingObject*>(o.get())->loads, 0);
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    view->arrangeObjects();
+    view->resize(300, 300);
+    waitFor([] { return false; }, 50);
+    for (const auto& o : objects)
+        EXPECT_EQ(static_cast<CountingObject*>(o.get())->loads, 1);
+    view->setDelegate(nullptr);
+}
+
+TEST_F(Grid, VisibleRowsLoadFirst)
+{
+    std::mutex lock;
+    std::vector<int> order;
+    GXObjectList objects;
+    for (int i = 0; i < 400; ++i) {
+        auto o = std::make_shared<CountingObject>();
+        o->order = &order;
+        o->orderLock = &lock;
+        o->id = i;
+        o->sleepMs = 2;
+        objects.push_back(o);
+    }
+    view->addObjects(objects);
+    // Scroll to the middle before loading: the rows there go first.
+    view->arrangeObjects();
+    view->pause();
+    view->scrollPoint(QPointF(0, 50 * 120));
+    const GXIndexSet rows = view->visibleIndexes();
+    ASSERT_FALSE(rows.empty());
+    size_t before;
+    {
+        std::lock_guard guard(lock);
+        before = order.size();
+    }
+    view->resume();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    std::lock_guard guard(lock);
+    // The first loads after resuming are from the rows on screen.
+    int onScreen = 0;
+    for (size_t i = before; i < before + 12 && i < order.size(); ++i) {
+        if (rows.count(view->layoutManager()->rowOfIndex(order[i])))
+            ++onScreen;
+    }
+    EXPECT_GE(onScreen, 10);
+}
+
+TEST_F(Grid, RemovingWhileLoadsRun)
+{
+    GXObjectList objects;
+    for (int i = 0; i < 6; ++i) {
+        auto o = std::make_shared<CountingObject>();
+        o->sleepMs = 150;
+        objects.push_back(o);
+    }
+    view->addObjects(objects);
+    view->arrangeObjects();
+    auto* first = static_cast<CountingObject*>(objects[0].get());
+    ASSERT_TRUE(waitFor([&] { return first->running.load(); }));
+    EXPECT_EQ(view->removeObject(objects[0]), objects[0]);
+    EXPECT_FALSE(first->running);  // returned only after the load ended
+    view->removeObjects({objects[4], objects[5]});
+    EXPECT_EQ(view->count(), 3);
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    // Removed before they started: never loaded.
+    EXPECT_EQ(static_cast<CountingObject*>(objects[5].get())->loads, 0);
+}
+
+TEST_F(Grid, FailedObjectsRemovedAndCompletionReported)
+{
+    CompleteDelegate delegate;
+    view->setDelegate(&delegate);
+    view->setUseLoadComplete(true);
+    view->setAcceptsRemoveFailedObject(true);
+    GXObjectList objects;
+    for (int i = 0; i < 4; ++i) {
+        auto o = std::make_shared<CountingObject>();
+        o->fail = i == 2;
+        objects.push_back(o);
+    }
+    view->addObjects(objects);
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return delegate.completes > 0; }));
+    waitFor([] { return false; }, 50);
+    EXPECT_EQ(view->count(), 3);
+    EXPECT_EQ(view->indexOfObject(objects[2].get()), -1);
+    EXPECT_TRUE(delegate.failedSeen);
+    EXPECT_FALSE(view->hasLoadFailedObject());
+    // Another grid's failure is not this grid's.
+    GXCollectionView other;
+    other.setItemPrototype(std::make_unique<GXCollectionViewItem>(QSizeF(50, 50)));
+    auto failing = std::make_shared<CountingObject>();
+    failing->fail = true;
+    other.addObject(failing);
+    other.arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return failing->completed(); }));
+    waitFor([] { return false; }, 50);
+    EXPECT_TRUE(other.hasLoadFailedObject());
+    EXPECT_FALSE(view->hasLoadFailedObject());
+    view->setDelegate(nullptr);
+}
+
+TEST_F(Grid, ClicksShiftAndCtrl)
+{
+    for (int i = 0; i < 12; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    auto* lm = view->layoutManager();
+    press(1);
+    EXPECT_EQ(lm->selectedIndexes(), GXIndexSet {1});
+    press(5, Qt::ShiftModifier);
+    EXPECT_EQ(lm->selectedIndexes(), (GXIndexSet {1, 2, 3, 4, 5}));
+    press(8, Qt::ControlModifier);
+    EXPECT_EQ(lm->selectedIndexes(), (GXIndexSet {1, 2, 3, 4, 5, 8}));
+    // Ctrl on a selected item takes it out only when the button goes up without a drag.
+    GXMouseEvent down = click(3, Qt::ControlModifier);
+    view->mouseDown(down);
+    EXPECT_TRUE(lm->selectedIndexes().count(3));
+    EXPECT_EQ(view->clearSelectionByCommandKeyItemIndex(), 3);
+    down.type = GXMouseEvent::Up;
+    view->mouseUp(down);
+    EXPECT_FALSE(lm->selectedIndexes().count(3));
+    // A plain click inside a selection narrows it at mouse up.
+    press(4);
+    EXPECT_EQ(lm->selectedIndexes(), GXIndexSet {4});
+    // A click on the gap clears the selection and arms the rubber band.
+    GXMouseEvent gap;
+    gap.location = lm->frameOfIndex(0).bottomRight() + QPointF(4, 4);
+    view->mouseDown(gap);
+    EXPECT_TRUE(lm->selectedIndexes().empty());
+    EXPECT_EQ(view->dragMode(), GXCollectionView::DragRubberBand);
+    gap.type = GXMouseEvent::Up;
+    view->mouseUp(gap);
+}
+
+TEST_F(Grid, KeyboardMoves)
+{
+    for (int i = 0; i < 10; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    view->setFocus();
+    auto* lm = view->layoutManager();
+    QTest::keyClick(view.get(), Qt::Key_Down);  // no focus: item 0
+    EXPECT_EQ(lm->selectedIndexes(), GXIndexSet {0});
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(lm->selectedIndexes(), GXIndexSet {5});
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(lm->selectedIndexes(), (GXIndexSet {5, 6, 7}));
+    QTest::keyClick(view.get(), Qt::Key_End);
+    EXPECT_EQ(lm->selectedIndexes(), GXIndexSet {9});
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(lm->selectedItemCount(), 10);
+    // Delete keys remove only when the grid accepts them.
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(view->count(), 10);
+    view->setAcceptsKeyDelete(true);
+    press(2);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(view->count(), 9);
+}
+
+TEST_F(Grid, RubberBandSelects)
+{
+    for (int i = 0; i < 12; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    auto* layer = view->selectionLayer();
+    auto* lm = view->layoutManager();
+    GXMouseEvent e;
+    e.location = QPointF(5, 5);  // the margin, on no item
+    layer->mouseDown(e);
+    ASSERT_TRUE(layer->selection());
+    e.type = GXMouseEvent::Dragged;
+    e.location = lm->frameOfIndex(5).center();
+    layer->mouseDragged(e);
+    EXPECT_EQ(lm->selectedIndexes(), (GXIndexSet {0, 1, 4, 5}));
+    e.type = GXMouseEvent::Up;
+    layer->mouseUp(e);
+    EXPECT_FALSE(layer->selection());
+    EXPECT_EQ(lm->focusedIndex(), 0);
+    EXPECT_EQ(lm->baseItemIndex(), 0);
+}
+
+TEST_F(Grid, ReLaidOnResize)
+{
+    for (int i = 0; i < 20; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    EXPECT_EQ(view->layoutManager()->columns(), 4);
+    view->resize(800, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->layoutManager()->columns(), 7);
+    EXPECT_EQ(view->layoutManager()->rows(), 3);
+    // Only the rows on screen are realised.
+    view->resize(300, 130);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view->subviewIndexes().size(), 2u);
+}
+
+namespace {
+
+struct DragDelegate : IGXCollectionViewDelegate {
+    QStringList droppedIn;
+    QStringList collectionViewWillDragAndDrop(GXCollectionView*) override { return {"SCAN"}; }
+    std::optional<QStringList> collectionViewDropFilenames(GXCollectionView*, const GXObjectList& objects) override
+    {
+        QStringList paths;
+        for (const auto& o : objects)
+            paths.append(static_cast<Thumb*>(o.get())->filePath());
+        return paths;
+    }
+    Qt::DropAction collectionViewDraggingEnteredFromFinder(GXCollectionView*, const GXDraggingInfo&) override
+    {
+        return Qt::CopyAction;
+    }
+    bool collectionViewDidDragAndDropFromFinder(GXCollectionView*, const QStringList& paths) override
+    {
+        droppedIn = paths;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(Grid, DragOutReorderAndDropIn)
+{
+    DragDelegate delegate;
+    view->setDelegate(&delegate);
+    view->setAcceptsDropFinder(true);
+    view->setAcceptsDropGMenu(true);
+    std::vector<std::shared_ptr<Thumb>> objects;
+    for (int i = 0; i < 8; ++i)
+        objects.push_back(add(i % 2 ? "b.PNG" : "a.jpg"));
+    view->arrangeObjects();
+    auto* lm = view->layoutManager();
+    press(3);
+
+    std::unique_ptr<QMimeData> data = view->newDragMimeData();
+    EXPECT_TRUE(data->hasFormat("LMQPasteboardType"));
+    EXPECT_TRUE(data->hasFormat("LMQPasteboardTypeGMenu"));
+    EXPECT_EQ(data->data("SCAN"), QByteArray("collectionViewDidDragAndDrop:"));
+    ASSERT_EQ(data->urls().size(), 1);
+    EXPECT_EQ(data->urls().front(), QUrl::fromLocalFile(objects[3]->filePath()));
+
+    // A real drag started from the pressed item, run by a stand-in for the platform's loop.
+    QImage dragged;
+    view->setDragExecutor([&](QDrag* drag) {
+        dragged = drag->pixmap().toImage();
+        EXPECT_EQ(view->dragMode(), GXCollectionView::DragDragging);
+        return Qt::CopyAction;
+    });
+    GXMouseEvent down = click(3);
+    view->mouseDown(down);
+    down.type = GXMouseEvent::Dragged;
+    down.location += QPointF(8, 8);
+    view->mouseDragged(down);
+    EXPECT_FALSE(dragged.isNull());
+    EXPECT_EQ(view->dragMode(), GXCollectionView::DragIdle);
+
+    // Item 3 onto the left half of item 4 is void; onto its right half moves it to index 4.
+    GXDraggingInfo info;
+    info.mimeData = data.get();
+    info.source = view.get();
+    const QRectF cell4 = lm->frameOfIndex(4);
+    info.location = QPointF(cell4.left() + 10, cell4.center().y());
+    EXPECT_EQ(view->draggingUpdated(info), Qt::MoveAction);
+    EXPECT_EQ(view->dropTargetIndex(), -1);
+    EXPECT_FALSE(view->performDragOperation(info));
+    info.location = QPointF(cell4.right() - 10, cell4.center().y());
+    view->draggingUpdated(info);
+    EXPECT_EQ(view->dropTargetIndex(), 4);
+    EXPECT_TRUE(view->performDragOperation(info));
+    EXPECT_EQ(view->indexOfObject(objects[3].get()), 4);
+    EXPECT_EQ(view->indexOfObject(objects[4].get()), 3);
+    EXPECT_EQ(lm->selectedIndexes(), GXIndexSet {4});
+
+    // Files from the file manager.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(fixtures() + "/c.tif")});
+    info.mimeData = &files;
+    info.source = nullptr;
+    EXPECT_EQ(view->draggingEntered(info), Qt::IgnoreAction);  // not accepted yet
+    view->setAcceptsDropFromFinder(true);
+    EXPECT_EQ(view->draggingEntered(info), Qt::CopyAction);
+    EXPECT_TRUE(view->performDragOperation(info));
+    EXPECT_EQ(delegate.droppedIn, QStringList {fixtures() + "/c.tif"});
+    view->setDelegate(nullptr);
+}
+
+TEST_F(Grid, DetachedGridUnloadsAndReloads)
+{
+    auto object = add("a.jpg");
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return object->completed(); }));
+    const qint32 id = object->cacheId();
+    EXPECT_GE(id, 0);
+    {
+        GXCollectionView top;  // takes the cache over
+        EXPECT_EQ(object->cacheId(), -1);
+        EXPECT_FALSE(object->completed());
+        view->arrangeObjects();  // a frame change does not restart a grid without the cache
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(object->completed());
+    }
+    ASSERT_TRUE(waitFor([&] { return object->completed(); }));
+    EXPECT_GE(object->cacheId(), 0);
+}

@@ -1,0 +1,307 @@
+// The grid model and the thumbnail cache without a view: grid shape, hit tests with gap
+// ownership, keyboard arithmetic, removal and move renumbering; cache tiers, resets, the
+// client stack and failures of the overflow file; the load queue's ordering.
+#include "controls/collection/GXCollectionViewLayoutManager.h"
+#include "controls/collection/GXOperationQueue.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
+#include "platform/core/TemporaryFolder.h"
+#include "platform/imageio/ImageProperties.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using LM = GXCollectionViewLayoutManager;
+
+namespace {
+
+void shape(LM& lm, QSizeF item, double width, int count)
+{
+    lm.setItemSize(item);
+    lm.setItemCount(count);
+    lm.setFrameSize(QSizeF(width, 100));
+}
+
+} // namespace
+
+TEST(LayoutManager, GridShapeFromFrame)
+{
+    struct Case {
+        double width;
+        bool fixed;
+        int count;
+        int columns;
+        int rows;
+    } cases[] = {
+        {300, false, 5, 2, 3},  // derived margins 30 across: (300 - 20 + 30) / 130 = 2
+        {300, true, 5, 2, 3},   // fixed 10 across: (300 - 20 + 10) / 110 = 2
+        {50, false, 3, 1, 3},   // narrower than one item: still one column
+        {430, true, 7, 3, 3},
+        {300, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        LM lm;
+        lm.setFixedMarginMode(c.fixed);
+        shape(lm, QSizeF(100, 100), c.width, c.count);
+        EXPECT_EQ(lm.columns(), c.columns) << c.width << " " << c.count;
+        EXPECT_EQ(lm.rows(), c.rows) << c.width << " " << c.count;
+    }
+    LM lm;
+    shape(lm, QSizeF(100, 100), 300, 5);
+    EXPECT_EQ(lm.displayMarginSize(), QSizeF(30, 27));
+    // Stored height: 2 * 15 + 3 * 127 - 27.
+    EXPECT_DOUBLE_EQ(lm.frameSize().height(), 30 + 3 * 127 - 27);
+    EXPECT_EQ(lm.frameOfIndex(3), QRectF(140, 142, 100, 100));
+}
+
+TEST(LayoutManager, CellsOwnTheGapsRightAndBelow)
+{
+    LM lm;
+    lm.setFixedMarginMode(true);
+    shape(lm, QSizeF(100, 100), 430, 7);  // 3 columns, pitch 110 across, 120 down
+    EXPECT_EQ(lm.indexOfPoint(QPointF(15, 20)), 0);
+    EXPECT_EQ(lm.indexOfPoint(QPointF(115, 20)), 0);   // gap right of item 0
+    EXPECT_EQ(lm.indexOfPoint(QPointF(50, 120)), 0);   // gap below item 0
+    EXPECT_EQ(lm.indexOfPoint(QPointF(125, 140)), 4);
+    EXPECT_EQ(lm.indexOfPoint(QPointF(250, 260)), -1); // row 2 has item 6 only
+    EXPECT_EQ(lm.indexSetOfRect(QRectF(60, 60, 100, 100)), (GXIndexSet {0, 1, 3, 4}));
+}
+
+TEST(LayoutManager, KeyboardSteps)
+{
+    LM lm;
+    lm.setFixedMarginMode(true);
+    shape(lm, QSizeF(100, 100), 430, 7);
+    EXPECT_EQ(lm.indexOfDirection(LM::Down, -1), 0);
+    EXPECT_EQ(lm.indexOfDirection(LM::Down, 4), 6);  // into the short last row
+    EXPECT_EQ(lm.indexOfDirection(LM::Down, 6), 6);
+    EXPECT_EQ(lm.indexOfDirection(LM::Up, 1), 1);
+    EXPECT_EQ(lm.indexOfDirection(LM::Right, 2), 3);
+    EXPECT_EQ(lm.indexOfDirection(LM::Right, 6), -1);
+    lm.setAcceptsMoveHorizontalNewLine(false);
+    EXPECT_EQ(lm.indexOfDirection(LM::Right, 2), -1);
+    lm.setFocusedIndex(2, false);
+    lm.selectAtIndex(2, false, false);
+    lm.moveSelection(LM::Right, false);
+    EXPECT_EQ(lm.focusedIndex(), 2);
+    EXPECT_EQ(lm.selectedIndexes(), GXIndexSet {2});
+}
+
+TEST(LayoutManager, SelectionRules)
+{
+    LM lm;
+    shape(lm, QSizeF(100, 100), 300, 10);
+    // Shift with no anchor runs from item 0.
+    lm.selectFromBaseIndex(3, true, false);
+    EXPECT_EQ(lm.selectedIndexes(), (GXIndexSet {0, 1, 2, 3}));
+    EXPECT_EQ(lm.activeItemIndex(), 3);
+    // Toggling the whole selection away is refused without a saved one.
+    lm.setAcceptsEmptySelection(false);
+    lm.selectOfIndexSet(lm.selectedIndexes(), true);
+    EXPECT_EQ(lm.selectedIndexes(), (GXIndexSet {0, 1, 2, 3}));
+    lm.setAcceptsEmptySelection(true);
+    lm.selectOfIndexSet(GXIndexSet {5}, true);  // toggle adds, keeps the rest
+    EXPECT_EQ(lm.selectedIndexes(), (GXIndexSet {0, 1, 2, 3, 5}));
+    lm.clearSelection();
+    EXPECT_TRUE(lm.selectedIndexes().empty());
+    EXPECT_EQ(lm.activeItemIndex(), -1);
+}
+
+TEST(LayoutManager, RemovalMovesTheFocus)
+{
+    LM lm;
+    shape(lm, QSizeF(100, 100), 300, 5);
+    lm.setFocusedIndex(4, false);
+    lm.removeIndexes({4});
+    EXPECT_EQ(lm.focusedIndex(), 3);
+    lm.setFocusedIndex(1, false);
+    lm.removeIndexes({1});
+    EXPECT_EQ(lm.focusedIndex(), 1);  // the next item slides into place
+    LM one;
+    shape(one, QSizeF(100, 100), 300, 1);
+    one.setFocusedIndex(0, false);
+    one.removeIndexes({0});
+    EXPECT_EQ(one.focusedIndex(), -1);
+    EXPECT_EQ(one.itemCount(), 0);
+}
+
+TEST(LayoutManager, MoveRenumbersSelection)
+{
+    struct Delegate : IGXCollectionViewLayoutManagerDelegate {
+        GXIndexSet to;
+        void layoutManagerItemDidMove(LM*, const GXIndexSet&, const GXIndexSet& t, const GXRange&) override { to = t; }
+    } delegate;
+    LM lm;
+    lm.setDelegate(&delegate);
+    shape(lm, QSizeF(100, 100), 300, 6);
+    lm.selectOfIndexSet({0, 1}, false);
+    lm.moveToIndexSet(5, {0, 1});
+    EXPECT_EQ(delegate.to, (GXIndexSet {3, 4}));
+    EXPECT_EQ(lm.selectedIndexes(), (GXIndexSet {3, 4}));
+}
+
+// --- Thumbnail cache -------------------------------------------------------------------------------
+
+namespace {
+
+QImage picture(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter(&image).fillRect(0, 0, w / 2, h / 2, Qt::white);
+    return image;
+}
+
+struct Client : IGXThumbnailCacheClient {
+    std::vector<QString>* log;
+    QString name;
+    Client(std::vector<QString>* l, QString n) : log(l), name(std::move(n)) {}
+    void thumbnailCacheManagerWillDetach(GXThumbnailCacheManager*) override { log->push_back(name + ":detach"); }
+    void thumbnailCacheManagerDidAttach(GXThumbnailCacheManager*) override { log->push_back(name + ":attach"); }
+};
+
+class ThumbnailCache : public ::testing::Test {
+protected:
+    void TearDown() override { GXThumbnailCacheManager::uninitialize(); }
+};
+
+} // namespace
+
+TEST_F(ThumbnailCache, TiersExactFitAndZeroBudget)
+{
+    const QString folder = platform::TemporaryFolder::createFolder();
+    const QByteArray encoded = [] {
+        GXThumbnailCacheManager probe(platform::TemporaryFolder::createFolder(), 1 << 20);
+        probe.addImage(picture(40, 30, Qt::red), platform::imageprops::kTypePNG);
+        return probe.dataByCacheId(0);
+    }();
+    ASSERT_FALSE(encoded.isEmpty());
+    // A block exactly one entry long keeps that entry in memory; the next goes to the file.
+    GXThumbnailCacheManager cache(folder, encoded.size());
+    EXPECT_EQ(cache.addImage(picture(40, 30, Qt::red), platform::imageprops::kTypePNG), 0);
+    EXPECT_FALSE(cache.isDiskCache(0));
+    EXPECT_EQ(cache.addImage(picture(8, 8, Qt::blue), platform::imageprops::kTypePNG), 1);
+    EXPECT_TRUE(cache.isDiskCache(1));
+    EXPECT_EQ(cache.overflowIndex(), 1);
+    EXPECT_EQ(cache.newNSImageByCacheId(0).size(), QSize(40, 30));
+    EXPECT_EQ(cache.newNSImageByCacheId(1).size(), QSize(8, 8));
+    EXPECT_TRUE(cache.newNSImageByCacheId(-1).isNull());
+    EXPECT_FALSE(cache.isDiskCache(-1));
+
+    // Budget 0: every entry in the file, back to back from offset 0.
+    GXThumbnailCacheManager file(platform::TemporaryFolder::createFolder(), 0);
+    qint64 total = 0;
+    for (int i = 0; i < 3; ++i) {
+        const qint32 id = file.addImage(picture(20 + i, 20, Qt::green), platform::imageprops::kTypeJPEG);
+        EXPECT_EQ(id, i);
+        EXPECT_TRUE(file.isDiskCache(id));
+        total += file.dataByCacheId(id).size();
+    }
+    EXPECT_EQ(QFile(file.cacheFilePath()).size(), total);
+    EXPECT_EQ(file.newNSImageByCacheId(2).width(), 22);
+
+    // A reset starts the ids again in memory and empties the file.
+    file.reset();
+    EXPECT_EQ(QFile(file.cacheFilePath()).size(), 0);
+    EXPECT_EQ(file.count(), 0);
+    EXPECT_TRUE(file.newNSImageByCacheId(0).isNull());
+}
+
+TEST_F(ThumbnailCache, DeletedOverflowFileAnswersNothing)
+{
+    GXThumbnailCacheManager cache(platform::TemporaryFolder::createFolder(), 0);
+    ASSERT_TRUE(QFile::remove(cache.cacheFilePath()));
+    const qint32 id = cache.addImage(picture(10, 10, Qt::red), platform::imageprops::kTypePNG);
+    EXPECT_EQ(id, 0);
+    EXPECT_TRUE(cache.newNSImageByCacheId(id).isNull());
+    // A planted link is not followed.
+    GXThumbnailCacheManager other(platform::TemporaryFolder::createFolder(), 0);
+    const QString victim = platform::TemporaryFolder::createFile(QStringLiteral("victim"));
+    QFile::remove(other.cacheFilePath());
+    ASSERT_TRUE(QFile::link(victim, other.cacheFilePath()));
+    other.addImage(picture(10, 10, Qt::red), platform::imageprops::kTypePNG);
+    EXPECT_EQ(QFile(victim).size(), 0);
+}
+
+TEST_F(ThumbnailCache, ClientStackCallbacks)
+{
+    std::vector<QString> log;
+    Client a(&log, "a"), b(&log, "b");
+    GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 1 << 20);
+    GXThumbnailCacheManager* cache = GXThumbnailCacheManager::attachClient(&a);
+    ASSERT_TRUE(cache);
+    cache->addImage(picture(10, 10, Qt::red), platform::imageprops::kTypeJPEG);
+    EXPECT_EQ(GXThumbnailCacheManager::attachClient(&b), cache);
+    EXPECT_EQ(cache->count(), 0);  // emptied for the new top
+    cache->addImage(picture(10, 10, Qt::red), platform::imageprops::kTypeJPEG);
+    GXThumbnailCacheManager::detachClient(&b);
+    EXPECT_EQ(cache->count(), 1);  // not emptied when the old top returns
+    EXPECT_TRUE(GXThumbnailCacheManager::isAttached(&a));
+    EXPECT_EQ(log, (std::vector<QString> {"a:attach", "a:detach", "b:attach", "b:detach", "a:attach"}));
+    const QString file = cache->cacheFilePath();
+    EXPECT_TRUE(QFile::exists(file));
+    GXThumbnailCacheManager::detachClient(&a);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(GXThumbnailCacheManager::instance(), nullptr);
+    // A folder outside the private temporary folder is never taken.
+    GXThumbnailCacheManager::initialize(QStringLiteral("/tmp"), 1 << 20);
+    EXPECT_EQ(GXThumbnailCacheManager::attachClient(&a), nullptr);
+}
+
+TEST_F(ThumbnailCache, PdfRegistryClearedByReset)
+{
+    GXThumbnailCacheManager cache(platform::TemporaryFolder::createFolder(), 1 << 16);
+    EXPECT_FALSE(cache.isRegisteredAtPath("/x/a.pdf"));
+    cache.registerRalvoPDFAtPath("/x/a.pdf", true);
+    EXPECT_TRUE(cache.isRalvoPDFAtPath("/x/a.pdf"));
+    cache.reset();
+    EXPECT_FALSE(cache.isRegisteredAtPath("/x/a.pdf"));
+    EXPECT_FALSE(cache.isRalvoPDFAtPath("/x/a.pdf"));
+}
+
+// --- Load queue ----------------------------------------------------------------------------------
+
+namespace {
+
+struct Recorder : GXOperation {
+    std::mutex* lock;
+    std::vector<int>* order;
+    int id;
+    Recorder(std::mutex* l, std::vector<int>* o, int i) : lock(l), order(o), id(i) {}
+    void main() override
+    {
+        std::lock_guard guard(*lock);
+        order->push_back(id);
+    }
+};
+
+} // namespace
+
+TEST(OperationQueue, PriorityThenOrderSuspendAndCancel)
+{
+    std::mutex lock;
+    std::vector<int> order;
+    GXOperationQueue queue;
+    queue.setSuspended(true);
+    std::vector<std::shared_ptr<Recorder>> ops;
+    for (int i = 0; i < 6; ++i) {
+        ops.push_back(std::make_shared<Recorder>(&lock, &order, i));
+        queue.addOperation(ops.back());
+    }
+    ops[4]->setQueuePriority(GXOperation::High);
+    ops[2]->setQueuePriority(GXOperation::High);
+    ops[1]->cancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(order.empty());  // suspended: nothing starts
+    queue.setSuspended(false);
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(order, (std::vector<int> {2, 4, 0, 3, 5}));
+    EXPECT_TRUE(ops[1]->isFinished());
+}

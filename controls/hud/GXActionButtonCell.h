@@ -1,0 +1,26 @@
+// The cell of the action buttons: the icon at the top, the caption in the bottom 30 points,
+// and for a toggled-on or pressed toggle a filled, rounded backdrop in the selection frame
+// colours.
+#pragma once
+
+#include "controls/hud/GXHUDButtonCell.h"
+
+class GXActionButtonCell : public GXHUDButtonCell {
+public:
+    GXActionButtonCell() = default;
+
+    // Height of the caption band at the bottom of the button.
+    static constexpr double kTitleBandHeight = 30.0;
+
+    void drawWithFrame(QPainter& painter, const QRectF& frame) override;
+    QRectF drawTitle(QPainter& painter, const QString& title, const QRectF& frame) override;
+    void drawImage(QPainter& painter, const QImage& image, const QRectF& frame) override;
+
+    // The backdrop is drawn for a toggle that is enabled and on or pressed.
+    bool drawsSelectionBackdrop() const;
+    // Where the caption goes in a button of `bounds`.
+    QRectF titleBandForBounds(const QRectF& bounds) const;
+
+private:
+    QRectF m_controlBounds;
+};

@@ -1,0 +1,205 @@
+#include "controls/hud/GXActionButtonView.h"
+
+#include "controls/appearance/GXPartsImage.h"
+#include "controls/hud/GXActionButtonAreaView.h"
+#include "controls/hud/GXActionButtonSideButton.h"
+
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kArrowWidth = 10;
+// The strip starts after the left arrow and leaves room for the right one.
+constexpr int kStripInset = 15;
+
+} // namespace
+
+GXActionButtonView::GXActionButtonView(QWidget* parent)
+    : QWidget(parent)
+    , m_leftBtn(new GXActionButtonSideButton(GXActionButtonSideButton::Left, this))
+    , m_rightBtn(new GXActionButtonSideButton(GXActionButtonSideButton::Right, this))
+    , m_areaView(new GXActionButtonAreaView(this))
+{
+    m_leftBtn->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ArrowListBox_LeftArrowButton")));
+    m_rightBtn->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ArrowListBox_RightArrowButton")));
+    layoutChrome();
+    arrangeObjects();
+}
+
+GXActionButtonView::~GXActionButtonView()
+{
+    // The strip deletes the buttons after this object is gone: they must not call back.
+    unwatchButtons();
+}
+
+void GXActionButtonView::watchButtons()
+{
+    for (const auto& view : m_actionButtons)
+        connect(view, &QObject::destroyed, this, &GXActionButtonView::buttonDestroyed, Qt::UniqueConnection);
+}
+
+void GXActionButtonView::unwatchButtons()
+{
+    for (const auto& view : m_actionButtons) {
+        if (view)
+            disconnect(view, &QObject::destroyed, this, &GXActionButtonView::buttonDestroyed);
+    }
+}
+
+void GXActionButtonView::buttonDestroyed(QObject* object)
+{
+    // A button its owner deleted leaves the row as if a new list had been given.
+    m_actionButtons.removeIf([object](const QPointer<QWidget>& view) { return !view || view == object; });
+    calcDispCount();
+    delObjectsFromSuperView();
+    arrangeObjects();
+}
+
+void GXActionButtonView::layoutChrome()
+{
+    const int w = width();
+    const int h = height();
+    m_leftBtn->setGeometry(1, 0, kArrowWidth, h);
+    m_rightBtn->setGeometry(w - kArrowWidth, 0, kArrowWidth, h);
+    m_areaView->setGeometry(kStripInset, 0, std::max(0, w - 2 * kStripInset), h);
+}
+
+void GXActionButtonView::awakeFromNib()
+{
+    m_iBaseBtn = 0;
+    createActionButtonListFromXib();
+    calcDispCount();
+    arrangeObjects();
+}
+
+void GXActionButtonView::createActionButtonListFromXib()
+{
+    QList<QPointer<QWidget>> buttons;
+    for (QObject* child : children()) {
+        auto* view = qobject_cast<QWidget*>(child);
+        if (!view || view == m_leftBtn || view == m_rightBtn || view == m_areaView)
+            continue;
+        buttons.append(view);
+    }
+    for (const auto& view : buttons) {
+        view->hide();
+        view->setParent(m_areaView);
+    }
+    unwatchButtons();
+    m_actionButtons = buttons;
+    watchButtons();
+}
+
+QList<QWidget*> GXActionButtonView::actionButtons() const
+{
+    QList<QWidget*> buttons;
+    for (const auto& view : m_actionButtons) {
+        if (view)
+            buttons.append(view);
+    }
+    return buttons;
+}
+
+void GXActionButtonView::setActionButtonList(const QList<QWidget*>& buttons)
+{
+    delObjectsFromSuperView();
+    unwatchButtons();
+    m_actionButtons.clear();
+    for (QWidget* view : buttons) {
+        if (!view || view == m_leftBtn || view == m_rightBtn || view == m_areaView)
+            continue;
+        if (view->parentWidget() != m_areaView) {
+            view->hide();
+            view->setParent(m_areaView);
+        }
+        m_actionButtons.append(view);
+    }
+    watchButtons();
+    calcDispCount();
+    arrangeObjects();
+    m_areaView->update();
+}
+
+int GXActionButtonView::fittingCount() const
+{
+    const double step = m_actionButtonWidth + m_actionButtonMargin;
+    if (step <= 0)
+        return 0;
+    return std::max(0, static_cast<int>(std::floor(m_areaView->width() / step)));
+}
+
+bool GXActionButtonView::calcDispCount()
+{
+    // A hidden row gets its resize events only when shown; count with the current width.
+    layoutChrome();
+    m_actionButtons.removeAll(QPointer<QWidget>());
+    const int count = static_cast<int>(m_actionButtons.size());
+    const int n = std::min(fittingCount(), count);
+    m_iBaseBtn = std::max(0, std::min(m_iBaseBtn, count - n));
+    if (n == m_iDispBtnCount)
+        return false;
+    m_iDispBtnCount = n;
+    return true;
+}
+
+void GXActionButtonView::arrangeObjects()
+{
+    m_actionButtons.removeAll(QPointer<QWidget>());
+    const int count = static_cast<int>(m_actionButtons.size());
+    const double step = m_actionButtonWidth + m_actionButtonMargin;
+    const int last = std::min(count, m_iBaseBtn + m_iDispBtnCount);
+    for (int index = m_iBaseBtn; index < last; ++index) {
+        QWidget* view = m_actionButtons.at(index);
+        const int slot = index - m_iBaseBtn;
+        view->setGeometry(QRectF(slot * step, 0, m_actionButtonWidth, m_actionButtonHeight).toRect());
+        view->show();
+    }
+    m_leftBtn->setVisible(count > 0 && m_iBaseBtn > 0);
+    m_rightBtn->setVisible(count > 0 && last < count);
+}
+
+void GXActionButtonView::leftButtonAction()
+{
+    if (m_iBaseBtn <= 0)
+        return;
+    --m_iBaseBtn;
+    if (m_iDispBtnCount < fittingCount() && m_iBaseBtn + m_iDispBtnCount < m_actionButtons.size())
+        ++m_iDispBtnCount;
+    delObjectsFromSuperView();
+    arrangeObjects();
+}
+
+void GXActionButtonView::rightButtonAction()
+{
+    if (m_iBaseBtn + m_iDispBtnCount >= m_actionButtons.size())
+        return;
+    ++m_iBaseBtn;
+    delObjectsFromSuperView();
+    arrangeObjects();
+}
+
+void GXActionButtonView::frameDidChange()
+{
+    if (!calcDispCount())
+        return;
+    delObjectsFromSuperView();
+    arrangeObjects();
+}
+
+void GXActionButtonView::delObjectsFromSuperView()
+{
+    for (QObject* child : m_areaView->children()) {
+        if (auto* view = qobject_cast<QWidget*>(child))
+            view->hide();
+    }
+}
+
+void GXActionButtonView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChrome();
+    frameDidChange();
+}

@@ -1,0 +1,43 @@
+// A field that renames a file: editing shows the name without its extension, and when the
+// edit ends the extension is put back and a changed, non-empty name is reported to the
+// delegate with the previous full name. Escape puts the name from the start of the edit back.
+#pragma once
+
+#include "controls/text/GXFileNameTextFieldDelegate.h"
+#include "controls/text/GXTextField.h"
+
+class GXFileNameTextField : public GXTextField {
+    Q_OBJECT
+public:
+    explicit GXFileNameTextField(QWidget* parent = nullptr);
+
+    GXFileNameTextFieldDelegate* fileNameDelegate() const { return m_fileNameDelegate; }
+    void setFileNameDelegate(GXFileNameTextFieldDelegate* delegate) { m_fileNameDelegate = delegate; }
+    // The extension split off when editing began (empty when none); null outside an edit.
+    QString pathExt() const { return m_pathExt; }
+    QString backupText() const { return m_backupText; }
+
+    // Gives up the keyboard, as the delegate decides when it wants to.
+    bool endFirstResponder();
+
+    bool textViewObserverWillEndEditing(QEvent* event) override;
+    void textViewObserverDidEndEditing(QEvent* event) override;
+    bool mainWindowWillEndEditing() override;
+    void mainWindowDidEndEditing() override;
+
+    // The extension of a name ("" when it has none) and the name without it.
+    static QString extensionOf(const QString& name);
+    static QString deletingExtension(const QString& name);
+
+protected:
+    bool becomeFirstResponder() override;
+    void textDidEndEditing() override;
+    bool doCommandBySelector(Command command) override;
+
+private:
+    QString fullName(const QString& text) const;
+
+    QString m_pathExt;
+    QString m_backupText;
+    GXFileNameTextFieldDelegate* m_fileNameDelegate = nullptr;
+};

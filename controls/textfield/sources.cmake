@@ -1,1 +1,0 @@
-target_sources(kslmqgxcontrol PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GXSaveFileNameTextField.cpp)
