@@ -70,7 +70,7 @@ KTR_GraylState g_state;
 Context g_ctx;
 Memories* g_mem = new Memories; // lives as long as the library
 PatchMemo g_memo[64];
-bool g_useMemo = false; // off until the replays are proven exact on real faces
+constexpr bool g_useMemo = true;
 
 int permute(int nibble, int code)
 {
@@ -312,6 +312,22 @@ void accumulateGroup(const int16_t* table, int K, int Ppad, const uint8_t* rows,
     }
 }
 
+// The 8-bit rule of quantiseSmall for a shift other than 12, position by position, in a
+// form the vectoriser takes.
+KTR_HOT_KERNEL
+void roundGroup(const int16_t* acc, int Ppad, int P, int s, const uint8_t* zero, int8_t* correlation)
+{
+  const int32_t half = s > 0 ? int32_t(1) << (s - 1) : 0;
+  for (int k = 0; k < 10; ++k) {
+    const int16_t* a = acc + k * Ppad;
+    int8_t* out = correlation + k * kMaxPositions;
+    for (int p = 0; p < P; ++p) {
+      const int32_t r = std::min(std::max((int32_t(a[p]) + half) >> s, -127), 127);
+      out[p] = static_cast<int8_t>(zero[p] ? 0 : r);
+    }
+  }
+}
+
 // Correlation core, one register group: the 8-bit correlations at every position.
 void correlateGroup()
 {
@@ -325,12 +341,16 @@ void correlateGroup()
       rows[k * kMaxK + n] = static_cast<uint8_t>(((g_mem->registerVectors[n] >> (6 * k)) & 63u) ^ 32u);
   if (K <= kMaxK16) {
     accumulateGroup(tableOf(), K, Ppad, rows, g_mem->accumulator);
-    for (int k = 0; k < 10; ++k) {
-      const int16_t* a = g_mem->accumulator + k * Ppad;
-      int8_t* out = g_mem->correlation + k * kMaxPositions;
-      for (int p = 0; p < P; ++p)
-        out[p] = static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(a[p], s, 8));
+    if (s == 12) {
+      for (int k = 0; k < 10; ++k) {
+        const int16_t* a = g_mem->accumulator + k * Ppad;
+        int8_t* out = g_mem->correlation + k * kMaxPositions;
+        for (int p = 0; p < P; ++p)
+          out[p] = static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(a[p], s, 8));
+      }
+      return;
     }
+    roundGroup(g_mem->accumulator, Ppad, P, s, g_mem->zeroPosition, g_mem->correlation);
     return;
   }
   const int8_t* q = codesOf();

@@ -105,6 +105,18 @@ TEST_F(RealFaces, ResultsDoNotDependOnEarlierCalls)
         {"the same query again", [] {}},
         {"another face's feature", [&] { extract(other); }},
         {"a flat grey face and noise", [&] { extract(grey); extract(noise); }},
+        // The device is left as it was found, as before a repeated query: only the face
+        // tells the runs apart.
+        {"another face against the same dictionary, four times",
+         [&] {
+           clearDictionary();
+           registerAll(features, 1);
+           MNLfaceImage f{96, 120, 1, 96, 1, other.data()};
+           std::vector<tagMNLsimilarity> out(n);
+           int32_t count = 0;
+           for (int k = 0; k < 4; ++k)
+             EXPECT_EQ(MNLcalcSimilarity(&f, static_cast<int32_t>(n), out.data(), &count), MNL_OK);
+         }},
         {"another face against a one-feature dictionary",
          [&] {
            clearDictionary();
