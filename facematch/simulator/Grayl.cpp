@@ -294,22 +294,26 @@ void buildTable()
     }
 }
 
+typedef int16_t Lanes16 __attribute__((vector_size(32)));
+
 KTR_HOT_KERNEL
 void accumulateGroup(const int16_t* table, int K, int Ppad, const uint8_t* rows, int16_t* acc)
 {
-  // Sixteen positions at a time, so that the sums stay in registers.
-  for (int p0 = 0; p0 < Ppad; p0 += 16)
-    for (int k = 0; k < 10; ++k) {
-      int16_t sum[16] = {};
-      const uint8_t* r = rows + k * kMaxK;
-      for (int n = 0; n < K; ++n) {
-        const int16_t* t = table + (static_cast<size_t>(n) * kTableCodes + r[n]) * static_cast<size_t>(Ppad) + p0;
-        for (int l = 0; l < 16; ++l)
-          sum[l] = static_cast<int16_t>(sum[l] + t[l]);
+  // Sixteen positions at a time, the ten registers' sums side by side so that the table
+  // reads do not wait on one another. The sums wrap at 16 bits, as the adds did one by one.
+  for (int p0 = 0; p0 < Ppad; p0 += 16) {
+    Lanes16 sum[10] = {};
+    for (int n = 0; n < K; ++n) {
+      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
+      for (int k = 0; k < 10; ++k) {
+        Lanes16 t;
+        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
+        sum[k] += t;
       }
-      for (int l = 0; l < 16; ++l)
-        acc[k * Ppad + p0 + l] = sum[l];
     }
+    for (int k = 0; k < 10; ++k)
+      std::memcpy(acc + k * Ppad + p0, &sum[k], sizeof(Lanes16));
+  }
 }
 
 // The 8-bit rule of quantiseSmall for a shift other than 12, position by position, in a
