@@ -219,35 +219,33 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
                 table + 8 * k);
       table[8 * k + 4] = staged[static_cast<size_t>(k)][0];
     }
-    // Pack the staged codes: per patch, word g * n_p + k holds code k of feature group g.
+    // Pack the staged codes: per patch, word g * n_p + k holds code k of feature group g
+    // (feature 10 g + j in the code place j). Each feature is read once, in order.
     const int W = (Z + 9) / 10;
-    uint8_t* packed = KTR_exramPlace(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET);
-    size_t total = 0, word = 0;
-    std::vector<size_t> blockStart(static_cast<size_t>(view.patchCount)), wordStart(blockStart.size());
+    size_t total = 0;
+    std::vector<size_t> blockStart(static_cast<size_t>(view.patchCount));
     for (int p = 0; p < view.patchCount; ++p) {
       blockStart[static_cast<size_t>(p)] = total;
-      wordStart[static_cast<size_t>(p)] = word;
       total += static_cast<size_t>((view.valueCount(p) * W + 3) / 4 * 4);
-      word += static_cast<size_t>((view.valueCount(p) + 9) / 10);
     }
     KTR_check(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET + total * 8 <= kScoresAddress, "packed codes too large");
-    std::fill(packed, packed + total * 8, 0);
-    for (int g = 0; g < W; ++g) {
-      const int members = std::min<int>(10, Z - 10 * g);
+    std::vector<uint64_t> words(total, 0);
+    for (int32_t f = 0; f < Z; ++f) {
+      const uint8_t* src = staged[static_cast<size_t>(f)] + 4;
+      const int g = f / 10, shift = KTR_codeShift(f % 10);
       for (int p = 0; p < view.patchCount; ++p) {
         const int n = view.valueCount(p);
-        uint8_t* dst = packed + 8 * (blockStart[static_cast<size_t>(p)] + static_cast<size_t>(g * n));
-        for (int k = 0; k < n; ++k) {
-          uint64_t w = 0;
-          for (int j = 0; j < members; ++j) {
-            const uint8_t* codes = staged[static_cast<size_t>(10 * g + j)] + 4;
-            const uint64_t sw = KTR_get64(codes + 8 * (wordStart[static_cast<size_t>(p)] + static_cast<size_t>(k / 10)));
-            w = KTR_putCode(w, j, KTR_getCode(sw, k % 10));
-          }
-          KTR_put64(dst + 8 * k, w);
+        uint64_t* dst = words.data() + blockStart[static_cast<size_t>(p)] + static_cast<size_t>(g * n);
+        for (int k = 0; k < n; k += 10, src += 8) {
+          const uint64_t sw = KTR_get64(src);
+          for (int i = 0; i < 10 && k + i < n; ++i)
+            dst[k + i] |= ((sw >> KTR_codeShift(i)) & 63u) << shift;
         }
       }
     }
+    uint8_t* packed = KTR_exramPlace(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET);
+    for (size_t i = 0; i < total; ++i)
+      KTR_put64(packed + 8 * i, words[i]);
     m_stagedKey.swap(key);
     m_stagedValid = true;
   }
