@@ -99,31 +99,33 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const uint8_t* secondWeights = KTR_modelSection(KTR_Model::kSecondWeights);
   const uint8_t* records[256] = {};
   const int positionGroups = in.v * in.A;
+  KTR_check(positionGroups <= 256, "more position groups than a patch holds");
   for (int rg = 0; rg < groups; ++rg) {
     const int inGroup = std::min(10, in.Z - 10 * rg);
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
-    // The five words of a position group hold register k's four positions in bytes 4k..4k+3.
+    // The five words of a position group hold register k's four positions in bytes 4k..4k+3;
+    // per byte, the largest correlation and the first group that has it.
     int8_t top[40] = {};
+    uint8_t at[40] = {};
     for (int g = 0; g < positionGroups; ++g) {
       int8_t bytes[40];
       std::memcpy(bytes, words + 5 * g, sizeof bytes); // byte i of a word is its bits 8i..8i+7
-      for (int i = 0; i < 40; ++i)
-        top[i] = std::max(top[i], bytes[i]);
+      for (int i = 0; i < 40; ++i) {
+        const bool larger = bytes[i] > top[i];
+        top[i] = larger ? bytes[i] : top[i];
+        at[i] = larger ? static_cast<uint8_t>(g) : at[i];
+      }
     }
     for (int k = 0; k < inGroup; ++k) {
-      // The first position of the largest correlation; none above 0 leaves position 0.
-      const int best = std::max({int(top[4 * k]), int(top[4 * k + 1]), int(top[4 * k + 2]), int(top[4 * k + 3])});
-      int bestPos = 0;
-      if (best > 0) {
-        bool found = false;
-        for (int g = 0; g < positionGroups && !found; ++g) {
-          const uint64_t w = words[5 * g + k / 2];
-          for (int j = 0; j < 4; ++j)
-            if (static_cast<int8_t>(w >> (8 * ((k & 1) * 4 + j))) == best) {
-              bestPos = (g / in.A) * rowPositions + 4 * (g % in.A) + j;
-              found = true;
-              break;
-            }
+      // The first position (group, then place in it) of the largest correlation; none
+      // above 0 leaves position 0.
+      int best = 0, bestPos = 0, first = positionGroups;
+      for (int j = 0; j < 4; ++j) {
+        const int c = top[4 * k + j], g = at[4 * k + j];
+        if (c > best || (c == best && c > 0 && g < first)) {
+          best = c;
+          first = g;
+          bestPos = (g / in.A) * rowPositions + 4 * (g % in.A) + j;
         }
       }
       const int reg = 10 * rg + k;
