@@ -62,7 +62,7 @@ struct Memories {
   int32_t projection[10 * 4 * 7 * 15] = {};   // D values of the current eigen group
   int8_t correlation[10 * kMaxPositions] = {};
   int16_t accumulator[10 * kMaxPadded] = {};
-  uint8_t zeroPosition[kMaxPositions] = {};
+  uint8_t zeroPosition[kMaxPadded] = {};
   std::vector<int16_t> table;                  // (c - 32) x q(n, p) for n, c, p
 };
 
@@ -316,18 +316,31 @@ void accumulateGroup(const int16_t* table, int K, int Ppad, const uint8_t* rows,
   }
 }
 
-// The 8-bit rule of quantiseSmall for a shift other than 12, position by position, in a
-// form the vectoriser takes.
+// accumulateGroup followed by the 8-bit rule of quantiseSmall for a shift other than 12,
+// sixteen positions at a time while their sums are still in registers.
 KTR_HOT_KERNEL
-void roundGroup(const int16_t* acc, int Ppad, int P, int s, const uint8_t* zero, int8_t* correlation)
+void accumulateAndRound(const int16_t* table, int K, int Ppad, int P, const uint8_t* rows, int s, const uint8_t* zero,
+                        int8_t* correlation)
 {
   const int32_t half = s > 0 ? int32_t(1) << (s - 1) : 0;
-  for (int k = 0; k < 10; ++k) {
-    const int16_t* a = acc + k * Ppad;
-    int8_t* out = correlation + k * kMaxPositions;
-    for (int p = 0; p < P; ++p) {
-      const int32_t r = std::min(std::max((int32_t(a[p]) + half) >> s, -127), 127);
-      out[p] = static_cast<int8_t>(zero[p] ? 0 : r);
+  for (int p0 = 0; p0 < Ppad; p0 += 16) {
+    Lanes16 sum[10] = {};
+    for (int n = 0; n < K; ++n) {
+      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
+      for (int k = 0; k < 10; ++k) {
+        Lanes16 t;
+        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
+        sum[k] += t;
+      }
+    }
+    const int lanes = std::min(16, P - p0);
+    for (int k = 0; k < 10; ++k) {
+      int16_t v[16];
+      int8_t r[16];
+      std::memcpy(v, &sum[k], sizeof v);
+      for (int l = 0; l < 16; ++l)
+        r[l] = static_cast<int8_t>(zero[p0 + l] ? 0 : std::min(std::max((int32_t(v[l]) + half) >> s, -127), 127));
+      std::memcpy(correlation + k * kMaxPositions + p0, r, static_cast<size_t>(std::max(lanes, 0)));
     }
   }
 }
@@ -344,8 +357,8 @@ void correlateGroup()
     for (int k = 0; k < 10; ++k)
       rows[k * kMaxK + n] = static_cast<uint8_t>(((g_mem->registerVectors[n] >> (6 * k)) & 63u) ^ 32u);
   if (K <= kMaxK16) {
-    accumulateGroup(tableOf(), K, Ppad, rows, g_mem->accumulator);
     if (s == 12) {
+      accumulateGroup(tableOf(), K, Ppad, rows, g_mem->accumulator);
       for (int k = 0; k < 10; ++k) {
         const int16_t* a = g_mem->accumulator + k * Ppad;
         int8_t* out = g_mem->correlation + k * kMaxPositions;
@@ -354,7 +367,7 @@ void correlateGroup()
       }
       return;
     }
-    roundGroup(g_mem->accumulator, Ppad, P, s, g_mem->zeroPosition, g_mem->correlation);
+    accumulateAndRound(tableOf(), K, Ppad, P, rows, s, g_mem->zeroPosition, g_mem->correlation);
     return;
   }
   const int8_t* q = codesOf();
