@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -62,6 +63,11 @@ std::vector<Face> collectFaces()
     cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
     std::vector<cv::Rect> found;
     cascade.detectMultiScale(grey, found, 1.05, 3, 0, cv::Size(28, 28));
+    // The cascade's threads list detections in no fixed order; without a sort, runs of the
+    // benchmark cut different faces and their scores cannot be compared.
+    std::sort(found.begin(), found.end(), [](const cv::Rect& a, const cv::Rect& b) {
+      return std::tie(b.width, a.y, a.x) < std::tie(a.width, b.y, b.x);
+    });
     for (const auto& r : found) {
       if (faces.size() >= limit)
         break;
@@ -198,6 +204,13 @@ int main()
                         faces[j].source.substr(0, faces[j].source.find('#')))
         different.push_back(similarity(cuts[i], cuts[j]));
   std::printf("\n");
+  // Runs of the benchmark give the same digest exactly when every score is the same.
+  uint64_t digest = 1469598103934665603ull;
+  for (const auto* list : {&same, &different})
+    for (int x : *list)
+      digest = (digest ^ static_cast<uint32_t>(x)) * 1099511628211ull;
+  std::printf("digest of all %zu scores: %016llx\n", same.size() + different.size(),
+              static_cast<unsigned long long>(digest));
   printDistribution("ALL same face (perturbed)", same);
   printDistribution("ALL different faces", different);
 
@@ -310,8 +323,8 @@ int main()
               "similarity against 10 distinct dictionaries", distinctMs, 10 * lbph1000, distinctMs / (10 * lbph1000),
               loadMs);
   std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
-  std::printf("before this round of work (same machine, same bench): extraction 10.26 ms, 1,000 features 82.87 ms,"
-              " 10 x 1,000 825.82 ms\n");
+  std::printf("before this round of work (same machine, same bench, run beside this build): extraction 10.07 ms,"
+              " 1,000 features 20.33 ms, 10 x 1,000 220.72 ms, 10 distinct dictionaries 200.24 ms\n");
   MNLuninitialize();
   return 0;
 }

@@ -122,6 +122,8 @@ int32_t CSimulatorRunner::release()
   if (!m_ready)
     return 1;
   std::vector<uint8_t>().swap(m_workBuffer);
+  std::vector<uint8_t>().swap(m_stagedKey);
+  m_stagedValid = false;
   m_ready = false;
   return 0;
 }
@@ -189,47 +191,63 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
   getFeatureSize(&featureSize);
   const KTR_PatchTableView view = KTR_buildPatchTableView(KTR_modelSection(KTR_Model::kPatchTable), 1);
   loadFace(face);
-  std::fill(m_workBuffer.begin(), m_workBuffer.end(), 0);
-  uint8_t* table = KTR_exramPlace(kRegisteredAddress);
-  const size_t codeBytes = static_cast<size_t>(featureSize - 4);
-  int32_t Z = 0;
+  // What the staging writes depends on the features and their persons' places alone; the
+  // same dictionary as last time is already in external RAM (no run writes that region).
+  std::vector<const uint8_t*> staged;
+  std::vector<uint8_t> key;
+  key.reserve(static_cast<size_t>(persons.size()) * static_cast<size_t>(featureSize + 4));
   for (size_t q = 0; q < persons.size(); ++q) {
     for (int32_t i = 0; i < persons[q]->getFeatureCount(); ++i) {
       const CFeatureData* f = persons[q]->featureAt(i);
       // A feature of another size (another model's, from an old blob) cannot be staged.
       if (f->size() != featureSize)
         continue;
-      KTR_check(Z < 1000, "more than 1,000 registered features");
-      KTR_put32(table + 8 * Z, static_cast<uint32_t>(q));
-      table[8 * Z + 4] = f->data()[0];
-      std::copy(f->data() + 4, f->data() + f->size(), m_workBuffer.begin() + static_cast<long>(Z * codeBytes));
-      ++Z;
+      KTR_check(staged.size() < 1000, "more than 1,000 registered features");
+      staged.push_back(f->data());
+      uint8_t place[4];
+      KTR_put32(place, static_cast<uint32_t>(q));
+      key.insert(key.end(), place, place + 4);
+      key.insert(key.end(), f->data(), f->data() + f->size());
     }
   }
-  // Pack the staged codes: per patch, word g * n_p + k holds code k of feature group g.
-  const int W = (Z + 9) / 10;
-  uint8_t* packed = KTR_exramPlace(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET);
-  std::vector<size_t> blockStart(static_cast<size_t>(view.patchCount));
-  size_t total = 0;
-  for (int p = 0; p < view.patchCount; ++p) {
-    blockStart[static_cast<size_t>(p)] = total;
-    total += static_cast<size_t>((view.valueCount(p) * W + 3) / 4 * 4);
-  }
-  KTR_check(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET + total * 8 <= kScoresAddress, "packed codes too large");
-  std::fill(packed, packed + total * 8, 0);
-  for (int f = 0; f < Z; ++f) {
-    const uint8_t* src = m_workBuffer.data() + static_cast<size_t>(f) * codeBytes;
-    size_t word = 0;
+  const int32_t Z = static_cast<int32_t>(staged.size());
+  if (!m_stagedValid || key != m_stagedKey) {
+    m_stagedValid = false;
+    uint8_t* table = KTR_exramPlace(kRegisteredAddress);
+    for (int32_t k = 0; k < Z; ++k) {
+      std::copy(key.begin() + static_cast<long>(k) * (featureSize + 4), key.begin() + static_cast<long>(k) * (featureSize + 4) + 4,
+                table + 8 * k);
+      table[8 * k + 4] = staged[static_cast<size_t>(k)][0];
+    }
+    // Pack the staged codes: per patch, word g * n_p + k holds code k of feature group g
+    // (feature 10 g + j in the code place j). Each feature is read once, in order.
+    const int W = (Z + 9) / 10;
+    size_t total = 0;
+    std::vector<size_t> blockStart(static_cast<size_t>(view.patchCount));
     for (int p = 0; p < view.patchCount; ++p) {
-      const int n = view.valueCount(p);
-      for (int k = 0; k < n; ++k) {
-        const uint64_t sw = KTR_get64(src + 8 * (word + static_cast<size_t>(k / 10)));
-        const int32_t code = KTR_getCode(sw, k % 10);
-        uint8_t* dst = packed + 8 * (blockStart[static_cast<size_t>(p)] + static_cast<size_t>((f / 10) * n + k));
-        KTR_put64(dst, KTR_putCode(KTR_get64(dst), f % 10, code));
-      }
-      word += static_cast<size_t>((n + 9) / 10);
+      blockStart[static_cast<size_t>(p)] = total;
+      total += static_cast<size_t>((view.valueCount(p) * W + 3) / 4 * 4);
     }
+    KTR_check(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET + total * 8 <= kScoresAddress, "packed codes too large");
+    std::vector<uint64_t> words(total, 0);
+    for (int32_t f = 0; f < Z; ++f) {
+      const uint8_t* src = staged[static_cast<size_t>(f)] + 4;
+      const int g = f / 10, shift = KTR_codeShift(f % 10);
+      for (int p = 0; p < view.patchCount; ++p) {
+        const int n = view.valueCount(p);
+        uint64_t* dst = words.data() + blockStart[static_cast<size_t>(p)] + static_cast<size_t>(g * n);
+        for (int k = 0; k < n; k += 10, src += 8) {
+          const uint64_t sw = KTR_get64(src);
+          for (int i = 0; i < 10 && k + i < n; ++i)
+            dst[k + i] |= ((sw >> KTR_codeShift(i)) & 63u) << shift;
+        }
+      }
+    }
+    uint8_t* packed = KTR_exramPlace(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET);
+    for (size_t i = 0; i < total; ++i)
+      KTR_put64(packed + 8 * i, words[i]);
+    m_stagedKey.swap(key);
+    m_stagedValid = true;
   }
   s.registers.setWord(KTR_REG_REGISTERED_COUNT, static_cast<uint32_t>(Z));
   s.registers.setWord(KTR_REG_MODE, 1);
@@ -247,23 +265,21 @@ int32_t CSimulatorRunner::calcSimilarity(const MNLfaceImage& face, const std::ve
   if (!m_ready)
     return 1;
   std::vector<uint32_t> scores;
-  std::vector<char> taken;
   try {
     scorePersons(face, persons, scores);
-    taken.assign(scores.size(), 0);
   } catch (const KTR_InternalError&) {
     return 5;
   } catch (const std::bad_alloc&) {
     return 5;
   }
-  for (size_t slot = 0; slot < scores.size(); ++slot) {
-    size_t best = scores.size();
-    for (size_t i = 0; i < scores.size(); ++i)
-      if (!taken[i] && (best == scores.size() || scores[i] > scores[best]))
-        best = i;
-    taken[best] = 1;
-    results[slot].personalID = persons[best]->getPersonalID();
-    results[slot].similarity = static_cast<int32_t>(scores[best]);
+  // Best first; equal scores keep the persons' order.
+  std::vector<size_t> order(scores.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scores[a] > scores[b]; });
+  for (size_t slot = 0; slot < order.size(); ++slot) {
+    results[slot].personalID = persons[order[slot]]->getPersonalID();
+    results[slot].similarity = static_cast<int32_t>(scores[order[slot]]);
   }
   return 0;
 }

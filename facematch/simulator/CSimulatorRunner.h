@@ -36,4 +36,7 @@ private:
 
   bool m_ready = false;
   std::vector<uint8_t> m_workBuffer;
+  // The features last staged in external RAM, each after its person's place.
+  std::vector<uint8_t> m_stagedKey;
+  bool m_stagedValid = false;
 };

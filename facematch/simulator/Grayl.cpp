@@ -62,7 +62,7 @@ struct Memories {
   int32_t projection[10 * 4 * 7 * 15] = {};   // D values of the current eigen group
   int8_t correlation[10 * kMaxPositions] = {};
   int16_t accumulator[10 * kMaxPadded] = {};
-  uint8_t zeroPosition[kMaxPositions] = {};
+  uint8_t zeroPosition[kMaxPadded] = {};
   std::vector<int16_t> table;                  // (c - 32) x q(n, p) for n, c, p
 };
 
@@ -70,7 +70,7 @@ KTR_GraylState g_state;
 Context g_ctx;
 Memories* g_mem = new Memories; // lives as long as the library
 PatchMemo g_memo[64];
-bool g_useMemo = false; // off until the replays are proven exact on real faces
+constexpr bool g_useMemo = true;
 
 int permute(int nibble, int code)
 {
@@ -294,22 +294,55 @@ void buildTable()
     }
 }
 
+typedef int16_t Lanes16 __attribute__((vector_size(32)));
+
 KTR_HOT_KERNEL
 void accumulateGroup(const int16_t* table, int K, int Ppad, const uint8_t* rows, int16_t* acc)
 {
-  // Sixteen positions at a time, so that the sums stay in registers.
-  for (int p0 = 0; p0 < Ppad; p0 += 16)
-    for (int k = 0; k < 10; ++k) {
-      int16_t sum[16] = {};
-      const uint8_t* r = rows + k * kMaxK;
-      for (int n = 0; n < K; ++n) {
-        const int16_t* t = table + (static_cast<size_t>(n) * kTableCodes + r[n]) * static_cast<size_t>(Ppad) + p0;
-        for (int l = 0; l < 16; ++l)
-          sum[l] = static_cast<int16_t>(sum[l] + t[l]);
+  // Sixteen positions at a time, the ten registers' sums side by side so that the table
+  // reads do not wait on one another. The sums wrap at 16 bits, as the adds did one by one.
+  for (int p0 = 0; p0 < Ppad; p0 += 16) {
+    Lanes16 sum[10] = {};
+    for (int n = 0; n < K; ++n) {
+      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
+      for (int k = 0; k < 10; ++k) {
+        Lanes16 t;
+        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
+        sum[k] += t;
       }
-      for (int l = 0; l < 16; ++l)
-        acc[k * Ppad + p0 + l] = sum[l];
     }
+    for (int k = 0; k < 10; ++k)
+      std::memcpy(acc + k * Ppad + p0, &sum[k], sizeof(Lanes16));
+  }
+}
+
+// accumulateGroup followed by the 8-bit rule of quantiseSmall for a shift other than 12,
+// sixteen positions at a time while their sums are still in registers.
+KTR_HOT_KERNEL
+void accumulateAndRound(const int16_t* table, int K, int Ppad, int P, const uint8_t* rows, int s, const uint8_t* zero,
+                        int8_t* correlation)
+{
+  const int32_t half = s > 0 ? int32_t(1) << (s - 1) : 0;
+  for (int p0 = 0; p0 < Ppad; p0 += 16) {
+    Lanes16 sum[10] = {};
+    for (int n = 0; n < K; ++n) {
+      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
+      for (int k = 0; k < 10; ++k) {
+        Lanes16 t;
+        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
+        sum[k] += t;
+      }
+    }
+    const int lanes = std::min(16, P - p0);
+    for (int k = 0; k < 10; ++k) {
+      int16_t v[16];
+      int8_t r[16];
+      std::memcpy(v, &sum[k], sizeof v);
+      for (int l = 0; l < 16; ++l)
+        r[l] = static_cast<int8_t>(zero[p0 + l] ? 0 : std::min(std::max((int32_t(v[l]) + half) >> s, -127), 127));
+      std::memcpy(correlation + k * kMaxPositions + p0, r, static_cast<size_t>(std::max(lanes, 0)));
+    }
+  }
 }
 
 // Correlation core, one register group: the 8-bit correlations at every position.
@@ -324,13 +357,17 @@ void correlateGroup()
     for (int k = 0; k < 10; ++k)
       rows[k * kMaxK + n] = static_cast<uint8_t>(((g_mem->registerVectors[n] >> (6 * k)) & 63u) ^ 32u);
   if (K <= kMaxK16) {
-    accumulateGroup(tableOf(), K, Ppad, rows, g_mem->accumulator);
-    for (int k = 0; k < 10; ++k) {
-      const int16_t* a = g_mem->accumulator + k * Ppad;
-      int8_t* out = g_mem->correlation + k * kMaxPositions;
-      for (int p = 0; p < P; ++p)
-        out[p] = static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(a[p], s, 8));
+    if (s == 12) {
+      accumulateGroup(tableOf(), K, Ppad, rows, g_mem->accumulator);
+      for (int k = 0; k < 10; ++k) {
+        const int16_t* a = g_mem->accumulator + k * Ppad;
+        int8_t* out = g_mem->correlation + k * kMaxPositions;
+        for (int p = 0; p < P; ++p)
+          out[p] = static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(a[p], s, 8));
+      }
+      return;
     }
+    accumulateAndRound(tableOf(), K, Ppad, P, rows, s, g_mem->zeroPosition, g_mem->correlation);
     return;
   }
   const int8_t* q = codesOf();

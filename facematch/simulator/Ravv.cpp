@@ -68,9 +68,13 @@ void loadRow(const KTR_RavvInput& in, const KTR_RavvWarpRegisters& r, int nextSt
 
 } // namespace
 
+namespace {
+constexpr uint16_t kPatternLoad = 0x294A; // b0..b14 = 0,1,0,1,0,0,1,0,1,0,0,1,0,1,0
+}
+
 uint16_t& KTR_ravvShiftRegister()
 {
-  static uint16_t reg = 0x294A;
+  static uint16_t reg = kPatternLoad;
   return reg;
 }
 
@@ -202,6 +206,9 @@ void KTR_stepRavvWarp(int* wantsInput, const KTR_RavvInput& in, KTR_StreamWord* 
       g_w.newest = 34;
       g_w.next = 0;
       g_w.newRow = 1;
+      // Every image starts the border pattern afresh: a running sequence would make a
+      // face's codes depend on how many border bytes the faces before it used.
+      KTR_ravvShiftRegister() = kPatternLoad;
     }
     storeCache(in);
     out->start = 1;

@@ -5,6 +5,10 @@
 #include "facematch/simulator/SimulatorState.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "correlation bytes are read in memory order");
 
 namespace {
 
@@ -93,21 +97,37 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const uint8_t* offsets = KTR_modelSection(KTR_Model::kOffsets);
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCurves);
   const uint8_t* secondWeights = KTR_modelSection(KTR_Model::kSecondWeights);
+  const uint8_t* records[256] = {};
+  const int positionGroups = in.v * in.A;
+  KTR_check(positionGroups <= 256, "more position groups than a patch holds");
   for (int rg = 0; rg < groups; ++rg) {
     const int inGroup = std::min(10, in.Z - 10 * rg);
+    const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
+    // The five words of a position group hold register k's four positions in bytes 4k..4k+3;
+    // per byte, the largest correlation and the first group that has it.
+    int8_t top[40] = {};
+    uint8_t at[40] = {};
+    for (int g = 0; g < positionGroups; ++g) {
+      int8_t bytes[40];
+      std::memcpy(bytes, words + 5 * g, sizeof bytes); // byte i of a word is its bits 8i..8i+7
+      for (int i = 0; i < 40; ++i) {
+        const bool larger = bytes[i] > top[i];
+        top[i] = larger ? bytes[i] : top[i];
+        at[i] = larger ? static_cast<uint8_t>(g) : at[i];
+      }
+    }
     for (int k = 0; k < inGroup; ++k) {
-      int best = 0, bestPos = 0;
-      for (int b = 0; b < in.v; ++b)
-        for (int a = 0; a < in.A; ++a) {
-          const uint64_t w = in.correlations[((rg * in.v + b) * in.A + a) * 5 + k / 2];
-          for (int j = 0; j < 4; ++j) {
-            const int c = static_cast<int8_t>(w >> (8 * ((k & 1) * 4 + j)));
-            if (c > best) {
-              best = c;
-              bestPos = b * rowPositions + 4 * a + j;
-            }
-          }
+      // The first position (group, then place in it) of the largest correlation; none
+      // above 0 leaves position 0.
+      int best = 0, bestPos = 0, first = positionGroups;
+      for (int j = 0; j < 4; ++j) {
+        const int c = top[4 * k + j], g = at[4 * k + j];
+        if (c > best || (c == best && c > 0 && g < first)) {
+          best = c;
+          first = g;
+          bestPos = (g / in.A) * rowPositions + 4 * (g % in.A) + j;
         }
+      }
       const int reg = 10 * rg + k;
       const uint64_t H = uint64_t(best) * recip[static_cast<size_t>(bestPos)];
       int S;
@@ -117,7 +137,9 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
         S = 0;
       else
         S = static_cast<int>(H >> in.shiftR);
-      const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClasses[reg]);
+      const uint8_t*& rec = records[registerClasses[reg]];
+      if (!rec)
+        rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClasses[reg]);
       int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
       E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
       E = curves[256 * rec[6] + std::min(E, 255)];

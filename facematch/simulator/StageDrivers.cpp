@@ -151,7 +151,7 @@ struct RavvMemo {
   std::vector<uint64_t> coded;
 };
 RavvMemo g_ravvMemo;
-constexpr bool kReplayRavv = false; // off until the replays are proven exact on real faces
+constexpr bool kReplayRavv = true;
 
 } // namespace
 

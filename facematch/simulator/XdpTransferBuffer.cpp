@@ -2,6 +2,8 @@
 
 #include "facematch/simulator/KTR_Common.h"
 
+#include <algorithm>
+
 void KTR_xdpsmInit(KTR_XdpTransferBuffer* b, uint64_t* storage, uint32_t size)
 {
   b->bufferSize = size;
@@ -57,11 +59,13 @@ void KTR_xdpsmWriteBuffer(KTR_XdpTransferBuffer* b, int32_t count, const uint64_
 {
   KTR_check(count >= 0 && count <= static_cast<int32_t>(b->bufferSize) - KTR_xdpsmValidCount(b),
             "a_dataCount <= (KTR_INT32)a_pTransferBuffer->bufferSize - KTR_xdpsmValidCount( a_pTransferBuffer )");
-  for (int32_t i = 0; i < count; ++i) {
-    b->buffer[b->currentWritePosition] = words[i];
-    if (++b->currentWritePosition == b->bufferSize)
-      b->currentWritePosition = 0;
-  }
+  // At most two runs of words: up to the end of the storage, then from its start.
+  const uint32_t n = static_cast<uint32_t>(count), first = std::min(n, b->bufferSize - b->currentWritePosition);
+  std::copy(words, words + first, b->buffer + b->currentWritePosition);
+  std::copy(words + first, words + n, b->buffer);
+  b->currentWritePosition = first < n ? n - first : b->currentWritePosition + n;
+  if (b->currentWritePosition == b->bufferSize)
+    b->currentWritePosition = 0;
   if (count > 0 && b->currentWritePosition == b->currentReadPosition)
     b->bBufferFull = 1;
 }
@@ -69,11 +73,12 @@ void KTR_xdpsmWriteBuffer(KTR_XdpTransferBuffer* b, int32_t count, const uint64_
 void KTR_xdpsmReadBuffer(KTR_XdpTransferBuffer* b, int32_t count, uint64_t* destination)
 {
   KTR_check(count >= 0 && count <= KTR_xdpsmValidCount(b), "a_dataCount <= KTR_xdpsmValidCount( a_pTransferBuffer )");
-  for (int32_t i = 0; i < count; ++i) {
-    destination[i] = b->buffer[b->currentReadPosition];
-    if (++b->currentReadPosition == b->bufferSize)
-      b->currentReadPosition = 0;
-  }
+  const uint32_t n = static_cast<uint32_t>(count), first = std::min(n, b->bufferSize - b->currentReadPosition);
+  std::copy(b->buffer + b->currentReadPosition, b->buffer + b->currentReadPosition + first, destination);
+  std::copy(b->buffer, b->buffer + (n - first), destination + first);
+  b->currentReadPosition = first < n ? n - first : b->currentReadPosition + n;
+  if (b->currentReadPosition == b->bufferSize)
+    b->currentReadPosition = 0;
   if (count > 0)
     b->bBufferFull = 0;
 }

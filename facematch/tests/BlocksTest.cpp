@@ -104,6 +104,37 @@ TEST(RavvWarp, PatternSequenceAndBilinearSample)
   EXPECT_EQ(KTR_sampleRavvBilinear((2 << 8) | 128, (3 << 8) | 128, cache, width, keys), 75);
 }
 
+// A face whose warp samples outside the picture takes pattern bytes for those pixels; the
+// next face must not see a sequence moved on by the one before it.
+TEST(RavvWarp, BorderPatternRestartsWithEveryImage)
+{
+  const KTR_RavvRegisters saved = KTR_ravvRegisters();
+  KTR_loadRavvRegisterTable();
+  KTR_writeRavvRegister(16, 256);             // stepX 1 pixel, rowStepX 0
+  KTR_writeRavvRegister(20, 256u << 16);      // stepY 0, rowStepY 1 row
+  KTR_writeRavvRegister(24, 0xFC00);          // startX -4 pixels: four border bytes a row
+  KTR_writeRavvRegister(28, 0);
+  KTR_writeRavvRegister(40, 1u << 9);         // coder bypass: the warped bytes come out
+  KTR_resetRavv();
+  std::vector<uint8_t> a(96 * 120), b(96 * 120);
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i] = static_cast<uint8_t>(i * 7 + 3);
+    b[i] = static_cast<uint8_t>(255 - i % 251);
+  }
+  const std::vector<uint64_t> first = KTR_runRavv(a.data(), a.size());
+  KTR_runRavv(b.data(), b.size());
+  const std::vector<uint64_t> again = KTR_runRavv(a.data(), a.size());
+  ASSERT_EQ(first.size(), 96u * 120 / 8);
+  EXPECT_EQ(first, again);
+  for (const auto* run : {&first, &again}) {
+    // Row 0: the load value's first pattern bytes, then the picture's first bytes.
+    EXPECT_EQ((*run)[0] & 0xFFFFFFFFu, 0xC6F18CE3u);
+    EXPECT_EQ((*run)[0] >> 32, uint64_t(a[3]) << 24 | uint64_t(a[2]) << 16 | uint64_t(a[1]) << 8 | a[0]);
+  }
+  KTR_ravvRegisters() = saved;
+  KTR_resetRavv();
+}
+
 TEST(SculpInput, SingleBinStretchAndFrame)
 {
   KTR_SculpImageRegisters r;
