@@ -323,8 +323,6 @@ int main()
               "similarity against 10 distinct dictionaries", distinctMs, 10 * lbph1000, distinctMs / (10 * lbph1000),
               loadMs);
   std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
-  std::printf("before this round of work (same machine, same bench, run beside this build): extraction 10.07 ms,"
-              " 1,000 features 20.33 ms, 10 x 1,000 220.72 ms, 10 distinct dictionaries 200.24 ms\n");
   MNLuninitialize();
   return 0;
 }
