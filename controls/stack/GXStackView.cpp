@@ -446,31 +446,42 @@ void GXStackView::interpretKeyEvent(QKeyEvent* event)
     GXStackViewBase::keyPressEvent(event);
 }
 
+bool GXStackView::performCommandShiftKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home: moveToBeginningOfDocumentAndModifySelection(); return true;
+    case Qt::Key_PageUp: scrollPageUp(); return true;
+    case Qt::Key_End: moveToEndOfDocumentAndModifySelection(); return true;
+    case Qt::Key_PageDown: scrollPageDown(); return true;
+    case Qt::Key_Left: moveLeftAndModifySelection(); return true;
+    case Qt::Key_Right: moveRightAndModifySelection(); return true;
+    case Qt::Key_Down: moveDownAndModifySelection(); return true;
+    case Qt::Key_Up: moveUpAndModifySelection(); return true;
+    default: return false;
+    }
+}
+
+bool GXStackView::performCommandKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home: scrollToBeginningOfDocument(); return true;
+    case Qt::Key_PageUp: scrollPageUp(); return true;
+    case Qt::Key_End: scrollToEndOfDocument(); return true;
+    case Qt::Key_PageDown: scrollPageDown(); return true;
+    default: return false;
+    }
+}
+
 void GXStackView::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool command = event->modifiers() & Qt::ControlModifier;
-    if (command && shift) {
-        switch (event->key()) {
-        case Qt::Key_Home: moveToBeginningOfDocumentAndModifySelection(); return;
-        case Qt::Key_PageUp: scrollPageUp(); return;
-        case Qt::Key_End: moveToEndOfDocumentAndModifySelection(); return;
-        case Qt::Key_PageDown: scrollPageDown(); return;
-        case Qt::Key_Left: moveLeftAndModifySelection(); return;
-        case Qt::Key_Right: moveRightAndModifySelection(); return;
-        case Qt::Key_Down: moveDownAndModifySelection(); return;
-        case Qt::Key_Up: moveUpAndModifySelection(); return;
-        default: break;
-        }
-    }
+    if (command && shift && performCommandShiftKey(event->key()))
+        return;
+    // Other Ctrl keys are swallowed here.
     if (command) {
-        switch (event->key()) {
-        case Qt::Key_Home: scrollToBeginningOfDocument(); return;
-        case Qt::Key_PageUp: scrollPageUp(); return;
-        case Qt::Key_End: scrollToEndOfDocument(); return;
-        case Qt::Key_PageDown: scrollPageDown(); return;
-        default: return;
-        }
+        performCommandKey(event->key());
+        return;
     }
     interpretKeyEvent(event);
 }

@@ -103,6 +103,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The Ctrl+Shift and Ctrl bindings of a stack; false when the key is not one of them.
+    bool performCommandShiftKey(int key);
+    bool performCommandKey(int key);
 
 private:
     double extentOf(QWidget* view) const;

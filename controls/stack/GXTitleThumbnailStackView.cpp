@@ -244,14 +244,20 @@ static TotalPosition locateTotal(const GXTitleThumbnailStackView& stack, qint32 
     return {};
 }
 
+// The grid of a group, loaded on demand; null for no group.
+static GXCollectionView* loadedGridAt(GXTitleThumbnailStackView& stack, qint32 group)
+{
+    if (group == -1)
+        return nullptr;
+    if (!stack.collectionViewAtIndex(group))
+        stack.viewAtIndex(group);
+    return stack.collectionViewAtIndex(group);
+}
+
 void GXTitleThumbnailStackView::focusAtTotalIndex(qint32 index)
 {
     const TotalPosition at = locateTotal(*this, index);
-    if (at.group == -1)
-        return;
-    if (!collectionViewAtIndex(at.group))
-        viewAtIndex(at.group);
-    GXCollectionView* grid = collectionViewAtIndex(at.group);
+    GXCollectionView* grid = loadedGridAt(*this, at.group);
     if (!grid)
         return;
     grid->layoutManager()->setFocusedIndex(at.local);
@@ -261,11 +267,7 @@ void GXTitleThumbnailStackView::focusAtTotalIndex(qint32 index)
 void GXTitleThumbnailStackView::selectAtTotalIndex(qint32 index)
 {
     const TotalPosition at = locateTotal(*this, index);
-    if (at.group == -1)
-        return;
-    if (!collectionViewAtIndex(at.group))
-        viewAtIndex(at.group);
-    GXCollectionView* grid = collectionViewAtIndex(at.group);
+    GXCollectionView* grid = loadedGridAt(*this, at.group);
     if (!grid)
         return;
     grid->layoutManager()->selectAtIndex(at.local, false, false, false);
@@ -466,13 +468,7 @@ GXStackObjectList GXTitleThumbnailStackView::removeAllObjects()
 
 GXStackObjectList GXTitleThumbnailStackView::removeSelectedItems()
 {
-    GXStackObjectList removed;
-    for (qint32 index : m_selectedItemIndexes) {
-        if (GXStackObject object = objectAtIndex(index))
-            removed.push_back(object);
-    }
-    removeObjects(removed);
-    return removed;
+    return removeObjectsAtIndexes(m_selectedItemIndexes);
 }
 
 void GXTitleThumbnailStackView::removeCollectionViewObject(const GXCollectionViewItemObjectPtr& object)
