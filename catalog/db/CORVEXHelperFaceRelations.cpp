@@ -212,33 +212,33 @@ quint32 CORVEXHelper::removeFaces(const CorvexObjectList& faces, UpdateCorvexObj
         if (!updatedPersons.isEmpty())
             keep(CorvexUtilWrapper::updateObjects(facade::valuesOf(updatedPersons), kCorvexPersonObjectType, changes));
     }
-    CorvexObjectList files;
-    for (const auto& entry : byFile) {
+    // Each record of `entries` takes its change, then those records are written in one go.
+    auto changeAndWrite = [&](const auto& entries, int type, auto change) {
+        CorvexObjectList written;
+        for (const auto& entry : entries)
+            written.push_back(change(entry));
+        if (!written.empty())
+            keep(CorvexUtilWrapper::updateObjects(written, type, changes));
+    };
+    changeAndWrite(byFile, kCorvexFileObjectType, [&](const auto& entry) -> CorvexObjectPtr {
         const auto file = as<CorvexFileObject>(entry->file());
         keep(CorvexFileObjectExtension::unregisterFaceObjectsEx(*file, entry->faces(), changes));
-        files.push_back(file);
-    }
-    if (!files.empty())
-        keep(CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, changes));
-    for (const CorvexObjectPtr& p : oldPrimary)
+        return file;
+    });
+    changeAndWrite(oldPrimary, kCorvexPersonObjectType, [&](const CorvexObjectPtr& p) {
         keep(PersonExt::unregisterPrimaryFaceObjectEx(*as<CorvexPersonObject>(p), changes));
-    if (!oldPrimary.empty())
-        keep(CorvexUtilWrapper::updateObjects(oldPrimary, kCorvexPersonObjectType, changes));
-    CorvexObjectList persons;
-    for (const auto& entry : byPerson) {
+        return p;
+    });
+    changeAndWrite(byPerson, kCorvexPersonObjectType, [&](const auto& entry) -> CorvexObjectPtr {
         const auto person = as<CorvexPersonObject>(entry->person());
         keep(PersonExt::unregisterFaceObjectsEx(*person, entry->faces(), changes));
-        persons.push_back(person);
-    }
-    if (!persons.empty())
-        keep(CorvexUtilWrapper::updateObjects(persons, kCorvexPersonObjectType, changes));
-    CorvexObjectList refaced;
-    for (const auto& [person, face] : newPrimary) {
+        return person;
+    });
+    changeAndWrite(newPrimary, kCorvexPersonObjectType, [&](const auto& entry) -> CorvexObjectPtr {
+        const auto& [person, face] = entry;
         keep(PersonExt::registerPrimaryFaceObjectEx(*person, face, changes));
-        refaced.push_back(person);
-    }
-    if (!refaced.empty())
-        keep(CorvexUtilWrapper::updateObjects(refaced, kCorvexPersonObjectType, changes));
+        return person;
+    });
     for (const CorvexObjectPtr& object : infos) {
         const auto info = as<CorvexFaceObjectInfo>(object);
         const QString path = info ? info->faceThumbnailFilePath().toString() : QString();

@@ -2,6 +2,7 @@
 
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
+#include "catalog/db/ExtensionRelations.h"
 
 using Fields = UpdateCorvexObjects::Fields;
 
@@ -36,20 +37,9 @@ void CorvexEventMasterObjectExtension::setCustomDataEx(CorvexEventMasterObject& 
 quint32 CorvexEventMasterObjectExtension::getEventObjectsEx(const CorvexEventMasterObject& m,
                                                             OptionalCorvexObjectList* events)
 {
-    std::lock_guard guard(m.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.getEventObjects(&all));
-    if (result != kCatalogSuccess || !events)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& e : *all) {
-            if (!CorvexUtilWrapper::isRemovedObject(e.get(), kCorvexEventObjectType))
-                kept.push_back(e);
-        }
-    }
-    *events = std::move(kept);
-    return result;
+    return extrelation::readKept(m, &CorvexEventMasterObject::getEventObjects, events, [](const CorvexObjectPtr& e) {
+        return !CorvexUtilWrapper::isRemovedObject(e.get(), kCorvexEventObjectType);
+    });
 }
 
 quint32 CorvexEventMasterObjectExtension::registerEventObjectsEx(CorvexEventMasterObject& m,

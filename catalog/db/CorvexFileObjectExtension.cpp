@@ -3,6 +3,7 @@
 #include "catalog/db/CorvexObjectExtensionUtil.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
+#include "catalog/db/ExtensionRelations.h"
 #include "catalog/objects/CorvexEventMasterObject.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFileObjectInfo.h"
@@ -92,41 +93,18 @@ std::shared_ptr<DetailInfoCorvexObject> CorvexFileObjectExtension::createDetailI
 quint32 CorvexFileObjectExtension::getEventMasterObjectsEx(const CorvexFileObject& file,
                                                            OptionalCorvexObjectList* masters)
 {
-    std::lock_guard guard(file.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.getEventMasterObjects(&all));
-    if (result != kCatalogSuccess || !masters)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& m : *all) {
-            if (!CorvexUtilWrapper::isRemovedObject(m.get(), kCorvexEventMasterObjectType))
-                kept.push_back(m);
-        }
-    }
-    *masters = std::move(kept);
-    return result;
+    return extrelation::readKept(file, &CorvexFileObject::getEventMasterObjects, masters, [](const CorvexObjectPtr& m) {
+        return !CorvexUtilWrapper::isRemovedObject(m.get(), kCorvexEventMasterObjectType);
+    });
 }
 
 quint32 CorvexFileObjectExtension::getFaceObjectsEx(const CorvexFileObject& file, OptionalCorvexObjectList* faces)
 {
-    std::lock_guard guard(file.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.getFaceObjects(&all));
-    if (result != kCatalogSuccess || !faces)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& o : *all) {
-            const auto* face = dynamic_cast<const CorvexFaceObject*>(o.get());
-            const QVariantList ids = face ? face->libraryIds().toList() : QVariantList();
-            if (!ids.isEmpty() && qint32(intOf(ids.front())) == -2)
-                continue;
-            kept.push_back(o);
-        }
-    }
-    *faces = std::move(kept);
-    return result;
+    return extrelation::readKept(file, &CorvexFileObject::getFaceObjects, faces, [](const CorvexObjectPtr& o) {
+        const auto* face = dynamic_cast<const CorvexFaceObject*>(o.get());
+        const QVariantList ids = face ? face->libraryIds().toList() : QVariantList();
+        return ids.isEmpty() || qint32(intOf(ids.front())) != -2;
+    });
 }
 
 quint32 CorvexFileObjectExtension::registerFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,

@@ -4,6 +4,7 @@
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
+#include "catalog/db/ExtensionRelations.h"
 #include "catalog/objects/CorvexFaceObject.h"
 
 using Fields = UpdateCorvexObjects::Fields;
@@ -89,20 +90,8 @@ quint32 CorvexPersonObjectExtension::unregisterPrimaryFaceObjectEx(CorvexPersonO
 
 quint32 CorvexPersonObjectExtension::getFaceObjectsEx(const CorvexPersonObject& p, OptionalCorvexObjectList* faces)
 {
-    std::lock_guard guard(p.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.getFaceObjects(&all));
-    if (result != kCatalogSuccess || !faces)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& f : *all) {
-            if (f && !isHiddenFace(f.get()))
-                kept.push_back(f);
-        }
-    }
-    *faces = std::move(kept);
-    return result;
+    return extrelation::readKept(p, &CorvexPersonObject::getFaceObjects, faces,
+                                 [](const CorvexObjectPtr& f) { return f && !isHiddenFace(f.get()); });
 }
 
 quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
