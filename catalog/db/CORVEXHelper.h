@@ -581,6 +581,8 @@ private:
                                 const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                 CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
                                 UpdateCorvexObjects* updates);
+    // Marks the files the user may no longer read, as above, and writes the marks.
+    void markUnreadableFiles(const CorvexObjectList& files);
     // Posts "update objects" with the state value and the change set.
     static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
     // The short form of a writing operation: a change set of its own for `call` (the long

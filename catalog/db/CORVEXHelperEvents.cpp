@@ -346,12 +346,8 @@ quint32 CORVEXHelper::getEventFileObjects(const CorvexObjectPtr& object, Optiona
         return result;
     if (!own || own->empty())
         return kCatalogSuccess;
-    CorvexObjectList unreadable;
-    for (const CorvexObjectPtr& f : *own)
-        excludesAccessAuthorityNoneFile(f, &unreadable);
+    markUnreadableFiles(*own);
     *files = std::move(own);
-    if (!unreadable.empty())
-        CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
     return kCatalogSuccess;
 }
 
@@ -365,10 +361,7 @@ quint32 CORVEXHelper::getPrimaryFileObject(const CorvexObjectPtr& object, Corvex
     const quint32 result = MasterExt::getPrimaryFileObjectEx(*master, &primary);
     if (result == kCatalogSuccess && primary) {
         *file = primary;
-        CorvexObjectList unreadable;
-        excludesAccessAuthorityNoneFile(primary, &unreadable);
-        if (!unreadable.empty())
-            CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
+        markUnreadableFiles({primary});
     }
     return result;
 }
@@ -453,4 +446,13 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
     if (removeFiles)
         removeFiles->push_back(object);
     return false;
+}
+
+void CORVEXHelper::markUnreadableFiles(const CorvexObjectList& files)
+{
+    CorvexObjectList unreadable;
+    for (const CorvexObjectPtr& f : files)
+        excludesAccessAuthorityNoneFile(f, &unreadable);
+    if (!unreadable.empty())
+        CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
 }

@@ -25,37 +25,36 @@ namespace {
 
 enum class Direction { Attach, Detach };
 
+// Attaches or detaches each entry's faces on its owner (a file or a person) and gathers the
+// owners; `result` takes the answer of the last change.
+template <class Ext, class Owner, class Dictionary, class OwnerOf>
+void changeOwners(const Dictionary* dictionary, OwnerOf ownerOf, Direction direction, UpdateCorvexObjects* updates,
+                  CorvexObjectList* owners, quint32* result)
+{
+    if (!dictionary)
+        return;
+    for (const auto& entry : *dictionary) {
+        const auto owner = as<Owner>(ownerOf(*entry));
+        if (!owner)
+            continue;
+        const CorvexObjectList faces = entry->faces();
+        if (!faces.empty())
+            *result = direction == Direction::Attach ? Ext::registerFaceObjectsEx(*owner, faces, updates)
+                                                     : Ext::unregisterFaceObjectsEx(*owner, faces, updates);
+        owners->push_back(owner);
+    }
+}
+
 quint32 changeRelations(CORVEXHelper&, const FileFaceRelationDictionary* fileFaces,
                         const PersonFaceRelationDictionary* personFaces, Direction direction,
                         UpdateCorvexObjects* updates)
 {
     quint32 result = kCatalogSuccess;
     CorvexObjectList files, persons;
-    if (fileFaces) {
-        for (const auto& entry : *fileFaces) {
-            const auto file = as<CorvexFileObject>(entry->file());
-            if (!file)
-                continue;
-            const CorvexObjectList faces = entry->faces();
-            if (!faces.empty())
-                result = direction == Direction::Attach
-                    ? CorvexFileObjectExtension::registerFaceObjectsEx(*file, faces, updates)
-                    : CorvexFileObjectExtension::unregisterFaceObjectsEx(*file, faces, updates);
-            files.push_back(file);
-        }
-    }
-    if (personFaces) {
-        for (const auto& entry : *personFaces) {
-            const auto person = as<CorvexPersonObject>(entry->person());
-            if (!person)
-                continue;
-            const CorvexObjectList faces = entry->faces();
-            if (!faces.empty())
-                result = direction == Direction::Attach ? PersonExt::registerFaceObjectsEx(*person, faces, updates)
-                                                        : PersonExt::unregisterFaceObjectsEx(*person, faces, updates);
-            persons.push_back(person);
-        }
-    }
+    changeOwners<CorvexFileObjectExtension, CorvexFileObject>(
+        fileFaces, [](const auto& entry) { return entry.file(); }, direction, updates, &files, &result);
+    changeOwners<PersonExt, CorvexPersonObject>(
+        personFaces, [](const auto& entry) { return entry.person(); }, direction, updates, &persons, &result);
     if (!files.empty())
         CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates);
     if (!persons.empty())
