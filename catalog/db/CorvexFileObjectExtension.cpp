@@ -20,11 +20,6 @@ qint64 intOf(const QVariant& v)
     return corvexkey::toInt64(v, &n) ? n : 0;
 }
 
-CorvexObjectPtr sharedOf(CorvexFileObject& file)
-{
-    return file.weak_from_this().lock();
-}
-
 int descending(qint64 a, qint64 b)
 {
     return a > b ? -1 : (a < b ? 1 : 0);
@@ -116,11 +111,8 @@ quint32 CorvexFileObjectExtension::registerFaceObjectsEx(CorvexFileObject& file,
 quint32 CorvexFileObjectExtension::registerFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,
                                                          const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(file.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.registerFaceObjects(faces, cancel));
-    if (updates)
-        updates->setRegisteredFileFaces(sharedOf(file), faces);
-    return result;
+    return extrelation::changeRelation(file, &CorvexFileObject::registerFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setRegisteredFileFaces);
 }
 
 quint32 CorvexFileObjectExtension::unregisterFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,
@@ -132,11 +124,8 @@ quint32 CorvexFileObjectExtension::unregisterFaceObjectsEx(CorvexFileObject& fil
 quint32 CorvexFileObjectExtension::unregisterFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,
                                                            const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(file.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.unregisterFaceObjects(faces, cancel));
-    if (updates)
-        updates->setUnregisteredFileFaces(sharedOf(file), faces);
-    return result;
+    return extrelation::changeRelation(file, &CorvexFileObject::unregisterFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setUnregisteredFileFaces);
 }
 
 int CorvexFileObjectExtension::compareTakenDateTime(const CorvexFileObject& a, const CorvexFileObject& b)

@@ -44,11 +44,6 @@ void CorvexPersonObjectExtension::setLibraryIdsEx(CorvexPersonObject& p, const Q
 
 namespace {
 
-CorvexObjectPtr sharedOf(CorvexPersonObject& p)
-{
-    return p.weak_from_this().lock();
-}
-
 bool isHiddenFace(const CorvexObject* object)
 {
     const auto* face = dynamic_cast<const CorvexFaceObject*>(object);
@@ -103,11 +98,8 @@ quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p
 quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
                                                            const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(p.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.registerFaceObjects(faces, cancel));
-    if (updates)
-        updates->setRegisteredPersonFaces(sharedOf(p), faces);
-    return result;
+    return extrelation::changeRelation(p, &CorvexPersonObject::registerFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setRegisteredPersonFaces);
 }
 
 quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
@@ -119,11 +111,8 @@ quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject&
 quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
                                                              const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(p.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.unregisterFaceObjects(faces, cancel));
-    if (updates)
-        updates->setUnregisteredPersonFaces(sharedOf(p), faces);
-    return result;
+    return extrelation::changeRelation(p, &CorvexPersonObject::unregisterFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setUnregisteredPersonFaces);
 }
 
 int CorvexPersonObjectExtension::comparePersonId(const CorvexPersonObject& a, const CorvexPersonObject& b)
