@@ -109,7 +109,7 @@ void GXStackView::removeObject(const GXStackObject& object)
     removeObjects(GXStackObjectList {object});
 }
 
-void GXStackView::removeObjects(const GXStackObjectList& objects)
+GXIndexSet GXStackView::indexesOfObjects(const GXStackObjectList& objects) const
 {
     GXIndexSet indexes;
     for (const auto& object : objects) {
@@ -117,6 +117,12 @@ void GXStackView::removeObjects(const GXStackObjectList& objects)
         if (index != -1)
             indexes.insert(index);
     }
+    return indexes;
+}
+
+void GXStackView::removeObjects(const GXStackObjectList& objects)
+{
+    const GXIndexSet indexes = indexesOfObjects(objects);
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
         const qint32 index = *it;
         GXStackViewItem* item = m_items[size_t(index)].get();

@@ -431,12 +431,7 @@ void GXTitleThumbnailStackView::insertObjects(const GXStackObjectList& objects, 
 
 void GXTitleThumbnailStackView::removeObjects(const GXStackObjectList& objects)
 {
-    GXIndexSet indexes;
-    for (const auto& object : objects) {
-        const qint32 index = indexOfObject(object);
-        if (index != -1)
-            indexes.insert(index);
-    }
+    const GXIndexSet indexes = indexesOfObjects(objects);
     const qint32 remaining = count() - qint32(indexes.size());
     // The anchor of a removed group falls back to the first group.
     const bool anchorRemoved = m_baseItemIndex != -1 && indexes.count(m_baseItemIndex);
