@@ -581,8 +581,21 @@ private:
                                 const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                 CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
                                 UpdateCorvexObjects* updates);
+    // Marks the files the user may no longer read, as above, and writes the marks.
+    void markUnreadableFiles(const CorvexObjectList& files);
     // Posts "update objects" with the state value and the change set.
     static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
+    // The short form of a writing operation: a change set of its own for `call` (the long
+    // form), announced with the state value when the call succeeds.
+    template <typename Call>
+    static quint32 withOwnChangeSet(const char* state, Call&& call)
+    {
+        auto updates = std::make_shared<UpdateCorvexObjects>();
+        const quint32 result = call(updates.get());
+        if (result == kCatalogSuccess)
+            announce(state, updates);
+        return result;
+    }
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;

@@ -35,6 +35,33 @@ int monthIndex(const QDate& date)
     return date.year() * 12 + (date.month() - 1);
 }
 
+// The masters with an event whose local days `matches` accepts, in their order; a master
+// whose events cannot be read ends the search with that result.
+template <typename Matches>
+quint32 mastersWithEvent(CORVEXHelper& helper, const CorvexObjectList& all, OptionalCorvexObjectList* masters,
+                         Matches matches)
+{
+    CorvexObjectList found;
+    for (const CorvexObjectPtr& m : all) {
+        OptionalCorvexObjectList events;
+        const quint32 read = helper.getEventObjects(m, &events);
+        if (read != kCatalogSuccess)
+            return read;
+        if (!events)
+            continue;
+        for (const CorvexObjectPtr& e : *events) {
+            const auto [first, last] = localDaysOf(*as<CorvexEventObject>(e));
+            if (matches(first, last)) {
+                found.push_back(m);
+                break;
+            }
+        }
+    }
+    if (!found.empty())
+        *masters = std::move(found);
+    return kCatalogSuccess;
+}
+
 } // namespace
 
 int CORVEXHelper::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
@@ -109,25 +136,9 @@ quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, int day
     const quint32 result = CorvexUtilWrapper::getObjects(&all, kCorvexEventMasterObjectType);
     if (result != kCatalogSuccess || !all || !target.isValid())
         return result;
-    CorvexObjectList found;
-    for (const CorvexObjectPtr& m : *all) {
-        OptionalCorvexObjectList events;
-        const quint32 read = getEventObjects(m, &events);
-        if (read != kCatalogSuccess)
-            return read;
-        if (!events)
-            continue;
-        for (const CorvexObjectPtr& e : *events) {
-            const auto [first, last] = localDaysOf(*as<CorvexEventObject>(e));
-            if (first.isValid() && last.isValid() && first <= target && target <= last) {
-                found.push_back(m);
-                break;
-            }
-        }
-    }
-    if (!found.empty())
-        *masters = std::move(found);
-    return kCatalogSuccess;
+    return mastersWithEvent(*this, *all, masters, [&](const QDate& first, const QDate& last) {
+        return first.isValid() && last.isValid() && first <= target && target <= last;
+    });
 }
 
 quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, OptionalCorvexObjectList* masters)
@@ -141,26 +152,10 @@ quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, Optiona
     if (result != kCatalogSuccess || !all || !first.isValid())
         return result;
     const int target = monthIndex(first);
-    CorvexObjectList found;
-    for (const CorvexObjectPtr& m : *all) {
-        OptionalCorvexObjectList events;
-        const quint32 read = getEventObjects(m, &events);
-        if (read != kCatalogSuccess)
-            return read;
-        if (!events)
-            continue;
-        for (const CorvexObjectPtr& e : *events) {
-            const auto [start, end] = localDaysOf(*as<CorvexEventObject>(e));
-            if (start.isValid() && end.isValid() && start <= end && monthIndex(start) <= target
-                && target <= monthIndex(end)) {
-                found.push_back(m);
-                break;
-            }
-        }
-    }
-    if (!found.empty())
-        *masters = std::move(found);
-    return kCatalogSuccess;
+    return mastersWithEvent(*this, *all, masters, [&](const QDate& start, const QDate& end) {
+        return start.isValid() && end.isValid() && start <= end && monthIndex(start) <= target
+            && target <= monthIndex(end);
+    });
 }
 
 CORVEXHelper::DateComponents CORVEXHelper::createDateComponentsWithDate(const QDateTime& date,

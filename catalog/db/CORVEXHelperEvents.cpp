@@ -25,13 +25,6 @@ using EventExt = CorvexEventObjectExtension;
 
 namespace {
 
-void announceMasters(const UpdateCorvexObjectsPtr& updates)
-{
-    UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
-                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
-                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateMasterObjects), updates);
-}
-
 // The steps a change of a master's relations takes with a change set in hand.
 enum class MasterStep { RegisterEvents, UnregisterEvents, RegisterFiles, UnregisterFiles };
 
@@ -66,7 +59,7 @@ quint32 CORVEXHelper::registerEventMasterObject(qint32 type, qint32 subType, con
         result = CorvexUtilWrapper::updateObjects({made}, kCorvexEventMasterObjectType, updates.get());
     if (result == kCatalogSuccess)
         *master = made;
-    announceMasters(updates);
+    announce(UpdateCorvexObjects::kUpdateMasterObjects, updates);
     startRegistering();
     return result;
 }
@@ -88,7 +81,7 @@ quint32 CORVEXHelper::setEventMasterProperties(const CorvexObjectPtr& object, qi
     if (eventInfo)
         MasterExt::setCustomDataEx(*master, EventInfo::encodeEventInfo(eventInfo), updates.get());
     const quint32 result = CorvexUtilWrapper::updateObjects({object}, kCorvexEventMasterObjectType, updates.get());
-    announceMasters(updates);
+    announce(UpdateCorvexObjects::kUpdateMasterObjects, updates);
     startRegistering();
     return result;
 }
@@ -144,7 +137,7 @@ quint32 CORVEXHelper::unregisterEventMasterObjects(const CorvexObjectList& maste
     if (!allEvents.empty())
         CorvexUtilWrapper::removeObjects(allEvents, kCorvexEventObjectType, updates.get());
     if (!updates->updateMasters().empty() || !updates->removeMasters().empty() || !updates->removeEvents().empty())
-        announceMasters(updates);
+        announce(UpdateCorvexObjects::kUpdateMasterObjects, updates);
     startRegistering();
     return result;
 }
@@ -269,7 +262,7 @@ quint32 masterStep(CorvexEventMasterObject& master, const CorvexObjectPtr& maste
         const facade::ChangeSet set(updates);                                                                        \
         const quint32 result = masterStep(*master, object, Step, objects, set.get());                               \
         if (set.isOwn())                                                                                             \
-            announceMasters(set.own());                                                                              \
+            announce(UpdateCorvexObjects::kUpdateMasterObjects, set.own());                                          \
         startRegistering();                                                                                          \
         return result;                                                                                               \
     }                                                                                                                \
@@ -279,11 +272,8 @@ quint32 masterStep(CorvexEventMasterObject& master, const CorvexObjectPtr& maste
             return kCatalogFailure;                                                                                  \
         if (objects.empty())                                                                                         \
             return kCatalogSuccess;                                                                                  \
-        auto updates = std::make_shared<UpdateCorvexObjects>();                                                      \
-        const quint32 result = Name(object, objects, updates.get());                                                 \
-        if (result == kCatalogSuccess)                                                                               \
-            announceMasters(updates);                                                                                \
-        return result;                                                                                               \
+        return withOwnChangeSet(UpdateCorvexObjects::kUpdateMasterObjects,                                           \
+                                [&](UpdateCorvexObjects* updates) { return Name(object, objects, updates); });       \
     }
 MASTER_RELATION_OPERATION(registerEventObjects, MasterStep::RegisterEvents)
 MASTER_RELATION_OPERATION(unregisterEventObjects, MasterStep::UnregisterEvents)
@@ -308,7 +298,7 @@ quint32 CORVEXHelper::registerEventObjectWithDate(const CorvexObjectPtr& object,
     if (result == kCatalogSuccess)
         result = CorvexUtilWrapper::updateObjects({object}, kCorvexEventMasterObjectType, set.get());
     if (set.isOwn())
-        announceMasters(set.own());
+        announce(UpdateCorvexObjects::kUpdateMasterObjects, set.own());
     return result;
 }
 
@@ -318,10 +308,9 @@ quint32 CORVEXHelper::registerEventObjectWithDate(const CorvexObjectPtr& master,
     if (!as<CorvexEventMasterObject>(master) || !startDate.isValid() || !endDate.isValid())
         return kCatalogFailure;
     stopRegisteringSyncWithTime(kWriteDelayTicks);
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = registerEventObjectWithDate(master, startDate, endDate, updates.get());
-    if (result == kCatalogSuccess)
-        announceMasters(updates);
+    const quint32 result = withOwnChangeSet(UpdateCorvexObjects::kUpdateMasterObjects, [&](UpdateCorvexObjects* updates) {
+        return registerEventObjectWithDate(master, startDate, endDate, updates);
+    });
     startRegistering();
     return result;
 }
@@ -339,10 +328,7 @@ quint32 CORVEXHelper::setEventProperties(const CorvexObjectPtr& object, const QD
         EventExt::setStartDateEx(*event, startDate, updates.get());
         EventExt::setEndDateEx(*event, endDate, updates.get());
         result = CorvexUtilWrapper::updateObjects({object}, kCorvexEventObjectType, updates.get());
-        UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
-                                                  QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
-                                                  QString::fromLatin1(UpdateCorvexObjects::kUpdateEventObjects),
-                                                  updates);
+        announce(UpdateCorvexObjects::kUpdateEventObjects, updates);
     }
     startRegistering();
     return result;
@@ -360,12 +346,8 @@ quint32 CORVEXHelper::getEventFileObjects(const CorvexObjectPtr& object, Optiona
         return result;
     if (!own || own->empty())
         return kCatalogSuccess;
-    CorvexObjectList unreadable;
-    for (const CorvexObjectPtr& f : *own)
-        excludesAccessAuthorityNoneFile(f, &unreadable);
+    markUnreadableFiles(*own);
     *files = std::move(own);
-    if (!unreadable.empty())
-        CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
     return kCatalogSuccess;
 }
 
@@ -379,10 +361,7 @@ quint32 CORVEXHelper::getPrimaryFileObject(const CorvexObjectPtr& object, Corvex
     const quint32 result = MasterExt::getPrimaryFileObjectEx(*master, &primary);
     if (result == kCatalogSuccess && primary) {
         *file = primary;
-        CorvexObjectList unreadable;
-        excludesAccessAuthorityNoneFile(primary, &unreadable);
-        if (!unreadable.empty())
-            CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
+        markUnreadableFiles({primary});
     }
     return result;
 }
@@ -405,7 +384,7 @@ quint32 CORVEXHelper::registerPrimaryFileObject(const CorvexObjectPtr& object, c
     if (result == kCatalogSuccess)
         result = CorvexUtilWrapper::updateObjects({object}, kCorvexEventMasterObjectType, set.get());
     if (set.isOwn())
-        announceMasters(set.own());
+        announce(UpdateCorvexObjects::kUpdateMasterObjects, set.own());
     startRegistering();
     return result;
 }
@@ -414,11 +393,9 @@ quint32 CORVEXHelper::registerPrimaryFileObject(const CorvexObjectPtr& master, c
 {
     if (!as<CorvexEventMasterObject>(master) || !as<CorvexFileObject>(file))
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = registerPrimaryFileObject(master, file, updates.get());
-    if (result == kCatalogSuccess)
-        announceMasters(updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateMasterObjects, [&](UpdateCorvexObjects* updates) {
+        return registerPrimaryFileObject(master, file, updates);
+    });
 }
 
 quint32 CORVEXHelper::unregisterPrimaryFileObject(const CorvexObjectPtr& object, UpdateCorvexObjects* updates)
@@ -432,7 +409,7 @@ quint32 CORVEXHelper::unregisterPrimaryFileObject(const CorvexObjectPtr& object,
     if (result == kCatalogSuccess)
         result = CorvexUtilWrapper::updateObjects({object}, kCorvexEventMasterObjectType, set.get());
     if (set.isOwn())
-        announceMasters(set.own());
+        announce(UpdateCorvexObjects::kUpdateMasterObjects, set.own());
     startRegistering();
     return result;
 }
@@ -441,11 +418,9 @@ quint32 CORVEXHelper::unregisterPrimaryFileObject(const CorvexObjectPtr& master)
 {
     if (!as<CorvexEventMasterObject>(master))
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = unregisterPrimaryFileObject(master, updates.get());
-    if (result == kCatalogSuccess)
-        announceMasters(updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateMasterObjects, [&](UpdateCorvexObjects* updates) {
+        return unregisterPrimaryFileObject(master, updates);
+    });
 }
 
 bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexObjectList* removeFiles)
@@ -471,4 +446,13 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
     if (removeFiles)
         removeFiles->push_back(object);
     return false;
+}
+
+void CORVEXHelper::markUnreadableFiles(const CorvexObjectList& files)
+{
+    CorvexObjectList unreadable;
+    for (const CorvexObjectPtr& f : files)
+        excludesAccessAuthorityNoneFile(f, &unreadable);
+    if (!unreadable.empty())
+        CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
 }

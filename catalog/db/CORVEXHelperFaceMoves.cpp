@@ -166,11 +166,9 @@ quint32 CORVEXHelper::registerFaceObjects(const CorvexObjectPtr& target, const C
         return kCatalogFailure;
     if (faces.empty())
         return kCatalogSuccess;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = registerFaceObjects(target, faces, personIds, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdatePersonObjects, [&](UpdateCorvexObjects* updates) {
+        return registerFaceObjects(target, faces, personIds, updates);
+    });
 }
 
 quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces,
@@ -215,11 +213,9 @@ quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const Cor
         return kCatalogFailure;
     if (faces.empty())
         return kCatalogSuccess;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = registerFaceObjectsWithName(name, faces, primaryFaceIndex, person, personIds, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdatePersonObjects, [&](UpdateCorvexObjects* updates) {
+        return registerFaceObjectsWithName(name, faces, primaryFaceIndex, person, personIds, updates);
+    });
 }
 
 quint32 CORVEXHelper::registerIgnoreFaces(const CorvexObjectList& faces, OptionalIdList* removePersonIds)

@@ -25,37 +25,36 @@ namespace {
 
 enum class Direction { Attach, Detach };
 
+// Attaches or detaches each entry's faces on its owner (a file or a person) and gathers the
+// owners; `result` takes the answer of the last change.
+template <class Ext, class Owner, class Dictionary, class OwnerOf>
+void changeOwners(const Dictionary* dictionary, OwnerOf ownerOf, Direction direction, UpdateCorvexObjects* updates,
+                  CorvexObjectList* owners, quint32* result)
+{
+    if (!dictionary)
+        return;
+    for (const auto& entry : *dictionary) {
+        const auto owner = as<Owner>(ownerOf(*entry));
+        if (!owner)
+            continue;
+        const CorvexObjectList faces = entry->faces();
+        if (!faces.empty())
+            *result = direction == Direction::Attach ? Ext::registerFaceObjectsEx(*owner, faces, updates)
+                                                     : Ext::unregisterFaceObjectsEx(*owner, faces, updates);
+        owners->push_back(owner);
+    }
+}
+
 quint32 changeRelations(CORVEXHelper&, const FileFaceRelationDictionary* fileFaces,
                         const PersonFaceRelationDictionary* personFaces, Direction direction,
                         UpdateCorvexObjects* updates)
 {
     quint32 result = kCatalogSuccess;
     CorvexObjectList files, persons;
-    if (fileFaces) {
-        for (const auto& entry : *fileFaces) {
-            const auto file = as<CorvexFileObject>(entry->file());
-            if (!file)
-                continue;
-            const CorvexObjectList faces = entry->faces();
-            if (!faces.empty())
-                result = direction == Direction::Attach
-                    ? CorvexFileObjectExtension::registerFaceObjectsEx(*file, faces, updates)
-                    : CorvexFileObjectExtension::unregisterFaceObjectsEx(*file, faces, updates);
-            files.push_back(file);
-        }
-    }
-    if (personFaces) {
-        for (const auto& entry : *personFaces) {
-            const auto person = as<CorvexPersonObject>(entry->person());
-            if (!person)
-                continue;
-            const CorvexObjectList faces = entry->faces();
-            if (!faces.empty())
-                result = direction == Direction::Attach ? PersonExt::registerFaceObjectsEx(*person, faces, updates)
-                                                        : PersonExt::unregisterFaceObjectsEx(*person, faces, updates);
-            persons.push_back(person);
-        }
-    }
+    changeOwners<CorvexFileObjectExtension, CorvexFileObject>(
+        fileFaces, [](const auto& entry) { return entry.file(); }, direction, updates, &files, &result);
+    changeOwners<PersonExt, CorvexPersonObject>(
+        personFaces, [](const auto& entry) { return entry.person(); }, direction, updates, &persons, &result);
     if (!files.empty())
         CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates);
     if (!persons.empty())
@@ -212,33 +211,33 @@ quint32 CORVEXHelper::removeFaces(const CorvexObjectList& faces, UpdateCorvexObj
         if (!updatedPersons.isEmpty())
             keep(CorvexUtilWrapper::updateObjects(facade::valuesOf(updatedPersons), kCorvexPersonObjectType, changes));
     }
-    CorvexObjectList files;
-    for (const auto& entry : byFile) {
+    // Each record of `entries` takes its change, then those records are written in one go.
+    auto changeAndWrite = [&](const auto& entries, int type, auto change) {
+        CorvexObjectList written;
+        for (const auto& entry : entries)
+            written.push_back(change(entry));
+        if (!written.empty())
+            keep(CorvexUtilWrapper::updateObjects(written, type, changes));
+    };
+    changeAndWrite(byFile, kCorvexFileObjectType, [&](const auto& entry) -> CorvexObjectPtr {
         const auto file = as<CorvexFileObject>(entry->file());
         keep(CorvexFileObjectExtension::unregisterFaceObjectsEx(*file, entry->faces(), changes));
-        files.push_back(file);
-    }
-    if (!files.empty())
-        keep(CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, changes));
-    for (const CorvexObjectPtr& p : oldPrimary)
+        return file;
+    });
+    changeAndWrite(oldPrimary, kCorvexPersonObjectType, [&](const CorvexObjectPtr& p) {
         keep(PersonExt::unregisterPrimaryFaceObjectEx(*as<CorvexPersonObject>(p), changes));
-    if (!oldPrimary.empty())
-        keep(CorvexUtilWrapper::updateObjects(oldPrimary, kCorvexPersonObjectType, changes));
-    CorvexObjectList persons;
-    for (const auto& entry : byPerson) {
+        return p;
+    });
+    changeAndWrite(byPerson, kCorvexPersonObjectType, [&](const auto& entry) -> CorvexObjectPtr {
         const auto person = as<CorvexPersonObject>(entry->person());
         keep(PersonExt::unregisterFaceObjectsEx(*person, entry->faces(), changes));
-        persons.push_back(person);
-    }
-    if (!persons.empty())
-        keep(CorvexUtilWrapper::updateObjects(persons, kCorvexPersonObjectType, changes));
-    CorvexObjectList refaced;
-    for (const auto& [person, face] : newPrimary) {
+        return person;
+    });
+    changeAndWrite(newPrimary, kCorvexPersonObjectType, [&](const auto& entry) -> CorvexObjectPtr {
+        const auto& [person, face] = entry;
         keep(PersonExt::registerPrimaryFaceObjectEx(*person, face, changes));
-        refaced.push_back(person);
-    }
-    if (!refaced.empty())
-        keep(CorvexUtilWrapper::updateObjects(refaced, kCorvexPersonObjectType, changes));
+        return person;
+    });
     for (const CorvexObjectPtr& object : infos) {
         const auto info = as<CorvexFaceObjectInfo>(object);
         const QString path = info ? info->faceThumbnailFilePath().toString() : QString();

@@ -51,6 +51,24 @@ QDateTime dateOfSeconds(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
+// The file pairs below every folder pair; the last failure of a folder is returned, the
+// other folders still count.
+quint32 childFileInfosOf(CORVEXHelper& helper, const FileOperationInfoList& folders, FileOperationInfoList* files)
+{
+    quint32 remembered = kCatalogSuccess;
+    for (const auto& info : folders) {
+        if (!info)
+            continue;
+        std::optional<FileOperationInfoList> found;
+        const quint32 r = helper.getChildFileInfos(*info, &found);
+        if (r != kCatalogSuccess)
+            remembered = r;
+        if (found)
+            files->insert(files->end(), found->begin(), found->end());
+    }
+    return remembered;
+}
+
 } // namespace
 
 quint32 CORVEXHelper::getChildFiles(const QString& folderPath, OptionalCorvexObjectList* files)
@@ -126,11 +144,8 @@ quint32 CORVEXHelper::deleteFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return kCatalogSuccess;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = deleteFiles(paths, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return deleteFiles(paths, updates); });
 }
 
 quint32 CORVEXHelper::deleteDirectories(const QStringList& paths, UpdateCorvexObjects* updates)
@@ -161,11 +176,8 @@ quint32 CORVEXHelper::deleteDirectories(const QStringList& paths)
 {
     if (paths.isEmpty())
         return kCatalogSuccess;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = deleteDirectories(paths, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return deleteDirectories(paths, updates); });
 }
 
 // ---- Copying ------------------------------------------------------------------------------
@@ -190,11 +202,8 @@ quint32 CORVEXHelper::copyFiles(const FileOperationInfoList& infos, UpdateCorvex
 
 quint32 CORVEXHelper::copyFiles(const FileOperationInfoList& infos)
 {
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = copyFiles(infos, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return copyFiles(infos, updates); });
 }
 
 quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
@@ -212,28 +221,15 @@ quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPat
 {
     if (destPath.isEmpty())
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = copyFile(sourcePath, destPath, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return copyFile(sourcePath, destPath, updates); });
 }
 
 quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
 {
     const facade::ChangeSet set(updates);
     FileOperationInfoList files;
-    quint32 remembered = kCatalogSuccess;
-    for (const auto& info : infos) {
-        if (!info)
-            continue;
-        std::optional<FileOperationInfoList> found;
-        const quint32 r = getChildFileInfos(*info, &found);
-        if (r != kCatalogSuccess)
-            remembered = r;
-        if (found)
-            files.insert(files.end(), found->begin(), found->end());
-    }
+    const quint32 remembered = childFileInfosOf(*this, infos, &files);
     const quint32 result = files.empty() ? remembered : copyFiles(files, set.get());
     if (set.isOwn() && result == kCatalogSuccess)
         announce(UpdateCorvexObjects::kUpdateFileObjects, set.own());
@@ -242,11 +238,8 @@ quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos, Update
 
 quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos)
 {
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = copyDirectories(infos, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return copyDirectories(infos, updates); });
 }
 
 quint32 CORVEXHelper::copyDirectory(const QString& sourceFolder, const QString& destFolder)
@@ -345,11 +338,8 @@ quint32 CORVEXHelper::moveFiles(const FileOperationInfoList& infos)
 {
     if (infos.empty())
         return kCatalogSuccess;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = moveFiles(infos, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return moveFiles(infos, updates); });
 }
 
 quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
@@ -367,28 +357,15 @@ quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPat
 {
     if (sourcePath.isEmpty() || destPath.isEmpty())
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = moveFile(sourcePath, destPath, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return moveFile(sourcePath, destPath, updates); });
 }
 
 quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
 {
     const facade::ChangeSet set(updates);
     FileOperationInfoList files;
-    quint32 remembered = kCatalogSuccess;
-    for (const auto& info : infos) {
-        if (!info)
-            continue;
-        std::optional<FileOperationInfoList> found;
-        const quint32 r = getChildFileInfos(*info, &found);
-        if (r != kCatalogSuccess)
-            remembered = r;
-        if (found)
-            files.insert(files.end(), found->begin(), found->end());
-    }
+    const quint32 remembered = childFileInfosOf(*this, infos, &files);
     if (files.empty())
         return remembered;
     const quint32 result = moveFiles(files, set.get());
@@ -399,11 +376,8 @@ quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos, Update
 
 quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos)
 {
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = moveDirectories(infos, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return moveDirectories(infos, updates); });
 }
 
 quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& destFolder,
@@ -422,11 +396,8 @@ quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& 
 {
     if (sourceFolder.isEmpty() || destFolder.isEmpty())
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = moveDirectory(sourceFolder, destFolder, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return moveDirectory(sourceFolder, destFolder, updates); });
 }
 
 quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, const QString& newName,
@@ -451,11 +422,8 @@ quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, 
 {
     if (folder.isEmpty() || oldName.isEmpty() || newName.isEmpty())
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = renameFile(folder, oldName, newName, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return renameFile(folder, oldName, newName, updates); });
 }
 
 quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldName, const QString& newName,
@@ -470,9 +438,6 @@ quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldN
 {
     if (parent.isEmpty() || oldName.isEmpty() || newName.isEmpty())
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = renameDirectory(parent, oldName, newName, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdateFileObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
+                            [&](UpdateCorvexObjects* updates) { return renameDirectory(parent, oldName, newName, updates); });
 }

@@ -16,6 +16,29 @@ using facade::as;
 using facade::intOf;
 using InfoExt = CorvexFileObjectInfoExtension;
 
+namespace {
+
+// Loads the files' information records, lets `change` change some of them (it answers those),
+// writes those and then the files, and releases the records again.
+template <typename Change>
+quint32 changeInformation(CORVEXHelper& helper, const CorvexObjectList& files, Change change)
+{
+    helper.registerDetailInfos(files);
+    quint32 result = helper.loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    if (result == kCatalogSuccess) {
+        const CorvexObjectList written = change();
+        if (!written.empty()) {
+            result = CorvexUtilWrapper::updateObjects(written, kCorvexFileInfoObjectType, nullptr);
+            if (result == kCatalogSuccess)
+                result = CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, nullptr);
+        }
+    }
+    helper.releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+    return result;
+}
+
+} // namespace
+
 quint32 CORVEXHelper::registerDetailInfos(const CorvexObjectList& files)
 {
     CorvexObjectList selected;
@@ -97,9 +120,7 @@ quint32 CORVEXHelper::addPrintCountWithInfo(const PrintOperationInfoList& infos)
         if (info && info->file())
             files.push_back(info->file());
     }
-    registerDetailInfos(files);
-    quint32 result = loadDetailInfoObjects(&files, kCorvexFileObjectType);
-    if (result == kCatalogSuccess) {
+    return changeInformation(*this, files, [&] {
         CorvexObjectList written;
         for (const auto& op : infos) {
             const auto file = op ? as<CorvexFileObject>(op->file()) : nullptr;
@@ -109,14 +130,8 @@ quint32 CORVEXHelper::addPrintCountWithInfo(const PrintOperationInfoList& infos)
             InfoExt::setPrintCountEx(*info, QVariant::fromValue(intOf(info->printCount()) + op->addValue()), nullptr);
             written.push_back(info);
         }
-        if (!written.empty()) {
-            result = CorvexUtilWrapper::updateObjects(written, kCorvexFileInfoObjectType, nullptr);
-            if (result == kCatalogSuccess)
-                result = CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, nullptr);
-        }
-    }
-    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
-    return result;
+        return written;
+    });
 }
 
 quint32 CORVEXHelper::incrementBrowseCount(const CorvexObjectList& files)
@@ -124,9 +139,7 @@ quint32 CORVEXHelper::incrementBrowseCount(const CorvexObjectList& files)
     if (files.empty())
         return kCatalogSuccess;
     stopRegisteringSyncWithTime(kWriteDelayTicks);
-    registerDetailInfos(files);
-    quint32 result = loadDetailInfoObjects(&files, kCorvexFileObjectType);
-    if (result == kCatalogSuccess) {
+    const quint32 result = changeInformation(*this, files, [&] {
         CorvexObjectList written;
         for (const CorvexObjectPtr& f : files) {
             const auto file = as<CorvexFileObject>(f);
@@ -136,13 +149,8 @@ quint32 CORVEXHelper::incrementBrowseCount(const CorvexObjectList& files)
             InfoExt::setBrowseCountEx(*info, QVariant::fromValue(intOf(info->browseCount()) + 1), nullptr);
             written.push_back(info);
         }
-        if (!written.empty()) {
-            result = CorvexUtilWrapper::updateObjects(written, kCorvexFileInfoObjectType, nullptr);
-            if (result == kCatalogSuccess)
-                result = CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, nullptr);
-        }
-    }
-    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+        return written;
+    });
     startRegistering();
     return result;
 }

@@ -121,11 +121,9 @@ quint32 CORVEXHelper::registerManualFaceObjectWithName(const QString& name, cons
 {
     if (name.isNull() || !imageFile || !position || !person || !face)
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = registerManualFaceObjectWithName(name, imageFile, position, person, face, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdatePersonObjects, [&](UpdateCorvexObjects* updates) {
+        return registerManualFaceObjectWithName(name, imageFile, position, person, face, updates);
+    });
 }
 
 quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& targetObject, const CorvexObjectList& persons,
@@ -180,11 +178,9 @@ quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& person, const Corv
 {
     if (!person)
         return kCatalogFailure;
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = integratePersons(person, persons, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
-    return result;
+    return withOwnChangeSet(UpdateCorvexObjects::kUpdatePersonObjects, [&](UpdateCorvexObjects* updates) {
+        return integratePersons(person, persons, updates);
+    });
 }
 
 quint32 CORVEXHelper::registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files)

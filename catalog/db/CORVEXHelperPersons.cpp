@@ -234,12 +234,8 @@ CorvexObjectPtr CORVEXHelper::getFaceFileObject(const CorvexObjectPtr& object)
         return nullptr;
     CorvexObjectPtr file;
     CorvexFaceObjectExtension::getFileObjectEx(*face, &file);
-    if (file) {
-        CorvexObjectList unreadable;
-        excludesAccessAuthorityNoneFile(file, &unreadable);
-        if (!unreadable.empty())
-            CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
-    }
+    if (file)
+        markUnreadableFiles({file});
     return file;
 }
 
@@ -336,10 +332,9 @@ quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& person, const QString
     if (!as<CorvexPersonObject>(person))
         return kCatalogFailure;
     stopRegisteringSyncWithTime(kWriteDelayTicks);
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = setPersonName(person, name, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
+    const quint32 result = withOwnChangeSet(UpdateCorvexObjects::kUpdatePersonObjects, [&](UpdateCorvexObjects* updates) {
+        return setPersonName(person, name, updates);
+    });
     startRegistering();
     return result;
 }
@@ -390,10 +385,9 @@ quint32 CORVEXHelper::setPersonNameAndProperties(const CorvexObjectPtr& person, 
     if (!as<CorvexPersonObject>(person))
         return kCatalogFailure;
     stopRegisteringSyncWithTime(kWriteDelayTicks);
-    auto updates = std::make_shared<UpdateCorvexObjects>();
-    const quint32 result = setPersonProperties(person, name, relationShip, birthday, updates.get());
-    if (result == kCatalogSuccess)
-        announce(UpdateCorvexObjects::kUpdatePersonObjects, updates);
+    const quint32 result = withOwnChangeSet(UpdateCorvexObjects::kUpdatePersonObjects, [&](UpdateCorvexObjects* updates) {
+        return setPersonProperties(person, name, relationShip, birthday, updates);
+    });
     startRegistering();
     return result;
 }

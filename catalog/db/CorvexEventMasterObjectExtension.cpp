@@ -2,17 +2,9 @@
 
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
+#include "catalog/db/ExtensionRelations.h"
 
 using Fields = UpdateCorvexObjects::Fields;
-
-namespace {
-
-CorvexObjectPtr sharedOf(CorvexEventMasterObject& m)
-{
-    return m.weak_from_this().lock();
-}
-
-} // namespace
 
 #define MASTER_SETTER(Setter, Getter, RawSetter, Name)                                                            \
     void CorvexEventMasterObjectExtension::Setter(CorvexEventMasterObject& m, const QVariant& value,             \
@@ -36,20 +28,9 @@ void CorvexEventMasterObjectExtension::setCustomDataEx(CorvexEventMasterObject& 
 quint32 CorvexEventMasterObjectExtension::getEventObjectsEx(const CorvexEventMasterObject& m,
                                                             OptionalCorvexObjectList* events)
 {
-    std::lock_guard guard(m.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.getEventObjects(&all));
-    if (result != kCatalogSuccess || !events)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& e : *all) {
-            if (!CorvexUtilWrapper::isRemovedObject(e.get(), kCorvexEventObjectType))
-                kept.push_back(e);
-        }
-    }
-    *events = std::move(kept);
-    return result;
+    return extrelation::readKept(m, &CorvexEventMasterObject::getEventObjects, events, [](const CorvexObjectPtr& e) {
+        return !CorvexUtilWrapper::isRemovedObject(e.get(), kCorvexEventObjectType);
+    });
 }
 
 quint32 CorvexEventMasterObjectExtension::registerEventObjectsEx(CorvexEventMasterObject& m,
@@ -57,11 +38,8 @@ quint32 CorvexEventMasterObjectExtension::registerEventObjectsEx(CorvexEventMast
                                                                  const ICorvexCancel* cancel,
                                                                  UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(m.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.registerEventObjects(events, cancel));
-    if (updates)
-        updates->setRegisteredMasterEvents(sharedOf(m), events);
-    return result;
+    return extrelation::changeRelation(m, &CorvexEventMasterObject::registerEventObjects, events, cancel, updates,
+                                       &UpdateCorvexObjects::setRegisteredMasterEvents);
 }
 
 quint32 CorvexEventMasterObjectExtension::unregisterEventObjectsEx(CorvexEventMasterObject& m,
@@ -69,11 +47,8 @@ quint32 CorvexEventMasterObjectExtension::unregisterEventObjectsEx(CorvexEventMa
                                                                    const ICorvexCancel* cancel,
                                                                    UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(m.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.unregisterEventObjects(events, cancel));
-    if (updates)
-        updates->setUnregisteredMasterEvents(sharedOf(m), events);
-    return result;
+    return extrelation::changeRelation(m, &CorvexEventMasterObject::unregisterEventObjects, events, cancel, updates,
+                                       &UpdateCorvexObjects::setUnregisteredMasterEvents);
 }
 
 quint32 CorvexEventMasterObjectExtension::getPrimaryFileObjectEx(const CorvexEventMasterObject& m,
@@ -126,11 +101,8 @@ quint32 CorvexEventMasterObjectExtension::registerFileObjectsEx(CorvexEventMaste
                                                                 const ICorvexCancel* cancel,
                                                                 UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(m.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.registerFileObjects(files, cancel));
-    if (updates)
-        updates->setRegisteredMasterFiles(sharedOf(m), files);
-    return result;
+    return extrelation::changeRelation(m, &CorvexEventMasterObject::registerFileObjects, files, cancel, updates,
+                                       &UpdateCorvexObjects::setRegisteredMasterFiles);
 }
 
 quint32 CorvexEventMasterObjectExtension::unregisterFileObjectsEx(CorvexEventMasterObject& m,
@@ -138,11 +110,8 @@ quint32 CorvexEventMasterObjectExtension::unregisterFileObjectsEx(CorvexEventMas
                                                                   const ICorvexCancel* cancel,
                                                                   UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(m.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(m.unregisterFileObjects(files, cancel));
-    if (updates)
-        updates->setUnregisteredMasterFiles(sharedOf(m), files);
-    return result;
+    return extrelation::changeRelation(m, &CorvexEventMasterObject::unregisterFileObjects, files, cancel, updates,
+                                       &UpdateCorvexObjects::setUnregisteredMasterFiles);
 }
 
 int CorvexEventMasterObjectExtension::compareEventMasterId(const CorvexEventMasterObject& a,

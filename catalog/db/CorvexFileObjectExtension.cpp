@@ -3,6 +3,7 @@
 #include "catalog/db/CorvexObjectExtensionUtil.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
+#include "catalog/db/ExtensionRelations.h"
 #include "catalog/objects/CorvexEventMasterObject.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFileObjectInfo.h"
@@ -17,11 +18,6 @@ qint64 intOf(const QVariant& v)
 {
     qint64 n = 0;
     return corvexkey::toInt64(v, &n) ? n : 0;
-}
-
-CorvexObjectPtr sharedOf(CorvexFileObject& file)
-{
-    return file.weak_from_this().lock();
 }
 
 int descending(qint64 a, qint64 b)
@@ -92,41 +88,18 @@ std::shared_ptr<DetailInfoCorvexObject> CorvexFileObjectExtension::createDetailI
 quint32 CorvexFileObjectExtension::getEventMasterObjectsEx(const CorvexFileObject& file,
                                                            OptionalCorvexObjectList* masters)
 {
-    std::lock_guard guard(file.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.getEventMasterObjects(&all));
-    if (result != kCatalogSuccess || !masters)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& m : *all) {
-            if (!CorvexUtilWrapper::isRemovedObject(m.get(), kCorvexEventMasterObjectType))
-                kept.push_back(m);
-        }
-    }
-    *masters = std::move(kept);
-    return result;
+    return extrelation::readKept(file, &CorvexFileObject::getEventMasterObjects, masters, [](const CorvexObjectPtr& m) {
+        return !CorvexUtilWrapper::isRemovedObject(m.get(), kCorvexEventMasterObjectType);
+    });
 }
 
 quint32 CorvexFileObjectExtension::getFaceObjectsEx(const CorvexFileObject& file, OptionalCorvexObjectList* faces)
 {
-    std::lock_guard guard(file.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.getFaceObjects(&all));
-    if (result != kCatalogSuccess || !faces)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& o : *all) {
-            const auto* face = dynamic_cast<const CorvexFaceObject*>(o.get());
-            const QVariantList ids = face ? face->libraryIds().toList() : QVariantList();
-            if (!ids.isEmpty() && qint32(intOf(ids.front())) == -2)
-                continue;
-            kept.push_back(o);
-        }
-    }
-    *faces = std::move(kept);
-    return result;
+    return extrelation::readKept(file, &CorvexFileObject::getFaceObjects, faces, [](const CorvexObjectPtr& o) {
+        const auto* face = dynamic_cast<const CorvexFaceObject*>(o.get());
+        const QVariantList ids = face ? face->libraryIds().toList() : QVariantList();
+        return ids.isEmpty() || qint32(intOf(ids.front())) != -2;
+    });
 }
 
 quint32 CorvexFileObjectExtension::registerFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,
@@ -138,11 +111,8 @@ quint32 CorvexFileObjectExtension::registerFaceObjectsEx(CorvexFileObject& file,
 quint32 CorvexFileObjectExtension::registerFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,
                                                          const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(file.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.registerFaceObjects(faces, cancel));
-    if (updates)
-        updates->setRegisteredFileFaces(sharedOf(file), faces);
-    return result;
+    return extrelation::changeRelation(file, &CorvexFileObject::registerFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setRegisteredFileFaces);
 }
 
 quint32 CorvexFileObjectExtension::unregisterFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,
@@ -154,11 +124,8 @@ quint32 CorvexFileObjectExtension::unregisterFaceObjectsEx(CorvexFileObject& fil
 quint32 CorvexFileObjectExtension::unregisterFaceObjectsEx(CorvexFileObject& file, const CorvexObjectList& faces,
                                                            const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(file.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(file.unregisterFaceObjects(faces, cancel));
-    if (updates)
-        updates->setUnregisteredFileFaces(sharedOf(file), faces);
-    return result;
+    return extrelation::changeRelation(file, &CorvexFileObject::unregisterFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setUnregisteredFileFaces);
 }
 
 int CorvexFileObjectExtension::compareTakenDateTime(const CorvexFileObject& a, const CorvexFileObject& b)

@@ -4,6 +4,7 @@
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
+#include "catalog/db/ExtensionRelations.h"
 #include "catalog/objects/CorvexFaceObject.h"
 
 using Fields = UpdateCorvexObjects::Fields;
@@ -42,11 +43,6 @@ void CorvexPersonObjectExtension::setLibraryIdsEx(CorvexPersonObject& p, const Q
 }
 
 namespace {
-
-CorvexObjectPtr sharedOf(CorvexPersonObject& p)
-{
-    return p.weak_from_this().lock();
-}
 
 bool isHiddenFace(const CorvexObject* object)
 {
@@ -89,20 +85,8 @@ quint32 CorvexPersonObjectExtension::unregisterPrimaryFaceObjectEx(CorvexPersonO
 
 quint32 CorvexPersonObjectExtension::getFaceObjectsEx(const CorvexPersonObject& p, OptionalCorvexObjectList* faces)
 {
-    std::lock_guard guard(p.objectMonitor());
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.getFaceObjects(&all));
-    if (result != kCatalogSuccess || !faces)
-        return result;
-    CorvexObjectList kept;
-    if (all) {
-        for (const CorvexObjectPtr& f : *all) {
-            if (f && !isHiddenFace(f.get()))
-                kept.push_back(f);
-        }
-    }
-    *faces = std::move(kept);
-    return result;
+    return extrelation::readKept(p, &CorvexPersonObject::getFaceObjects, faces,
+                                 [](const CorvexObjectPtr& f) { return f && !isHiddenFace(f.get()); });
 }
 
 quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
@@ -114,11 +98,8 @@ quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p
 quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
                                                            const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(p.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.registerFaceObjects(faces, cancel));
-    if (updates)
-        updates->setRegisteredPersonFaces(sharedOf(p), faces);
-    return result;
+    return extrelation::changeRelation(p, &CorvexPersonObject::registerFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setRegisteredPersonFaces);
 }
 
 quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
@@ -130,11 +111,8 @@ quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject&
 quint32 CorvexPersonObjectExtension::unregisterFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,
                                                              const ICorvexCancel* cancel, UpdateCorvexObjects* updates)
 {
-    std::lock_guard guard(p.objectMonitor());
-    const quint32 result = CorvexUtilWrapper::convertCorvexError(p.unregisterFaceObjects(faces, cancel));
-    if (updates)
-        updates->setUnregisteredPersonFaces(sharedOf(p), faces);
-    return result;
+    return extrelation::changeRelation(p, &CorvexPersonObject::unregisterFaceObjects, faces, cancel, updates,
+                                       &UpdateCorvexObjects::setUnregisteredPersonFaces);
 }
 
 int CorvexPersonObjectExtension::comparePersonId(const CorvexPersonObject& a, const CorvexPersonObject& b)

@@ -109,7 +109,7 @@ void GXStackView::removeObject(const GXStackObject& object)
     removeObjects(GXStackObjectList {object});
 }
 
-void GXStackView::removeObjects(const GXStackObjectList& objects)
+GXIndexSet GXStackView::indexesOfObjects(const GXStackObjectList& objects) const
 {
     GXIndexSet indexes;
     for (const auto& object : objects) {
@@ -117,6 +117,12 @@ void GXStackView::removeObjects(const GXStackObjectList& objects)
         if (index != -1)
             indexes.insert(index);
     }
+    return indexes;
+}
+
+void GXStackView::removeObjects(const GXStackObjectList& objects)
+{
+    const GXIndexSet indexes = indexesOfObjects(objects);
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
         const qint32 index = *it;
         GXStackViewItem* item = m_items[size_t(index)].get();
@@ -446,31 +452,42 @@ void GXStackView::interpretKeyEvent(QKeyEvent* event)
     GXStackViewBase::keyPressEvent(event);
 }
 
+bool GXStackView::performCommandShiftKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home: moveToBeginningOfDocumentAndModifySelection(); return true;
+    case Qt::Key_PageUp: scrollPageUp(); return true;
+    case Qt::Key_End: moveToEndOfDocumentAndModifySelection(); return true;
+    case Qt::Key_PageDown: scrollPageDown(); return true;
+    case Qt::Key_Left: moveLeftAndModifySelection(); return true;
+    case Qt::Key_Right: moveRightAndModifySelection(); return true;
+    case Qt::Key_Down: moveDownAndModifySelection(); return true;
+    case Qt::Key_Up: moveUpAndModifySelection(); return true;
+    default: return false;
+    }
+}
+
+bool GXStackView::performCommandKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home: scrollToBeginningOfDocument(); return true;
+    case Qt::Key_PageUp: scrollPageUp(); return true;
+    case Qt::Key_End: scrollToEndOfDocument(); return true;
+    case Qt::Key_PageDown: scrollPageDown(); return true;
+    default: return false;
+    }
+}
+
 void GXStackView::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool command = event->modifiers() & Qt::ControlModifier;
-    if (command && shift) {
-        switch (event->key()) {
-        case Qt::Key_Home: moveToBeginningOfDocumentAndModifySelection(); return;
-        case Qt::Key_PageUp: scrollPageUp(); return;
-        case Qt::Key_End: moveToEndOfDocumentAndModifySelection(); return;
-        case Qt::Key_PageDown: scrollPageDown(); return;
-        case Qt::Key_Left: moveLeftAndModifySelection(); return;
-        case Qt::Key_Right: moveRightAndModifySelection(); return;
-        case Qt::Key_Down: moveDownAndModifySelection(); return;
-        case Qt::Key_Up: moveUpAndModifySelection(); return;
-        default: break;
-        }
-    }
+    if (command && shift && performCommandShiftKey(event->key()))
+        return;
+    // Other Ctrl keys are swallowed here.
     if (command) {
-        switch (event->key()) {
-        case Qt::Key_Home: scrollToBeginningOfDocument(); return;
-        case Qt::Key_PageUp: scrollPageUp(); return;
-        case Qt::Key_End: scrollToEndOfDocument(); return;
-        case Qt::Key_PageDown: scrollPageDown(); return;
-        default: return;
-        }
+        performCommandKey(event->key());
+        return;
     }
     interpretKeyEvent(event);
 }

@@ -59,6 +59,8 @@ public:
     const GXStackObjectList& objects() const { return m_objects; }
     GXStackObject objectAtIndex(qint32 index) const;
     qint32 indexOfObject(const GXStackObject& object) const;
+    // The indexes of those of `objects` the stack holds.
+    GXIndexSet indexesOfObjects(const GXStackObjectList& objects) const;
     qint32 count() const { return qint32(m_objects.size()); }
     GXStackViewItem* itemAtIndex(qint32 index) const;
     GXStackViewItem* itemOfObject(const GXStackObject& object) const;
@@ -103,6 +105,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The Ctrl+Shift and Ctrl bindings of a stack; false when the key is not one of them.
+    bool performCommandShiftKey(int key);
+    bool performCommandKey(int key);
 
 private:
     double extentOf(QWidget* view) const;

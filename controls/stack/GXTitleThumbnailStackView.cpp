@@ -244,14 +244,20 @@ static TotalPosition locateTotal(const GXTitleThumbnailStackView& stack, qint32 
     return {};
 }
 
+// The grid of a group, loaded on demand; null for no group.
+static GXCollectionView* loadedGridAt(GXTitleThumbnailStackView& stack, qint32 group)
+{
+    if (group == -1)
+        return nullptr;
+    if (!stack.collectionViewAtIndex(group))
+        stack.viewAtIndex(group);
+    return stack.collectionViewAtIndex(group);
+}
+
 void GXTitleThumbnailStackView::focusAtTotalIndex(qint32 index)
 {
     const TotalPosition at = locateTotal(*this, index);
-    if (at.group == -1)
-        return;
-    if (!collectionViewAtIndex(at.group))
-        viewAtIndex(at.group);
-    GXCollectionView* grid = collectionViewAtIndex(at.group);
+    GXCollectionView* grid = loadedGridAt(*this, at.group);
     if (!grid)
         return;
     grid->layoutManager()->setFocusedIndex(at.local);
@@ -261,11 +267,7 @@ void GXTitleThumbnailStackView::focusAtTotalIndex(qint32 index)
 void GXTitleThumbnailStackView::selectAtTotalIndex(qint32 index)
 {
     const TotalPosition at = locateTotal(*this, index);
-    if (at.group == -1)
-        return;
-    if (!collectionViewAtIndex(at.group))
-        viewAtIndex(at.group);
-    GXCollectionView* grid = collectionViewAtIndex(at.group);
+    GXCollectionView* grid = loadedGridAt(*this, at.group);
     if (!grid)
         return;
     grid->layoutManager()->selectAtIndex(at.local, false, false, false);
@@ -429,12 +431,7 @@ void GXTitleThumbnailStackView::insertObjects(const GXStackObjectList& objects, 
 
 void GXTitleThumbnailStackView::removeObjects(const GXStackObjectList& objects)
 {
-    GXIndexSet indexes;
-    for (const auto& object : objects) {
-        const qint32 index = indexOfObject(object);
-        if (index != -1)
-            indexes.insert(index);
-    }
+    const GXIndexSet indexes = indexesOfObjects(objects);
     const qint32 remaining = count() - qint32(indexes.size());
     // The anchor of a removed group falls back to the first group.
     const bool anchorRemoved = m_baseItemIndex != -1 && indexes.count(m_baseItemIndex);
@@ -466,13 +463,7 @@ GXStackObjectList GXTitleThumbnailStackView::removeAllObjects()
 
 GXStackObjectList GXTitleThumbnailStackView::removeSelectedItems()
 {
-    GXStackObjectList removed;
-    for (qint32 index : m_selectedItemIndexes) {
-        if (GXStackObject object = objectAtIndex(index))
-            removed.push_back(object);
-    }
-    removeObjects(removed);
-    return removed;
+    return removeObjectsAtIndexes(m_selectedItemIndexes);
 }
 
 void GXTitleThumbnailStackView::removeCollectionViewObject(const GXCollectionViewItemObjectPtr& object)

@@ -233,6 +233,14 @@ private:
     GXCollectionViewItemObjectPtr shareOf(const GXCollectionViewItemObject* object) const;
     QRectF stackRectOfCollectionViewRect(qint32 index, const QRectF& rect) const;
     GXDraggingInfo draggingInfoOf(const QDropEvent* event) const;
+    // The keyboard cursor: the grid it is in, the group it enters, and the moves by direction
+    // (with selection, or of the focus alone) that cross group borders.
+    GXCollectionView* focusedGrid() const;
+    GXCollectionView* loadGroupForCursor(qint32 index);
+    void moveIntoNeighbourGroup(bool forward, bool modifySelection, bool withSelect);
+    void moveAlongLine(GXCollectionViewLayoutManager::Direction direction, bool withSelect);
+    void moveAcrossRows(GXCollectionViewLayoutManager::Direction direction, bool withSelect);
+    void moveAndModifySelection(GXCollectionViewLayoutManager::Direction direction);
 
     IGXTitleThumbnailStackViewDelegate* m_titleDelegate = nullptr;
     qint32 m_focusedItemIndex = -1;

@@ -75,16 +75,20 @@ void enterGroup(GXCollectionView* grid, qint32 t, bool modifySelection, bool wit
 
 } // namespace
 
-void GXTitleThumbnailStackView::movePreviousFocusItem(bool modifySelection, bool lastFocus, bool withSelect)
+GXCollectionView* GXTitleThumbnailStackView::loadGroupForCursor(qint32 g)
 {
-    const qint32 col = focusedColumnOf(collectionViewOfFocused());
-    const qint32 g = indexOfPreviousFocusItem();
     if (g == -1)
-        return;
+        return nullptr;
     // Scrolling to the group loads it.
     scrollRectToVisible(QRectF(0, viewOriginAtIndex(g), 1, 1));
     viewAtIndex(g);
-    GXCollectionView* grid = collectionViewAtIndex(g);
+    return collectionViewAtIndex(g);
+}
+
+void GXTitleThumbnailStackView::movePreviousFocusItem(bool modifySelection, bool lastFocus, bool withSelect)
+{
+    const qint32 col = focusedColumnOf(collectionViewOfFocused());
+    GXCollectionView* grid = loadGroupForCursor(indexOfPreviousFocusItem());
     if (!grid)
         return;
     GXCollectionViewLayoutManager* layout = grid->layoutManager();
@@ -100,12 +104,7 @@ void GXTitleThumbnailStackView::movePreviousFocusItem(bool modifySelection, bool
 void GXTitleThumbnailStackView::moveNextFocusItem(bool modifySelection, bool firstFocus, bool withSelect)
 {
     const qint32 col = focusedColumnOf(collectionViewOfFocused());
-    const qint32 g = indexOfNextFocusItem();
-    if (g == -1)
-        return;
-    scrollRectToVisible(QRectF(0, viewOriginAtIndex(g), 1, 1));
-    viewAtIndex(g);
-    GXCollectionView* grid = collectionViewAtIndex(g);
+    GXCollectionView* grid = loadGroupForCursor(indexOfNextFocusItem());
     if (!grid)
         return;
     const qint32 n = grid->layoutManager()->itemCount();
@@ -117,174 +116,117 @@ void GXTitleThumbnailStackView::moveNextFocusItem(bool modifySelection, bool fir
 
 // --- Move actions ---------------------------------------------------------------------------------------
 
+namespace {
 
-void GXTitleThumbnailStackView::moveUp()
+using Direction = GXCollectionViewLayoutManager::Direction;
+
+bool isForward(Direction d)
 {
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    return d == GXCollectionViewLayoutManager::Right || d == GXCollectionViewLayoutManager::Down;
+}
+
+// The focus stands on the group's first (backwards) or last (forwards) thumbnail.
+bool isFocusAtEnd(const GXCollectionViewLayoutManager* layout, bool forward)
+{
+    return forward ? layout->isFocusLastIndex() : layout->isFocusFirstIndex();
+}
+
+// The focus stands in the group's top (backwards) or bottom (forwards) row.
+bool isFocusOnEdgeRow(const GXCollectionViewLayoutManager* layout, bool forward)
+{
+    return forward ? layout->isFocusLowermost() : layout->isFocusUppermost();
+}
+
+qint32 endIndex(const GXCollectionViewLayoutManager* layout, bool forward)
+{
+    return forward ? layout->itemCount() - 1 : 0;
+}
+
+} // namespace
+
+GXCollectionView* GXTitleThumbnailStackView::focusedGrid() const
+{
+    return count() > 0 ? collectionViewOfFocused() : nullptr;
+}
+
+void GXTitleThumbnailStackView::moveIntoNeighbourGroup(bool forward, bool modifySelection, bool withSelect)
+{
+    if (forward)
+        moveNextFocusItem(modifySelection, true, withSelect);
+    else
+        movePreviousFocusItem(modifySelection, true, withSelect);
+}
+
+void GXTitleThumbnailStackView::moveAlongLine(Direction direction, bool withSelect)
+{
+    GXCollectionView* grid = focusedGrid();
     if (!grid)
         return;
     GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (!layout->isFocusUppermost()) {
-        grid->moveUp();
+    const bool forward = isForward(direction);
+    if (isFocusAtEnd(layout, forward))
+        moveIntoNeighbourGroup(forward, false, withSelect);
+    else if (withSelect)
+        layout->moveSelection(direction, false);
+    else
+        grid->moveFocusOnly(direction);
+}
+
+void GXTitleThumbnailStackView::moveAcrossRows(Direction direction, bool withSelect)
+{
+    GXCollectionView* grid = focusedGrid();
+    if (!grid)
+        return;
+    GXCollectionViewLayoutManager* layout = grid->layoutManager();
+    const bool forward = isForward(direction);
+    if (!isFocusOnEdgeRow(layout, forward)) {
+        if (withSelect)
+            layout->moveSelection(direction, false);
+        else
+            grid->moveFocusOnly(direction);
         return;
     }
-    if (layout->focusedIndex() != 0)
-        layout->selectAtIndex(0, false, false);
+    // On the edge row the cursor first goes to the group's end thumbnail, then on.
+    const qint32 end = endIndex(layout, forward);
+    if (layout->focusedIndex() == end)
+        moveIntoNeighbourGroup(forward, false, withSelect);
+    else if (withSelect)
+        layout->selectAtIndex(end, false, false);
     else
-        movePreviousFocusItem(false, true, true);
+        layout->setFocusedIndex(end);
 }
 
-void GXTitleThumbnailStackView::moveDown()
+void GXTitleThumbnailStackView::moveAndModifySelection(Direction direction)
 {
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
+    GXCollectionView* grid = focusedGrid();
     if (!grid)
         return;
     GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (!layout->isFocusLowermost()) {
-        grid->moveDown();
-        return;
-    }
-    if (layout->focusedIndex() == layout->itemCount() - 1)
-        moveNextFocusItem(false, true, true);
-    else
-        layout->selectAtIndex(layout->itemCount() - 1, false, false);
-}
-
-void GXTitleThumbnailStackView::moveLeft()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (layout->isFocusFirstIndex())
-        movePreviousFocusItem(false, true, true);
-    else
-        grid->moveLeft();
-}
-
-void GXTitleThumbnailStackView::moveRight()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (layout->isFocusLastIndex())
-        moveNextFocusItem(false, true, true);
-    else
-        grid->moveRight();
-}
-
-void GXTitleThumbnailStackView::moveToBeginningOfDocument()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (!layout->isFocusUppermost()) {
-        grid->moveFocusOnly(GXCollectionViewLayoutManager::Up);
-        return;
-    }
-    if (layout->focusedIndex() != 0)
-        layout->setFocusedIndex(0);
-    else
-        movePreviousFocusItem(false, true, false);
-}
-
-void GXTitleThumbnailStackView::moveToEndOfDocument()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (!layout->isFocusLowermost()) {
-        grid->moveFocusOnly(GXCollectionViewLayoutManager::Down);
-        return;
-    }
-    if (layout->focusedIndex() != layout->itemCount() - 1)
-        layout->setFocusedIndex(layout->itemCount() - 1);
-    else
-        moveNextFocusItem(false, true, false);
-}
-
-void GXTitleThumbnailStackView::moveToLeftEndOfLine()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (layout->isFocusFirstIndex())
-        movePreviousFocusItem(false, true, false);
-    else
-        grid->moveFocusOnly(GXCollectionViewLayoutManager::Left);
-}
-
-void GXTitleThumbnailStackView::moveToRightEndOfLine()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    if (layout->isFocusLastIndex())
-        moveNextFocusItem(false, true, false);
-    else
-        grid->moveFocusOnly(GXCollectionViewLayoutManager::Right);
-}
-
-void GXTitleThumbnailStackView::moveLeftAndModifySelection()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    const bool edge = layout->isFocusFirstIndex();
-    grid->moveLeftAndModifySelection();
-    if (edge)
-        movePreviousFocusItem(true, true, true);
-}
-
-void GXTitleThumbnailStackView::moveRightAndModifySelection()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    const bool edge = layout->isFocusLastIndex();
-    grid->moveRightAndModifySelection();
-    if (edge)
-        moveNextFocusItem(true, true, true);
-}
-
-void GXTitleThumbnailStackView::moveUpAndModifySelection()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    const bool edge = layout->isFocusUppermost();
-    grid->moveUpAndModifySelection();
+    const bool forward = isForward(direction);
+    const bool vertical = direction == GXCollectionViewLayoutManager::Up || direction == GXCollectionViewLayoutManager::Down;
+    const bool edge = vertical ? isFocusOnEdgeRow(layout, forward) : isFocusAtEnd(layout, forward);
+    layout->moveSelection(direction, true);
     if (!edge)
         return;
-    if (layout->isFocusFirstIndex())
-        movePreviousFocusItem(true, true, true);
+    // Up and down stop at the group's end thumbnail before they cross into the next group.
+    if (!vertical || isFocusAtEnd(layout, forward))
+        moveIntoNeighbourGroup(forward, true, true);
     else
-        layout->selectFromBaseIndex(0, true, false);
+        layout->selectFromBaseIndex(endIndex(layout, forward), true, false);
 }
 
-void GXTitleThumbnailStackView::moveDownAndModifySelection()
-{
-    GXCollectionView* grid = count() > 0 ? collectionViewOfFocused() : nullptr;
-    if (!grid)
-        return;
-    GXCollectionViewLayoutManager* layout = grid->layoutManager();
-    const bool edge = layout->isFocusLowermost();
-    grid->moveDownAndModifySelection();
-    if (!edge)
-        return;
-    if (layout->isFocusLastIndex())
-        moveNextFocusItem(true, true, true);
-    else
-        layout->selectFromBaseIndex(layout->itemCount() - 1, true, false);
-}
+void GXTitleThumbnailStackView::moveUp() { moveAcrossRows(GXCollectionViewLayoutManager::Up, true); }
+void GXTitleThumbnailStackView::moveDown() { moveAcrossRows(GXCollectionViewLayoutManager::Down, true); }
+void GXTitleThumbnailStackView::moveLeft() { moveAlongLine(GXCollectionViewLayoutManager::Left, true); }
+void GXTitleThumbnailStackView::moveRight() { moveAlongLine(GXCollectionViewLayoutManager::Right, true); }
+void GXTitleThumbnailStackView::moveToBeginningOfDocument() { moveAcrossRows(GXCollectionViewLayoutManager::Up, false); }
+void GXTitleThumbnailStackView::moveToEndOfDocument() { moveAcrossRows(GXCollectionViewLayoutManager::Down, false); }
+void GXTitleThumbnailStackView::moveToLeftEndOfLine() { moveAlongLine(GXCollectionViewLayoutManager::Left, false); }
+void GXTitleThumbnailStackView::moveToRightEndOfLine() { moveAlongLine(GXCollectionViewLayoutManager::Right, false); }
+void GXTitleThumbnailStackView::moveLeftAndModifySelection() { moveAndModifySelection(GXCollectionViewLayoutManager::Left); }
+void GXTitleThumbnailStackView::moveRightAndModifySelection() { moveAndModifySelection(GXCollectionViewLayoutManager::Right); }
+void GXTitleThumbnailStackView::moveUpAndModifySelection() { moveAndModifySelection(GXCollectionViewLayoutManager::Up); }
+void GXTitleThumbnailStackView::moveDownAndModifySelection() { moveAndModifySelection(GXCollectionViewLayoutManager::Down); }
 
 void GXTitleThumbnailStackView::selectAll()
 {
@@ -318,17 +260,8 @@ void GXTitleThumbnailStackView::keyPressEvent(QKeyEvent* event)
         }
     }
     if (command && shift) {
-        switch (key) {
-        case Qt::Key_Home: scrollToBeginningOfDocument(); return;
-        case Qt::Key_PageUp: scrollPageUp(); return;
-        case Qt::Key_End: scrollToEndOfDocument(); return;
-        case Qt::Key_PageDown: scrollPageDown(); return;
-        case Qt::Key_Left: moveLeftAndModifySelection(); return;
-        case Qt::Key_Right: moveRightAndModifySelection(); return;
-        case Qt::Key_Down: moveDownAndModifySelection(); return;
-        case Qt::Key_Up: moveUpAndModifySelection(); return;
-        default: break;
-        }
+        if (performCommandShiftKey(key))
+            return;
     } else if (command) {
         if (!GXHelper::isSnowLeopardLater()) {
             if (key == Qt::Key_Right) {
@@ -340,13 +273,8 @@ void GXTitleThumbnailStackView::keyPressEvent(QKeyEvent* event)
                 return;
             }
         }
-        switch (key) {
-        case Qt::Key_Home: scrollToBeginningOfDocument(); return;
-        case Qt::Key_PageUp: scrollPageUp(); return;
-        case Qt::Key_End: scrollToEndOfDocument(); return;
-        case Qt::Key_PageDown: scrollPageDown(); return;
-        default: break;
-        }
+        if (performCommandKey(key))
+            return;
     }
     interpretKeyEvent(event);
 }

@@ -1,7 +1,9 @@
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexPersonObject.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -198,6 +201,11 @@ bool writeTiff(const QString& path, int width, int height)
 QString sampleFolder()
 {
     return QStringLiteral("/usr/share/doc/opencv-doc/examples/data");
+}
+
+bool faceSamplesInstalled()
+{
+    return QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg"));
 }
 
 bool writeFacePhoto(const QString& path, const QString& which)
@@ -476,6 +484,25 @@ CorvexObjectPtr CatalogTest::fileAt(const QString& path)
             return f;
     }
     return nullptr;
+}
+
+void FaceCatalogTest::SetUp()
+{
+    CatalogTest::SetUp();
+    if (!faceSamplesInstalled())
+        GTEST_SKIP() << "opencv-doc's samples are not installed";
+    setFacePreferences();
+}
+
+qint64 idOf(const CorvexObjectPtr& o)
+{
+    if (auto f = as<CorvexFileObject>(o))
+        return intOf(f->fileId());
+    if (auto f = as<CorvexFaceObject>(o))
+        return intOf(f->faceId());
+    if (auto p = as<CorvexPersonObject>(o))
+        return intOf(p->personId());
+    return -1;
 }
 
 } // namespace fixtures

@@ -44,6 +44,8 @@ bool toolAvailable(const char* program);
 // down), "megamind60" and "megamind90" (frames of Megamind.avi, two faces each), "leuven" (a street, no face). False when the sample is missing.
 bool writeFacePhoto(const QString& path, const QString& which);
 QString sampleFolder();
+// True when the samples above are on the machine.
+bool faceSamplesInstalled();
 
 // Points the process's local time at `zone` for the scope.
 class ScopedTimeZone {
@@ -106,6 +108,21 @@ protected:
     CORVEXHelper* m_helper = nullptr;
 };
 
+// The same with face detection on (setFacePreferences); skipped without the face samples.
+class FaceCatalogTest : public CatalogTest {
+protected:
+    void SetUp() override;
+};
+
 qint64 intOf(const QVariant& v);
+
+template <class T>
+std::shared_ptr<T> as(const CorvexObjectPtr& o)
+{
+    return std::dynamic_pointer_cast<T>(o);
+}
+
+// The id of a file, face or person record; -1 for any other.
+qint64 idOf(const CorvexObjectPtr& o);
 
 } // namespace fixtures

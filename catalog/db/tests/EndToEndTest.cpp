@@ -221,7 +221,7 @@ protected:
 
 TEST_F(CommandLineFaces, SensedPersonsAreNamedMovedIgnoredAndKeptAcrossRuns)
 {
-    if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
+    if (!faceSamplesInstalled())
         GTEST_SKIP() << "opencv-doc's samples are not installed";
     const QString lib = path(QStringLiteral("lib"));
     ASSERT_TRUE(QDir().mkpath(lib));

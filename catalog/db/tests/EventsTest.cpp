@@ -19,12 +19,6 @@ using namespace fixtures;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> as(const CorvexObjectPtr& o)
-{
-    return std::dynamic_pointer_cast<T>(o);
-}
-
 qint64 masterId(const CorvexObjectPtr& m)
 {
     return intOf(as<CorvexEventMasterObject>(m)->eventMasterId());

@@ -27,33 +27,8 @@ using namespace fixtures;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> as(const CorvexObjectPtr& o)
-{
-    return std::dynamic_pointer_cast<T>(o);
-}
-
-qint64 idOf(const CorvexObjectPtr& o)
-{
-    if (auto f = as<CorvexFaceObject>(o))
-        return intOf(f->faceId());
-    if (auto p = as<CorvexPersonObject>(o))
-        return intOf(p->personId());
-    if (auto f = as<CorvexFileObject>(o))
-        return intOf(f->fileId());
-    return -1;
-}
-
-class FaceSensing : public CatalogTest {
+class FaceSensing : public FaceCatalogTest {
 protected:
-    void SetUp() override
-    {
-        CatalogTest::SetUp();
-        if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
-            GTEST_SKIP() << "opencv-doc's samples are not installed";
-        setFacePreferences();
-    }
-
     void photo(const char* name, const char* which)
     {
         ASSERT_TRUE(writeFacePhoto(libraryFile(QString::fromLatin1(name)), QString::fromLatin1(which))) << name;

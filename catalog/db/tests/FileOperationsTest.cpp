@@ -27,23 +27,6 @@ using namespace fixtures;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> as(const CorvexObjectPtr& o)
-{
-    return std::dynamic_pointer_cast<T>(o);
-}
-
-qint64 idOf(const CorvexObjectPtr& o)
-{
-    if (auto f = as<CorvexFileObject>(o))
-        return intOf(f->fileId());
-    if (auto f = as<CorvexFaceObject>(o))
-        return intOf(f->faceId());
-    if (auto p = as<CorvexPersonObject>(o))
-        return intOf(p->personId());
-    return -1;
-}
-
 class FileOperations : public CatalogTest {
 protected:
     void SetUp() override
@@ -93,7 +76,7 @@ protected:
 
 TEST_F(FileOperations, MovesRenamesCopiesAndDeletionsKeepTheCatalogInStep)
 {
-    if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
+    if (!faceSamplesInstalled())
         GTEST_SKIP() << "opencv-doc's samples are not installed";
     QDir().mkpath(lib(QStringLiteral("A")));
     ASSERT_TRUE(writeFacePhoto(lib(QStringLiteral("A/photo.jpg")), QStringLiteral("messi")));
@@ -178,7 +161,7 @@ TEST_F(FileOperations, MovesRenamesCopiesAndDeletionsKeepTheCatalogInStep)
 
 TEST_F(FileOperations, UnregisteringFilesHandsPrimaryFacesOverHidesEmptiedPersonsAndCleansUp)
 {
-    if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
+    if (!faceSamplesInstalled())
         GTEST_SKIP() << "opencv-doc's samples are not installed";
     for (const char* name : {"a.jpg", "b.jpg"})
         ASSERT_TRUE(writeFacePhoto(lib(QString::fromLatin1(name)), QStringLiteral("messi")));

@@ -19,20 +19,13 @@ using namespace fixtures;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> as(const CorvexObjectPtr& o)
-{
-    return std::dynamic_pointer_cast<T>(o);
-}
-
-class Maintenance : public CatalogTest {
+class Maintenance : public FaceCatalogTest {
 protected:
     void SetUp() override
     {
-        CatalogTest::SetUp();
-        if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
-            GTEST_SKIP() << "opencv-doc's samples are not installed";
-        setFacePreferences();
+        FaceCatalogTest::SetUp();
+        if (IsSkipped())
+            return;
         for (const char* name : {"m1.jpg", "m2.jpg"})
             ASSERT_TRUE(writeFacePhoto(libraryFile(QString::fromLatin1(name)), QStringLiteral("messi")));
         ASSERT_TRUE(writeFacePhoto(libraryFile(QStringLiteral("mm.jpg")), QStringLiteral("megamind60")));

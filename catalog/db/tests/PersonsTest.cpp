@@ -21,31 +21,8 @@ using namespace fixtures;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> as(const CorvexObjectPtr& o)
-{
-    return std::dynamic_pointer_cast<T>(o);
-}
-
-qint64 idOf(const CorvexObjectPtr& o)
-{
-    if (auto f = as<CorvexFaceObject>(o))
-        return intOf(f->faceId());
-    if (auto p = as<CorvexPersonObject>(o))
-        return intOf(p->personId());
-    return -1;
-}
-
-class Persons : public CatalogTest {
+class Persons : public FaceCatalogTest {
 protected:
-    void SetUp() override
-    {
-        CatalogTest::SetUp();
-        if (!QFileInfo::exists(sampleFolder() + QStringLiteral("/messi5.jpg")))
-            GTEST_SKIP() << "opencv-doc's samples are not installed";
-        setFacePreferences();
-    }
-
     // Sensed photos: three copies of one face (one person) and a movie frame of two faces.
     void senseLibrary()
     {
