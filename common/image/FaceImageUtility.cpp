@@ -149,6 +149,15 @@ QImage FaceImageUtility::scaledImageWithNormalImage(const QImage& image, double 
     const QSize size {int(w), int(h)};
     if (!getBuffer(bytesPerRow(size.width(), 32) * size.height(), nullptr))
         return {};
+    // At scale 1 a bitmap already in the canvas's format would be drawn over transparent
+    // pixels, which leaves every pixel as it is (premultiplied source over nothing): the same
+    // pixels are handed out shared, without a copy of a whole photo for every face.
+    if (size == image.size() && image.format() == QImage::Format_RGBA8888_Premultiplied
+        && image.bytesPerLine() == bytesPerRow(size.width(), 32)) {
+        if (!getBuffer(qint64(image.bytesPerLine()) * image.height(), nullptr))
+            return {};
+        return image;
+    }
     QImage canvas(size, QImage::Format_RGBA8888_Premultiplied);
     if (canvas.isNull())
         return {};

@@ -1,5 +1,6 @@
 #include "platform/tqv/TlbEngine.h"
 
+#include "platform/tqv/BlockCache.h"
 #include "platform/tqv/CascadePool.h"
 #include "platform/tqv/EngineRegistry.h"
 #include "platform/tqv/FaceSensor.h"
@@ -547,7 +548,8 @@ void* QBAlloc(size_t bytes)
         fail(TLBEx_BadArgument);
     if (static_cast<double>(bytes) > kMaxBytes)
         fail(TLBEx_TooLarge);
-    void* block = std::malloc(bytes);
+    // Working images of every picture have the same size: their blocks are kept for the next.
+    void* block = tqv::BlockCache::instance().allocate(bytes);
     if (!block)
         fail(TLBEx_Other);
     return block;
@@ -555,7 +557,7 @@ void* QBAlloc(size_t bytes)
 
 void QBFree(void* block)
 {
-    std::free(block);
+    tqv::BlockCache::instance().release(block);
 }
 
 bool QBFacePosition_MultiplyXY(TLBFacePosition* face, double xFactor, double yFactor)

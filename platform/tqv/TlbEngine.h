@@ -92,7 +92,9 @@ bool TLB_GetFacePos(TLBParam* record, TLBFacePosition* faces, int32_t length);
 
 // --- buffers and face helpers ----------------------------------------------------------
 // A block of `bytes` bytes (at most 2,147,483,647). Throws kind 3 for 0 bytes, 9 above the
-// cap, 11 when memory runs out. QBFree takes such a block or null.
+// cap, 11 when memory runs out. QBFree takes such a block or null. Blocks of a working
+// image's size are kept a short while for the next picture (BlockCache.h): a block comes
+// back with what its last user left in it.
 void* QBAlloc(size_t bytes);
 void QBFree(void* block);
 // Multiplies x and y of every set point (not (-1, -1)) by the factors, rounding to the

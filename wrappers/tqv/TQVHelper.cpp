@@ -9,7 +9,11 @@
 #include "common/image/DCFWrapper.h"
 #include "common/image/FaceImageUtility.h"
 
+#include "platform/tqv/TlbEngine.h"
+
 #include <QSize>
+
+#include <cstring>
 
 namespace {
 
@@ -26,6 +30,32 @@ bool memoryAtHand(qint64 planeBytes)
 {
     return FaceImageUtility::getBuffer(4 * planeBytes, nullptr);
 }
+
+// A zero-filled plane of the engine's allocator; empty when it can't be had.
+class Scratch {
+public:
+    explicit Scratch(qint64 bytes)
+    {
+        if (bytes <= 0)
+            return;
+        try {
+            m_block = QBAlloc(size_t(bytes));
+        } catch (...) {
+            m_block = nullptr;
+        }
+        if (m_block)
+            std::memset(m_block, 0, size_t(bytes));
+    }
+    ~Scratch() { QBFree(m_block); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    explicit operator bool() const { return m_block != nullptr; }
+    void* data() const { return m_block; }
+
+private:
+    void* m_block = nullptr;
+};
 
 struct Outputs {
     QByteArray sensing;
@@ -49,14 +79,11 @@ bool sense(const QImage& bitmap, void* exifHandle, bool faceDetect, Outputs& out
     const qint64 plane = qint64(bitmap.bytesPerLine()) * bitmap.height();
     if (!memoryAtHand(plane))
         return false;
-    // The corrected pixels of the face run land here and are thrown away.
-    QByteArray scratch;
-    try {
-        scratch = QByteArray(qsizetype(plane), '\0');
-    } catch (...) {
-        scratch = QByteArray();
-    }
-    if (!scratch.isEmpty()) {
+    // The corrected pixels of the face run land here and are thrown away. The block comes
+    // from the engine's allocator, which keeps it for the next picture of this size: a fresh
+    // plane of tens of megabytes for every picture costs more in page faults than the run.
+    const Scratch scratch(plane);
+    if (scratch) {
         // The engine only reads the source.
         source.setBufferWithoutCopy(const_cast<uchar*>(bitmap.constBits()), bitmap.width(), bitmap.height(),
                                     int32_t(bitmap.bytesPerLine()));

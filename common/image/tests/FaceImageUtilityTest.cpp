@@ -295,6 +295,37 @@ TEST(FaceImageUtility, OpensPicturesAtAnalysisSize)
     EXPECT_TRUE(FaceImageUtility::scaledImageWithNormalImage(pattern(10, 7), 0).isNull());
 }
 
+TEST(FaceImageUtility, ScaleOneGivesTheDrawnPixels)
+{
+    // At scale 1 the bitmap comes back as if drawn onto a transparent canvas, whatever its
+    // format, partly transparent pixels included; a bitmap already in the canvas's format
+    // is handed out without a copy.
+    QImage translucent(13, 9, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, qRgba(x * 19, y * 27, (x * y * 7) & 0xff, (x * 31 + y * 17) & 0xff));
+    const QImage sources[] = {pattern(10, 7), translucent,
+                              translucent.convertToFormat(QImage::Format_RGBA8888_Premultiplied),
+                              pattern(10, 7).convertToFormat(QImage::Format_RGBA8888_Premultiplied)};
+    for (const QImage& source : sources) {
+        SCOPED_TRACE(int(source.format()));
+        QImage drawn(source.size(), QImage::Format_RGBA8888_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(source.size())), source);
+        }
+        const QImage scaled = FaceImageUtility::scaledImageWithNormalImage(source, 1.0);
+        ASSERT_EQ(scaled.format(), QImage::Format_RGBA8888_Premultiplied);
+        ASSERT_EQ(scaled.bytesPerLine(), 4 * scaled.width());
+        EXPECT_EQ(scaled, drawn);
+        if (source.format() == QImage::Format_RGBA8888_Premultiplied) {
+            EXPECT_EQ(scaled.constBits(), source.constBits());
+        }
+    }
+}
+
 TEST(FacePosition, PointsAreNeverTorn)
 {
     FacePosition shared;
