@@ -5,10 +5,13 @@
 // one word: the transitions, the stored memories and the output stream are the block's,
 // and the sums are the same exact integer sums.
 //
+// The register groups of one outer pass arrive back to back; when all of their words are
+// at hand they are received as one segment, correlated in one run of the core and
+// transmitted as one result group, in the order the block gives them one group at a time.
+//
 // Similarity runs repeat the same face against many dictionaries, so the projection of a
-// patch (its 6-bit codes at every search position and the product table the correlation
-// core reads) is remembered per patch together with every input it depends on; it is
-// reused only when those inputs are identical.
+// patch (its 6-bit codes at every search position) is remembered per patch together with
+// every input it depends on; it is reused only when those inputs are identical.
 #include "facematch/simulator/Grayl.h"
 
 #include "facematch/simulator/ConfigTables.h"
@@ -19,10 +22,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
-#define KTR_HOT_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define KTR_HOT_KERNEL
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define KTR_HAVE_AVX2_KERNEL 1
 #endif
 
 namespace {
@@ -32,15 +34,15 @@ constexpr int kMaxK = 63;
 constexpr int kMaxPositions = 4 * 7 * 15;
 constexpr int kMaxPadded = (kMaxPositions + 15) & ~15;
 constexpr int kVectorWords = 5 + 63 * 63;
-constexpr int kTableCodes = 64; // a register code c in -32..31 reads row c + 32
 // Correlations of K codes fit 16 bits while K x 32 x 31 does.
 constexpr int kMaxK16 = 32767 / (32 * 31);
+constexpr int kMaxPairs = (kMaxK16 + 1) / 2;
+constexpr int kMaxBlocks = kMaxPadded / 16;
 
 struct PatchMemo {
   bool valid = false;
   std::vector<uint64_t> key;
   std::vector<int8_t> q;
-  std::vector<int16_t> table;
 };
 
 // Decoded registers and counters of the patch in progress.
@@ -51,19 +53,23 @@ struct Context {
   int vectorIndex = 0, group = 0;
   int component = 0, registerGroup = 0, outer = 0;
   int P = 0, Ppad = 0, rowPositions = 0;
+  int batch = 1; // register groups received as one segment
   const PatchMemo* memo = nullptr;
 };
 
 struct Memories {
   uint16_t area[kAreaRing] = {};
   uint64_t vectors[kVectorWords] = {};
-  uint64_t registerVectors[kMaxK] = {};
+  std::vector<uint64_t> registerVectors;      // K words per register group of the segment
   int8_t q[kMaxK * kMaxPositions] = {};       // projection memory: code of vector n at position p
   int32_t projection[10 * 4 * 7 * 15] = {};   // D values of the current eigen group
-  int8_t correlation[10 * kMaxPositions] = {};
-  int16_t accumulator[10 * kMaxPadded] = {};
   uint8_t zeroPosition[kMaxPadded] = {};
-  std::vector<int16_t> table;                  // (c - 32) x q(n, p) for n, c, p
+  std::vector<uint64_t> correlationWords;     // 5 words per position group and register group
+  // The codes of two vectors side by side per position, sixteen positions to a block:
+  // byte 2l + e of block b, pair m is q(2m + e, 16b + l) (0 past K or P).
+  alignas(32) int8_t pairs[kMaxBlocks * kMaxPairs * 32] = {};
+  alignas(32) int16_t offset[kMaxPadded] = {}; // 32 x the sum of q(n, p) over n
+  alignas(32) int16_t keep[kMaxPadded] = {};   // -1 where a position is in the search range
 };
 
 KTR_GraylState g_state;
@@ -91,7 +97,6 @@ inline int32_t quantiseSmall(int32_t v, int s, int b)
   return std::min(std::max(r, -limit), limit);
 }
 
-const int16_t* tableOf() { return g_ctx.memo ? g_ctx.memo->table.data() : g_mem->table.data(); }
 const int8_t* codesOf() { return g_ctx.memo ? g_ctx.memo->q.data() : g_mem->q; }
 
 void beginPatch()
@@ -214,17 +219,26 @@ int receiveVectors(const uint64_t* in, int available)
 int receiveRegisters(const uint64_t* in, int available)
 {
   Context& c = g_ctx;
+  const int K = c.g.K;
+  if (c.component == 0) {
+    // The groups left in this outer pass form one segment when all their words are here.
+    const int left = c.g10 - c.registerGroup;
+    c.batch = left > 1 && static_cast<int64_t>(left) * K <= available ? left : 1;
+    if (g_mem->registerVectors.size() < static_cast<size_t>(c.batch) * static_cast<size_t>(K))
+      g_mem->registerVectors.resize(static_cast<size_t>(c.batch) * static_cast<size_t>(K));
+  }
+  const int total = c.batch * K;
   int used = 0;
-  while (used < available && c.component < c.g.K) {
+  while (used < available && c.component < total) {
     const uint64_t w = in[used++];
     // The low half keeps all 32 bits; valid register words have bits 30 and 31 clear.
-    g_mem->registerVectors[c.component++] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
+    g_mem->registerVectors[static_cast<size_t>(c.component++)] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
   }
-  if (c.component == c.g.K) {
+  if (c.component == total) {
     c.component = 0;
     g_state.state = 1;
     g_state.coreMode = 1;
-    if (c.registerGroup + 1 == c.g10 && c.outer + 1 == c.g1000) {
+    if (c.registerGroup + c.batch == c.g10 && c.outer + 1 == c.g1000) {
       g_state.receiveTarget = 0;
       g_state.newPatch = 1;
     }
@@ -280,105 +294,162 @@ void projectGroup()
   }
 }
 
-void buildTable()
+// The codes side by side for the 8-bit multiply-add, and the per-position terms that undo
+// the +32 carried by the unsigned register codes.
+void preparePairs()
 {
   Context& c = g_ctx;
-  const int K = c.g.K, P = c.P, Ppad = c.Ppad;
-  auto& t = g_mem->table;
-  t.assign(static_cast<size_t>(K) * kTableCodes * static_cast<size_t>(Ppad), 0);
-  for (int n = 0; n < K; ++n)
-    for (int code = 0; code < kTableCodes; ++code) {
-      int16_t* row = t.data() + (static_cast<size_t>(n) * kTableCodes + static_cast<size_t>(code)) * Ppad;
-      for (int p = 0; p < P; ++p)
-        row[p] = static_cast<int16_t>((code - 32) * g_mem->q[n * P + p]);
-    }
-}
-
-typedef int16_t Lanes16 __attribute__((vector_size(32)));
-
-KTR_HOT_KERNEL
-void accumulateGroup(const int16_t* table, int K, int Ppad, const uint8_t* rows, int16_t* acc)
-{
-  // Sixteen positions at a time, the ten registers' sums side by side so that the table
-  // reads do not wait on one another. The sums wrap at 16 bits, as the adds did one by one.
-  for (int p0 = 0; p0 < Ppad; p0 += 16) {
-    Lanes16 sum[10] = {};
-    for (int n = 0; n < K; ++n) {
-      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
-      for (int k = 0; k < 10; ++k) {
-        Lanes16 t;
-        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
-        sum[k] += t;
+  const int K = c.g.K, P = c.P, Ppad = c.Ppad, pairCount = (K + 1) / 2;
+  const int8_t* q = codesOf();
+  for (int b = 0; b < Ppad / 16; ++b)
+    for (int m = 0; m < pairCount; ++m) {
+      int8_t* dst = g_mem->pairs + (b * pairCount + m) * 32;
+      for (int l = 0; l < 16; ++l) {
+        const int p = 16 * b + l;
+        for (int e = 0; e < 2; ++e) {
+          const int n = 2 * m + e;
+          dst[2 * l + e] = p < P && n < K ? q[n * P + p] : 0;
+        }
       }
     }
-    for (int k = 0; k < 10; ++k)
-      std::memcpy(acc + k * Ppad + p0, &sum[k], sizeof(Lanes16));
+  for (int p = 0; p < Ppad; ++p) {
+    int32_t sum = 0;
+    for (int n = 0; p < P && n < K; ++n)
+      sum += q[n * P + p];
+    g_mem->offset[p] = static_cast<int16_t>(32 * sum);
+    g_mem->keep[p] = p < P && !g_mem->zeroPosition[p] ? -1 : 0;
   }
 }
 
-// accumulateGroup followed by the 8-bit rule of quantiseSmall for a shift other than 12,
-// sixteen positions at a time while their sums are still in registers.
-KTR_HOT_KERNEL
-void accumulateAndRound(const int16_t* table, int K, int Ppad, int P, const uint8_t* rows, int s, const uint8_t* zero,
-                        int8_t* correlation)
+// Register code k of vector word n, plus 32: 0..63 for -32..31.
+inline uint8_t registerCode(uint64_t word, int k) { return static_cast<uint8_t>(((word >> (6 * k)) & 63u) ^ 32u); }
+
+// Any K: exact 32-bit sums, one position at a time. `out` receives the block's bytes,
+// 40 per position group (register k's four positions at bytes 4k..4k+3).
+void correlatePortable(const uint64_t* vectors, int groups, uint8_t* out)
 {
-  const int32_t half = s > 0 ? int32_t(1) << (s - 1) : 0;
-  for (int p0 = 0; p0 < Ppad; p0 += 16) {
-    Lanes16 sum[10] = {};
-    for (int n = 0; n < K; ++n) {
-      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
-      for (int k = 0; k < 10; ++k) {
-        Lanes16 t;
-        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
-        sum[k] += t;
+  const Context& c = g_ctx;
+  const int K = c.g.K, P = c.P, s = c.g.correlationShift;
+  const int8_t* q = codesOf();
+  for (int grp = 0; grp < groups; ++grp) {
+    const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
+    uint8_t* o = out + static_cast<size_t>(grp) * static_cast<size_t>(P) * 10;
+    for (int k = 0; k < 10; ++k)
+      for (int p = 0; p < P; ++p) {
+        int32_t acc = 0;
+        for (int n = 0; n < K; ++n)
+          acc += (int32_t(registerCode(v[n], k)) - 32) * q[n * P + p];
+        o[(p / 4) * 40 + 4 * k + p % 4] =
+            static_cast<uint8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(acc, s, 8));
       }
-    }
-    const int lanes = std::min(16, P - p0);
+  }
+}
+
+#ifdef KTR_HAVE_AVX2_KERNEL
+// K <= kMaxK16 on AVX2: sixteen positions of one register per vector, two codes per
+// multiply-add (unsigned register code + 32 times signed projection code, pairs summed
+// exactly in 16 bits), the +32 taken off through the position's offset. The true sums fit
+// 16 bits, so the wrapping adds give them exactly. The 8-bit rule is quantiseSmall's for
+// such sums: (v + 2^(s-1)) >> s, done as (v >> s) + bit s-1 of v so that nothing
+// overflows, then limited to -127..127.
+template <int NB>
+__attribute__((target("avx2"))) void correlateBlocksAvx2(const int16_t* codes, int pairCount, int block0,
+                                                        int positionGroups, int s, size_t groupBytes, int groups,
+                                                        uint8_t* out)
+{
+  const __m256i* pairs = reinterpret_cast<const __m256i*>(g_mem->pairs);
+  __m256i offset[NB], keep[NB];
+  for (int b = 0; b < NB; ++b) {
+    offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset + 16 * (block0 + b)));
+    keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep + 16 * (block0 + b)));
+  }
+  const __m128i shift = _mm_cvtsi32_si128(s), shiftLess = _mm_cvtsi32_si128(s > 0 ? s - 1 : 0);
+  const __m256i one = _mm256_set1_epi16(s > 0 ? 1 : 0);
+  const __m128i floor = _mm_set1_epi8(-127);
+  for (int grp = 0; grp < groups; ++grp) {
+    uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
     for (int k = 0; k < 10; ++k) {
-      int16_t v[16];
-      int8_t r[16];
-      std::memcpy(v, &sum[k], sizeof v);
-      for (int l = 0; l < 16; ++l)
-        r[l] = static_cast<int8_t>(zero[p0 + l] ? 0 : std::min(std::max((int32_t(v[l]) + half) >> s, -127), 127));
-      std::memcpy(correlation + k * kMaxPositions + p0, r, static_cast<size_t>(std::max(lanes, 0)));
+      const int16_t* u = codes + (static_cast<size_t>(grp) * 10 + static_cast<size_t>(k)) * kMaxPairs;
+      __m256i acc[NB];
+      for (int b = 0; b < NB; ++b)
+        acc[b] = _mm256_sub_epi16(_mm256_setzero_si256(), offset[b]);
+      for (int m = 0; m < pairCount; ++m) {
+        const __m256i r = _mm256_set1_epi16(u[m]);
+        for (int b = 0; b < NB; ++b)
+          acc[b] = _mm256_add_epi16(acc[b],
+                                    _mm256_maddubs_epi16(r, _mm256_load_si256(pairs + (block0 + b) * pairCount + m)));
+      }
+      for (int b = 0; b < NB; ++b) {
+        __m256i v = acc[b];
+        v = _mm256_add_epi16(_mm256_sra_epi16(v, shift), _mm256_and_si256(_mm256_sra_epi16(v, shiftLess), one));
+        v = _mm256_and_si256(v, keep[b]);
+        __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+        bytes = _mm_max_epi8(bytes, floor);
+        const int g0 = 4 * (block0 + b);
+        uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), bytes);
+        for (int t = 0; t < 4 && g0 + t < positionGroups; ++t)
+          std::memcpy(dst + 40 * t, &lanes[t], 4);
+      }
     }
   }
 }
 
-// Correlation core, one register group: the 8-bit correlations at every position.
-void correlateGroup()
+__attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int groups, uint8_t* out)
+{
+  const Context& c = g_ctx;
+  const int K = c.g.K, pairCount = (K + 1) / 2, blocks = c.Ppad / 16, positionGroups = c.P / 4;
+  static std::vector<int16_t> codes;
+  codes.assign(static_cast<size_t>(groups) * 10 * kMaxPairs, 0);
+  for (int grp = 0; grp < groups; ++grp) {
+    const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
+    for (int k = 0; k < 10; ++k) {
+      int16_t* u = codes.data() + (static_cast<size_t>(grp) * 10 + static_cast<size_t>(k)) * kMaxPairs;
+      for (int n = 0; n < K; ++n)
+        u[n / 2] = static_cast<int16_t>(u[n / 2] | registerCode(v[n], k) << (8 * (n & 1)));
+    }
+  }
+  const size_t groupBytes = static_cast<size_t>(positionGroups) * 40;
+  const int s = c.g.correlationShift;
+  int b = 0;
+  for (; b + 4 <= blocks; b += 4)
+    correlateBlocksAvx2<4>(codes.data(), pairCount, b, positionGroups, s, groupBytes, groups, out);
+  for (; b < blocks; ++b)
+    correlateBlocksAvx2<1>(codes.data(), pairCount, b, positionGroups, s, groupBytes, groups, out);
+}
+#endif
+
+int g_kernel = -1; // -1 chosen at first use, 0 portable, 1 AVX2
+
+bool useAvx2()
+{
+#ifdef KTR_HAVE_AVX2_KERNEL
+  if (g_kernel < 0)
+    g_kernel = __builtin_cpu_supports("avx2") ? 1 : 0;
+  return g_kernel == 1;
+#else
+  return false;
+#endif
+}
+
+// Correlation core over the register groups of the segment: the 8-bit correlations of
+// every register at every position, straight into the transmitted word layout.
+void correlateGroups()
 {
   Context& c = g_ctx;
-  const KTR_GraylPatchGeometry& g = c.g;
-  const int K = g.K, P = c.P, Ppad = c.Ppad;
-  const int s = g.correlationShift;
-  uint8_t rows[10 * kMaxK];
-  for (int n = 0; n < K; ++n)
-    for (int k = 0; k < 10; ++k)
-      rows[k * kMaxK + n] = static_cast<uint8_t>(((g_mem->registerVectors[n] >> (6 * k)) & 63u) ^ 32u);
-  if (K <= kMaxK16) {
-    if (s == 12) {
-      accumulateGroup(tableOf(), K, Ppad, rows, g_mem->accumulator);
-      for (int k = 0; k < 10; ++k) {
-        const int16_t* a = g_mem->accumulator + k * Ppad;
-        int8_t* out = g_mem->correlation + k * kMaxPositions;
-        for (int p = 0; p < P; ++p)
-          out[p] = static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(a[p], s, 8));
-      }
-      return;
-    }
-    accumulateAndRound(tableOf(), K, Ppad, P, rows, s, g_mem->zeroPosition, g_mem->correlation);
+  const int positionGroups = c.P / 4;
+  const size_t words = static_cast<size_t>(c.batch) * static_cast<size_t>(positionGroups) * 5;
+  if (g_mem->correlationWords.size() < words)
+    g_mem->correlationWords.resize(words);
+  uint8_t* out = reinterpret_cast<uint8_t*>(g_mem->correlationWords.data());
+#ifdef KTR_HAVE_AVX2_KERNEL
+  if (c.g.K <= kMaxK16 && useAvx2()) {
+    correlateAvx2(g_mem->registerVectors.data(), c.batch, out);
     return;
   }
-  const int8_t* q = codesOf();
-  for (int k = 0; k < 10; ++k)
-    for (int p = 0; p < P; ++p) {
-      int32_t acc = 0;
-      for (int n = 0; n < K; ++n)
-        acc += (int32_t(rows[k * kMaxK + n]) - 32) * q[n * P + p];
-      g_mem->correlation[k * kMaxPositions + p] =
-          static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(acc, s, 8));
-    }
+#endif
+  correlatePortable(g_mem->registerVectors.data(), c.batch, out);
 }
 
 void calculate()
@@ -396,8 +467,8 @@ void calculate()
       g_state.state = 0;
       return;
     }
-    if (!c.memo && c.g.K <= kMaxK16)
-      buildTable();
+    if (c.g.K <= kMaxK16)
+      preparePairs();
     if (c.g10 == 0 || c.g1000 == 0) {
       // No registered features: nothing to correlate, the patch ends here.
       g_state.state = 0;
@@ -409,7 +480,7 @@ void calculate()
     return;
   }
   if (g_state.coreMode == 1) {
-    correlateGroup();
+    correlateGroups();
     g_state.state = 2;
     return;
   }
@@ -435,21 +506,11 @@ int transmit(uint64_t* out, int room, int* end)
   }
   const int groupsPerPatch = g.A * g.B;
   if (g_state.transmitMode == 0) {
-    KTR_check(room >= 5 * groupsPerPatch, "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
-    int n = 0;
-    for (int b = 0; b < g.B; ++b)
-      for (int a = 0; a < g.A; ++a) {
-        const int p0 = b * c.rowPositions + 4 * a;
-        for (int pair = 0; pair < 5; ++pair) {
-          const int8_t* even = g_mem->correlation + (2 * pair) * kMaxPositions + p0;
-          const int8_t* oddReg = g_mem->correlation + (2 * pair + 1) * kMaxPositions + p0;
-          uint32_t lo, hi;
-          std::memcpy(&lo, even, 4);
-          std::memcpy(&hi, oddReg, 4);
-          out[n++] = uint64_t(hi) << 32 | lo;
-        }
-      }
-    if (++c.registerGroup < c.g10) {
+    const int n = 5 * groupsPerPatch * c.batch;
+    KTR_check(room >= n, "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
+    std::copy(g_mem->correlationWords.begin(), g_mem->correlationWords.begin() + n, out);
+    c.registerGroup += c.batch;
+    if (c.registerGroup < c.g10) {
       g_state.state = 0;
     } else {
       c.registerGroup = 0;
@@ -640,12 +701,11 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
   const int produced = ktr_dotProductCalculateController(inputWords.data(), inWords, outputWords.data(),
                                                          static_cast<int>(outputWords.size()));
   KTR_check(produced == outWords, "Grayl output size");
-  if (cacheable && !hit && g.K <= kMaxK16) {
+  if (cacheable && !hit) {
     memo.valid = true;
     memo.key.assign(head, head + 3);
     memo.key.insert(memo.key.end(), inputWords.begin(), inputWords.begin() + prefix);
     memo.q.assign(g_mem->q, g_mem->q + static_cast<size_t>(g.K) * static_cast<size_t>(g_ctx.P));
-    memo.table = g_mem->table;
   }
   g_ctx.memo = nullptr;
 
