@@ -97,9 +97,37 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const uint8_t* offsets = KTR_modelSection(KTR_Model::kOffsets);
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCurves);
   const uint8_t* secondWeights = KTR_modelSection(KTR_Model::kSecondWeights);
-  const uint8_t* records[256] = {};
+  // A register's patch score depends only on its normalised score S (0..255) and on the
+  // selection record its class picks, so each record's 256 scores are worked out once per
+  // patch, when a register first needs them.
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kPatchSelection) + 4;
+  int16_t recordOf[256];
+  std::fill(std::begin(recordOf), std::end(recordOf), int16_t(-1));
+  static std::vector<uint8_t> tables;
+  static std::vector<uint8_t> made;
+  tables.resize(256 * 256);
+  made.assign(256, 0);
+  auto tableFor = [&](int registerClass) -> const uint8_t* {
+    int16_t& index = recordOf[registerClass];
+    if (index < 0) {
+      const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClass);
+      index = static_cast<int16_t>((rec - selection) / 8);
+      uint8_t* t = tables.data() + 256 * static_cast<size_t>(index);
+      if (!made[static_cast<size_t>(index)]) {
+        made[static_cast<size_t>(index)] = 1;
+        for (int S = 0; S < 256; ++S) {
+          int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
+          E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
+          E = curves[256 * rec[6] + std::min(E, 255)];
+          t[S] = static_cast<uint8_t>(weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E));
+        }
+      }
+    }
+    return tables.data() + 256 * static_cast<size_t>(index);
+  };
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
+  const uint64_t limit = uint64_t(255) << in.shiftR;
   for (int rg = 0; rg < groups; ++rg) {
     const int inGroup = std::min(10, in.Z - 10 * rg);
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
@@ -118,33 +146,30 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     }
     for (int k = 0; k < inGroup; ++k) {
       // The first position (group, then place in it) of the largest correlation; none
-      // above 0 leaves position 0.
-      int best = 0, bestPos = 0, first = positionGroups;
+      // above 0 leaves position 0. Position 4g + j is first in scan order among equals,
+      // so the largest of (correlation, -(4g + j)) picks it.
+      int key = 0;
       for (int j = 0; j < 4; ++j) {
-        const int c = top[4 * k + j], g = at[4 * k + j];
-        if (c > best || (c == best && c > 0 && g < first)) {
-          best = c;
-          first = g;
-          bestPos = (g / in.A) * rowPositions + 4 * (g % in.A) + j;
-        }
+        const int c = top[4 * k + j];
+        const int candidate = c > 0 ? c << 12 | (4095 - (4 * at[4 * k + j] + j)) : 0;
+        key = std::max(key, candidate);
+      }
+      const int best = key >> 12;
+      int bestPos = 0;
+      if (best > 0) {
+        const int p = 4095 - (key & 4095), g = p / 4;
+        bestPos = (g / in.A) * rowPositions + 4 * (g % in.A) + p % 4;
       }
       const int reg = 10 * rg + k;
       const uint64_t H = uint64_t(best) * recip[static_cast<size_t>(bestPos)];
       int S;
-      if (H >= (uint64_t(255) << in.shiftR))
+      if (H >= limit)
         S = 255;
       else if (H < 1)
         S = 0;
       else
         S = static_cast<int>(H >> in.shiftR);
-      const uint8_t*& rec = records[registerClasses[reg]];
-      if (!rec)
-        rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClasses[reg]);
-      int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
-      E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
-      E = curves[256 * rec[6] + std::min(E, 255)];
-      const int score = weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E);
-      scores[static_cast<size_t>(reg) * 40 + static_cast<size_t>(in.patch)] = static_cast<uint8_t>(score);
+      scores[static_cast<size_t>(reg) * 40 + static_cast<size_t>(in.patch)] = tableFor(registerClasses[reg])[S];
     }
   }
 }
