@@ -346,6 +346,23 @@ void correlatePortable(const uint64_t* vectors, int groups, uint8_t* out)
 }
 
 #ifdef KTR_HAVE_AVX2_KERNEL
+// Register codes 0..7 of a vector word, each + 32, one to a byte: the 48 bits are halved
+// into 32-bit lanes, then into 16-bit lanes, then into bytes.
+inline uint64_t spreadCodes(uint64_t word)
+{
+  uint64_t x = word & 0xFFFFFFFFFFFFull;
+  x = (x & 0xFFFFFFull) | (x & 0xFFFFFF000000ull) << 8;
+  x = (x & 0x00000FFF00000FFFull) | (x & 0x00FFF00000FFF000ull) << 4;
+  x = (x & 0x003F003F003F003Full) | (x & 0x0FC00FC00FC00FC0ull) << 2;
+  return x ^ 0x2020202020202020ull;
+}
+
+// Register codes 8 and 9, each + 32, in bytes 0 and 1.
+inline uint32_t lastCodes(uint64_t word)
+{
+  return static_cast<uint32_t>(((word >> 48) & 63) | ((word >> 54) & 63) << 8) ^ 0x2020u;
+}
+
 // K <= kMaxK16 on AVX2: sixteen positions of one register per vector, two codes per
 // multiply-add (unsigned register code + 32 times signed projection code, pairs summed
 // exactly in 16 bits), the +32 taken off through the position's offset. The true sums fit
@@ -368,13 +385,14 @@ __attribute__((target("avx2"))) void correlateBlocksAvx2(const int16_t* codes, i
   const __m128i floor = _mm_set1_epi8(-127);
   for (int grp = 0; grp < groups; ++grp) {
     uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
+    const int16_t* group = codes + static_cast<size_t>(grp) * kMaxPairs * 10;
     for (int k = 0; k < 10; ++k) {
-      const int16_t* u = codes + (static_cast<size_t>(grp) * 10 + static_cast<size_t>(k)) * kMaxPairs;
+      const int16_t* u = group + k;
       __m256i acc[NB];
       for (int b = 0; b < NB; ++b)
         acc[b] = _mm256_sub_epi16(_mm256_setzero_si256(), offset[b]);
       for (int m = 0; m < pairCount; ++m) {
-        const __m256i r = _mm256_set1_epi16(u[m]);
+        const __m256i r = _mm256_set1_epi16(u[10 * m]);
         for (int b = 0; b < NB; ++b)
           acc[b] = _mm256_add_epi16(acc[b],
                                     _mm256_maddubs_epi16(r, _mm256_load_si256(pairs + (block0 + b) * pairCount + m)));
@@ -400,14 +418,22 @@ __attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int 
 {
   const Context& c = g_ctx;
   const int K = c.g.K, pairCount = (K + 1) / 2, blocks = c.Ppad / 16, positionGroups = c.P / 4;
+  // Register codes + 32 of vectors 2m and 2m + 1 side by side: entry 10 m + k of a group
+  // is register k's pair m (the second code 0 past K).
   static std::vector<int16_t> codes;
-  codes.assign(static_cast<size_t>(groups) * 10 * kMaxPairs, 0);
+  codes.resize(static_cast<size_t>(groups) * 10 * kMaxPairs);
   for (int grp = 0; grp < groups; ++grp) {
     const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
-    for (int k = 0; k < 10; ++k) {
-      int16_t* u = codes.data() + (static_cast<size_t>(grp) * 10 + static_cast<size_t>(k)) * kMaxPairs;
-      for (int n = 0; n < K; ++n)
-        u[n / 2] = static_cast<int16_t>(u[n / 2] | registerCode(v[n], k) << (8 * (n & 1)));
+    int16_t* u = codes.data() + static_cast<size_t>(grp) * 10 * kMaxPairs;
+    for (int m = 0; m < pairCount; ++m) {
+      const uint64_t a = v[2 * m], b = 2 * m + 1 < K ? v[2 * m + 1] : 0;
+      const uint64_t ua = spreadCodes(a), ub = 2 * m + 1 < K ? spreadCodes(b) : 0;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m),
+                       _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(ua)),
+                                         _mm_cvtsi64_si128(static_cast<long long>(ub))));
+      const uint32_t ta = lastCodes(a), tb = 2 * m + 1 < K ? lastCodes(b) : 0;
+      const uint32_t tail = (ta & 0xFF) | (tb & 0xFF) << 8 | (ta >> 8) << 16 | (tb >> 8) << 24;
+      std::memcpy(u + 10 * m + 8, &tail, 4);
     }
   }
   const size_t groupBytes = static_cast<size_t>(positionGroups) * 40;
