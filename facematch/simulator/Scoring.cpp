@@ -35,6 +35,41 @@ int weighted(int weight, int value)
   return std::min(product >> 8, 255);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define KTR_HOT_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define KTR_HOT_KERNEL
+#endif
+
+typedef int8_t Bytes32 __attribute__((vector_size(32)));
+typedef int8_t Bytes8 __attribute__((vector_size(8)));
+
+// Per byte of the five words of a position group (byte i of a word is its bits 8i..8i+7),
+// the largest correlation above 0 and the first group that has it (0 and 0 when none is).
+KTR_HOT_KERNEL
+void topOfGroups(const uint64_t* words, int positionGroups, int8_t* top, uint8_t* at)
+{
+  Bytes32 top0 = {}, at0 = {};
+  Bytes8 top1 = {}, at1 = {};
+  for (int g = 0; g < positionGroups; ++g) {
+    Bytes32 b0;
+    Bytes8 b1;
+    std::memcpy(&b0, words + 5 * g, sizeof b0);
+    std::memcpy(&b1, words + 5 * g + 4, sizeof b1);
+    const Bytes32 larger0 = b0 > top0;
+    const Bytes8 larger1 = b1 > top1;
+    const int8_t index = static_cast<int8_t>(g);
+    top0 = larger0 ? b0 : top0;
+    at0 = larger0 ? Bytes32{} + index : at0;
+    top1 = larger1 ? b1 : top1;
+    at1 = larger1 ? Bytes8{} + index : at1;
+  }
+  std::memcpy(top, &top0, 32);
+  std::memcpy(top + 32, &top1, 8);
+  std::memcpy(at, &at0, 32);
+  std::memcpy(at + 32, &at1, 8);
+}
+
 } // namespace
 
 void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
@@ -133,17 +168,9 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
     // The five words of a position group hold register k's four positions in bytes 4k..4k+3;
     // per byte, the largest correlation and the first group that has it.
-    int8_t top[40] = {};
-    uint8_t at[40] = {};
-    for (int g = 0; g < positionGroups; ++g) {
-      int8_t bytes[40];
-      std::memcpy(bytes, words + 5 * g, sizeof bytes); // byte i of a word is its bits 8i..8i+7
-      for (int i = 0; i < 40; ++i) {
-        const bool larger = bytes[i] > top[i];
-        top[i] = larger ? bytes[i] : top[i];
-        at[i] = larger ? static_cast<uint8_t>(g) : at[i];
-      }
-    }
+    int8_t top[40];
+    uint8_t at[40];
+    topOfGroups(words, positionGroups, top, at);
     for (int k = 0; k < inGroup; ++k) {
       // The first position (group, then place in it) of the largest correlation; none
       // above 0 leaves position 0. Position 4g + j is first in scan order among equals,
@@ -155,11 +182,8 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
         key = std::max(key, candidate);
       }
       const int best = key >> 12;
-      int bestPos = 0;
-      if (best > 0) {
-        const int p = 4095 - (key & 4095), g = p / 4;
-        bestPos = (g / in.A) * rowPositions + 4 * (g % in.A) + p % 4;
-      }
+      // Position group g = b A + a holds positions 4g .. 4g + 3 of the row-major order.
+      const int bestPos = best > 0 ? 4095 - (key & 4095) : 0;
       const int reg = 10 * rg + k;
       const uint64_t H = uint64_t(best) * recip[static_cast<size_t>(bestPos)];
       int S;
