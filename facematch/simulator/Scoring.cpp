@@ -136,30 +136,27 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   // selection record its class picks, so each record's 256 scores are worked out once per
   // patch, when a register first needs them.
   const uint8_t* selection = KTR_modelSection(KTR_Model::kPatchSelection) + 4;
-  int16_t recordOf[256];
-  std::fill(std::begin(recordOf), std::end(recordOf), int16_t(-1));
-  static std::vector<uint8_t> tables;
-  static std::vector<uint8_t> made;
-  tables.resize(256 * 256);
-  made.assign(256, 0);
-  auto tableFor = [&](int registerClass) -> const uint8_t* {
-    int16_t& index = recordOf[registerClass];
-    if (index < 0) {
-      const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClass);
-      index = static_cast<int16_t>((rec - selection) / 8);
-      uint8_t* t = tables.data() + 256 * static_cast<size_t>(index);
-      if (!made[static_cast<size_t>(index)]) {
-        made[static_cast<size_t>(index)] = 1;
-        for (int S = 0; S < 256; ++S) {
-          int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
-          E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
-          E = curves[256 * rec[6] + std::min(E, 255)];
-          t[S] = static_cast<uint8_t>(weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E));
-        }
+  static std::vector<uint8_t> tables(256 * 256);
+  uint8_t made[256] = {};
+  const uint8_t* tableOfClass[256] = {};
+  auto makeTable = [&](int registerClass) -> const uint8_t* {
+    const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClass);
+    const size_t index = static_cast<size_t>((rec - selection) / 8);
+    uint8_t* t = tables.data() + 256 * index;
+    if (!made[index]) {
+      made[index] = 1;
+      for (int S = 0; S < 256; ++S) {
+        int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
+        E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
+        E = curves[256 * rec[6] + std::min(E, 255)];
+        t[S] = static_cast<uint8_t>(weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E));
       }
     }
-    return tables.data() + 256 * static_cast<size_t>(index);
+    return tableOfClass[registerClass] = t;
   };
+  uint8_t* const out = scores.data() + in.patch;
+  const uint32_t* const reciprocal = recip.data();
+  const int shiftR = in.shiftR;
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
   const uint64_t limit = uint64_t(255) << in.shiftR;
@@ -185,15 +182,19 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
       // Position group g = b A + a holds positions 4g .. 4g + 3 of the row-major order.
       const int bestPos = best > 0 ? 4095 - (key & 4095) : 0;
       const int reg = 10 * rg + k;
-      const uint64_t H = uint64_t(best) * recip[static_cast<size_t>(bestPos)];
+      const uint64_t H = uint64_t(best) * reciprocal[bestPos];
       int S;
       if (H >= limit)
         S = 255;
       else if (H < 1)
         S = 0;
       else
-        S = static_cast<int>(H >> in.shiftR);
-      scores[static_cast<size_t>(reg) * 40 + static_cast<size_t>(in.patch)] = tableFor(registerClasses[reg])[S];
+        S = static_cast<int>(H >> shiftR);
+      const int registerClass = registerClasses[reg];
+      const uint8_t* table = tableOfClass[registerClass];
+      if (!table)
+        table = makeTable(registerClass);
+      out[static_cast<size_t>(reg) * 40] = table[S];
     }
   }
 }
