@@ -19,6 +19,7 @@
 #include "facematch/simulator/SimulatorState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include <immintrin.h>
 #define KTR_HAVE_AVX2_KERNEL 1
 #endif
+
+static_assert(std::endian::native == std::endian::little, "correlation bytes are written in memory order");
 
 namespace {
 
@@ -64,7 +67,6 @@ struct Memories {
   int8_t q[kMaxK * kMaxPositions] = {};       // projection memory: code of vector n at position p
   int32_t projection[10 * 4 * 7 * 15] = {};   // D values of the current eigen group
   uint8_t zeroPosition[kMaxPadded] = {};
-  std::vector<uint64_t> correlationWords;     // 5 words per position group and register group
   // The codes of two vectors side by side per position, sixteen positions to a block:
   // byte 2l + e of block b, pair m is q(2m + e, 16b + l) (0 past K or P).
   alignas(32) int8_t pairs[kMaxBlocks * kMaxPairs * 32] = {};
@@ -461,14 +463,10 @@ bool useAvx2()
 
 // Correlation core over the register groups of the segment: the 8-bit correlations of
 // every register at every position, straight into the transmitted word layout.
-void correlateGroups()
+void correlateGroups(uint64_t* words)
 {
   Context& c = g_ctx;
-  const int positionGroups = c.P / 4;
-  const size_t words = static_cast<size_t>(c.batch) * static_cast<size_t>(positionGroups) * 5;
-  if (g_mem->correlationWords.size() < words)
-    g_mem->correlationWords.resize(words);
-  uint8_t* out = reinterpret_cast<uint8_t*>(g_mem->correlationWords.data());
+  uint8_t* out = reinterpret_cast<uint8_t*>(words);
 #ifdef KTR_HAVE_AVX2_KERNEL
   if (c.g.K <= kMaxK16 && useAvx2()) {
     correlateAvx2(g_mem->registerVectors.data(), c.batch, out);
@@ -506,8 +504,7 @@ void calculate()
     return;
   }
   if (g_state.coreMode == 1) {
-    correlateGroups();
-    g_state.state = 2;
+    g_state.state = 2; // the correlations are formed by the transmitter, straight into its words
     return;
   }
   g_state.state = 2; // square sums are formed by the transmitter from the projection memory
@@ -534,7 +531,7 @@ int transmit(uint64_t* out, int room, int* end)
   if (g_state.transmitMode == 0) {
     const int n = 5 * groupsPerPatch * c.batch;
     KTR_check(room >= n, "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
-    std::copy(g_mem->correlationWords.begin(), g_mem->correlationWords.begin() + n, out);
+    correlateGroups(out);
     c.registerGroup += c.batch;
     if (c.registerGroup < c.g10) {
       g_state.state = 0;
