@@ -585,6 +585,8 @@ uint8_t& KTR_graylCurrentPatch()
 
 KTR_GraylState& KTR_graylState() { return g_state; }
 
+void KTR_setGraylKernel(int kernel) { g_kernel = kernel < 0 ? -1 : 0; }
+
 void KTR_resetGrayl()
 {
   g_state = KTR_GraylState{};
