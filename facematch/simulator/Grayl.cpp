@@ -56,6 +56,7 @@ struct Context {
   int vectorIndex = 0, group = 0;
   int component = 0, registerGroup = 0, outer = 0;
   int P = 0, Ppad = 0, rowPositions = 0;
+  uint8_t permuted[16] = {}; // each nibble with its bits moved by the permutation code
   int batch = 1; // register groups received as one segment
   const PatchMemo* memo = nullptr;
 };
@@ -125,6 +126,8 @@ void beginPatch()
   c.vectorIndex = c.group = 0;
   c.component = c.registerGroup = c.outer = 0;
   c.rowPositions = 4 * c.g.A;
+  for (int nibble = 0; nibble < 16; ++nibble)
+    c.permuted[nibble] = static_cast<uint8_t>(permute(nibble, c.g.permutation));
   c.P = c.rowPositions * c.g.B;
   c.Ppad = (c.P + 15) & ~15;
   // Search positions outside the range read 0 before rounding (similarity only).
@@ -166,7 +169,7 @@ int receiveArea(const uint64_t* in, int available)
       for (int t = 0; t < 4; ++t) {
         const int nibble = g.sx ? 8 * i + 2 * t + c.odd : 4 * i + t;
         const int code = nibble < 16 ? static_cast<int>((w >> (4 * nibble)) & 15) : 0;
-        word = static_cast<uint16_t>(word | permute(code, g.permutation) << (4 * t));
+        word = static_cast<uint16_t>(word | c.permuted[code] << (4 * t));
       }
       if (g.sy == 0 || (c.row & 1) == 0) {
         g_mem->area[c.areaWrite] = word;
