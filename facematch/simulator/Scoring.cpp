@@ -206,26 +206,59 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   const uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
   const uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
+  // Combined score l of a feature depends only on the sum over its list, limited to
+  // 0..255, and on the record its class picks: per record, each list and its 256 results
+  // are worked out once, when a feature first needs them.
+  struct Combination {
+    int count = 0;
+    uint8_t entries[40][4] = {};
+    uint8_t length[40] = {};
+    uint8_t result[40][256] = {};
+  };
+  static std::vector<Combination> combinations;
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection) + 4;
+  combinations.resize(std::max<size_t>(1, selection[-4]));
+  bool made[256] = {};
+  const Combination* ofClass[256] = {};
+  auto combinationOf = [&](int registerClass) -> const Combination* {
+    const uint8_t* rec = selectRecord(KTR_Model::kCombinationSelection, 0, registerClass);
+    const size_t index = static_cast<size_t>((rec - selection) / 8);
+    Combination& m = combinations[index];
+    if (!made[index]) {
+      made[index] = true;
+      const uint8_t* list = lists + 164 * rec[4];
+      m.count = std::min<int>(list[0], 40);
+      for (int l = 0; l < m.count; ++l) {
+        m.length[l] = 0;
+        for (int e = 0; e < 4; ++e) {
+          const int p = list[4 + 4 * l + e];
+          if (p == 255)
+            break;
+          m.entries[l][m.length[l]++] = static_cast<uint8_t>(p % 40);
+        }
+        for (int total = 0; total < 256; ++total) {
+          int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
+          v = curves[256 * rec[6] + std::min(v, 255)];
+          m.result[l][total] = static_cast<uint8_t>(weighted(KTR_get16(weights + 80 * rec[7] + 2 * l), v));
+        }
+      }
+    }
+    return ofClass[registerClass] = &m;
+  };
   std::vector<int> counts(static_cast<size_t>(Z));
   for (int k = 0; k < Z; ++k) {
-    const uint8_t* rec = selectRecord(KTR_Model::kCombinationSelection, 0, registerClasses[k]);
-    const uint8_t* list = lists + 164 * rec[4];
-    const int c = std::min<int>(list[0], 40);
+    const Combination* m = ofClass[registerClasses[k]];
+    if (!m)
+      m = combinationOf(registerClasses[k]);
+    const int c = m->count;
     counts[static_cast<size_t>(k)] = c;
     uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
     uint8_t combined[40] = {};
     for (int l = 0; l < c; ++l) {
       int total = 0;
-      for (int e = 0; e < 4; ++e) {
-        const int p = list[4 + 4 * l + e];
-        if (p == 255)
-          break;
-        total += row[p % 40];
-      }
-      total = std::clamp(total, 0, 255);
-      int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
-      v = curves[256 * rec[6] + std::min(v, 255)];
-      combined[l] = static_cast<uint8_t>(weighted(KTR_get16(weights + 80 * rec[7] + 2 * l), v));
+      for (int e = 0; e < m->length[l]; ++e)
+        total += row[m->entries[l][e]];
+      combined[l] = m->result[l][std::min(total, 255)];
     }
     std::copy(combined, combined + 40, row);
   }
