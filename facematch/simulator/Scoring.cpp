@@ -43,12 +43,17 @@ int weighted(int weight, int value)
 
 typedef int8_t Bytes32 __attribute__((vector_size(32)));
 typedef int8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint8_t Unsigned8 __attribute__((vector_size(8)));
+typedef int32_t Ints8 __attribute__((vector_size(32)));
 
-// Per byte of the five words of a position group (byte i of a word is its bits 8i..8i+7),
-// the largest correlation above 0 and the first group that has it (0 and 0 when none is).
+// Per register of a group of ten, its largest correlation above 0 and the first position
+// that has it, as key = correlation << 12 | (4095 - position), 0 when none is above 0. The
+// five words of a position group hold register k's four positions in bytes 4k..4k+3 (byte
+// i of a word is its bits 8i..8i+7); position group g holds positions 4g .. 4g + 3.
 KTR_HOT_KERNEL
-void topOfGroups(const uint64_t* words, int positionGroups, int8_t* top, uint8_t* at)
+void bestOfRegisters(const uint64_t* words, int positionGroups, int32_t* key)
 {
+  // Per byte, the largest correlation above 0 and the first group that has it.
   Bytes32 top0 = {}, at0 = {};
   Bytes8 top1 = {}, at1 = {};
   for (int g = 0; g < positionGroups; ++g) {
@@ -64,10 +69,30 @@ void topOfGroups(const uint64_t* words, int positionGroups, int8_t* top, uint8_t
     top1 = larger1 ? b1 : top1;
     at1 = larger1 ? Bytes8{} + index : at1;
   }
+  int8_t top[40];
+  uint8_t at[40];
   std::memcpy(top, &top0, 32);
   std::memcpy(top + 32, &top1, 8);
   std::memcpy(at, &at0, 32);
   std::memcpy(at + 32, &at1, 8);
+  // Among a register's four places the largest key: the largest correlation, then the
+  // first position.
+  const Ints8 place = {0, 1, 2, 3, 0, 1, 2, 3};
+  const Ints8 swapPairs = {1, 0, 3, 2, 5, 4, 7, 6}, swapHalves = {2, 3, 0, 1, 6, 7, 4, 5};
+  for (int chunk = 0; chunk < 5; ++chunk) {
+    Bytes8 t;
+    Unsigned8 a;
+    std::memcpy(&t, top + 8 * chunk, 8);
+    std::memcpy(&a, at + 8 * chunk, 8);
+    const Ints8 c = __builtin_convertvector(t, Ints8), g = __builtin_convertvector(a, Ints8);
+    Ints8 k = c > 0 ? (c << 12 | (4095 - (4 * g + place))) : Ints8{};
+    Ints8 other = __builtin_shuffle(k, swapPairs);
+    k = k > other ? k : other;
+    other = __builtin_shuffle(k, swapHalves);
+    k = k > other ? k : other;
+    key[2 * chunk] = k[0];
+    key[2 * chunk + 1] = k[4];
+  }
 }
 
 } // namespace
@@ -163,23 +188,13 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   for (int rg = 0; rg < groups; ++rg) {
     const int inGroup = std::min(10, in.Z - 10 * rg);
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
-    // The five words of a position group hold register k's four positions in bytes 4k..4k+3;
-    // per byte, the largest correlation and the first group that has it.
-    int8_t top[40];
-    uint8_t at[40];
-    topOfGroups(words, positionGroups, top, at);
+    // The first position in scan order of the largest correlation; none above 0 leaves
+    // position 0 (group g = b A + a holds positions 4g .. 4g + 3 of the row-major order).
+    int32_t keys[10];
+    bestOfRegisters(words, positionGroups, keys);
     for (int k = 0; k < inGroup; ++k) {
-      // The first position (group, then place in it) of the largest correlation; none
-      // above 0 leaves position 0. Position 4g + j is first in scan order among equals,
-      // so the largest of (correlation, -(4g + j)) picks it.
-      int key = 0;
-      for (int j = 0; j < 4; ++j) {
-        const int c = top[4 * k + j];
-        const int candidate = c > 0 ? c << 12 | (4095 - (4 * at[4 * k + j] + j)) : 0;
-        key = std::max(key, candidate);
-      }
+      const int key = keys[k];
       const int best = key >> 12;
-      // Position group g = b A + a holds positions 4g .. 4g + 3 of the row-major order.
       const int bestPos = best > 0 ? 4095 - (key & 4095) : 0;
       const int reg = 10 * rg + k;
       const uint64_t H = uint64_t(best) * reciprocal[bestPos];
