@@ -707,7 +707,21 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
   const int outWords = KTR_graylOutputWords(g, mode, g10, g1000);
   KTR_check(inWords < static_cast<int>(KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL), "fromAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
   KTR_check(outWords < static_cast<int>(KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL), "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
-  KTR_xdpsmReadBuffer(in, inWords, inputWords.data());
+  // The patch's words are worked on where they lie in the transfer buffers when they form
+  // one run there, and through the block's own buffers otherwise.
+  // (One buffer both ways is read out first: its free run may cover the words just read.)
+  const bool shared = in == out;
+  const uint64_t* input = shared ? nullptr : KTR_xdpsmValidRun(in, inWords);
+  if (input) {
+    KTR_xdpsmDiscard(in, inWords);
+  } else {
+    KTR_xdpsmReadBuffer(in, inWords, inputWords.data());
+    input = inputWords.data();
+  }
+  uint64_t* output = shared ? nullptr : KTR_xdpsmFreeRun(out, outWords);
+  const bool direct = output != nullptr;
+  if (!direct)
+    output = outputWords.data();
 
   // The projection depends on the patch's registers, its odd-column flag and its area and
   // vector words; with all of them as before, the remembered projection stands.
@@ -721,18 +735,18 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
   g_ctx.memo = nullptr;
   const bool hit = cacheable && memo.valid && memo.key.size() == static_cast<size_t>(prefix + 3) &&
                    std::equal(head, head + 3, memo.key.begin()) &&
-                   std::equal(inputWords.begin(), inputWords.begin() + prefix, memo.key.begin() + 3);
+                   std::equal(input, input + prefix, memo.key.begin() + 3);
   if (hit) {
     // beginPatch() runs inside the controller; the memo is attached once the patch is known.
     g_ctx.memo = &memo;
   }
-  const int produced = ktr_dotProductCalculateController(inputWords.data(), inWords, outputWords.data(),
-                                                         static_cast<int>(outputWords.size()));
+  const int produced =
+      ktr_dotProductCalculateController(input, inWords, output, direct ? outWords : static_cast<int>(outputWords.size()));
   KTR_check(produced == outWords, "Grayl output size");
   if (cacheable && !hit) {
     memo.valid = true;
     memo.key.assign(head, head + 3);
-    memo.key.insert(memo.key.end(), inputWords.begin(), inputWords.begin() + prefix);
+    memo.key.insert(memo.key.end(), input, input + prefix);
     memo.q.assign(g_mem->q, g_mem->q + static_cast<size_t>(g.K) * static_cast<size_t>(g_ctx.P));
   }
   g_ctx.memo = nullptr;
@@ -741,6 +755,9 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
   for (int w = 1; w <= 5; ++w)
     regs.word[w] = (w == 3) ? (regs.word[3] & 0xFF) | (regs.word[3] & 0xFF0000) : regs.word[w] & 0xFF;
   regs.word[7] &= 0xFF;
-  KTR_xdpsmWriteBuffer(out, outWords, outputWords.data());
+  if (direct)
+    KTR_xdpsmCommit(out, outWords);
+  else
+    KTR_xdpsmWriteBuffer(out, outWords, outputWords.data());
   current = static_cast<uint8_t>(patch + 1 >= N ? 0 : patch + 1);
 }
