@@ -430,7 +430,35 @@ __attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int 
   for (int grp = 0; grp < groups; ++grp) {
     const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
     int16_t* u = codes.data() + static_cast<size_t>(grp) * 10 * kMaxPairs;
-    for (int m = 0; m < pairCount; ++m) {
+    int m = 0;
+    // Two pairs (four vector words) at a time, the same steps on each 64-bit lane.
+    for (; 2 * m + 3 < K; m += 2) {
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + 2 * m));
+      __m256i x = _mm256_and_si256(w, _mm256_set1_epi64x(0xFFFFFFFFFFFFll));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFF000000ll)), 8));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x00000FFF00000FFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x00FFF00000FFF000ll)), 4));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x003F003F003F003Fll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x0FC00FC00FC00FC0ll)), 2));
+      x = _mm256_xor_si256(x, _mm256_set1_epi64x(0x2020202020202020ll));
+      const __m256i sixBits = _mm256_set1_epi64x(63);
+      __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi64(w, 48), sixBits),
+                                  _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(w, 54), sixBits), 8));
+      t = _mm256_xor_si256(t, _mm256_set1_epi64x(0x2020));
+      // Bytes of the two words of a pair side by side.
+      const __m256i interleave = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2,
+                                                  10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+      x = _mm256_shuffle_epi8(x, interleave);
+      t = _mm256_shuffle_epi8(t, interleave);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m), _mm256_castsi256_si128(x));
+      const uint32_t t0 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(t)));
+      std::memcpy(u + 10 * m + 8, &t0, 4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m + 10), _mm256_extracti128_si256(x, 1));
+      const uint32_t t1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(t, 1)));
+      std::memcpy(u + 10 * m + 18, &t1, 4);
+    }
+    for (; m < pairCount; ++m) {
       const uint64_t a = v[2 * m], b = 2 * m + 1 < K ? v[2 * m + 1] : 0;
       const uint64_t ua = spreadCodes(a), ub = 2 * m + 1 < K ? spreadCodes(b) : 0;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m),
