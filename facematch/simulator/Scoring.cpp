@@ -179,12 +179,14 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     }
     return tableOfClass[registerClass] = t;
   };
+  for (int reg = 0; reg < in.Z; ++reg)
+    if (!tableOfClass[registerClasses[reg]])
+      makeTable(registerClasses[reg]);
   uint8_t* const out = scores.data() + in.patch;
   const uint32_t* const reciprocal = recip.data();
   const int shiftR = in.shiftR;
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
-  const uint64_t limit = uint64_t(255) << in.shiftR;
   for (int rg = 0; rg < groups; ++rg) {
     const int inGroup = std::min(10, in.Z - 10 * rg);
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
@@ -197,19 +199,11 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
       const int best = key >> 12;
       const int bestPos = best > 0 ? 4095 - (key & 4095) : 0;
       const int reg = 10 * rg + k;
-      const uint64_t H = uint64_t(best) * reciprocal[bestPos];
-      int S;
-      if (H >= limit)
-        S = 255;
-      else if (H < 1)
-        S = 0;
-      else
-        S = static_cast<int>(H >> shiftR);
-      const int registerClass = registerClasses[reg];
-      const uint8_t* table = tableOfClass[registerClass];
-      if (!table)
-        table = makeTable(registerClass);
-      out[static_cast<size_t>(reg) * 40] = table[S];
+      // H = best x recip stays below 127 x 2^24 + 1, so 32 bits hold it, and the rule
+      // (255 from 255 << sR on, 0 below 1, else H >> sR) is H >> sR limited to 255.
+      const uint32_t H = static_cast<uint32_t>(best) * reciprocal[bestPos];
+      const uint32_t S = std::min<uint32_t>(H >> shiftR, 255);
+      out[static_cast<size_t>(reg) * 40] = tableOfClass[registerClasses[reg]][S];
     }
   }
 }
