@@ -41,6 +41,7 @@ constexpr int kVectorWords = 5 + 63 * 63;
 constexpr int kMaxK16 = 32767 / (32 * 31);
 constexpr int kMaxPairs = (kMaxK16 + 1) / 2;
 constexpr int kMaxBlocks = kMaxPadded / 16;
+constexpr int kMaxQuads = (kMaxK16 + 3) / 4;
 
 struct PatchMemo {
   bool valid = false;
@@ -73,6 +74,11 @@ struct Memories {
   alignas(32) int8_t pairs[kMaxBlocks * kMaxPairs * 32] = {};
   alignas(32) int16_t offset[kMaxPadded] = {}; // 32 x the sum of q(n, p) over n
   alignas(32) int16_t keep[kMaxPadded] = {};   // -1 where a position is in the search range
+  // The same four codes to a 32-bit lane, eight positions to a block, and the terms at
+  // 32 bits.
+  alignas(32) int8_t quads[kMaxPadded / 8 * kMaxQuads * 32] = {};
+  alignas(32) int32_t offset32[kMaxPadded] = {};
+  alignas(32) int32_t keep32[kMaxPadded] = {};
 };
 
 KTR_GraylState g_state;
@@ -317,12 +323,26 @@ void preparePairs()
         }
       }
     }
+  const int quadCount = (K + 3) / 4;
+  for (int b = 0; b < Ppad / 8; ++b)
+    for (int m = 0; m < quadCount; ++m) {
+      int8_t* dst = g_mem->quads + (b * quadCount + m) * 32;
+      for (int l = 0; l < 8; ++l) {
+        const int p = 8 * b + l;
+        for (int e = 0; e < 4; ++e) {
+          const int n = 4 * m + e;
+          dst[4 * l + e] = p < P && n < K ? q[n * P + p] : 0;
+        }
+      }
+    }
   for (int p = 0; p < Ppad; ++p) {
     int32_t sum = 0;
     for (int n = 0; p < P && n < K; ++n)
       sum += q[n * P + p];
     g_mem->offset[p] = static_cast<int16_t>(32 * sum);
     g_mem->keep[p] = p < P && !g_mem->zeroPosition[p] ? -1 : 0;
+    g_mem->offset32[p] = 32 * sum;
+    g_mem->keep32[p] = g_mem->keep[p];
   }
 }
 
@@ -477,19 +497,132 @@ __attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int 
   for (; b < blocks; ++b)
     correlateBlocksAvx2<1>(codes.data(), pairCount, b, positionGroups, s, groupBytes, groups, out);
 }
+
+// K <= kMaxK16 with 8-bit dot-product instructions: eight positions of one register per
+// vector, four codes per instruction (unsigned register code + 32 times signed projection
+// code, summed into 32 bits), the +32 taken off through the position's offset; then the
+// 8-bit rule of quantiseSmall on the exact sums.
+template <int NB>
+__attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void
+correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int blocks, int positionGroups, int s,
+                    size_t groupBytes, int groups, uint8_t* out)
+{
+  const __m256i* quads = reinterpret_cast<const __m256i*>(g_mem->quads);
+  const int nb = std::min(NB, blocks - block0);
+  __m256i offset[NB], keep[NB];
+  for (int b = 0; b < NB; ++b) {
+    const int at = 8 * (block0 + std::min(b, nb - 1));
+    offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset32 + at));
+    keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep32 + at));
+  }
+  const __m128i shift = _mm_cvtsi32_si128(s);
+  const __m256i half = _mm256_set1_epi32(s > 0 ? 1 << (s - 1) : 0);
+  const __m128i floor = _mm_set1_epi8(-127);
+  for (int grp = 0; grp < groups; ++grp) {
+    uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
+    const uint32_t* group = codes + static_cast<size_t>(grp) * kMaxQuads * 10;
+    for (int k = 0; k < 10; ++k) {
+      __m256i acc[NB];
+      for (int b = 0; b < NB; ++b)
+        acc[b] = _mm256_sub_epi32(_mm256_setzero_si256(), offset[b]);
+      for (int m = 0; m < quadCount; ++m) {
+        const __m256i r = _mm256_set1_epi32(static_cast<int>(group[10 * m + k]));
+        for (int b = 0; b < NB; ++b)
+          if (b < nb)
+            acc[b] = _mm256_dpbusd_epi32(acc[b], r, _mm256_load_si256(quads + (block0 + b) * quadCount + m));
+      }
+      for (int b = 0; b < NB && b < nb; ++b) {
+        __m256i v = _mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift);
+        v = _mm256_and_si256(v, keep[b]);
+        __m128i bytes = _mm_max_epi8(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v), floor);
+        const int g0 = 2 * (block0 + b);
+        uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
+        const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(dst, &first, 4);
+        if (g0 + 1 < positionGroups) {
+          const uint32_t second = static_cast<uint32_t>(_mm_extract_epi32(bytes, 1));
+          std::memcpy(dst + 40, &second, 4);
+        }
+      }
+    }
+  }
+}
+
+__attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void correlateVnni(const uint64_t* vectors, int groups,
+                                                                             uint8_t* out)
+{
+  const Context& c = g_ctx;
+  const int K = c.g.K, quadCount = (K + 3) / 4, positionGroups = c.P / 4, blocks = (c.P + 7) / 8;
+  // Register codes + 32 of vectors 4m .. 4m + 3 side by side: entry 10 m + k of a group is
+  // register k's quad m (codes past K meet projection codes 0).
+  static std::vector<uint32_t> codes;
+  codes.resize(static_cast<size_t>(groups) * 10 * kMaxQuads);
+  const __m256i interleave = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2, 10,
+                                              3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  const __m256i sixBits = _mm256_set1_epi64x(63);
+  for (int grp = 0; grp < groups; ++grp) {
+    const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
+    uint32_t* u = codes.data() + static_cast<size_t>(grp) * 10 * kMaxQuads;
+    for (int m = 0; m < quadCount; ++m) {
+      uint64_t four[4] = {};
+      const uint64_t* w4 = v + 4 * m;
+      if (4 * m + 4 > K) {
+        std::copy(w4, v + K, four);
+        w4 = four;
+      }
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w4));
+      __m256i x = _mm256_and_si256(w, _mm256_set1_epi64x(0xFFFFFFFFFFFFll));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFF000000ll)), 8));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x00000FFF00000FFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x00FFF00000FFF000ll)), 4));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x003F003F003F003Fll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x0FC00FC00FC00FC0ll)), 2));
+      x = _mm256_xor_si256(x, _mm256_set1_epi64x(0x2020202020202020ll));
+      __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi64(w, 48), sixBits),
+                                  _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(w, 54), sixBits), 8));
+      t = _mm256_xor_si256(t, _mm256_set1_epi64x(0x2020));
+      // Words 4m, 4m + 1 in the low lane and 4m + 2, 4m + 3 in the high one: bytes of a
+      // lane's two words side by side, then the two lanes' pairs side by side.
+      x = _mm256_shuffle_epi8(x, interleave);
+      t = _mm256_shuffle_epi8(t, interleave);
+      const __m128i xl = _mm256_castsi256_si128(x), xh = _mm256_extracti128_si256(x, 1);
+      const __m128i tl = _mm256_castsi256_si128(t), th = _mm256_extracti128_si256(t, 1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m), _mm_unpacklo_epi16(xl, xh));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m + 4), _mm_unpackhi_epi16(xl, xh));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(u + 10 * m + 8), _mm_unpacklo_epi16(tl, th));
+    }
+  }
+  const size_t groupBytes = static_cast<size_t>(positionGroups) * 40;
+  const int s = c.g.correlationShift;
+  for (int b = 0; b < blocks; b += 7)
+    correlateBlocksVnni<7>(codes.data(), quadCount, b, blocks, positionGroups, s, groupBytes, groups, out);
+}
 #endif
 
-int g_kernel = -1; // -1 chosen at first use, 0 portable, 1 AVX2
-
-bool useAvx2()
+// The fastest kernel this processor runs: 0 portable, 1 AVX2, 2 8-bit dot products.
+int bestKernel()
 {
 #ifdef KTR_HAVE_AVX2_KERNEL
-  if (g_kernel < 0)
-    g_kernel = __builtin_cpu_supports("avx2") ? 1 : 0;
-  return g_kernel == 1;
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx2"))
+    return 0;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512vnni"))
+    return 2;
+  return 1;
 #else
-  return false;
+  return 0;
 #endif
+}
+
+int g_kernel = -1; // chosen at first use
+
+int kernel()
+{
+  if (g_kernel < 0)
+    g_kernel = bestKernel();
+  return g_kernel;
 }
 
 // Correlation core over the register groups of the segment: the 8-bit correlations of
@@ -499,7 +632,11 @@ void correlateGroups(uint64_t* words)
   Context& c = g_ctx;
   uint8_t* out = reinterpret_cast<uint8_t*>(words);
 #ifdef KTR_HAVE_AVX2_KERNEL
-  if (c.g.K <= kMaxK16 && useAvx2()) {
+  if (c.g.K <= kMaxK16 && kernel() == 2) {
+    correlateVnni(g_mem->registerVectors.data(), c.batch, out);
+    return;
+  }
+  if (c.g.K <= kMaxK16 && kernel() == 1) {
     correlateAvx2(g_mem->registerVectors.data(), c.batch, out);
     return;
   }
@@ -616,7 +753,12 @@ uint8_t& KTR_graylCurrentPatch()
 
 KTR_GraylState& KTR_graylState() { return g_state; }
 
-void KTR_setGraylKernel(int kernel) { g_kernel = kernel < 0 ? -1 : 0; }
+int KTR_setGraylKernel(int wanted)
+{
+  const int best = bestKernel();
+  g_kernel = wanted < 0 ? best : std::min(wanted, best);
+  return g_kernel;
+}
 
 void KTR_resetGrayl()
 {

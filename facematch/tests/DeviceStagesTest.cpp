@@ -292,8 +292,9 @@ TEST(GraylBlock, CorrelationKernelsAndWordByWordFeedingAgree)
   const int expectedWords = 2 * 3 * (5 * 3 + 1);
   for (const Case& c : cases) {
     std::vector<std::vector<uint64_t>> results;
-    for (int kernel : {-1, 0}) {
-      KTR_setGraylKernel(kernel);
+    for (int kernel : {2, 1, 0}) {
+      if (KTR_setGraylKernel(kernel) != kernel)
+        continue; // not on this processor
       for (int wordByWord : {0, 1}) {
         std::vector<uint64_t> in = searchPatch(c.odd, c.edge, c.shift, 17u + static_cast<uint32_t>(c.shift));
         std::vector<uint64_t> out(256);
