@@ -504,14 +504,13 @@ __attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int 
 // 8-bit rule of quantiseSmall on the exact sums.
 template <int NB>
 __attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void
-correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int blocks, int positionGroups, int s,
-                    size_t groupBytes, int groups, uint8_t* out)
+correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positionGroups, int s, size_t groupBytes,
+                    int groups, uint8_t* out)
 {
   const __m256i* quads = reinterpret_cast<const __m256i*>(g_mem->quads);
-  const int nb = std::min(NB, blocks - block0);
   __m256i offset[NB], keep[NB];
   for (int b = 0; b < NB; ++b) {
-    const int at = 8 * (block0 + std::min(b, nb - 1));
+    const int at = 8 * (block0 + b);
     offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset32 + at));
     keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep32 + at));
   }
@@ -528,10 +527,9 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int blocks
       for (int m = 0; m < quadCount; ++m) {
         const __m256i r = _mm256_set1_epi32(static_cast<int>(group[10 * m + k]));
         for (int b = 0; b < NB; ++b)
-          if (b < nb)
-            acc[b] = _mm256_dpbusd_epi32(acc[b], r, _mm256_load_si256(quads + (block0 + b) * quadCount + m));
+          acc[b] = _mm256_dpbusd_epi32(acc[b], r, _mm256_load_si256(quads + (block0 + b) * quadCount + m));
       }
-      for (int b = 0; b < NB && b < nb; ++b) {
+      for (int b = 0; b < NB; ++b) {
         __m256i v = _mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift);
         v = _mm256_and_si256(v, keep[b]);
         __m128i bytes = _mm_max_epi8(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v), floor);
@@ -595,8 +593,20 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void correlateVnni(c
   }
   const size_t groupBytes = static_cast<size_t>(positionGroups) * 40;
   const int s = c.g.correlationShift;
-  for (int b = 0; b < blocks; b += 7)
-    correlateBlocksVnni<7>(codes.data(), quadCount, b, blocks, positionGroups, s, groupBytes, groups, out);
+  // Up to eight blocks at a time, their count known to the compiler.
+  for (int b = 0; b < blocks; b += 8) {
+    const uint32_t* u = codes.data();
+    switch (std::min(8, blocks - b)) {
+    case 1: correlateBlocksVnni<1>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 2: correlateBlocksVnni<2>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 3: correlateBlocksVnni<3>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 4: correlateBlocksVnni<4>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 5: correlateBlocksVnni<5>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 6: correlateBlocksVnni<6>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 7: correlateBlocksVnni<7>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    default: correlateBlocksVnni<8>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    }
+  }
 }
 #endif
 
