@@ -305,14 +305,16 @@ void projectGroup()
   }
 }
 
+int kernel();
+
 // The codes side by side for the 8-bit multiply-add, and the per-position terms that undo
 // the +32 carried by the unsigned register codes.
-void preparePairs()
+void preparePairs(int kernel)
 {
   Context& c = g_ctx;
   const int K = c.g.K, P = c.P, Ppad = c.Ppad, pairCount = (K + 1) / 2;
   const int8_t* q = codesOf();
-  for (int b = 0; b < Ppad / 16; ++b)
+  for (int b = 0; kernel == 1 && b < Ppad / 16; ++b)
     for (int m = 0; m < pairCount; ++m) {
       int8_t* dst = g_mem->pairs + (b * pairCount + m) * 32;
       for (int l = 0; l < 16; ++l) {
@@ -324,7 +326,7 @@ void preparePairs()
       }
     }
   const int quadCount = (K + 3) / 4;
-  for (int b = 0; b < Ppad / 8; ++b)
+  for (int b = 0; kernel == 2 && b < Ppad / 8; ++b)
     for (int m = 0; m < quadCount; ++m) {
       int8_t* dst = g_mem->quads + (b * quadCount + m) * 32;
       for (int l = 0; l < 8; ++l) {
@@ -669,8 +671,8 @@ void calculate()
       g_state.state = 0;
       return;
     }
-    if (c.g.K <= kMaxK16)
-      preparePairs();
+    if (c.g.K <= kMaxK16 && kernel() > 0)
+      preparePairs(kernel());
     if (c.g10 == 0 || c.g1000 == 0) {
       // No registered features: nothing to correlate, the patch ends here.
       g_state.state = 0;

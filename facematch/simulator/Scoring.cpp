@@ -297,7 +297,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     }
     uint8_t row[40];
     std::copy(scores.data() + static_cast<size_t>(first) * 40, scores.data() + static_cast<size_t>(first) * 40 + 40, row);
-    std::partial_sort(row, row + T, row + 40, [](uint8_t a, uint8_t b) { return a > b; });
+    // The T largest in front, in any order: their sum is all the mean needs.
+    std::nth_element(row, row + (T - 1), row + 40, [](uint8_t a, uint8_t b) { return a > b; });
     uint32_t sum = 0;
     for (int i = 0; i < T; ++i)
       sum += row[i];
