@@ -239,12 +239,14 @@ int receiveRegisters(const uint64_t* in, int available)
       g_mem->registerVectors.resize(static_cast<size_t>(c.batch) * static_cast<size_t>(K));
   }
   const int total = c.batch * K;
-  int used = 0;
-  while (used < available && c.component < total) {
-    const uint64_t w = in[used++];
+  const int used = std::min(available, total - c.component);
+  uint64_t* dst = g_mem->registerVectors.data() + c.component;
+  for (int i = 0; i < used; ++i) {
+    const uint64_t w = in[i];
     // The low half keeps all 32 bits; valid register words have bits 30 and 31 clear.
-    g_mem->registerVectors[static_cast<size_t>(c.component++)] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
+    dst[i] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
   }
+  c.component += used;
   if (c.component == total) {
     c.component = 0;
     g_state.state = 1;

@@ -11,6 +11,10 @@
 #include "facematch/simulator/SimulatorState.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "external RAM words are copied in memory order");
 
 namespace {
 
@@ -291,8 +295,7 @@ void KTR_feedPatch()
               "Grayl input buffer full");
     // Straight into the transfer buffer where the words fit in one run of it.
     if (uint64_t* room = KTR_xdpsmFreeRun(&s.graylIn, static_cast<int32_t>(count))) {
-      for (uint32_t i = 0; i < count; ++i)
-        room[i] = KTR_get64(src + 8 * i);
+      std::memcpy(room, src, 8 * static_cast<size_t>(count)); // little-endian words, as KTR_get64 reads them
       KTR_xdpsmCommit(&s.graylIn, static_cast<int32_t>(count));
     } else {
       static std::vector<uint64_t> words;
