@@ -6,8 +6,10 @@
 // and the sums are the same exact integer sums.
 //
 // The register groups of one outer pass arrive back to back; when all of their words are
-// at hand they are received as one segment, correlated in one run of the core and
-// transmitted as one result group, in the order the block gives them one group at a time.
+// at hand they are received as one segment and correlated by the transmitter straight into
+// its words, in the order the block gives them one group at a time. The correlation kernels
+// (8-bit dot products, 8-bit multiply-add on AVX2, portable) give the same words; the
+// fastest one the processor runs is taken.
 //
 // Similarity runs repeat the same face against many dictionaries, so the projection of a
 // patch (its 6-bit codes at every search position) is remembered per patch together with
@@ -25,7 +27,7 @@
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-#define KTR_HAVE_AVX2_KERNEL 1
+#define KTR_HAVE_X86_KERNELS 1
 #endif
 
 static_assert(std::endian::native == std::endian::little, "correlation bytes are written in memory order");
@@ -374,7 +376,7 @@ void correlatePortable(const uint64_t* vectors, int groups, uint8_t* out)
   }
 }
 
-#ifdef KTR_HAVE_AVX2_KERNEL
+#ifdef KTR_HAVE_X86_KERNELS
 // Register codes 0..7 of a vector word, each + 32, one to a byte: the 48 bits are halved
 // into 32-bit lanes, then into 16-bit lanes, then into bytes.
 inline uint64_t spreadCodes(uint64_t word)
@@ -617,7 +619,7 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void correlateVnni(c
 // The fastest kernel this processor runs: 0 portable, 1 AVX2, 2 8-bit dot products.
 int bestKernel()
 {
-#ifdef KTR_HAVE_AVX2_KERNEL
+#ifdef KTR_HAVE_X86_KERNELS
   __builtin_cpu_init();
   if (!__builtin_cpu_supports("avx2"))
     return 0;
@@ -645,7 +647,7 @@ void correlateGroups(uint64_t* words)
 {
   Context& c = g_ctx;
   uint8_t* out = reinterpret_cast<uint8_t*>(words);
-#ifdef KTR_HAVE_AVX2_KERNEL
+#ifdef KTR_HAVE_X86_KERNELS
   if (c.g.K <= kMaxK16 && kernel() == 2) {
     correlateVnni(g_mem->registerVectors.data(), c.batch, out);
     return;
