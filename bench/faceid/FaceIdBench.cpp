@@ -245,6 +245,15 @@ int main()
   std::vector<tagMNLsimilarity> result(1000);
   int32_t count = 0;
   MNLcalcSimilarity(&probe, 1000, result.data(), &count);
+  // Every ranking (person order and scores) folds into one digest, so that two builds
+  // rank the same exactly when their digests agree.
+  uint64_t rankDigest = 1469598103934665603ull;
+  auto foldRanking = [&](int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t x : {result[static_cast<size_t>(i)].personalID, result[static_cast<size_t>(i)].similarity})
+        rankDigest = (rankDigest ^ static_cast<uint32_t>(x)) * 1099511628211ull;
+  };
+  foldRanking(count);
   t0 = Clock::now();
   const int simRuns = 5;
   for (int i = 0; i < simRuns; ++i)
@@ -289,6 +298,8 @@ int main()
       l0 = Clock::now();
       MNLcalcSimilarity(&probe, n, result.data(), &count);
       distinctMs += ms(Clock::now() - l0);
+      if (round == 1)
+        foldRanking(count);
     }
   }
 
@@ -322,6 +333,8 @@ int main()
   std::printf("%-48s %9.2f ms   (LBPH over 10,000 estimated: %.2f ms; ratio %.2f; blob loads %.2f ms more)\n",
               "similarity against 10 distinct dictionaries", distinctMs, 10 * lbph1000, distinctMs / (10 * lbph1000),
               loadMs);
+  std::printf("digest of the 1,000-feature rankings (1 + 10 dictionaries): %016llx\n",
+              static_cast<unsigned long long>(rankDigest));
   std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
   MNLuninitialize();
   return 0;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,17 @@ int32_t CSimulatorRunner::extractFeature(const MNLfaceImage& face, int32_t buffe
   return 0;
 }
 
+namespace {
+
+// The ten codes of a full code word into ten packed words at one code place.
+template <size_t... I>
+inline void orCodes(uint64_t* dst, uint64_t word, int shift, std::index_sequence<I...>)
+{
+  ((dst[I] |= ((word >> KTR_codeShift(static_cast<int>(I))) & 63u) << shift), ...);
+}
+
+} // namespace
+
 int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                                        std::vector<uint32_t>& scores)
 {
@@ -238,7 +250,11 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
         uint64_t* dst = words.data() + blockStart[static_cast<size_t>(p)] + static_cast<size_t>(g * n);
         for (int k = 0; k < n; k += 10, src += 8) {
           const uint64_t sw = KTR_get64(src);
-          for (int i = 0; i < 10 && k + i < n; ++i)
+          if (k + 10 <= n) {
+            orCodes(dst + k, sw, shift, std::make_index_sequence<10>());
+            continue;
+          }
+          for (int i = 0; k + i < n; ++i)
             dst[k + i] |= ((sw >> KTR_codeShift(i)) & 63u) << shift;
         }
       }

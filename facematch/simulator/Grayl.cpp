@@ -5,10 +5,15 @@
 // one word: the transitions, the stored memories and the output stream are the block's,
 // and the sums are the same exact integer sums.
 //
+// The register groups of one outer pass arrive back to back; when all of their words are
+// at hand they are received as one segment and correlated by the transmitter straight into
+// its words, in the order the block gives them one group at a time. The correlation kernels
+// (8-bit dot products, 8-bit multiply-add on AVX2, portable) give the same words; the
+// fastest one the processor runs is taken.
+//
 // Similarity runs repeat the same face against many dictionaries, so the projection of a
-// patch (its 6-bit codes at every search position and the product table the correlation
-// core reads) is remembered per patch together with every input it depends on; it is
-// reused only when those inputs are identical.
+// patch (its 6-bit codes at every search position) is remembered per patch together with
+// every input it depends on; it is reused only when those inputs are identical.
 #include "facematch/simulator/Grayl.h"
 
 #include "facematch/simulator/ConfigTables.h"
@@ -16,14 +21,16 @@
 #include "facematch/simulator/SimulatorState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
-#define KTR_HOT_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define KTR_HOT_KERNEL
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define KTR_HAVE_X86_KERNELS 1
 #endif
+
+static_assert(std::endian::native == std::endian::little, "correlation bytes are written in memory order");
 
 namespace {
 
@@ -32,15 +39,16 @@ constexpr int kMaxK = 63;
 constexpr int kMaxPositions = 4 * 7 * 15;
 constexpr int kMaxPadded = (kMaxPositions + 15) & ~15;
 constexpr int kVectorWords = 5 + 63 * 63;
-constexpr int kTableCodes = 64; // a register code c in -32..31 reads row c + 32
 // Correlations of K codes fit 16 bits while K x 32 x 31 does.
 constexpr int kMaxK16 = 32767 / (32 * 31);
+constexpr int kMaxPairs = (kMaxK16 + 1) / 2;
+constexpr int kMaxBlocks = kMaxPadded / 16;
+constexpr int kMaxQuads = (kMaxK16 + 3) / 4;
 
 struct PatchMemo {
   bool valid = false;
   std::vector<uint64_t> key;
   std::vector<int8_t> q;
-  std::vector<int16_t> table;
 };
 
 // Decoded registers and counters of the patch in progress.
@@ -51,19 +59,28 @@ struct Context {
   int vectorIndex = 0, group = 0;
   int component = 0, registerGroup = 0, outer = 0;
   int P = 0, Ppad = 0, rowPositions = 0;
+  uint8_t permuted[16] = {}; // each nibble with its bits moved by the permutation code
+  int batch = 1; // register groups received as one segment
   const PatchMemo* memo = nullptr;
 };
 
 struct Memories {
   uint16_t area[kAreaRing] = {};
   uint64_t vectors[kVectorWords] = {};
-  uint64_t registerVectors[kMaxK] = {};
+  std::vector<uint64_t> registerVectors;      // K words per register group of the segment
   int8_t q[kMaxK * kMaxPositions] = {};       // projection memory: code of vector n at position p
   int32_t projection[10 * 4 * 7 * 15] = {};   // D values of the current eigen group
-  int8_t correlation[10 * kMaxPositions] = {};
-  int16_t accumulator[10 * kMaxPadded] = {};
   uint8_t zeroPosition[kMaxPadded] = {};
-  std::vector<int16_t> table;                  // (c - 32) x q(n, p) for n, c, p
+  // The codes of two vectors side by side per position, sixteen positions to a block:
+  // byte 2l + e of block b, pair m is q(2m + e, 16b + l) (0 past K or P).
+  alignas(32) int8_t pairs[kMaxBlocks * kMaxPairs * 32] = {};
+  alignas(32) int16_t offset[kMaxPadded] = {}; // 32 x the sum of q(n, p) over n
+  alignas(32) int16_t keep[kMaxPadded] = {};   // -1 where a position is in the search range
+  // The same four codes to a 32-bit lane, eight positions to a block, and the terms at
+  // 32 bits.
+  alignas(32) int8_t quads[kMaxPadded / 8 * kMaxQuads * 32] = {};
+  alignas(32) int32_t offset32[kMaxPadded] = {};
+  alignas(32) int32_t keep32[kMaxPadded] = {};
 };
 
 KTR_GraylState g_state;
@@ -91,7 +108,6 @@ inline int32_t quantiseSmall(int32_t v, int s, int b)
   return std::min(std::max(r, -limit), limit);
 }
 
-const int16_t* tableOf() { return g_ctx.memo ? g_ctx.memo->table.data() : g_mem->table.data(); }
 const int8_t* codesOf() { return g_ctx.memo ? g_ctx.memo->q.data() : g_mem->q; }
 
 void beginPatch()
@@ -118,6 +134,8 @@ void beginPatch()
   c.vectorIndex = c.group = 0;
   c.component = c.registerGroup = c.outer = 0;
   c.rowPositions = 4 * c.g.A;
+  for (int nibble = 0; nibble < 16; ++nibble)
+    c.permuted[nibble] = static_cast<uint8_t>(permute(nibble, c.g.permutation));
   c.P = c.rowPositions * c.g.B;
   c.Ppad = (c.P + 15) & ~15;
   // Search positions outside the range read 0 before rounding (similarity only).
@@ -159,7 +177,7 @@ int receiveArea(const uint64_t* in, int available)
       for (int t = 0; t < 4; ++t) {
         const int nibble = g.sx ? 8 * i + 2 * t + c.odd : 4 * i + t;
         const int code = nibble < 16 ? static_cast<int>((w >> (4 * nibble)) & 15) : 0;
-        word = static_cast<uint16_t>(word | permute(code, g.permutation) << (4 * t));
+        word = static_cast<uint16_t>(word | c.permuted[code] << (4 * t));
       }
       if (g.sy == 0 || (c.row & 1) == 0) {
         g_mem->area[c.areaWrite] = word;
@@ -214,17 +232,28 @@ int receiveVectors(const uint64_t* in, int available)
 int receiveRegisters(const uint64_t* in, int available)
 {
   Context& c = g_ctx;
-  int used = 0;
-  while (used < available && c.component < c.g.K) {
-    const uint64_t w = in[used++];
-    // The low half keeps all 32 bits; valid register words have bits 30 and 31 clear.
-    g_mem->registerVectors[c.component++] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
+  const int K = c.g.K;
+  if (c.component == 0) {
+    // The groups left in this outer pass form one segment when all their words are here.
+    const int left = c.g10 - c.registerGroup;
+    c.batch = left > 1 && static_cast<int64_t>(left) * K <= available ? left : 1;
+    if (g_mem->registerVectors.size() < static_cast<size_t>(c.batch) * static_cast<size_t>(K))
+      g_mem->registerVectors.resize(static_cast<size_t>(c.batch) * static_cast<size_t>(K));
   }
-  if (c.component == c.g.K) {
+  const int total = c.batch * K;
+  const int used = std::min(available, total - c.component);
+  uint64_t* dst = g_mem->registerVectors.data() + c.component;
+  for (int i = 0; i < used; ++i) {
+    const uint64_t w = in[i];
+    // The low half keeps all 32 bits; valid register words have bits 30 and 31 clear.
+    dst[i] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
+  }
+  c.component += used;
+  if (c.component == total) {
     c.component = 0;
     g_state.state = 1;
     g_state.coreMode = 1;
-    if (c.registerGroup + 1 == c.g10 && c.outer + 1 == c.g1000) {
+    if (c.registerGroup + c.batch == c.g10 && c.outer + 1 == c.g1000) {
       g_state.receiveTarget = 0;
       g_state.newPatch = 1;
     }
@@ -280,105 +309,355 @@ void projectGroup()
   }
 }
 
-void buildTable()
+int kernel();
+
+// The codes side by side for the 8-bit multiply-add, and the per-position terms that undo
+// the +32 carried by the unsigned register codes.
+void preparePairs(int kernel)
 {
   Context& c = g_ctx;
-  const int K = c.g.K, P = c.P, Ppad = c.Ppad;
-  auto& t = g_mem->table;
-  t.assign(static_cast<size_t>(K) * kTableCodes * static_cast<size_t>(Ppad), 0);
-  for (int n = 0; n < K; ++n)
-    for (int code = 0; code < kTableCodes; ++code) {
-      int16_t* row = t.data() + (static_cast<size_t>(n) * kTableCodes + static_cast<size_t>(code)) * Ppad;
-      for (int p = 0; p < P; ++p)
-        row[p] = static_cast<int16_t>((code - 32) * g_mem->q[n * P + p]);
-    }
-}
-
-typedef int16_t Lanes16 __attribute__((vector_size(32)));
-
-KTR_HOT_KERNEL
-void accumulateGroup(const int16_t* table, int K, int Ppad, const uint8_t* rows, int16_t* acc)
-{
-  // Sixteen positions at a time, the ten registers' sums side by side so that the table
-  // reads do not wait on one another. The sums wrap at 16 bits, as the adds did one by one.
-  for (int p0 = 0; p0 < Ppad; p0 += 16) {
-    Lanes16 sum[10] = {};
-    for (int n = 0; n < K; ++n) {
-      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
-      for (int k = 0; k < 10; ++k) {
-        Lanes16 t;
-        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
-        sum[k] += t;
+  const int K = c.g.K, P = c.P, Ppad = c.Ppad, pairCount = (K + 1) / 2;
+  const int8_t* q = codesOf();
+  for (int b = 0; kernel == 1 && b < Ppad / 16; ++b)
+    for (int m = 0; m < pairCount; ++m) {
+      int8_t* dst = g_mem->pairs + (b * pairCount + m) * 32;
+      for (int l = 0; l < 16; ++l) {
+        const int p = 16 * b + l;
+        for (int e = 0; e < 2; ++e) {
+          const int n = 2 * m + e;
+          dst[2 * l + e] = p < P && n < K ? q[n * P + p] : 0;
+        }
       }
     }
-    for (int k = 0; k < 10; ++k)
-      std::memcpy(acc + k * Ppad + p0, &sum[k], sizeof(Lanes16));
+  const int quadCount = (K + 3) / 4;
+  for (int b = 0; kernel == 2 && b < Ppad / 8; ++b)
+    for (int m = 0; m < quadCount; ++m) {
+      int8_t* dst = g_mem->quads + (b * quadCount + m) * 32;
+      for (int l = 0; l < 8; ++l) {
+        const int p = 8 * b + l;
+        for (int e = 0; e < 4; ++e) {
+          const int n = 4 * m + e;
+          dst[4 * l + e] = p < P && n < K ? q[n * P + p] : 0;
+        }
+      }
+    }
+  for (int p = 0; p < Ppad; ++p) {
+    int32_t sum = 0;
+    for (int n = 0; p < P && n < K; ++n)
+      sum += q[n * P + p];
+    g_mem->offset[p] = static_cast<int16_t>(32 * sum);
+    g_mem->keep[p] = p < P && !g_mem->zeroPosition[p] ? -1 : 0;
+    g_mem->offset32[p] = 32 * sum;
+    g_mem->keep32[p] = g_mem->keep[p];
   }
 }
 
-// accumulateGroup followed by the 8-bit rule of quantiseSmall for a shift other than 12,
-// sixteen positions at a time while their sums are still in registers.
-KTR_HOT_KERNEL
-void accumulateAndRound(const int16_t* table, int K, int Ppad, int P, const uint8_t* rows, int s, const uint8_t* zero,
-                        int8_t* correlation)
+// Register code k of vector word n, plus 32: 0..63 for -32..31.
+inline uint8_t registerCode(uint64_t word, int k) { return static_cast<uint8_t>(((word >> (6 * k)) & 63u) ^ 32u); }
+
+// Any K: exact 32-bit sums, one position at a time. `out` receives the block's bytes,
+// 40 per position group (register k's four positions at bytes 4k..4k+3).
+void correlatePortable(const uint64_t* vectors, int groups, uint8_t* out)
 {
-  const int32_t half = s > 0 ? int32_t(1) << (s - 1) : 0;
-  for (int p0 = 0; p0 < Ppad; p0 += 16) {
-    Lanes16 sum[10] = {};
-    for (int n = 0; n < K; ++n) {
-      const int16_t* base = table + static_cast<size_t>(n) * kTableCodes * static_cast<size_t>(Ppad) + p0;
-      for (int k = 0; k < 10; ++k) {
-        Lanes16 t;
-        std::memcpy(&t, base + static_cast<size_t>(rows[k * kMaxK + n]) * static_cast<size_t>(Ppad), sizeof t);
-        sum[k] += t;
+  const Context& c = g_ctx;
+  const int K = c.g.K, P = c.P, s = c.g.correlationShift;
+  const int8_t* q = codesOf();
+  for (int grp = 0; grp < groups; ++grp) {
+    const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
+    uint8_t* o = out + static_cast<size_t>(grp) * static_cast<size_t>(P) * 10;
+    for (int k = 0; k < 10; ++k)
+      for (int p = 0; p < P; ++p) {
+        int32_t acc = 0;
+        for (int n = 0; n < K; ++n)
+          acc += (int32_t(registerCode(v[n], k)) - 32) * q[n * P + p];
+        o[(p / 4) * 40 + 4 * k + p % 4] =
+            static_cast<uint8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(acc, s, 8));
       }
-    }
-    const int lanes = std::min(16, P - p0);
+  }
+}
+
+#ifdef KTR_HAVE_X86_KERNELS
+// Register codes 0..7 of a vector word, each + 32, one to a byte: the 48 bits are halved
+// into 32-bit lanes, then into 16-bit lanes, then into bytes.
+inline uint64_t spreadCodes(uint64_t word)
+{
+  uint64_t x = word & 0xFFFFFFFFFFFFull;
+  x = (x & 0xFFFFFFull) | (x & 0xFFFFFF000000ull) << 8;
+  x = (x & 0x00000FFF00000FFFull) | (x & 0x00FFF00000FFF000ull) << 4;
+  x = (x & 0x003F003F003F003Full) | (x & 0x0FC00FC00FC00FC0ull) << 2;
+  return x ^ 0x2020202020202020ull;
+}
+
+// Register codes 8 and 9, each + 32, in bytes 0 and 1.
+inline uint32_t lastCodes(uint64_t word)
+{
+  return static_cast<uint32_t>(((word >> 48) & 63) | ((word >> 54) & 63) << 8) ^ 0x2020u;
+}
+
+// K <= kMaxK16 on AVX2: sixteen positions of one register per vector, two codes per
+// multiply-add (unsigned register code + 32 times signed projection code, pairs summed
+// exactly in 16 bits), the +32 taken off through the position's offset. The true sums fit
+// 16 bits, so the wrapping adds give them exactly. The 8-bit rule is quantiseSmall's for
+// such sums: (v + 2^(s-1)) >> s, done as (v >> s) + bit s-1 of v so that nothing
+// overflows, then limited to -127..127.
+template <int NB>
+__attribute__((target("avx2"))) void correlateBlocksAvx2(const int16_t* codes, int pairCount, int block0,
+                                                        int positionGroups, int s, size_t groupBytes, int groups,
+                                                        uint8_t* out)
+{
+  const __m256i* pairs = reinterpret_cast<const __m256i*>(g_mem->pairs);
+  __m256i offset[NB], keep[NB];
+  for (int b = 0; b < NB; ++b) {
+    offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset + 16 * (block0 + b)));
+    keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep + 16 * (block0 + b)));
+  }
+  const __m128i shift = _mm_cvtsi32_si128(s), shiftLess = _mm_cvtsi32_si128(s > 0 ? s - 1 : 0);
+  const __m256i one = _mm256_set1_epi16(s > 0 ? 1 : 0);
+  const __m128i floor = _mm_set1_epi8(-127);
+  for (int grp = 0; grp < groups; ++grp) {
+    uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
+    const int16_t* group = codes + static_cast<size_t>(grp) * kMaxPairs * 10;
     for (int k = 0; k < 10; ++k) {
-      int16_t v[16];
-      int8_t r[16];
-      std::memcpy(v, &sum[k], sizeof v);
-      for (int l = 0; l < 16; ++l)
-        r[l] = static_cast<int8_t>(zero[p0 + l] ? 0 : std::min(std::max((int32_t(v[l]) + half) >> s, -127), 127));
-      std::memcpy(correlation + k * kMaxPositions + p0, r, static_cast<size_t>(std::max(lanes, 0)));
+      const int16_t* u = group + k;
+      __m256i acc[NB];
+      for (int b = 0; b < NB; ++b)
+        acc[b] = _mm256_sub_epi16(_mm256_setzero_si256(), offset[b]);
+      for (int m = 0; m < pairCount; ++m) {
+        const __m256i r = _mm256_set1_epi16(u[10 * m]);
+        for (int b = 0; b < NB; ++b)
+          acc[b] = _mm256_add_epi16(acc[b],
+                                    _mm256_maddubs_epi16(r, _mm256_load_si256(pairs + (block0 + b) * pairCount + m)));
+      }
+      for (int b = 0; b < NB; ++b) {
+        __m256i v = acc[b];
+        v = _mm256_add_epi16(_mm256_sra_epi16(v, shift), _mm256_and_si256(_mm256_sra_epi16(v, shiftLess), one));
+        v = _mm256_and_si256(v, keep[b]);
+        __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+        bytes = _mm_max_epi8(bytes, floor);
+        const int g0 = 4 * (block0 + b);
+        uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), bytes);
+        for (int t = 0; t < 4 && g0 + t < positionGroups; ++t)
+          std::memcpy(dst + 40 * t, &lanes[t], 4);
+      }
     }
   }
 }
 
-// Correlation core, one register group: the 8-bit correlations at every position.
-void correlateGroup()
+__attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int groups, uint8_t* out)
+{
+  const Context& c = g_ctx;
+  const int K = c.g.K, pairCount = (K + 1) / 2, blocks = c.Ppad / 16, positionGroups = c.P / 4;
+  // Register codes + 32 of vectors 2m and 2m + 1 side by side: entry 10 m + k of a group
+  // is register k's pair m (the second code 0 past K).
+  static std::vector<int16_t> codes;
+  codes.resize(static_cast<size_t>(groups) * 10 * kMaxPairs);
+  for (int grp = 0; grp < groups; ++grp) {
+    const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
+    int16_t* u = codes.data() + static_cast<size_t>(grp) * 10 * kMaxPairs;
+    int m = 0;
+    // Two pairs (four vector words) at a time, the same steps on each 64-bit lane.
+    for (; 2 * m + 3 < K; m += 2) {
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + 2 * m));
+      __m256i x = _mm256_and_si256(w, _mm256_set1_epi64x(0xFFFFFFFFFFFFll));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFF000000ll)), 8));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x00000FFF00000FFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x00FFF00000FFF000ll)), 4));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x003F003F003F003Fll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x0FC00FC00FC00FC0ll)), 2));
+      x = _mm256_xor_si256(x, _mm256_set1_epi64x(0x2020202020202020ll));
+      const __m256i sixBits = _mm256_set1_epi64x(63);
+      __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi64(w, 48), sixBits),
+                                  _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(w, 54), sixBits), 8));
+      t = _mm256_xor_si256(t, _mm256_set1_epi64x(0x2020));
+      // Bytes of the two words of a pair side by side.
+      const __m256i interleave = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2,
+                                                  10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+      x = _mm256_shuffle_epi8(x, interleave);
+      t = _mm256_shuffle_epi8(t, interleave);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m), _mm256_castsi256_si128(x));
+      const uint32_t t0 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(t)));
+      std::memcpy(u + 10 * m + 8, &t0, 4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m + 10), _mm256_extracti128_si256(x, 1));
+      const uint32_t t1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(t, 1)));
+      std::memcpy(u + 10 * m + 18, &t1, 4);
+    }
+    for (; m < pairCount; ++m) {
+      const uint64_t a = v[2 * m], b = 2 * m + 1 < K ? v[2 * m + 1] : 0;
+      const uint64_t ua = spreadCodes(a), ub = 2 * m + 1 < K ? spreadCodes(b) : 0;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m),
+                       _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(ua)),
+                                         _mm_cvtsi64_si128(static_cast<long long>(ub))));
+      const uint32_t ta = lastCodes(a), tb = 2 * m + 1 < K ? lastCodes(b) : 0;
+      const uint32_t tail = (ta & 0xFF) | (tb & 0xFF) << 8 | (ta >> 8) << 16 | (tb >> 8) << 24;
+      std::memcpy(u + 10 * m + 8, &tail, 4);
+    }
+  }
+  const size_t groupBytes = static_cast<size_t>(positionGroups) * 40;
+  const int s = c.g.correlationShift;
+  int b = 0;
+  for (; b + 4 <= blocks; b += 4)
+    correlateBlocksAvx2<4>(codes.data(), pairCount, b, positionGroups, s, groupBytes, groups, out);
+  for (; b < blocks; ++b)
+    correlateBlocksAvx2<1>(codes.data(), pairCount, b, positionGroups, s, groupBytes, groups, out);
+}
+
+// K <= kMaxK16 with 8-bit dot-product instructions: eight positions of one register per
+// vector, four codes per instruction (unsigned register code + 32 times signed projection
+// code, summed into 32 bits), the +32 taken off through the position's offset; then the
+// 8-bit rule of quantiseSmall on the exact sums.
+template <int NB>
+__attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void
+correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positionGroups, int s, size_t groupBytes,
+                    int groups, uint8_t* out)
+{
+  const __m256i* quads = reinterpret_cast<const __m256i*>(g_mem->quads);
+  __m256i offset[NB], keep[NB];
+  for (int b = 0; b < NB; ++b) {
+    const int at = 8 * (block0 + b);
+    offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset32 + at));
+    keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep32 + at));
+  }
+  const __m128i shift = _mm_cvtsi32_si128(s);
+  const __m256i half = _mm256_set1_epi32(s > 0 ? 1 << (s - 1) : 0);
+  const __m128i floor = _mm_set1_epi8(-127);
+  for (int grp = 0; grp < groups; ++grp) {
+    uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
+    const uint32_t* group = codes + static_cast<size_t>(grp) * kMaxQuads * 10;
+    for (int k = 0; k < 10; ++k) {
+      __m256i acc[NB];
+      for (int b = 0; b < NB; ++b)
+        acc[b] = _mm256_sub_epi32(_mm256_setzero_si256(), offset[b]);
+      for (int m = 0; m < quadCount; ++m) {
+        const __m256i r = _mm256_set1_epi32(static_cast<int>(group[10 * m + k]));
+        for (int b = 0; b < NB; ++b)
+          acc[b] = _mm256_dpbusd_epi32(acc[b], r, _mm256_load_si256(quads + (block0 + b) * quadCount + m));
+      }
+      for (int b = 0; b < NB; ++b) {
+        __m256i v = _mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift);
+        v = _mm256_and_si256(v, keep[b]);
+        __m128i bytes = _mm_max_epi8(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v), floor);
+        const int g0 = 2 * (block0 + b);
+        uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
+        const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(dst, &first, 4);
+        if (g0 + 1 < positionGroups) {
+          const uint32_t second = static_cast<uint32_t>(_mm_extract_epi32(bytes, 1));
+          std::memcpy(dst + 40, &second, 4);
+        }
+      }
+    }
+  }
+}
+
+__attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void correlateVnni(const uint64_t* vectors, int groups,
+                                                                             uint8_t* out)
+{
+  const Context& c = g_ctx;
+  const int K = c.g.K, quadCount = (K + 3) / 4, positionGroups = c.P / 4, blocks = (c.P + 7) / 8;
+  // Register codes + 32 of vectors 4m .. 4m + 3 side by side: entry 10 m + k of a group is
+  // register k's quad m (codes past K meet projection codes 0).
+  static std::vector<uint32_t> codes;
+  codes.resize(static_cast<size_t>(groups) * 10 * kMaxQuads);
+  const __m256i interleave = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2, 10,
+                                              3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  const __m256i sixBits = _mm256_set1_epi64x(63);
+  for (int grp = 0; grp < groups; ++grp) {
+    const uint64_t* v = vectors + static_cast<size_t>(grp) * static_cast<size_t>(K);
+    uint32_t* u = codes.data() + static_cast<size_t>(grp) * 10 * kMaxQuads;
+    for (int m = 0; m < quadCount; ++m) {
+      uint64_t four[4] = {};
+      const uint64_t* w4 = v + 4 * m;
+      if (4 * m + 4 > K) {
+        std::copy(w4, v + K, four);
+        w4 = four;
+      }
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w4));
+      __m256i x = _mm256_and_si256(w, _mm256_set1_epi64x(0xFFFFFFFFFFFFll));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0xFFFFFF000000ll)), 8));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x00000FFF00000FFFll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x00FFF00000FFF000ll)), 4));
+      x = _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi64x(0x003F003F003F003Fll)),
+                          _mm256_slli_epi64(_mm256_and_si256(x, _mm256_set1_epi64x(0x0FC00FC00FC00FC0ll)), 2));
+      x = _mm256_xor_si256(x, _mm256_set1_epi64x(0x2020202020202020ll));
+      __m256i t = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi64(w, 48), sixBits),
+                                  _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(w, 54), sixBits), 8));
+      t = _mm256_xor_si256(t, _mm256_set1_epi64x(0x2020));
+      // Words 4m, 4m + 1 in the low lane and 4m + 2, 4m + 3 in the high one: bytes of a
+      // lane's two words side by side, then the two lanes' pairs side by side.
+      x = _mm256_shuffle_epi8(x, interleave);
+      t = _mm256_shuffle_epi8(t, interleave);
+      const __m128i xl = _mm256_castsi256_si128(x), xh = _mm256_extracti128_si256(x, 1);
+      const __m128i tl = _mm256_castsi256_si128(t), th = _mm256_extracti128_si256(t, 1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m), _mm_unpacklo_epi16(xl, xh));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 10 * m + 4), _mm_unpackhi_epi16(xl, xh));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(u + 10 * m + 8), _mm_unpacklo_epi16(tl, th));
+    }
+  }
+  const size_t groupBytes = static_cast<size_t>(positionGroups) * 40;
+  const int s = c.g.correlationShift;
+  // Up to eight blocks at a time, their count known to the compiler.
+  for (int b = 0; b < blocks; b += 8) {
+    const uint32_t* u = codes.data();
+    switch (std::min(8, blocks - b)) {
+    case 1: correlateBlocksVnni<1>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 2: correlateBlocksVnni<2>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 3: correlateBlocksVnni<3>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 4: correlateBlocksVnni<4>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 5: correlateBlocksVnni<5>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 6: correlateBlocksVnni<6>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    case 7: correlateBlocksVnni<7>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    default: correlateBlocksVnni<8>(u, quadCount, b, positionGroups, s, groupBytes, groups, out); break;
+    }
+  }
+}
+#endif
+
+// The fastest kernel this processor runs: 0 portable, 1 AVX2, 2 8-bit dot products.
+int bestKernel()
+{
+#ifdef KTR_HAVE_X86_KERNELS
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx2"))
+    return 0;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512vnni"))
+    return 2;
+  return 1;
+#else
+  return 0;
+#endif
+}
+
+int g_kernel = -1; // chosen at first use
+
+int kernel()
+{
+  if (g_kernel < 0)
+    g_kernel = bestKernel();
+  return g_kernel;
+}
+
+// Correlation core over the register groups of the segment: the 8-bit correlations of
+// every register at every position, straight into the transmitted word layout.
+void correlateGroups(uint64_t* words)
 {
   Context& c = g_ctx;
-  const KTR_GraylPatchGeometry& g = c.g;
-  const int K = g.K, P = c.P, Ppad = c.Ppad;
-  const int s = g.correlationShift;
-  uint8_t rows[10 * kMaxK];
-  for (int n = 0; n < K; ++n)
-    for (int k = 0; k < 10; ++k)
-      rows[k * kMaxK + n] = static_cast<uint8_t>(((g_mem->registerVectors[n] >> (6 * k)) & 63u) ^ 32u);
-  if (K <= kMaxK16) {
-    if (s == 12) {
-      accumulateGroup(tableOf(), K, Ppad, rows, g_mem->accumulator);
-      for (int k = 0; k < 10; ++k) {
-        const int16_t* a = g_mem->accumulator + k * Ppad;
-        int8_t* out = g_mem->correlation + k * kMaxPositions;
-        for (int p = 0; p < P; ++p)
-          out[p] = static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(a[p], s, 8));
-      }
-      return;
-    }
-    accumulateAndRound(tableOf(), K, Ppad, P, rows, s, g_mem->zeroPosition, g_mem->correlation);
+  uint8_t* out = reinterpret_cast<uint8_t*>(words);
+#ifdef KTR_HAVE_X86_KERNELS
+  if (c.g.K <= kMaxK16 && kernel() == 2) {
+    correlateVnni(g_mem->registerVectors.data(), c.batch, out);
     return;
   }
-  const int8_t* q = codesOf();
-  for (int k = 0; k < 10; ++k)
-    for (int p = 0; p < P; ++p) {
-      int32_t acc = 0;
-      for (int n = 0; n < K; ++n)
-        acc += (int32_t(rows[k * kMaxK + n]) - 32) * q[n * P + p];
-      g_mem->correlation[k * kMaxPositions + p] =
-          static_cast<int8_t>(g_mem->zeroPosition[p] ? 0 : quantiseSmall(acc, s, 8));
-    }
+  if (c.g.K <= kMaxK16 && kernel() == 1) {
+    correlateAvx2(g_mem->registerVectors.data(), c.batch, out);
+    return;
+  }
+#endif
+  correlatePortable(g_mem->registerVectors.data(), c.batch, out);
 }
 
 void calculate()
@@ -396,8 +675,8 @@ void calculate()
       g_state.state = 0;
       return;
     }
-    if (!c.memo && c.g.K <= kMaxK16)
-      buildTable();
+    if (c.g.K <= kMaxK16 && kernel() > 0)
+      preparePairs(kernel());
     if (c.g10 == 0 || c.g1000 == 0) {
       // No registered features: nothing to correlate, the patch ends here.
       g_state.state = 0;
@@ -409,8 +688,7 @@ void calculate()
     return;
   }
   if (g_state.coreMode == 1) {
-    correlateGroup();
-    g_state.state = 2;
+    g_state.state = 2; // the correlations are formed by the transmitter, straight into its words
     return;
   }
   g_state.state = 2; // square sums are formed by the transmitter from the projection memory
@@ -435,21 +713,11 @@ int transmit(uint64_t* out, int room, int* end)
   }
   const int groupsPerPatch = g.A * g.B;
   if (g_state.transmitMode == 0) {
-    KTR_check(room >= 5 * groupsPerPatch, "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
-    int n = 0;
-    for (int b = 0; b < g.B; ++b)
-      for (int a = 0; a < g.A; ++a) {
-        const int p0 = b * c.rowPositions + 4 * a;
-        for (int pair = 0; pair < 5; ++pair) {
-          const int8_t* even = g_mem->correlation + (2 * pair) * kMaxPositions + p0;
-          const int8_t* oddReg = g_mem->correlation + (2 * pair + 1) * kMaxPositions + p0;
-          uint32_t lo, hi;
-          std::memcpy(&lo, even, 4);
-          std::memcpy(&hi, oddReg, 4);
-          out[n++] = uint64_t(hi) << 32 | lo;
-        }
-      }
-    if (++c.registerGroup < c.g10) {
+    const int n = 5 * groupsPerPatch * c.batch;
+    KTR_check(room >= n, "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
+    correlateGroups(out);
+    c.registerGroup += c.batch;
+    if (c.registerGroup < c.g10) {
       g_state.state = 0;
     } else {
       c.registerGroup = 0;
@@ -500,6 +768,13 @@ uint8_t& KTR_graylCurrentPatch()
 }
 
 KTR_GraylState& KTR_graylState() { return g_state; }
+
+int KTR_setGraylKernel(int wanted)
+{
+  const int best = bestKernel();
+  g_kernel = wanted < 0 ? best : std::min(wanted, best);
+  return g_kernel;
+}
 
 void KTR_resetGrayl()
 {
@@ -618,7 +893,21 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
   const int outWords = KTR_graylOutputWords(g, mode, g10, g1000);
   KTR_check(inWords < static_cast<int>(KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL), "fromAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
   KTR_check(outWords < static_cast<int>(KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL), "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
-  KTR_xdpsmReadBuffer(in, inWords, inputWords.data());
+  // The patch's words are worked on where they lie in the transfer buffers when they form
+  // one run there, and through the block's own buffers otherwise.
+  // (One buffer both ways is read out first: its free run may cover the words just read.)
+  const bool shared = in == out;
+  const uint64_t* input = shared ? nullptr : KTR_xdpsmValidRun(in, inWords);
+  if (input) {
+    KTR_xdpsmDiscard(in, inWords);
+  } else {
+    KTR_xdpsmReadBuffer(in, inWords, inputWords.data());
+    input = inputWords.data();
+  }
+  uint64_t* output = shared ? nullptr : KTR_xdpsmFreeRun(out, outWords);
+  const bool direct = output != nullptr;
+  if (!direct)
+    output = outputWords.data();
 
   // The projection depends on the patch's registers, its odd-column flag and its area and
   // vector words; with all of them as before, the remembered projection stands.
@@ -632,20 +921,19 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
   g_ctx.memo = nullptr;
   const bool hit = cacheable && memo.valid && memo.key.size() == static_cast<size_t>(prefix + 3) &&
                    std::equal(head, head + 3, memo.key.begin()) &&
-                   std::equal(inputWords.begin(), inputWords.begin() + prefix, memo.key.begin() + 3);
+                   std::equal(input, input + prefix, memo.key.begin() + 3);
   if (hit) {
     // beginPatch() runs inside the controller; the memo is attached once the patch is known.
     g_ctx.memo = &memo;
   }
-  const int produced = ktr_dotProductCalculateController(inputWords.data(), inWords, outputWords.data(),
-                                                         static_cast<int>(outputWords.size()));
+  const int produced =
+      ktr_dotProductCalculateController(input, inWords, output, direct ? outWords : static_cast<int>(outputWords.size()));
   KTR_check(produced == outWords, "Grayl output size");
-  if (cacheable && !hit && g.K <= kMaxK16) {
+  if (cacheable && !hit) {
     memo.valid = true;
     memo.key.assign(head, head + 3);
-    memo.key.insert(memo.key.end(), inputWords.begin(), inputWords.begin() + prefix);
+    memo.key.insert(memo.key.end(), input, input + prefix);
     memo.q.assign(g_mem->q, g_mem->q + static_cast<size_t>(g.K) * static_cast<size_t>(g_ctx.P));
-    memo.table = g_mem->table;
   }
   g_ctx.memo = nullptr;
 
@@ -653,6 +941,9 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
   for (int w = 1; w <= 5; ++w)
     regs.word[w] = (w == 3) ? (regs.word[3] & 0xFF) | (regs.word[3] & 0xFF0000) : regs.word[w] & 0xFF;
   regs.word[7] &= 0xFF;
-  KTR_xdpsmWriteBuffer(out, outWords, outputWords.data());
+  if (direct)
+    KTR_xdpsmCommit(out, outWords);
+  else
+    KTR_xdpsmWriteBuffer(out, outWords, outputWords.data());
   current = static_cast<uint8_t>(patch + 1 >= N ? 0 : patch + 1);
 }

@@ -42,6 +42,10 @@ KTR_GraylPatchRegisters* KTR_graylPatchRegisters(); // 64 patches
 uint8_t& KTR_graylCurrentPatch();
 KTR_GraylState& KTR_graylState();
 void KTR_resetGrayl();
+// The correlation core's kernel: 0 portable, 1 AVX2, 2 8-bit dot products (AVX-512 VNNI),
+// -1 the fastest this processor runs; a kernel it lacks gives the next one down. All give
+// the same words. Returns the kernel now in use.
+int KTR_setGraylKernel(int kernel);
 
 // Words one patch takes from the input stream and gives to the output stream.
 int KTR_graylInputWords(const KTR_GraylPatchGeometry& g, int mode, int g10, int g1000);

@@ -35,6 +35,66 @@ int weighted(int weight, int value)
   return std::min(product >> 8, 255);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define KTR_HOT_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define KTR_HOT_KERNEL
+#endif
+
+typedef int8_t Bytes32 __attribute__((vector_size(32)));
+typedef int8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint8_t Unsigned8 __attribute__((vector_size(8)));
+typedef int32_t Ints8 __attribute__((vector_size(32)));
+
+// Per register of a group of ten, its largest correlation above 0 and the first position
+// that has it, as key = correlation << 12 | (4095 - position), 0 when none is above 0. The
+// five words of a position group hold register k's four positions in bytes 4k..4k+3 (byte
+// i of a word is its bits 8i..8i+7); position group g holds positions 4g .. 4g + 3.
+KTR_HOT_KERNEL
+void bestOfRegisters(const uint64_t* words, int positionGroups, int32_t* key)
+{
+  // Per byte, the largest correlation above 0 and the first group that has it.
+  Bytes32 top0 = {}, at0 = {};
+  Bytes8 top1 = {}, at1 = {};
+  for (int g = 0; g < positionGroups; ++g) {
+    Bytes32 b0;
+    Bytes8 b1;
+    std::memcpy(&b0, words + 5 * g, sizeof b0);
+    std::memcpy(&b1, words + 5 * g + 4, sizeof b1);
+    const Bytes32 larger0 = b0 > top0;
+    const Bytes8 larger1 = b1 > top1;
+    const int8_t index = static_cast<int8_t>(g);
+    top0 = larger0 ? b0 : top0;
+    at0 = larger0 ? Bytes32{} + index : at0;
+    top1 = larger1 ? b1 : top1;
+    at1 = larger1 ? Bytes8{} + index : at1;
+  }
+  int8_t top[40];
+  uint8_t at[40];
+  std::memcpy(top, &top0, 32);
+  std::memcpy(top + 32, &top1, 8);
+  std::memcpy(at, &at0, 32);
+  std::memcpy(at + 32, &at1, 8);
+  // Among a register's four places the largest key: the largest correlation, then the
+  // first position.
+  const Ints8 place = {0, 1, 2, 3, 0, 1, 2, 3};
+  const Ints8 swapPairs = {1, 0, 3, 2, 5, 4, 7, 6}, swapHalves = {2, 3, 0, 1, 6, 7, 4, 5};
+  for (int chunk = 0; chunk < 5; ++chunk) {
+    Bytes8 t;
+    Unsigned8 a;
+    std::memcpy(&t, top + 8 * chunk, 8);
+    std::memcpy(&a, at + 8 * chunk, 8);
+    const Ints8 c = __builtin_convertvector(t, Ints8), g = __builtin_convertvector(a, Ints8);
+    Ints8 k = c > 0 ? (c << 12 | (4095 - (4 * g + place))) : Ints8{};
+    Ints8 other = __builtin_shuffle(k, swapPairs);
+    k = k > other ? k : other;
+    other = __builtin_shuffle(k, swapHalves);
+    k = k > other ? k : other;
+    key[2 * chunk] = k[0];
+    key[2 * chunk + 1] = k[4];
+  }
+}
+
 } // namespace
 
 void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
@@ -97,54 +157,53 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const uint8_t* offsets = KTR_modelSection(KTR_Model::kOffsets);
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCurves);
   const uint8_t* secondWeights = KTR_modelSection(KTR_Model::kSecondWeights);
-  const uint8_t* records[256] = {};
+  // A register's patch score depends only on its normalised score S (0..255) and on the
+  // selection record its class picks, so each record's 256 scores are worked out once per
+  // patch, when a register first needs them.
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kPatchSelection) + 4;
+  static std::vector<uint8_t> tables(256 * 256);
+  uint8_t made[256] = {};
+  const uint8_t* tableOfClass[256] = {};
+  auto makeTable = [&](int registerClass) -> const uint8_t* {
+    const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClass);
+    const size_t index = static_cast<size_t>((rec - selection) / 8);
+    uint8_t* t = tables.data() + 256 * index;
+    if (!made[index]) {
+      made[index] = 1;
+      for (int S = 0; S < 256; ++S) {
+        int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
+        E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
+        E = curves[256 * rec[6] + std::min(E, 255)];
+        t[S] = static_cast<uint8_t>(weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E));
+      }
+    }
+    return tableOfClass[registerClass] = t;
+  };
+  for (int reg = 0; reg < in.Z; ++reg)
+    if (!tableOfClass[registerClasses[reg]])
+      makeTable(registerClasses[reg]);
+  uint8_t* const out = scores.data() + in.patch;
+  const uint32_t* const reciprocal = recip.data();
+  const int shiftR = in.shiftR;
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
   for (int rg = 0; rg < groups; ++rg) {
     const int inGroup = std::min(10, in.Z - 10 * rg);
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
-    // The five words of a position group hold register k's four positions in bytes 4k..4k+3;
-    // per byte, the largest correlation and the first group that has it.
-    int8_t top[40] = {};
-    uint8_t at[40] = {};
-    for (int g = 0; g < positionGroups; ++g) {
-      int8_t bytes[40];
-      std::memcpy(bytes, words + 5 * g, sizeof bytes); // byte i of a word is its bits 8i..8i+7
-      for (int i = 0; i < 40; ++i) {
-        const bool larger = bytes[i] > top[i];
-        top[i] = larger ? bytes[i] : top[i];
-        at[i] = larger ? static_cast<uint8_t>(g) : at[i];
-      }
-    }
+    // The first position in scan order of the largest correlation; none above 0 leaves
+    // position 0 (group g = b A + a holds positions 4g .. 4g + 3 of the row-major order).
+    int32_t keys[10];
+    bestOfRegisters(words, positionGroups, keys);
     for (int k = 0; k < inGroup; ++k) {
-      // The first position (group, then place in it) of the largest correlation; none
-      // above 0 leaves position 0.
-      int best = 0, bestPos = 0, first = positionGroups;
-      for (int j = 0; j < 4; ++j) {
-        const int c = top[4 * k + j], g = at[4 * k + j];
-        if (c > best || (c == best && c > 0 && g < first)) {
-          best = c;
-          first = g;
-          bestPos = (g / in.A) * rowPositions + 4 * (g % in.A) + j;
-        }
-      }
+      const int key = keys[k];
+      const int best = key >> 12;
+      const int bestPos = best > 0 ? 4095 - (key & 4095) : 0;
       const int reg = 10 * rg + k;
-      const uint64_t H = uint64_t(best) * recip[static_cast<size_t>(bestPos)];
-      int S;
-      if (H >= (uint64_t(255) << in.shiftR))
-        S = 255;
-      else if (H < 1)
-        S = 0;
-      else
-        S = static_cast<int>(H >> in.shiftR);
-      const uint8_t*& rec = records[registerClasses[reg]];
-      if (!rec)
-        rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClasses[reg]);
-      int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
-      E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
-      E = curves[256 * rec[6] + std::min(E, 255)];
-      const int score = weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E);
-      scores[static_cast<size_t>(reg) * 40 + static_cast<size_t>(in.patch)] = static_cast<uint8_t>(score);
+      // H = best x recip stays below 127 x 2^24 + 1, so 32 bits hold it, and the rule
+      // (255 from 255 << sR on, 0 below 1, else H >> sR) is H >> sR limited to 255.
+      const uint32_t H = static_cast<uint32_t>(best) * reciprocal[bestPos];
+      const uint32_t S = std::min<uint32_t>(H >> shiftR, 255);
+      out[static_cast<size_t>(reg) * 40] = tableOfClass[registerClasses[reg]][S];
     }
   }
 }
@@ -156,26 +215,59 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   const uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
   const uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
+  // Combined score l of a feature depends only on the sum over its list, limited to
+  // 0..255, and on the record its class picks: per record, each list and its 256 results
+  // are worked out once, when a feature first needs them.
+  struct Combination {
+    int count = 0;
+    uint8_t entries[40][4] = {};
+    uint8_t length[40] = {};
+    uint8_t result[40][256] = {};
+  };
+  static std::vector<Combination> combinations;
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection) + 4;
+  combinations.resize(std::max<size_t>(1, selection[-4]));
+  bool made[256] = {};
+  const Combination* ofClass[256] = {};
+  auto combinationOf = [&](int registerClass) -> const Combination* {
+    const uint8_t* rec = selectRecord(KTR_Model::kCombinationSelection, 0, registerClass);
+    const size_t index = static_cast<size_t>((rec - selection) / 8);
+    Combination& m = combinations[index];
+    if (!made[index]) {
+      made[index] = true;
+      const uint8_t* list = lists + 164 * rec[4];
+      m.count = std::min<int>(list[0], 40);
+      for (int l = 0; l < m.count; ++l) {
+        m.length[l] = 0;
+        for (int e = 0; e < 4; ++e) {
+          const int p = list[4 + 4 * l + e];
+          if (p == 255)
+            break;
+          m.entries[l][m.length[l]++] = static_cast<uint8_t>(p % 40);
+        }
+        for (int total = 0; total < 256; ++total) {
+          int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
+          v = curves[256 * rec[6] + std::min(v, 255)];
+          m.result[l][total] = static_cast<uint8_t>(weighted(KTR_get16(weights + 80 * rec[7] + 2 * l), v));
+        }
+      }
+    }
+    return ofClass[registerClass] = &m;
+  };
   std::vector<int> counts(static_cast<size_t>(Z));
   for (int k = 0; k < Z; ++k) {
-    const uint8_t* rec = selectRecord(KTR_Model::kCombinationSelection, 0, registerClasses[k]);
-    const uint8_t* list = lists + 164 * rec[4];
-    const int c = std::min<int>(list[0], 40);
+    const Combination* m = ofClass[registerClasses[k]];
+    if (!m)
+      m = combinationOf(registerClasses[k]);
+    const int c = m->count;
     counts[static_cast<size_t>(k)] = c;
     uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
     uint8_t combined[40] = {};
     for (int l = 0; l < c; ++l) {
       int total = 0;
-      for (int e = 0; e < 4; ++e) {
-        const int p = list[4 + 4 * l + e];
-        if (p == 255)
-          break;
-        total += row[p % 40];
-      }
-      total = std::clamp(total, 0, 255);
-      int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
-      v = curves[256 * rec[6] + std::min(v, 255)];
-      combined[l] = static_cast<uint8_t>(weighted(KTR_get16(weights + 80 * rec[7] + 2 * l), v));
+      for (int e = 0; e < m->length[l]; ++e)
+        total += row[m->entries[l][e]];
+      combined[l] = m->result[l][std::min(total, 255)];
     }
     std::copy(combined, combined + 40, row);
   }
@@ -205,7 +297,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     }
     uint8_t row[40];
     std::copy(scores.data() + static_cast<size_t>(first) * 40, scores.data() + static_cast<size_t>(first) * 40 + 40, row);
-    std::partial_sort(row, row + T, row + 40, [](uint8_t a, uint8_t b) { return a > b; });
+    // The T largest in front, in any order: their sum is all the mean needs.
+    std::nth_element(row, row + (T - 1), row + 40, [](uint8_t a, uint8_t b) { return a > b; });
     uint32_t sum = 0;
     for (int i = 0; i < T; ++i)
       sum += row[i];

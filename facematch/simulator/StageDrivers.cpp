@@ -11,6 +11,10 @@
 #include "facematch/simulator/SimulatorState.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "external RAM words are copied in memory order");
 
 namespace {
 
@@ -232,6 +236,13 @@ void KTR_feedPatch()
   area.clear();
   for (int r = y; r < y + v.windowHeight(n); ++r)
     for (int j = 0; j < words; ++j) {
+      // x is even, so the sixteen code pixels of a word are eight whole bytes, low nibble
+      // first: the word is those bytes in little-endian order.
+      const long first = static_cast<long>(KTR_CODED_IMAGE_OFFSET) + long(r) * rowBytes + ((x + 16 * j) >> 1);
+      if (x + 16 * j >= 0 && first >= 0 && first + 8 <= static_cast<long>(KTR_WORK1_BYTES)) {
+        area.push_back(KTR_get64(s.work1.data() + first));
+        continue;
+      }
       uint64_t w = 0;
       for (int i = 0; i < 16; ++i) {
         const long col = x + 16 * j + i;
@@ -282,11 +293,17 @@ void KTR_feedPatch()
     const uint8_t* src = exramAtValue(address);
     KTR_check(static_cast<int64_t>(count) <= static_cast<int64_t>(s.graylIn.bufferSize) - KTR_xdpsmValidCount(&s.graylIn),
               "Grayl input buffer full");
-    static std::vector<uint64_t> words;
-    words.resize(count);
-    for (uint32_t i = 0; i < count; ++i)
-      words[i] = KTR_get64(src + 8 * i);
-    KTR_xdpsmWriteBuffer(&s.graylIn, static_cast<int32_t>(count), words.data());
+    // Straight into the transfer buffer where the words fit in one run of it.
+    if (uint64_t* room = KTR_xdpsmFreeRun(&s.graylIn, static_cast<int32_t>(count))) {
+      std::memcpy(room, src, 8 * static_cast<size_t>(count)); // little-endian words, as KTR_get64 reads them
+      KTR_xdpsmCommit(&s.graylIn, static_cast<int32_t>(count));
+    } else {
+      static std::vector<uint64_t> words;
+      words.resize(count);
+      for (uint32_t i = 0; i < count; ++i)
+        words[i] = KTR_get64(src + 8 * i);
+      KTR_xdpsmWriteBuffer(&s.graylIn, static_cast<int32_t>(count), words.data());
+    }
     if (KTR_get16(b + 10) != 0)
       break;
   }

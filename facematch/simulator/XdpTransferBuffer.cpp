@@ -93,3 +93,35 @@ void KTR_xdpsmPeekBuffer(const KTR_XdpTransferBuffer* b, int32_t count, uint64_t
       pos = 0;
   }
 }
+
+const uint64_t* KTR_xdpsmValidRun(const KTR_XdpTransferBuffer* b, int32_t count)
+{
+  if (count < 0 || count > KTR_xdpsmValidCount(b) || b->currentReadPosition + static_cast<uint32_t>(count) > b->bufferSize)
+    return nullptr;
+  return b->buffer + b->currentReadPosition;
+}
+
+void KTR_xdpsmDiscard(KTR_XdpTransferBuffer* b, int32_t count)
+{
+  KTR_check(count >= 0 && count <= KTR_xdpsmValidCount(b), "a_dataCount <= KTR_xdpsmValidCount( a_pTransferBuffer )");
+  b->currentReadPosition = static_cast<uint32_t>((uint64_t(b->currentReadPosition) + static_cast<uint32_t>(count)) % b->bufferSize);
+  if (count > 0)
+    b->bBufferFull = 0;
+}
+
+uint64_t* KTR_xdpsmFreeRun(const KTR_XdpTransferBuffer* b, int32_t count)
+{
+  if (count < 0 || count > static_cast<int32_t>(b->bufferSize) - KTR_xdpsmValidCount(b) ||
+      b->currentWritePosition + static_cast<uint32_t>(count) > b->bufferSize)
+    return nullptr;
+  return b->buffer + b->currentWritePosition;
+}
+
+void KTR_xdpsmCommit(KTR_XdpTransferBuffer* b, int32_t count)
+{
+  KTR_check(count >= 0 && count <= static_cast<int32_t>(b->bufferSize) - KTR_xdpsmValidCount(b),
+            "a_dataCount <= (KTR_INT32)a_pTransferBuffer->bufferSize - KTR_xdpsmValidCount( a_pTransferBuffer )");
+  b->currentWritePosition = static_cast<uint32_t>((uint64_t(b->currentWritePosition) + static_cast<uint32_t>(count)) % b->bufferSize);
+  if (count > 0 && b->currentWritePosition == b->currentReadPosition)
+    b->bBufferFull = 1;
+}

@@ -63,6 +63,40 @@ TEST(XdpTransferBuffer, FullFlagWrapAndPeek)
   EXPECT_THROW(KTR_xdpsmReadBuffer(&b, 5, peek), KTR_InternalError);
 }
 
+TEST(XdpTransferBuffer, RunsInPlaceOnlyWhereTheyDoNotWrap)
+{
+  std::vector<uint64_t> store(4);
+  KTR_XdpTransferBuffer b;
+  KTR_xdpsmInit(&b, store.data(), 4);
+  uint64_t* room = KTR_xdpsmFreeRun(&b, 3);
+  ASSERT_EQ(room, store.data());
+  room[0] = 5, room[1] = 6, room[2] = 7;
+  EXPECT_EQ(KTR_xdpsmValidCount(&b), 0); // nothing enters before the commit
+  KTR_xdpsmCommit(&b, 3);
+  EXPECT_EQ(KTR_xdpsmValidCount(&b), 3);
+  EXPECT_EQ(KTR_xdpsmFreeRun(&b, 2), nullptr); // only one word free
+  EXPECT_EQ(KTR_xdpsmValidRun(&b, 4), nullptr);
+  const uint64_t* words = KTR_xdpsmValidRun(&b, 2);
+  ASSERT_EQ(words, store.data());
+  EXPECT_EQ(words[1], 6u);
+  KTR_xdpsmDiscard(&b, 2);
+  EXPECT_EQ(KTR_xdpsmRead(&b), 7u);
+  // Read and write positions at 3: two free words would wrap, one does not.
+  EXPECT_EQ(KTR_xdpsmFreeRun(&b, 2), nullptr);
+  ASSERT_EQ(KTR_xdpsmFreeRun(&b, 1), store.data() + 3);
+  const uint64_t wrap[3] = {1, 2, 3};
+  KTR_xdpsmWriteBuffer(&b, 3, wrap);
+  EXPECT_EQ(KTR_xdpsmValidRun(&b, 2), nullptr);
+  ASSERT_EQ(KTR_xdpsmValidRun(&b, 1), store.data() + 3);
+  KTR_xdpsmDiscard(&b, 1);
+  EXPECT_EQ(KTR_xdpsmFreeRun(&b, 3), nullptr); // two words free
+  ASSERT_EQ(KTR_xdpsmFreeRun(&b, 2), store.data() + 2);
+  KTR_xdpsmCommit(&b, 2); // the write position wraps onto the read position: full again
+  EXPECT_EQ(b.bBufferFull, 1);
+  EXPECT_THROW(KTR_xdpsmCommit(&b, 1), KTR_InternalError);
+  EXPECT_THROW(KTR_xdpsmDiscard(&b, 5), KTR_InternalError);
+}
+
 TEST(RegisterTables, BuiltInValuesAndFieldRules)
 {
   KTR_BrownSculpRegisters bs;

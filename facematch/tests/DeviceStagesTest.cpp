@@ -217,4 +217,120 @@ TEST(GraylBlock, SimilarityCorrelationsSquareSumsAndNoRegisters)
   EXPECT_EQ(KTR_graylState().newPatch, 1);
 }
 
+// A similarity patch with an odd number of eigen vectors over two groups, 24 search
+// positions and three register groups, with random areas, vectors and register codes
+// (-32 among them).
+std::vector<uint64_t> searchPatch(int odd, int edge, int correlationShift, uint32_t seed)
+{
+  KTR_resetGrayl();
+  auto& regs = KTR_graylRegisters();
+  regs.word[1] = 0;
+  regs.word[2] = 1;
+  regs.word[3] = 3u | 1u << 16;
+  regs.word[4] = 1;
+  regs.word[6] = static_cast<uint32_t>(odd);
+  regs.word[7] = 0;
+  KTR_graylCurrentPatch() = 0;
+  const int W = 3, H = 2, K = 15, G = 2, A = 2, B = 3;
+  KTR_graylPatchRegisters()[0] = {uint32_t(W) << 8 | H,
+                                  uint32_t(edge) << 28 | A << 24 | B << 20 | K << 8 | G << 4,
+                                  5u << 24 | uint32_t(correlationShift) << 16 | 0xE4u};
+  uint32_t x = seed;
+  auto next = [&x](int n) {
+    x = x * 1664525u + 1013904223u;
+    return static_cast<int>((x >> 8) % static_cast<uint32_t>(n));
+  };
+  std::vector<uint64_t> in;
+  for (int r = 0; r < B - 1 + H; ++r) {
+    uint64_t w = 0;
+    for (int c = 0; c < 16; ++c)
+      w |= uint64_t(next(16)) << (4 * c);
+    in.push_back(w);
+  }
+  for (int g = 0; g < G; ++g) {
+    for (int k = 0; k < 5; ++k)
+      in.push_back(uint64_t(uint32_t(next(400) - 200) & 0xFFFFF) << 32 | (uint32_t(next(400) - 200) & 0xFFFFF));
+    for (int i = 0; i < W * H; ++i) {
+      uint64_t w = 0;
+      for (int v = 0; v < 10; ++v)
+        w = KTR_putCode(w, v, next(63) - 31);
+      in.push_back(w);
+    }
+  }
+  for (int n = 0; n < 3 * K; ++n) {
+    uint64_t w = 0;
+    for (int k = 0; k < 10; ++k)
+      w = KTR_putCode(w, k, n % 7 == k ? -32 : next(64) - 32);
+    in.push_back(w);
+  }
+  return in;
+}
+
+// The block fed one word per step, as the hardware takes them.
+int runWordByWord(const std::vector<uint64_t>& in, std::vector<uint64_t>& out)
+{
+  int from = 0, to = 0;
+  for (;;) {
+    int consumed = 0, produced = 0;
+    const KTR_GraylStep s = ktr_dotProductStep(in.data() + from, std::min(1, static_cast<int>(in.size()) - from),
+                                               &consumed, out.data() + to, static_cast<int>(out.size()) - to, &produced);
+    from += consumed;
+    to += produced;
+    if (s.endOfPatch && KTR_graylState().state == 0)
+      break;
+  }
+  EXPECT_EQ(from, static_cast<int>(in.size()));
+  return to;
+}
+
+TEST(GraylBlock, CorrelationKernelsAndWordByWordFeedingAgree)
+{
+  struct Case {
+    int odd, edge, shift;
+  };
+  const Case cases[] = {{0, 1, 3}, {1, 1, 0}, {1, 0, 12}, {0, 0, 15}, {1, 1, 7}};
+  const int expectedWords = 2 * 3 * (5 * 3 + 1);
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint64_t>> results;
+    for (int kernel : {2, 1, 0}) {
+      if (KTR_setGraylKernel(kernel) != kernel)
+        continue; // not on this processor
+      for (int wordByWord : {0, 1}) {
+        std::vector<uint64_t> in = searchPatch(c.odd, c.edge, c.shift, 17u + static_cast<uint32_t>(c.shift));
+        std::vector<uint64_t> out(256);
+        const int n = wordByWord ? runWordByWord(in, out)
+                                 : ktr_dotProductCalculateController(in.data(), static_cast<int>(in.size()), out.data(),
+                                                                     static_cast<int>(out.size()));
+        ASSERT_EQ(n, expectedWords);
+        EXPECT_EQ(KTR_graylState().receiveTarget, 0);
+        EXPECT_EQ(KTR_graylState().newPatch, 1);
+        out.resize(static_cast<size_t>(n));
+        results.push_back(out);
+      }
+    }
+    KTR_setGraylKernel(-1);
+    for (size_t i = 1; i < results.size(); ++i)
+      EXPECT_EQ(results[i], results[0]) << "odd " << c.odd << " edge " << c.edge << " shift " << c.shift << " run " << i;
+    // Correlations reach both signs, and the cleared positions read 0.
+    int positive = 0, negative = 0;
+    for (int w = 0; w < 2 * 3 * 5 * 3; ++w)
+      for (int b = 0; b < 8; ++b) {
+        const int8_t v = static_cast<int8_t>(results[0][static_cast<size_t>(w)] >> (8 * b));
+        const int a = (w / 5) % 2, j = b % 4; // horizontal group and place of the byte
+        const bool cleared = (a == 0 && j == 0 && c.odd) || (a == 1 && j >= 1 && j <= 2 && !c.edge) ||
+                             (a == 1 && j == 3 && (!c.edge || !c.odd));
+        if (cleared) {
+          EXPECT_EQ(v, 0) << "word " << w << " byte " << b;
+        }
+        positive += v > 0;
+        negative += v < 0;
+        EXPECT_NE(v, -128);
+      }
+    if (c.shift < 12) {
+      EXPECT_GT(positive, 0);
+      EXPECT_GT(negative, 0);
+    }
+  }
+}
+
 } // namespace
