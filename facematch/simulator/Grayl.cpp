@@ -520,7 +520,12 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positi
     offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset32 + at));
     keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep32 + at));
   }
-  const __m128i shift = _mm_cvtsi32_si128(s);
+  // The keep masks of block pairs at 16 bits, in the packed order.
+  __m256i keep16[NB / 2 > 0 ? NB / 2 : 1];
+  for (int b = 0; b + 1 < NB; b += 2)
+    keep16[b / 2] = _mm256_packs_epi32(keep[b], keep[b + 1]);
+  const __m128i shift = _mm_cvtsi32_si128(s), shiftLess = _mm_cvtsi32_si128(s > 0 ? s - 1 : 0);
+  const __m256i one = _mm256_set1_epi16(s > 0 ? 1 : 0);
   const __m256i half = _mm256_set1_epi32(s > 0 ? 1 << (s - 1) : 0);
   const __m128i floor = _mm_set1_epi8(-127);
   for (int grp = 0; grp < groups; ++grp) {
@@ -535,7 +540,28 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positi
         for (int b = 0; b < NB; ++b)
           acc[b] = _mm256_dpbusd_epi32(acc[b], r, _mm256_load_si256(quads + (block0 + b) * quadCount + m));
       }
-      for (int b = 0; b < NB; ++b) {
+      // Two blocks at a time the exact sums (they fit 16 bits) are packed and rounded at 16
+      // bits as the AVX2 kernel does; the packing leaves the four position groups in the
+      // order g0, g0 + 2, g0 + 1, g0 + 3.
+      int b = 0;
+      for (; b + 1 < NB; b += 2) {
+        __m256i v = _mm256_packs_epi32(acc[b], acc[b + 1]);
+        v = _mm256_add_epi16(_mm256_sra_epi16(v, shift), _mm256_and_si256(_mm256_sra_epi16(v, shiftLess), one));
+        v = _mm256_and_si256(v, keep16[b / 2]);
+        const __m128i bytes =
+            _mm_max_epi8(_mm_packs_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)), floor);
+        const int g0 = 2 * (block0 + b);
+        uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), bytes);
+        std::memcpy(dst, &lanes[0], 4);
+        std::memcpy(dst + 40, &lanes[2], 4);
+        if (g0 + 2 < positionGroups)
+          std::memcpy(dst + 80, &lanes[1], 4);
+        if (g0 + 3 < positionGroups)
+          std::memcpy(dst + 120, &lanes[3], 4);
+      }
+      for (; b < NB; ++b) {
         __m256i v = _mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift);
         v = _mm256_and_si256(v, keep[b]);
         __m128i bytes = _mm_max_epi8(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v), floor);

@@ -1,5 +1,7 @@
 #include "facematch/simulator/KTR_Common.h"
 
+#include <cmath>
+
 int32_t KTR_quantiseSymmetric(int32_t v, int s, int b)
 {
   const int32_t r = v + (s > 0 ? int32_t(1) << (s - 1) : 0);
@@ -21,19 +23,10 @@ int32_t KTR_quantiseSymmetric(int32_t v, int s, int b)
 
 uint32_t KTR_isqrtRound(uint32_t v)
 {
-  // Digit-by-digit root of a 32-bit value.
-  uint32_t rem = v, root = 0, bit = 1u << 30;
-  while (bit > rem)
-    bit >>= 2;
-  while (bit) {
-    if (rem >= root + bit) {
-      rem -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
-    bit >>= 2;
-  }
+  // A double holds every 32-bit value and its correctly rounded root floors to the integer
+  // root exactly (checked over all 2^32 values against the digit-by-digit root).
+  const uint32_t root = static_cast<uint32_t>(std::sqrt(static_cast<double>(v)));
   // rem = v - root^2
+  const uint32_t rem = v - root * root;
   return rem > root ? root + 1 : root;
 }

@@ -28,6 +28,13 @@ TEST(Arithmetic, SymmetricQuantisationAndRoundedRoot)
   EXPECT_EQ(KTR_isqrtRound(2), 1u);
   EXPECT_EQ(KTR_isqrtRound(3), 2u); // 3 - 1 > 1
   EXPECT_EQ(KTR_isqrtRound(4294967295u), 65536u);
+  // Around every square the rounding turns at n^2 + n: below it n, from n^2 + n + 1 on n + 1.
+  for (uint64_t n = 2; n < 65536; n += n < 64 ? 1 : 997) {
+    EXPECT_EQ(KTR_isqrtRound(static_cast<uint32_t>(n * n - 1)), n) << n;
+    EXPECT_EQ(KTR_isqrtRound(static_cast<uint32_t>(n * n)), n) << n;
+    EXPECT_EQ(KTR_isqrtRound(static_cast<uint32_t>(n * n + n)), n) << n;
+    EXPECT_EQ(KTR_isqrtRound(static_cast<uint32_t>(n * n + n + 1)), n + 1) << n;
+  }
   uint64_t w = 0;
   for (int j = 0; j < 10; ++j)
     w = KTR_putCode(w, j, j % 2 ? -31 : j);
