@@ -50,6 +50,26 @@ bool eyesAbsent(const FacePosition& p)
     return p.leftEye() == QPointF(0, 0) && p.rightEye() == QPointF(0, 0);
 }
 
+// The picture drawn over transparent pixels at the given size. At its own size that leaves
+// every pixel as it is, so it is only a conversion, and no copy at all when the picture is
+// already tightly packed in the canvas's format: much cheaper on photos of many megapixels.
+QImage onTransparentCanvas(const QImage& image, QSize size)
+{
+    if (size == image.size()) {
+        QImage converted = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        if (converted.isNull() || converted.bytesPerLine() == qsizetype(size.width()) * 4)
+            return converted;
+    }
+    QImage canvas(size, QImage::Format_RGBA8888_Premultiplied);
+    if (canvas.isNull())
+        return {};
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image);
+    return canvas;
+}
+
 } // namespace
 
 float FaceImageUtility::degreeOfLeaningWithPoint1(const QPointF& p1, const QPointF& p2)
@@ -149,27 +169,10 @@ QImage FaceImageUtility::scaledImageWithNormalImage(const QImage& image, double 
     const QSize size {int(w), int(h)};
     if (!getBuffer(bytesPerRow(size.width(), 32) * size.height(), nullptr))
         return {};
-    // At scale 1 a bitmap already in the canvas's format would be drawn over transparent
-    // pixels, which leaves every pixel as it is (premultiplied source over nothing): the same
-    // pixels are handed out shared, without a copy of a whole photo for every face.
-    if (size == image.size() && image.format() == QImage::Format_RGBA8888_Premultiplied
-        && image.bytesPerLine() == bytesPerRow(size.width(), 32)) {
-        if (!getBuffer(qint64(image.bytesPerLine()) * image.height(), nullptr))
-            return {};
-        return image;
-    }
-    QImage canvas(size, QImage::Format_RGBA8888_Premultiplied);
-    if (canvas.isNull())
-        return {};
-    canvas.fill(Qt::transparent);
     if (!getBuffer(qint64(image.bytesPerLine()) * image.height(), nullptr))
         return {};
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image);
-    }
-    if (!getBuffer(qint64(image.bytesPerLine()) * image.height(), nullptr))
+    const QImage canvas = onTransparentCanvas(image, size);
+    if (canvas.isNull() || !getBuffer(qint64(image.bytesPerLine()) * image.height(), nullptr))
         return {};
     return canvas;
 }
@@ -209,25 +212,10 @@ QImage FaceImageUtility::openImageWithPath(const QString& path, const QSizeF& mi
     // A zero scale (limits that contradict each other) asks for no bytes: the probe fails.
     if (target.isEmpty() || !getBuffer(bytesPerRow(target.width(), 32) * target.height(), nullptr))
         return {};
-    QImage canvas;
-    if (target == decoded.size()) {
-        // At scale 1 drawing over a transparent canvas is a plain conversion, and much cheaper
-        // on photos of many megapixels.
-        if (!getBuffer(qint64(decoded.bytesPerLine()) * decoded.height(), nullptr))
-            return {};
-        canvas = decoded.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        if (canvas.isNull())
-            return {};
-    } else {
-        canvas = QImage(target, QImage::Format_RGBA8888_Premultiplied);
-        if (canvas.isNull() || !getBuffer(qint64(decoded.bytesPerLine()) * decoded.height(), nullptr))
-            return {};
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), decoded);
-    }
-    if (!getBuffer(bytesPerRow(target.width(), 32) * target.height(), nullptr))
+    if (!getBuffer(qint64(decoded.bytesPerLine()) * decoded.height(), nullptr))
+        return {};
+    const QImage canvas = onTransparentCanvas(decoded, target);
+    if (canvas.isNull() || !getBuffer(bytesPerRow(target.width(), 32) * target.height(), nullptr))
         return {};
     if (orientation)
         *orientation = fileOrientation;
