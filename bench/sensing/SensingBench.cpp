@@ -10,6 +10,7 @@
 //
 // Usage: bench_sensing [photo folder] [rounds]
 #include "platform/tqv/TlbEngine.h"
+#include "bench/sensing/SensingPhotos.h"
 
 #include <opencv2/core.hpp>
 #include <turbojpeg.h>
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,17 +123,12 @@ int main(int argc, char** argv)
     const std::string folder = argc > 1 ? argv[1] : SENSING_PHOTOS;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::vector<Photo> photos;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        if (e.path().extension() != ".jpg")
-            continue;
+    for (auto& file : sensingbench::readJpegFolder(folder)) {
         Photo p;
-        p.name = e.path().filename().string();
-        std::ifstream in(e.path(), std::ios::binary);
-        p.jpeg.assign(std::istreambuf_iterator<char>(in), {});
+        p.name = std::move(file.name);
+        p.jpeg = std::move(file.bytes);
         photos.push_back(std::move(p));
     }
-    std::sort(photos.begin(), photos.end(), [](const Photo& a, const Photo& b) { return a.name < b.name; });
     if (photos.empty()) {
         std::fprintf(stderr, "bench_sensing: no photos in %s (make them with tools/tqv/make-sensing-photos.sh)\n", folder.c_str());
         return 1;

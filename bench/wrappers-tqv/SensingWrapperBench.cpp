@@ -5,6 +5,7 @@
 // the same bytes, and the Adobe RGB conversion beside its formula evaluated per pixel.
 //
 // Usage: bench_tqvwrapper [photo folder] [rounds]
+#include "bench/sensing/SensingPhotos.h"
 #include "wrappers/tqv/TLBImageConversion.h"
 #include "wrappers/tqv/TQVHelper.h"
 
@@ -17,8 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,17 +100,12 @@ int main(int argc, char** argv)
     const std::string folder = argc > 1 ? argv[1] : SENSING_PHOTOS;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::vector<Photo> photos;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        if (e.path().extension() != ".jpg")
-            continue;
+    for (auto& file : sensingbench::readJpegFolder(folder)) {
         Photo p;
-        p.name = e.path().filename().string();
-        std::ifstream in(e.path(), std::ios::binary);
-        p.jpeg.assign(std::istreambuf_iterator<char>(in), {});
+        p.name = std::move(file.name);
+        p.jpeg = std::move(file.bytes);
         photos.push_back(std::move(p));
     }
-    std::sort(photos.begin(), photos.end(), [](const Photo& a, const Photo& b) { return a.name < b.name; });
     if (photos.empty()) {
         std::fprintf(stderr, "bench_tqvwrapper: no photos in %s (make them with tools/tqv/make-sensing-photos.sh)\n", folder.c_str());
         return 1;
