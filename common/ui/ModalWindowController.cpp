@@ -18,6 +18,9 @@ struct ModalWindowController::State {
     // Set while the loop runs; the first stop or abort clears it, so that an abort queued
     // behind a stop cannot overwrite the stop's code before exec() has returned.
     std::atomic<bool> running { false };
+    // Counts the loops run; a stop sent from another thread names the loop it was meant for,
+    // so that one still queued when its loop has ended cannot end the next one.
+    std::atomic<quint64> loop { 0 };
     QPointer<QDialog> window;
 };
 
@@ -50,6 +53,7 @@ void ModalWindowController::showWindow()
     if (m_centering)
         centeringWindow();
     m_window->setWindowModality(Qt::ApplicationModal);
+    ++m_state->loop;
     m_state->running = true;
     std::shared_ptr<State> state = m_state;
     QTimer::singleShot(0, m_window.get(), [this, state] {
@@ -134,14 +138,21 @@ QWidget* ModalWindowController::applicationMainWindow()
 void ModalWindowController::stopModalWithCode(qint32 code)
 {
     std::shared_ptr<State> state = m_state;
-    auto stop = [state, code] {
+    if (platform::MainThread::isCurrent()) {
         if (state->window && state->running.exchange(false))
             state->window->done(code);
-    };
-    if (platform::MainThread::isCurrent())
-        stop();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), stop, Qt::QueuedConnection);
+        return;
+    }
+    if (!state->running.load())
+        return;
+    const quint64 loop = state->loop.load();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state, code, loop] {
+            if (state->window && state->loop.load() == loop && state->running.exchange(false))
+                state->window->done(code);
+        },
+        Qt::QueuedConnection);
 }
 
 void ModalWindowController::abortModal()

@@ -7,6 +7,7 @@
 #include "common/ui/ModalWindowController.h"
 #include "common/util/GXHelper.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -211,4 +212,28 @@ TEST(Centring, KeepsTheWindowOnTheVisibleFrameWithLeftAndBottomWinning)
     const QRect big = ModalWindowController::centeredFrame(QRect(0, 0, 800, 600), QSize(1000, 900), visible);
     EXPECT_EQ(big.left(), visible.left());
     EXPECT_EQ(big.y() + big.height(), visible.y() + visible.height()) << "the bottom edge on the visible bottom";
+}
+
+TEST(ModalLoop, AStopQueuedFromAnotherThreadEndsOnlyTheLoopItWasSentTo)
+{
+    ModalWindowController controller;
+    controller.setWindow(std::make_unique<QDialog>());
+    // While the first loop runs, a worker asks for an abort that is still queued when the
+    // main thread ends that loop itself; the second loop must not take the abort for its own.
+    modalhelper::whenModal([&](QWidget*) {
+        std::thread([&] { controller.abortModal(); }).join();
+        controller.stopModalWithCode(3);
+    });
+    controller.showWindow();
+    EXPECT_EQ(controller.resultCode(), 3);
+
+    modalhelper::whenModal([&](QWidget*) { controller.stopModalWithCode(4); });
+    controller.showWindow();
+    EXPECT_EQ(controller.resultCode(), 4);
+
+    // Sent from another thread with no loop running, a stop does nothing to the next loop.
+    std::thread([&] { controller.stopModalWithCode(9); }).join();
+    modalhelper::whenModal([&](QWidget*) { controller.stopModalWithCode(5); });
+    controller.showWindow();
+    EXPECT_EQ(controller.resultCode(), 5);
 }
