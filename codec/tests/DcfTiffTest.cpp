@@ -93,6 +93,9 @@ struct Case {
     int32_t colorSpace = -1; // asked of the reader, -1 the file's own
 };
 
+// Test names carry the file's name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+
 class TiffVsLibtiff : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TiffVsLibtiff, PixelsMatch)

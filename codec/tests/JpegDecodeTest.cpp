@@ -14,6 +14,9 @@ struct Case {
     double minPsnr;
 };
 
+// Test names carry the file's name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+
 class DecodeVsTurbo : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DecodeVsTurbo, FullSizeMatchesOnBothPaths)
