@@ -504,6 +504,15 @@ __attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int 
     correlateBlocksAvx2<1>(codes.data(), pairCount, b, positionGroups, s, groupBytes, groups, out);
 }
 
+// acc += the 8-bit dot products of r (unsigned) and *quads (signed). Through the intrinsic
+// GCC 12 copies every accumulator of the loop twice per instruction; the instruction itself
+// adds in place.
+__attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) inline void dotAdd(__m256i& acc, __m256i r,
+                                                                             const __m256i* quads)
+{
+  asm("vpdpbusd %2, %1, %0" : "+v"(acc) : "v"(r), "m"(*quads));
+}
+
 // K <= kMaxK16 with 8-bit dot-product instructions: eight positions of one register per
 // vector, four codes per instruction (unsigned register code + 32 times signed projection
 // code, summed into 32 bits), the +32 taken off through the position's offset; then the
@@ -538,7 +547,7 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positi
       for (int m = 0; m < quadCount; ++m) {
         const __m256i r = _mm256_set1_epi32(static_cast<int>(group[10 * m + k]));
         for (int b = 0; b < NB; ++b)
-          acc[b] = _mm256_dpbusd_epi32(acc[b], r, _mm256_load_si256(quads + (block0 + b) * quadCount + m));
+          dotAdd(acc[b], r, quads + (block0 + b) * quadCount + m);
       }
       // Two blocks at a time the exact sums (they fit 16 bits) are packed and rounded at 16
       // bits as the AVX2 kernel does; the packing leaves the four position groups in the
