@@ -39,4 +39,5 @@ private:
   // The features last staged in external RAM, each after its person's place.
   std::vector<uint8_t> m_stagedKey;
   bool m_stagedValid = false;
+  std::vector<uint64_t> m_packedWords; // kept for the next staging
 };
