@@ -137,8 +137,9 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
 {
   const int rowPositions = 4 * in.A;
   const int groups = (in.Z + 9) / 10;
-  // Reciprocal of each position's norm.
-  std::vector<uint32_t> recip(static_cast<size_t>(rowPositions * in.v), 0);
+  // Reciprocal of each position's norm (kept for the next patch).
+  static std::vector<uint32_t> recip;
+  recip.assign(static_cast<size_t>(rowPositions * in.v), 0);
   for (int b = 0; b < in.v; ++b)
     for (int a = 0; a < in.A; ++a) {
       const uint64_t w = in.squareSums[b * in.A + a];
@@ -254,7 +255,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     }
     return ofClass[registerClass] = &m;
   };
-  std::vector<int> counts(static_cast<size_t>(Z));
+  static std::vector<int> counts;
+  counts.assign(static_cast<size_t>(Z), 0);
   for (int k = 0; k < Z; ++k) {
     const Combination* m = ofClass[registerClasses[k]];
     if (!m)
@@ -276,7 +278,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   int largest = -1;
   for (int32_t p : personIndex)
     largest = std::max(largest, static_cast<int>(p));
-  std::vector<int> firstOf(static_cast<size_t>(largest + 1), -1);
+  static std::vector<int> firstOf;
+  firstOf.assign(static_cast<size_t>(largest + 1), -1);
   for (int k = 0; k < Z; ++k) {
     int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
     if (first < 0) {
