@@ -529,12 +529,17 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positi
     offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset32 + at));
     keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep32 + at));
   }
-  // The keep masks of block pairs at 16 bits, in the packed order.
+  // The keep masks of block pairs at 16 bits, in the packed order. With s > 0 the rounding
+  // (v + 2^(s-1)) >> s is the rounded high half of v x 2^(15-s), and a multiplier of 0
+  // clears a position: one multiply does both.
   __m256i keep16[NB / 2 > 0 ? NB / 2 : 1];
-  for (int b = 0; b + 1 < NB; b += 2)
+  const __m256i scale = _mm256_set1_epi16(static_cast<int16_t>(s > 0 ? 1 << (15 - s) : 0));
+  for (int b = 0; b + 1 < NB; b += 2) {
     keep16[b / 2] = _mm256_packs_epi32(keep[b], keep[b + 1]);
-  const __m128i shift = _mm_cvtsi32_si128(s), shiftLess = _mm_cvtsi32_si128(s > 0 ? s - 1 : 0);
-  const __m256i one = _mm256_set1_epi16(s > 0 ? 1 : 0);
+    if (s > 0)
+      keep16[b / 2] = _mm256_and_si256(keep16[b / 2], scale);
+  }
+  const __m128i shift = _mm_cvtsi32_si128(s);
   const __m256i half = _mm256_set1_epi32(s > 0 ? 1 << (s - 1) : 0);
   const __m128i floor = _mm_set1_epi8(-127);
   for (int grp = 0; grp < groups; ++grp) {
@@ -555,8 +560,7 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positi
       int b = 0;
       for (; b + 1 < NB; b += 2) {
         __m256i v = _mm256_packs_epi32(acc[b], acc[b + 1]);
-        v = _mm256_add_epi16(_mm256_sra_epi16(v, shift), _mm256_and_si256(_mm256_sra_epi16(v, shiftLess), one));
-        v = _mm256_and_si256(v, keep16[b / 2]);
+        v = s > 0 ? _mm256_mulhrs_epi16(v, keep16[b / 2]) : _mm256_and_si256(v, keep16[b / 2]);
         const __m128i bytes =
             _mm_max_epi8(_mm_packs_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)), floor);
         const int g0 = 2 * (block0 + b);
