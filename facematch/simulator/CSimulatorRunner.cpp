@@ -125,6 +125,7 @@ int32_t CSimulatorRunner::release()
   std::vector<uint8_t>().swap(m_workBuffer);
   std::vector<uint8_t>().swap(m_stagedKey);
   std::vector<uint64_t>().swap(m_packedWords);
+  std::vector<std::pair<const CFeatureData*, size_t>>().swap(m_stagedFeatures);
   m_stagedValid = false;
   m_ready = false;
   return 0;
@@ -206,8 +207,6 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
   loadFace(face);
   // What the staging writes depends on the features and their persons' places alone; the
   // same dictionary as last time is already in external RAM (no run writes that region).
-  // The features are first held against the last staging where they lie; the key is built
-  // only when they differ.
   auto forEachStaged = [&](auto&& visit) {
     int32_t count = 0;
     for (size_t q = 0; q < persons.size(); ++q)
@@ -222,30 +221,44 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
       }
     return count;
   };
-  bool same = m_stagedValid;
-  size_t at = 0;
-  const int32_t Z = forEachStaged([&](size_t q, const CFeatureData* f) {
-    if (!same)
-      return;
-    uint8_t place[4];
-    KTR_put32(place, static_cast<uint32_t>(q));
-    const size_t n = 4 + static_cast<size_t>(featureSize);
-    same = at + n <= m_stagedKey.size() && std::equal(place, place + 4, m_stagedKey.begin() + static_cast<long>(at)) &&
-           std::equal(f->data(), f->data() + featureSize, m_stagedKey.begin() + static_cast<long>(at + 4));
-    at += n;
-  });
-  if (!same || at != m_stagedKey.size()) {
+  // The features at the same addresses as last time, with no feature's bytes changed since,
+  // show the staged bytes; otherwise their bytes are held against the key.
+  const uint64_t generation = CFeatureData::generation();
+  std::vector<std::pair<const CFeatureData*, size_t>>& current = m_currentFeatures;
+  current.clear();
+  const int32_t Z = forEachStaged([&](size_t q, const CFeatureData* f) { current.emplace_back(f, q); });
+  bool same = m_stagedValid && generation == m_stagedGeneration && current == m_stagedFeatures;
+  if (m_stagedValid && !same) {
+    size_t at = 0;
+    same = true;
+    for (const auto& [f, q] : current) {
+      uint8_t place[4];
+      KTR_put32(place, static_cast<uint32_t>(q));
+      const size_t n = 4 + static_cast<size_t>(featureSize);
+      same = at + n <= m_stagedKey.size() &&
+             std::equal(place, place + 4, m_stagedKey.begin() + static_cast<long>(at)) &&
+             std::equal(f->data(), f->data() + featureSize, m_stagedKey.begin() + static_cast<long>(at + 4));
+      if (!same)
+        break;
+      at += n;
+    }
+    same = same && at == m_stagedKey.size();
+  }
+  if (same) {
+    m_stagedFeatures.swap(current);
+    m_stagedGeneration = generation;
+  } else {
     std::vector<const uint8_t*> staged;
     staged.reserve(static_cast<size_t>(Z));
     std::vector<uint8_t> key;
     key.reserve(static_cast<size_t>(Z) * static_cast<size_t>(featureSize + 4));
-    forEachStaged([&](size_t q, const CFeatureData* f) {
+    for (const auto& [f, q] : current) {
       staged.push_back(f->data());
       uint8_t place[4];
       KTR_put32(place, static_cast<uint32_t>(q));
       key.insert(key.end(), place, place + 4);
       key.insert(key.end(), f->data(), f->data() + f->size());
-    });
+    }
     m_stagedValid = false;
     uint8_t* table = KTR_exramPlace(kRegisteredAddress);
     for (int32_t k = 0; k < Z; ++k) {
@@ -286,6 +299,8 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
     for (size_t i = 0; i < total; ++i)
       KTR_put64(packed + 8 * i, words[i]);
     m_stagedKey.swap(key);
+    m_stagedFeatures.swap(current);
+    m_stagedGeneration = generation;
     m_stagedValid = true;
   }
   s.registers.setWord(KTR_REG_REGISTERED_COUNT, static_cast<uint32_t>(Z));
