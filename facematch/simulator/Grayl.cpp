@@ -49,6 +49,13 @@ struct PatchMemo {
   bool valid = false;
   std::vector<uint64_t> key;
   std::vector<int8_t> q;
+  // What the same codes gave besides: the kernel's code blocks and terms (for kernel
+  // `prepared`, -1 when none) and the square-sum words.
+  int prepared = -1;
+  std::vector<int8_t> blocks;
+  std::vector<int16_t> offset, keep;
+  std::vector<int32_t> offset32, keep32;
+  std::vector<uint64_t> squares;
 };
 
 // Decoded registers and counters of the patch in progress.
@@ -81,6 +88,8 @@ struct Memories {
   alignas(32) int8_t quads[kMaxPadded / 8 * kMaxQuads * 32] = {};
   alignas(32) int32_t offset32[kMaxPadded] = {};
   alignas(32) int32_t keep32[kMaxPadded] = {};
+  uint64_t squares[7 * 15] = {}; // the square-sum words last formed
+  int squareCount = 0;           // how many, 0 when none this patch
 };
 
 KTR_GraylState g_state;
@@ -350,6 +359,36 @@ void preparePairs(int kernel)
     g_mem->offset32[p] = 32 * sum;
     g_mem->keep32[p] = g_mem->keep[p];
   }
+}
+
+// Bytes of the kernel's code blocks for the patch in progress.
+size_t preparedBytes(int kernel)
+{
+  const Context& c = g_ctx;
+  return kernel == 2 ? static_cast<size_t>(c.Ppad / 8 * ((c.g.K + 3) / 4) * 32)
+                     : static_cast<size_t>(c.Ppad / 16 * ((c.g.K + 1) / 2) * 32);
+}
+
+int8_t* preparedBlocks(int kernel) { return kernel == 2 ? g_mem->quads : g_mem->pairs; }
+
+void rememberPrepared(PatchMemo& m, int kernel)
+{
+  const size_t n = static_cast<size_t>(g_ctx.Ppad);
+  m.prepared = kernel;
+  m.blocks.assign(preparedBlocks(kernel), preparedBlocks(kernel) + preparedBytes(kernel));
+  m.offset.assign(g_mem->offset, g_mem->offset + n);
+  m.keep.assign(g_mem->keep, g_mem->keep + n);
+  m.offset32.assign(g_mem->offset32, g_mem->offset32 + n);
+  m.keep32.assign(g_mem->keep32, g_mem->keep32 + n);
+}
+
+void restorePrepared(const PatchMemo& m)
+{
+  std::copy(m.blocks.begin(), m.blocks.end(), preparedBlocks(m.prepared));
+  std::copy(m.offset.begin(), m.offset.end(), g_mem->offset);
+  std::copy(m.keep.begin(), m.keep.end(), g_mem->keep);
+  std::copy(m.offset32.begin(), m.offset32.end(), g_mem->offset32);
+  std::copy(m.keep32.begin(), m.keep32.end(), g_mem->keep32);
 }
 
 // Register code k of vector word n, plus 32: 0..63 for -32..31.
@@ -714,8 +753,12 @@ void calculate()
       g_state.state = 0;
       return;
     }
-    if (c.g.K <= kMaxK16 && kernel() > 0)
-      preparePairs(kernel());
+    if (c.g.K <= kMaxK16 && kernel() > 0) {
+      if (c.memo && c.memo->prepared == kernel())
+        restorePrepared(*c.memo);
+      else
+        preparePairs(kernel());
+    }
     if (c.g10 == 0 || c.g1000 == 0) {
       // No registered features: nothing to correlate, the patch ends here.
       g_state.state = 0;
@@ -768,20 +811,27 @@ int transmit(uint64_t* out, int room, int* end)
   }
   // Square sums: one word per position group.
   KTR_check(room >= groupsPerPatch, "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
-  const int8_t* q = codesOf();
   int n = 0;
-  for (int b = 0; b < g.B; ++b)
-    for (int a = 0; a < g.A; ++a) {
-      uint64_t w = 0;
-      for (int j = 0; j < 4; ++j) {
-        const int p = b * c.rowPositions + 4 * a + j;
-        int32_t s = 0;
-        for (int k = 0; k < g.K; ++k)
-          s += int32_t(q[k * c.P + p]) * q[k * c.P + p];
-        w |= uint64_t(uint16_t(quantiseSmall(s, g.squareShift, 16))) << (16 * j);
+  if (c.memo && c.memo->squares.size() == static_cast<size_t>(groupsPerPatch)) {
+    n = groupsPerPatch;
+    std::copy(c.memo->squares.begin(), c.memo->squares.end(), out);
+  } else {
+    const int8_t* q = codesOf();
+    for (int b = 0; b < g.B; ++b)
+      for (int a = 0; a < g.A; ++a) {
+        uint64_t w = 0;
+        for (int j = 0; j < 4; ++j) {
+          const int p = b * c.rowPositions + 4 * a + j;
+          int32_t s = 0;
+          for (int k = 0; k < g.K; ++k)
+            s += int32_t(q[k * c.P + p]) * q[k * c.P + p];
+          w |= uint64_t(uint16_t(quantiseSmall(s, g.squareShift, 16))) << (16 * j);
+        }
+        out[n++] = w;
       }
-      out[n++] = w;
-    }
+  }
+  std::copy(out, out + n, g_mem->squares);
+  g_mem->squareCount = n;
   g_state.transmitMode = 0;
   g_state.coreMode = 0;
   g_state.state = 0;
@@ -958,6 +1008,7 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
                             odd};
   const bool cacheable = g_useMemo && mode == 1 && g_state.state == 0 && g_state.newPatch;
   g_ctx.memo = nullptr;
+  g_mem->squareCount = 0;
   const bool hit = cacheable && memo.valid && memo.key.size() == static_cast<size_t>(prefix + 3) &&
                    std::equal(head, head + 3, memo.key.begin()) &&
                    std::equal(input, input + prefix, memo.key.begin() + 3);
@@ -973,6 +1024,10 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
     memo.key.assign(head, head + 3);
     memo.key.insert(memo.key.end(), input, input + prefix);
     memo.q.assign(g_mem->q, g_mem->q + static_cast<size_t>(g.K) * static_cast<size_t>(g_ctx.P));
+    memo.prepared = -1;
+    if (g.K <= kMaxK16 && kernel() > 0)
+      rememberPrepared(memo, kernel());
+    memo.squares.assign(g_mem->squares, g_mem->squares + g_mem->squareCount);
   }
   g_ctx.memo = nullptr;
 
