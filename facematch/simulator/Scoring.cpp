@@ -95,6 +95,30 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int32_t* key)
   }
 }
 
+// Sum of the T largest of 40 bytes: the T-th largest t, found bit by bit as the largest
+// value that T bytes reach, then every byte above t and t for the rest.
+KTR_HOT_KERNEL
+uint32_t sumOfLargest(const uint8_t* row, int T)
+{
+  int t = 0;
+  for (int bit = 128; bit; bit >>= 1) {
+    const int candidate = t | bit;
+    int reach = 0;
+    for (int i = 0; i < 40; ++i)
+      reach += row[i] >= candidate;
+    if (reach >= T)
+      t = candidate;
+  }
+  uint32_t sum = 0;
+  int above = 0;
+  for (int i = 0; i < 40; ++i) {
+    const bool over = row[i] > t;
+    sum += over ? row[i] : 0;
+    above += over;
+  }
+  return sum + static_cast<uint32_t>((T - above) * t);
+}
+
 } // namespace
 
 void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
@@ -221,8 +245,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   // are worked out once, when a feature first needs them.
   struct Combination {
     int count = 0;
-    uint8_t entries[40][4] = {};
-    uint8_t length[40] = {};
+    uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
+
     uint8_t result[40][256] = {};
   };
   static std::vector<Combination> combinations;
@@ -239,13 +263,15 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
       const uint8_t* list = lists + 164 * rec[4];
       m.count = std::min<int>(list[0], 40);
       for (int l = 0; l < m.count; ++l) {
-        m.length[l] = 0;
+        int length = 0;
         for (int e = 0; e < 4; ++e) {
           const int p = list[4 + 4 * l + e];
           if (p == 255)
             break;
-          m.entries[l][m.length[l]++] = static_cast<uint8_t>(p % 40);
+          m.entries[l][length++] = static_cast<uint8_t>(p % 40);
         }
+        for (int e = length; e < 4; ++e)
+          m.entries[l][e] = 40;
         for (int total = 0; total < 256; ++total) {
           int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
           v = curves[256 * rec[6] + std::min(v, 255)];
@@ -264,11 +290,13 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     const int c = m->count;
     counts[static_cast<size_t>(k)] = c;
     uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
+    uint8_t padded[41];
+    std::copy(row, row + 40, padded);
+    padded[40] = 0;
     uint8_t combined[40] = {};
     for (int l = 0; l < c; ++l) {
-      int total = 0;
-      for (int e = 0; e < m->length[l]; ++e)
-        total += row[m->entries[l][e]];
+      const uint8_t* e = m->entries[l];
+      const int total = padded[e[0]] + padded[e[1]] + padded[e[2]] + padded[e[3]];
       combined[l] = m->result[l][std::min(total, 255)];
     }
     std::copy(combined, combined + 40, row);
@@ -298,13 +326,7 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
       similarity[p] = 0;
       continue;
     }
-    uint8_t row[40];
-    std::copy(scores.data() + static_cast<size_t>(first) * 40, scores.data() + static_cast<size_t>(first) * 40 + 40, row);
-    // The T largest in front, in any order: their sum is all the mean needs.
-    std::nth_element(row, row + (T - 1), row + 40, [](uint8_t a, uint8_t b) { return a > b; });
-    uint32_t sum = 0;
-    for (int i = 0; i < T; ++i)
-      sum += row[i];
-    similarity[p] = sum / static_cast<uint32_t>(T);
+    // The sum of the T largest is all the mean needs.
+    similarity[p] = sumOfLargest(scores.data() + static_cast<size_t>(first) * 40, T) / static_cast<uint32_t>(T);
   }
 }
