@@ -204,9 +204,14 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     }
     return tableOfClass[registerClass] = t;
   };
-  for (int reg = 0; reg < in.Z; ++reg)
-    if (!tableOfClass[registerClasses[reg]])
-      makeTable(registerClasses[reg]);
+  if (in.distinctClasses) {
+    for (int i = 0; i < in.distinctCount; ++i)
+      makeTable(in.distinctClasses[i]);
+  } else {
+    for (int reg = 0; reg < in.Z; ++reg)
+      if (!tableOfClass[registerClasses[reg]])
+        makeTable(registerClasses[reg]);
+  }
   uint8_t* const out = scores.data() + in.patch;
   const uint32_t* const reciprocal = recip.data();
   const int shiftR = in.shiftR;

@@ -15,6 +15,9 @@ struct KTR_PatchScoreInput {
   int h = 0, v = 0, A = 0, odd = 0, doubling = 0, shiftR = 17;
   int Z = 0;
   int patch = 0, probeClass = 0;
+  // The distinct classes among the registers, when the caller has them at hand.
+  const uint8_t* distinctClasses = nullptr;
+  int distinctCount = 0;
 };
 
 // Scores of every register for one patch, written to scores[k * 40 + patch].
