@@ -46,37 +46,37 @@ typedef int8_t Bytes8 __attribute__((vector_size(8)));
 typedef uint8_t Unsigned8 __attribute__((vector_size(8)));
 typedef int32_t Ints8 __attribute__((vector_size(32)));
 
-// Per register of a group of ten, its largest correlation above 0 and the first position
-// that has it, as key = correlation << 12 | (4095 - position), 0 when none is above 0. The
-// five words of a position group hold register k's four positions in bytes 4k..4k+3 (byte
-// i of a word is its bits 8i..8i+7); position group g holds positions 4g .. 4g + 3.
-KTR_HOT_KERNEL
-void bestOfRegisters(const uint64_t* words, int positionGroups, int32_t* key)
-{
-  // Per byte, the largest correlation above 0 and the first group that has it.
+// Per byte of a position group's five words, the largest correlation so far and the first
+// group that has it.
+struct Best {
   Bytes32 top0 = {}, at0 = {};
   Bytes8 top1 = {}, at1 = {};
-  for (int g = 0; g < positionGroups; ++g) {
-    Bytes32 b0;
-    Bytes8 b1;
-    std::memcpy(&b0, words + 5 * g, sizeof b0);
-    std::memcpy(&b1, words + 5 * g + 4, sizeof b1);
-    const Bytes32 larger0 = b0 > top0;
-    const Bytes8 larger1 = b1 > top1;
-    const int8_t index = static_cast<int8_t>(g);
-    top0 = larger0 ? b0 : top0;
-    at0 = larger0 ? Bytes32{} + index : at0;
-    top1 = larger1 ? b1 : top1;
-    at1 = larger1 ? Bytes8{} + index : at1;
-  }
+};
+
+__attribute__((always_inline)) inline void takeGroup(Best& b, const uint64_t* words, int8_t index)
+{
+  Bytes32 w0;
+  Bytes8 w1;
+  std::memcpy(&w0, words, sizeof w0);
+  std::memcpy(&w1, words + 4, sizeof w1);
+  const Bytes32 larger0 = w0 > b.top0;
+  const Bytes8 larger1 = w1 > b.top1;
+  b.top0 = larger0 ? w0 : b.top0;
+  b.at0 = larger0 ? Bytes32{} + index : b.at0;
+  b.top1 = larger1 ? w1 : b.top1;
+  b.at1 = larger1 ? Bytes8{} + index : b.at1;
+}
+
+// Among a register's four places the largest key: the largest correlation, then the first
+// position.
+__attribute__((always_inline)) inline void keysOf(const Best& b, int32_t* key)
+{
   int8_t top[40];
   uint8_t at[40];
-  std::memcpy(top, &top0, 32);
-  std::memcpy(top + 32, &top1, 8);
-  std::memcpy(at, &at0, 32);
-  std::memcpy(at + 32, &at1, 8);
-  // Among a register's four places the largest key: the largest correlation, then the
-  // first position.
+  std::memcpy(top, &b.top0, 32);
+  std::memcpy(top + 32, &b.top1, 8);
+  std::memcpy(at, &b.at0, 32);
+  std::memcpy(at + 32, &b.at1, 8);
   const Ints8 place = {0, 1, 2, 3, 0, 1, 2, 3};
   const Ints8 swapPairs = {1, 0, 3, 2, 5, 4, 7, 6}, swapHalves = {2, 3, 0, 1, 6, 7, 4, 5};
   for (int chunk = 0; chunk < 5; ++chunk) {
@@ -93,6 +93,31 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int32_t* key)
     key[2 * chunk] = k[0];
     key[2 * chunk + 1] = k[4];
   }
+}
+
+// Per register of one or two groups of ten (the second's words following the first's), its
+// largest correlation above 0 and the first position that has it, as key = correlation
+// << 12 | (4095 - position), 0 when none is above 0. The five words of a position group
+// hold register k's four positions in bytes 4k..4k+3 (byte i of a word is its bits
+// 8i..8i+7); position group g holds positions 4g .. 4g + 3. Two groups side by side keep
+// two independent chains in flight.
+KTR_HOT_KERNEL
+void bestOfRegisters(const uint64_t* words, int positionGroups, int groups, int32_t* key)
+{
+  Best first, second;
+  if (groups == 2) {
+    const uint64_t* next = words + 5 * positionGroups;
+    for (int g = 0; g < positionGroups; ++g) {
+      takeGroup(first, words + 5 * g, static_cast<int8_t>(g));
+      takeGroup(second, next + 5 * g, static_cast<int8_t>(g));
+    }
+    keysOf(first, key);
+    keysOf(second, key + 10);
+    return;
+  }
+  for (int g = 0; g < positionGroups; ++g)
+    takeGroup(first, words + 5 * g, static_cast<int8_t>(g));
+  keysOf(first, key);
 }
 
 // Sum of the T largest of 40 bytes: the T-th largest t, found bit by bit as the largest
@@ -217,14 +242,15 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const int shiftR = in.shiftR;
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
-  for (int rg = 0; rg < groups; ++rg) {
-    const int inGroup = std::min(10, in.Z - 10 * rg);
+  for (int rg = 0; rg < groups; rg += 2) {
+    const int pair = std::min(2, groups - rg);
+    const int inPair = std::min(10 * pair, in.Z - 10 * rg);
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
     // The first position in scan order of the largest correlation; none above 0 leaves
     // position 0 (group g = b A + a holds positions 4g .. 4g + 3 of the row-major order).
-    int32_t keys[10];
-    bestOfRegisters(words, positionGroups, keys);
-    for (int k = 0; k < inGroup; ++k) {
+    int32_t keys[20];
+    bestOfRegisters(words, positionGroups, pair, keys);
+    for (int k = 0; k < inPair; ++k) {
       const int key = keys[k];
       const int best = key >> 12;
       const int bestPos = best > 0 ? 4095 - (key & 4095) : 0;
