@@ -584,46 +584,65 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positi
   for (int grp = 0; grp < groups; ++grp) {
     uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
     const uint32_t* group = codes + static_cast<size_t>(grp) * kMaxQuads * 10;
-    for (int k = 0; k < 10; ++k) {
-      __m256i acc[NB];
+    // Registers k and k + 1 side by side: their bytes of one position group are stored as
+    // one 8-byte word.
+    for (int k = 0; k < 10; k += 2) {
+      __m256i acc[NB], next[NB];
       for (int b = 0; b < NB; ++b)
-        acc[b] = _mm256_sub_epi32(_mm256_setzero_si256(), offset[b]);
+        next[b] = acc[b] = _mm256_sub_epi32(_mm256_setzero_si256(), offset[b]);
       for (int m = 0; m < quadCount; ++m) {
         const __m256i r = _mm256_set1_epi32(static_cast<int>(group[10 * m + k]));
-        for (int b = 0; b < NB; ++b)
+        const __m256i r1 = _mm256_set1_epi32(static_cast<int>(group[10 * m + k + 1]));
+        for (int b = 0; b < NB; ++b) {
           dotAdd(acc[b], r, quads + (block0 + b) * quadCount + m);
+          dotAdd(next[b], r1, quads + (block0 + b) * quadCount + m);
+        }
       }
       // Two blocks at a time the exact sums (they fit 16 bits) are packed and rounded at 16
-      // bits as the AVX2 kernel does; the packing leaves the four position groups in the
-      // order g0, g0 + 2, g0 + 1, g0 + 3.
+      // bits as the AVX2 kernel does; the packing leaves, per register, the four position
+      // groups in the order g0, g0 + 2, g0 + 1, g0 + 3.
       int b = 0;
       for (; b + 1 < NB; b += 2) {
-        __m256i v = _mm256_packs_epi32(acc[b], acc[b + 1]);
-        v = s > 0 ? _mm256_mulhrs_epi16(v, keep16[b / 2]) : _mm256_and_si256(v, keep16[b / 2]);
-        const __m128i bytes =
-            _mm_max_epi8(_mm_packs_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)), floor);
+        __m256i v = _mm256_packs_epi32(acc[b], acc[b + 1]), v1 = _mm256_packs_epi32(next[b], next[b + 1]);
+        if (s > 0) {
+          v = _mm256_mulhrs_epi16(v, keep16[b / 2]);
+          v1 = _mm256_mulhrs_epi16(v1, keep16[b / 2]);
+        } else {
+          v = _mm256_and_si256(v, keep16[b / 2]);
+          v1 = _mm256_and_si256(v1, keep16[b / 2]);
+        }
+        // Low lane k: g0, g0 + 2, k + 1: g0, g0 + 2; high lane the same for g0 + 1, g0 + 3;
+        // then the two registers' words of each group side by side.
+        __m256i bytes = _mm256_max_epi8(_mm256_packs_epi16(v, v1), _mm256_set1_epi8(-127));
+        bytes = _mm256_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
         const int g0 = 2 * (block0 + b);
         uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
-        alignas(16) uint32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), bytes);
-        std::memcpy(dst, &lanes[0], 4);
-        std::memcpy(dst + 40, &lanes[2], 4);
-        if (g0 + 2 < positionGroups)
-          std::memcpy(dst + 80, &lanes[1], 4);
-        if (g0 + 3 < positionGroups)
-          std::memcpy(dst + 120, &lanes[3], 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 40), high);
+        if (g0 + 2 < positionGroups) {
+          const uint64_t w = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
+          std::memcpy(dst + 80, &w, 8);
+        }
+        if (g0 + 3 < positionGroups) {
+          const uint64_t w = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
+          std::memcpy(dst + 120, &w, 8);
+        }
       }
       for (; b < NB; ++b) {
-        __m256i v = _mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift);
-        v = _mm256_and_si256(v, keep[b]);
-        __m128i bytes = _mm_max_epi8(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v), floor);
+        const __m256i v = _mm256_and_si256(_mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift), keep[b]);
+        const __m256i v1 = _mm256_and_si256(_mm256_sra_epi32(_mm256_add_epi32(next[b], half), shift), keep[b]);
+        // Per register g0, g0 + 1; then the registers' words of each group side by side.
+        const __m128i bytes = _mm_max_epi8(
+            _mm_unpacklo_epi32(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v),
+                               _mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v1)),
+            floor);
         const int g0 = 2 * (block0 + b);
         uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
-        const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-        std::memcpy(dst, &first, 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), bytes);
         if (g0 + 1 < positionGroups) {
-          const uint32_t second = static_cast<uint32_t>(_mm_extract_epi32(bytes, 1));
-          std::memcpy(dst + 40, &second, 4);
+          const uint64_t w = static_cast<uint64_t>(_mm_extract_epi64(bytes, 1));
+          std::memcpy(dst + 40, &w, 8);
         }
       }
     }
