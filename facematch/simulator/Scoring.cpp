@@ -5,6 +5,9 @@
 #include "facematch/simulator/SimulatorState.h"
 
 #include <algorithm>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <bit>
 #include <cstring>
 
@@ -120,10 +123,9 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int groups, int3
   keysOf(first, key);
 }
 
-// Sum of the T largest of 40 bytes: the T-th largest t, found bit by bit as the largest
-// value that T bytes reach, then every byte above t and t for the rest.
-KTR_HOT_KERNEL
-uint32_t sumOfLargest(const uint8_t* row, int T)
+// Sum of the T largest of 40 bytes. The T-th largest t is found bit by bit as the largest
+// value that T bytes reach; then the sum is T t plus every byte's excess over t.
+uint32_t sumOfLargestPortable(const uint8_t* row, int T)
 {
   int t = 0;
   for (int bit = 128; bit; bit >>= 1) {
@@ -134,17 +136,67 @@ uint32_t sumOfLargest(const uint8_t* row, int T)
     if (reach >= T)
       t = candidate;
   }
-  uint32_t sum = 0;
-  int above = 0;
-  for (int i = 0; i < 40; ++i) {
-    const bool over = row[i] > t;
-    sum += over ? row[i] : 0;
-    above += over;
-  }
-  return sum + static_cast<uint32_t>((T - above) * t);
+  uint32_t excess = 0;
+  for (int i = 0; i < 40; ++i)
+    excess += static_cast<uint32_t>(std::max(row[i] - t, 0));
+  return excess + static_cast<uint32_t>(T * t);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same with the 40 bytes in two registers: a byte reaches c where max(byte, c) is the
+// byte, and the excesses are saturating differences summed by the sum of absolute
+// differences.
+__attribute__((target("avx2,popcnt"))) uint32_t sumOfLargestAvx2(const uint8_t* row, int T)
+{
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+  const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 32));
+  int t = 0;
+  for (int bit = 128; bit; bit >>= 1) {
+    const int candidate = t | bit;
+    const __m256i c = _mm256_set1_epi8(static_cast<char>(candidate));
+    const uint32_t inA = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(a, c), a)));
+    const uint32_t inB = static_cast<uint32_t>(_mm_movemask_epi8(
+                             _mm_cmpeq_epi8(_mm_max_epu8(b, _mm256_castsi256_si128(c)), b))) & 0xFFu;
+    if (__builtin_popcount(inA) + __builtin_popcount(inB) >= T)
+      t = candidate;
+  }
+  const __m256i tv = _mm256_set1_epi8(static_cast<char>(t));
+  const __m256i sa = _mm256_sad_epu8(_mm256_subs_epu8(a, tv), _mm256_setzero_si256());
+  const __m128i sb = _mm_sad_epu8(_mm_subs_epu8(b, _mm256_castsi256_si128(tv)), _mm_setzero_si128());
+  const __m128i s2 = _mm_add_epi64(_mm_add_epi64(_mm256_castsi256_si128(sa), _mm256_extracti128_si256(sa, 1)), sb);
+  const uint64_t excess = static_cast<uint64_t>(_mm_cvtsi128_si64(s2)) +
+                          static_cast<uint64_t>(_mm_extract_epi64(s2, 1));
+  return static_cast<uint32_t>(excess) + static_cast<uint32_t>(T * t);
+}
+
+bool haveAvx2()
+{
+  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"));
+  return avx2;
+}
+
+uint32_t sumOfLargest(const uint8_t* row, int T)
+{
+  return haveAvx2() ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+}
+#else
+bool haveAvx2() { return false; }
+uint32_t sumOfLargest(const uint8_t* row, int T) { return sumOfLargestPortable(row, T); }
+#endif
+
 } // namespace
+
+bool KTR_sumOfLargest(const uint8_t* row, int T, bool vectorised, uint32_t* sum)
+{
+  if (vectorised && !haveAvx2())
+    return false;
+#if defined(__GNUC__) && defined(__x86_64__)
+  *sum = vectorised ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+#else
+  *sum = sumOfLargestPortable(row, T);
+#endif
+  return true;
+}
 
 void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
 {
