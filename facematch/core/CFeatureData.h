@@ -7,7 +7,13 @@
 class CFeatureData {
 public:
   CFeatureData() = default;
-  virtual ~CFeatureData() = default;
+  CFeatureData(const CFeatureData&) = default;
+  CFeatureData& operator=(const CFeatureData& other);
+  virtual ~CFeatureData();
+
+  // Moves on whenever the bytes of any feature change or a feature goes away: while it
+  // stands, a feature's address still shows the bytes it showed.
+  static uint64_t generation();
 
   // 3 for an empty or missing byte string, 5 when memory runs out (old content kept).
   int32_t setData(int32_t featureID, int32_t size, const uint8_t* bytes);

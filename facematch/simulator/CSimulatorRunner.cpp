@@ -124,6 +124,8 @@ int32_t CSimulatorRunner::release()
     return 1;
   std::vector<uint8_t>().swap(m_workBuffer);
   std::vector<uint8_t>().swap(m_stagedKey);
+  std::vector<uint64_t>().swap(m_packedWords);
+  std::vector<std::pair<const CFeatureData*, size_t>>().swap(m_stagedFeatures);
   m_stagedValid = false;
   m_ready = false;
   return 0;
@@ -205,25 +207,58 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
   loadFace(face);
   // What the staging writes depends on the features and their persons' places alone; the
   // same dictionary as last time is already in external RAM (no run writes that region).
-  std::vector<const uint8_t*> staged;
-  std::vector<uint8_t> key;
-  key.reserve(static_cast<size_t>(persons.size()) * static_cast<size_t>(featureSize + 4));
-  for (size_t q = 0; q < persons.size(); ++q) {
-    for (int32_t i = 0; i < persons[q]->getFeatureCount(); ++i) {
-      const CFeatureData* f = persons[q]->featureAt(i);
-      // A feature of another size (another model's, from an old blob) cannot be staged.
-      if (f->size() != featureSize)
-        continue;
-      KTR_check(staged.size() < 1000, "more than 1,000 registered features");
+  auto forEachStaged = [&](auto&& visit) {
+    int32_t count = 0;
+    for (size_t q = 0; q < persons.size(); ++q)
+      for (int32_t i = 0; i < persons[q]->getFeatureCount(); ++i) {
+        const CFeatureData* f = persons[q]->featureAt(i);
+        // A feature of another size (another model's, from an old blob) cannot be staged.
+        if (f->size() != featureSize)
+          continue;
+        KTR_check(count < 1000, "more than 1,000 registered features");
+        ++count;
+        visit(q, f);
+      }
+    return count;
+  };
+  // The features at the same addresses as last time, with no feature's bytes changed since,
+  // show the staged bytes; otherwise their bytes are held against the key.
+  const uint64_t generation = CFeatureData::generation();
+  std::vector<std::pair<const CFeatureData*, size_t>>& current = m_currentFeatures;
+  current.clear();
+  const int32_t Z = forEachStaged([&](size_t q, const CFeatureData* f) { current.emplace_back(f, q); });
+  bool same = m_stagedValid && generation == m_stagedGeneration && current == m_stagedFeatures;
+  if (m_stagedValid && !same) {
+    size_t at = 0;
+    same = true;
+    for (const auto& [f, q] : current) {
+      uint8_t place[4];
+      KTR_put32(place, static_cast<uint32_t>(q));
+      const size_t n = 4 + static_cast<size_t>(featureSize);
+      same = at + n <= m_stagedKey.size() &&
+             std::equal(place, place + 4, m_stagedKey.begin() + static_cast<long>(at)) &&
+             std::equal(f->data(), f->data() + featureSize, m_stagedKey.begin() + static_cast<long>(at + 4));
+      if (!same)
+        break;
+      at += n;
+    }
+    same = same && at == m_stagedKey.size();
+  }
+  if (same) {
+    m_stagedFeatures.swap(current);
+    m_stagedGeneration = generation;
+  } else {
+    std::vector<const uint8_t*> staged;
+    staged.reserve(static_cast<size_t>(Z));
+    std::vector<uint8_t> key;
+    key.reserve(static_cast<size_t>(Z) * static_cast<size_t>(featureSize + 4));
+    for (const auto& [f, q] : current) {
       staged.push_back(f->data());
       uint8_t place[4];
       KTR_put32(place, static_cast<uint32_t>(q));
       key.insert(key.end(), place, place + 4);
       key.insert(key.end(), f->data(), f->data() + f->size());
     }
-  }
-  const int32_t Z = static_cast<int32_t>(staged.size());
-  if (!m_stagedValid || key != m_stagedKey) {
     m_stagedValid = false;
     uint8_t* table = KTR_exramPlace(kRegisteredAddress);
     for (int32_t k = 0; k < Z; ++k) {
@@ -241,7 +276,8 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
       total += static_cast<size_t>((view.valueCount(p) * W + 3) / 4 * 4);
     }
     KTR_check(kRegisteredAddress + KTR_REGISTERED_CODES_OFFSET + total * 8 <= kScoresAddress, "packed codes too large");
-    std::vector<uint64_t> words(total, 0);
+    std::vector<uint64_t>& words = m_packedWords;
+    words.assign(total, 0);
     for (int32_t f = 0; f < Z; ++f) {
       const uint8_t* src = staged[static_cast<size_t>(f)] + 4;
       const int g = f / 10, shift = KTR_codeShift(f % 10);
@@ -263,6 +299,8 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
     for (size_t i = 0; i < total; ++i)
       KTR_put64(packed + 8 * i, words[i]);
     m_stagedKey.swap(key);
+    m_stagedFeatures.swap(current);
+    m_stagedGeneration = generation;
     m_stagedValid = true;
   }
   s.registers.setWord(KTR_REG_REGISTERED_COUNT, static_cast<uint32_t>(Z));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CSimulatorRunner {
@@ -39,4 +40,8 @@ private:
   // The features last staged in external RAM, each after its person's place.
   std::vector<uint8_t> m_stagedKey;
   bool m_stagedValid = false;
+  std::vector<uint64_t> m_packedWords; // kept for the next staging
+  // The staged features' addresses and places, and the feature generation they were seen at.
+  std::vector<std::pair<const CFeatureData*, size_t>> m_stagedFeatures, m_currentFeatures;
+  uint64_t m_stagedGeneration = 0;
 };

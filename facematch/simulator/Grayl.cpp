@@ -49,6 +49,13 @@ struct PatchMemo {
   bool valid = false;
   std::vector<uint64_t> key;
   std::vector<int8_t> q;
+  // What the same codes gave besides: the kernel's code blocks and terms (for kernel
+  // `prepared`, -1 when none) and the square-sum words.
+  int prepared = -1;
+  std::vector<int8_t> blocks;
+  std::vector<int16_t> offset, keep;
+  std::vector<int32_t> offset32, keep32;
+  std::vector<uint64_t> squares;
 };
 
 // Decoded registers and counters of the patch in progress.
@@ -81,6 +88,8 @@ struct Memories {
   alignas(32) int8_t quads[kMaxPadded / 8 * kMaxQuads * 32] = {};
   alignas(32) int32_t offset32[kMaxPadded] = {};
   alignas(32) int32_t keep32[kMaxPadded] = {};
+  uint64_t squares[7 * 15] = {}; // the square-sum words last formed
+  int squareCount = 0;           // how many, 0 when none this patch
 };
 
 KTR_GraylState g_state;
@@ -352,6 +361,36 @@ void preparePairs(int kernel)
   }
 }
 
+// Bytes of the kernel's code blocks for the patch in progress.
+size_t preparedBytes(int kernel)
+{
+  const Context& c = g_ctx;
+  return kernel == 2 ? static_cast<size_t>(c.Ppad / 8 * ((c.g.K + 3) / 4) * 32)
+                     : static_cast<size_t>(c.Ppad / 16 * ((c.g.K + 1) / 2) * 32);
+}
+
+int8_t* preparedBlocks(int kernel) { return kernel == 2 ? g_mem->quads : g_mem->pairs; }
+
+void rememberPrepared(PatchMemo& m, int kernel)
+{
+  const size_t n = static_cast<size_t>(g_ctx.Ppad);
+  m.prepared = kernel;
+  m.blocks.assign(preparedBlocks(kernel), preparedBlocks(kernel) + preparedBytes(kernel));
+  m.offset.assign(g_mem->offset, g_mem->offset + n);
+  m.keep.assign(g_mem->keep, g_mem->keep + n);
+  m.offset32.assign(g_mem->offset32, g_mem->offset32 + n);
+  m.keep32.assign(g_mem->keep32, g_mem->keep32 + n);
+}
+
+void restorePrepared(const PatchMemo& m)
+{
+  std::copy(m.blocks.begin(), m.blocks.end(), preparedBlocks(m.prepared));
+  std::copy(m.offset.begin(), m.offset.end(), g_mem->offset);
+  std::copy(m.keep.begin(), m.keep.end(), g_mem->keep);
+  std::copy(m.offset32.begin(), m.offset32.end(), g_mem->offset32);
+  std::copy(m.keep32.begin(), m.keep32.end(), g_mem->keep32);
+}
+
 // Register code k of vector word n, plus 32: 0..63 for -32..31.
 inline uint8_t registerCode(uint64_t word, int k) { return static_cast<uint8_t>(((word >> (6 * k)) & 63u) ^ 32u); }
 
@@ -504,6 +543,15 @@ __attribute__((target("avx2"))) void correlateAvx2(const uint64_t* vectors, int 
     correlateBlocksAvx2<1>(codes.data(), pairCount, b, positionGroups, s, groupBytes, groups, out);
 }
 
+// acc += the 8-bit dot products of r (unsigned) and *quads (signed). Through the intrinsic
+// GCC 12 copies every accumulator of the loop twice per instruction; the instruction itself
+// adds in place.
+__attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) inline void dotAdd(__m256i& acc, __m256i r,
+                                                                             const __m256i* quads)
+{
+  asm("vpdpbusd %2, %1, %0" : "+v"(acc) : "v"(r), "m"(*quads));
+}
+
 // K <= kMaxK16 with 8-bit dot-product instructions: eight positions of one register per
 // vector, four codes per instruction (unsigned register code + 32 times signed projection
 // code, summed into 32 bits), the +32 taken off through the position's offset; then the
@@ -520,58 +568,81 @@ correlateBlocksVnni(const uint32_t* codes, int quadCount, int block0, int positi
     offset[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->offset32 + at));
     keep[b] = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_mem->keep32 + at));
   }
-  // The keep masks of block pairs at 16 bits, in the packed order.
+  // The keep masks of block pairs at 16 bits, in the packed order. With s > 0 the rounding
+  // (v + 2^(s-1)) >> s is the rounded high half of v x 2^(15-s), and a multiplier of 0
+  // clears a position: one multiply does both.
   __m256i keep16[NB / 2 > 0 ? NB / 2 : 1];
-  for (int b = 0; b + 1 < NB; b += 2)
+  const __m256i scale = _mm256_set1_epi16(static_cast<int16_t>(s > 0 ? 1 << (15 - s) : 0));
+  for (int b = 0; b + 1 < NB; b += 2) {
     keep16[b / 2] = _mm256_packs_epi32(keep[b], keep[b + 1]);
-  const __m128i shift = _mm_cvtsi32_si128(s), shiftLess = _mm_cvtsi32_si128(s > 0 ? s - 1 : 0);
-  const __m256i one = _mm256_set1_epi16(s > 0 ? 1 : 0);
+    if (s > 0)
+      keep16[b / 2] = _mm256_and_si256(keep16[b / 2], scale);
+  }
+  const __m128i shift = _mm_cvtsi32_si128(s);
   const __m256i half = _mm256_set1_epi32(s > 0 ? 1 << (s - 1) : 0);
   const __m128i floor = _mm_set1_epi8(-127);
   for (int grp = 0; grp < groups; ++grp) {
     uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
     const uint32_t* group = codes + static_cast<size_t>(grp) * kMaxQuads * 10;
-    for (int k = 0; k < 10; ++k) {
-      __m256i acc[NB];
+    // Registers k and k + 1 side by side: their bytes of one position group are stored as
+    // one 8-byte word.
+    for (int k = 0; k < 10; k += 2) {
+      __m256i acc[NB], next[NB];
       for (int b = 0; b < NB; ++b)
-        acc[b] = _mm256_sub_epi32(_mm256_setzero_si256(), offset[b]);
+        next[b] = acc[b] = _mm256_sub_epi32(_mm256_setzero_si256(), offset[b]);
       for (int m = 0; m < quadCount; ++m) {
         const __m256i r = _mm256_set1_epi32(static_cast<int>(group[10 * m + k]));
-        for (int b = 0; b < NB; ++b)
-          acc[b] = _mm256_dpbusd_epi32(acc[b], r, _mm256_load_si256(quads + (block0 + b) * quadCount + m));
+        const __m256i r1 = _mm256_set1_epi32(static_cast<int>(group[10 * m + k + 1]));
+        for (int b = 0; b < NB; ++b) {
+          dotAdd(acc[b], r, quads + (block0 + b) * quadCount + m);
+          dotAdd(next[b], r1, quads + (block0 + b) * quadCount + m);
+        }
       }
       // Two blocks at a time the exact sums (they fit 16 bits) are packed and rounded at 16
-      // bits as the AVX2 kernel does; the packing leaves the four position groups in the
-      // order g0, g0 + 2, g0 + 1, g0 + 3.
+      // bits as the AVX2 kernel does; the packing leaves, per register, the four position
+      // groups in the order g0, g0 + 2, g0 + 1, g0 + 3.
       int b = 0;
       for (; b + 1 < NB; b += 2) {
-        __m256i v = _mm256_packs_epi32(acc[b], acc[b + 1]);
-        v = _mm256_add_epi16(_mm256_sra_epi16(v, shift), _mm256_and_si256(_mm256_sra_epi16(v, shiftLess), one));
-        v = _mm256_and_si256(v, keep16[b / 2]);
-        const __m128i bytes =
-            _mm_max_epi8(_mm_packs_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)), floor);
+        __m256i v = _mm256_packs_epi32(acc[b], acc[b + 1]), v1 = _mm256_packs_epi32(next[b], next[b + 1]);
+        if (s > 0) {
+          v = _mm256_mulhrs_epi16(v, keep16[b / 2]);
+          v1 = _mm256_mulhrs_epi16(v1, keep16[b / 2]);
+        } else {
+          v = _mm256_and_si256(v, keep16[b / 2]);
+          v1 = _mm256_and_si256(v1, keep16[b / 2]);
+        }
+        // Low lane k: g0, g0 + 2, k + 1: g0, g0 + 2; high lane the same for g0 + 1, g0 + 3;
+        // then the two registers' words of each group side by side.
+        __m256i bytes = _mm256_max_epi8(_mm256_packs_epi16(v, v1), _mm256_set1_epi8(-127));
+        bytes = _mm256_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
         const int g0 = 2 * (block0 + b);
         uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
-        alignas(16) uint32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), bytes);
-        std::memcpy(dst, &lanes[0], 4);
-        std::memcpy(dst + 40, &lanes[2], 4);
-        if (g0 + 2 < positionGroups)
-          std::memcpy(dst + 80, &lanes[1], 4);
-        if (g0 + 3 < positionGroups)
-          std::memcpy(dst + 120, &lanes[3], 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 40), high);
+        if (g0 + 2 < positionGroups) {
+          const uint64_t w = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
+          std::memcpy(dst + 80, &w, 8);
+        }
+        if (g0 + 3 < positionGroups) {
+          const uint64_t w = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
+          std::memcpy(dst + 120, &w, 8);
+        }
       }
       for (; b < NB; ++b) {
-        __m256i v = _mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift);
-        v = _mm256_and_si256(v, keep[b]);
-        __m128i bytes = _mm_max_epi8(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v), floor);
+        const __m256i v = _mm256_and_si256(_mm256_sra_epi32(_mm256_add_epi32(acc[b], half), shift), keep[b]);
+        const __m256i v1 = _mm256_and_si256(_mm256_sra_epi32(_mm256_add_epi32(next[b], half), shift), keep[b]);
+        // Per register g0, g0 + 1; then the registers' words of each group side by side.
+        const __m128i bytes = _mm_max_epi8(
+            _mm_unpacklo_epi32(_mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v),
+                               _mm256_mask_cvtsepi32_epi8(_mm_setzero_si128(), 0xFF, v1)),
+            floor);
         const int g0 = 2 * (block0 + b);
         uint8_t* dst = o + static_cast<size_t>(g0) * 40 + 4 * static_cast<size_t>(k);
-        const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-        std::memcpy(dst, &first, 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), bytes);
         if (g0 + 1 < positionGroups) {
-          const uint32_t second = static_cast<uint32_t>(_mm_extract_epi32(bytes, 1));
-          std::memcpy(dst + 40, &second, 4);
+          const uint64_t w = static_cast<uint64_t>(_mm_extract_epi64(bytes, 1));
+          std::memcpy(dst + 40, &w, 8);
         }
       }
     }
@@ -701,8 +772,12 @@ void calculate()
       g_state.state = 0;
       return;
     }
-    if (c.g.K <= kMaxK16 && kernel() > 0)
-      preparePairs(kernel());
+    if (c.g.K <= kMaxK16 && kernel() > 0) {
+      if (c.memo && c.memo->prepared == kernel())
+        restorePrepared(*c.memo);
+      else
+        preparePairs(kernel());
+    }
     if (c.g10 == 0 || c.g1000 == 0) {
       // No registered features: nothing to correlate, the patch ends here.
       g_state.state = 0;
@@ -755,20 +830,27 @@ int transmit(uint64_t* out, int room, int* end)
   }
   // Square sums: one word per position group.
   KTR_check(room >= groupsPerPatch, "toAddress < KTR_SIM_XDP_BUF_WORD_SIZE_TO_GRAYL");
-  const int8_t* q = codesOf();
   int n = 0;
-  for (int b = 0; b < g.B; ++b)
-    for (int a = 0; a < g.A; ++a) {
-      uint64_t w = 0;
-      for (int j = 0; j < 4; ++j) {
-        const int p = b * c.rowPositions + 4 * a + j;
-        int32_t s = 0;
-        for (int k = 0; k < g.K; ++k)
-          s += int32_t(q[k * c.P + p]) * q[k * c.P + p];
-        w |= uint64_t(uint16_t(quantiseSmall(s, g.squareShift, 16))) << (16 * j);
+  if (c.memo && c.memo->squares.size() == static_cast<size_t>(groupsPerPatch)) {
+    n = groupsPerPatch;
+    std::copy(c.memo->squares.begin(), c.memo->squares.end(), out);
+  } else {
+    const int8_t* q = codesOf();
+    for (int b = 0; b < g.B; ++b)
+      for (int a = 0; a < g.A; ++a) {
+        uint64_t w = 0;
+        for (int j = 0; j < 4; ++j) {
+          const int p = b * c.rowPositions + 4 * a + j;
+          int32_t s = 0;
+          for (int k = 0; k < g.K; ++k)
+            s += int32_t(q[k * c.P + p]) * q[k * c.P + p];
+          w |= uint64_t(uint16_t(quantiseSmall(s, g.squareShift, 16))) << (16 * j);
+        }
+        out[n++] = w;
       }
-      out[n++] = w;
-    }
+  }
+  std::copy(out, out + n, g_mem->squares);
+  g_mem->squareCount = n;
   g_state.transmitMode = 0;
   g_state.coreMode = 0;
   g_state.state = 0;
@@ -945,6 +1027,7 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
                             odd};
   const bool cacheable = g_useMemo && mode == 1 && g_state.state == 0 && g_state.newPatch;
   g_ctx.memo = nullptr;
+  g_mem->squareCount = 0;
   const bool hit = cacheable && memo.valid && memo.key.size() == static_cast<size_t>(prefix + 3) &&
                    std::equal(head, head + 3, memo.key.begin()) &&
                    std::equal(input, input + prefix, memo.key.begin() + 3);
@@ -960,6 +1043,10 @@ void KTR_runGrayl(KTR_XdpTransferBuffer* in, KTR_XdpTransferBuffer* out)
     memo.key.assign(head, head + 3);
     memo.key.insert(memo.key.end(), input, input + prefix);
     memo.q.assign(g_mem->q, g_mem->q + static_cast<size_t>(g.K) * static_cast<size_t>(g_ctx.P));
+    memo.prepared = -1;
+    if (g.K <= kMaxK16 && kernel() > 0)
+      rememberPrepared(memo, kernel());
+    memo.squares.assign(g_mem->squares, g_mem->squares + g_mem->squareCount);
   }
   g_ctx.memo = nullptr;
 

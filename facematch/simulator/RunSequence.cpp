@@ -345,13 +345,22 @@ int KTR_featureMain(int, const char* const*)
   static std::vector<int32_t> persons;
   static std::vector<uint64_t> feature;
   feature.clear();
+  // The registers' classes in order of first use: every patch needs their score tables.
+  uint8_t distinct[256];
+  int distinctCount = 0;
   if (mode == 1) {
     scores.assign(static_cast<size_t>(std::max(Z, 1)) * 40, 0);
     classes.assign(static_cast<size_t>(std::max(Z, 1)), 0);
     persons.assign(static_cast<size_t>(std::max(Z, 0)), 0);
+    bool seen[256] = {};
     for (int k = 0; k < Z; ++k) {
       persons[static_cast<size_t>(k)] = KTR_getS32(table + 8 * k);
-      classes[static_cast<size_t>(k)] = table[8 * k + 4];
+      const uint8_t c = table[8 * k + 4];
+      classes[static_cast<size_t>(k)] = c;
+      if (!seen[c]) {
+        seen[c] = true;
+        distinct[distinctCount++] = c;
+      }
     }
   }
   const uint8_t* scale = KTR_modelSection(KTR_Model::kPatchScale);
@@ -392,6 +401,8 @@ int KTR_featureMain(int, const char* const*)
       in.Z = Z;
       in.patch = n;
       in.probeClass = rec.classCode;
+      in.distinctClasses = distinct;
+      in.distinctCount = distinctCount;
       KTR_scorePatch(in, classes.data(), scores);
     }
   }

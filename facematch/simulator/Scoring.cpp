@@ -5,6 +5,9 @@
 #include "facematch/simulator/SimulatorState.h"
 
 #include <algorithm>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <bit>
 #include <cstring>
 
@@ -46,37 +49,37 @@ typedef int8_t Bytes8 __attribute__((vector_size(8)));
 typedef uint8_t Unsigned8 __attribute__((vector_size(8)));
 typedef int32_t Ints8 __attribute__((vector_size(32)));
 
-// Per register of a group of ten, its largest correlation above 0 and the first position
-// that has it, as key = correlation << 12 | (4095 - position), 0 when none is above 0. The
-// five words of a position group hold register k's four positions in bytes 4k..4k+3 (byte
-// i of a word is its bits 8i..8i+7); position group g holds positions 4g .. 4g + 3.
-KTR_HOT_KERNEL
-void bestOfRegisters(const uint64_t* words, int positionGroups, int32_t* key)
-{
-  // Per byte, the largest correlation above 0 and the first group that has it.
+// Per byte of a position group's five words, the largest correlation so far and the first
+// group that has it.
+struct Best {
   Bytes32 top0 = {}, at0 = {};
   Bytes8 top1 = {}, at1 = {};
-  for (int g = 0; g < positionGroups; ++g) {
-    Bytes32 b0;
-    Bytes8 b1;
-    std::memcpy(&b0, words + 5 * g, sizeof b0);
-    std::memcpy(&b1, words + 5 * g + 4, sizeof b1);
-    const Bytes32 larger0 = b0 > top0;
-    const Bytes8 larger1 = b1 > top1;
-    const int8_t index = static_cast<int8_t>(g);
-    top0 = larger0 ? b0 : top0;
-    at0 = larger0 ? Bytes32{} + index : at0;
-    top1 = larger1 ? b1 : top1;
-    at1 = larger1 ? Bytes8{} + index : at1;
-  }
+};
+
+__attribute__((always_inline)) inline void takeGroup(Best& b, const uint64_t* words, int8_t index)
+{
+  Bytes32 w0;
+  Bytes8 w1;
+  std::memcpy(&w0, words, sizeof w0);
+  std::memcpy(&w1, words + 4, sizeof w1);
+  const Bytes32 larger0 = w0 > b.top0;
+  const Bytes8 larger1 = w1 > b.top1;
+  b.top0 = larger0 ? w0 : b.top0;
+  b.at0 = larger0 ? Bytes32{} + index : b.at0;
+  b.top1 = larger1 ? w1 : b.top1;
+  b.at1 = larger1 ? Bytes8{} + index : b.at1;
+}
+
+// Among a register's four places the largest key: the largest correlation, then the first
+// position.
+__attribute__((always_inline)) inline void keysOf(const Best& b, int32_t* key)
+{
   int8_t top[40];
   uint8_t at[40];
-  std::memcpy(top, &top0, 32);
-  std::memcpy(top + 32, &top1, 8);
-  std::memcpy(at, &at0, 32);
-  std::memcpy(at + 32, &at1, 8);
-  // Among a register's four places the largest key: the largest correlation, then the
-  // first position.
+  std::memcpy(top, &b.top0, 32);
+  std::memcpy(top + 32, &b.top1, 8);
+  std::memcpy(at, &b.at0, 32);
+  std::memcpy(at + 32, &b.at1, 8);
   const Ints8 place = {0, 1, 2, 3, 0, 1, 2, 3};
   const Ints8 swapPairs = {1, 0, 3, 2, 5, 4, 7, 6}, swapHalves = {2, 3, 0, 1, 6, 7, 4, 5};
   for (int chunk = 0; chunk < 5; ++chunk) {
@@ -95,7 +98,105 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int32_t* key)
   }
 }
 
+// Per register of one or two groups of ten (the second's words following the first's), its
+// largest correlation above 0 and the first position that has it, as key = correlation
+// << 12 | (4095 - position), 0 when none is above 0. The five words of a position group
+// hold register k's four positions in bytes 4k..4k+3 (byte i of a word is its bits
+// 8i..8i+7); position group g holds positions 4g .. 4g + 3. Two groups side by side keep
+// two independent chains in flight.
+KTR_HOT_KERNEL
+void bestOfRegisters(const uint64_t* words, int positionGroups, int groups, int32_t* key)
+{
+  Best first, second;
+  if (groups == 2) {
+    const uint64_t* next = words + 5 * positionGroups;
+    for (int g = 0; g < positionGroups; ++g) {
+      takeGroup(first, words + 5 * g, static_cast<int8_t>(g));
+      takeGroup(second, next + 5 * g, static_cast<int8_t>(g));
+    }
+    keysOf(first, key);
+    keysOf(second, key + 10);
+    return;
+  }
+  for (int g = 0; g < positionGroups; ++g)
+    takeGroup(first, words + 5 * g, static_cast<int8_t>(g));
+  keysOf(first, key);
+}
+
+// Sum of the T largest of 40 bytes. The T-th largest t is found bit by bit as the largest
+// value that T bytes reach; then the sum is T t plus every byte's excess over t.
+uint32_t sumOfLargestPortable(const uint8_t* row, int T)
+{
+  int t = 0;
+  for (int bit = 128; bit; bit >>= 1) {
+    const int candidate = t | bit;
+    int reach = 0;
+    for (int i = 0; i < 40; ++i)
+      reach += row[i] >= candidate;
+    if (reach >= T)
+      t = candidate;
+  }
+  uint32_t excess = 0;
+  for (int i = 0; i < 40; ++i)
+    excess += static_cast<uint32_t>(std::max(row[i] - t, 0));
+  return excess + static_cast<uint32_t>(T * t);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same with the 40 bytes in two registers: a byte reaches c where max(byte, c) is the
+// byte, and the excesses are saturating differences summed by the sum of absolute
+// differences.
+__attribute__((target("avx2,popcnt"))) uint32_t sumOfLargestAvx2(const uint8_t* row, int T)
+{
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+  const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 32));
+  int t = 0;
+  for (int bit = 128; bit; bit >>= 1) {
+    const int candidate = t | bit;
+    const __m256i c = _mm256_set1_epi8(static_cast<char>(candidate));
+    const uint32_t inA = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(a, c), a)));
+    const uint32_t inB = static_cast<uint32_t>(_mm_movemask_epi8(
+                             _mm_cmpeq_epi8(_mm_max_epu8(b, _mm256_castsi256_si128(c)), b))) & 0xFFu;
+    if (__builtin_popcount(inA) + __builtin_popcount(inB) >= T)
+      t = candidate;
+  }
+  const __m256i tv = _mm256_set1_epi8(static_cast<char>(t));
+  const __m256i sa = _mm256_sad_epu8(_mm256_subs_epu8(a, tv), _mm256_setzero_si256());
+  const __m128i sb = _mm_sad_epu8(_mm_subs_epu8(b, _mm256_castsi256_si128(tv)), _mm_setzero_si128());
+  const __m128i s2 = _mm_add_epi64(_mm_add_epi64(_mm256_castsi256_si128(sa), _mm256_extracti128_si256(sa, 1)), sb);
+  const uint64_t excess = static_cast<uint64_t>(_mm_cvtsi128_si64(s2)) +
+                          static_cast<uint64_t>(_mm_extract_epi64(s2, 1));
+  return static_cast<uint32_t>(excess) + static_cast<uint32_t>(T * t);
+}
+
+bool haveAvx2()
+{
+  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"));
+  return avx2;
+}
+
+uint32_t sumOfLargest(const uint8_t* row, int T)
+{
+  return haveAvx2() ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+}
+#else
+bool haveAvx2() { return false; }
+uint32_t sumOfLargest(const uint8_t* row, int T) { return sumOfLargestPortable(row, T); }
+#endif
+
 } // namespace
+
+bool KTR_sumOfLargest(const uint8_t* row, int T, bool vectorised, uint32_t* sum)
+{
+  if (vectorised && !haveAvx2())
+    return false;
+#if defined(__GNUC__) && defined(__x86_64__)
+  *sum = vectorised ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+#else
+  *sum = sumOfLargestPortable(row, T);
+#endif
+  return true;
+}
 
 void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
 {
@@ -137,8 +238,9 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
 {
   const int rowPositions = 4 * in.A;
   const int groups = (in.Z + 9) / 10;
-  // Reciprocal of each position's norm.
-  std::vector<uint32_t> recip(static_cast<size_t>(rowPositions * in.v), 0);
+  // Reciprocal of each position's norm (kept for the next patch).
+  static std::vector<uint32_t> recip;
+  recip.assign(static_cast<size_t>(rowPositions * in.v), 0);
   for (int b = 0; b < in.v; ++b)
     for (int a = 0; a < in.A; ++a) {
       const uint64_t w = in.squareSums[b * in.A + a];
@@ -179,22 +281,28 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     }
     return tableOfClass[registerClass] = t;
   };
-  for (int reg = 0; reg < in.Z; ++reg)
-    if (!tableOfClass[registerClasses[reg]])
-      makeTable(registerClasses[reg]);
+  if (in.distinctClasses) {
+    for (int i = 0; i < in.distinctCount; ++i)
+      makeTable(in.distinctClasses[i]);
+  } else {
+    for (int reg = 0; reg < in.Z; ++reg)
+      if (!tableOfClass[registerClasses[reg]])
+        makeTable(registerClasses[reg]);
+  }
   uint8_t* const out = scores.data() + in.patch;
   const uint32_t* const reciprocal = recip.data();
   const int shiftR = in.shiftR;
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
-  for (int rg = 0; rg < groups; ++rg) {
-    const int inGroup = std::min(10, in.Z - 10 * rg);
+  for (int rg = 0; rg < groups; rg += 2) {
+    const int pair = std::min(2, groups - rg);
+    const int inPair = std::min(10 * pair, in.Z - 10 * rg);
     const uint64_t* words = in.correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5;
     // The first position in scan order of the largest correlation; none above 0 leaves
     // position 0 (group g = b A + a holds positions 4g .. 4g + 3 of the row-major order).
-    int32_t keys[10];
-    bestOfRegisters(words, positionGroups, keys);
-    for (int k = 0; k < inGroup; ++k) {
+    int32_t keys[20];
+    bestOfRegisters(words, positionGroups, pair, keys);
+    for (int k = 0; k < inPair; ++k) {
       const int key = keys[k];
       const int best = key >> 12;
       const int bestPos = best > 0 ? 4095 - (key & 4095) : 0;
@@ -220,8 +328,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   // are worked out once, when a feature first needs them.
   struct Combination {
     int count = 0;
-    uint8_t entries[40][4] = {};
-    uint8_t length[40] = {};
+    uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
+
     uint8_t result[40][256] = {};
   };
   static std::vector<Combination> combinations;
@@ -238,13 +346,15 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
       const uint8_t* list = lists + 164 * rec[4];
       m.count = std::min<int>(list[0], 40);
       for (int l = 0; l < m.count; ++l) {
-        m.length[l] = 0;
+        int length = 0;
         for (int e = 0; e < 4; ++e) {
           const int p = list[4 + 4 * l + e];
           if (p == 255)
             break;
-          m.entries[l][m.length[l]++] = static_cast<uint8_t>(p % 40);
+          m.entries[l][length++] = static_cast<uint8_t>(p % 40);
         }
+        for (int e = length; e < 4; ++e)
+          m.entries[l][e] = 40;
         for (int total = 0; total < 256; ++total) {
           int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
           v = curves[256 * rec[6] + std::min(v, 255)];
@@ -254,7 +364,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     }
     return ofClass[registerClass] = &m;
   };
-  std::vector<int> counts(static_cast<size_t>(Z));
+  static std::vector<int> counts;
+  counts.assign(static_cast<size_t>(Z), 0);
   for (int k = 0; k < Z; ++k) {
     const Combination* m = ofClass[registerClasses[k]];
     if (!m)
@@ -262,11 +373,13 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     const int c = m->count;
     counts[static_cast<size_t>(k)] = c;
     uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
+    uint8_t padded[41];
+    std::copy(row, row + 40, padded);
+    padded[40] = 0;
     uint8_t combined[40] = {};
     for (int l = 0; l < c; ++l) {
-      int total = 0;
-      for (int e = 0; e < m->length[l]; ++e)
-        total += row[m->entries[l][e]];
+      const uint8_t* e = m->entries[l];
+      const int total = padded[e[0]] + padded[e[1]] + padded[e[2]] + padded[e[3]];
       combined[l] = m->result[l][std::min(total, 255)];
     }
     std::copy(combined, combined + 40, row);
@@ -276,7 +389,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   int largest = -1;
   for (int32_t p : personIndex)
     largest = std::max(largest, static_cast<int>(p));
-  std::vector<int> firstOf(static_cast<size_t>(largest + 1), -1);
+  static std::vector<int> firstOf;
+  firstOf.assign(static_cast<size_t>(largest + 1), -1);
   for (int k = 0; k < Z; ++k) {
     int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
     if (first < 0) {
@@ -295,13 +409,7 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
       similarity[p] = 0;
       continue;
     }
-    uint8_t row[40];
-    std::copy(scores.data() + static_cast<size_t>(first) * 40, scores.data() + static_cast<size_t>(first) * 40 + 40, row);
-    // The T largest in front, in any order: their sum is all the mean needs.
-    std::nth_element(row, row + (T - 1), row + 40, [](uint8_t a, uint8_t b) { return a > b; });
-    uint32_t sum = 0;
-    for (int i = 0; i < T; ++i)
-      sum += row[i];
-    similarity[p] = sum / static_cast<uint32_t>(T);
+    // The sum of the T largest is all the mean needs.
+    similarity[p] = sumOfLargest(scores.data() + static_cast<size_t>(first) * 40, T) / static_cast<uint32_t>(T);
   }
 }

@@ -15,6 +15,9 @@ struct KTR_PatchScoreInput {
   int h = 0, v = 0, A = 0, odd = 0, doubling = 0, shiftR = 17;
   int Z = 0;
   int patch = 0, probeClass = 0;
+  // The distinct classes among the registers, when the caller has them at hand.
+  const uint8_t* distinctClasses = nullptr;
+  int distinctCount = 0;
 };
 
 // Scores of every register for one patch, written to scores[k * 40 + patch].
@@ -22,3 +25,6 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
 // One similarity per person index; personIndex[k] is register k's person.
 void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
                        std::vector<uint8_t>& scores, uint32_t* similarity);
+// Sum of the T (1..40) largest of 40 bytes, portable or on AVX2; false when this processor
+// lacks the vectorised form.
+bool KTR_sumOfLargest(const uint8_t* row, int T, bool vectorised, uint32_t* sum);

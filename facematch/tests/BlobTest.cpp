@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -194,6 +197,32 @@ TEST(Blob, TooManyFeaturesKeepsFirstPersonAndEmptyBlobLoads)
   PersonList none;
   EXPECT_EQ(read(kBlobSize, empty.data(), none), 0);
   EXPECT_TRUE(none.empty());
+}
+
+
+// The staging of a dictionary trusts feature addresses while the generation stands still.
+TEST(FeatureData, GenerationMovesWhenBytesChangeOrAFeatureGoes)
+{
+  const uint8_t a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
+  auto kept = std::make_unique<CFeatureData>();
+  ASSERT_EQ(kept->setData(0, 3, a), 0);
+  CFeatureData other;
+  ASSERT_EQ(other.setData(1, 3, b), 0);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"bytes set", [&] { EXPECT_EQ(kept->setData(0, 3, b), 0); }},
+      {"assigned", [&] { *kept = other; }},
+      {"destroyed", [&] { kept.reset(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const uint64_t before = CFeatureData::generation();
+    change();
+    EXPECT_NE(CFeatureData::generation(), before) << name;
+  }
+  const uint64_t before = CFeatureData::generation();
+  const CFeatureData copy = other;
+  EXPECT_EQ(std::memcmp(copy.data(), b, 3), 0);
+  EXPECT_EQ(other.setData(1, 0, a), 3); // refused: the bytes stay
+  EXPECT_EQ(CFeatureData::generation(), before) << "reading, copying and a refused set change nothing";
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "facematch/simulator/ConfigTables.h"
 #include "facematch/simulator/KTR_Common.h"
 #include "facematch/simulator/Ravv.h"
+#include "facematch/simulator/Scoring.h"
 #include "facematch/simulator/SculpInput.h"
 #include "facematch/simulator/XdpTransferBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -269,6 +273,40 @@ TEST(Alignment, VoteTransformAndCentroid)
   const KTR_Centroid d = KTR_landmarkCentroid(map.data(), 33, 1, 0, 0, 16, 4, 4, 11, 11);
   EXPECT_EQ(d.point.x, 11);
   EXPECT_EQ(d.point.y, 8);
+}
+
+// The mean of the best combined scores sums the T largest of a person's 40: both forms
+// against a sort, on rows with ties around the T-th largest and at the ends of the range.
+TEST(CombinedScores, SumOfTheLargestAgreesWithASort)
+{
+  uint32_t seed = 5;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::vector<std::pair<const char*, std::function<uint8_t(int)>>> rows = {
+      {"spread", [&](int) { return static_cast<uint8_t>(next(256)); }},
+      {"few values", [&](int) { return static_cast<uint8_t>(100 + 20 * next(3)); }},
+      {"all 255", [](int) { return uint8_t(255); }},
+      {"all 0", [](int) { return uint8_t(0); }},
+      {"one high", [](int i) { return static_cast<uint8_t>(i == 37 ? 255 : 1); }},
+      {"rising", [](int i) { return static_cast<uint8_t>(6 * i); }},
+  };
+  for (const auto& [name, value] : rows)
+    for (int T : {1, 2, 5, 13, 39, 40}) {
+      uint8_t row[40];
+      for (int i = 0; i < 40; ++i)
+        row[i] = value(i);
+      std::vector<int> sorted(row, row + 40);
+      std::sort(sorted.rbegin(), sorted.rend());
+      const uint32_t expected = static_cast<uint32_t>(std::accumulate(sorted.begin(), sorted.begin() + T, 0));
+      for (bool vectorised : {false, true}) {
+        uint32_t sum = 0;
+        if (!KTR_sumOfLargest(row, T, vectorised, &sum))
+          continue; // not on this processor
+        EXPECT_EQ(sum, expected) << name << " T " << T << (vectorised ? " vectorised" : " portable");
+      }
+    }
 }
 
 } // namespace

@@ -125,6 +125,16 @@ TEST_F(RealFaces, ResultsDoNotDependOnEarlierCalls)
            int32_t score = 0;
            EXPECT_EQ(MNLcalcSimilarityOfPersonalID(&f, 7, &score), MNL_OK);
          }},
+        // The rebuilt dictionary's features may take the freed places of the others.
+        {"the query against the same features in reverse order",
+         [&] {
+           clearDictionary();
+           registerAll(std::vector<std::vector<uint8_t>>(features.rbegin(), features.rend()), 1);
+           MNLfaceImage f{96, 120, 1, 96, 1, query.data()};
+           std::vector<tagMNLsimilarity> out(n);
+           int32_t count = 0;
+           EXPECT_EQ(MNLcalcSimilarity(&f, static_cast<int32_t>(n), out.data(), &count), MNL_OK);
+         }},
         {"the query against 1,000 features",
          [&] {
            clearDictionary();
