@@ -10,6 +10,7 @@
 #endif
 #include <bit>
 #include <cstring>
+#include <memory>
 
 static_assert(std::endian::native == std::endian::little, "correlation bytes are read in memory order");
 
@@ -260,26 +261,51 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCurves);
   const uint8_t* secondWeights = KTR_modelSection(KTR_Model::kSecondWeights);
   // A register's patch score depends only on its normalised score S (0..255) and on the
-  // selection record its class picks, so each record's 256 scores are worked out once per
-  // patch, when a register first needs them.
+  // selection record its class picks, so each record's 256 scores are worked out when a
+  // register first needs them, and kept for later runs as long as every model byte they
+  // come from (two weights, an offset, a curve) is the same.
   const uint8_t* selection = KTR_modelSection(KTR_Model::kPatchSelection) + 4;
-  static std::vector<uint8_t> tables(256 * 256);
-  uint8_t made[256] = {};
+  struct Table {
+    bool valid = false;
+    uint16_t first = 0, second = 0;
+    uint8_t offset = 0;
+    uint8_t curve[256] = {};
+    uint8_t score[256] = {};
+  };
+  static std::vector<std::unique_ptr<Table>> kept; // 256 per patch, by record index
+  if (kept.size() < 256 * static_cast<size_t>(in.patch + 1))
+    kept.resize(256 * static_cast<size_t>(in.patch + 1));
   const uint8_t* tableOfClass[256] = {};
   auto makeTable = [&](int registerClass) -> const uint8_t* {
     const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClass);
     const size_t index = static_cast<size_t>((rec - selection) / 8);
-    uint8_t* t = tables.data() + 256 * index;
-    if (!made[index]) {
-      made[index] = 1;
+    std::unique_ptr<Table>& slot = kept[256 * static_cast<size_t>(in.patch) + index];
+    if (!slot)
+      slot = std::make_unique<Table>();
+    Table& t = *slot;
+    const uint16_t first = KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch);
+    const uint16_t second = KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch);
+    const uint8_t offset = offsets[40 * rec[5] + in.patch];
+    const uint8_t* curve = curves + 256 * rec[6];
+    // A curve that the device memory ends inside is read only where the scores reach.
+    const auto& exram = KTR_state().exram;
+    const bool whole = curve + 256 <= exram.data() + exram.size();
+    if (!whole || !t.valid || t.first != first || t.second != second || t.offset != offset ||
+        std::memcmp(t.curve, curve, 256) != 0) {
+      t.valid = whole;
+      t.first = first;
+      t.second = second;
+      t.offset = offset;
+      if (whole)
+        std::memcpy(t.curve, curve, 256);
       for (int S = 0; S < 256; ++S) {
-        int E = weighted(KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch), S);
-        E = std::max(0, E + static_cast<int8_t>(offsets[40 * rec[5] + in.patch]));
-        E = curves[256 * rec[6] + std::min(E, 255)];
-        t[S] = static_cast<uint8_t>(weighted(KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch), E));
+        int E = weighted(first, S);
+        E = std::max(0, E + static_cast<int8_t>(offset));
+        E = curve[std::min(E, 255)];
+        t.score[S] = static_cast<uint8_t>(weighted(second, E));
       }
     }
-    return tableOfClass[registerClass] = t;
+    return tableOfClass[registerClass] = t.score;
   };
   if (in.distinctClasses) {
     for (int i = 0; i < in.distinctCount; ++i)

@@ -5,6 +5,8 @@
 #include "facematch/simulator/ConfigTables.h"
 #include "facematch/simulator/Grayl.h"
 #include "facematch/simulator/KTR_Common.h"
+#include "facematch/simulator/ModelLayout.h"
+#include "facematch/simulator/Scoring.h"
 #include "facematch/simulator/SimulatorState.h"
 #include "facematch/simulator/StageDrivers.h"
 
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,3 +338,56 @@ TEST(GraylBlock, CorrelationKernelsAndWordByWordFeedingAgree)
 }
 
 } // namespace
+
+// Patch score tables are kept from run to run; a changed curve or weight in the model must
+// show in the next run's scores.
+TEST_F(Device, PatchScoresFollowChangedModelBytes)
+{
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kPatchSelection);
+  uint8_t* curves = KTR_modelSection(KTR_Model::kCurves);
+  uint8_t* second = KTR_modelSection(KTR_Model::kSecondWeights);
+  const int records = std::max<int>(selection[0], 1);
+  std::vector<std::pair<uint8_t*, uint8_t>> saved;
+  auto set = [&](uint8_t* p, uint8_t v) {
+    saved.emplace_back(p, *p);
+    *p = v;
+  };
+  // Every record's second weight 256 (the curve value passes unchanged) and its curve flat.
+  auto flatCurves = [&](uint8_t value) {
+    for (int i = 0; i < records; ++i)
+      for (int e = 0; e < 256; ++e)
+        set(curves + 256 * selection[4 + 8 * i + 6] + e, value);
+  };
+  auto secondWeight = [&](int weight) {
+    for (int i = 0; i < records; ++i) {
+      uint8_t* w = second + 80 * selection[4 + 8 * i + 7];
+      set(w, static_cast<uint8_t>(weight));
+      set(w + 1, static_cast<uint8_t>(weight >> 8));
+    }
+  };
+  const uint64_t correlations[5] = {0x0102030405060708ull, 0, 0, 0, 0};
+  const uint64_t squareSums[1] = {0x0040004000400040ull};
+  const uint8_t classes[1] = {0};
+  KTR_PatchScoreInput in;
+  in.correlations = correlations;
+  in.squareSums = squareSums;
+  in.h = 4;
+  in.v = 1;
+  in.A = 1;
+  in.Z = 1;
+  auto score = [&] {
+    std::vector<uint8_t> scores(40, 0);
+    KTR_scorePatch(in, classes, scores);
+    return static_cast<int>(scores[0]);
+  };
+  const struct {
+    int curve, weight, expected;
+  } steps[] = {{90, 256, 90}, {90, 256, 90}, {200, 256, 200}, {200, 128, 100}, {17, 128, 8}};
+  for (const auto& step : steps) {
+    flatCurves(static_cast<uint8_t>(step.curve));
+    secondWeight(step.weight);
+    EXPECT_EQ(score(), step.expected) << "curve " << step.curve << " weight " << step.weight;
+  }
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    *it->first = it->second;
+}
