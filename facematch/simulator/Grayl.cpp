@@ -325,31 +325,27 @@ int kernel();
 void preparePairs(int kernel)
 {
   Context& c = g_ctx;
-  const int K = c.g.K, P = c.P, Ppad = c.Ppad, pairCount = (K + 1) / 2;
+  const int K = c.g.K, P = c.P, Ppad = c.Ppad;
   const int8_t* q = codesOf();
-  for (int b = 0; kernel == 1 && b < Ppad / 16; ++b)
-    for (int m = 0; m < pairCount; ++m) {
-      int8_t* dst = g_mem->pairs + (b * pairCount + m) * 32;
-      for (int l = 0; l < 16; ++l) {
-        const int p = 16 * b + l;
-        for (int e = 0; e < 2; ++e) {
-          const int n = 2 * m + e;
-          dst[2 * l + e] = p < P && n < K ? q[n * P + p] : 0;
+  // Blocks of `lanes` positions, each position's `width` consecutive codes side by side.
+  auto interleave = [&](int8_t* out, int lanes, int width) {
+    const int groups = (K + width - 1) / width;
+    for (int b = 0; b < Ppad / lanes; ++b)
+      for (int m = 0; m < groups; ++m) {
+        int8_t* dst = out + (b * groups + m) * 32;
+        for (int l = 0; l < lanes; ++l) {
+          const int p = lanes * b + l;
+          for (int e = 0; e < width; ++e) {
+            const int n = width * m + e;
+            dst[width * l + e] = p < P && n < K ? q[n * P + p] : 0;
+          }
         }
       }
-    }
-  const int quadCount = (K + 3) / 4;
-  for (int b = 0; kernel == 2 && b < Ppad / 8; ++b)
-    for (int m = 0; m < quadCount; ++m) {
-      int8_t* dst = g_mem->quads + (b * quadCount + m) * 32;
-      for (int l = 0; l < 8; ++l) {
-        const int p = 8 * b + l;
-        for (int e = 0; e < 4; ++e) {
-          const int n = 4 * m + e;
-          dst[4 * l + e] = p < P && n < K ? q[n * P + p] : 0;
-        }
-      }
-    }
+  };
+  if (kernel == 1)
+    interleave(g_mem->pairs, 16, 2);
+  if (kernel == 2)
+    interleave(g_mem->quads, 8, 4);
   for (int p = 0; p < Ppad; ++p) {
     int32_t sum = 0;
     for (int n = 0; p < P && n < K; ++n)
