@@ -207,26 +207,21 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
   loadFace(face);
   // What the staging writes depends on the features and their persons' places alone; the
   // same dictionary as last time is already in external RAM (no run writes that region).
-  auto forEachStaged = [&](auto&& visit) {
-    int32_t count = 0;
-    for (size_t q = 0; q < persons.size(); ++q)
-      for (int32_t i = 0; i < persons[q]->getFeatureCount(); ++i) {
-        const CFeatureData* f = persons[q]->featureAt(i);
-        // A feature of another size (another model's, from an old blob) cannot be staged.
-        if (f->size() != featureSize)
-          continue;
-        KTR_check(count < 1000, "more than 1,000 registered features");
-        ++count;
-        visit(q, f);
-      }
-    return count;
-  };
   // The features at the same addresses as last time, with no feature's bytes changed since,
   // show the staged bytes; otherwise their bytes are held against the key.
   const uint64_t generation = CFeatureData::generation();
   std::vector<std::pair<const CFeatureData*, size_t>>& current = m_currentFeatures;
   current.clear();
-  const int32_t Z = forEachStaged([&](size_t q, const CFeatureData* f) { current.emplace_back(f, q); });
+  for (size_t q = 0; q < persons.size(); ++q)
+    for (int32_t i = 0; i < persons[q]->getFeatureCount(); ++i) {
+      const CFeatureData* f = persons[q]->featureAt(i);
+      // A feature of another size (another model's, from an old blob) cannot be staged.
+      if (f->size() != featureSize)
+        continue;
+      KTR_check(current.size() < 1000, "more than 1,000 registered features");
+      current.emplace_back(f, q);
+    }
+  const int32_t Z = static_cast<int32_t>(current.size());
   bool same = m_stagedValid && generation == m_stagedGeneration && current == m_stagedFeatures;
   if (m_stagedValid && !same) {
     size_t at = 0;
@@ -244,16 +239,10 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
     }
     same = same && at == m_stagedKey.size();
   }
-  if (same) {
-    m_stagedFeatures.swap(current);
-    m_stagedGeneration = generation;
-  } else {
-    std::vector<const uint8_t*> staged;
-    staged.reserve(static_cast<size_t>(Z));
+  if (!same) {
     std::vector<uint8_t> key;
     key.reserve(static_cast<size_t>(Z) * static_cast<size_t>(featureSize + 4));
     for (const auto& [f, q] : current) {
-      staged.push_back(f->data());
       uint8_t place[4];
       KTR_put32(place, static_cast<uint32_t>(q));
       key.insert(key.end(), place, place + 4);
@@ -264,7 +253,7 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
     for (int32_t k = 0; k < Z; ++k) {
       std::copy(key.begin() + static_cast<long>(k) * (featureSize + 4), key.begin() + static_cast<long>(k) * (featureSize + 4) + 4,
                 table + 8 * k);
-      table[8 * k + 4] = staged[static_cast<size_t>(k)][0];
+      table[8 * k + 4] = current[static_cast<size_t>(k)].first->data()[0];
     }
     // Pack the staged codes: per patch, word g * n_p + k holds code k of feature group g
     // (feature 10 g + j in the code place j). Each feature is read once, in order.
@@ -279,7 +268,7 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
     std::vector<uint64_t>& words = m_packedWords;
     words.assign(total, 0);
     for (int32_t f = 0; f < Z; ++f) {
-      const uint8_t* src = staged[static_cast<size_t>(f)] + 4;
+      const uint8_t* src = current[static_cast<size_t>(f)].first->data() + 4;
       const int g = f / 10, shift = KTR_codeShift(f % 10);
       for (int p = 0; p < view.patchCount; ++p) {
         const int n = view.valueCount(p);
@@ -299,10 +288,10 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
     for (size_t i = 0; i < total; ++i)
       KTR_put64(packed + 8 * i, words[i]);
     m_stagedKey.swap(key);
-    m_stagedFeatures.swap(current);
-    m_stagedGeneration = generation;
     m_stagedValid = true;
   }
+  m_stagedFeatures.swap(current);
+  m_stagedGeneration = generation;
   s.registers.setWord(KTR_REG_REGISTERED_COUNT, static_cast<uint32_t>(Z));
   s.registers.setWord(KTR_REG_MODE, 1);
   std::fill(KTR_exramPlace(kScoresAddress), KTR_exramPlace(kScoresAddress) + 4000, 0);
