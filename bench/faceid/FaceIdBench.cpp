@@ -259,11 +259,17 @@ int main()
   for (int i = 0; i < simRuns; ++i)
     MNLcalcSimilarity(&probe, 1000, result.data(), &count);
   const double sim1000 = ms(Clock::now() - t0) / simRuns;
-  // 10,000 stored features: ten dictionaries of 1,000, one call each.
-  t0 = Clock::now();
-  for (int i = 0; i < 10; ++i)
-    MNLcalcSimilarity(&probe, 1000, result.data(), &count);
-  const double sim10000 = ms(Clock::now() - t0);
+  // 10,000 stored features: ten dictionaries of 1,000, one call each. A single pass is at
+  // the mercy of whatever else the machine runs, so the median of nine passes is reported.
+  std::vector<double> passes;
+  for (int pass = 0; pass < 9; ++pass) {
+    t0 = Clock::now();
+    for (int i = 0; i < 10; ++i)
+      MNLcalcSimilarity(&probe, 1000, result.data(), &count);
+    passes.push_back(ms(Clock::now() - t0));
+  }
+  std::sort(passes.begin(), passes.end());
+  const double sim10000 = passes[passes.size() / 2], sim10000Min = passes.front();
 
   // As the catalog does it: ten different dictionaries of 1,000 features, each loaded from
   // its blob before its similarity call (the features in another order and to other persons).
@@ -328,8 +334,10 @@ int main()
               extractMs, lbphTrain);
   std::printf("%-48s %9.2f ms   (LBPH predict over 1,000: %.2f ms; ratio %.2f)\n",
               "similarity of one face against 1,000 features", sim1000, lbph1000, sim1000 / lbph1000);
-  std::printf("%-48s %9.2f ms   (LBPH over 10,000 estimated: %.2f ms; ratio %.2f)\n",
-              "similarity against 10,000 (10 x 1,000)", sim10000, 10 * lbph1000, sim10000 / (10 * lbph1000));
+  std::printf("%-48s %9.2f ms   (median of 9 passes, fastest %.2f ms; LBPH over 10,000 estimated: %.2f ms; "
+              "ratio %.2f)\n",
+              "similarity against 10,000 (10 x 1,000)", sim10000, sim10000Min, 10 * lbph1000,
+              sim10000 / (10 * lbph1000));
   std::printf("%-48s %9.2f ms   (LBPH over 10,000 estimated: %.2f ms; ratio %.2f; blob loads %.2f ms more)\n",
               "similarity against 10 distinct dictionaries", distinctMs, 10 * lbph1000, distinctMs / (10 * lbph1000),
               loadMs);
