@@ -176,6 +176,19 @@ int receiveArea(const uint64_t* in, int available)
   Context& c = g_ctx;
   const KTR_GraylPatchGeometry& g = c.g;
   int used = 0;
+  if (c.memo) {
+    // The remembered projection stands: the area is consumed but never read.
+    const int at = c.row * c.inputWordsPerRow + c.wordInRow;
+    used = std::min(available, g.AH * c.inputWordsPerRow - at);
+    c.row = (at + used) / c.inputWordsPerRow;
+    c.wordInRow = (at + used) % c.inputWordsPerRow;
+    if (c.row == g.AH) {
+      c.row = 0;
+      g_state.receiveTarget = 1;
+      c.vectorIndex = 0;
+    }
+    return used;
+  }
   while (used < available && g_state.receiveTarget == 0) {
     const uint64_t w = in[used++];
     const int groups = g.sx ? 2 : 4;
@@ -210,6 +223,11 @@ int receiveVectors(const uint64_t* in, int available)
   Context& c = g_ctx;
   int used = 0;
   if (g_state.receiveTarget == 1) {
+    // With the projection remembered the vectors are consumed but never read.
+    if (c.memo) {
+      used = std::min(available, 5 - c.vectorIndex);
+      c.vectorIndex += used;
+    }
     while (used < available && c.vectorIndex < 5) {
       const uint64_t w = in[used++];
       g_mem->vectors[c.vectorIndex++] = ((w >> 32) & 0xFFFFF) << 30 | (w & 0xFFFFF);
@@ -219,6 +237,10 @@ int receiveVectors(const uint64_t* in, int available)
     return used;
   }
   const int total = 5 + c.g.Wp * c.g.Hp;
+  if (c.memo) {
+    used = std::min(available, total - c.vectorIndex);
+    c.vectorIndex += used;
+  }
   while (used < available && c.vectorIndex < total) {
     const uint64_t w = in[used++];
     g_mem->vectors[c.vectorIndex++] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0x3FFFFFFF);
@@ -276,6 +298,8 @@ void projectGroup()
   Context& c = g_ctx;
   const KTR_GraylPatchGeometry& g = c.g;
   const int grp = c.group;
+  if (c.memo) // the same inputs gave these codes before
+    return;
   int32_t mean[10];
   for (int k = 0; k < 5; ++k) {
     const uint64_t w = g_mem->vectors[k];
@@ -283,9 +307,6 @@ void projectGroup()
     mean[2 * k + 1] = KTR_signExtend(static_cast<uint32_t>((w >> 30) & 0xFFFFF), 20);
   }
   const int count = std::min(10, g.K - 10 * grp);
-  if (c.memo) { // the same inputs gave these codes before
-    return;
-  }
   // Unpack once: coefficients per vector, code pixels of the area.
   const int n = g.Wp * g.Hp;
   std::vector<int16_t> coef(static_cast<size_t>(10 * n));
