@@ -260,6 +260,50 @@ int receiveVectors(const uint64_t* in, int available)
   return used;
 }
 
+// Register words as the register memory holds them. The low half keeps all 32 bits; valid
+// register words have bits 30 and 31 clear.
+inline uint64_t registerWord(uint64_t w) { return ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu); }
+
+#ifdef KTR_HAVE_X86_KERNELS
+// GCC 12's 512-bit intrinsics start from an undefined register it then reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f"))) void storeRegisterWords512(const uint64_t* in, int n, uint64_t* dst)
+{
+  const __m512i high = _mm512_set1_epi64(0x3FFFFFFF), low = _mm512_set1_epi64(0xFFFFFFFF);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m512i w = _mm512_loadu_si512(in + i);
+    _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(w, 32), high), 30),
+                                                 _mm512_and_si512(w, low)));
+  }
+  for (; i < n; ++i)
+    dst[i] = registerWord(in[i]);
+}
+#pragma GCC diagnostic pop
+
+bool hasAvx512()
+{
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return has;
+}
+#endif
+
+void storeRegisterWords(const uint64_t* in, int n, uint64_t* dst)
+{
+#ifdef KTR_HAVE_X86_KERNELS
+  if (n >= 8 && hasAvx512()) {
+    storeRegisterWords512(in, n, dst);
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i)
+    dst[i] = registerWord(in[i]);
+}
+
 int receiveRegisters(const uint64_t* in, int available)
 {
   Context& c = g_ctx;
@@ -273,12 +317,7 @@ int receiveRegisters(const uint64_t* in, int available)
   }
   const int total = c.batch * K;
   const int used = std::min(available, total - c.component);
-  uint64_t* dst = g_mem->registerVectors.data() + c.component;
-  for (int i = 0; i < used; ++i) {
-    const uint64_t w = in[i];
-    // The low half keeps all 32 bits; valid register words have bits 30 and 31 clear.
-    dst[i] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
-  }
+  storeRegisterWords(in, used, g_mem->registerVectors.data() + c.component);
   c.component += used;
   if (c.component == total) {
     c.component = 0;
