@@ -840,7 +840,7 @@ __attribute__((target(KTR_TARGET_512))) void correlateVnni512(const uint64_t* ve
   }
   __mmask16 keep[kMaxBlocks];
   for (int b = 0; b < blocks; ++b) {
-    const __m512i k = _mm512_load_si512(g_mem->keep32 + 16 * b);
+    const __m512i k = _mm512_loadu_si512(g_mem->keep32 + 16 * b);
     keep[b] = _mm512_test_epi32_mask(k, k);
   }
   const __m128i shift = _mm_cvtsi32_si128(s + 2);
