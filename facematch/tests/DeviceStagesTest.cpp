@@ -339,10 +339,11 @@ TEST(GraylBlock, CorrelationKernelsAndWordByWordFeedingAgree)
 
 // A similarity patch of any shape. With `extreme` the eigen coefficients are +-31 over
 // pixels 0 or 15, so that most projection codes sit at -31 or 31, and the register codes
-// are -32 or 31.
+// are -32 or 31; with `merged` some register words carry bit 30 or 31, which the register
+// memory merges into code 5.
 struct Shape {
   int K, A, B, odd, edge, shift, g10, g1000;
-  bool extreme;
+  bool extreme, merged = false;
 };
 
 std::vector<uint64_t> shapedPatch(const Shape& s, uint32_t seed)
@@ -388,6 +389,8 @@ std::vector<uint64_t> shapedPatch(const Shape& s, uint32_t seed)
     uint64_t w = 0;
     for (int k = 0; k < 10; ++k)
       w = KTR_putCode(w, k, s.extreme ? 63 * next(2) - 32 : next(64) - 32);
+    if (s.merged && n % 5 == 2)
+      w |= uint64_t(1 + next(3)) << 30;
     in.push_back(w);
   }
   return in;
@@ -403,6 +406,7 @@ TEST(GraylBlock, CorrelationKernelsAgreeAcrossShapes)
       {20, 2, 7, 1, 0, 0, 3, 1, true},  {33, 2, 7, 1, 1, 0, 3, 1, true}, {33, 4, 4, 0, 0, 12, 2, 2, true},
       {1, 1, 1, 0, 1, 0, 2, 1, true},   {5, 3, 5, 0, 1, 3, 2, 1, false}, {9, 1, 3, 1, 1, 15, 3, 1, true},
       {32, 7, 15, 0, 1, 5, 2, 1, false}, {34, 2, 2, 0, 1, 4, 2, 1, true}, {63, 2, 3, 1, 1, 9, 1, 1, false},
+      {20, 2, 7, 0, 1, 2, 4, 2, false, true}, {13, 2, 3, 1, 1, 0, 3, 1, true, true},
   };
   for (const Shape& s : shapes) {
     const int expectedWords = s.A * s.B * s.g1000 * (5 * s.g10 + 1);
