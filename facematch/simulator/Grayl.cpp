@@ -8,8 +8,8 @@
 // The register groups of one outer pass arrive back to back; when all of their words are
 // at hand they are received as one segment and correlated by the transmitter straight into
 // its words, in the order the block gives them one group at a time. The correlation kernels
-// (8-bit dot products, 8-bit multiply-add on AVX2, portable) give the same words; the
-// fastest one the processor runs is taken.
+// (8-bit dot products at 512 or 256 bits, 8-bit multiply-add on AVX2, portable) give the
+// same words; the fastest one the processor runs is taken.
 //
 // Similarity runs repeat the same face against many dictionaries, so the projection of a
 // patch (its 6-bit codes at every search position) is remembered per patch together with
@@ -85,7 +85,7 @@ struct Memories {
   alignas(32) int16_t keep[kMaxPadded] = {};   // -1 where a position is in the search range
   // The same four codes to a 32-bit lane, eight positions to a block, and the terms at
   // 32 bits.
-  alignas(32) int8_t quads[kMaxPadded / 8 * kMaxQuads * 32] = {};
+  alignas(64) int8_t quads[kMaxPadded / 8 * kMaxQuads * 32] = {};
   alignas(32) int32_t offset32[kMaxPadded] = {};
   alignas(32) int32_t keep32[kMaxPadded] = {};
   uint64_t squares[7 * 15] = {}; // the square-sum words last formed
@@ -176,6 +176,19 @@ int receiveArea(const uint64_t* in, int available)
   Context& c = g_ctx;
   const KTR_GraylPatchGeometry& g = c.g;
   int used = 0;
+  if (c.memo) {
+    // The remembered projection stands: the area is consumed but never read.
+    const int at = c.row * c.inputWordsPerRow + c.wordInRow;
+    used = std::min(available, g.AH * c.inputWordsPerRow - at);
+    c.row = (at + used) / c.inputWordsPerRow;
+    c.wordInRow = (at + used) % c.inputWordsPerRow;
+    if (c.row == g.AH) {
+      c.row = 0;
+      g_state.receiveTarget = 1;
+      c.vectorIndex = 0;
+    }
+    return used;
+  }
   while (used < available && g_state.receiveTarget == 0) {
     const uint64_t w = in[used++];
     const int groups = g.sx ? 2 : 4;
@@ -210,6 +223,11 @@ int receiveVectors(const uint64_t* in, int available)
   Context& c = g_ctx;
   int used = 0;
   if (g_state.receiveTarget == 1) {
+    // With the projection remembered the vectors are consumed but never read.
+    if (c.memo) {
+      used = std::min(available, 5 - c.vectorIndex);
+      c.vectorIndex += used;
+    }
     while (used < available && c.vectorIndex < 5) {
       const uint64_t w = in[used++];
       g_mem->vectors[c.vectorIndex++] = ((w >> 32) & 0xFFFFF) << 30 | (w & 0xFFFFF);
@@ -219,6 +237,10 @@ int receiveVectors(const uint64_t* in, int available)
     return used;
   }
   const int total = 5 + c.g.Wp * c.g.Hp;
+  if (c.memo) {
+    used = std::min(available, total - c.vectorIndex);
+    c.vectorIndex += used;
+  }
   while (used < available && c.vectorIndex < total) {
     const uint64_t w = in[used++];
     g_mem->vectors[c.vectorIndex++] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0x3FFFFFFF);
@@ -238,6 +260,50 @@ int receiveVectors(const uint64_t* in, int available)
   return used;
 }
 
+// Register words as the register memory holds them. The low half keeps all 32 bits; valid
+// register words have bits 30 and 31 clear.
+inline uint64_t registerWord(uint64_t w) { return ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu); }
+
+#ifdef KTR_HAVE_X86_KERNELS
+// GCC 12's 512-bit intrinsics start from an undefined register it then reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f"))) void storeRegisterWords512(const uint64_t* in, int n, uint64_t* dst)
+{
+  const __m512i high = _mm512_set1_epi64(0x3FFFFFFF), low = _mm512_set1_epi64(0xFFFFFFFF);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m512i w = _mm512_loadu_si512(in + i);
+    _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(w, 32), high), 30),
+                                                 _mm512_and_si512(w, low)));
+  }
+  for (; i < n; ++i)
+    dst[i] = registerWord(in[i]);
+}
+#pragma GCC diagnostic pop
+
+bool hasAvx512()
+{
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return has;
+}
+#endif
+
+void storeRegisterWords(const uint64_t* in, int n, uint64_t* dst)
+{
+#ifdef KTR_HAVE_X86_KERNELS
+  if (n >= 8 && hasAvx512()) {
+    storeRegisterWords512(in, n, dst);
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i)
+    dst[i] = registerWord(in[i]);
+}
+
 int receiveRegisters(const uint64_t* in, int available)
 {
   Context& c = g_ctx;
@@ -251,12 +317,7 @@ int receiveRegisters(const uint64_t* in, int available)
   }
   const int total = c.batch * K;
   const int used = std::min(available, total - c.component);
-  uint64_t* dst = g_mem->registerVectors.data() + c.component;
-  for (int i = 0; i < used; ++i) {
-    const uint64_t w = in[i];
-    // The low half keeps all 32 bits; valid register words have bits 30 and 31 clear.
-    dst[i] = ((w >> 32) & 0x3FFFFFFF) << 30 | (w & 0xFFFFFFFFu);
-  }
+  storeRegisterWords(in, used, g_mem->registerVectors.data() + c.component);
   c.component += used;
   if (c.component == total) {
     c.component = 0;
@@ -276,6 +337,8 @@ void projectGroup()
   Context& c = g_ctx;
   const KTR_GraylPatchGeometry& g = c.g;
   const int grp = c.group;
+  if (c.memo) // the same inputs gave these codes before
+    return;
   int32_t mean[10];
   for (int k = 0; k < 5; ++k) {
     const uint64_t w = g_mem->vectors[k];
@@ -283,9 +346,6 @@ void projectGroup()
     mean[2 * k + 1] = KTR_signExtend(static_cast<uint32_t>((w >> 30) & 0xFFFFF), 20);
   }
   const int count = std::min(10, g.K - 10 * grp);
-  if (c.memo) { // the same inputs gave these codes before
-    return;
-  }
   // Unpack once: coefficients per vector, code pixels of the area.
   const int n = g.Wp * g.Hp;
   std::vector<int16_t> coef(static_cast<size_t>(10 * n));
@@ -327,25 +387,30 @@ void preparePairs(int kernel)
   Context& c = g_ctx;
   const int K = c.g.K, P = c.P, Ppad = c.Ppad;
   const int8_t* q = codesOf();
-  // Blocks of `lanes` positions, each position's `width` consecutive codes side by side.
-  auto interleave = [&](int8_t* out, int lanes, int width) {
+  // Blocks of `lanes` positions, each position's `width` consecutive codes side by side,
+  // each code + `bias` (0 past K or P).
+  auto interleave = [&](int8_t* out, int lanes, int width, int bias) {
     const int groups = (K + width - 1) / width;
     for (int b = 0; b < Ppad / lanes; ++b)
       for (int m = 0; m < groups; ++m) {
-        int8_t* dst = out + (b * groups + m) * 32;
+        int8_t* dst = out + (b * groups + m) * lanes * width;
         for (int l = 0; l < lanes; ++l) {
           const int p = lanes * b + l;
           for (int e = 0; e < width; ++e) {
             const int n = width * m + e;
-            dst[width * l + e] = p < P && n < K ? q[n * P + p] : 0;
+            dst[width * l + e] = p < P && n < K ? static_cast<int8_t>(q[n * P + p] + bias) : 0;
           }
         }
       }
   };
   if (kernel == 1)
-    interleave(g_mem->pairs, 16, 2);
+    interleave(g_mem->pairs, 16, 2, 0);
   if (kernel == 2)
-    interleave(g_mem->quads, 8, 4);
+    interleave(g_mem->quads, 8, 4, 0);
+  // Sixteen positions to a block, the codes unsigned: codes past K are 0, so whatever
+  // register bytes meet them add nothing.
+  if (kernel == 3)
+    interleave(g_mem->quads, 16, 4, 32);
   for (int p = 0; p < Ppad; ++p) {
     int32_t sum = 0;
     for (int n = 0; p < P && n < K; ++n)
@@ -361,11 +426,11 @@ void preparePairs(int kernel)
 size_t preparedBytes(int kernel)
 {
   const Context& c = g_ctx;
-  return kernel == 2 ? static_cast<size_t>(c.Ppad / 8 * ((c.g.K + 3) / 4) * 32)
+  return kernel >= 2 ? static_cast<size_t>(c.Ppad / 8 * ((c.g.K + 3) / 4) * 32)
                      : static_cast<size_t>(c.Ppad / 16 * ((c.g.K + 1) / 2) * 32);
 }
 
-int8_t* preparedBlocks(int kernel) { return kernel == 2 ? g_mem->quads : g_mem->pairs; }
+int8_t* preparedBlocks(int kernel) { return kernel >= 2 ? g_mem->quads : g_mem->pairs; }
 
 void rememberPrepared(PatchMemo& m, int kernel)
 {
@@ -707,9 +772,150 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512vnni"))) void correlateVnni(c
     }
   }
 }
+
+#define KTR_TARGET_512 "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni"
+// GCC 12's 512-bit intrinsics start from an undefined register it then reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Register codes of one group for the 512-bit kernel: 16 words per quad m, word k holding
+// 4 x register k's codes of vectors 4m .. 4m + 3 (0 past K), the low two bits of each byte
+// clear; then the group's starting sums, word k = 4 x (2^(s-1) - 32 x the sum of register
+// k's codes), which take off what the +32 of the projection codes adds and round.
+constexpr int kQuadWords = 16;
+struct alignas(64) Line {
+  uint32_t word[16];
+};
+constexpr int kGroupWords = kQuadWords * (kMaxQuads + 1);
+
+__attribute__((target(KTR_TARGET_512))) void unpackRegisters512(const uint64_t* v, int K, int half, uint32_t* u,
+                                                              int32_t* start)
+{
+  // Byte c of each word: bits 6c - 2 .. 6c + 5 (codes 0 to 7) and 6c + 46 .. 6c + 53
+  // (codes 8, 9): each code in the byte's top six bits.
+  const __m512i low = _mm512_set1_epi64(0x28221C16100A043Ell), high = _mm512_set1_epi64(0x342E);
+  const __m512i clear = _mm512_set1_epi8(static_cast<char>(0xFC));
+  // Byte 4k + i of a quad: code k of its word i (of four); words 0 .. 3 of the eight
+  // loaded for the first quad, 4 .. 7 for the second; codes 8, 9 from the second table.
+  alignas(64) static const uint8_t pick[2][64] = {
+      {0,  8,  16, 24, 1,  9,  17, 25, 2,  10, 18, 26, 3,  11, 19, 27, 4,  12, 20, 28, 5,  13,
+       21, 29, 6,  14, 22, 30, 7,  15, 23, 31, 64, 72, 80, 88, 65, 73, 81, 89},
+      {32, 40, 48, 56, 33, 41, 49, 57, 34, 42, 50, 58, 35, 43, 51, 59, 36, 44, 52, 60, 37, 45,
+       53, 61, 38, 46, 54, 62, 39, 47, 55, 63, 96, 104, 112, 120, 97, 105, 113, 121}};
+  const __m512i pick0 = _mm512_load_si512(pick[0]), pick1 = _mm512_load_si512(pick[1]);
+  const __m512i ones = _mm512_set1_epi8(1);
+  __m512i sum = _mm512_setzero_si512();
+  for (int j = 0; 8 * j < K; ++j) {
+    const int left = K - 8 * j;
+    const __m512i w = _mm512_maskz_loadu_epi64(static_cast<__mmask8>(left >= 8 ? 0xFF : (1u << left) - 1), v + 8 * j);
+    const __m512i a = _mm512_and_si512(_mm512_multishift_epi64_epi8(low, w), clear);
+    const __m512i b = _mm512_and_si512(_mm512_multishift_epi64_epi8(high, w), clear);
+    const __m512i q0 = _mm512_permutex2var_epi8(a, pick0, b), q1 = _mm512_permutex2var_epi8(a, pick1, b);
+    _mm512_store_si512(u + kQuadWords * 2 * j, q0);
+    _mm512_store_si512(u + kQuadWords * (2 * j + 1), q1);
+    sum = _mm512_dpbusd_epi32(_mm512_dpbusd_epi32(sum, ones, q0), ones, q1);
+  }
+  // sum is 4 x the code sums; 32 x that is taken off 4 x 2^(s-1).
+  _mm512_store_si512(start, _mm512_sub_epi32(_mm512_set1_epi32(4 * half), _mm512_slli_epi32(sum, 5)));
+}
+
+// K <= kMaxK16 with 512-bit 8-bit dot products: per block of sixteen positions, all ten
+// registers at once (unsigned projection code + 32 times signed 4 x register code), the
+// 8-bit rule of quantiseSmall on the exact sums, and the block's four position groups
+// written as one run of 160 bytes.
+__attribute__((target(KTR_TARGET_512))) void correlateVnni512(const uint64_t* vectors, int groups, uint8_t* out)
+{
+  const Context& c = g_ctx;
+  const int K = c.g.K, quadCount = (K + 3) / 4, positionGroups = c.P / 4, blocks = c.Ppad / 16;
+  const int s = c.g.correlationShift;
+  // Per group: its register code quads, then its starting sums.
+  static std::vector<Line> lines;
+  constexpr int kLines = kGroupWords / 16 + 1;
+  lines.resize(static_cast<size_t>(groups) * kLines);
+  const int half = s > 0 ? 1 << (s - 1) : 0;
+  for (int grp = 0; grp < groups; ++grp) {
+    Line* l = lines.data() + static_cast<size_t>(grp) * kLines;
+    unpackRegisters512(vectors + static_cast<size_t>(grp) * static_cast<size_t>(K), K, half, l[0].word,
+                       reinterpret_cast<int32_t*>(l[kLines - 1].word));
+  }
+  __mmask16 keep[kMaxBlocks];
+  for (int b = 0; b < blocks; ++b) {
+    const __m512i k = _mm512_loadu_si512(g_mem->keep32 + 16 * b);
+    keep[b] = _mm512_test_epi32_mask(k, k);
+  }
+  const __m128i shift = _mm_cvtsi32_si128(s + 2);
+  const __m512i floor = _mm512_set1_epi8(-127);
+  // Qwords of the block's 160 bytes: group l is X[2l], X[2l + 1], Y[2l], Y[2l + 1], Z[2l].
+  const __m512i xy0 = _mm512_setr_epi64(0, 1, 8, 9, 0, 2, 3, 10), z0 = _mm512_set1_epi64(0);
+  const __m512i xy1 = _mm512_setr_epi64(11, 0, 4, 5, 12, 13, 0, 6), z1 = _mm512_setr_epi64(0, 2, 0, 0, 0, 0, 4, 0);
+  const __m512i xy2 = _mm512_setr_epi64(7, 14, 15, 0, 0, 0, 0, 0), z2 = _mm512_set1_epi64(6);
+  const __m512i* probe = reinterpret_cast<const __m512i*>(g_mem->quads);
+  const size_t groupBytes = static_cast<size_t>(positionGroups) * 40;
+  for (int grp = 0; grp < groups; ++grp) {
+    const Line* l = lines.data() + static_cast<size_t>(grp) * kLines;
+    const uint32_t* u = l[0].word;
+    const int32_t* start = reinterpret_cast<const int32_t*>(l[kLines - 1].word);
+    uint8_t* o = out + static_cast<size_t>(grp) * groupBytes;
+    for (int b = 0; b < blocks; ++b) {
+      __m512i a0 = _mm512_set1_epi32(start[0]), a1 = _mm512_set1_epi32(start[1]), a2 = _mm512_set1_epi32(start[2]),
+              a3 = _mm512_set1_epi32(start[3]), a4 = _mm512_set1_epi32(start[4]), a5 = _mm512_set1_epi32(start[5]),
+              a6 = _mm512_set1_epi32(start[6]), a7 = _mm512_set1_epi32(start[7]), a8 = _mm512_set1_epi32(start[8]),
+              a9 = _mm512_set1_epi32(start[9]);
+      const __m512i* pr = probe + b * quadCount;
+      // Register k's word of the quad broadcast to every lane. In asm, as GCC 12 would copy
+      // every accumulator twice per instruction through the intrinsic.
+      for (const uint32_t* w = u; w < u + kQuadWords * quadCount; w += kQuadWords, ++pr)
+        asm("vpdpbusd 0(%11)%{1to16%}, %10, %0\n\t"
+            "vpdpbusd 4(%11)%{1to16%}, %10, %1\n\t"
+            "vpdpbusd 8(%11)%{1to16%}, %10, %2\n\t"
+            "vpdpbusd 12(%11)%{1to16%}, %10, %3\n\t"
+            "vpdpbusd 16(%11)%{1to16%}, %10, %4\n\t"
+            "vpdpbusd 20(%11)%{1to16%}, %10, %5\n\t"
+            "vpdpbusd 24(%11)%{1to16%}, %10, %6\n\t"
+            "vpdpbusd 28(%11)%{1to16%}, %10, %7\n\t"
+            "vpdpbusd 32(%11)%{1to16%}, %10, %8\n\t"
+            "vpdpbusd 36(%11)%{1to16%}, %10, %9"
+            : "+v"(a0), "+v"(a1), "+v"(a2), "+v"(a3), "+v"(a4), "+v"(a5), "+v"(a6), "+v"(a7), "+v"(a8), "+v"(a9)
+            : "v"(_mm512_load_si512(pr)), "r"(w), "m"(*reinterpret_cast<const Line*>(w)));
+      // Rounded, cleared outside the range, then per 128-bit lane (one position group)
+      // registers 0-3, 4-7 and 8-9 as bytes.
+      const __m512i acc[10] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9};
+      __m512i v[10];
+      for (int k = 0; k < 10; ++k)
+        v[k] = _mm512_maskz_sra_epi32(keep[b], acc[k], shift);
+      const __m512i x = _mm512_max_epi8(
+          _mm512_packs_epi16(_mm512_packs_epi32(v[0], v[1]), _mm512_packs_epi32(v[2], v[3])), floor);
+      const __m512i y = _mm512_max_epi8(
+          _mm512_packs_epi16(_mm512_packs_epi32(v[4], v[5]), _mm512_packs_epi32(v[6], v[7])), floor);
+      const __m512i p89 = _mm512_packs_epi32(v[8], v[9]);
+      const __m512i z = _mm512_max_epi8(_mm512_packs_epi16(p89, p89), floor);
+      const __m512i o0 = _mm512_mask_permutexvar_epi64(_mm512_permutex2var_epi64(x, xy0, y), 0x10, z0, z);
+      const __m512i o1 = _mm512_mask_permutexvar_epi64(_mm512_permutex2var_epi64(x, xy1, y), 0x42, z1, z);
+      const __m512i o2 = _mm512_mask_permutexvar_epi64(_mm512_permutex2var_epi64(x, xy2, y), 0x08, z2, z);
+      uint8_t* dst = o + 160 * static_cast<size_t>(b);
+      const int valid = std::min(4, positionGroups - 4 * b);
+      if (valid == 4) {
+        _mm512_storeu_si512(dst, o0);
+        _mm512_storeu_si512(dst + 64, o1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 128), _mm512_castsi512_si256(o2));
+      } else {
+        const int n = 40 * valid;
+        auto bytes = [n](int from) {
+          const int k = std::clamp(n - from, 0, 64);
+          return k == 64 ? ~__mmask64(0) : (__mmask64(1) << k) - 1;
+        };
+        _mm512_mask_storeu_epi8(dst, bytes(0), o0);
+        _mm512_mask_storeu_epi8(dst + 64, bytes(64), o1);
+        _mm512_mask_storeu_epi8(dst + 128, bytes(128), o2);
+      }
+    }
+  }
+}
+#pragma GCC diagnostic pop
 #endif
 
-// The fastest kernel this processor runs: 0 portable, 1 AVX2, 2 8-bit dot products.
+// The fastest kernel this processor runs: 0 portable, 1 AVX2, 2 8-bit dot products, 3 the
+// same at 512 bits with byte permutes.
 int bestKernel()
 {
 #ifdef KTR_HAVE_X86_KERNELS
@@ -718,7 +924,7 @@ int bestKernel()
     return 0;
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
       __builtin_cpu_supports("avx512vnni"))
-    return 2;
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") ? 3 : 2;
   return 1;
 #else
   return 0;
@@ -741,6 +947,10 @@ void correlateGroups(uint64_t* words)
   Context& c = g_ctx;
   uint8_t* out = reinterpret_cast<uint8_t*>(words);
 #ifdef KTR_HAVE_X86_KERNELS
+  if (c.g.K <= kMaxK16 && kernel() == 3) {
+    correlateVnni512(g_mem->registerVectors.data(), c.batch, out);
+    return;
+  }
   if (c.g.K <= kMaxK16 && kernel() == 2) {
     correlateVnni(g_mem->registerVectors.data(), c.batch, out);
     return;

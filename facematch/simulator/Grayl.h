@@ -43,7 +43,7 @@ uint8_t& KTR_graylCurrentPatch();
 KTR_GraylState& KTR_graylState();
 void KTR_resetGrayl();
 // The correlation core's kernel: 0 portable, 1 AVX2, 2 8-bit dot products (AVX-512 VNNI),
-// -1 the fastest this processor runs; a kernel it lacks gives the next one down. All give
+// 3 the same at 512 bits with byte permutes (AVX-512 VBMI), -1 the fastest this processor runs; a kernel it lacks gives the next one down. All give
 // the same words. Returns the kernel now in use.
 int KTR_setGraylKernel(int kernel);
 

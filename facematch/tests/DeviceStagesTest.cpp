@@ -296,7 +296,7 @@ TEST(GraylBlock, CorrelationKernelsAndWordByWordFeedingAgree)
   const int expectedWords = 2 * 3 * (5 * 3 + 1);
   for (const Case& c : cases) {
     std::vector<std::vector<uint64_t>> results;
-    for (int kernel : {2, 1, 0}) {
+    for (int kernel : {3, 2, 1, 0}) {
       if (KTR_setGraylKernel(kernel) != kernel)
         continue; // not on this processor
       for (int wordByWord : {0, 1}) {
@@ -333,6 +333,113 @@ TEST(GraylBlock, CorrelationKernelsAndWordByWordFeedingAgree)
     if (c.shift < 12) {
       EXPECT_GT(positive, 0);
       EXPECT_GT(negative, 0);
+    }
+  }
+}
+
+// A similarity patch of any shape. With `extreme` the eigen coefficients are +-31 over
+// pixels 0 or 15, so that most projection codes sit at -31 or 31, and the register codes
+// are -32 or 31; with `merged` some register words carry bit 30 or 31, which the register
+// memory merges into code 5.
+struct Shape {
+  int K, A, B, odd, edge, shift, g10, g1000;
+  bool extreme, merged = false;
+};
+
+std::vector<uint64_t> shapedPatch(const Shape& s, uint32_t seed)
+{
+  KTR_resetGrayl();
+  auto& regs = KTR_graylRegisters();
+  regs.word[1] = 0;
+  regs.word[2] = 1;
+  regs.word[3] = uint32_t(s.g10) | uint32_t(s.g1000) << 16;
+  regs.word[4] = 1;
+  regs.word[6] = static_cast<uint32_t>(s.odd);
+  regs.word[7] = 0;
+  KTR_graylCurrentPatch() = 0;
+  const int W = 3, H = 2, G = (s.K + 9) / 10;
+  KTR_graylPatchRegisters()[0] = {uint32_t(W) << 8 | H,
+                                  uint32_t(s.edge) << 28 | s.A << 24 | s.B << 20 | s.K << 8 | G << 4,
+                                  3u << 24 | uint32_t(s.shift) << 16 | 0xE4u};
+  uint32_t x = seed;
+  auto next = [&x](int n) {
+    x = x * 1664525u + 1013904223u;
+    return static_cast<int>((x >> 8) % static_cast<uint32_t>(n));
+  };
+  std::vector<uint64_t> in;
+  const int rowWords = (4 * s.A - 1 + W + 15) / 16;
+  for (int r = 0; r < s.B - 1 + H; ++r)
+    for (int i = 0; i < rowWords; ++i) {
+      uint64_t w = 0;
+      for (int c = 0; c < 16; ++c)
+        w |= uint64_t(s.extreme ? 15 * next(2) : next(16)) << (4 * c);
+      in.push_back(w);
+    }
+  for (int g = 0; g < G; ++g) {
+    for (int k = 0; k < 5; ++k)
+      in.push_back(uint64_t(uint32_t(next(400) - 200) & 0xFFFFF) << 32 | (uint32_t(next(400) - 200) & 0xFFFFF));
+    for (int i = 0; i < W * H; ++i) {
+      uint64_t w = 0;
+      for (int v = 0; v < 10; ++v)
+        w = KTR_putCode(w, v, s.extreme ? 62 * next(2) - 31 : next(63) - 31);
+      in.push_back(w);
+    }
+  }
+  for (int n = 0; n < s.g10 * s.g1000 * s.K; ++n) {
+    uint64_t w = 0;
+    for (int k = 0; k < 10; ++k)
+      w = KTR_putCode(w, k, s.extreme ? 63 * next(2) - 32 : next(64) - 32);
+    if (s.merged && n % 5 == 2)
+      w |= uint64_t(1 + next(3)) << 30;
+    in.push_back(w);
+  }
+  return in;
+}
+
+// Every kernel gives the portable words for K on both sides of the multiples of 4 and of
+// the 16-bit limit, position counts on both sides of the multiples of 8 and 16, codes at
+// their ends, cleared positions and several outer passes.
+TEST(GraylBlock, CorrelationKernelsAgreeAcrossShapes)
+{
+  const Shape shapes[] = {
+      {20, 2, 7, 0, 1, 6, 4, 2, false}, // 56 positions
+      {20, 2, 7, 1, 0, 0, 3, 1, true},  {33, 2, 7, 1, 1, 0, 3, 1, true}, {33, 4, 4, 0, 0, 12, 2, 2, true},
+      {1, 1, 1, 0, 1, 0, 2, 1, true},   {5, 3, 5, 0, 1, 3, 2, 1, false}, {9, 1, 3, 1, 1, 15, 3, 1, true},
+      {32, 7, 15, 0, 1, 5, 2, 1, false}, {34, 2, 2, 0, 1, 4, 2, 1, true}, {63, 2, 3, 1, 1, 9, 1, 1, false},
+      {20, 2, 7, 0, 1, 2, 4, 2, false, true}, {13, 2, 3, 1, 1, 0, 3, 1, true, true},
+  };
+  for (const Shape& s : shapes) {
+    const int expectedWords = s.A * s.B * s.g1000 * (5 * s.g10 + 1);
+    std::vector<uint64_t> portable;
+    for (int kernel : {0, 1, 2, 3}) {
+      if (KTR_setGraylKernel(kernel) != kernel)
+        continue; // not on this processor
+      for (int wordByWord : {0, 1}) {
+        std::vector<uint64_t> in = shapedPatch(s, 91u + static_cast<uint32_t>(s.K * 7 + s.A));
+        std::vector<uint64_t> out(static_cast<size_t>(expectedWords) + 8, 0x5A5A5A5A5A5A5A5Aull);
+        const int n = wordByWord ? runWordByWord(in, out)
+                                 : ktr_dotProductCalculateController(in.data(), static_cast<int>(in.size()), out.data(),
+                                                                     static_cast<int>(out.size()));
+        ASSERT_EQ(n, expectedWords) << "K " << s.K << " kernel " << kernel;
+        EXPECT_EQ(out[static_cast<size_t>(n)], 0x5A5A5A5A5A5A5A5Aull) << "written past the patch's words";
+        out.resize(static_cast<size_t>(n));
+        if (portable.empty())
+          portable = out;
+        else
+          EXPECT_EQ(out, portable) << "K " << s.K << " A " << s.A << " B " << s.B << " kernel " << kernel
+                                   << " word by word " << wordByWord;
+      }
+    }
+    KTR_setGraylKernel(-1);
+    if (s.extreme && s.shift == 0) {
+      // The fixture reaches the ends of the 8-bit range.
+      bool top = false, bottom = false;
+      for (uint64_t w : portable)
+        for (int b = 0; b < 8; ++b) {
+          top |= static_cast<int8_t>(w >> (8 * b)) == 127;
+          bottom |= static_cast<int8_t>(w >> (8 * b)) == -127;
+        }
+      EXPECT_TRUE(top && bottom) << "K " << s.K;
     }
   }
 }
