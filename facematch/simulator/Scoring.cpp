@@ -124,6 +124,88 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int groups, int3
   keysOf(first, key);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KTR_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+// GCC 12 takes the deliberately undefined pass-through of its unmasked intrinsics for an
+// uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Keys of 16-bit lanes k = correlation << 9 | (511 - position), 0 where the correlation is not
+// above 0, as 32-bit keys of the portable form; a register's four lanes share one quadword.
+KTR_AVX512 inline __m512i keyLanes(__m512i top16, __m512i at16, __mmask32 positive)
+{
+  const __m512i place = _mm512_set1_epi64(0x0003000200010000);
+  const __m512i reversed = _mm512_sub_epi16(_mm512_set1_epi16(511), _mm512_add_epi16(_mm512_slli_epi16(at16, 2), place));
+  __m512i k = _mm512_maskz_mov_epi16(positive, _mm512_or_si512(_mm512_slli_epi16(top16, 9), reversed));
+  k = _mm512_max_epu16(k, _mm512_srli_epi64(k, 32));
+  k = _mm512_max_epu16(k, _mm512_srli_epi64(k, 16));
+  k = _mm512_and_si512(k, _mm512_set1_epi64(0xFFFF));
+  // correlation << 12 | (4095 - position), from 511 - position = k & 511
+  const __m512i wide = _mm512_or_si512(_mm512_slli_epi64(_mm512_srli_epi64(k, 9), 12),
+                                       _mm512_add_epi64(_mm512_and_si512(k, _mm512_set1_epi64(511)),
+                                                        _mm512_set1_epi64(3584)));
+  return _mm512_maskz_mov_epi64(_mm512_test_epi64_mask(k, k), wide);
+}
+
+// bestOfRegisters for positions below 512 (at most 128 position groups): the largest
+// correlation per byte and its first group in vector registers, then 16-bit keys that the
+// largest unsigned value of a register's four lanes picks.
+KTR_AVX512 inline void takeGroupAvx512(__m512i& top, __m512i& at, const uint64_t* words, __m512i index)
+{
+  const __m512i w = _mm512_maskz_loadu_epi8((uint64_t(1) << 40) - 1, words);
+  at = _mm512_mask_mov_epi8(at, _mm512_cmpgt_epi8_mask(w, top), index);
+  top = _mm512_max_epi8(top, w);
+}
+
+KTR_AVX512 inline void keysOfAvx512(__m512i top, __m512i at, int32_t* key)
+{
+  const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
+  // Registers 0..7 from bytes 0..31, registers 8 and 9 from bytes 32..39.
+  const __m512i low = keyLanes(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
+                               _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
+  const __m512i high = keyLanes(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
+                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
+                                static_cast<__mmask32>(positive >> 32));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(key), _mm512_cvtepi64_epi32(low));
+  _mm_mask_storeu_epi32(key + 8, 0x3, _mm256_castsi256_si128(_mm512_cvtepi64_epi32(high)));
+}
+
+// bestOfRegisters for positions below 512 (at most 128 position groups): the largest
+// correlation per byte and its first group in vector registers, then 16-bit keys that the
+// largest unsigned value of a register's four lanes picks.
+KTR_AVX512 void bestOfRegistersAvx512(const uint64_t* words, int positionGroups, int groups, int32_t* key)
+{
+  __m512i top0 = _mm512_setzero_si512(), at0 = top0, top1 = top0, at1 = top0;
+  if (groups == 2) {
+    const uint64_t* next = words + 5 * positionGroups;
+    for (int g = 0; g < positionGroups; ++g) {
+      const __m512i index = _mm512_set1_epi8(static_cast<char>(g));
+      takeGroupAvx512(top0, at0, words + 5 * g, index);
+      takeGroupAvx512(top1, at1, next + 5 * g, index);
+    }
+    keysOfAvx512(top0, at0, key);
+    keysOfAvx512(top1, at1, key + 10);
+    return;
+  }
+  for (int g = 0; g < positionGroups; ++g)
+    takeGroupAvx512(top0, at0, words + 5 * g, _mm512_set1_epi8(static_cast<char>(g)));
+  keysOfAvx512(top0, at0, key);
+}
+
+bool haveAvx512()
+{
+  static const bool avx512 = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
+                                                        __builtin_cpu_supports("avx512bw") &&
+                                                        __builtin_cpu_supports("avx512vl") &&
+                                                        __builtin_cpu_supports("avx512dq"));
+  return avx512;
+}
+#pragma GCC diagnostic pop
+#else
+bool haveAvx512() { return false; }
+#endif
+
 // Sum of the T largest of 40 bytes. The T-th largest t is found bit by bit as the largest
 // value that T bytes reach; then the sum is T t plus every byte's excess over t.
 uint32_t sumOfLargestPortable(const uint8_t* row, int T)
@@ -197,6 +279,21 @@ bool KTR_sumOfLargest(const uint8_t* row, int T, bool vectorised, uint32_t* sum)
   *sum = sumOfLargestPortable(row, T);
 #endif
   return true;
+}
+
+bool KTR_bestOfRegisters(const uint64_t* words, int positionGroups, int groups, bool vectorised, int32_t* key)
+{
+  if (!vectorised) {
+    bestOfRegisters(words, positionGroups, groups, key);
+    return true;
+  }
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (positionGroups <= 128 && haveAvx512()) {
+    bestOfRegistersAvx512(words, positionGroups, groups, key);
+    return true;
+  }
+#endif
+  return false;
 }
 
 void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
@@ -320,6 +417,8 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const int shiftR = in.shiftR;
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
+  // 16-bit keys hold positions below 512.
+  const bool wide = positionGroups <= 128 && haveAvx512();
   for (int rg = 0; rg < groups; rg += 2) {
     const int pair = std::min(2, groups - rg);
     const int inPair = std::min(10 * pair, in.Z - 10 * rg);
@@ -327,7 +426,12 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     // The first position in scan order of the largest correlation; none above 0 leaves
     // position 0 (group g = b A + a holds positions 4g .. 4g + 3 of the row-major order).
     int32_t keys[20];
-    bestOfRegisters(words, positionGroups, pair, keys);
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (wide)
+      bestOfRegistersAvx512(words, positionGroups, pair, keys);
+    else
+#endif
+      bestOfRegisters(words, positionGroups, pair, keys);
     for (int k = 0; k < inPair; ++k) {
       const int key = keys[k];
       const int best = key >> 12;
