@@ -455,9 +455,13 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   const uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
   // Combined score l of a feature depends only on the sum over its list, limited to
   // 0..255, and on the record its class picks: per record, each list and its 256 results
-  // are worked out once, when a feature first needs them.
+  // are worked out when a feature first needs them, and kept for later runs as long as
+  // every model byte they come from (the list, offsets, weights and curve) is the same.
   struct Combination {
+    bool valid = false;
     int count = 0;
+    int sourceLength = 0;
+    uint8_t source[1 + 160 + 40 + 80 + 256] = {};
     uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
 
     uint8_t result[40][256] = {};
@@ -467,6 +471,7 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   combinations.resize(std::max<size_t>(1, selection[-4]));
   bool made[256] = {};
   const Combination* ofClass[256] = {};
+  const auto& exram = KTR_state().exram;
   auto combinationOf = [&](int registerClass) -> const Combination* {
     const uint8_t* rec = selectRecord(KTR_Model::kCombinationSelection, 0, registerClass);
     const size_t index = static_cast<size_t>((rec - selection) / 8);
@@ -474,21 +479,45 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     if (!made[index]) {
       made[index] = true;
       const uint8_t* list = lists + 164 * rec[4];
-      m.count = std::min<int>(list[0], 40);
-      for (int l = 0; l < m.count; ++l) {
-        int length = 0;
-        for (int e = 0; e < 4; ++e) {
-          const int p = list[4 + 4 * l + e];
-          if (p == 255)
-            break;
-          m.entries[l][length++] = static_cast<uint8_t>(p % 40);
-        }
-        for (int e = length; e < 4; ++e)
-          m.entries[l][e] = 40;
-        for (int total = 0; total < 256; ++total) {
-          int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
-          v = curves[256 * rec[6] + std::min(v, 255)];
-          m.result[l][total] = static_cast<uint8_t>(weighted(KTR_get16(weights + 80 * rec[7] + 2 * l), v));
+      const int count = std::min<int>(list[0], 40);
+      const uint8_t* offset = offsets + 40 * rec[5];
+      const uint8_t* curve = curves + 256 * rec[6];
+      const uint8_t* weight = weights + 80 * rec[7];
+      // A curve that the device memory ends inside is read only where the sums reach.
+      const bool whole = curve + 256 <= exram.data() + exram.size();
+      uint8_t source[sizeof m.source];
+      int n = 0;
+      source[n++] = static_cast<uint8_t>(count);
+      std::memcpy(source + n, list + 4, static_cast<size_t>(4 * count));
+      n += 4 * count;
+      std::memcpy(source + n, offset, static_cast<size_t>(count));
+      n += count;
+      std::memcpy(source + n, weight, static_cast<size_t>(2 * count));
+      n += 2 * count;
+      if (whole) {
+        std::memcpy(source + n, curve, 256);
+        n += 256;
+      }
+      if (!whole || !m.valid || m.sourceLength != n || std::memcmp(m.source, source, static_cast<size_t>(n)) != 0) {
+        m.valid = whole;
+        m.sourceLength = n;
+        std::memcpy(m.source, source, static_cast<size_t>(n));
+        m.count = count;
+        for (int l = 0; l < count; ++l) {
+          int length = 0;
+          for (int e = 0; e < 4; ++e) {
+            const int p = list[4 + 4 * l + e];
+            if (p == 255)
+              break;
+            m.entries[l][length++] = static_cast<uint8_t>(p % 40);
+          }
+          for (int e = length; e < 4; ++e)
+            m.entries[l][e] = 40;
+          for (int total = 0; total < 256; ++total) {
+            int v = std::max(0, total + static_cast<int8_t>(offset[l]));
+            v = curve[std::min(v, 255)];
+            m.result[l][total] = static_cast<uint8_t>(weighted(KTR_get16(weight + 2 * l), v));
+          }
         }
       }
     }

@@ -337,6 +337,56 @@ TEST(GraylBlock, CorrelationKernelsAndWordByWordFeedingAgree)
   }
 }
 
+// Combination tables are kept from run to run as well; a changed list, offset, curve or
+// weight must show in the next run's similarity.
+TEST_F(Device, CombinedScoresFollowChangedModelBytes)
+{
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection);
+  uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
+  uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
+  uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
+  uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
+  const int records = std::max<int>(selection[0], 1);
+  std::vector<std::pair<uint8_t*, uint8_t>> saved;
+  auto set = [&](uint8_t* p, uint8_t v) {
+    saved.emplace_back(p, *p);
+    *p = v;
+  };
+  // Every record: one list of the given entries, offset, curve value = sum, one weight.
+  auto model = [&](std::vector<uint8_t> entries, int offset, int weight) {
+    for (int i = 0; i < records; ++i) {
+      const uint8_t* rec = selection + 4 + 8 * i;
+      uint8_t* list = lists + 164 * rec[4];
+      set(list, 1);
+      for (int e = 0; e < 4; ++e)
+        set(list + 4 + e, e < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(e)] : 255);
+      set(offsets + 40 * rec[5], static_cast<uint8_t>(offset));
+      for (int v = 0; v < 256; ++v)
+        set(curves + 256 * rec[6] + v, static_cast<uint8_t>(v));
+      set(weights + 80 * rec[7], static_cast<uint8_t>(weight));
+      set(weights + 80 * rec[7] + 1, static_cast<uint8_t>(weight >> 8));
+    }
+  };
+  const std::vector<int32_t> persons = {0};
+  const uint8_t classes[1] = {0};
+  const struct {
+    std::vector<uint8_t> entries;
+    int offset, weight, expected;
+  } steps[] = {{{0, 1}, 0, 256, 30},    {{0, 1}, 0, 256, 30},    {{0, 1, 2}, 0, 256, 60}, {{0, 1, 2}, 5, 256, 65},
+               {{0, 1, 2}, 5, 128, 32}, {{2, 42}, -100, 256, 0}, {{2, 42}, 0, 256, 60}};
+  for (const auto& step : steps) {
+    model(step.entries, step.offset, step.weight);
+    std::vector<uint8_t> scores(40);
+    for (int i = 0; i < 40; ++i)
+      scores[static_cast<size_t>(i)] = static_cast<uint8_t>(10 + 10 * i);
+    uint32_t similarity = 99;
+    KTR_combineScores(persons, classes, 1, 1, scores, &similarity);
+    EXPECT_EQ(similarity, static_cast<uint32_t>(step.expected)) << "offset " << step.offset << " weight " << step.weight;
+  }
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    *it->first = it->second;
+}
+
 } // namespace
 
 // Patch score tables are kept from run to run; a changed curve or weight in the model must
