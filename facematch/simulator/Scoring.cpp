@@ -204,7 +204,21 @@ bool haveAvx512()
 #pragma GCC diagnostic pop
 #else
 bool haveAvx512() { return false; }
+bool haveAvx512Vbmi() { return false; }
 #endif
+
+// Combined score l of a feature depends only on the sum over its list, limited to 0..255,
+// and on the record its class picks: per record, each list and its 256 results.
+struct Combination {
+  bool valid = false;
+  int count = 0;
+  int sourceLength = 0;
+  uint8_t source[1 + 160 + 40 + 80 + 256] = {};
+  uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
+  alignas(64) uint8_t lanes[4][64] = {}; // entries[l][e] at lanes[e][l], for byte permutes
+  uint8_t result[40][256] = {};
+  uint8_t tail[4] = {}; // four-byte reads of the last result stay inside
+};
 
 // Sum of the T largest of 40 bytes. The T-th largest t is found bit by bit as the largest
 // value that T bytes reach; then the sum is T t plus every byte's excess over t.
@@ -265,6 +279,64 @@ uint32_t sumOfLargest(const uint8_t* row, int T)
 #else
 bool haveAvx2() { return false; }
 uint32_t sumOfLargest(const uint8_t* row, int T) { return sumOfLargestPortable(row, T); }
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define KTR_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
+
+// Combined scores of every feature and, into each person's first feature, their maxima.
+// A list's sum is four byte permutes of the row (byte 40 and on read as 0) added with
+// unsigned saturation, which is the sum limited to 255; past a list's count the scores
+// are 0, so the maxima may run over all 40.
+KTR_AVX512_VBMI void combineAvx512(const int32_t* personIndex, const int* firstOf, const uint8_t* registerClasses,
+                                   const Combination* const* ofClass, int Z, uint8_t* scores)
+{
+  const __mmask64 forty = (uint64_t(1) << 40) - 1;
+  const __m512i rowStart = _mm512_set_epi32(15 * 256, 14 * 256, 13 * 256, 12 * 256, 11 * 256, 10 * 256, 9 * 256,
+                                            8 * 256, 7 * 256, 6 * 256, 5 * 256, 4 * 256, 3 * 256, 2 * 256, 256, 0);
+  for (int k = 0; k < Z; ++k) {
+    const Combination* m = ofClass[registerClasses[k]];
+    uint8_t* row = scores + static_cast<size_t>(k) * 40;
+    const __m512i r = _mm512_maskz_loadu_epi8(forty, row);
+    const __m512i* lanes = reinterpret_cast<const __m512i*>(m->lanes);
+    const __m512i t = _mm512_adds_epu8(
+        _mm512_adds_epu8(_mm512_permutexvar_epi8(_mm512_load_si512(lanes), r),
+                         _mm512_permutexvar_epi8(_mm512_load_si512(lanes + 1), r)),
+        _mm512_adds_epu8(_mm512_permutexvar_epi8(_mm512_load_si512(lanes + 2), r),
+                         _mm512_permutexvar_epi8(_mm512_load_si512(lanes + 3), r)));
+    const uint64_t live = m->count >= 64 ? ~uint64_t(0) : (uint64_t(1) << m->count) - 1;
+    __m512i combined = _mm512_setzero_si512();
+    {
+      const __m512i i0 = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(t)), rowStart);
+      const __m512i i1 = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(t, 1)),
+                                          _mm512_add_epi32(rowStart, _mm512_set1_epi32(16 * 256)));
+      const __m512i i2 = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(t, 2)),
+                                          _mm512_add_epi32(rowStart, _mm512_set1_epi32(32 * 256)));
+      const __m512i zero = _mm512_setzero_si512();
+      const __m512i g0 = _mm512_mask_i32gather_epi32(zero, static_cast<__mmask16>(live), i0, m->result, 1);
+      const __m512i g1 = _mm512_mask_i32gather_epi32(zero, static_cast<__mmask16>(live >> 16), i1, m->result, 1);
+      const __m512i g2 = _mm512_mask_i32gather_epi32(zero, static_cast<__mmask16>((live >> 32) & 0xFF), i2, m->result, 1);
+      combined = _mm512_inserti32x4(combined, _mm512_cvtepi32_epi8(g0), 0);
+      combined = _mm512_inserti32x4(combined, _mm512_cvtepi32_epi8(g1), 1);
+      combined = _mm512_inserti32x4(combined, _mm512_cvtepi32_epi8(g2), 2);
+    }
+    _mm512_mask_storeu_epi8(row, forty, combined);
+    const int first = firstOf[static_cast<size_t>(personIndex[k])];
+    if (first != k) {
+      uint8_t* dst = scores + static_cast<size_t>(first) * 40;
+      _mm512_mask_storeu_epi8(dst, forty, _mm512_max_epu8(_mm512_maskz_loadu_epi8(forty, dst), combined));
+    }
+  }
+}
+
+bool haveAvx512Vbmi()
+{
+  static const bool vbmi = haveAvx512() && __builtin_cpu_supports("avx512vbmi");
+  return vbmi;
+}
+#pragma GCC diagnostic pop
 #endif
 
 } // namespace
@@ -449,23 +521,21 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
 void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
                        std::vector<uint8_t>& scores, uint32_t* similarity)
 {
+  KTR_combineScores(personIndex, registerClasses, Z, top, scores, similarity, haveAvx512Vbmi());
+}
+
+bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
+                       std::vector<uint8_t>& scores, uint32_t* similarity, bool vectorised)
+{
+  if (vectorised && !haveAvx512Vbmi())
+    return false;
   const uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
   const uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
   const uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
-  // Combined score l of a feature depends only on the sum over its list, limited to
-  // 0..255, and on the record its class picks: per record, each list and its 256 results
-  // are worked out when a feature first needs them, and kept for later runs as long as
-  // every model byte they come from (the list, offsets, weights and curve) is the same.
-  struct Combination {
-    bool valid = false;
-    int count = 0;
-    int sourceLength = 0;
-    uint8_t source[1 + 160 + 40 + 80 + 256] = {};
-    uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
-
-    uint8_t result[40][256] = {};
-  };
+  // Each record's lists and results are worked out when a feature first needs them, and
+  // kept for later runs as long as every model byte they come from (the list, offsets,
+  // weights and curve) is the same.
   static std::vector<Combination> combinations;
   const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection) + 4;
   combinations.resize(std::max<size_t>(1, selection[-4]));
@@ -513,6 +583,8 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
           }
           for (int e = length; e < 4; ++e)
             m.entries[l][e] = 40;
+          for (int e = 0; e < 4; ++e)
+            m.lanes[e][l] = m.entries[l][e];
           for (int total = 0; total < 256; ++total) {
             int v = std::max(0, total + static_cast<int8_t>(offset[l]));
             v = curve[std::min(v, 255)];
@@ -523,26 +595,9 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     }
     return ofClass[registerClass] = &m;
   };
-  static std::vector<int> counts;
-  counts.assign(static_cast<size_t>(Z), 0);
-  for (int k = 0; k < Z; ++k) {
-    const Combination* m = ofClass[registerClasses[k]];
-    if (!m)
-      m = combinationOf(registerClasses[k]);
-    const int c = m->count;
-    counts[static_cast<size_t>(k)] = c;
-    uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
-    uint8_t padded[41];
-    std::copy(row, row + 40, padded);
-    padded[40] = 0;
-    uint8_t combined[40] = {};
-    for (int l = 0; l < c; ++l) {
-      const uint8_t* e = m->entries[l];
-      const int total = padded[e[0]] + padded[e[1]] + padded[e[2]] + padded[e[3]];
-      combined[l] = m->result[l][std::min(total, 255)];
-    }
-    std::copy(combined, combined + 40, row);
-  }
+  for (int k = 0; k < Z; ++k)
+    if (!ofClass[registerClasses[k]])
+      combinationOf(registerClasses[k]);
   // Each person keeps, per combined score, the best over its features. The marker is -1,
   // not a byte, so that every feature index up to 999 stays distinct.
   int largest = -1;
@@ -550,16 +605,46 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     largest = std::max(largest, static_cast<int>(p));
   static std::vector<int> firstOf;
   firstOf.assign(static_cast<size_t>(largest + 1), -1);
-  for (int k = 0; k < Z; ++k) {
-    int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
-    if (first < 0) {
-      first = k;
-      continue;
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (vectorised) {
+    for (int k = 0; k < Z; ++k) {
+      int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
+      if (first < 0)
+        first = k;
     }
-    uint8_t* dst = scores.data() + static_cast<size_t>(first) * 40;
-    const uint8_t* src = scores.data() + static_cast<size_t>(k) * 40;
-    for (int l = 0; l < counts[static_cast<size_t>(k)]; ++l)
-      dst[l] = std::max(dst[l], src[l]);
+    combineAvx512(personIndex.data(), firstOf.data(), registerClasses, ofClass, Z, scores.data());
+  } else
+#endif
+  {
+    static std::vector<int> counts;
+    counts.assign(static_cast<size_t>(Z), 0);
+    for (int k = 0; k < Z; ++k) {
+      const Combination* m = ofClass[registerClasses[k]];
+      const int c = m->count;
+      counts[static_cast<size_t>(k)] = c;
+      uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
+      uint8_t padded[41];
+      std::copy(row, row + 40, padded);
+      padded[40] = 0;
+      uint8_t combined[40] = {};
+      for (int l = 0; l < c; ++l) {
+        const uint8_t* e = m->entries[l];
+        const int total = padded[e[0]] + padded[e[1]] + padded[e[2]] + padded[e[3]];
+        combined[l] = m->result[l][std::min(total, 255)];
+      }
+      std::copy(combined, combined + 40, row);
+    }
+    for (int k = 0; k < Z; ++k) {
+      int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
+      if (first < 0) {
+        first = k;
+        continue;
+      }
+      uint8_t* dst = scores.data() + static_cast<size_t>(first) * 40;
+      const uint8_t* src = scores.data() + static_cast<size_t>(k) * 40;
+      for (int l = 0; l < counts[static_cast<size_t>(k)]; ++l)
+        dst[l] = std::max(dst[l], src[l]);
+    }
   }
   const int T = std::clamp(top, 1, 40);
   for (int p = 0; p <= largest; ++p) {
@@ -571,4 +656,5 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     // The sum of the T largest is all the mean needs.
     similarity[p] = sumOfLargest(scores.data() + static_cast<size_t>(first) * 40, T) / static_cast<uint32_t>(T);
   }
+  return true;
 }

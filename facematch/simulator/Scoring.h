@@ -25,6 +25,9 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
 // One similarity per person index; personIndex[k] is register k's person.
 void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
                        std::vector<uint8_t>& scores, uint32_t* similarity);
+// The same, portable or on AVX-512; false when this processor lacks the vectorised form.
+bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
+                       std::vector<uint8_t>& scores, uint32_t* similarity, bool vectorised);
 // Sum of the T (1..40) largest of 40 bytes, portable or on AVX2; false when this processor
 // lacks the vectorised form.
 bool KTR_sumOfLargest(const uint8_t* row, int T, bool vectorised, uint32_t* sum);

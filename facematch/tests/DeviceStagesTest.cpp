@@ -387,6 +387,66 @@ TEST_F(Device, CombinedScoresFollowChangedModelBytes)
     *it->first = it->second;
 }
 
+// Both forms of the combination on random lists (short, full, past 40, entries past the
+// row), offsets, curves and weights, with persons of several features, persons with none,
+// and feature counts that are not whole groups of ten.
+TEST_F(Device, CombinedScoresAgreeInBothForms)
+{
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection);
+  uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
+  uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
+  uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
+  uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
+  const int records = std::max<int>(selection[0], 1);
+  std::vector<std::pair<uint8_t*, uint8_t>> saved;
+  auto set = [&](uint8_t* p, uint8_t v) {
+    saved.emplace_back(p, *p);
+    *p = v;
+  };
+  uint32_t seed = 3;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int trial = 0; trial < 6; ++trial) {
+    for (int i = 0; i < records; ++i) {
+      const uint8_t* rec = selection + 4 + 8 * i;
+      uint8_t* list = lists + 164 * rec[4];
+      set(list, static_cast<uint8_t>(trial == 0 ? 40 : trial == 1 ? 45 : next(41)));
+      for (int e = 0; e < 160; ++e)
+        set(list + 4 + e, static_cast<uint8_t>(next(4) == 0 ? 255 : next(120)));
+      for (int l = 0; l < 40; ++l) {
+        set(offsets + 40 * rec[5] + l, static_cast<uint8_t>(next(256)));
+        set(weights + 80 * rec[7] + 2 * l, static_cast<uint8_t>(next(256)));
+        set(weights + 80 * rec[7] + 2 * l + 1, static_cast<uint8_t>(next(3)));
+      }
+      for (int v = 0; v < 256; ++v)
+        set(curves + 256 * rec[6] + v, static_cast<uint8_t>(next(256)));
+    }
+    for (int Z : {1, 7, 10, 37, 200}) {
+      std::vector<int32_t> persons(static_cast<size_t>(Z));
+      std::vector<uint8_t> classes(static_cast<size_t>(Z)), row(static_cast<size_t>(Z) * 40);
+      for (auto& p : persons)
+        p = static_cast<int32_t>(next(static_cast<uint32_t>(Z / 3 + 2)));
+      for (auto& c : classes)
+        c = static_cast<uint8_t>(next(256));
+      for (auto& b : row)
+        b = static_cast<uint8_t>(trial == 2 ? 255 : trial == 3 ? 0 : next(256));
+      const int top = static_cast<int>(next(42));
+      std::vector<uint8_t> scores[2] = {row, row};
+      std::vector<uint32_t> similarity[2] = {std::vector<uint32_t>(static_cast<size_t>(Z) + 2, 7),
+                                             std::vector<uint32_t>(static_cast<size_t>(Z) + 2, 7)};
+      ASSERT_TRUE(KTR_combineScores(persons, classes.data(), Z, top, scores[0], similarity[0].data(), false));
+      if (!KTR_combineScores(persons, classes.data(), Z, top, scores[1], similarity[1].data(), true))
+        continue; // not on this processor
+      EXPECT_EQ(similarity[1], similarity[0]) << "trial " << trial << " Z " << Z;
+      EXPECT_EQ(scores[1], scores[0]) << "trial " << trial << " Z " << Z;
+    }
+  }
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    *it->first = it->second;
+}
+
 } // namespace
 
 // Patch score tables are kept from run to run; a changed curve or weight in the model must
