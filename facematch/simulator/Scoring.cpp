@@ -193,6 +193,62 @@ KTR_AVX512 void bestOfRegistersAvx512(const uint64_t* words, int positionGroups,
   keysOfAvx512(top0, at0, key);
 }
 
+#define KTR_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
+
+// Scores of up to 16 registers (the lanes of live) from their keys, when the patch has at
+// most 64 positions and every register uses one score table: the reciprocals and the
+// table are looked up by permutes across vector registers, shiftR is below 32.
+KTR_AVX512_VBMI inline void scoreKeysVbmi(__m512i k, __mmask16 live, const __m512i* reciprocal, __m128i shiftR,
+                                          const __m512i* table, uint8_t* out)
+{
+  const __m512i low12 = _mm512_set1_epi32(4095);
+  const __m512i best = _mm512_srai_epi32(k, 12);
+  const __m512i position = _mm512_maskz_sub_epi32(_mm512_cmpgt_epi32_mask(best, _mm512_setzero_si512()), low12,
+                                                  _mm512_and_si512(k, low12));
+  const __m512i r = _mm512_mask_blend_epi32(_mm512_test_epi32_mask(position, _mm512_set1_epi32(32)),
+                                            _mm512_permutex2var_epi32(reciprocal[0], position, reciprocal[1]),
+                                            _mm512_permutex2var_epi32(reciprocal[2], position, reciprocal[3]));
+  const __m512i S = _mm512_min_epu32(_mm512_srl_epi32(_mm512_mullo_epi32(best, r), shiftR), _mm512_set1_epi32(255));
+  const __m512i index = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(S));
+  const __m512i score = _mm512_mask_blend_epi8(_mm512_movepi8_mask(index),
+                                               _mm512_permutex2var_epi8(table[0], index, table[1]),
+                                               _mm512_permutex2var_epi8(table[2], index, table[3]));
+  alignas(16) uint8_t bytes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm512_castsi512_si128(score));
+  const int n = __builtin_popcount(live);
+  for (int i = 0; i < n; ++i)
+    out[static_cast<size_t>(i) * 40] = bytes[i];
+}
+
+// The register loop of a patch in that case, with bestOfRegistersAvx512's keys.
+KTR_AVX512_VBMI void scoreOneTableVbmi(const uint64_t* correlations, int positionGroups, int groups, int Z,
+                                       const uint32_t* reciprocal, int shiftR, const uint8_t* table, uint8_t* out)
+{
+  const int positions = 4 * positionGroups;
+  __m512i r[4], t[4];
+  for (int i = 0; i < 4; ++i) {
+    const int from = 16 * i;
+    const int n = std::clamp(positions - from, 0, 16);
+    r[i] = _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1), reciprocal + from);
+    t[i] = _mm512_loadu_si512(table + 64 * i);
+  }
+  const __m128i count = _mm_cvtsi32_si128(shiftR);
+  for (int rg = 0; rg < groups; rg += 2) {
+    const int pair = std::min(2, groups - rg);
+    const int inPair = std::min(10 * pair, Z - 10 * rg);
+    int32_t keys[20];
+    bestOfRegistersAvx512(correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5,
+                          positionGroups, pair, keys);
+    uint8_t* at = out + static_cast<size_t>(rg) * 400;
+    const int first = std::min(inPair, 16);
+    scoreKeysVbmi(_mm512_loadu_si512(keys), static_cast<__mmask16>((1u << first) - 1), r, count, t, at);
+    if (inPair > 16) {
+      const __mmask16 rest = static_cast<__mmask16>((1u << (inPair - 16)) - 1);
+      scoreKeysVbmi(_mm512_maskz_loadu_epi32(rest, keys + 16), rest, r, count, t, at + 16 * 40);
+    }
+  }
+}
+
 bool haveAvx512()
 {
   static const bool avx512 = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
@@ -200,6 +256,12 @@ bool haveAvx512()
                                                         __builtin_cpu_supports("avx512vl") &&
                                                         __builtin_cpu_supports("avx512dq"));
   return avx512;
+}
+
+bool haveAvx512Vbmi()
+{
+  static const bool vbmi = haveAvx512() && __builtin_cpu_supports("avx512vbmi");
+  return vbmi;
 }
 #pragma GCC diagnostic pop
 #else
@@ -284,7 +346,6 @@ uint32_t sumOfLargest(const uint8_t* row, int T) { return sumOfLargestPortable(r
 #if defined(__GNUC__) && defined(__x86_64__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#define KTR_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
 
 // Combined scores of every feature and, into each person's first feature, their maxima.
 // A list's sum is four byte permutes of the row (byte 40 and on read as 0) added with
@@ -331,11 +392,6 @@ KTR_AVX512_VBMI void combineAvx512(const int32_t* personIndex, const int* firstO
   }
 }
 
-bool haveAvx512Vbmi()
-{
-  static const bool vbmi = haveAvx512() && __builtin_cpu_supports("avx512vbmi");
-  return vbmi;
-}
 #pragma GCC diagnostic pop
 #endif
 
@@ -490,7 +546,21 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
   // 16-bit keys hold positions below 512.
-  const bool wide = positionGroups <= 128 && haveAvx512();
+  const bool wide = !in.portable && positionGroups <= 128 && haveAvx512();
+#if defined(__GNUC__) && defined(__x86_64__)
+  // One table for every register, at most 64 positions: the whole loop in vector registers.
+  const uint8_t* only = nullptr;
+  bool one = true;
+  for (int c = 0; c < 256 && one; ++c)
+    if (tableOfClass[c]) {
+      one = !only || only == tableOfClass[c];
+      only = tableOfClass[c];
+    }
+  if (wide && one && only && positionGroups <= 16 && shiftR >= 0 && shiftR < 32 && haveAvx512Vbmi()) {
+    scoreOneTableVbmi(in.correlations, positionGroups, groups, in.Z, reciprocal, shiftR, only, out);
+    return;
+  }
+#endif
   for (int rg = 0; rg < groups; rg += 2) {
     const int pair = std::min(2, groups - rg);
     const int inPair = std::min(10 * pair, in.Z - 10 * rg);

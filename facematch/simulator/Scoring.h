@@ -18,6 +18,8 @@ struct KTR_PatchScoreInput {
   // The distinct classes among the registers, when the caller has them at hand.
   const uint8_t* distinctClasses = nullptr;
   int distinctCount = 0;
+  // The portable form throughout, which the vectorised forms must match.
+  bool portable = false;
 };
 
 // Scores of every register for one patch, written to scores[k * 40 + patch].

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -445,6 +446,72 @@ TEST_F(Device, CombinedScoresAgreeInBothForms)
   }
   for (auto it = saved.rbegin(); it != saved.rend(); ++it)
     *it->first = it->second;
+}
+
+// Patch scores in the vectorised forms against the portable one: one score table or
+// several, patches of up to 64 positions and larger ones, odd rows, doubled sums, every
+// shift, and register counts that are not whole pairs of groups of ten.
+TEST_F(Device, PatchScoresAgreeInAllForms)
+{
+  uint32_t seed = 9;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const struct {
+    int A, v, Z, classes;
+    const char* correlations;
+  } cases[] = {{2, 7, 1000, 1, "spread"}, {2, 7, 37, 1, "127 last"}, {1, 1, 1, 1, "at most 0"},
+               {2, 8, 25, 1, "ties"},     {4, 4, 10, 3, "spread"},   {3, 9, 15, 1, "spread"},
+               {4, 40, 21, 1, "127 last"}, {8, 20, 11, 2, "ties"}};
+  for (const auto& c : cases)
+    for (int shiftR : {0, 9, 17, 31}) {
+      const int positionGroups = c.A * c.v, groups = (c.Z + 9) / 10;
+      std::vector<uint64_t> correlations(static_cast<size_t>(5 * positionGroups * groups));
+      auto* bytes = reinterpret_cast<int8_t*>(correlations.data());
+      for (size_t i = 0; i < 40 * static_cast<size_t>(positionGroups * groups); ++i) {
+        const size_t place = i % 40, group = i / 40;
+        const bool last = group % static_cast<size_t>(positionGroups) == static_cast<size_t>(positionGroups - 1);
+        const std::string kind = c.correlations;
+        bytes[i] = kind == "at most 0"  ? static_cast<int8_t>(-static_cast<int>(next(129)))
+                   : kind == "127 last" ? static_cast<int8_t>(last && place % 4 == 3 ? 127 : next(127))
+                   : kind == "ties"     ? static_cast<int8_t>(next(3) == 0 ? 100 : next(100))
+                                        : static_cast<int8_t>(static_cast<int>(next(256)) - 128);
+      }
+      std::vector<uint64_t> squareSums(static_cast<size_t>(positionGroups));
+      for (auto& w : squareSums)
+        w = uint64_t(next(65536)) | uint64_t(next(65536)) << 16 | uint64_t(next(65536)) << 32 |
+            uint64_t(next(256)) << 48;
+      std::vector<uint8_t> registerClasses(static_cast<size_t>(c.Z));
+      for (auto& k : registerClasses)
+        k = static_cast<uint8_t>(c.classes == 1 ? 5 : next(256));
+      KTR_PatchScoreInput in;
+      in.correlations = correlations.data();
+      in.squareSums = squareSums.data();
+      in.A = c.A;
+      in.v = c.v;
+      in.h = 4 * c.A - 1;
+      in.odd = shiftR & 1;
+      in.doubling = shiftR > 9;
+      in.shiftR = shiftR;
+      in.Z = c.Z;
+      in.patch = 3;
+      in.probeClass = 1;
+      std::vector<uint8_t> scores[2] = {std::vector<uint8_t>(static_cast<size_t>(c.Z) * 40, 1),
+                                        std::vector<uint8_t>(static_cast<size_t>(c.Z) * 40, 1)};
+      in.portable = true;
+      KTR_scorePatch(in, registerClasses.data(), scores[0]);
+      in.portable = false;
+      KTR_scorePatch(in, registerClasses.data(), scores[1]);
+      EXPECT_EQ(scores[1], scores[0]) << c.correlations << " A " << c.A << " v " << c.v << " Z " << c.Z << " shift "
+                                      << shiftR;
+      int nonzero = 0;
+      for (int k = 0; k < c.Z; ++k)
+        nonzero += scores[0][static_cast<size_t>(k) * 40 + 3] != 0;
+      if (std::string(c.correlations) == "spread" && shiftR == 9) {
+        EXPECT_GT(nonzero, 0) << "scores all 0: the comparison would show nothing";
+      }
+    }
 }
 
 } // namespace
