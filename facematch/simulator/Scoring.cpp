@@ -277,9 +277,13 @@ struct Combination {
   int sourceLength = 0;
   uint8_t source[1 + 160 + 40 + 80 + 256] = {};
   uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
-  alignas(64) uint8_t lanes[4][64] = {}; // entries[l][e] at lanes[e][l], for byte permutes
+  alignas(64) uint8_t lanes[4][64] = {}; // entries[l][e] at lanes[e][l]
   uint8_t result[40][256] = {};
-  uint8_t tail[4] = {}; // four-byte reads of the last result stay inside
+  // With the whole curve at hand (valid), what the vectorised form works the results out
+  // from: per list the offset as a saturating rise or fall, and the weight.
+  alignas(64) uint8_t curve[256] = {};
+  alignas(64) uint8_t rise[64] = {}, fall[64] = {};
+  alignas(64) uint16_t weight[64] = {};
 };
 
 // Sum of the T largest of 40 bytes. The T-th largest t is found bit by bit as the largest
@@ -347,16 +351,17 @@ uint32_t sumOfLargest(const uint8_t* row, int T) { return sumOfLargestPortable(r
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// Combined scores of every feature and, into each person's first feature, their maxima.
-// A list's sum is four byte permutes of the row (byte 40 and on read as 0) added with
-// unsigned saturation, which is the sum limited to 255; past a list's count the scores
-// are 0, so the maxima may run over all 40.
+// Combined scores of every feature and, into each person's first feature, their maxima,
+// for combinations whose curves are whole. A list's sum is four byte permutes of the row
+// (byte 40 and on read as 0) added with unsigned saturation, which is the sum limited to
+// 255; v = the sum plus the offset within 0..255, c = curve[v] by permutes over its 256
+// bytes, and weighted(w, c) from the 24-bit product w c: 0 with bit 23, else the product
+// >> 8 limited to 255. Past a list's count the scores are 0, so the maxima may run over
+// all 40.
 KTR_AVX512_VBMI void combineAvx512(const int32_t* personIndex, const int* firstOf, const uint8_t* registerClasses,
                                    const Combination* const* ofClass, int Z, uint8_t* scores)
 {
   const __mmask64 forty = (uint64_t(1) << 40) - 1;
-  const __m512i rowStart = _mm512_set_epi32(15 * 256, 14 * 256, 13 * 256, 12 * 256, 11 * 256, 10 * 256, 9 * 256,
-                                            8 * 256, 7 * 256, 6 * 256, 5 * 256, 4 * 256, 3 * 256, 2 * 256, 256, 0);
   for (int k = 0; k < Z; ++k) {
     const Combination* m = ofClass[registerClasses[k]];
     uint8_t* row = scores + static_cast<size_t>(k) * 40;
@@ -367,22 +372,24 @@ KTR_AVX512_VBMI void combineAvx512(const int32_t* personIndex, const int* firstO
                          _mm512_permutexvar_epi8(_mm512_load_si512(lanes + 1), r)),
         _mm512_adds_epu8(_mm512_permutexvar_epi8(_mm512_load_si512(lanes + 2), r),
                          _mm512_permutexvar_epi8(_mm512_load_si512(lanes + 3), r)));
-    const uint64_t live = m->count >= 64 ? ~uint64_t(0) : (uint64_t(1) << m->count) - 1;
-    __m512i combined = _mm512_setzero_si512();
-    {
-      const __m512i i0 = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(t)), rowStart);
-      const __m512i i1 = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(t, 1)),
-                                          _mm512_add_epi32(rowStart, _mm512_set1_epi32(16 * 256)));
-      const __m512i i2 = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(t, 2)),
-                                          _mm512_add_epi32(rowStart, _mm512_set1_epi32(32 * 256)));
-      const __m512i zero = _mm512_setzero_si512();
-      const __m512i g0 = _mm512_mask_i32gather_epi32(zero, static_cast<__mmask16>(live), i0, m->result, 1);
-      const __m512i g1 = _mm512_mask_i32gather_epi32(zero, static_cast<__mmask16>(live >> 16), i1, m->result, 1);
-      const __m512i g2 = _mm512_mask_i32gather_epi32(zero, static_cast<__mmask16>((live >> 32) & 0xFF), i2, m->result, 1);
-      combined = _mm512_inserti32x4(combined, _mm512_cvtepi32_epi8(g0), 0);
-      combined = _mm512_inserti32x4(combined, _mm512_cvtepi32_epi8(g1), 1);
-      combined = _mm512_inserti32x4(combined, _mm512_cvtepi32_epi8(g2), 2);
+    const __m512i v = _mm512_subs_epu8(_mm512_adds_epu8(t, _mm512_load_si512(m->rise)), _mm512_load_si512(m->fall));
+    const __m512i* curve = reinterpret_cast<const __m512i*>(m->curve);
+    const __m512i c = _mm512_mask_blend_epi8(
+        _mm512_movepi8_mask(v), _mm512_permutex2var_epi8(_mm512_load_si512(curve), v, _mm512_load_si512(curve + 1)),
+        _mm512_permutex2var_epi8(_mm512_load_si512(curve + 2), v, _mm512_load_si512(curve + 3)));
+    const __m512i* weight = reinterpret_cast<const __m512i*>(m->weight);
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m512i c16 = _mm512_cvtepu8_epi16(h ? _mm512_extracti64x4_epi64(c, 1) : _mm512_castsi512_si256(c));
+      const __m512i w = _mm512_load_si512(weight + h);
+      const __m512i low = _mm512_mullo_epi16(c16, w), high = _mm512_mulhi_epu16(c16, w);
+      const __m512i shifted = _mm512_or_si512(_mm512_srli_epi16(low, 8), _mm512_slli_epi16(high, 8));
+      half[h] = _mm512_cvtepi16_epi8(_mm512_maskz_mov_epi16(_mm512_testn_epi16_mask(high, _mm512_set1_epi16(0x80)),
+                                                            _mm512_min_epu16(shifted, _mm512_set1_epi16(255))));
     }
+    const uint64_t live = (uint64_t(1) << m->count) - 1;
+    const __m512i combined =
+        _mm512_maskz_mov_epi8(live, _mm512_inserti64x4(_mm512_castsi256_si512(half[0]), half[1], 1));
     _mm512_mask_storeu_epi8(row, forty, combined);
     const int first = firstOf[static_cast<size_t>(personIndex[k])];
     if (first != k) {
@@ -640,6 +647,8 @@ bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
       }
       if (!whole || !m.valid || m.sourceLength != n || std::memcmp(m.source, source, static_cast<size_t>(n)) != 0) {
         m.valid = whole;
+        if (whole)
+          std::memcpy(m.curve, curve, 256);
         m.sourceLength = n;
         std::memcpy(m.source, source, static_cast<size_t>(n));
         m.count = count;
@@ -655,6 +664,10 @@ bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
             m.entries[l][e] = 40;
           for (int e = 0; e < 4; ++e)
             m.lanes[e][l] = m.entries[l][e];
+          const int8_t o = static_cast<int8_t>(offset[l]);
+          m.rise[l] = static_cast<uint8_t>(std::max<int>(o, 0));
+          m.fall[l] = static_cast<uint8_t>(std::max<int>(-o, 0));
+          m.weight[l] = KTR_get16(weight + 2 * l);
           for (int total = 0; total < 256; ++total) {
             int v = std::max(0, total + static_cast<int8_t>(offset[l]));
             v = curve[std::min(v, 255)];
@@ -676,7 +689,11 @@ bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   static std::vector<int> firstOf;
   firstOf.assign(static_cast<size_t>(largest + 1), -1);
 #if defined(__GNUC__) && defined(__x86_64__)
-  if (vectorised) {
+  // Curves that the device memory ends inside take the portable form.
+  bool whole = true;
+  for (const Combination* m : ofClass)
+    whole = whole && (!m || m->valid);
+  if (vectorised && whole) {
     for (int k = 0; k < Z; ++k) {
       int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
       if (first < 0)

@@ -389,7 +389,7 @@ TEST_F(Device, CombinedScoresFollowChangedModelBytes)
 }
 
 // Both forms of the combination on random lists (short, full, past 40, entries past the
-// row), offsets, curves and weights, with persons of several features, persons with none,
+// row), offsets, curves and weights (small and large), with persons of several features, persons with none,
 // and feature counts that are not whole groups of ten.
 TEST_F(Device, CombinedScoresAgreeInBothForms)
 {
@@ -419,7 +419,8 @@ TEST_F(Device, CombinedScoresAgreeInBothForms)
       for (int l = 0; l < 40; ++l) {
         set(offsets + 40 * rec[5] + l, static_cast<uint8_t>(next(256)));
         set(weights + 80 * rec[7] + 2 * l, static_cast<uint8_t>(next(256)));
-        set(weights + 80 * rec[7] + 2 * l + 1, static_cast<uint8_t>(next(3)));
+        // Small weights, and large ones whose products reach bit 23.
+        set(weights + 80 * rec[7] + 2 * l + 1, static_cast<uint8_t>(next(trial % 2 ? 256 : 3)));
       }
       for (int v = 0; v < 256; ++v)
         set(curves + 256 * rec[6] + v, static_cast<uint8_t>(next(256)));
