@@ -220,7 +220,22 @@ KTR_AVX512_VBMI inline void scoreKeysVbmi(__m512i k, __mmask16 live, const __m51
     out[static_cast<size_t>(i) * 40] = bytes[i];
 }
 
-// The register loop of a patch in that case, with bestOfRegistersAvx512's keys.
+// Keys of the 16 registers whose places are the 64 bytes of top (largest correlations)
+// and at (their first position groups).
+KTR_AVX512 inline __m512i keysOf16(__m512i top, __m512i at)
+{
+  const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
+  const __m512i low = keyLanes(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
+                               _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
+  const __m512i high = keyLanes(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
+                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
+                                static_cast<__mmask32>(positive >> 32));
+  return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi64_epi32(low)), _mm512_cvtepi64_epi32(high), 1);
+}
+
+// The register loop of a patch in that case. Three groups of ten fill two vector registers
+// side by side: the first holds registers 0..15 (the first group's 40 bytes, then 24 of the
+// second's), the other registers 16..29 (the second's last 16 bytes, then the third's 40).
 KTR_AVX512_VBMI void scoreOneTableVbmi(const uint64_t* correlations, int positionGroups, int groups, int Z,
                                        const uint32_t* reciprocal, int shiftR, const uint8_t* table, uint8_t* out)
 {
@@ -233,19 +248,36 @@ KTR_AVX512_VBMI void scoreOneTableVbmi(const uint64_t* correlations, int positio
     t[i] = _mm512_loadu_si512(table + 64 * i);
   }
   const __m128i count = _mm_cvtsi32_si128(shiftR);
-  for (int rg = 0; rg < groups; rg += 2) {
-    const int pair = std::min(2, groups - rg);
-    const int inPair = std::min(10 * pair, Z - 10 * rg);
-    int32_t keys[20];
-    bestOfRegistersAvx512(correlations + static_cast<size_t>(rg) * static_cast<size_t>(positionGroups) * 5,
-                          positionGroups, pair, keys);
-    uint8_t* at = out + static_cast<size_t>(rg) * 400;
-    const int first = std::min(inPair, 16);
-    scoreKeysVbmi(_mm512_loadu_si512(keys), static_cast<__mmask16>((1u << first) - 1), r, count, t, at);
-    if (inPair > 16) {
-      const __mmask16 rest = static_cast<__mmask16>((1u << (inPair - 16)) - 1);
-      scoreKeysVbmi(_mm512_maskz_loadu_epi32(rest, keys + 16), rest, r, count, t, at + 16 * 40);
+  const size_t stride = 40 * static_cast<size_t>(positionGroups); // bytes per group of ten
+  const auto* bytes = reinterpret_cast<const uint8_t*>(correlations);
+  for (int rg = 0; rg < groups; rg += 3) {
+    const int n = std::min(3, groups - rg);
+    const uint8_t* first = bytes + static_cast<size_t>(rg) * stride;
+    // The places of a missing group are left out of the loads (and read as 0).
+    const __mmask64 firstMask = (uint64_t(1) << 40) - 1;
+    const __mmask64 secondHigh = n >= 2 ? ~firstMask : 0, secondLow = n >= 2 ? 0xFFFF : 0;
+    const __mmask64 third = n >= 3 ? ((uint64_t(1) << 56) - 1) & ~uint64_t(0xFFFF) : 0;
+    const uint8_t* second = n >= 2 ? first + stride : first;
+    const uint8_t* thirdAt = n >= 3 ? first + 2 * stride : first;
+    __m512i topA = _mm512_setzero_si512(), atA = topA, topB = topA, atB = topA;
+    for (int g = 0; g < positionGroups; ++g) {
+      const size_t off = 40 * static_cast<size_t>(g);
+      const __m512i index = _mm512_set1_epi8(static_cast<char>(g));
+      __m512i w = _mm512_maskz_loadu_epi8(firstMask, first + off);
+      w = _mm512_mask_loadu_epi8(w, secondHigh, second + off - (n >= 2 ? 40 : 0));
+      __m512i x = _mm512_maskz_loadu_epi8(secondLow, second + off + (n >= 2 ? 24 : 0));
+      x = _mm512_mask_loadu_epi8(x, third, thirdAt + off - (n >= 3 ? 16 : 0));
+      atA = _mm512_mask_mov_epi8(atA, _mm512_cmpgt_epi8_mask(w, topA), index);
+      topA = _mm512_max_epi8(topA, w);
+      atB = _mm512_mask_mov_epi8(atB, _mm512_cmpgt_epi8_mask(x, topB), index);
+      topB = _mm512_max_epi8(topB, x);
     }
+    const int inTriple = std::min(10 * n, Z - 10 * rg);
+    uint8_t* at = out + static_cast<size_t>(rg) * 400;
+    scoreKeysVbmi(keysOf16(topA, atA), static_cast<__mmask16>((1u << std::min(inTriple, 16)) - 1), r, count, t, at);
+    if (inTriple > 16)
+      scoreKeysVbmi(keysOf16(topB, atB), static_cast<__mmask16>((1u << (inTriple - 16)) - 1), r, count, t,
+                    at + 16 * 40);
   }
 }
 

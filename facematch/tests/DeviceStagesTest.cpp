@@ -464,7 +464,8 @@ TEST_F(Device, PatchScoresAgreeInAllForms)
     const char* correlations;
   } cases[] = {{2, 7, 1000, 1, "spread"}, {2, 7, 37, 1, "127 last"}, {1, 1, 1, 1, "at most 0"},
                {2, 8, 25, 1, "ties"},     {4, 4, 10, 3, "spread"},   {3, 9, 15, 1, "spread"},
-               {4, 40, 21, 1, "127 last"}, {8, 20, 11, 2, "ties"}};
+               {4, 40, 21, 1, "127 last"}, {8, 20, 11, 2, "ties"},   {2, 7, 20, 1, "ties"},
+               {1, 3, 50, 1, "127 last"}};
   for (const auto& c : cases)
     for (int shiftR : {0, 9, 17, 31}) {
       const int positionGroups = c.A * c.v, groups = (c.Z + 9) / 10;
