@@ -131,16 +131,22 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int groups, int3
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// Keys of 16-bit lanes k = correlation << 9 | (511 - position), 0 where the correlation is not
-// above 0, as 32-bit keys of the portable form; a register's four lanes share one quadword.
-KTR_AVX512 inline __m512i keyLanes(__m512i top16, __m512i at16, __mmask32 positive)
+// Per register, the largest of the 16-bit keys k = correlation << 9 | (511 - position) of
+// its four places (0 where the correlation is not above 0), in the low 16 bits of the
+// quadword that holds the four.
+KTR_AVX512 inline __m512i largestKeys16(__m512i top16, __m512i at16, __mmask32 positive)
 {
   const __m512i place = _mm512_set1_epi64(0x0003000200010000);
   const __m512i reversed = _mm512_sub_epi16(_mm512_set1_epi16(511), _mm512_add_epi16(_mm512_slli_epi16(at16, 2), place));
   __m512i k = _mm512_maskz_mov_epi16(positive, _mm512_or_si512(_mm512_slli_epi16(top16, 9), reversed));
   k = _mm512_max_epu16(k, _mm512_srli_epi64(k, 32));
-  k = _mm512_max_epu16(k, _mm512_srli_epi64(k, 16));
-  k = _mm512_and_si512(k, _mm512_set1_epi64(0xFFFF));
+  return _mm512_max_epu16(k, _mm512_srli_epi64(k, 16));
+}
+
+// The same as 32-bit keys of the portable form.
+KTR_AVX512 inline __m512i keyLanes(__m512i top16, __m512i at16, __mmask32 positive)
+{
+  const __m512i k = _mm512_and_si512(largestKeys16(top16, at16, positive), _mm512_set1_epi64(0xFFFF));
   // correlation << 12 | (4095 - position), from 511 - position = k & 511
   const __m512i wide = _mm512_or_si512(_mm512_slli_epi64(_mm512_srli_epi64(k, 9), 12),
                                        _mm512_add_epi64(_mm512_and_si512(k, _mm512_set1_epi64(511)),
@@ -201,10 +207,10 @@ KTR_AVX512 void bestOfRegistersAvx512(const uint64_t* words, int positionGroups,
 KTR_AVX512_VBMI inline void scoreKeysVbmi(__m512i k, __mmask16 live, const __m512i* reciprocal, __m128i shiftR,
                                           const __m512i* table, uint8_t* out)
 {
-  const __m512i low12 = _mm512_set1_epi32(4095);
-  const __m512i best = _mm512_srai_epi32(k, 12);
-  const __m512i position = _mm512_maskz_sub_epi32(_mm512_cmpgt_epi32_mask(best, _mm512_setzero_si512()), low12,
-                                                  _mm512_and_si512(k, low12));
+  // 16-bit keys in 32-bit lanes; none above 0 leaves position 0.
+  const __m512i low9 = _mm512_set1_epi32(511);
+  const __m512i best = _mm512_srli_epi32(k, 9);
+  const __m512i position = _mm512_maskz_sub_epi32(_mm512_test_epi32_mask(k, k), low9, _mm512_and_si512(k, low9));
   const __m512i r = _mm512_mask_blend_epi32(_mm512_test_epi32_mask(position, _mm512_set1_epi32(32)),
                                             _mm512_permutex2var_epi32(reciprocal[0], position, reciprocal[1]),
                                             _mm512_permutex2var_epi32(reciprocal[2], position, reciprocal[3]));
@@ -220,17 +226,18 @@ KTR_AVX512_VBMI inline void scoreKeysVbmi(__m512i k, __mmask16 live, const __m51
     out[static_cast<size_t>(i) * 40] = bytes[i];
 }
 
-// Keys of the 16 registers whose places are the 64 bytes of top (largest correlations)
-// and at (their first position groups).
+// 16-bit keys of the 16 registers whose places are the 64 bytes of top (largest
+// correlations) and at (their first position groups), in 32-bit lanes.
 KTR_AVX512 inline __m512i keysOf16(__m512i top, __m512i at)
 {
   const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
-  const __m512i low = keyLanes(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
-                               _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
-  const __m512i high = keyLanes(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
-                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
-                                static_cast<__mmask32>(positive >> 32));
-  return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi64_epi32(low)), _mm512_cvtepi64_epi32(high), 1);
+  const __m512i low = largestKeys16(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
+                                    _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
+  const __m512i high = largestKeys16(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
+                                     _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
+                                     static_cast<__mmask32>(positive >> 32));
+  return _mm512_cvtepu16_epi32(
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtepi64_epi16(low)), _mm512_cvtepi64_epi16(high), 1));
 }
 
 // The register loop of a patch in that case. Three groups of ten fill two vector registers
