@@ -130,6 +130,7 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int groups, int3
 // uninitialised read.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 // Per register, the largest of the 16-bit keys k = correlation << 9 | (511 - position) of
 // its four places (0 where the correlation is not above 0), in the low 16 bits of the
@@ -377,9 +378,29 @@ bool haveAvx2()
   return avx2;
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The same with the 40 bytes in one register (the rest 0, which no candidate above 0 counts)
+// and the bytes that reach a candidate as a mask.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,popcnt"))) uint32_t sumOfLargestAvx512(const uint8_t* row, int T)
+{
+  const __m512i a = _mm512_maskz_loadu_epi8((uint64_t(1) << 40) - 1, row);
+  int t = 0;
+  for (int bit = 128; bit; bit >>= 1) {
+    const int candidate = t | bit;
+    if (__builtin_popcountll(_mm512_cmpge_epu8_mask(a, _mm512_set1_epi8(static_cast<char>(candidate)))) >= T)
+      t = candidate;
+  }
+  const __m512i excess =
+      _mm512_sad_epu8(_mm512_subs_epu8(a, _mm512_set1_epi8(static_cast<char>(t))), _mm512_setzero_si512());
+  return static_cast<uint32_t>(_mm512_reduce_add_epi64(excess)) + static_cast<uint32_t>(T * t);
+}
+#pragma GCC diagnostic pop
+
 uint32_t sumOfLargest(const uint8_t* row, int T)
 {
-  return haveAvx2() ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+  return haveAvx512() ? sumOfLargestAvx512(row, T) : haveAvx2() ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
 }
 #else
 bool haveAvx2() { return false; }
@@ -389,6 +410,7 @@ uint32_t sumOfLargest(const uint8_t* row, int T) { return sumOfLargestPortable(r
 #if defined(__GNUC__) && defined(__x86_64__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 // Combined scores of every feature and, into each person's first feature, their maxima,
 // for combinations whose curves are whole. A list's sum is four byte permutes of the row
@@ -443,12 +465,12 @@ KTR_AVX512_VBMI void combineAvx512(const int32_t* personIndex, const int* firstO
 
 } // namespace
 
-bool KTR_sumOfLargest(const uint8_t* row, int T, bool vectorised, uint32_t* sum)
+bool KTR_sumOfLargest(const uint8_t* row, int T, int form, uint32_t* sum)
 {
-  if (vectorised && !haveAvx2())
+  if ((form == 1 && !haveAvx2()) || (form == 2 && !haveAvx512()))
     return false;
 #if defined(__GNUC__) && defined(__x86_64__)
-  *sum = vectorised ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+  *sum = form == 2 ? sumOfLargestAvx512(row, T) : form == 1 ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
 #else
   *sum = sumOfLargestPortable(row, T);
 #endif

@@ -275,7 +275,7 @@ TEST(Alignment, VoteTransformAndCentroid)
   EXPECT_EQ(d.point.y, 8);
 }
 
-// The mean of the best combined scores sums the T largest of a person's 40: both forms
+// The mean of the best combined scores sums the T largest of a person's 40: every form
 // against a sort, on rows with ties around the T-th largest and at the ends of the range.
 TEST(CombinedScores, SumOfTheLargestAgreesWithASort)
 {
@@ -300,11 +300,11 @@ TEST(CombinedScores, SumOfTheLargestAgreesWithASort)
       std::vector<int> sorted(row, row + 40);
       std::sort(sorted.rbegin(), sorted.rend());
       const uint32_t expected = static_cast<uint32_t>(std::accumulate(sorted.begin(), sorted.begin() + T, 0));
-      for (bool vectorised : {false, true}) {
+      for (int form : {0, 1, 2}) {
         uint32_t sum = 0;
-        if (!KTR_sumOfLargest(row, T, vectorised, &sum))
+        if (!KTR_sumOfLargest(row, T, form, &sum))
           continue; // not on this processor
-        EXPECT_EQ(sum, expected) << name << " T " << T << (vectorised ? " vectorised" : " portable");
+        EXPECT_EQ(sum, expected) << name << " T " << T << " form " << form;
       }
     }
 }
