@@ -569,6 +569,9 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   if (kept.size() < 256 * static_cast<size_t>(in.patch + 1))
     kept.resize(256 * static_cast<size_t>(in.patch + 1));
   const uint8_t* tableOfClass[256] = {};
+  // The one table every register uses, if they all use one.
+  const uint8_t* only = nullptr;
+  bool one = true;
   auto makeTable = [&](int registerClass) -> const uint8_t* {
     const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClass);
     const size_t index = static_cast<size_t>((rec - selection) / 8);
@@ -598,6 +601,8 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
         t.score[S] = static_cast<uint8_t>(weighted(second, E));
       }
     }
+    one = one && (!only || only == t.score);
+    only = t.score;
     return tableOfClass[registerClass] = t.score;
   };
   if (in.distinctClasses) {
@@ -617,13 +622,6 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const bool wide = !in.portable && positionGroups <= 128 && haveAvx512();
 #if defined(__GNUC__) && defined(__x86_64__)
   // One table for every register, at most 64 positions: the whole loop in vector registers.
-  const uint8_t* only = nullptr;
-  bool one = true;
-  for (int c = 0; c < 256 && one; ++c)
-    if (tableOfClass[c]) {
-      one = !only || only == tableOfClass[c];
-      only = tableOfClass[c];
-    }
   if (wide && one && only && positionGroups <= 16 && shiftR >= 0 && shiftR < 32 && haveAvx512Vbmi()) {
     scoreOneTableVbmi(in.correlations, positionGroups, groups, in.Z, reciprocal, shiftR, only, out);
     return;
