@@ -155,9 +155,6 @@ KTR_AVX512 inline __m512i keyLanes(__m512i top16, __m512i at16, __mmask32 positi
   return _mm512_maskz_mov_epi64(_mm512_test_epi64_mask(k, k), wide);
 }
 
-// bestOfRegisters for positions below 512 (at most 128 position groups): the largest
-// correlation per byte and its first group in vector registers, then 16-bit keys that the
-// largest unsigned value of a register's four lanes picks.
 KTR_AVX512 inline void takeGroupAvx512(__m512i& top, __m512i& at, const uint64_t* words, __m512i index)
 {
   const __m512i w = _mm512_maskz_loadu_epi8((uint64_t(1) << 40) - 1, words);
@@ -202,13 +199,13 @@ KTR_AVX512 void bestOfRegistersAvx512(const uint64_t* words, int positionGroups,
 
 #define KTR_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
 
-// Scores of up to 16 registers (the lanes of live) from their keys, when the patch has at
-// most 64 positions and every register uses one score table: the reciprocals and the
-// table are looked up by permutes across vector registers, shiftR is below 32.
+// Scores of up to 16 registers (the lanes of live) from their 16-bit keys, when the patch
+// has at most 64 positions and every register uses one score table: the reciprocals and
+// the table are looked up by permutes across vector registers, shiftR is below 32.
 KTR_AVX512_VBMI inline void scoreKeysVbmi(__m512i k, __mmask16 live, const __m512i* reciprocal, __m128i shiftR,
                                           const __m512i* table, uint8_t* out)
 {
-  // 16-bit keys in 32-bit lanes; none above 0 leaves position 0.
+  // None above 0 leaves position 0.
   const __m512i low9 = _mm512_set1_epi32(511);
   const __m512i best = _mm512_srli_epi32(k, 9);
   const __m512i position = _mm512_maskz_sub_epi32(_mm512_test_epi32_mask(k, k), low9, _mm512_and_si512(k, low9));
