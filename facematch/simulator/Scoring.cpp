@@ -124,6 +124,205 @@ void bestOfRegisters(const uint64_t* words, int positionGroups, int groups, int3
   keysOf(first, key);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KTR_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+// GCC 12 takes the deliberately undefined pass-through of its unmasked intrinsics for an
+// uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Per register, the largest of the 16-bit keys k = correlation << 9 | (511 - position) of
+// its four places (0 where the correlation is not above 0), in the low 16 bits of the
+// quadword that holds the four.
+KTR_AVX512 inline __m512i largestKeys16(__m512i top16, __m512i at16, __mmask32 positive)
+{
+  const __m512i place = _mm512_set1_epi64(0x0003000200010000);
+  const __m512i reversed = _mm512_sub_epi16(_mm512_set1_epi16(511), _mm512_add_epi16(_mm512_slli_epi16(at16, 2), place));
+  __m512i k = _mm512_maskz_mov_epi16(positive, _mm512_or_si512(_mm512_slli_epi16(top16, 9), reversed));
+  k = _mm512_max_epu16(k, _mm512_srli_epi64(k, 32));
+  return _mm512_max_epu16(k, _mm512_srli_epi64(k, 16));
+}
+
+// The same as 32-bit keys of the portable form.
+KTR_AVX512 inline __m512i keyLanes(__m512i top16, __m512i at16, __mmask32 positive)
+{
+  const __m512i k = _mm512_and_si512(largestKeys16(top16, at16, positive), _mm512_set1_epi64(0xFFFF));
+  // correlation << 12 | (4095 - position), from 511 - position = k & 511
+  const __m512i wide = _mm512_or_si512(_mm512_slli_epi64(_mm512_srli_epi64(k, 9), 12),
+                                       _mm512_add_epi64(_mm512_and_si512(k, _mm512_set1_epi64(511)),
+                                                        _mm512_set1_epi64(3584)));
+  return _mm512_maskz_mov_epi64(_mm512_test_epi64_mask(k, k), wide);
+}
+
+KTR_AVX512 inline void takeGroupAvx512(__m512i& top, __m512i& at, const uint64_t* words, __m512i index)
+{
+  const __m512i w = _mm512_maskz_loadu_epi8((uint64_t(1) << 40) - 1, words);
+  at = _mm512_mask_mov_epi8(at, _mm512_cmpgt_epi8_mask(w, top), index);
+  top = _mm512_max_epi8(top, w);
+}
+
+KTR_AVX512 inline void keysOfAvx512(__m512i top, __m512i at, int32_t* key)
+{
+  const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
+  // Registers 0..7 from bytes 0..31, registers 8 and 9 from bytes 32..39.
+  const __m512i low = keyLanes(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
+                               _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
+  const __m512i high = keyLanes(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
+                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
+                                static_cast<__mmask32>(positive >> 32));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(key), _mm512_cvtepi64_epi32(low));
+  _mm_mask_storeu_epi32(key + 8, 0x3, _mm256_castsi256_si128(_mm512_cvtepi64_epi32(high)));
+}
+
+// bestOfRegisters for positions below 512 (at most 128 position groups): the largest
+// correlation per byte and its first group in vector registers, then 16-bit keys that the
+// largest unsigned value of a register's four lanes picks.
+KTR_AVX512 void bestOfRegistersAvx512(const uint64_t* words, int positionGroups, int groups, int32_t* key)
+{
+  __m512i top0 = _mm512_setzero_si512(), at0 = top0, top1 = top0, at1 = top0;
+  if (groups == 2) {
+    const uint64_t* next = words + 5 * positionGroups;
+    for (int g = 0; g < positionGroups; ++g) {
+      const __m512i index = _mm512_set1_epi8(static_cast<char>(g));
+      takeGroupAvx512(top0, at0, words + 5 * g, index);
+      takeGroupAvx512(top1, at1, next + 5 * g, index);
+    }
+    keysOfAvx512(top0, at0, key);
+    keysOfAvx512(top1, at1, key + 10);
+    return;
+  }
+  for (int g = 0; g < positionGroups; ++g)
+    takeGroupAvx512(top0, at0, words + 5 * g, _mm512_set1_epi8(static_cast<char>(g)));
+  keysOfAvx512(top0, at0, key);
+}
+
+#define KTR_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
+
+// Scores of up to 16 registers (the lanes of live) from their 16-bit keys, when the patch
+// has at most 64 positions and every register uses one score table: the reciprocals and
+// the table are looked up by permutes across vector registers, shiftR is below 32.
+KTR_AVX512_VBMI inline void scoreKeysVbmi(__m512i k, __mmask16 live, const __m512i* reciprocal, __m128i shiftR,
+                                          const __m512i* table, uint8_t* out)
+{
+  // None above 0 leaves position 0.
+  const __m512i low9 = _mm512_set1_epi32(511);
+  const __m512i best = _mm512_srli_epi32(k, 9);
+  const __m512i position = _mm512_maskz_sub_epi32(_mm512_test_epi32_mask(k, k), low9, _mm512_and_si512(k, low9));
+  const __m512i r = _mm512_mask_blend_epi32(_mm512_test_epi32_mask(position, _mm512_set1_epi32(32)),
+                                            _mm512_permutex2var_epi32(reciprocal[0], position, reciprocal[1]),
+                                            _mm512_permutex2var_epi32(reciprocal[2], position, reciprocal[3]));
+  const __m512i S = _mm512_min_epu32(_mm512_srl_epi32(_mm512_mullo_epi32(best, r), shiftR), _mm512_set1_epi32(255));
+  const __m512i index = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(S));
+  const __m512i score = _mm512_mask_blend_epi8(_mm512_movepi8_mask(index),
+                                               _mm512_permutex2var_epi8(table[0], index, table[1]),
+                                               _mm512_permutex2var_epi8(table[2], index, table[3]));
+  alignas(16) uint8_t bytes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm512_castsi512_si128(score));
+  const int n = __builtin_popcount(live);
+  for (int i = 0; i < n; ++i)
+    out[static_cast<size_t>(i) * 40] = bytes[i];
+}
+
+// 16-bit keys of the 16 registers whose places are the 64 bytes of top (largest
+// correlations) and at (their first position groups), in 32-bit lanes.
+KTR_AVX512 inline __m512i keysOf16(__m512i top, __m512i at)
+{
+  const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
+  const __m512i low = largestKeys16(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
+                                    _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
+  const __m512i high = largestKeys16(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
+                                     _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
+                                     static_cast<__mmask32>(positive >> 32));
+  return _mm512_cvtepu16_epi32(
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtepi64_epi16(low)), _mm512_cvtepi64_epi16(high), 1));
+}
+
+// The register loop of a patch in that case. Three groups of ten fill two vector registers
+// side by side: the first holds registers 0..15 (the first group's 40 bytes, then 24 of the
+// second's), the other registers 16..29 (the second's last 16 bytes, then the third's 40).
+KTR_AVX512_VBMI void scoreOneTableVbmi(const uint64_t* correlations, int positionGroups, int groups, int Z,
+                                       const uint32_t* reciprocal, int shiftR, const uint8_t* table, uint8_t* out)
+{
+  const int positions = 4 * positionGroups;
+  __m512i r[4], t[4];
+  for (int i = 0; i < 4; ++i) {
+    const int from = 16 * i;
+    const int n = std::clamp(positions - from, 0, 16);
+    r[i] = _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1), reciprocal + from);
+    t[i] = _mm512_loadu_si512(table + 64 * i);
+  }
+  const __m128i count = _mm_cvtsi32_si128(shiftR);
+  const size_t stride = 40 * static_cast<size_t>(positionGroups); // bytes per group of ten
+  const auto* bytes = reinterpret_cast<const uint8_t*>(correlations);
+  for (int rg = 0; rg < groups; rg += 3) {
+    const int n = std::min(3, groups - rg);
+    const uint8_t* first = bytes + static_cast<size_t>(rg) * stride;
+    // The places of a missing group are left out of the loads (and read as 0).
+    const __mmask64 firstMask = (uint64_t(1) << 40) - 1;
+    const __mmask64 secondHigh = n >= 2 ? ~firstMask : 0, secondLow = n >= 2 ? 0xFFFF : 0;
+    const __mmask64 third = n >= 3 ? ((uint64_t(1) << 56) - 1) & ~uint64_t(0xFFFF) : 0;
+    const uint8_t* second = n >= 2 ? first + stride : first;
+    const uint8_t* thirdAt = n >= 3 ? first + 2 * stride : first;
+    __m512i topA = _mm512_setzero_si512(), atA = topA, topB = topA, atB = topA;
+    for (int g = 0; g < positionGroups; ++g) {
+      const size_t off = 40 * static_cast<size_t>(g);
+      const __m512i index = _mm512_set1_epi8(static_cast<char>(g));
+      __m512i w = _mm512_maskz_loadu_epi8(firstMask, first + off);
+      w = _mm512_mask_loadu_epi8(w, secondHigh, second + off - (n >= 2 ? 40 : 0));
+      __m512i x = _mm512_maskz_loadu_epi8(secondLow, second + off + (n >= 2 ? 24 : 0));
+      x = _mm512_mask_loadu_epi8(x, third, thirdAt + off - (n >= 3 ? 16 : 0));
+      atA = _mm512_mask_mov_epi8(atA, _mm512_cmpgt_epi8_mask(w, topA), index);
+      topA = _mm512_max_epi8(topA, w);
+      atB = _mm512_mask_mov_epi8(atB, _mm512_cmpgt_epi8_mask(x, topB), index);
+      topB = _mm512_max_epi8(topB, x);
+    }
+    const int inTriple = std::min(10 * n, Z - 10 * rg);
+    uint8_t* at = out + static_cast<size_t>(rg) * 400;
+    scoreKeysVbmi(keysOf16(topA, atA), static_cast<__mmask16>((1u << std::min(inTriple, 16)) - 1), r, count, t, at);
+    if (inTriple > 16)
+      scoreKeysVbmi(keysOf16(topB, atB), static_cast<__mmask16>((1u << (inTriple - 16)) - 1), r, count, t,
+                    at + 16 * 40);
+  }
+}
+
+bool haveAvx512()
+{
+  static const bool avx512 = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
+                                                        __builtin_cpu_supports("avx512bw") &&
+                                                        __builtin_cpu_supports("avx512vl") &&
+                                                        __builtin_cpu_supports("avx512dq"));
+  return avx512;
+}
+
+bool haveAvx512Vbmi()
+{
+  static const bool vbmi = haveAvx512() && __builtin_cpu_supports("avx512vbmi");
+  return vbmi;
+}
+#pragma GCC diagnostic pop
+#else
+bool haveAvx512() { return false; }
+bool haveAvx512Vbmi() { return false; }
+#endif
+
+// Combined score l of a feature depends only on the sum over its list, limited to 0..255,
+// and on the record its class picks: per record, each list and its 256 results.
+struct Combination {
+  bool valid = false;
+  int count = 0;
+  int sourceLength = 0;
+  uint8_t source[1 + 160 + 40 + 80 + 256] = {};
+  uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
+  alignas(64) uint8_t lanes[4][64] = {}; // entries[l][e] at lanes[e][l]
+  uint8_t result[40][256] = {};
+  // With the whole curve at hand (valid), what the vectorised form works the results out
+  // from: per list the offset as a saturating rise or fall, and the weight.
+  alignas(64) uint8_t curve[256] = {};
+  alignas(64) uint8_t rise[64] = {}, fall[64] = {};
+  alignas(64) uint16_t weight[64] = {};
+};
+
 // Sum of the T largest of 40 bytes. The T-th largest t is found bit by bit as the largest
 // value that T bytes reach; then the sum is T t plus every byte's excess over t.
 uint32_t sumOfLargestPortable(const uint8_t* row, int T)
@@ -176,27 +375,118 @@ bool haveAvx2()
   return avx2;
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The same with the 40 bytes in one register (the rest 0, which no candidate above 0 counts)
+// and the bytes that reach a candidate as a mask.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,popcnt"))) uint32_t sumOfLargestAvx512(const uint8_t* row, int T)
+{
+  const __m512i a = _mm512_maskz_loadu_epi8((uint64_t(1) << 40) - 1, row);
+  int t = 0;
+  for (int bit = 128; bit; bit >>= 1) {
+    const int candidate = t | bit;
+    if (__builtin_popcountll(_mm512_cmpge_epu8_mask(a, _mm512_set1_epi8(static_cast<char>(candidate)))) >= T)
+      t = candidate;
+  }
+  const __m512i excess =
+      _mm512_sad_epu8(_mm512_subs_epu8(a, _mm512_set1_epi8(static_cast<char>(t))), _mm512_setzero_si512());
+  return static_cast<uint32_t>(_mm512_reduce_add_epi64(excess)) + static_cast<uint32_t>(T * t);
+}
+#pragma GCC diagnostic pop
+
 uint32_t sumOfLargest(const uint8_t* row, int T)
 {
-  return haveAvx2() ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+  return haveAvx512() ? sumOfLargestAvx512(row, T) : haveAvx2() ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
 }
 #else
 bool haveAvx2() { return false; }
 uint32_t sumOfLargest(const uint8_t* row, int T) { return sumOfLargestPortable(row, T); }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Combined scores of every feature and, into each person's first feature, their maxima,
+// for combinations whose curves are whole. A list's sum is four byte permutes of the row
+// (byte 40 and on read as 0) added with unsigned saturation, which is the sum limited to
+// 255; v = the sum plus the offset within 0..255, c = curve[v] by permutes over its 256
+// bytes, and weighted(w, c) from the 24-bit product w c: 0 with bit 23, else the product
+// >> 8 limited to 255. Past a list's count the scores are 0, so the maxima may run over
+// all 40.
+KTR_AVX512_VBMI void combineAvx512(const int32_t* personIndex, const int* firstOf, const uint8_t* registerClasses,
+                                   const Combination* const* ofClass, int Z, uint8_t* scores)
+{
+  const __mmask64 forty = (uint64_t(1) << 40) - 1;
+  for (int k = 0; k < Z; ++k) {
+    const Combination* m = ofClass[registerClasses[k]];
+    uint8_t* row = scores + static_cast<size_t>(k) * 40;
+    const __m512i r = _mm512_maskz_loadu_epi8(forty, row);
+    const __m512i* lanes = reinterpret_cast<const __m512i*>(m->lanes);
+    const __m512i t = _mm512_adds_epu8(
+        _mm512_adds_epu8(_mm512_permutexvar_epi8(_mm512_load_si512(lanes), r),
+                         _mm512_permutexvar_epi8(_mm512_load_si512(lanes + 1), r)),
+        _mm512_adds_epu8(_mm512_permutexvar_epi8(_mm512_load_si512(lanes + 2), r),
+                         _mm512_permutexvar_epi8(_mm512_load_si512(lanes + 3), r)));
+    const __m512i v = _mm512_subs_epu8(_mm512_adds_epu8(t, _mm512_load_si512(m->rise)), _mm512_load_si512(m->fall));
+    const __m512i* curve = reinterpret_cast<const __m512i*>(m->curve);
+    const __m512i c = _mm512_mask_blend_epi8(
+        _mm512_movepi8_mask(v), _mm512_permutex2var_epi8(_mm512_load_si512(curve), v, _mm512_load_si512(curve + 1)),
+        _mm512_permutex2var_epi8(_mm512_load_si512(curve + 2), v, _mm512_load_si512(curve + 3)));
+    const __m512i* weight = reinterpret_cast<const __m512i*>(m->weight);
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m512i c16 = _mm512_cvtepu8_epi16(h ? _mm512_extracti64x4_epi64(c, 1) : _mm512_castsi512_si256(c));
+      const __m512i w = _mm512_load_si512(weight + h);
+      const __m512i low = _mm512_mullo_epi16(c16, w), high = _mm512_mulhi_epu16(c16, w);
+      const __m512i shifted = _mm512_or_si512(_mm512_srli_epi16(low, 8), _mm512_slli_epi16(high, 8));
+      half[h] = _mm512_cvtepi16_epi8(_mm512_maskz_mov_epi16(_mm512_testn_epi16_mask(high, _mm512_set1_epi16(0x80)),
+                                                            _mm512_min_epu16(shifted, _mm512_set1_epi16(255))));
+    }
+    const uint64_t live = (uint64_t(1) << m->count) - 1;
+    const __m512i combined =
+        _mm512_maskz_mov_epi8(live, _mm512_inserti64x4(_mm512_castsi256_si512(half[0]), half[1], 1));
+    _mm512_mask_storeu_epi8(row, forty, combined);
+    const int first = firstOf[static_cast<size_t>(personIndex[k])];
+    if (first != k) {
+      uint8_t* dst = scores + static_cast<size_t>(first) * 40;
+      _mm512_mask_storeu_epi8(dst, forty, _mm512_max_epu8(_mm512_maskz_loadu_epi8(forty, dst), combined));
+    }
+  }
+}
+
+#pragma GCC diagnostic pop
+#endif
+
 } // namespace
 
-bool KTR_sumOfLargest(const uint8_t* row, int T, bool vectorised, uint32_t* sum)
+bool KTR_sumOfLargest(const uint8_t* row, int T, int form, uint32_t* sum)
 {
-  if (vectorised && !haveAvx2())
+  if ((form == 1 && !haveAvx2()) || (form == 2 && !haveAvx512()))
     return false;
 #if defined(__GNUC__) && defined(__x86_64__)
-  *sum = vectorised ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
+  *sum = form == 2 ? sumOfLargestAvx512(row, T) : form == 1 ? sumOfLargestAvx2(row, T) : sumOfLargestPortable(row, T);
 #else
   *sum = sumOfLargestPortable(row, T);
 #endif
   return true;
+}
+
+bool KTR_bestOfRegisters(const uint64_t* words, int positionGroups, int groups, bool vectorised, int32_t* key)
+{
+  if (!vectorised) {
+    bestOfRegisters(words, positionGroups, groups, key);
+    return true;
+  }
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (positionGroups <= 128 && haveAvx512()) {
+    bestOfRegistersAvx512(words, positionGroups, groups, key);
+    return true;
+  }
+#endif
+  return false;
 }
 
 void KTR_quantisePatchFeature(const int32_t* values, int n, int G, int F, uint64_t* words)
@@ -276,6 +566,9 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   if (kept.size() < 256 * static_cast<size_t>(in.patch + 1))
     kept.resize(256 * static_cast<size_t>(in.patch + 1));
   const uint8_t* tableOfClass[256] = {};
+  // The one table every register uses, if they all use one.
+  const uint8_t* only = nullptr;
+  bool one = true;
   auto makeTable = [&](int registerClass) -> const uint8_t* {
     const uint8_t* rec = selectRecord(KTR_Model::kPatchSelection, in.probeClass, registerClass);
     const size_t index = static_cast<size_t>((rec - selection) / 8);
@@ -305,6 +598,8 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
         t.score[S] = static_cast<uint8_t>(weighted(second, E));
       }
     }
+    one = one && (!only || only == t.score);
+    only = t.score;
     return tableOfClass[registerClass] = t.score;
   };
   if (in.distinctClasses) {
@@ -320,6 +615,15 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   const int shiftR = in.shiftR;
   const int positionGroups = in.v * in.A;
   KTR_check(positionGroups <= 256, "more position groups than a patch holds");
+  // 16-bit keys hold positions below 512.
+  const bool wide = !in.portable && positionGroups <= 128 && haveAvx512();
+#if defined(__GNUC__) && defined(__x86_64__)
+  // One table for every register, at most 64 positions: the whole loop in vector registers.
+  if (wide && one && only && positionGroups <= 16 && shiftR >= 0 && shiftR < 32 && haveAvx512Vbmi()) {
+    scoreOneTableVbmi(in.correlations, positionGroups, groups, in.Z, reciprocal, shiftR, only, out);
+    return;
+  }
+#endif
   for (int rg = 0; rg < groups; rg += 2) {
     const int pair = std::min(2, groups - rg);
     const int inPair = std::min(10 * pair, in.Z - 10 * rg);
@@ -327,7 +631,12 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     // The first position in scan order of the largest correlation; none above 0 leaves
     // position 0 (group g = b A + a holds positions 4g .. 4g + 3 of the row-major order).
     int32_t keys[20];
-    bestOfRegisters(words, positionGroups, pair, keys);
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (wide)
+      bestOfRegistersAvx512(words, positionGroups, pair, keys);
+    else
+#endif
+      bestOfRegisters(words, positionGroups, pair, keys);
     for (int k = 0; k < inPair; ++k) {
       const int key = keys[k];
       const int best = key >> 12;
@@ -345,24 +654,27 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
 void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
                        std::vector<uint8_t>& scores, uint32_t* similarity)
 {
+  KTR_combineScores(personIndex, registerClasses, Z, top, scores, similarity, haveAvx512Vbmi());
+}
+
+bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* registerClasses, int Z, int top,
+                       std::vector<uint8_t>& scores, uint32_t* similarity, bool vectorised)
+{
+  if (vectorised && !haveAvx512Vbmi())
+    return false;
   const uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
   const uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
   const uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
   const uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
-  // Combined score l of a feature depends only on the sum over its list, limited to
-  // 0..255, and on the record its class picks: per record, each list and its 256 results
-  // are worked out once, when a feature first needs them.
-  struct Combination {
-    int count = 0;
-    uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
-
-    uint8_t result[40][256] = {};
-  };
+  // Each record's lists and results are worked out when a feature first needs them, and
+  // kept for later runs as long as every model byte they come from (the list, offsets,
+  // weights and curve) is the same.
   static std::vector<Combination> combinations;
   const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection) + 4;
   combinations.resize(std::max<size_t>(1, selection[-4]));
   bool made[256] = {};
   const Combination* ofClass[256] = {};
+  const auto& exram = KTR_state().exram;
   auto combinationOf = [&](int registerClass) -> const Combination* {
     const uint8_t* rec = selectRecord(KTR_Model::kCombinationSelection, 0, registerClass);
     const size_t index = static_cast<size_t>((rec - selection) / 8);
@@ -370,46 +682,61 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     if (!made[index]) {
       made[index] = true;
       const uint8_t* list = lists + 164 * rec[4];
-      m.count = std::min<int>(list[0], 40);
-      for (int l = 0; l < m.count; ++l) {
-        int length = 0;
-        for (int e = 0; e < 4; ++e) {
-          const int p = list[4 + 4 * l + e];
-          if (p == 255)
-            break;
-          m.entries[l][length++] = static_cast<uint8_t>(p % 40);
-        }
-        for (int e = length; e < 4; ++e)
-          m.entries[l][e] = 40;
-        for (int total = 0; total < 256; ++total) {
-          int v = std::max(0, total + static_cast<int8_t>(offsets[40 * rec[5] + l]));
-          v = curves[256 * rec[6] + std::min(v, 255)];
-          m.result[l][total] = static_cast<uint8_t>(weighted(KTR_get16(weights + 80 * rec[7] + 2 * l), v));
+      const int count = std::min<int>(list[0], 40);
+      const uint8_t* offset = offsets + 40 * rec[5];
+      const uint8_t* curve = curves + 256 * rec[6];
+      const uint8_t* weight = weights + 80 * rec[7];
+      // A curve that the device memory ends inside is read only where the sums reach.
+      const bool whole = curve + 256 <= exram.data() + exram.size();
+      uint8_t source[sizeof m.source];
+      int n = 0;
+      source[n++] = static_cast<uint8_t>(count);
+      std::memcpy(source + n, list + 4, static_cast<size_t>(4 * count));
+      n += 4 * count;
+      std::memcpy(source + n, offset, static_cast<size_t>(count));
+      n += count;
+      std::memcpy(source + n, weight, static_cast<size_t>(2 * count));
+      n += 2 * count;
+      if (whole) {
+        std::memcpy(source + n, curve, 256);
+        n += 256;
+      }
+      if (!whole || !m.valid || m.sourceLength != n || std::memcmp(m.source, source, static_cast<size_t>(n)) != 0) {
+        m.valid = whole;
+        if (whole)
+          std::memcpy(m.curve, curve, 256);
+        m.sourceLength = n;
+        std::memcpy(m.source, source, static_cast<size_t>(n));
+        m.count = count;
+        for (int l = 0; l < count; ++l) {
+          int length = 0;
+          for (int e = 0; e < 4; ++e) {
+            const int p = list[4 + 4 * l + e];
+            if (p == 255)
+              break;
+            m.entries[l][length++] = static_cast<uint8_t>(p % 40);
+          }
+          for (int e = length; e < 4; ++e)
+            m.entries[l][e] = 40;
+          for (int e = 0; e < 4; ++e)
+            m.lanes[e][l] = m.entries[l][e];
+          const int8_t o = static_cast<int8_t>(offset[l]);
+          m.rise[l] = static_cast<uint8_t>(std::max<int>(o, 0));
+          m.fall[l] = static_cast<uint8_t>(std::max<int>(-o, 0));
+          m.weight[l] = KTR_get16(weight + 2 * l);
+          for (int total = 0; total < 256; ++total) {
+            int v = std::max(0, total + static_cast<int8_t>(offset[l]));
+            v = curve[std::min(v, 255)];
+            m.result[l][total] = static_cast<uint8_t>(weighted(KTR_get16(weight + 2 * l), v));
+          }
         }
       }
     }
     return ofClass[registerClass] = &m;
   };
-  static std::vector<int> counts;
-  counts.assign(static_cast<size_t>(Z), 0);
-  for (int k = 0; k < Z; ++k) {
-    const Combination* m = ofClass[registerClasses[k]];
-    if (!m)
-      m = combinationOf(registerClasses[k]);
-    const int c = m->count;
-    counts[static_cast<size_t>(k)] = c;
-    uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
-    uint8_t padded[41];
-    std::copy(row, row + 40, padded);
-    padded[40] = 0;
-    uint8_t combined[40] = {};
-    for (int l = 0; l < c; ++l) {
-      const uint8_t* e = m->entries[l];
-      const int total = padded[e[0]] + padded[e[1]] + padded[e[2]] + padded[e[3]];
-      combined[l] = m->result[l][std::min(total, 255)];
-    }
-    std::copy(combined, combined + 40, row);
-  }
+  for (int k = 0; k < Z; ++k)
+    if (!ofClass[registerClasses[k]])
+      combinationOf(registerClasses[k]);
   // Each person keeps, per combined score, the best over its features. The marker is -1,
   // not a byte, so that every feature index up to 999 stays distinct.
   int largest = -1;
@@ -417,16 +744,50 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     largest = std::max(largest, static_cast<int>(p));
   static std::vector<int> firstOf;
   firstOf.assign(static_cast<size_t>(largest + 1), -1);
-  for (int k = 0; k < Z; ++k) {
-    int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
-    if (first < 0) {
-      first = k;
-      continue;
+#if defined(__GNUC__) && defined(__x86_64__)
+  // Curves that the device memory ends inside take the portable form.
+  bool whole = true;
+  for (const Combination* m : ofClass)
+    whole = whole && (!m || m->valid);
+  if (vectorised && whole) {
+    for (int k = 0; k < Z; ++k) {
+      int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
+      if (first < 0)
+        first = k;
     }
-    uint8_t* dst = scores.data() + static_cast<size_t>(first) * 40;
-    const uint8_t* src = scores.data() + static_cast<size_t>(k) * 40;
-    for (int l = 0; l < counts[static_cast<size_t>(k)]; ++l)
-      dst[l] = std::max(dst[l], src[l]);
+    combineAvx512(personIndex.data(), firstOf.data(), registerClasses, ofClass, Z, scores.data());
+  } else
+#endif
+  {
+    static std::vector<int> counts;
+    counts.assign(static_cast<size_t>(Z), 0);
+    for (int k = 0; k < Z; ++k) {
+      const Combination* m = ofClass[registerClasses[k]];
+      const int c = m->count;
+      counts[static_cast<size_t>(k)] = c;
+      uint8_t* row = scores.data() + static_cast<size_t>(k) * 40;
+      uint8_t padded[41];
+      std::copy(row, row + 40, padded);
+      padded[40] = 0;
+      uint8_t combined[40] = {};
+      for (int l = 0; l < c; ++l) {
+        const uint8_t* e = m->entries[l];
+        const int total = padded[e[0]] + padded[e[1]] + padded[e[2]] + padded[e[3]];
+        combined[l] = m->result[l][std::min(total, 255)];
+      }
+      std::copy(combined, combined + 40, row);
+    }
+    for (int k = 0; k < Z; ++k) {
+      int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
+      if (first < 0) {
+        first = k;
+        continue;
+      }
+      uint8_t* dst = scores.data() + static_cast<size_t>(first) * 40;
+      const uint8_t* src = scores.data() + static_cast<size_t>(k) * 40;
+      for (int l = 0; l < counts[static_cast<size_t>(k)]; ++l)
+        dst[l] = std::max(dst[l], src[l]);
+    }
   }
   const int T = std::clamp(top, 1, 40);
   for (int p = 0; p <= largest; ++p) {
@@ -438,4 +799,5 @@ void KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
     // The sum of the T largest is all the mean needs.
     similarity[p] = sumOfLargest(scores.data() + static_cast<size_t>(first) * 40, T) / static_cast<uint32_t>(T);
   }
+  return true;
 }

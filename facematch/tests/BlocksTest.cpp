@@ -275,7 +275,7 @@ TEST(Alignment, VoteTransformAndCentroid)
   EXPECT_EQ(d.point.y, 8);
 }
 
-// The mean of the best combined scores sums the T largest of a person's 40: both forms
+// The mean of the best combined scores sums the T largest of a person's 40: every form
 // against a sort, on rows with ties around the T-th largest and at the ends of the range.
 TEST(CombinedScores, SumOfTheLargestAgreesWithASort)
 {
@@ -300,13 +300,64 @@ TEST(CombinedScores, SumOfTheLargestAgreesWithASort)
       std::vector<int> sorted(row, row + 40);
       std::sort(sorted.rbegin(), sorted.rend());
       const uint32_t expected = static_cast<uint32_t>(std::accumulate(sorted.begin(), sorted.begin() + T, 0));
-      for (bool vectorised : {false, true}) {
+      for (int form : {0, 1, 2}) {
         uint32_t sum = 0;
-        if (!KTR_sumOfLargest(row, T, vectorised, &sum))
+        if (!KTR_sumOfLargest(row, T, form, &sum))
           continue; // not on this processor
-        EXPECT_EQ(sum, expected) << name << " T " << T << (vectorised ? " vectorised" : " portable");
+        EXPECT_EQ(sum, expected) << name << " T " << T << " form " << form;
       }
     }
+}
+
+// A register's best correlation and its first position, both forms against a plain scan:
+// the largest value at the last position, nothing above 0, ties at several positions, one
+// group of ten, and the position counts around the vectorised form's limit.
+TEST(PatchScores, BestOfRegistersAgreesWithAScan)
+{
+  uint32_t seed = 11;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  // Correlation of register r, position p (of 4 x position groups) in group i.
+  using Fill = std::function<int8_t(int i, int r, int p, int positions)>;
+  const std::vector<std::pair<const char*, Fill>> fills = {
+      {"spread", [&](int, int, int, int) { return static_cast<int8_t>(static_cast<int>(next(256)) - 128); }},
+      {"127 at the last position", [](int, int, int p, int n) { return static_cast<int8_t>(p == n - 1 ? 127 : 126); }},
+      {"all at most 0", [&](int, int, int, int) { return static_cast<int8_t>(-static_cast<int>(next(129))); }},
+      {"ties", [&](int, int r, int p, int) { return static_cast<int8_t>(p % (3 + r) == 1 ? 90 : next(90)); }},
+      {"one above 0", [](int i, int r, int p, int n) { return static_cast<int8_t>(p == (7 * r + 3 * i) % n ? 1 : 0); }},
+      {"-128 and 127", [&](int, int, int, int) { return static_cast<int8_t>(next(2) ? 127 : -128); }},
+  };
+  for (const auto& [name, fill] : fills)
+    for (int positionGroups : {1, 14, 127, 128, 129, 256})
+      for (int groups : {1, 2}) {
+        const int positions = 4 * positionGroups;
+        std::vector<uint64_t> words(static_cast<size_t>(5 * positionGroups * groups), 0);
+        int32_t expected[20] = {};
+        for (int i = 0; i < groups; ++i)
+          for (int r = 0; r < 10; ++r) {
+            int best = 0, at = 0;
+            for (int p = 0; p < positions; ++p) {
+              const int8_t c = fill(i, r, p, positions);
+              auto* bytes = reinterpret_cast<uint8_t*>(words.data() + 5 * (positionGroups * i + p / 4));
+              bytes[4 * r + p % 4] = static_cast<uint8_t>(c);
+              if (c > best) {
+                best = c;
+                at = p;
+              }
+            }
+            expected[10 * i + r] = best > 0 ? best << 12 | (4095 - at) : 0;
+          }
+        for (bool vectorised : {false, true}) {
+          int32_t key[20] = {};
+          if (!KTR_bestOfRegisters(words.data(), positionGroups, groups, vectorised, key))
+            continue; // not on this processor, or more positions than its keys hold
+          for (int k = 0; k < 10 * groups; ++k)
+            EXPECT_EQ(key[k], expected[k]) << name << " position groups " << positionGroups << " groups " << groups
+                                           << " register " << k << (vectorised ? " vectorised" : " portable");
+        }
+      }
 }
 
 } // namespace

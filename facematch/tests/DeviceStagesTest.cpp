@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -442,6 +443,184 @@ TEST(GraylBlock, CorrelationKernelsAgreeAcrossShapes)
       EXPECT_TRUE(top && bottom) << "K " << s.K;
     }
   }
+}
+
+// Combination tables are kept from run to run as well; a changed list, offset, curve or
+// weight must show in the next run's similarity.
+TEST_F(Device, CombinedScoresFollowChangedModelBytes)
+{
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection);
+  uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
+  uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
+  uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
+  uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
+  const int records = std::max<int>(selection[0], 1);
+  std::vector<std::pair<uint8_t*, uint8_t>> saved;
+  auto set = [&](uint8_t* p, uint8_t v) {
+    saved.emplace_back(p, *p);
+    *p = v;
+  };
+  // Every record: one list of the given entries, offset, curve value = sum, one weight.
+  auto model = [&](std::vector<uint8_t> entries, int offset, int weight) {
+    for (int i = 0; i < records; ++i) {
+      const uint8_t* rec = selection + 4 + 8 * i;
+      uint8_t* list = lists + 164 * rec[4];
+      set(list, 1);
+      for (int e = 0; e < 4; ++e)
+        set(list + 4 + e, e < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(e)] : 255);
+      set(offsets + 40 * rec[5], static_cast<uint8_t>(offset));
+      for (int v = 0; v < 256; ++v)
+        set(curves + 256 * rec[6] + v, static_cast<uint8_t>(v));
+      set(weights + 80 * rec[7], static_cast<uint8_t>(weight));
+      set(weights + 80 * rec[7] + 1, static_cast<uint8_t>(weight >> 8));
+    }
+  };
+  const std::vector<int32_t> persons = {0};
+  const uint8_t classes[1] = {0};
+  const struct {
+    std::vector<uint8_t> entries;
+    int offset, weight, expected;
+  } steps[] = {{{0, 1}, 0, 256, 30},    {{0, 1}, 0, 256, 30},    {{0, 1, 2}, 0, 256, 60}, {{0, 1, 2}, 5, 256, 65},
+               {{0, 1, 2}, 5, 128, 32}, {{2, 42}, -100, 256, 0}, {{2, 42}, 0, 256, 60}};
+  for (const auto& step : steps) {
+    model(step.entries, step.offset, step.weight);
+    std::vector<uint8_t> scores(40);
+    for (int i = 0; i < 40; ++i)
+      scores[static_cast<size_t>(i)] = static_cast<uint8_t>(10 + 10 * i);
+    uint32_t similarity = 99;
+    KTR_combineScores(persons, classes, 1, 1, scores, &similarity);
+    EXPECT_EQ(similarity, static_cast<uint32_t>(step.expected)) << "offset " << step.offset << " weight " << step.weight;
+  }
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    *it->first = it->second;
+}
+
+// Both forms of the combination on random lists (short, full, past 40, entries past the
+// row), offsets, curves and weights (small and large), with persons of several features, persons with none,
+// and feature counts that are not whole groups of ten.
+TEST_F(Device, CombinedScoresAgreeInBothForms)
+{
+  const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection);
+  uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
+  uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
+  uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
+  uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
+  const int records = std::max<int>(selection[0], 1);
+  std::vector<std::pair<uint8_t*, uint8_t>> saved;
+  auto set = [&](uint8_t* p, uint8_t v) {
+    saved.emplace_back(p, *p);
+    *p = v;
+  };
+  uint32_t seed = 3;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int trial = 0; trial < 6; ++trial) {
+    for (int i = 0; i < records; ++i) {
+      const uint8_t* rec = selection + 4 + 8 * i;
+      uint8_t* list = lists + 164 * rec[4];
+      set(list, static_cast<uint8_t>(trial == 0 ? 40 : trial == 1 ? 45 : next(41)));
+      for (int e = 0; e < 160; ++e)
+        set(list + 4 + e, static_cast<uint8_t>(next(4) == 0 ? 255 : next(120)));
+      for (int l = 0; l < 40; ++l) {
+        set(offsets + 40 * rec[5] + l, static_cast<uint8_t>(next(256)));
+        set(weights + 80 * rec[7] + 2 * l, static_cast<uint8_t>(next(256)));
+        // Small weights, and large ones whose products reach bit 23.
+        set(weights + 80 * rec[7] + 2 * l + 1, static_cast<uint8_t>(next(trial % 2 ? 256 : 3)));
+      }
+      for (int v = 0; v < 256; ++v)
+        set(curves + 256 * rec[6] + v, static_cast<uint8_t>(next(256)));
+    }
+    for (int Z : {1, 7, 10, 37, 200}) {
+      std::vector<int32_t> persons(static_cast<size_t>(Z));
+      std::vector<uint8_t> classes(static_cast<size_t>(Z)), row(static_cast<size_t>(Z) * 40);
+      for (auto& p : persons)
+        p = static_cast<int32_t>(next(static_cast<uint32_t>(Z / 3 + 2)));
+      for (auto& c : classes)
+        c = static_cast<uint8_t>(next(256));
+      for (auto& b : row)
+        b = static_cast<uint8_t>(trial == 2 ? 255 : trial == 3 ? 0 : next(256));
+      const int top = static_cast<int>(next(42));
+      std::vector<uint8_t> scores[2] = {row, row};
+      std::vector<uint32_t> similarity[2] = {std::vector<uint32_t>(static_cast<size_t>(Z) + 2, 7),
+                                             std::vector<uint32_t>(static_cast<size_t>(Z) + 2, 7)};
+      ASSERT_TRUE(KTR_combineScores(persons, classes.data(), Z, top, scores[0], similarity[0].data(), false));
+      if (!KTR_combineScores(persons, classes.data(), Z, top, scores[1], similarity[1].data(), true))
+        continue; // not on this processor
+      EXPECT_EQ(similarity[1], similarity[0]) << "trial " << trial << " Z " << Z;
+      EXPECT_EQ(scores[1], scores[0]) << "trial " << trial << " Z " << Z;
+    }
+  }
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    *it->first = it->second;
+}
+
+// Patch scores in the vectorised forms against the portable one: one score table or
+// several, patches of up to 64 positions and larger ones, odd rows, doubled sums, every
+// shift, and register counts that are not whole pairs of groups of ten.
+TEST_F(Device, PatchScoresAgreeInAllForms)
+{
+  uint32_t seed = 9;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const struct {
+    int A, v, Z, classes;
+    const char* correlations;
+  } cases[] = {{2, 7, 1000, 1, "spread"}, {2, 7, 37, 1, "127 last"}, {1, 1, 1, 1, "at most 0"},
+               {2, 8, 25, 1, "ties"},     {4, 4, 10, 3, "spread"},   {3, 9, 15, 1, "spread"},
+               {4, 40, 21, 1, "127 last"}, {8, 20, 11, 2, "ties"},   {2, 7, 20, 1, "ties"},
+               {1, 3, 50, 1, "127 last"}};
+  for (const auto& c : cases)
+    for (int shiftR : {0, 9, 17, 31}) {
+      const int positionGroups = c.A * c.v, groups = (c.Z + 9) / 10;
+      std::vector<uint64_t> correlations(static_cast<size_t>(5 * positionGroups * groups));
+      auto* bytes = reinterpret_cast<int8_t*>(correlations.data());
+      for (size_t i = 0; i < 40 * static_cast<size_t>(positionGroups * groups); ++i) {
+        const size_t place = i % 40, group = i / 40;
+        const bool last = group % static_cast<size_t>(positionGroups) == static_cast<size_t>(positionGroups - 1);
+        const std::string kind = c.correlations;
+        bytes[i] = kind == "at most 0"  ? static_cast<int8_t>(-static_cast<int>(next(129)))
+                   : kind == "127 last" ? static_cast<int8_t>(last && place % 4 == 3 ? 127 : next(127))
+                   : kind == "ties"     ? static_cast<int8_t>(next(3) == 0 ? 100 : next(100))
+                                        : static_cast<int8_t>(static_cast<int>(next(256)) - 128);
+      }
+      std::vector<uint64_t> squareSums(static_cast<size_t>(positionGroups));
+      for (auto& w : squareSums)
+        w = uint64_t(next(65536)) | uint64_t(next(65536)) << 16 | uint64_t(next(65536)) << 32 |
+            uint64_t(next(256)) << 48;
+      std::vector<uint8_t> registerClasses(static_cast<size_t>(c.Z));
+      for (auto& k : registerClasses)
+        k = static_cast<uint8_t>(c.classes == 1 ? 5 : next(256));
+      KTR_PatchScoreInput in;
+      in.correlations = correlations.data();
+      in.squareSums = squareSums.data();
+      in.A = c.A;
+      in.v = c.v;
+      in.h = 4 * c.A - 1;
+      in.odd = shiftR & 1;
+      in.doubling = shiftR > 9;
+      in.shiftR = shiftR;
+      in.Z = c.Z;
+      in.patch = 3;
+      in.probeClass = 1;
+      std::vector<uint8_t> scores[2] = {std::vector<uint8_t>(static_cast<size_t>(c.Z) * 40, 1),
+                                        std::vector<uint8_t>(static_cast<size_t>(c.Z) * 40, 1)};
+      in.portable = true;
+      KTR_scorePatch(in, registerClasses.data(), scores[0]);
+      in.portable = false;
+      KTR_scorePatch(in, registerClasses.data(), scores[1]);
+      EXPECT_EQ(scores[1], scores[0]) << c.correlations << " A " << c.A << " v " << c.v << " Z " << c.Z << " shift "
+                                      << shiftR;
+      int nonzero = 0;
+      for (int k = 0; k < c.Z; ++k)
+        nonzero += scores[0][static_cast<size_t>(k) * 40 + 3] != 0;
+      if (std::string(c.correlations) == "spread" && shiftR == 9) {
+        EXPECT_GT(nonzero, 0) << "scores all 0: the comparison would show nothing";
+      }
+    }
 }
 
 } // namespace
