@@ -445,34 +445,50 @@ TEST(GraylBlock, CorrelationKernelsAgreeAcrossShapes)
   }
 }
 
-// Combination tables are kept from run to run as well; a changed list, offset, curve or
-// weight must show in the next run's similarity.
-TEST_F(Device, CombinedScoresFollowChangedModelBytes)
-{
+// Model bytes changed for one test, put back as they were when it ends (also when an
+// assertion ends it early), so that later tests see the built-in model.
+struct ModelBytes {
+  std::vector<std::pair<uint8_t*, uint8_t>> saved;
+  void set(uint8_t* p, uint8_t v)
+  {
+    saved.emplace_back(p, *p);
+    *p = v;
+  }
+  ~ModelBytes()
+  {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+      *it->first = it->second;
+  }
+};
+
+// The combination sections of the model.
+struct CombinationModel : ModelBytes {
   const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection);
   uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
   uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
   uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
   uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
   const int records = std::max<int>(selection[0], 1);
-  std::vector<std::pair<uint8_t*, uint8_t>> saved;
-  auto set = [&](uint8_t* p, uint8_t v) {
-    saved.emplace_back(p, *p);
-    *p = v;
-  };
+};
+
+// Combination tables are kept from run to run as well; a changed list, offset, curve or
+// weight must show in the next run's similarity.
+TEST_F(Device, CombinedScoresFollowChangedModelBytes)
+{
+  CombinationModel m;
   // Every record: one list of the given entries, offset, curve value = sum, one weight.
   auto model = [&](std::vector<uint8_t> entries, int offset, int weight) {
-    for (int i = 0; i < records; ++i) {
-      const uint8_t* rec = selection + 4 + 8 * i;
-      uint8_t* list = lists + 164 * rec[4];
-      set(list, 1);
+    for (int i = 0; i < m.records; ++i) {
+      const uint8_t* rec = m.selection + 4 + 8 * i;
+      uint8_t* list = m.lists + 164 * rec[4];
+      m.set(list, 1);
       for (int e = 0; e < 4; ++e)
-        set(list + 4 + e, e < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(e)] : 255);
-      set(offsets + 40 * rec[5], static_cast<uint8_t>(offset));
+        m.set(list + 4 + e, e < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(e)] : 255);
+      m.set(m.offsets + 40 * rec[5], static_cast<uint8_t>(offset));
       for (int v = 0; v < 256; ++v)
-        set(curves + 256 * rec[6] + v, static_cast<uint8_t>(v));
-      set(weights + 80 * rec[7], static_cast<uint8_t>(weight));
-      set(weights + 80 * rec[7] + 1, static_cast<uint8_t>(weight >> 8));
+        m.set(m.curves + 256 * rec[6] + v, static_cast<uint8_t>(v));
+      m.set(m.weights + 80 * rec[7], static_cast<uint8_t>(weight));
+      m.set(m.weights + 80 * rec[7] + 1, static_cast<uint8_t>(weight >> 8));
     }
   };
   const std::vector<int32_t> persons = {0};
@@ -491,8 +507,6 @@ TEST_F(Device, CombinedScoresFollowChangedModelBytes)
     KTR_combineScores(persons, classes, 1, 1, scores, &similarity);
     EXPECT_EQ(similarity, static_cast<uint32_t>(step.expected)) << "offset " << step.offset << " weight " << step.weight;
   }
-  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-    *it->first = it->second;
 }
 
 // Both forms of the combination on random lists (short, full, past 40, entries past the
@@ -500,37 +514,27 @@ TEST_F(Device, CombinedScoresFollowChangedModelBytes)
 // and feature counts that are not whole groups of ten.
 TEST_F(Device, CombinedScoresAgreeInBothForms)
 {
-  const uint8_t* selection = KTR_modelSection(KTR_Model::kCombinationSelection);
-  uint8_t* lists = KTR_modelSection(KTR_Model::kCombinationLists);
-  uint8_t* offsets = KTR_modelSection(KTR_Model::kCombinationOffsets);
-  uint8_t* curves = KTR_modelSection(KTR_Model::kCombinationCurves);
-  uint8_t* weights = KTR_modelSection(KTR_Model::kCombinationWeights);
-  const int records = std::max<int>(selection[0], 1);
-  std::vector<std::pair<uint8_t*, uint8_t>> saved;
-  auto set = [&](uint8_t* p, uint8_t v) {
-    saved.emplace_back(p, *p);
-    *p = v;
-  };
+  CombinationModel m;
   uint32_t seed = 3;
   auto next = [&](uint32_t n) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
   for (int trial = 0; trial < 6; ++trial) {
-    for (int i = 0; i < records; ++i) {
-      const uint8_t* rec = selection + 4 + 8 * i;
-      uint8_t* list = lists + 164 * rec[4];
-      set(list, static_cast<uint8_t>(trial == 0 ? 40 : trial == 1 ? 45 : next(41)));
+    for (int i = 0; i < m.records; ++i) {
+      const uint8_t* rec = m.selection + 4 + 8 * i;
+      uint8_t* list = m.lists + 164 * rec[4];
+      m.set(list, static_cast<uint8_t>(trial == 0 ? 40 : trial == 1 ? 45 : next(41)));
       for (int e = 0; e < 160; ++e)
-        set(list + 4 + e, static_cast<uint8_t>(next(4) == 0 ? 255 : next(120)));
+        m.set(list + 4 + e, static_cast<uint8_t>(next(4) == 0 ? 255 : next(120)));
       for (int l = 0; l < 40; ++l) {
-        set(offsets + 40 * rec[5] + l, static_cast<uint8_t>(next(256)));
-        set(weights + 80 * rec[7] + 2 * l, static_cast<uint8_t>(next(256)));
+        m.set(m.offsets + 40 * rec[5] + l, static_cast<uint8_t>(next(256)));
+        m.set(m.weights + 80 * rec[7] + 2 * l, static_cast<uint8_t>(next(256)));
         // Small weights, and large ones whose products reach bit 23.
-        set(weights + 80 * rec[7] + 2 * l + 1, static_cast<uint8_t>(next(trial % 2 ? 256 : 3)));
+        m.set(m.weights + 80 * rec[7] + 2 * l + 1, static_cast<uint8_t>(next(trial % 2 ? 256 : 3)));
       }
       for (int v = 0; v < 256; ++v)
-        set(curves + 256 * rec[6] + v, static_cast<uint8_t>(next(256)));
+        m.set(m.curves + 256 * rec[6] + v, static_cast<uint8_t>(next(256)));
     }
     for (int Z : {1, 7, 10, 37, 200}) {
       std::vector<int32_t> persons(static_cast<size_t>(Z));
@@ -552,8 +556,6 @@ TEST_F(Device, CombinedScoresAgreeInBothForms)
       EXPECT_EQ(scores[1], scores[0]) << "trial " << trial << " Z " << Z;
     }
   }
-  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-    *it->first = it->second;
 }
 
 // Patch scores in the vectorised forms against the portable one: one score table or
@@ -633,11 +635,8 @@ TEST_F(Device, PatchScoresFollowChangedModelBytes)
   uint8_t* curves = KTR_modelSection(KTR_Model::kCurves);
   uint8_t* second = KTR_modelSection(KTR_Model::kSecondWeights);
   const int records = std::max<int>(selection[0], 1);
-  std::vector<std::pair<uint8_t*, uint8_t>> saved;
-  auto set = [&](uint8_t* p, uint8_t v) {
-    saved.emplace_back(p, *p);
-    *p = v;
-  };
+  ModelBytes model;
+  auto set = [&](uint8_t* p, uint8_t v) { model.set(p, v); };
   // Every record's second weight 256 (the curve value passes unchanged) and its curve flat.
   auto flatCurves = [&](uint8_t value) {
     for (int i = 0; i < records; ++i)
@@ -674,6 +673,4 @@ TEST_F(Device, PatchScoresFollowChangedModelBytes)
     secondWeight(step.weight);
     EXPECT_EQ(score(), step.expected) << "curve " << step.curve << " weight " << step.weight;
   }
-  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-    *it->first = it->second;
 }
