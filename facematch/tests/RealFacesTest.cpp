@@ -66,9 +66,13 @@ std::string outcome(std::vector<uint8_t>& query, const std::vector<std::vector<u
   char text[32];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv1a(extract(query))));
   std::string s = text;
-  for (int32_t i = 0; i < count; ++i)
-    s += " " + std::to_string(ranked[static_cast<size_t>(i)].personalID) + ":" +
-         std::to_string(ranked[static_cast<size_t>(i)].similarity);
+  // Appended piece by piece: GCC 12 at -O3 takes " " + a temporary for an overlapping copy.
+  for (int32_t i = 0; i < count; ++i) {
+    s += ' ';
+    s += std::to_string(ranked[static_cast<size_t>(i)].personalID);
+    s += ':';
+    s += std::to_string(ranked[static_cast<size_t>(i)].similarity);
+  }
   int32_t score = -1;
   EXPECT_EQ(MNLcalcSimilarityOfPersonalID(&f, 2, &score), MNL_OK);
   return s + " 2=" + std::to_string(score);
