@@ -144,35 +144,41 @@ KTR_AVX512 inline __m512i largestKeys16(__m512i top16, __m512i at16, __mmask32 p
   return _mm512_max_epu16(k, _mm512_srli_epi64(k, 16));
 }
 
-// The same as 32-bit keys of the portable form.
-KTR_AVX512 inline __m512i keyLanes(__m512i top16, __m512i at16, __mmask32 positive)
+// 16-bit keys of the 16 registers whose places are the 64 bytes of top (largest
+// correlations) and at (their first position groups), in 32-bit lanes.
+KTR_AVX512 inline __m512i keysOf16(__m512i top, __m512i at)
 {
-  const __m512i k = _mm512_and_si512(largestKeys16(top16, at16, positive), _mm512_set1_epi64(0xFFFF));
-  // correlation << 12 | (4095 - position), from 511 - position = k & 511
-  const __m512i wide = _mm512_or_si512(_mm512_slli_epi64(_mm512_srli_epi64(k, 9), 12),
-                                       _mm512_add_epi64(_mm512_and_si512(k, _mm512_set1_epi64(511)),
-                                                        _mm512_set1_epi64(3584)));
-  return _mm512_maskz_mov_epi64(_mm512_test_epi64_mask(k, k), wide);
+  const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
+  const __m512i low = largestKeys16(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
+                                    _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
+  const __m512i high = largestKeys16(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
+                                     _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
+                                     static_cast<__mmask32>(positive >> 32));
+  return _mm512_cvtepu16_epi32(
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtepi64_epi16(low)), _mm512_cvtepi64_epi16(high), 1));
 }
 
-KTR_AVX512 inline void takeGroupAvx512(__m512i& top, __m512i& at, const uint64_t* words, __m512i index)
+// Per byte the largest correlation so far and the first group (index) that has it.
+KTR_AVX512 inline void takeBytes(__m512i& top, __m512i& at, __m512i w, __m512i index)
 {
-  const __m512i w = _mm512_maskz_loadu_epi8((uint64_t(1) << 40) - 1, words);
   at = _mm512_mask_mov_epi8(at, _mm512_cmpgt_epi8_mask(w, top), index);
   top = _mm512_max_epi8(top, w);
 }
 
+KTR_AVX512 inline void takeGroupAvx512(__m512i& top, __m512i& at, const uint64_t* words, __m512i index)
+{
+  takeBytes(top, at, _mm512_maskz_loadu_epi8((uint64_t(1) << 40) - 1, words), index);
+}
+
+// The keys of ten registers in the portable form: correlation << 12 | (4095 - position),
+// from 511 - position = k & 511.
 KTR_AVX512 inline void keysOfAvx512(__m512i top, __m512i at, int32_t* key)
 {
-  const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
-  // Registers 0..7 from bytes 0..31, registers 8 and 9 from bytes 32..39.
-  const __m512i low = keyLanes(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
-                               _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
-  const __m512i high = keyLanes(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
-                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
-                                static_cast<__mmask32>(positive >> 32));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(key), _mm512_cvtepi64_epi32(low));
-  _mm_mask_storeu_epi32(key + 8, 0x3, _mm256_castsi256_si128(_mm512_cvtepi64_epi32(high)));
+  const __m512i k = keysOf16(top, at);
+  const __m512i wide = _mm512_or_si512(_mm512_slli_epi32(_mm512_srli_epi32(k, 9), 12),
+                                       _mm512_add_epi32(_mm512_and_si512(k, _mm512_set1_epi32(511)),
+                                                        _mm512_set1_epi32(3584)));
+  _mm512_mask_storeu_epi32(key, 0x3FF, _mm512_maskz_mov_epi32(_mm512_test_epi32_mask(k, k), wide));
 }
 
 // bestOfRegisters for positions below 512 (at most 128 position groups): the largest
@@ -224,20 +230,6 @@ KTR_AVX512_VBMI inline void scoreKeysVbmi(__m512i k, __mmask16 live, const __m51
     out[static_cast<size_t>(i) * 40] = bytes[i];
 }
 
-// 16-bit keys of the 16 registers whose places are the 64 bytes of top (largest
-// correlations) and at (their first position groups), in 32-bit lanes.
-KTR_AVX512 inline __m512i keysOf16(__m512i top, __m512i at)
-{
-  const __mmask64 positive = _mm512_cmpgt_epi8_mask(top, _mm512_setzero_si512());
-  const __m512i low = largestKeys16(_mm512_cvtepi8_epi16(_mm512_castsi512_si256(top)),
-                                    _mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), static_cast<__mmask32>(positive));
-  const __m512i high = largestKeys16(_mm512_cvtepi8_epi16(_mm512_extracti64x4_epi64(top, 1)),
-                                     _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(at, 1)),
-                                     static_cast<__mmask32>(positive >> 32));
-  return _mm512_cvtepu16_epi32(
-      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtepi64_epi16(low)), _mm512_cvtepi64_epi16(high), 1));
-}
-
 // The register loop of a patch in that case. Three groups of ten fill two vector registers
 // side by side: the first holds registers 0..15 (the first group's 40 bytes, then 24 of the
 // second's), the other registers 16..29 (the second's last 16 bytes, then the third's 40).
@@ -272,10 +264,8 @@ KTR_AVX512_VBMI void scoreOneTableVbmi(const uint64_t* correlations, int positio
       w = _mm512_mask_loadu_epi8(w, secondHigh, second + off - (n >= 2 ? 40 : 0));
       __m512i x = _mm512_maskz_loadu_epi8(secondLow, second + off + (n >= 2 ? 24 : 0));
       x = _mm512_mask_loadu_epi8(x, third, thirdAt + off - (n >= 3 ? 16 : 0));
-      atA = _mm512_mask_mov_epi8(atA, _mm512_cmpgt_epi8_mask(w, topA), index);
-      topA = _mm512_max_epi8(topA, w);
-      atB = _mm512_mask_mov_epi8(atB, _mm512_cmpgt_epi8_mask(x, topB), index);
-      topB = _mm512_max_epi8(topB, x);
+      takeBytes(topA, atA, w, index);
+      takeBytes(topB, atB, x, index);
     }
     const int inTriple = std::min(10 * n, Z - 10 * rg);
     uint8_t* at = out + static_cast<size_t>(rg) * 400;
