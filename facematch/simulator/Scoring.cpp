@@ -296,13 +296,32 @@ bool haveAvx512() { return false; }
 bool haveAvx512Vbmi() { return false; }
 #endif
 
+// The model bytes a kept table was worked out from: the table stands while they are the
+// same. One whose curve the device memory ends inside (not whole) never stands.
+template <size_t N>
+struct KeptSource {
+  bool valid = false;
+  size_t length = 0;
+  uint8_t bytes[N] = {};
+
+  // Whether the table stands for these bytes; if not, they are kept for the next time.
+  bool stands(const uint8_t* source, size_t n, bool whole)
+  {
+    if (whole && valid && length == n && std::memcmp(bytes, source, n) == 0)
+      return true;
+    valid = whole;
+    length = n;
+    std::memcpy(bytes, source, n);
+    return false;
+  }
+};
+
 // Combined score l of a feature depends only on the sum over its list, limited to 0..255,
 // and on the record its class picks: per record, each list and its 256 results.
 struct Combination {
-  bool valid = false;
+  // The list count, entries, offsets, weights and (when whole) the curve.
+  KeptSource<1 + 160 + 40 + 80 + 256> from;
   int count = 0;
-  int sourceLength = 0;
-  uint8_t source[1 + 160 + 40 + 80 + 256] = {};
   uint8_t entries[40][4] = {}; // past a list's end, byte 40: a 0 after the row
   alignas(64) uint8_t lanes[4][64] = {}; // entries[l][e] at lanes[e][l]
   uint8_t result[40][256] = {};
@@ -546,10 +565,7 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
   // come from (two weights, an offset, a curve) is the same.
   const uint8_t* selection = KTR_modelSection(KTR_Model::kPatchSelection) + 4;
   struct Table {
-    bool valid = false;
-    uint16_t first = 0, second = 0;
-    uint8_t offset = 0;
-    uint8_t curve[256] = {};
+    KeptSource<2 + 2 + 1 + 256> from; // the two weights, the offset, the curve when whole
     uint8_t score[256] = {};
   };
   static std::vector<std::unique_ptr<Table>> kept; // 256 per patch, by record index
@@ -566,21 +582,21 @@ void KTR_scorePatch(const KTR_PatchScoreInput& in, const uint8_t* registerClasse
     if (!slot)
       slot = std::make_unique<Table>();
     Table& t = *slot;
-    const uint16_t first = KTR_get16(firstWeights + 80 * rec[4] + 2 * in.patch);
-    const uint16_t second = KTR_get16(secondWeights + 80 * rec[7] + 2 * in.patch);
+    const uint8_t* firstAt = firstWeights + 80 * rec[4] + 2 * in.patch;
+    const uint8_t* secondAt = secondWeights + 80 * rec[7] + 2 * in.patch;
+    const uint16_t first = KTR_get16(firstAt), second = KTR_get16(secondAt);
     const uint8_t offset = offsets[40 * rec[5] + in.patch];
     const uint8_t* curve = curves + 256 * rec[6];
     // A curve that the device memory ends inside is read only where the scores reach.
     const auto& exram = KTR_state().exram;
     const bool whole = curve + 256 <= exram.data() + exram.size();
-    if (!whole || !t.valid || t.first != first || t.second != second || t.offset != offset ||
-        std::memcmp(t.curve, curve, 256) != 0) {
-      t.valid = whole;
-      t.first = first;
-      t.second = second;
-      t.offset = offset;
-      if (whole)
-        std::memcpy(t.curve, curve, 256);
+    uint8_t source[sizeof t.from.bytes];
+    std::memcpy(source, firstAt, 2);
+    std::memcpy(source + 2, secondAt, 2);
+    source[4] = offset;
+    if (whole)
+      std::memcpy(source + 5, curve, 256);
+    if (!t.from.stands(source, whole ? 5 + 256 : 5, whole)) {
       for (int S = 0; S < 256; ++S) {
         int E = weighted(first, S);
         E = std::max(0, E + static_cast<int8_t>(offset));
@@ -678,7 +694,7 @@ bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
       const uint8_t* weight = weights + 80 * rec[7];
       // A curve that the device memory ends inside is read only where the sums reach.
       const bool whole = curve + 256 <= exram.data() + exram.size();
-      uint8_t source[sizeof m.source];
+      uint8_t source[sizeof m.from.bytes];
       int n = 0;
       source[n++] = static_cast<uint8_t>(count);
       std::memcpy(source + n, list + 4, static_cast<size_t>(4 * count));
@@ -691,12 +707,9 @@ bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
         std::memcpy(source + n, curve, 256);
         n += 256;
       }
-      if (!whole || !m.valid || m.sourceLength != n || std::memcmp(m.source, source, static_cast<size_t>(n)) != 0) {
-        m.valid = whole;
+      if (!m.from.stands(source, static_cast<size_t>(n), whole)) {
         if (whole)
           std::memcpy(m.curve, curve, 256);
-        m.sourceLength = n;
-        std::memcpy(m.source, source, static_cast<size_t>(n));
         m.count = count;
         for (int l = 0; l < count; ++l) {
           int length = 0;
@@ -738,7 +751,7 @@ bool KTR_combineScores(const std::vector<int32_t>& personIndex, const uint8_t* r
   // Curves that the device memory ends inside take the portable form.
   bool whole = true;
   for (const Combination* m : ofClass)
-    whole = whole && (!m || m->valid);
+    whole = whole && (!m || m->from.valid);
   if (vectorised && whole) {
     for (int k = 0; k < Z; ++k) {
       int& first = firstOf[static_cast<size_t>(personIndex[static_cast<size_t>(k)])];
