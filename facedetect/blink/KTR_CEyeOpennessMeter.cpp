@@ -16,12 +16,16 @@ constexpr int H = KTR_CEyeOpennessMeter::kPatchHeight;
 constexpr double kOpenHeight = 0.15 * KTR_CEyeOpennessMeter::kEyeDistance;
 // Below this spread of grey values there is nothing to measure.
 constexpr double kMinContrast = 16;
-// Dark is below this share of the way from the darkest to the skin.
-constexpr double kDarkShare = 0.4;
-// The dark seed lies within this radius of the middle.
+// Half the side of the window a dark feature is compared with.
+constexpr int kWindow = 10;
+// How much darker than its window a feature is: this share of the picture's spread, at
+// least kMinMargin grey levels.
+constexpr double kMarginShare = 0.08;
+constexpr double kMinMargin = 4;
+// The dark seed lies within this radius of the middle; the farther, the more it must stand
+// out (by this share of the picture's spread at the radius).
 constexpr double kReach = 14;
-// The region reaches at most this many rows above and below its seed (0.125 eye distances).
-constexpr int kBand = 10;
+constexpr double kNearness = 0.3;
 
 } // namespace
 
@@ -53,37 +57,44 @@ KTR_CEyeMeasurement KTR_CEyeOpennessMeter::measure(const KTR_CBitmap& eye) const
             s[y * W + x] = sum / n;
         }
 
-    // The darkest and the skin's grey from the middle of the picture.
-    std::vector<double> middle;
-    for (int y = 4; y < H - 4; ++y)
-        for (int x = 4; x < W - 4; ++x)
-            middle.push_back(s[y * W + x]);
-    std::sort(middle.begin(), middle.end());
-    const double lo = middle[middle.size() * 5 / 100], hi = middle[middle.size() * 90 / 100];
-    KTR_CEyeMeasurement out;
-    if (hi - lo < kMinContrast)
-        return out;
-    const double t = lo + kDarkShare * (hi - lo);
-
-    // The seed: the darkest cell near the middle, nearer cells preferred.
     const double cx = W / 2.0, cy = H / 2.0;
+    double darkest = 255, brightest = 0;
+    for (double v : s)
+        darkest = std::min(darkest, v), brightest = std::max(brightest, v);
+    KTR_CEyeMeasurement out;
+    if (brightest - darkest < kMinContrast)
+        return out;
+    // Dark features are darker than their surroundings (the mean over a window about as
+    // wide as an iris and a half), which leaves out the smooth shading of the eye socket;
+    // the feature through the seed is the eye. The lid skin between it and the eyebrow
+    // is lighter than the window, which keeps the eyebrow apart.
+    std::vector<double> around(W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int yy = std::max(0, y - kWindow); yy <= std::min(H - 1, y + kWindow); ++yy)
+                for (int xx = std::max(0, x - kWindow); xx <= std::min(W - 1, x + kWindow); ++xx)
+                    sum += s[yy * W + xx], ++n;
+            around[y * W + x] = sum / n;
+        }
+    const double margin = std::max(kMinMargin, kMarginShare * (brightest - darkest));
+    auto dark = [&](int p) { return s[p] < around[p] - margin; };
+    // The seed: the dark cell near the middle that stands out most, nearer cells preferred.
     int seed = -1;
     double seedValue = 1e9;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
+            const int p = y * W + x;
             const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            if (r > kReach)
+            if (r > kReach || !dark(p))
                 continue;
-            const double v = s[y * W + x] + (hi - lo) * 0.5 * r / kReach;
+            const double v = s[p] - around[p] + (brightest - darkest) * kNearness * r / kReach;
             if (v < seedValue)
-                seedValue = v, seed = y * W + x;
+                seedValue = v, seed = p;
         }
-    if (seed < 0 || s[seed] > t)
+    if (seed < 0)
         return out;
-
-    // The dark region around the seed (4-connected), kept within a band of rows about it:
-    // the eyebrow above and the shadow below an eye join it through dark skin now and then.
-    const int seedY = seed / W;
     std::vector<char> inRegion(W * H, 0);
     std::vector<int> stack{seed};
     inRegion[seed] = 1;
@@ -93,18 +104,14 @@ KTR_CEyeMeasurement KTR_CEyeOpennessMeter::measure(const KTR_CBitmap& eye) const
         const int x = p % W, y = p / W;
         const int next[4] = {x > 0 ? p - 1 : -1, x < W - 1 ? p + 1 : -1, y > 0 ? p - W : -1, y < H - 1 ? p + W : -1};
         for (int q : next)
-            if (q >= 0 && !inRegion[q] && s[q] <= t && std::abs(q / W - seedY) <= kBand) {
+            if (q >= 0 && !inRegion[q] && dark(q)) {
                 inRegion[q] = 1;
                 stack.push_back(q);
             }
     }
-
-    // The region's height in every column.
     int top[W], bottom[W];
-    for (int x = 0; x < W; ++x) {
-        top[x] = H;
-        bottom[x] = -1;
-    }
+    for (int x = 0; x < W; ++x)
+        top[x] = H, bottom[x] = -1;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (inRegion[y * W + x]) {
@@ -118,7 +125,6 @@ KTR_CEyeMeasurement KTR_CEyeOpennessMeter::measure(const KTR_CBitmap& eye) const
     std::sort(extents.rbegin(), extents.rend());
     // The second tallest column, so that one stray column does not decide.
     const int height = extents.size() > 1 ? extents[1] : extents[0];
-
     // The iris: the columns at least 70 % as tall as the tallest.
     double sumX = 0;
     std::vector<int> tops, bottoms;
@@ -130,6 +136,7 @@ KTR_CEyeMeasurement KTR_CEyeOpennessMeter::measure(const KTR_CBitmap& eye) const
         }
     std::sort(tops.begin(), tops.end());
     std::sort(bottoms.begin(), bottoms.end());
+
     out.measured = true;
     out.openness = height / kOpenHeight;
     out.irisX = sumX / static_cast<double>(tops.size());

@@ -14,8 +14,8 @@ namespace Rastelle {
 
 class KTR_CFaSmileRunner {
 public:
-    static constexpr int kNone = 2;
-    static constexpr int kFull = 40;
+    static constexpr int kNone = 40;
+    static constexpr int kFull = 160;
 
     explicit KTR_CFaSmileRunner(const facefinder::FaceFinder& finder) : m_finder(finder) { }
     virtual ~KTR_CFaSmileRunner() = default;

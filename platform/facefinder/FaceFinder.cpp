@@ -27,9 +27,11 @@ constexpr double kLeftEyeX = 0.30;
 constexpr double kRightEyeX = 0.70;
 // Eye and mouth searches run on crops scaled so that the face box is this wide.
 constexpr int kCropWidth = 144;
-// A face without eyes must also have been found with some confidence by the LBP cascade,
-// and confirmed by the Haar cascade at about its size.
-constexpr double kStrengthWithoutEyes = 2.0;
+// The LBP cascade's confidence a face needs when only one of its eyes was found, and when
+// none was (such a face must also be confirmed by the Haar cascade at about its size).
+// Below these, boxes on a nose, on a cheek or on leaves pass for faces now and then.
+constexpr double kStrengthOneEye = 2.0;
+constexpr double kStrengthWithoutEyes = 3.0;
 constexpr double kConfirmMinSize = 0.7;
 constexpr double kConfirmMaxSize = 1.4;
 
@@ -304,7 +306,10 @@ std::vector<FoundFace> FaceFinder::find(const Picture& picture, const FindOption
             const cv::Rect2d box(r.x * backX, r.y * backY, r.width * backX, r.height * backY);
             const double strength = i < weights.size() ? weights[i] : 0;
             const Eyes eyes = findEyes(grey, box, c.eyes, m_cascades->glasses);
-            if (!eyes.left && !eyes.right && (strength < kStrengthWithoutEyes || !confirmFace(grey, box, c.confirm)))
+            const int eyesFound = (eyes.left ? 1 : 0) + (eyes.right ? 1 : 0);
+            if (eyesFound == 1 && strength < kStrengthOneEye)
+                continue;
+            if (eyesFound == 0 && (strength < kStrengthWithoutEyes || !confirmFace(grey, box, c.confirm)))
                 continue;
             // A missing eye takes the usual eye distance from the found one; with neither,
             // both take their usual place in the box.

@@ -8,7 +8,7 @@
 #include "facedetect/api/ZEP_QLMA.h"
 #include "facedetect/face/CFaOR.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -35,7 +35,7 @@ KTR_CFaceDetectResult resultOf(const ZEP_QLMA_FACE& f)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     std::string drawTo;
     bool summary = false;
     std::vector<std::string> photos;
