@@ -39,7 +39,7 @@ public:
     // The closure of an eye of this openness: 0 from kOpenFrom up, 1 up to kClosedUpTo.
     static double closureFromOpenness(double openness);
     static constexpr double kOpenFrom = 0.6;
-    static constexpr double kClosedUpTo = 0.3;
+    static constexpr double kClosedUpTo = 0.35;
 
 private:
     KTR_CBlinkScores classify(const KTR_CBitmap& photograph, const KTR_CFacePlacement& face) const;
