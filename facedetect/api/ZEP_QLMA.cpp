@@ -44,8 +44,12 @@ std::int32_t checkImage(const ZEP_QLMA_IMAGE* image)
         return ZEP_QLMA_E_TOO_LARGE;
     if (image->width < ZEP_QLMA_MIN_SIDE || image->height < ZEP_QLMA_MIN_SIDE)
         return ZEP_QLMA_E_ARGUMENT;
-    if (std::llabs(std::int64_t(image->stride)) < std::int64_t(image->width) * image->channels)
+    const std::int64_t stride = std::llabs(std::int64_t(image->stride));
+    if (stride < std::int64_t(image->width) * image->channels)
         return ZEP_QLMA_E_ARGUMENT;
+    // Rows so far apart that the picture would span more than any real one.
+    if (stride * image->height > ZEP_QLMA_MAX_BYTES)
+        return ZEP_QLMA_E_TOO_LARGE;
     return ZEP_QLMA_OK;
 }
 

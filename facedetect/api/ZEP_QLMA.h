@@ -30,7 +30,7 @@ enum {
     ZEP_QLMA_OK = 0,
     ZEP_QLMA_E_ARGUMENT = -1,        /* a missing pointer, a bad picture or face record */
     ZEP_QLMA_E_NOT_INITIALIZED = -2, /* the work block was not filled, or was released */
-    ZEP_QLMA_E_TOO_LARGE = -3,       /* the picture exceeds ZEP_QLMA_MAX_SIDE or ZEP_QLMA_MAX_PIXELS */
+    ZEP_QLMA_E_TOO_LARGE = -3,       /* the picture exceeds ZEP_QLMA_MAX_SIDE, _MAX_PIXELS or _MAX_BYTES */
     ZEP_QLMA_E_NO_DATA = -4,         /* opencv-data's cascades are not installed */
     ZEP_QLMA_E_FACE = -5,            /* the face is not frontal (type 1) or lies outside the picture */
     ZEP_QLMA_E_MEMORY = -6,          /* memory ran out */
@@ -41,6 +41,7 @@ enum {
     ZEP_QLMA_MIN_SIDE = 24,          /* pictures smaller than the smallest face are refused */
     ZEP_QLMA_MAX_SIDE = 32768,
     ZEP_QLMA_MAX_PIXELS = 134217728, /* 2^27 */
+    ZEP_QLMA_MAX_BYTES = 1073741824, /* |stride| * height, 2^30 */
     ZEP_QLMA_FACE_FRONTAL = 1
 };
 
