@@ -3,6 +3,7 @@
 #include "facedetect/api/ZEP_QLMA.h"
 
 #include "facedetect/api/KTR_CFaEngine.h"
+#include "facedetect/api/KTR_CFaceRecord.h"
 #include "facedetect/base/Exceptions.h"
 
 #include <algorithm>
@@ -79,44 +80,6 @@ std::int32_t checkFace(const ZEP_QLMA_FACE* face, const ZEP_QLMA_IMAGE& image)
     return ZEP_QLMA_OK;
 }
 
-std::int32_t pixel(double v)
-{
-    return static_cast<std::int32_t>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
-}
-
-ZEP_QLMA_FACE recordOf(const KTR_CFaceDetectResult& r)
-{
-    ZEP_QLMA_FACE f{};
-    f.centerX = pixel(r.centreX());
-    f.centerY = pixel(r.centreY());
-    f.firstEyeX = pixel(r.firstEyeX());
-    f.firstEyeY = pixel(r.firstEyeY());
-    f.secondEyeX = pixel(r.secondEyeX());
-    f.secondEyeY = pixel(r.secondEyeY());
-    f.mouthX = pixel(r.fourthCentreX());
-    f.mouthY = pixel(r.fourthCentreY());
-    for (int k = 0; k < 4; ++k) {
-        const KTR_CFaceDetectResult::Point c = r.corner(k);
-        f.cornerX[k] = pixel(c.x);
-        f.cornerY[k] = pixel(c.y);
-    }
-    f.faceType = r.faceType();
-    f.angle = r.angleDegrees();
-    f.score = r.detectionScore();
-    return f;
-}
-
-KTR_CFaceDetectResult resultOf(const ZEP_QLMA_FACE& f)
-{
-    using Point = KTR_CFaceDetectResult::Point;
-    Point corners[4];
-    for (int k = 0; k < 4; ++k)
-        corners[k] = Point(f.cornerX[k], f.cornerY[k]);
-    return KTR_CFaceDetectResult(Point(f.centerX, f.centerY), Point(f.firstEyeX, f.firstEyeY),
-                                 Point(f.secondEyeX, f.secondEyeY), Point(f.mouthX, f.mouthY), &f.faceType, &f.angle,
-                                 &f.score, corners);
-}
-
 std::int32_t thousandths(double score)
 {
     return score < 0 ? -1 : static_cast<std::int32_t>(std::lround(std::min(score, 1.0) * 1000));
@@ -138,7 +101,7 @@ std::int32_t withFace(ZEP_QLMA_WORK* work, const ZEP_QLMA_IMAGE* image, const ZE
         if (const std::int32_t c = checkFace(face, *image); c != ZEP_QLMA_OK)
             return c;
         const KTR_CBitmap photograph = bitmapOf(*image);
-        const KTR_CFaceDetectResult refined = engine->refine(photograph, resultOf(*face));
+        const KTR_CFaceDetectResult refined = engine->refine(photograph, KTR_resultOfRecord(*face));
         f(*engine, photograph, refined);
         return ZEP_QLMA_OK;
     });
@@ -189,7 +152,7 @@ int32_t ZEP_QLMA_DetectFaces(ZEP_QLMA_WORK* work, const ZEP_QLMA_IMAGE* image, Z
             return c;
         const std::vector<KTR_CFaceDetectResult> found = engine->detect(bitmapOf(*image), 256);
         for (std::size_t i = 0; i < found.size() && i < static_cast<std::size_t>(capacity); ++i)
-            faces[i] = recordOf(found[i]);
+            faces[i] = KTR_recordOfResult(found[i]);
         *count = static_cast<std::int32_t>(found.size());
         return ZEP_QLMA_OK;
     });
@@ -208,8 +171,8 @@ int32_t ZEP_QLMA_EvaluateBlink(ZEP_QLMA_WORK* work, const ZEP_QLMA_IMAGE* image,
 {
     return withFace(work, image, face, blink, [&](const KTR_CFaEngine& e, const KTR_CBitmap& p, const KTR_CFaceDetectResult& r) {
         const KTR_CBlinkScores s = e.blink(p, r);
-        const std::int32_t values[6] = {thousandths(s.firstScore), thousandths(s.secondScore), pixel(s.firstPoint.x),
-                                        pixel(s.firstPoint.y), pixel(s.secondPoint.x), pixel(s.secondPoint.y)};
+        const std::int32_t values[6] = {thousandths(s.firstScore), thousandths(s.secondScore), KTR_recordPixel(s.firstPoint.x),
+                                        KTR_recordPixel(s.firstPoint.y), KTR_recordPixel(s.secondPoint.x), KTR_recordPixel(s.secondPoint.y)};
         std::copy(values, values + 6, blink);
     });
 }

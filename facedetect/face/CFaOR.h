@@ -1,8 +1,8 @@
 // The feature-point stage: the 15 points of a frontal face (face type 1) from the
-// photograph and the detector's result. The eyes are measured: each eye is cut out upright
-// centred on the detector's eye, and the openness
-// meter finds its lids; the eye corners, the nose and the mouth are placed by the usual
-// proportions of a face from the eyes and the mouth centre. Points: 0–3 the eye on the
+// photograph and the detector's result. The eyes are measured: each eye is cut out
+// upright, centred on the detector's eye, and the openness meter finds its lids; the eye
+// corners, the nose and the mouth are placed by the usual proportions of a face from the
+// eyes and the mouth centre. Points: 0–3 the eye on the
 // picture's left (outer corner, inner corner, upper lid, lower lid), 4–7 the other eye
 // (inner corner, outer corner, upper lid, lower lid), 8 the nose tip, 9 and 10 the
 // nostrils, 11–14 the mouth (left corner, right corner, upper lip, lower lip).

@@ -5,6 +5,7 @@
 //
 // --draw writes the (last) photo with the squares and points drawn on it; --summary
 // prints one line per photo (its face count) instead of the faces.
+#include "facedetect/api/KTR_CFaceRecord.h"
 #include "facedetect/api/ZEP_QLMA.h"
 #include "facedetect/face/CFaOR.h"
 
@@ -12,26 +13,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace Rastelle;
-
-namespace {
-
-KTR_CFaceDetectResult resultOf(const ZEP_QLMA_FACE& f)
-{
-    using Point = KTR_CFaceDetectResult::Point;
-    Point corners[4];
-    for (int k = 0; k < 4; ++k)
-        corners[k] = Point(f.cornerX[k], f.cornerY[k]);
-    return KTR_CFaceDetectResult(Point(f.centerX, f.centerY), Point(f.firstEyeX, f.firstEyeY),
-                                 Point(f.secondEyeX, f.secondEyeY), Point(f.mouthX, f.mouthY), &f.faceType, &f.angle,
-                                 &f.score, corners);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -88,7 +75,6 @@ int main(int argc, char** argv)
         QImage drawn = picture.convertToFormat(QImage::Format_RGB32);
         QPainter painter(&drawn);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double unit = std::max(1.0, picture.width() / 400.0);
         for (size_t i = 0; i < faces.size(); ++i) {
             const ZEP_QLMA_FACE& f = faces[i];
             std::printf("  face %zu: centre (%d, %d), eyes (%d, %d) (%d, %d), mouth (%d, %d), angle %d, score %d\n", i,
@@ -98,7 +84,7 @@ int main(int argc, char** argv)
                         f.cornerY[1], f.cornerX[2], f.cornerY[2], f.cornerX[3], f.cornerY[3]);
             CFOR points;
             try {
-                CFaOR().fill(photograph, resultOf(f), points);
+                CFaOR().fill(photograph, KTR_resultOfRecord(f), points);
             } catch (...) {
                 std::printf("    feature points: failed\n");
             }
@@ -117,6 +103,8 @@ int main(int argc, char** argv)
             std::printf("    smile %d; blink %d %d, eyes (%d, %d) (%d, %d); expression neutral %d smiling %d eyes closed %d\n",
                         smile, blink[0], blink[1], blink[2], blink[3], blink[4], blink[5], expression[0], expression[1],
                         expression[2]);
+            // Lines and marks in proportion to the face.
+            const double unit = std::max(0.5, std::hypot(f.secondEyeX - f.firstEyeX, f.secondEyeY - f.firstEyeY) / 40);
             painter.setPen(QPen(Qt::green, unit));
             QPolygonF square;
             for (int k = 0; k < 4; ++k)
