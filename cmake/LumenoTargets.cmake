@@ -10,6 +10,9 @@
 #       IDENTIFIER <id>        PLUGIN: bundle identifier (default org.lumeno.<name>)
 #       INFO <key> <value>...  PLUGIN: further string entries of Info.plist
 #       RESOURCES <path>...    PLUGIN: files or folders copied into the bundle's Resources/
+#       NO_BUNDLE_ENTRY        PLUGIN: leave out the entry function the loader asks for
+#                              (platform/core/BundleEntry.h); only for fixtures the loader
+#                              must refuse
 #       PLAIN)                 standard C++ only: no Qt include paths are added
 #
 #   lumeno_add_test(<name> SOURCES ... LINKS ... [QT_MAIN] [TIMEOUT s] [ENV k=v ...] [SERIAL])
@@ -29,7 +32,7 @@ function(lumeno_apply_warnings target)
 endfunction()
 
 function(lumeno_deliverable name kind)
-  cmake_parse_arguments(D "PLAIN" "DEST;PRINCIPAL_CLASS;IDENTIFIER"
+  cmake_parse_arguments(D "PLAIN;NO_BUNDLE_ENTRY" "DEST;PRINCIPAL_CLASS;IDENTIFIER"
     "SOURCES;LINKS;PUBLIC_LINKS;INFO;RESOURCES" ${ARGN})
   if(kind STREQUAL "LIBRARY")
     add_library(${name} SHARED ${D_SOURCES})
@@ -38,6 +41,15 @@ function(lumeno_deliverable name kind)
   elseif(kind STREQUAL "OBJECT")
     add_library(${name} OBJECT ${D_SOURCES})
   elseif(kind STREQUAL "PLUGIN")
+    if(NOT D_NO_BUNDLE_ENTRY)
+      set(entry_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_bundle_entry.cpp)
+      file(GENERATE OUTPUT ${entry_source} CONTENT
+"// Generated: the entry function that the bundle loader asks for.
+#include \"platform/core/BundleEntry.h\"
+LUMENO_BUNDLE_ENTRY()
+")
+      list(APPEND D_SOURCES ${entry_source})
+    endif()
     add_library(${name} MODULE ${D_SOURCES})
     if(NOT D_DEST)
       set(D_DEST PlugIns)
