@@ -85,13 +85,13 @@ std::unique_ptr<AddOnEntry> AddOnManager::loadEntry(const QString& entryBundlePa
     if (plist.isEmpty())
         *problem = QStringLiteral("%1 has no entry plist %2.plist").arg(entryBundlePath, addOnName);
     else if (!platform::PropertyList::readDictionaryFile(plist, &reason))
-        *problem = QStringLiteral("the entry plist %1 is broken: %2").arg(plist, reason);
+        *problem = QStringLiteral("the entry plist is broken: %1").arg(reason);
     else
         *problem = QStringLiteral("the entry plist %1 has no AddOnEntryData").arg(plist);
     return nullptr;
 }
 
-std::optional<QVariantMap> AddOnManager::loadAddOnEntryData(const QString& entryBundlePath)
+std::optional<QVariantMap> AddOnManager::loadAddOnEntryData(const QString& entryBundlePath) const
 {
     const QString addOnName = QFileInfo(QFileInfo(entryBundlePath).absolutePath()).fileName();
     QString problem;

@@ -47,7 +47,7 @@ public:
     void initAddOnInfo();
     // The entry bundle's {"AddOnEntryData": ...}, or none when it does not load, its principal
     // class is no AddOnEntry or it has no entry data.
-    std::optional<QVariantMap> loadAddOnEntryData(const QString& entryBundlePath);
+    std::optional<QVariantMap> loadAddOnEntryData(const QString& entryBundlePath) const;
 
     const QList<std::shared_ptr<AddOnData>>& addOnDataList() const { return m_addOnDataList; }
     // The first record of that id (case-sensitive), or null.
