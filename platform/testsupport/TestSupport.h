@@ -8,7 +8,14 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
+
+// gtest prints texts and lists of texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 
