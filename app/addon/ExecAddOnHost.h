@@ -43,7 +43,9 @@ public:
     ExecAddOnHost& operator=(const ExecAddOnHost&) = delete;
 
     // The exec step. `execObject` was created by `record`'s main object; `delegate` is the
-    // requester that hears of an asynchronous job's end (none for liaisons).
+    // requester that hears of an asynchronous job's end (none for liaisons). A synchronous
+    // job is gone when this returns; a caller that still needs it (a "Modal" liaison reads
+    // its result) holds it first with the main object's retainInterface().
     StatusCode execExecAddOn(platform::Object* execObject, AddOnData& record, int execType, platform::Object* delegate);
     StatusCode requestDestroy(platform::Object* instance);
     StatusCode notifyAddOnEnd(platform::Object* execObject, const QVariant& result);

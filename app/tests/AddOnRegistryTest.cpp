@@ -324,3 +324,14 @@ TEST(AddOnRegistry, ActionControlsComeFromOfferedAddOnsInOrder)
     EXPECT_EQ(handedOut.first(), host.actionControlList().first()) << "the host's own controls, not copies";
     EXPECT_EQ(host.diraVudeInterface()->enumActionControl(nullptr), kStatusInvalidArgument);
 }
+
+TEST(AddOnRegistry, TheApplicationsAddOnFolderIsFoundFromTheProgramsRealFileOnly)
+{
+    testsupport::ScopedEnv env;
+    env.set("LUMENO_APP_DIR", "/elsewhere");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    EXPECT_EQ(AddOnManager::trustedAddOnFolder(), QFileInfo(program).absolutePath() + "/AddOn");
+    QDir::setCurrent(before);
+}

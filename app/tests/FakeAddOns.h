@@ -10,7 +10,6 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -19,21 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace fake {
-
-inline bool copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else if (!QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 // The private copy: Alpha, Beta, Gamma, Delta (entry bundles; Alpha also holds the main
 // bundle kslmqfakemain.plugin), NoEntry (a bundle without the entry function) and PlugIns
@@ -44,7 +28,7 @@ inline QString fixtures()
         auto* dir = new QTemporaryDir;
         const QString built = qEnvironmentVariable("LUMENO_HOST_FIXTURES");
         EXPECT_TRUE(QFileInfo(built).isDir()) << "LUMENO_HOST_FIXTURES: " << built.toStdString();
-        EXPECT_TRUE(copyTree(built, dir->path()));
+        EXPECT_TRUE(testsupport::copyTree(built, dir->path()));
         return dir;
     }();
     return root->path();

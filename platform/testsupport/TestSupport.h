@@ -48,6 +48,8 @@ private:
 
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& data);
+// Copies the folder's files and folders below `to`, keeping their permissions.
+bool copyTree(const QString& from, const QString& to);
 // The source tree and the build tree, as CTest passes them.
 QString sourceDir();
 QString binaryDir();
