@@ -1,8 +1,11 @@
 // The Lumeno program. It runs as a single instance: a later start hands its launch options to
 // the running one over the local connection and quits before it touches settings, temporary
 // folders or the catalog. The first instance refuses to start without its shipped defaults,
-// loads the user's preferences and saves them when it quits.
+// loads the user's preferences (saved when it quits) and its add-ons.
 #include "LaunchArguments.h"
+
+#include "app/addon/AddOnManager.h"
+#include "app/controller/DiraVudeController.h"
 
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageReceiver.h"
@@ -117,8 +120,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto defaultSettings = PreferenceSettings::initWithDefaultParam(true);
-    const auto settings = PreferenceSettings::initWithDefaultParam(false);
+    const std::shared_ptr<PreferenceSettings> defaultSettings = PreferenceSettings::initWithDefaultParam(true);
+    const std::shared_ptr<PreferenceSettings> settings = PreferenceSettings::initWithDefaultParam(false);
+
+    // The host and its add-ons, from the folder beside this program's real file.
+    DiraVudeController controller;
+    controller.setPreferenceSettings(settings);
+    controller.setDefaultPreferenceSettings(defaultSettings);
+    controller.createAddOnManager(AddOnManager::trustedAddOnFolder());
+    controller.collectActionControl();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&controller] { controller.addOnManager()->addOnMainUnload(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&settings] {
         if (!settings->savePreferenceSettings())
             say(QStringLiteral("the preferences could not be saved to %1").arg(GXFolderPath::usersAppSettingsPlistFilePath()));
@@ -127,6 +138,7 @@ int main(int argc, char** argv)
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Lumeno"));
     window.resize(1024, 700);
+    controller.setMainWindow(&window);
     LaunchRequests requests(&window);
     receiver->setDelegate(&requests);
     if (!receiver->startWaiting()) {

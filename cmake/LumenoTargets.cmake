@@ -8,8 +8,13 @@
 #                              PROGRAM: folder below the application folder (default: the folder itself)
 #       PRINCIPAL_CLASS <cls>  PLUGIN: principal class written to Info.plist
 #       IDENTIFIER <id>        PLUGIN: bundle identifier (default org.lumeno.<name>)
+#       BUNDLE_NAME <file>     PLUGIN: name of the bundle and its shared object when it is not
+#                              the target's (a test's stand-in for a deliverable)
 #       INFO <key> <value>...  PLUGIN: further string entries of Info.plist
 #       RESOURCES <path>...    PLUGIN: files or folders copied into the bundle's Resources/
+#       NO_BUNDLE_ENTRY        PLUGIN: leave out the entry function the loader asks for
+#                              (platform/core/BundleEntry.h); only for fixtures the loader
+#                              must refuse
 #       PLAIN)                 standard C++ only: no Qt include paths are added
 #
 #   lumeno_add_test(<name> SOURCES ... LINKS ... [QT_MAIN] [TIMEOUT s] [ENV k=v ...] [SERIAL])
@@ -29,7 +34,7 @@ function(lumeno_apply_warnings target)
 endfunction()
 
 function(lumeno_deliverable name kind)
-  cmake_parse_arguments(D "PLAIN" "DEST;PRINCIPAL_CLASS;IDENTIFIER"
+  cmake_parse_arguments(D "PLAIN;NO_BUNDLE_ENTRY" "DEST;PRINCIPAL_CLASS;IDENTIFIER;BUNDLE_NAME"
     "SOURCES;LINKS;PUBLIC_LINKS;INFO;RESOURCES" ${ARGN})
   if(kind STREQUAL "LIBRARY")
     add_library(${name} SHARED ${D_SOURCES})
@@ -38,17 +43,29 @@ function(lumeno_deliverable name kind)
   elseif(kind STREQUAL "OBJECT")
     add_library(${name} OBJECT ${D_SOURCES})
   elseif(kind STREQUAL "PLUGIN")
+    if(NOT D_NO_BUNDLE_ENTRY)
+      set(entry_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_bundle_entry.cpp)
+      file(GENERATE OUTPUT ${entry_source} CONTENT
+"// Generated: the entry function that the bundle loader asks for.
+#include \"platform/core/BundleEntry.h\"
+LUMENO_BUNDLE_ENTRY()
+")
+      list(APPEND D_SOURCES ${entry_source})
+    endif()
     add_library(${name} MODULE ${D_SOURCES})
     if(NOT D_DEST)
       set(D_DEST PlugIns)
     endif()
+    if(NOT D_BUNDLE_NAME)
+      set(D_BUNDLE_NAME ${name})
+    endif()
     if(IS_ABSOLUTE ${D_DEST})
-      set(bundle_dir ${D_DEST}/${name}.plugin)
+      set(bundle_dir ${D_DEST}/${D_BUNDLE_NAME}.plugin)
     else()
-      set(bundle_dir ${LUMENO_APP_DIR}/${D_DEST}/${name}.plugin)
+      set(bundle_dir ${LUMENO_APP_DIR}/${D_DEST}/${D_BUNDLE_NAME}.plugin)
     endif()
     set_target_properties(${name} PROPERTIES
-      PREFIX "" SUFFIX ".so"
+      PREFIX "" SUFFIX ".so" OUTPUT_NAME ${D_BUNDLE_NAME}
       LIBRARY_OUTPUT_DIRECTORY ${bundle_dir})
     if(NOT D_IDENTIFIER)
       set(D_IDENTIFIER "org.lumeno.${name}")
@@ -74,11 +91,11 @@ function(lumeno_deliverable name kind)
 <plist version=\"1.0\">
 <dict>
 \t<key>CFBundleExecutable</key>
-\t<string>${name}.so</string>
+\t<string>${D_BUNDLE_NAME}.so</string>
 \t<key>CFBundleIdentifier</key>
 \t<string>${D_IDENTIFIER}</string>
 \t<key>CFBundleName</key>
-\t<string>${name}</string>
+\t<string>${D_BUNDLE_NAME}</string>
 \t<key>CFBundleVersion</key>
 \t<string>${PROJECT_VERSION}</string>
 \t<key>CFBundleShortVersionString</key>

@@ -88,3 +88,24 @@ QList<std::shared_ptr<ActionControl>> AddOnEntry::getActionControlsWithClassName
     }
     return controls;
 }
+
+QList<std::shared_ptr<ActionControl>>
+AddOnEntry::getActionControlsFromPlist(const QString& plistName, const std::function<std::shared_ptr<ActionControl>()>& make)
+{
+    const auto bundle = entryBundle();
+    if (!bundle || plistName.isEmpty() || !make)
+        return {};
+    const QString path = bundle->pathForResource(plistName, QStringLiteral("plist"));
+    const auto plist = path.isEmpty() ? std::nullopt : platform::PropertyList::readDictionaryFile(path);
+    if (!plist)
+        return {};
+    QList<std::shared_ptr<ActionControl>> controls;
+    for (const QVariant& item : entryplist::list(*plist, QStringLiteral("ActionControls"))) {
+        std::shared_ptr<ActionControl> control = make();
+        if (!control)
+            continue;
+        control->makeAttributesWithDictionary(entryplist::item(item));
+        controls.append(std::move(control));
+    }
+    return controls;
+}

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -29,6 +30,13 @@ public:
 
     // The name of the folder that holds the entry bundle.
     QString addOnName() const;
+
+    // One control made by `make` per item of "ActionControls" in the entry bundle's plist of
+    // that fixed name, filled from its item, in order; empty when the plist or the array is
+    // missing or empty. For entries whose actions do not live in the plist named after the
+    // add-on's folder.
+    QList<std::shared_ptr<ActionControl>>
+    getActionControlsFromPlist(const QString& plistName, const std::function<std::shared_ptr<ActionControl>()>& make);
 
 protected:
     // The entry bundle: the bundle of the shared object that registered this object's class.

@@ -27,7 +27,7 @@ platform::Object* AddOnMainBasic::createInterface(const QString& className)
     if (m_counter.load() <= 0 || className.isEmpty() || !platform::ClassRegistry::classExists(className))
         return nullptr;
     std::lock_guard guard(m_lock);
-    std::unique_ptr<platform::Object> object = platform::ClassRegistry::create(className);
+    std::shared_ptr<platform::Object> object = platform::ClassRegistry::create(className);
     if (!object)
         return nullptr;
     platform::Object* created = object.get();
@@ -41,7 +41,7 @@ StatusCode AddOnMainBasic::releaseInterface(platform::Object* object)
         return kStatusNotInitialized;
     if (!object)
         return kStatusInvalidArgument;
-    std::unique_ptr<platform::Object> released;
+    std::shared_ptr<platform::Object> released;
     {
         std::lock_guard guard(m_lock);
         auto it = std::find_if(m_createdInterfaces.begin(), m_createdInterfaces.end(),
@@ -97,6 +97,16 @@ std::optional<QVariantMap> AddOnMainBasic::loadAddOnEntryData(const QString& ent
     if (!entry)
         return std::nullopt;
     return entry->getAddOnEntryData();
+}
+
+std::shared_ptr<platform::Object> AddOnMainBasic::retainInterface(const platform::Object* object) const
+{
+    if (!object)
+        return nullptr;
+    std::lock_guard guard(m_lock);
+    auto it = std::find_if(m_createdInterfaces.begin(), m_createdInterfaces.end(),
+                           [object](const auto& kept) { return kept.get() == object; });
+    return it == m_createdInterfaces.end() ? nullptr : *it;
 }
 
 bool AddOnMainBasic::isContainsInstance(const platform::Object* object) const

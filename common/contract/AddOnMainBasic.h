@@ -39,6 +39,10 @@ public:
     std::optional<QVariantMap> loadAddOnEntryData(const QString& entryBundlePath);
     // True for an object that this main object created and has not yet released.
     bool isContainsInstance(const platform::Object* object) const;
+    // A further owner of an object this main object holds, for a host that lends it to
+    // another add-on: the object outlives its releaseInterface() until that owner lets go.
+    // Null for an object it does not hold.
+    std::shared_ptr<platform::Object> retainInterface(const platform::Object* object) const;
 
     // The host interface kept by the first initialize(); not owned: the host keeps it alive
     // for as long as its add-ons.
@@ -50,5 +54,5 @@ private:
     std::atomic<IDiraVudeInterface*> m_host { nullptr };
     std::shared_ptr<AddOnEntryData> m_entryData;
     mutable std::recursive_mutex m_lock;
-    std::vector<std::unique_ptr<platform::Object>> m_createdInterfaces;
+    std::vector<std::shared_ptr<platform::Object>> m_createdInterfaces;
 };

@@ -12,7 +12,7 @@
 
 #include <atomic>
 
-class AddOnView : public platform::Object, public IAddOnView {
+class AddOnView : public platform::Object, public virtual IAddOnView {
 public:
     void initialize() override;
     StatusCode createView(QWidget* ownerWindow, QWidget** addOnView, QWidget** controlView, QMenu** menu) override;

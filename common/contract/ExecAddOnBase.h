@@ -15,7 +15,7 @@
 #include <atomic>
 #include <mutex>
 
-class ExecAddOnBase : public platform::Object, public IExecAddOn {
+class ExecAddOnBase : public platform::Object, public virtual IExecAddOn {
 public:
     void initialize() override;
     StatusCode setDataSource(const QVariantList& dataSource) override;

@@ -23,4 +23,6 @@ public:
     virtual StatusCode releaseInterface(platform::Object* object) = 0;
     // Lowers the counter (not below zero) and answers its value afterwards.
     virtual qint32 unInitialize() = 0;
+    // False keeps the application from quitting (unsaved work, a job still running).
+    virtual bool canTerminate() { return true; }
 };

@@ -11,7 +11,7 @@
 
 class DetailViewSettings;
 
-class IDetailViewFrame : public IAddOnView {
+class IDetailViewFrame : public virtual IAddOnView {
 public:
     static constexpr const char* kDetailViewKey = "detailView";
     static constexpr const char* kControlViewKey = "controlView";

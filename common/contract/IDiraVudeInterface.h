@@ -2,15 +2,21 @@
 // host's services only through it, by interface name ("IDiraVudeMessage", "IDiraVudePrint", ...).
 #pragma once
 
-#include <QString>
+#include "platform/core/Object.h"
 
-namespace platform {
-class Object;
-}
+#include <QString>
 
 class IDiraVudeInterface {
 public:
     virtual ~IDiraVudeInterface() = default;
     // The host object when it answers the interface of that name, else null. Not owned.
     virtual platform::Object* getInterface(const QString& interfaceName) = 0;
+
+    // The host service of that name as its interface, or null:
+    //     auto* print = host->queryInterface<IDiraVudePrint>("IDiraVudePrint");
+    template <class I>
+    I* queryInterface(const QString& interfaceName)
+    {
+        return dynamic_cast<I*>(getInterface(interfaceName));
+    }
 };

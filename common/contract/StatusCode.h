@@ -12,3 +12,5 @@ inline constexpr StatusCode kStatusNotInitialized = 0x80000002;
 inline constexpr StatusCode kStatusFailure = 0x8000ffff;
 inline constexpr StatusCode kStatusViewNotInitialized = 0x80030001;
 inline constexpr StatusCode kStatusLiaisonFailure = 0x800a0001;
+// The operation exists in the contract but the host does not provide it yet.
+inline constexpr StatusCode kStatusNotImplemented = 0x80004001;

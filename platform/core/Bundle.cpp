@@ -1,9 +1,11 @@
 #include "platform/core/Bundle.h"
 
+#include "platform/core/BundleEntry.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/StandardFolders.h"
 #include "platform/core/StringsFile.h"
+#include "platform/core/TrustedPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,9 +177,29 @@ bool Bundle::load(QString* error)
         setError(error, QStringLiteral("bundle %1: executable %2 is missing").arg(m_path, exe));
         return false;
     }
-    auto library = std::make_unique<QLibrary>(exe);
+    // Code runs with the user's rights: only from files nobody else can have written.
+    const QString distrust = TrustedPath::whyUntrusted(exe);
+    if (!distrust.isEmpty()) {
+        setError(error, QStringLiteral("bundle %1 is refused: %2").arg(m_path, distrust));
+        return false;
+    }
+    // The real path, so that what was checked is what gets loaded.
+    const QString real = canonical(exe);
+    auto library = std::make_unique<QLibrary>(real);
     if (!library->load()) {
         setError(error, QStringLiteral("bundle %1 cannot be loaded: %2").arg(m_path, library->errorString()));
+        return false;
+    }
+    const auto entry = reinterpret_cast<BundleEntryFunction>(library->resolve(kBundleEntrySymbol));
+    const int version = entry ? entry(kBundleInterfaceVersion) : 0;
+    if (version != kBundleInterfaceVersion) {
+        // What the shared object registered while it loaded is forgotten. It stays mapped:
+        // its constructors may have left callbacks behind that must not point into nothing.
+        ClassRegistry::unregisterClassesOfLibrary(real);
+        setError(error, entry ? QStringLiteral("bundle %1 was built for bundle interface %2, not %3")
+                                    .arg(m_path).arg(version).arg(kBundleInterfaceVersion)
+                              : QStringLiteral("bundle %1: %2 has no %3 function; it is no Lumeno bundle")
+                                    .arg(m_path, exe, QLatin1String(kBundleEntrySymbol)));
         return false;
     }
     m_library = std::move(library);

@@ -4,8 +4,11 @@
 // resources; the application folder itself is the main bundle.
 //
 // Loading goes through dlopen (QLibrary); the classes of the shared object register
-// themselves as it loads. Bundles stay loaded. A bundle whose Info.plist or shared object is
-// missing or broken is refused with the reason, and nothing else is affected.
+// themselves as it loads, and its entry function (BundleEntry.h) must answer the host's
+// bundle interface version. Only a shared object that nobody but the user and root can have
+// written is loaded (TrustedPath). Bundles stay loaded. A bundle whose Info.plist or shared
+// object is missing, broken, untrusted or foreign is refused with the reason, and nothing
+// else is affected.
 #pragma once
 
 #include "platform/core/Object.h"

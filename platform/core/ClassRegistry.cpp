@@ -77,6 +77,29 @@ void ClassRegistry::unregisterClass(const QString& name, const std::type_info& t
         r.namesByType.erase(byType);
 }
 
+int ClassRegistry::unregisterClassesOfLibrary(const QString& libraryPath)
+{
+    if (libraryPath.isEmpty())
+        return 0;
+    QFileInfo fi(libraryPath);
+    const QString canonical = fi.canonicalFilePath().isEmpty() ? fi.absoluteFilePath() : fi.canonicalFilePath();
+    Registry& r = registry();
+    std::unique_lock guard(r.lock);
+    int removed = 0;
+    for (auto it = r.classes.begin(); it != r.classes.end();) {
+        if (it->libraryPath != canonical) {
+            ++it;
+            continue;
+        }
+        auto byType = r.namesByType.find(it->type);
+        if (byType != r.namesByType.end() && byType->second == it.key())
+            r.namesByType.erase(byType);
+        it = r.classes.erase(it);
+        ++removed;
+    }
+    return removed;
+}
+
 std::unique_ptr<Object> ClassRegistry::create(const QString& name)
 {
     ObjectFactory factory = nullptr;

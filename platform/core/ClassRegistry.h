@@ -26,6 +26,9 @@ public:
     static bool registerClass(const QString& name, const std::type_info& type, const std::type_info* superType,
                               ObjectFactory factory, const void* marker);
     static void unregisterClass(const QString& name, const std::type_info& type);
+    // Forgets every class that the shared object at `libraryPath` registered (a refused
+    // bundle's), so that nothing can be created from it; answers how many there were.
+    static int unregisterClassesOfLibrary(const QString& libraryPath);
 
     // A new object of the class, or null when no class of that name is registered.
     static std::unique_ptr<Object> create(const QString& name);

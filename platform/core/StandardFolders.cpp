@@ -95,6 +95,12 @@ QString StandardFolders::applicationFolder()
     return QDir::currentPath();
 }
 
+QString StandardFolders::programFolder()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
+}
+
 QString StandardFolders::userName()
 {
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name)

@@ -29,6 +29,9 @@ public:
     static QString runtimeFolder();
     // $LUMENO_APP_DIR when set; else the folder above the lib/ folder of this library.
     static QString applicationFolder();
+    // The folder that really holds the running program (links resolved). Code is loaded only
+    // from below it: neither the working folder nor the environment can move it.
+    static QString programFolder();
     static QString userName();
 };
 

@@ -8,7 +8,14 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
+
+// gtest prints texts and lists of texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 
@@ -41,6 +48,8 @@ private:
 
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& data);
+// Copies the folder's files and folders below `to`, keeping their permissions.
+bool copyTree(const QString& from, const QString& to);
 // The source tree and the build tree, as CTest passes them.
 QString sourceDir();
 QString binaryDir();

@@ -30,7 +30,7 @@ struct AppFolder {
     {
         QDir().mkpath(dir.filePath("PlugIns"));
         if (!bundle.isEmpty()) {
-            EXPECT_TRUE(sample::copyTree(qEnvironmentVariable("LUMENO_DETAILVIEW_PLUGINS") + "/" + bundle,
+            EXPECT_TRUE(testsupport::copyTree(qEnvironmentVariable("LUMENO_DETAILVIEW_PLUGINS") + "/" + bundle,
                                          dir.filePath(QStringLiteral("PlugIns/kslmqdetailviewcontrol.plugin"))));
         }
     }

@@ -5,9 +5,12 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using platform::Bundle;
 
@@ -116,6 +119,42 @@ TEST(Bundle, BrokenBundlesAreRefusedWithAReason)
     EXPECT_FALSE(outside->load(&error));
 
     // The others keep loading.
+    auto good = Bundle::open(testBundlePath(), &error);
+    ASSERT_NE(good, nullptr);
+    EXPECT_TRUE(good->load(&error)) << error.toStdString();
+}
+
+TEST(Bundle, CodeIsLoadedOnlyFromTrustedFilesThatAnswerTheEntryFunction)
+{
+    testsupport::TempHome home;
+    const QString built = qEnvironmentVariable("LUMENO_TEST_BUNDLES");
+    auto copyBundle = [&](const QString& name, const QString& as) {
+        const QString from = built + "/" + name + ".plugin";
+        const QString to = home.file(as) + "/" + name + ".plugin";
+        QDir().mkpath(to);
+        for (const QString& file : { QStringLiteral("Info.plist"), name + ".so" })
+            EXPECT_TRUE(QFile::copy(from + "/" + file, to + "/" + file)) << file.toStdString();
+        return to;
+    };
+
+    // A copy of a good bundle in a folder its group may write is refused before it loads.
+    const QString shared = copyBundle("lumenotestbundle", "shared");
+    ASSERT_EQ(::chmod(QFile::encodeName(home.file("shared")).constData(), 0775), 0);
+    QString error;
+    auto untrusted = Bundle::open(shared, &error);
+    ASSERT_NE(untrusted, nullptr) << error.toStdString();
+    EXPECT_FALSE(untrusted->load(&error));
+    EXPECT_NE(error.indexOf("can be written by its group"), -1) << error.toStdString();
+    EXPECT_FALSE(untrusted->isLoaded());
+
+    // A shared object without the entry function loads no class into the registry.
+    auto noEntry = Bundle::open(built + "/lumenotestnoentry.plugin", &error);
+    ASSERT_NE(noEntry, nullptr) << error.toStdString();
+    EXPECT_FALSE(noEntry->load(&error));
+    EXPECT_NE(error.indexOf("no lumeno_bundle_register function"), -1) << error.toStdString();
+    EXPECT_EQ(noEntry->createPrincipalObject(&error), nullptr);
+    EXPECT_FALSE(platform::ClassRegistry::classExists("TestNoEntryGreeter"));
+
     auto good = Bundle::open(testBundlePath(), &error);
     ASSERT_NE(good, nullptr);
     EXPECT_TRUE(good->load(&error)) << error.toStdString();

@@ -1,0 +1,5 @@
+#include "addons/entries/Artlet/ArtletActionControl.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(ArtletActionControl, ActionControl)

@@ -1,0 +1,11 @@
+#include "addons/entries/CalendarPrint/CalendarPrintActionControl.h"
+
+#include "platform/core/ClassRegistry.h"
+
+// Created by name as a kind of ActionControl; the rule class in between is not.
+LUMENO_REGISTER_CLASS(CalendarPrintActionControl, ActionControl)
+
+CalendarPrintActionControl::CalendarPrintActionControl()
+{
+    fixFolders();
+}

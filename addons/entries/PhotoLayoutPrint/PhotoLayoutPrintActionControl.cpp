@@ -1,0 +1,11 @@
+#include "addons/entries/PhotoLayoutPrint/PhotoLayoutPrintActionControl.h"
+
+#include "platform/core/ClassRegistry.h"
+
+// Created by name as a kind of ActionControl; the rule class in between is not.
+LUMENO_REGISTER_CLASS(PhotoLayoutPrintActionControl, ActionControl)
+
+PhotoLayoutPrintActionControl::PhotoLayoutPrintActionControl()
+{
+    fixFolders();
+}

@@ -1,0 +1,5 @@
+#include "addons/entries/PhotoSharing/PhotoSharingActionControl.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(PhotoSharingActionControl, ActionControl)

@@ -1,0 +1,5 @@
+#include "addons/entries/Scan/ScanActionControl.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(ScanActionControl, ActionControl)

@@ -1,0 +1,1 @@
+target_sources(kslmqtemplateutility PRIVATE theme/ThemeUtility.cpp)
