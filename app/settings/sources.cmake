@@ -1,0 +1,1 @@
+target_sources(LumenoHost PRIVATE settings/DiraVudeSettings.cpp)
