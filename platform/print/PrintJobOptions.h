@@ -27,6 +27,14 @@ struct PrintJobOptions {
     int copies = 1;
 };
 
+enum class PrintOutcome {
+    Printed,
+    Unreachable,     // no answer, or the printer is gone or unavailable
+    SettingsRefused, // the printer does not take these settings (any more)
+    Cancelled,
+    Failed,
+};
+
 // What became of a submission.
 struct PrintSubmission {
     bool connected = false; // the printer or scheduler answered at all
@@ -35,6 +43,27 @@ struct PrintSubmission {
     int jobId = 0;
 
     bool succeeded() const { return connected && status < 0x0100 && jobId > 0; }
+
+    PrintOutcome outcome() const
+    {
+        if (succeeded())
+            return PrintOutcome::Printed;
+        if (!connected)
+            return PrintOutcome::Unreachable;
+        switch (status) {
+        case 0x0406: // client-error-not-found
+        case 0x0407: // client-error-gone
+        case 0x0502: // server-error-service-unavailable
+            return PrintOutcome::Unreachable;
+        case 0x040B: // client-error-attributes-or-values-not-supported
+        case 0x040E: // client-error-conflicting-attributes
+            return PrintOutcome::SettingsRefused;
+        case 0x0508: // server-error-job-canceled
+            return PrintOutcome::Cancelled;
+        default:
+            return PrintOutcome::Failed;
+        }
+    }
 };
 
 } // namespace platform::print

@@ -113,19 +113,19 @@ bool IppTestPrinter::isAvailable(QString* missing)
     return true;
 }
 
-bool IppTestPrinter::start(QString* error)
+bool IppTestPrinter::start(QString* error, int port)
 {
     stop();
     // A port found free may be taken again before the printer binds it: try a few.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (startOnce(error))
+        if (startOnce(error, port))
             return true;
         stop();
     }
     return false;
 }
 
-bool IppTestPrinter::startOnce(QString* error)
+bool IppTestPrinter::startOnce(QString* error, int port)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -170,7 +170,7 @@ bool IppTestPrinter::startOnce(QString* error)
     if (!QFileInfo::exists(busSocket))
         return fail(QStringLiteral("the private bus did not come up"));
 
-    m_port = freeLoopbackPort();
+    m_port = port > 0 ? port : freeLoopbackPort();
     if (m_port <= 0)
         return fail(QStringLiteral("no free port"));
     QStringList arguments {QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-k"), QStringLiteral("-d"),

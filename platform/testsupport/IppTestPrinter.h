@@ -27,7 +27,8 @@ public:
     // ippeveprinter, ipptool and dbus-daemon are installed (scripts/install-deps).
     static bool isAvailable(QString* missing = nullptr);
 
-    bool start(QString* error = nullptr);
+    // On `port` when given (a printer that comes back at the same address), else on a free one.
+    bool start(QString* error = nullptr, int port = 0);
     void stop();
     bool isRunning() const;
 
@@ -50,7 +51,7 @@ public:
     static QString officePrinterAttributes();
 
 private:
-    bool startOnce(QString* error);
+    bool startOnce(QString* error, int port);
 
     QString m_name;
     QString m_attributes;
