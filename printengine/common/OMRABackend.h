@@ -17,6 +17,8 @@ public:
 
     // The printers' names, the default printer first; an engine result code.
     virtual int enumPrinters(unsigned mode, QStringList* names) = 0;
+    // The system's default printer of the last enumeration; empty when there is none.
+    virtual QString defaultPrinterName() const = 0;
     // The driver of a printer; null when the back end does not know it.
     virtual std::unique_ptr<OMRAPrinterDriver> openPrinter(const QString& name) = 0;
 };

@@ -33,6 +33,8 @@ public:
     QStringList enumPrinters(bool refresh);
     // The helper of a printer, or null when the engine knows no such printer.
     std::shared_ptr<OMRAPrinterHelper> getPrinter(const QString& name);
+    // The system's default printer, when it names one.
+    QString defaultPrinterName() const { return OMRAEngine::shared().defaultPrinterName(); }
 
     // One callback per item; an empty function removes it.
     void setDelegateCartridge(ItemCallback callback) { setCallback(OMRAItem::Cartridge, std::move(callback)); }

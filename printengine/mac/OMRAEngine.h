@@ -44,6 +44,8 @@ public:
     bool hasEnumerated() const { return m_enumerated; }
     QStringList printerNames() const { return m_order; }
     bool hasPrinter(const QString& name) const { return m_printers.contains(name); }
+    // The system's default printer of the last enumeration, when the back end names one.
+    QString defaultPrinterName() const { return m_backend ? m_backend->defaultPrinterName() : QString(); }
 
     int query(const QString& printer, OMRAItem item, OMRAItemValue* value);
     int enumerate(const QString& printer, OMRAItem item, OMRARange* range, OMRAItemValue* current);

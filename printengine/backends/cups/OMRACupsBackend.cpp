@@ -31,8 +31,12 @@ int OMRACupsBackend::enumPrinters(unsigned mode, QStringList* names)
         return OMRAResult::kNullArgument;
     names->clear();
     m_queues.clear();
-    for (const platform::print::PrinterQueue& queue : platform::print::PrinterQueues::list())
+    m_default.clear();
+    for (const platform::print::PrinterQueue& queue : platform::print::PrinterQueues::list()) {
         m_queues.append(queue.name);
+        if (queue.isDefault)
+            m_default = queue.name;
+    }
     m_direct = directPrinters();
     *names = m_queues;
     for (const auto& [name, uri] : std::as_const(m_direct)) {

@@ -15,11 +15,13 @@ class OMRACupsBackend : public platform::Object, public OMRABackend {
 public:
     int enumPrinters(unsigned mode, QStringList* names) override;
     std::unique_ptr<OMRAPrinterDriver> openPrinter(const QString& name) override;
+    QString defaultPrinterName() const override { return m_default; }
 
     // The direct printers of the environment, malformed entries left out.
     static QList<QPair<QString, QString>> directPrinters();
 
 private:
     QStringList m_queues;
+    QString m_default;
     QList<QPair<QString, QString>> m_direct;
 };

@@ -122,6 +122,15 @@ int OMRAFakeBackend::enumPrinters(unsigned mode, QStringList* names)
     return OMRAResult::kSuccess;
 }
 
+QString OMRAFakeBackend::defaultPrinterName() const
+{
+    for (const OMRAFakePrinter& p : m_printers) {
+        if (p.isDefault)
+            return p.name;
+    }
+    return {};
+}
+
 std::unique_ptr<OMRAPrinterDriver> OMRAFakeBackend::openPrinter(const QString& name)
 {
     if (!printer(name))

@@ -14,6 +14,7 @@ public:
 
     int enumPrinters(unsigned mode, QStringList* names) override;
     std::unique_ptr<OMRAPrinterDriver> openPrinter(const QString& name) override;
+    QString defaultPrinterName() const override;
 
     void setPrinters(const QList<OMRAFakePrinter>& printers) override { m_printers = printers; }
     QList<OMRAFakePrinter> printers() const override { return m_printers; }
