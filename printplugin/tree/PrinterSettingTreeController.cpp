@@ -32,6 +32,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -196,6 +197,8 @@ GXHUDButton* PrinterSettingTreeController::addCheckBox(QWidget* row, const QStri
 {
     auto* box = new GXHUDButton(row);
     box->setButtonType(GXHUDButtonCell::Switch);
+    box->setBordered(false);
+    box->setAutoExclusive(false);
     box->setText(PrintHelperBundle::localizedString(titleKey));
     box->setFont(GXHUDFont::systemFont(11));
     box->setGeometry(x, 4, width, 18);
@@ -218,6 +221,8 @@ void PrinterSettingTreeController::buildView()
     m_expandView->setFixedWidth(kTreeWidth);
     m_expandView->setAutoFillBackground(true);
     m_expandView->setPalette(pal);
+    // Inside the scroll view it would take the viewport's base colours.
+    m_expandView->setBackgroundRole(QPalette::Window);
 
     auto header = [this](const char* key) {
         auto* expander = new GXExpander(m_expandView);
@@ -296,20 +301,22 @@ void PrinterSettingTreeController::buildView()
         m_dateColorWell = new GXColorWell(row);
         m_dateColorWell->setObjectName(QStringLiteral("DateColorWell"));
         m_dateColorWell->setGeometry(kControlX, 2, 44, 22);
-        QWidget* second = addRow(m_detailExpandView, {});
-        m_dateOrientationList = new GXHUDPopUpButton(second);
-        m_dateOrientationList->setGeometry(40, 2, 74, 22);
-        for (const char* key : {"PrintOrderSettingDateHorizontal", "PrintOrderSettingDateVertical"})
-            m_dateOrientationList->addItem(text(key));
-        m_datePositionList = new GXHUDPopUpButton(second);
-        m_datePositionList->setGeometry(kControlX, 2, 86, 22);
-        for (const char* key : {"PrintOrderSettingDateBottomRight", "PrintOrderSettingDateBottomLeft",
-                                "PrintOrderSettingDateTopLeft", "PrintOrderSettingDateTopRight"})
-            m_datePositionList->addItem(text(key));
-        m_dateSizeList = new GXHUDPopUpButton(second);
-        m_dateSizeList->setGeometry(kControlX + 88, 2, 58, 22);
-        for (const char* key : {"PrintOrderSettingDateLarge", "PrintOrderSettingDateMedium", "PrintOrderSettingDateSmall"})
-            m_dateSizeList->addItem(text(key));
+        auto dateRow = [this](const char* key, int width, std::initializer_list<const char*> items) {
+            QWidget* row = addRow(m_detailExpandView, {});
+            hudLabel(text(key), row)->setGeometry(40, 5, 76, 16);
+            auto* popUp = new GXHUDPopUpButton(row);
+            popUp->setGeometry(kControlX, 2, width, 22);
+            for (const char* item : items)
+                popUp->addItem(text(item));
+            return popUp;
+        };
+        m_dateOrientationList = dateRow("PrintOrderSettingDateOrientation", kControlWidth,
+                                        {"PrintOrderSettingDateHorizontal", "PrintOrderSettingDateVertical"});
+        m_datePositionList = dateRow("PrintOrderSettingDatePosition", kControlWidth,
+                                     {"PrintOrderSettingDateBottomRight", "PrintOrderSettingDateBottomLeft",
+                                      "PrintOrderSettingDateTopLeft", "PrintOrderSettingDateTopRight"});
+        m_dateSizeList = dateRow("PrintOrderSettingDateSize", kControlWidth,
+                                 {"PrintOrderSettingDateLarge", "PrintOrderSettingDateMedium", "PrintOrderSettingDateSmall"});
     }
     m_imageCorrectionCheckBox = addCheckBox(addRow(m_detailExpandView, {}), QStringLiteral("PrintOrderSettingImageCorrection"), 22, 230);
     m_redEyeCheckBox = addCheckBox(addRow(m_detailExpandView, {}), QStringLiteral("PrintOrderSettingRedEyeCorrection"), 40, 210);
@@ -318,19 +325,20 @@ void PrinterSettingTreeController::buildView()
     {
         QWidget* row = addRow(m_detailExpandView, QStringLiteral("PrintOrderSettingPositioning"), 64);
         m_directionView = new QLabel(row);
-        m_directionView->setGeometry(24, 24, 36, 36);
+        m_directionView->setGeometry(22, 24, 36, 36);
         m_dirXFormatter = new GXNumberFormatter(row);
         m_dirYFormatter = new GXNumberFormatter(row);
         auto axis = [&](int y, const char* key, GXNumberField** field, GXNumberFormatter* formatter, QLabel** unit,
                         QLabel** range) {
-            hudLabel(text(key), row)->setGeometry(64, y + 2, 54, 16);
+            hudLabel(text(key), row)->setGeometry(62, y + 2, 64, 16);
             *field = new GXNumberField(row);
-            (*field)->setGeometry(kControlX, y, 52, 20);
+            (*field)->setGeometry(128, y, 44, 20);
             (*field)->setFormatter(formatter);
             *unit = hudLabel(QString(), row);
-            (*unit)->setGeometry(kControlX + 54, y + 2, 20, 16);
+            (*unit)->setGeometry(174, y + 2, 22, 16);
             *range = hudLabel(QString(), row);
-            (*range)->setGeometry(kControlX + 74, y + 2, 80, 16);
+            (*range)->setFont(GXHUDFont::systemFont(9));
+            (*range)->setGeometry(196, y + 3, 72, 14);
         };
         axis(20, "PrintOrderSettingPositioningX", &m_positioningXField, m_dirXFormatter, &m_positioningUnitXText,
              &m_positioningRangeXText);
@@ -547,10 +555,11 @@ void PrinterSettingTreeController::refreshAvailability()
     m_printRangeTextField->setEnabled(m_printRangeCheckBox->isEnabled() && m_printRangeCheckBox->isChecked());
 
     const bool detail = available("DetailGroup");
-    show(rowOf(m_datePrintCheckBox), !never("DatePrintTree"));
-    show(rowOf(m_dateSizeList), !never("DatePrintTree"));
-    for (QWidget* control : {static_cast<QWidget*>(m_datePrintCheckBox), static_cast<QWidget*>(m_dateSizeList)})
+    for (QWidget* control : {static_cast<QWidget*>(m_datePrintCheckBox), static_cast<QWidget*>(m_dateOrientationList),
+                             static_cast<QWidget*>(m_datePositionList), static_cast<QWidget*>(m_dateSizeList)}) {
+        show(rowOf(control), !never("DatePrintTree"));
         rowOf(control)->setEnabled(detail && available("DatePrintTree"));
+    }
     for (QWidget* control : {static_cast<QWidget*>(m_dateColorWell), static_cast<QWidget*>(m_dateOrientationList),
                              static_cast<QWidget*>(m_datePositionList), static_cast<QWidget*>(m_dateSizeList)})
         control->setEnabled(m_datePrintCheckBox->isChecked());

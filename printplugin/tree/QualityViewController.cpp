@@ -42,14 +42,14 @@ QualityViewController::QualityViewController(QWidget* group, QObject* parent)
     title->setGeometry(24, 5, 92, 16);
     m_easyQualityList = new GXHUDPopUpButton(m_easyQualityView);
     m_easyQualityList->setObjectName(QStringLiteral("EasyQualityList"));
-    m_easyQualityList->setGeometry(118, 2, 134, 22);
+    m_easyQualityList->setGeometry(118, 2, 142, 22);
 
     m_customQualityView = new QWidget(group);
     m_customQualityView->setObjectName(QStringLiteral("CustomQualityView"));
     m_customQualityView->setGeometry(0, 0, 260, kSliderViewHeight);
     m_slider = new CustomQualitySlider(m_customQualityView);
     m_slider->setObjectName(QStringLiteral("CustomQualitySlider"));
-    m_slider->setGeometry(118, 2, 134, 20);
+    m_slider->setGeometry(118, 2, 142, 20);
     label(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderSettingQualityFine")), m_customQualityView)
         ->setGeometry(60, 4, 56, 16);
     for (int i = 0; i < 5; ++i) {
