@@ -1026,7 +1026,10 @@ void PrinterSettingTreeController::treeValueDidChange(const QVariant& object, in
             helper->setPaperSize(idOf(object));
         const int r = helper->enumMedia(&range, &current);
         updateMedia(r, current, range);
-        m_treeAvailability->setIsConfigurableEdgeToEdge(helper->isAvailableEdgeToEdge());
+        // Content whose scaling fixes its borders keeps borderless printing as it was set.
+        const std::shared_ptr<PrintContentInfo> content = m_printContentInfo;
+        if (!(content && (content->scalingNone() || content->scalingContentOnly() || content->scalingNoneE2E())))
+            m_treeAvailability->setIsConfigurableEdgeToEdge(helper->isAvailableEdgeToEdge());
         break;
     }
     case PrinterSettingTreeValue::kMedia:
