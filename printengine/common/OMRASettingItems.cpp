@@ -1,26 +1,5 @@
 #include "printengine/common/OMRASettingItems.h"
 
-namespace {
-
-bool isChoiceItem(OMRAItem item)
-{
-    switch (item) {
-    case OMRAItem::Cartridge:
-    case OMRAItem::PaperSize:
-    case OMRAItem::Media:
-    case OMRAItem::PaperSource:
-    case OMRAItem::Quality:
-    case OMRAItem::EdgeOver:
-    case OMRAItem::Orientation:
-    case OMRAItem::ColorCorrection:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void OMRASettingItems::setUnsupported(OMRAItem item, int result)
 {
     Entry& e = m_entries[size_t(item)];
@@ -85,7 +64,7 @@ int OMRASettingItems::accept(OMRAItem item, const OMRAItemValue& value)
     Entry& e = m_entries[size_t(item)];
     if (e.result != OMRAResult::kSuccess)
         return e.result;
-    if (isChoiceItem(item)) {
+    if (omraItemHasChoices(item)) {
         if (!value.currentID || !omraRangeContains(e.range, *value.currentID))
             return OMRAResult::kNotInRange;
         e.value.currentID = value.currentID;

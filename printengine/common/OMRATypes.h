@@ -43,6 +43,24 @@ inline const char* omraItemName(OMRAItem item)
     return names[int(item)];
 }
 
+// The items whose values are chosen from a range of choices.
+inline bool omraItemHasChoices(OMRAItem item)
+{
+    switch (item) {
+    case OMRAItem::Cartridge:
+    case OMRAItem::PaperSize:
+    case OMRAItem::Media:
+    case OMRAItem::PaperSource:
+    case OMRAItem::Quality:
+    case OMRAItem::EdgeOver:
+    case OMRAItem::Orientation:
+    case OMRAItem::ColorCorrection:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Result codes: 1 success; 0x8A0000xx failures of the application side; small negative
 // values failures of the printer side.
 namespace OMRAResult {

@@ -7,27 +7,6 @@
 
 #include <QFile>
 
-namespace {
-
-bool hasRange(OMRAItem item)
-{
-    switch (item) {
-    case OMRAItem::Cartridge:
-    case OMRAItem::PaperSize:
-    case OMRAItem::Media:
-    case OMRAItem::PaperSource:
-    case OMRAItem::Quality:
-    case OMRAItem::EdgeOver:
-    case OMRAItem::Orientation:
-    case OMRAItem::ColorCorrection:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 OMRAEngine::OMRAEngine()
     : m_backendName(OMRABackendLoader::configuredName())
 {
@@ -124,7 +103,7 @@ bool OMRAEngine::capability(const QString& printer, OMRACapability capability)
 OMRAEngine::Snapshot OMRAEngine::snapshot(OMRAPrinterDriver* driver, OMRAItem item)
 {
     Snapshot state;
-    if (hasRange(item))
+    if (omraItemHasChoices(item))
         state.result = driver->enumerate(item, &state.range, &state.value);
     else
         state.result = driver->query(item, &state.value);

@@ -15,14 +15,6 @@ using testsupport::IppTestPrinter;
 
 namespace {
 
-QList<quint32> ids(const QVariantMap& range)
-{
-    QList<quint32> out;
-    for (const QVariant& entry : range.value(QStringLiteral("IDArray")).toList())
-        out.append(entry.toMap().value(QStringLiteral("ItemID")).toUInt());
-    return out;
-}
-
 QMap<quint32, bool> borderlessBySize(const QVariantMap& range)
 {
     QMap<quint32, bool> out;
@@ -31,12 +23,6 @@ QMap<quint32, bool> borderlessBySize(const QVariantMap& range)
         out.insert(e.value(QStringLiteral("ItemID")).toUInt(), e.value(QStringLiteral("ItemE2EAvailable")).toBool());
     }
     return out;
-}
-
-QRectF areaOf(const QVariantMap& info, const char* key)
-{
-    const QVariantList v = info.value(QLatin1String(key)).toList();
-    return QRectF(v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble(), v.value(3).toDouble());
 }
 
 quint32 currentID(const QVariantMap& current)
@@ -112,16 +98,16 @@ TEST_F(CupsEngine, OffersWhatThePhotoPrinterAdvertises)
     EXPECT_EQ(borderlessBySize(range), (QMap<quint32, bool> {{3, true}, {13, false}, {52, true}, {50, true}}));
     EXPECT_EQ(currentID(current), 3u);
     ASSERT_EQ(photo->enumMedia(&range, &current), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), (QList<quint32> {0, 22, 28, 42}));
+    EXPECT_EQ(rangeIDs(range), (QList<quint32> {0, 22, 28, 42}));
     ASSERT_EQ(photo->enumPaperSource(&range, &current), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), (QList<quint32> {0, 1, 4}));
+    EXPECT_EQ(rangeIDs(range), (QList<quint32> {0, 1, 4}));
     ASSERT_EQ(photo->enumQuality(&range, &current), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), (QList<quint32> {1, 2, 3}));
+    EXPECT_EQ(rangeIDs(range), (QList<quint32> {1, 2, 3}));
     EXPECT_EQ(currentID(current), 2u);
     ASSERT_EQ(photo->enumOrientation(&range, &current), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), (QList<quint32> {1, 2}));
+    EXPECT_EQ(rangeIDs(range), (QList<quint32> {1, 2}));
     ASSERT_EQ(photo->enumEdgeOver(&range, &current), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), QList<quint32> {9999});
+    EXPECT_EQ(rangeIDs(range), QList<quint32> {9999});
 
     EXPECT_TRUE(photo->isSupportedDuplexAutomatic());
     EXPECT_TRUE(photo->isAvailableDuplex());
@@ -138,12 +124,12 @@ TEST_F(CupsEngine, OffersWhatThePhotoPrinterAdvertises)
     // The sheet: A4 with its 3 mm margins, at the printer's 600 dpi; borderless prints it all.
     ASSERT_EQ(photo->getPreviewInfo(&current), OMRAResult::kSuccess);
     const double mm = 72.0 / 25.4;
-    EXPECT_NEAR(areaOf(current, "ImageableArea").x(), 3 * mm, 1e-9);
-    EXPECT_NEAR(areaOf(current, "PaperArea").height(), 297 * mm, 1e-9);
+    EXPECT_NEAR(previewArea(current, "ImageableArea").x(), 3 * mm, 1e-9);
+    EXPECT_NEAR(previewArea(current, "PaperArea").height(), 297 * mm, 1e-9);
     EXPECT_EQ(current.value(QStringLiteral("Resolution")).toList(), (QVariantList {600, 600}));
     ASSERT_EQ(photo->setEdgeToEdge(true), OMRAResult::kSuccess);
     photo->getPreviewInfo(&current);
-    EXPECT_EQ(areaOf(current, "ImageableArea"), areaOf(current, "PaperArea"));
+    EXPECT_EQ(previewArea(current, "ImageableArea"), previewArea(current, "PaperArea"));
     // Letter has no borderless variant: choosing it turns borderless off, and it cannot be
     // turned on again there.
     ASSERT_EQ(photo->setPaperSize(13), OMRAResult::kSuccess);
@@ -169,9 +155,9 @@ TEST_F(CupsEngine, LocksWhatTheOfficePrinterLacks)
     ASSERT_EQ(office->enumPaperSize(&range), OMRAResult::kSuccess);
     EXPECT_EQ(borderlessBySize(range), (QMap<quint32, bool> {{3, false}, {13, false}}));
     ASSERT_EQ(office->enumMedia(&range), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), QList<quint32> {0});
+    EXPECT_EQ(rangeIDs(range), QList<quint32> {0});
     ASSERT_EQ(office->enumOrientation(&range, &current), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), QList<quint32> {1});
+    EXPECT_EQ(rangeIDs(range), QList<quint32> {1});
 }
 
 TEST_F(CupsEngine, PrintsATwoPageViewWithTheChosenSettings)

@@ -22,20 +22,6 @@
 
 namespace {
 
-QList<quint32> ids(const QVariantMap& range)
-{
-    QList<quint32> out;
-    for (const QVariant& entry : range.value(QStringLiteral("IDArray")).toList())
-        out.append(entry.toMap().value(QStringLiteral("ItemID")).toUInt());
-    return out;
-}
-
-QRectF areaOf(const QVariantMap& info, const char* key)
-{
-    const QVariantList v = info.value(QLatin1String(key)).toList();
-    return QRectF(v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble(), v.value(3).toDouble());
-}
-
 QStringList leftoverDocuments()
 {
     return QDir(platform::TemporaryFolder::path()).entryList({QStringLiteral("print*.pdf")}, QDir::Files);
@@ -163,13 +149,13 @@ TEST_F(FakeEngine, AnswersItemsAsDictionaries)
     EXPECT_EQ(printer->getMedia(nullptr), OMRAResult::kNullArgument);
     EXPECT_EQ(printer->enumQuality(nullptr, &current), OMRAResult::kNullArgument);
     ASSERT_EQ(printer->getPreviewInfo(&current), OMRAResult::kSuccess);
-    EXPECT_EQ(areaOf(current, "PaperArea").size().toSize(), QSize(595, 842));
+    EXPECT_EQ(previewArea(current, "PaperArea").size().toSize(), QSize(595, 842));
 
     const auto office = manager->getPrinter(QStringLiteral("Fake Office Printer"));
     EXPECT_EQ(office->getDuplex(&current), OMRAResult::kNotSupported);
     EXPECT_TRUE(current.isEmpty());
     EXPECT_EQ(office->enumMedia(&range, &current), OMRAResult::kSuccess);
-    EXPECT_EQ(ids(range), QList<quint32> {0});
+    EXPECT_EQ(rangeIDs(range), QList<quint32> {0});
     EXPECT_FALSE(office->isSupportedEdgeToEdge());
     EXPECT_FALSE(office->isSupportedDuplexAutomatic());
     EXPECT_TRUE(printer->isSupportedEdgeToEdge());
@@ -183,9 +169,9 @@ TEST_F(FakeEngine, ASetReportsTheItemsItChangedBeforeItReturns)
     // Plain paper is not offered with 4x6: the media range and current medium changed, and so
     // did the sheet; borderless stayed off, so it is not reported.
     ASSERT_EQ(reported(), (QList<OMRAItem> {OMRAItem::Media, OMRAItem::PreviewInfo}));
-    EXPECT_EQ(ids(reports[0].range), (QList<quint32> {22, 42, 28}));
+    EXPECT_EQ(rangeIDs(reports[0].range), (QList<quint32> {22, 42, 28}));
     EXPECT_EQ(reports[0].current.value(QStringLiteral("CurrentID")).toUInt(), 22u);
-    EXPECT_EQ(areaOf(reports[1].current, "PaperArea").size().toSize(), QSize(288, 432));
+    EXPECT_EQ(previewArea(reports[1].current, "PaperArea").size().toSize(), QSize(288, 432));
     for (const Report& r : reports) {
         EXPECT_EQ(r.result, OMRAResult::kSuccess);
         EXPECT_TRUE(r.onMainThread);
@@ -197,7 +183,7 @@ TEST_F(FakeEngine, ASetReportsTheItemsItChangedBeforeItReturns)
 
     ASSERT_EQ(printer->setEdgeToEdge(true), OMRAResult::kSuccess);
     ASSERT_EQ(reported(), QList<OMRAItem> {OMRAItem::PreviewInfo});
-    EXPECT_EQ(areaOf(reports[0].current, "ImageableArea"), areaOf(reports[0].current, "PaperArea"));
+    EXPECT_EQ(previewArea(reports[0].current, "ImageableArea"), previewArea(reports[0].current, "PaperArea"));
 
     reports.clear();
     ASSERT_EQ(printer->setPaperSize(5), OMRAResult::kSuccess); // A3 has no borderless printing
@@ -246,7 +232,7 @@ TEST_F(FakeEngine, ACallbackMaySetAnotherItem)
     QRectF last;
     for (const Report& r : reports) {
         if (r.item == OMRAItem::PreviewInfo)
-            last = areaOf(r.current, "PaperArea");
+            last = previewArea(r.current, "PaperArea");
     }
     EXPECT_EQ(last.size().toSize(), QSize(432, 288));
 }

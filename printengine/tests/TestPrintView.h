@@ -1,11 +1,14 @@
-// A print view for the engine's tests: `pages` pages of one sheet, each drawn with its page
-// number, optionally throwing while it draws one page.
+// What the engine's tests share: a print view of `pages` pages of one sheet, each drawn with
+// its page number (optionally throwing while it draws one page), and readers of the engine's
+// dictionaries and of PDF files.
 #pragma once
 
 #include "printengine/common/OMRAPrintView.h"
 
 #include <QPainter>
 #include <QProcess>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -50,6 +53,22 @@ private:
     int m_throwOnPage;
     int m_current = 0;
 };
+
+// The "ItemID"s of a range dictionary's "IDArray".
+inline QList<quint32> rangeIDs(const QVariantMap& range)
+{
+    QList<quint32> out;
+    for (const QVariant& entry : range.value(QStringLiteral("IDArray")).toList())
+        out.append(entry.toMap().value(QStringLiteral("ItemID")).toUInt());
+    return out;
+}
+
+// An area (x, y, width, height) of a preview-information dictionary.
+inline QRectF previewArea(const QVariantMap& info, const char* key)
+{
+    const QVariantList v = info.value(QLatin1String(key)).toList();
+    return QRectF(v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble(), v.value(3).toDouble());
+}
 
 // Page count and the first page's MediaBox of a PDF, read by Poppler's pdfinfo.
 struct PdfFacts {

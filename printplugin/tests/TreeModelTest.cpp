@@ -6,6 +6,7 @@
 #include "printplugin/paper/GXPaperTypeResources.h"
 #include "printplugin/tests/PrintTestSupport.h"
 #include "printplugin/tree/PrinterSettingTreeRange.h"
+#include "printplugin/utility/PrintDialogUtility.h"
 
 #include "common/util/GXRangeFormatter.h"
 #include "controls/text/GXRangeField.h"
@@ -402,4 +403,30 @@ TEST(TreeAvailability, ConfigurabilityDrivesItsItemsAndReportsChangesOnly)
     pdf.setIsConfigurableEdgeToEdge(true);
     EXPECT_FALSE(pdf.isAvailableEdgeToEdgeTree());
     EXPECT_TRUE(none.seen.isEmpty());
+}
+
+TEST_F(TreeModel, ThePreviewLooksGrayOnlyWhileGrayscalePrintingIsOn)
+{
+    TestPrintDialog dialog;
+    dialog.controller = &tree;
+    value->setDelegate(nullptr);
+    PrintDialogUtility::freePowTable();
+    QImage photo(2, 2, QImage::Format_RGB888);
+    photo.fill(QColor(100, 150, 200));
+    const QColor red(200, 0, 0);
+    value->setDateColorValue(red);
+
+    value->setEnableGrayscalePrintValue(false);
+    EXPECT_EQ(PrintDialogUtility::convertMonochromeImage(photo), photo);
+    EXPECT_EQ(PrintDialogUtility::convertMonochromeColor(red), red);
+
+    value->setEnableGrayscalePrintValue(true);
+    value->setGrayBalanceValue(1);
+    EXPECT_EQ(PrintDialogUtility::convertMonochromeImage(photo).pixel(1, 1), qRgb(140, 140, 140));
+    EXPECT_EQ(PrintDialogUtility::convertMonochromeColor(red).toRgb(), QColor(60, 60, 60).toRgb());
+    // The printer makes its own grayscale: the stamp prints in its colour.
+    EXPECT_EQ(PrintDialogUtility::dateAttributes(900, false).color.toRgb(), QColor(60, 60, 60).toRgb());
+    EXPECT_EQ(PrintDialogUtility::dateAttributes(900, true).color.toRgb(), red.toRgb());
+    value->setDateSizeValue(0);
+    EXPECT_DOUBLE_EQ(PrintDialogUtility::dateAttributes(900, true).font.pointSizeF(), 900 * 0.04 * 1.2);
 }

@@ -7,6 +7,7 @@
 #include "printplugin/paper/GXPaperSizeResources.h"
 #include "printplugin/tree/PaperSizePopUpButton.h"
 #include "printplugin/tree/PrinterSettingTreeExpandView.h"
+#include "printplugin/tree/PrinterSettingTreeLabel.h"
 #include "printplugin/tree/PrinterSettingTreeRange.h"
 #include "printplugin/tree/QualityViewController.h"
 #include "printplugin/utility/PrintDialogUtility.h"
@@ -85,17 +86,6 @@ QVariant savedOr(const QVariantMap& settings, const QString& group, const QStrin
 {
     const QVariant value = saved(settings, group, key);
     return value.isValid() ? value : fallback;
-}
-
-QLabel* hudLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(GXHUDFont::systemFont(11));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(100, 100, 100));
-    label->setPalette(pal);
-    return label;
 }
 
 QString text(const char* key)
@@ -187,7 +177,7 @@ QWidget* PrinterSettingTreeController::addRow(PrinterSettingTreeExpandView* grou
     auto* row = new QWidget(group);
     row->setGeometry(0, 0, kTreeWidth, height);
     if (!titleKey.isEmpty()) {
-        QLabel* title = hudLabel(PrintHelperBundle::localizedString(titleKey), row);
+        QLabel* title = printerSettingTreeLabel(PrintHelperBundle::localizedString(titleKey), row);
         title->setGeometry(24, 5, kLabelWidth - 2, 16);
     }
     return row;
@@ -227,7 +217,7 @@ void PrinterSettingTreeController::buildView()
     auto header = [this](const char* key) {
         auto* expander = new GXExpander(m_expandView);
         expander->setGeometry(0, 0, kTreeWidth, kHeaderHeight);
-        QLabel* title = hudLabel(text(key), expander);
+        QLabel* title = printerSettingTreeLabel(text(key), expander);
         QFont bold = GXHUDFont::systemFont(11);
         bold.setBold(true);
         title->setFont(bold);
@@ -303,7 +293,7 @@ void PrinterSettingTreeController::buildView()
         m_dateColorWell->setGeometry(kControlX, 2, 44, 22);
         auto dateRow = [this](const char* key, int width, std::initializer_list<const char*> items) {
             QWidget* row = addRow(m_detailExpandView, {});
-            hudLabel(text(key), row)->setGeometry(40, 5, 76, 16);
+            printerSettingTreeLabel(text(key), row)->setGeometry(40, 5, 76, 16);
             auto* popUp = new GXHUDPopUpButton(row);
             popUp->setGeometry(kControlX, 2, width, 22);
             for (const char* item : items)
@@ -330,13 +320,13 @@ void PrinterSettingTreeController::buildView()
         m_dirYFormatter = new GXNumberFormatter(row);
         auto axis = [&](int y, const char* key, GXNumberField** field, GXNumberFormatter* formatter, QLabel** unit,
                         QLabel** range) {
-            hudLabel(text(key), row)->setGeometry(62, y + 2, 64, 16);
+            printerSettingTreeLabel(text(key), row)->setGeometry(62, y + 2, 64, 16);
             *field = new GXNumberField(row);
             (*field)->setGeometry(128, y, 44, 20);
             (*field)->setFormatter(formatter);
-            *unit = hudLabel(QString(), row);
+            *unit = printerSettingTreeLabel(QString(), row);
             (*unit)->setGeometry(174, y + 2, 22, 16);
-            *range = hudLabel(QString(), row);
+            *range = printerSettingTreeLabel(QString(), row);
             (*range)->setFont(GXHUDFont::systemFont(9));
             (*range)->setGeometry(196, y + 3, 72, 14);
         };

@@ -4,6 +4,7 @@
 #include "printplugin/tree/CustomQualitySlider.h"
 #include "printplugin/tree/PrinterSettingTreeController.h"
 #include "printplugin/tree/PrinterSettingTreeRange.h"
+#include "printplugin/tree/PrinterSettingTreeLabel.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 
 #include "controls/appearance/GXHUDFont.h"
@@ -19,17 +20,6 @@ namespace {
 constexpr int kRowHeight = 26;
 constexpr int kSliderViewHeight = 40;
 
-QLabel* label(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(GXHUDFont::systemFont(11));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(100, 100, 100));
-    l->setPalette(pal);
-    return l;
-}
-
 } // namespace
 
 QualityViewController::QualityViewController(QWidget* group, QObject* parent)
@@ -38,7 +28,7 @@ QualityViewController::QualityViewController(QWidget* group, QObject* parent)
     m_easyQualityView = new GXExpander(group);
     m_easyQualityView->setObjectName(QStringLiteral("QualityRow"));
     m_easyQualityView->setGeometry(0, 0, 260, kRowHeight);
-    QLabel* title = label(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderSettingQuality")), m_easyQualityView);
+    QLabel* title = printerSettingTreeLabel(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderSettingQuality")), m_easyQualityView);
     title->setGeometry(24, 5, 92, 16);
     m_easyQualityList = new GXHUDPopUpButton(m_easyQualityView);
     m_easyQualityList->setObjectName(QStringLiteral("EasyQualityList"));
@@ -50,10 +40,10 @@ QualityViewController::QualityViewController(QWidget* group, QObject* parent)
     m_slider = new CustomQualitySlider(m_customQualityView);
     m_slider->setObjectName(QStringLiteral("CustomQualitySlider"));
     m_slider->setGeometry(118, 2, 142, 20);
-    label(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderSettingQualityFine")), m_customQualityView)
+    printerSettingTreeLabel(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderSettingQualityFine")), m_customQualityView)
         ->setGeometry(60, 4, 56, 16);
     for (int i = 0; i < 5; ++i) {
-        m_customTexts[size_t(i)] = label(QString::number(i + 1), m_customQualityView);
+        m_customTexts[size_t(i)] = printerSettingTreeLabel(QString::number(i + 1), m_customQualityView);
         m_customTexts[size_t(i)]->setGeometry(118 + 4 + i * 30, 22, 12, 14);
     }
     m_easyQualityView->setTargetView(m_customQualityView);
