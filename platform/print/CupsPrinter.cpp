@@ -1,0 +1,390 @@
+#include "platform/print/CupsPrinter.h"
+
+#include <QFile>
+
+#include <cups/cups.h>
+
+#include <utility>
+#include <vector>
+
+namespace platform::print {
+
+namespace {
+
+QString fromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// "iso_a4_210x297mm_borderless" names the borderless variant of "iso_a4_210x297mm".
+QString sizeNameOf(const char* media)
+{
+    QString name = fromUtf8(media);
+    static const QString suffix = QStringLiteral("_borderless");
+    if (name.endsWith(suffix))
+        name.chop(suffix.size());
+    return name;
+}
+
+QString memberKeyword(ipp_t* collection, const char* member)
+{
+    if (!collection)
+        return {};
+    ipp_attribute_t* attr = ippFindAttribute(collection, member, IPP_TAG_ZERO);
+    return attr ? fromUtf8(ippGetString(attr, 0, nullptr)) : QString();
+}
+
+QStringList keywords(ipp_attribute_t* attr)
+{
+    QStringList out;
+    for (int i = 0; attr && i < ippGetCount(attr); ++i)
+        out.append(fromUtf8(ippGetString(attr, i, nullptr)));
+    return out;
+}
+
+QList<int> integers(ipp_attribute_t* attr)
+{
+    QList<int> out;
+    for (int i = 0; attr && i < ippGetCount(attr); ++i)
+        out.append(ippGetInteger(attr, i));
+    return out;
+}
+
+// Options as libcups takes them; freed with the object.
+class OptionList {
+public:
+    ~OptionList() { cupsFreeOptions(m_count, m_options); }
+    void add(const char* name, const QString& value)
+    {
+        if (!value.isEmpty())
+            m_count = cupsAddOption(name, value.toUtf8().constData(), m_count, &m_options);
+    }
+    void add(const char* name, int value)
+    {
+        if (value > 0)
+            m_count = cupsAddIntegerOption(name, value, m_count, &m_options);
+    }
+    int count() const { return m_count; }
+    cups_option_t* options() const { return m_options; }
+
+private:
+    int m_count = 0;
+    cups_option_t* m_options = nullptr;
+};
+
+} // namespace
+
+struct CupsPrinter::Impl {
+    QString name;
+    QString uri;
+    bool direct = false;
+    cups_dest_t* dest = nullptr;
+    http_t* http = nullptr; // null: the scheduler's default connection
+    cups_dinfo_t* info = nullptr;
+    std::optional<PrinterCapabilities> caps;
+
+    ~Impl()
+    {
+        if (info)
+            cupsFreeDestInfo(info);
+        if (dest)
+            cupsFreeDests(1, dest);
+        if (http)
+            httpClose(http);
+    }
+
+    // Direct printers get a connection of their own to the printer's host; queues go through
+    // the scheduler.
+    bool connect(QString* error)
+    {
+        if (!direct)
+            return true;
+        if (http) {
+            if (httpReconnect2(http, 10000, nullptr) == 0)
+                return true;
+            httpClose(http);
+            http = nullptr;
+        }
+        char scheme[32], user[256], host[256], resource[1024];
+        int port = 0;
+        if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user,
+                            host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+            if (error)
+                *error = QStringLiteral("bad printer address");
+            return false;
+        }
+        const http_encryption_t encryption =
+            qstrcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+        http = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, 10000, nullptr);
+        if (!http && error)
+            *error = fromUtf8(cupsLastErrorString());
+        return http != nullptr;
+    }
+
+    bool ensureInfo(QString* error)
+    {
+        if (info)
+            return true;
+        if (!connect(error))
+            return false;
+        info = cupsCopyDestInfo(http, dest);
+        if (!info && error)
+            *error = fromUtf8(cupsLastErrorString());
+        return info != nullptr;
+    }
+
+    ipp_attribute_t* supported(const char* option) { return cupsFindDestSupported(http, dest, info, option); }
+    ipp_attribute_t* byDefault(const char* option) { return cupsFindDestDefault(http, dest, info, option); }
+
+    PrinterCapabilities read()
+    {
+        PrinterCapabilities c;
+        const int count = cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+        for (int i = 0; i < count; ++i) {
+            cups_size_t size;
+            if (!cupsGetDestMediaByIndex(http, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+                continue;
+            MediaSizeVariant m;
+            m.name = sizeNameOf(size.media);
+            m.width = size.width;
+            m.length = size.length;
+            m.bottom = size.bottom;
+            m.left = size.left;
+            m.right = size.right;
+            m.top = size.top;
+            c.media.append(m);
+            if (!m.isBorderless() && !c.mediaNames.contains(m.name))
+                c.mediaNames.insert(m.name, fromUtf8(cupsLocalizeDestMedia(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size)));
+        }
+        ipp_attribute_t* mediaColDefault = byDefault("media-col");
+        ipp_t* colDefault = mediaColDefault ? ippGetCollection(mediaColDefault, 0) : nullptr;
+        if (ipp_attribute_t* media = byDefault("media"))
+            c.defaultMedia = sizeNameOf(ippGetString(media, 0, nullptr));
+        if (c.defaultMedia.isEmpty())
+            c.defaultMedia = memberKeyword(colDefault, "media-size-name");
+        c.mediaColSupported = supported("media-col") != nullptr;
+
+        c.mediaTypes = keywords(supported("media-type"));
+        c.defaultMediaType = memberKeyword(colDefault, "media-type");
+        if (c.defaultMediaType.isEmpty())
+            c.defaultMediaType = keywords(byDefault("media-type")).value(0);
+        c.mediaSources = keywords(supported("media-source"));
+        c.defaultMediaSource = memberKeyword(colDefault, "media-source");
+        if (c.defaultMediaSource.isEmpty())
+            c.defaultMediaSource = keywords(byDefault("media-source")).value(0);
+        const std::pair<const char*, const QStringList*> named[] = {{"media-type", &c.mediaTypes},
+                                                                    {"media-source", &c.mediaSources}};
+        for (const auto& [attribute, values] : named) {
+            for (const QString& value : *values) {
+                c.valueNames.insert(QLatin1String(attribute) + QLatin1Char('/') + value,
+                                    fromUtf8(cupsLocalizeDestValue(http, dest, info, attribute, value.toUtf8().constData())));
+            }
+        }
+
+        c.qualities = integers(supported("print-quality"));
+        c.defaultQuality = integers(byDefault("print-quality")).value(0);
+        c.sides = keywords(supported("sides"));
+        c.defaultSides = keywords(byDefault("sides")).value(0);
+        c.colorModes = keywords(supported("print-color-mode"));
+        c.defaultColorMode = keywords(byDefault("print-color-mode")).value(0);
+        c.orientations = integers(supported("orientation-requested"));
+        c.defaultOrientation = integers(byDefault("orientation-requested")).value(0);
+
+        if (ipp_attribute_t* resolution = byDefault("printer-resolution")) {
+            int y = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            int x = ippGetResolution(resolution, 0, &y, &units);
+            if (units == IPP_RES_PER_CM) {
+                x = int(x * 2.54 + 0.5);
+                y = int(y * 2.54 + 0.5);
+            }
+            c.resolutionX = x;
+            c.resolutionY = y;
+        }
+        if (ipp_attribute_t* copies = supported("copies")) {
+            int upper = 1;
+            if (ippGetValueTag(copies) == IPP_TAG_RANGE)
+                ippGetRange(copies, 0, &upper);
+            else
+                upper = ippGetInteger(copies, 0);
+            c.copiesMax = upper > 0 ? upper : 1;
+        }
+        return c;
+    }
+
+    void fill(OptionList* list, const PrintJobOptions& o, bool withJobAttributes)
+    {
+        if (o.width > 0 && o.length > 0 && caps && caps->mediaColSupported) {
+            QString col = QStringLiteral("{media-size={x-dimension=%1 y-dimension=%2}").arg(o.width).arg(o.length);
+            if (o.bottom >= 0 && o.left >= 0 && o.right >= 0 && o.top >= 0) {
+                col += QStringLiteral(" media-bottom-margin=%1 media-left-margin=%2 media-right-margin=%3 media-top-margin=%4")
+                           .arg(o.bottom)
+                           .arg(o.left)
+                           .arg(o.right)
+                           .arg(o.top);
+            }
+            if (!o.mediaType.isEmpty())
+                col += QStringLiteral(" media-type=") + o.mediaType;
+            if (!o.mediaSource.isEmpty())
+                col += QStringLiteral(" media-source=") + o.mediaSource;
+            col += QLatin1Char('}');
+            list->add("media-col", col);
+        } else {
+            list->add("media", o.media);
+        }
+        list->add("print-quality", o.quality);
+        list->add("sides", o.sides);
+        list->add("print-color-mode", o.colorMode);
+        list->add("orientation-requested", o.orientation);
+        if (withJobAttributes)
+            list->add("copies", o.copies);
+    }
+};
+
+CupsPrinter::CupsPrinter(std::unique_ptr<Impl> impl)
+    : d(std::move(impl))
+{
+}
+
+CupsPrinter::~CupsPrinter() = default;
+
+std::unique_ptr<CupsPrinter> CupsPrinter::queue(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+    if (!dest)
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->name = name;
+    impl->dest = dest;
+    impl->uri = fromUtf8(cupsGetOption("printer-uri-supported", dest->num_options, dest->options));
+    return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(impl)));
+}
+
+std::unique_ptr<CupsPrinter> CupsPrinter::direct(const QString& name, const QString& uri)
+{
+    if (name.isEmpty() || !(uri.startsWith(QLatin1String("ipp://")) || uri.startsWith(QLatin1String("ipps://"))))
+        return nullptr;
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK || !host[0])
+        return nullptr;
+    cups_dest_t* dest = cupsGetDestWithURI(name.toUtf8().constData(), uri.toUtf8().constData());
+    if (!dest)
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->name = name;
+    impl->uri = uri;
+    impl->direct = true;
+    impl->dest = dest;
+    return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(impl)));
+}
+
+QString CupsPrinter::name() const
+{
+    return d->name;
+}
+
+QString CupsPrinter::uri() const
+{
+    return d->uri;
+}
+
+bool CupsPrinter::isDirect() const
+{
+    return d->direct;
+}
+
+std::optional<PrinterCapabilities> CupsPrinter::capabilities(QString* error)
+{
+    if (!d->caps) {
+        if (!d->ensureInfo(error))
+            return std::nullopt;
+        d->caps = d->read();
+    }
+    return d->caps;
+}
+
+void CupsPrinter::refresh()
+{
+    if (d->info)
+        cupsFreeDestInfo(d->info);
+    d->info = nullptr;
+    d->caps.reset();
+}
+
+bool CupsPrinter::conflicts(const PrintJobOptions& others, const QString& option, const QString& value)
+{
+    if (!d->ensureInfo(nullptr))
+        return false;
+    OptionList list;
+    d->fill(&list, others, false);
+    int numConflicts = 0, numResolved = 0;
+    cups_option_t* conflicts = nullptr;
+    cups_option_t* resolved = nullptr;
+    const int answer = cupsCopyDestConflicts(d->http, d->dest, d->info, list.count(), list.options(),
+                                             option.toUtf8().constData(), value.toUtf8().constData(), &numConflicts,
+                                             &conflicts, &numResolved, &resolved);
+    cupsFreeOptions(numConflicts, conflicts);
+    cupsFreeOptions(numResolved, resolved);
+    return answer == 1;
+}
+
+PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOptions& options)
+{
+    PrintSubmission result;
+    QString error;
+    if (!capabilities(&error) || !d->connect(&error)) {
+        result.status = int(cupsLastError());
+        result.message = error;
+        return result;
+    }
+    result.connected = true;
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = int(IPP_STATUS_ERROR_DOCUMENT_ACCESS);
+        result.message = file.errorString();
+        return result;
+    }
+
+    OptionList list;
+    d->fill(&list, options, true);
+    int jobId = 0;
+    const QByteArray title = options.title.toUtf8();
+    ipp_status_t status = cupsCreateDestJob(d->http, d->dest, d->info, &jobId, title.constData(), list.count(),
+                                            list.options());
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE || jobId <= 0) {
+        result.status = int(status);
+        result.message = fromUtf8(cupsLastErrorString());
+        result.connected = status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && status != IPP_STATUS_ERROR_INTERNAL;
+        return result;
+    }
+
+    const QByteArray documentName = (options.documentName.isEmpty() ? options.title : options.documentName).toUtf8();
+    bool sent = cupsStartDestDocument(d->http, d->dest, d->info, jobId, documentName.constData(), CUPS_FORMAT_PDF, 0,
+                                      nullptr, 1) == HTTP_STATUS_CONTINUE;
+    std::vector<char> buffer(64 * 1024);
+    while (sent) {
+        const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
+        if (n < 0)
+            sent = false;
+        if (n <= 0)
+            break;
+        sent = cupsWriteRequestData(d->http, buffer.data(), size_t(n)) == HTTP_STATUS_CONTINUE;
+    }
+    status = cupsFinishDestDocument(d->http, d->dest, d->info);
+    result.status = int(status);
+    result.message = fromUtf8(cupsLastErrorString());
+    if (!sent || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (result.status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+            result.status = int(IPP_STATUS_ERROR_INTERNAL);
+        cupsCancelDestJob(d->http, d->dest, jobId);
+        return result;
+    }
+    result.jobId = jobId;
+    return result;
+}
+
+} // namespace platform::print

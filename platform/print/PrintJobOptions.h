@@ -1,0 +1,69 @@
+// The settings a job is submitted with. Empty strings and zero numbers leave an attribute out,
+// so the printer's default applies.
+#pragma once
+
+#include <QString>
+
+namespace platform::print {
+
+struct PrintJobOptions {
+    QString title;
+    QString documentName;
+    // The sheet: PWG size name, its dimensions and the margins of the chosen variant, in
+    // hundredths of a millimetre (all margins 0 for borderless printing).
+    QString media;
+    int width = 0;
+    int length = 0;
+    int bottom = -1; // -1: the margins are not sent
+    int left = -1;
+    int right = -1;
+    int top = -1;
+    QString mediaType;
+    QString mediaSource;
+    int quality = 0;     // print-quality enum
+    QString sides;
+    QString colorMode;
+    int orientation = 0; // orientation-requested enum
+    int copies = 1;
+};
+
+enum class PrintOutcome {
+    Printed,
+    Unreachable,     // no answer, or the printer is gone or unavailable
+    SettingsRefused, // the printer does not take these settings (any more)
+    Cancelled,
+    Failed,
+};
+
+// What became of a submission.
+struct PrintSubmission {
+    bool connected = false; // the printer or scheduler answered at all
+    int status = 0;         // the IPP status of the last request (ipp_status_t)
+    QString message;
+    int jobId = 0;
+
+    bool succeeded() const { return connected && status < 0x0100 && jobId > 0; }
+
+    PrintOutcome outcome() const
+    {
+        if (succeeded())
+            return PrintOutcome::Printed;
+        if (!connected)
+            return PrintOutcome::Unreachable;
+        switch (status) {
+        case 0x0406: // client-error-not-found
+        case 0x0407: // client-error-gone
+        case 0x0502: // server-error-service-unavailable
+            return PrintOutcome::Unreachable;
+        case 0x040B: // client-error-attributes-or-values-not-supported
+        case 0x040E: // client-error-conflicting-attributes
+            return PrintOutcome::SettingsRefused;
+        case 0x0508: // server-error-job-canceled
+            return PrintOutcome::Cancelled;
+        default:
+            return PrintOutcome::Failed;
+        }
+    }
+};
+
+} // namespace platform::print

@@ -1,0 +1,52 @@
+#include "platform/print/PrinterQueues.h"
+
+#include <cups/cups.h>
+
+namespace platform::print {
+
+namespace {
+
+struct Collected {
+    QList<PrinterQueue> queues;
+};
+
+int collect(void* data, unsigned flags, cups_dest_t* dest)
+{
+    auto* collected = static_cast<Collected*>(data);
+    if (flags & CUPS_DEST_FLAGS_REMOVED)
+        return 1;
+    // Instances ("queue/instance") are the user's saved option sets of a queue, not printers.
+    if (!dest->name || dest->instance)
+        return 1;
+    PrinterQueue queue;
+    queue.name = QString::fromUtf8(dest->name);
+    if (const char* info = cupsGetOption("printer-info", dest->num_options, dest->options))
+        queue.info = QString::fromUtf8(info);
+    queue.isDefault = dest->is_default != 0;
+    collected->queues.append(queue);
+    return 1;
+}
+
+} // namespace
+
+QList<PrinterQueue> PrinterQueues::list(QString* error)
+{
+    Collected collected;
+    // A timeout of 0 and the discovered-printer mask keep DNS-SD browsing out: only queues the
+    // scheduler has are listed.
+    const int ok = cupsEnumDests(CUPS_DEST_FLAGS_NONE, 0, nullptr, 0, CUPS_PRINTER_DISCOVERED, collect, &collected);
+    if (!ok && error)
+        *error = QString::fromUtf8(cupsLastErrorString());
+    QList<PrinterQueue> ordered;
+    for (const PrinterQueue& queue : collected.queues) {
+        if (queue.isDefault)
+            ordered.prepend(queue);
+        else
+            ordered.append(queue);
+    }
+    if (ordered.isEmpty() && error && error->isEmpty())
+        *error = QString::fromUtf8(cupsLastErrorString());
+    return ordered;
+}
+
+} // namespace platform::print

@@ -1,0 +1,198 @@
+// The CUPS layer against real peers: a private scheduler for the queue list, and
+// ippeveprinter printers reached by address for capabilities and job submission.
+#include "platform/print/CupsPrinter.h"
+#include "platform/print/PrinterQueues.h"
+
+#include "platform/testsupport/IppTestPrinter.h"
+#include "platform/testsupport/PrivateCupsd.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform::print;
+using testsupport::IppTestPrinter;
+
+namespace {
+
+QString writePdf(const QString& folder, int pages)
+{
+    const QString path = folder + QStringLiteral("/doc.pdf");
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i)
+            writer.newPage();
+        painter.drawText(100, 100, QStringLiteral("page %1").arg(i + 1));
+    }
+    return path;
+}
+
+#define REQUIRE_PRINTER_TOOLS()                                         \
+    do {                                                                \
+        QString missing;                                                \
+        if (!IppTestPrinter::isAvailable(&missing))                     \
+            GTEST_SKIP() << missing.toStdString() << " is not installed"; \
+    } while (0)
+
+} // namespace
+
+TEST(PrinterQueues, ListsTheSchedulersQueuesDefaultFirst)
+{
+    if (!testsupport::PrivateCupsd::isAvailable())
+        GTEST_SKIP() << "cupsd is not installed";
+    testsupport::TempHome home;
+    testsupport::PrivateCupsd cupsd;
+    QString error;
+    // The default queue sorts after the other one by name, so its place shows the rule.
+    ASSERT_TRUE(cupsd.start({{QStringLiteral("Alpha_Office"), QStringLiteral("ipp://localhost:1/ipp/print"),
+                              QStringLiteral("Office"), false},
+                             {QStringLiteral("Zeta_Photo"), QStringLiteral("ipp://localhost:1/ipp/print"),
+                              QStringLiteral("Photo"), true}},
+                            &error))
+        << error.toStdString();
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", cupsd.server());
+    const QList<PrinterQueue> queues = PrinterQueues::list(&error);
+    ASSERT_EQ(queues.size(), 2) << error.toStdString();
+    EXPECT_EQ(queues[0].name, QStringLiteral("Zeta_Photo"));
+    EXPECT_TRUE(queues[0].isDefault);
+    EXPECT_EQ(queues[0].info, QStringLiteral("Photo"));
+    EXPECT_EQ(queues[1].name, QStringLiteral("Alpha_Office"));
+    EXPECT_FALSE(queues[1].isDefault);
+    EXPECT_TRUE(CupsPrinter::queue(QStringLiteral("Alpha_Office")) != nullptr);
+    EXPECT_TRUE(CupsPrinter::queue(QStringLiteral("Missing")) == nullptr);
+
+    cupsd.stop();
+    error.clear();
+    EXPECT_TRUE(PrinterQueues::list(&error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(CupsPrinter, ReadsWhatAPhotoPrinterAdvertises)
+{
+    REQUIRE_PRINTER_TOOLS();
+    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    auto cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+    ASSERT_TRUE(cups);
+    const auto caps = cups->capabilities(&error);
+    ASSERT_TRUE(caps) << error.toStdString();
+
+    auto variants = [&](const QString& name) {
+        QList<MediaSizeVariant> found;
+        for (const MediaSizeVariant& m : caps->media) {
+            if (m.name == name)
+                found.append(m);
+        }
+        return found;
+    };
+    const QList<MediaSizeVariant> a4 = variants(QStringLiteral("iso_a4_210x297mm"));
+    ASSERT_EQ(a4.size(), 2);
+    EXPECT_EQ(a4[0].width, 21000);
+    EXPECT_EQ(a4[0].length, 29700);
+    EXPECT_NE(a4[0].isBorderless(), a4[1].isBorderless());
+    EXPECT_EQ(variants(QStringLiteral("na_letter_8.5x11in")).size(), 1);
+    EXPECT_TRUE(caps->hasBorderless());
+    EXPECT_EQ(caps->defaultMedia, QStringLiteral("iso_a4_210x297mm"));
+    EXPECT_TRUE(caps->mediaTypes.contains(QStringLiteral("photographic-glossy")));
+    EXPECT_EQ(caps->mediaSources, (QStringList {QStringLiteral("auto"), QStringLiteral("main"), QStringLiteral("rear")}));
+    EXPECT_EQ(caps->qualities, (QList<int> {3, 4, 5}));
+    EXPECT_TRUE(caps->sides.contains(QStringLiteral("two-sided-long-edge")));
+    EXPECT_TRUE(caps->colorModes.contains(QStringLiteral("monochrome")));
+    EXPECT_EQ(caps->orientations, (QList<int> {3, 4}));
+    EXPECT_EQ(caps->resolutionX, 600);
+    EXPECT_EQ(caps->copiesMax, 99);
+    EXPECT_TRUE(caps->mediaColSupported);
+}
+
+TEST(CupsPrinter, AnOfficePrinterHasNoBorderlessAndOneSide)
+{
+    REQUIRE_PRINTER_TOOLS();
+    IppTestPrinter printer(QStringLiteral("Office"), IppTestPrinter::officePrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    auto cups = CupsPrinter::direct(QStringLiteral("Office"), printer.uri());
+    const auto caps = cups->capabilities(&error);
+    ASSERT_TRUE(caps) << error.toStdString();
+    EXPECT_FALSE(caps->hasBorderless());
+    EXPECT_EQ(caps->sides, QStringList {QStringLiteral("one-sided")});
+    EXPECT_EQ(caps->colorModes, QStringList {QStringLiteral("monochrome")});
+}
+
+TEST(CupsPrinter, RefusesAddressesThatAreNotIppPrinters)
+{
+    for (const char* uri : {"file:///tmp/x", "http://localhost:631/", "ipp:///ipp/print", "", "socket://host:9100"})
+        EXPECT_TRUE(CupsPrinter::direct(QStringLiteral("X"), QString::fromLatin1(uri)) == nullptr) << uri;
+}
+
+TEST(CupsPrinter, SubmitsADocumentWithItsSettings)
+{
+    REQUIRE_PRINTER_TOOLS();
+    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    QTemporaryDir dir;
+    const QString pdf = writePdf(dir.path(), 2);
+    auto cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+
+    PrintJobOptions options;
+    options.title = QStringLiteral("Two pages");
+    options.media = QStringLiteral("na_index-4x6_4x6in");
+    options.width = 10160;
+    options.length = 15240;
+    options.bottom = options.left = options.right = options.top = 0;
+    options.mediaType = QStringLiteral("photographic-glossy");
+    options.mediaSource = QStringLiteral("rear");
+    options.quality = 5;
+    options.sides = QStringLiteral("two-sided-long-edge");
+    options.colorMode = QStringLiteral("monochrome");
+    options.copies = 3;
+    const PrintSubmission sent = cups->submitPdf(pdf, options);
+    ASSERT_TRUE(sent.succeeded()) << sent.message.toStdString();
+
+    ASSERT_EQ(printer.documents(1).size(), 1);
+    EXPECT_EQ(testsupport::readFile(printer.documents().value(0)), testsupport::readFile(pdf));
+    const QMap<QString, QString> job = printer.jobAttributes(sent.jobId, &error);
+    ASSERT_FALSE(job.isEmpty()) << error.toStdString();
+    EXPECT_EQ(job.value(QStringLiteral("copies")), QStringLiteral("3"));
+    EXPECT_EQ(job.value(QStringLiteral("sides")), QStringLiteral("two-sided-long-edge"));
+    EXPECT_EQ(job.value(QStringLiteral("print-color-mode")), QStringLiteral("monochrome"));
+    EXPECT_EQ(job.value(QStringLiteral("print-quality")), QStringLiteral("high"));
+    const QString media = job.value(QStringLiteral("media-col"));
+    for (const char* part : {"x-dimension=10160", "y-dimension=15240", "media-top-margin=0", "media-type=photographic-glossy",
+                             "media-source=rear"})
+        EXPECT_TRUE(media.contains(QLatin1String(part))) << media.toStdString() << " lacks " << part;
+}
+
+TEST(CupsPrinter, ReportsRefusedSettingsAndUnreachablePrinters)
+{
+    REQUIRE_PRINTER_TOOLS();
+    IppTestPrinter printer(QStringLiteral("Office"), IppTestPrinter::officePrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    QTemporaryDir dir;
+    const QString pdf = writePdf(dir.path(), 1);
+    auto cups = CupsPrinter::direct(QStringLiteral("Office"), printer.uri());
+    PrintJobOptions options;
+    options.sides = QStringLiteral("two-sided-long-edge");
+    const PrintSubmission refused = cups->submitPdf(pdf, options);
+    EXPECT_TRUE(refused.connected);
+    EXPECT_FALSE(refused.succeeded());
+    EXPECT_EQ(refused.status, 0x040B); // client-error-attributes-or-values-not-supported
+    EXPECT_TRUE(printer.documents(0, 0).isEmpty());
+
+    const QString address = printer.uri();
+    printer.stop();
+    auto gone = CupsPrinter::direct(QStringLiteral("Office"), address);
+    EXPECT_FALSE(gone->capabilities(&error));
+    const PrintSubmission lost = gone->submitPdf(pdf, PrintJobOptions());
+    EXPECT_FALSE(lost.connected);
+    EXPECT_FALSE(lost.succeeded());
+}

@@ -1,0 +1,7 @@
+# The scripted back end of the tests and demonstrations.
+lumeno_deliverable(OMRAFake PLUGIN
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OMRAFakeDriver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OMRAFakeBackend.cpp
+  PRINCIPAL_CLASS OMRAFakeBackend
+  LINKS OMRACommon LumenoPlatform Qt6::Core)

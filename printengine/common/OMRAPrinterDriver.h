@@ -1,0 +1,29 @@
+// The access strategy of one printer: what a back end does for the engine. It answers the
+// current value and range of each item, takes new values (naming the items that may depend
+// on the one set), answers the printer's flags and prints rendered jobs.
+//
+// Header only; each back end implements it.
+#pragma once
+
+#include "printengine/common/OMRAPrintJob.h"
+#include "printengine/common/OMRATypes.h"
+
+#include <QList>
+#include <QString>
+
+class OMRAPrinterDriver {
+public:
+    virtual ~OMRAPrinterDriver() = default;
+
+    virtual QString printerName() const = 0;
+    // The current value of an item; an engine result code.
+    virtual int query(OMRAItem item, OMRAItemValue* value) = 0;
+    // The choices of an item and its current value; an engine result code.
+    virtual int enumerate(OMRAItem item, OMRARange* range, OMRAItemValue* current) = 0;
+    // Sets an item. On success `dependents` names the items whose value or range may have
+    // changed with it.
+    virtual int set(OMRAItem item, const OMRAItemValue& value, QList<OMRAItem>* dependents) = 0;
+    virtual bool capability(OMRACapability capability) = 0;
+    // Prints a rendered job with the current settings; an engine result code.
+    virtual int print(const OMRAPrintJob& job) = 0;
+};

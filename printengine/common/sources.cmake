@@ -1,0 +1,7 @@
+lumeno_deliverable(OMRACommon LIBRARY
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OMRAPaperSizeTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OMRAKeywordTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OMRAPreviewGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OMRASettingItems.cpp
+  PUBLIC_LINKS Qt6::Core)

@@ -1,0 +1,77 @@
+// The printer engine: the back end its loader chose, one driver per printer the back end
+// lists, and the delegate told about items that changed because another was set. Every call
+// answers an engine result code (OMRATypes.h). Sets are synchronous: the dependent items are
+// read again before the set returns and the delegate hears, on the main thread, of each one
+// whose value or choices changed.
+#pragma once
+
+#include "printengine/common/OMRABackend.h"
+#include "printengine/common/OMRAPrintView.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+class OMRAEngineDelegate {
+public:
+    virtual ~OMRAEngineDelegate() = default;
+    virtual bool engineDidUpdateItem(const QString& printer, OMRAItem item, int result, const QVariantMap& current,
+                                     const QVariantMap& range) = 0;
+};
+
+class OMRAEngine {
+public:
+    // The enumeration mode of the printer list.
+    static constexpr unsigned kEnumAllPrinters = 0x200;
+
+    static OMRAEngine& shared();
+
+    // The back end's name ("cups", "fake"); a new name drops the current back end and printers.
+    QString backendName() const { return m_backendName; }
+    void setBackendName(const QString& name);
+    // Loads the back end on first use; null when it cannot be loaded (see backendError).
+    OMRABackend* backend();
+    QString backendError() const { return m_backendError; }
+
+    OMRAEngineDelegate* delegate() const { return m_delegate; }
+    void setDelegate(OMRAEngineDelegate* delegate) { m_delegate = delegate; }
+
+    // Asks the back end for its printers again and makes a driver for each.
+    int enumPrinters(unsigned mode, QStringList* names);
+    bool hasEnumerated() const { return m_enumerated; }
+    QStringList printerNames() const { return m_order; }
+    bool hasPrinter(const QString& name) const { return m_printers.contains(name); }
+    // The system's default printer of the last enumeration, when the back end names one.
+    QString defaultPrinterName() const { return m_backend ? m_backend->defaultPrinterName() : QString(); }
+
+    int query(const QString& printer, OMRAItem item, OMRAItemValue* value);
+    int enumerate(const QString& printer, OMRAItem item, OMRARange* range, OMRAItemValue* current);
+    int set(const QString& printer, OMRAItem item, const OMRAItemValue& value);
+    bool capability(const QString& printer, OMRACapability capability);
+    // Renders the view's pages into a PDF and prints it with the printer's current settings;
+    // an exception from the view's drawing passes through.
+    int startPrint(const QString& printer, OMRAPrintView* view);
+
+private:
+    OMRAEngine();
+    struct Snapshot {
+        int result = 0;
+        OMRAItemValue value;
+        OMRARange range;
+        bool operator==(const Snapshot& other) const = default;
+    };
+    Snapshot snapshot(OMRAPrinterDriver* driver, OMRAItem item);
+    void notify(const QString& printer, OMRAItem item, const Snapshot& state);
+
+    QString m_backendName;
+    QString m_backendError;
+    std::unique_ptr<OMRABackend> m_backend;
+    bool m_loadTried = false;
+    OMRAEngineDelegate* m_delegate = nullptr;
+    QMap<QString, std::shared_ptr<OMRAPrinterDriver>> m_printers;
+    QStringList m_order;
+    bool m_enumerated = false;
+};

@@ -1,0 +1,33 @@
+// Renders a print view into the PDF document of a job, page by page from the view's range,
+// each page the size of its rectangle, while the engine's progress panel shows how far it is
+// and lets the user stop. An exception thrown while a page draws ends the document (the file
+// is removed) and passes on unchanged.
+#pragma once
+
+#include "printengine/common/OMRAPrintJob.h"
+#include "printengine/common/OMRAPrintView.h"
+
+#include <QString>
+
+#include <memory>
+
+class QProgressDialog;
+
+class OMRAPrintRenderer {
+public:
+    OMRAPrintRenderer();
+    ~OMRAPrintRenderer();
+    OMRAPrintRenderer(const OMRAPrintRenderer&) = delete;
+    OMRAPrintRenderer& operator=(const OMRAPrintRenderer&) = delete;
+
+    // Writes the pages to a new file in the private temporary folder; an engine result code.
+    int render(OMRAPrintView* view, OMRAPrintJob* job);
+    // Shown while the rendered job goes to the printer.
+    void showSending();
+    bool wasCancelled() const;
+
+private:
+    void ensurePanel(int pages);
+
+    std::unique_ptr<QProgressDialog> m_panel;
+};

@@ -1,0 +1,7 @@
+lumeno_deliverable(OMRAMac LIBRARY
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OMRABackendLoader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OMRAPrintRenderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OMRAEngine.cpp
+  PUBLIC_LINKS Qt6::Core Qt6::Gui
+  LINKS LumenoPlatform Qt6::Widgets)

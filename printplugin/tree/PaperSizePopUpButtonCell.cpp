@@ -1,0 +1,7 @@
+#include "printplugin/tree/PaperSizePopUpButtonCell.h"
+
+void PaperSizePopUpButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame, int itemCount)
+{
+    if (drawsBezel(itemCount))
+        GXHUDPopUpButtonCell::drawBezelWithFrame(painter, frame);
+}
