@@ -165,7 +165,11 @@ void NSXMLDocument::setRootElement(std::unique_ptr<NSXMLElement> root)
 
 bool NSXMLDocument::entityDeclaration(const QString& name, NSXMLEntityDeclaration* out) const
 {
-    const QString& t = doctype;
+    return entityDeclarationIn(doctype, name, out);
+}
+
+bool NSXMLDocument::entityDeclarationIn(const QString& t, const QString& name, NSXMLEntityDeclaration* out)
+{
     qsizetype i = 0;
     auto skipSpace = [&] {
         while (i < t.size() && t[i].isSpace())

@@ -41,6 +41,8 @@ public:
 
     // The declaration of a general entity of the internal subset; false when there is none.
     bool entityDeclaration(const QString& name, NSXMLEntityDeclaration* out) const;
+    // The same look-up in a DOCTYPE text kept apart from its document.
+    static bool entityDeclarationIn(const QString& doctype, const QString& name, NSXMLEntityDeclaration* out);
 
     // Pretty-printed text with an XML declaration.
     QByteArray xmlData() const;
