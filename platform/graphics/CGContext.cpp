@@ -142,7 +142,7 @@ QRect CGContext::targetBounds() const
 {
     if (m_layers.empty())
         return QRect(QPoint(), m_deviceSize);
-    return QRect(m_layers.back().origin, m_layers.back().image.size());
+    return QRect(m_layers.back().origin, m_layers.back().image->size());
 }
 
 void CGContext::prepare(QPainter* p, qreal opacity)
@@ -315,10 +315,10 @@ void CGContext::clipToDeviceMask(const QRect& deviceRect, const QImage& mask)
     layer.isMask = true;
     layer.stateDepth = int(m_stack.size());
     layer.origin = area.topLeft();
-    layer.image = QImage(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    layer.image.fill(Qt::transparent);
+    layer.image = std::make_unique<QImage>(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    layer.image->fill(Qt::transparent);
     // The mask as alpha: its grey level, taken where the layer lies.
-    QImage alpha(layer.image.size(), QImage::Format_Alpha8);
+    QImage alpha(layer.image->size(), QImage::Format_Alpha8);
     alpha.fill(0);
     if (!area.isEmpty() && !mask.isNull()) {
         const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
@@ -337,7 +337,7 @@ void CGContext::clipToDeviceMask(const QRect& deviceRect, const QImage& mask)
         }
     }
     layer.mask = alpha;
-    layer.painter = std::make_unique<QPainter>(&layer.image);
+    layer.painter = std::make_unique<QPainter>(layer.image.get());
     layer.painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     m_layers.push_back(std::move(layer));
 }
@@ -352,9 +352,9 @@ void CGContext::beginTransparencyLayer(const QRectF& userBounds)
     layer.alpha = m_state.alpha;
     layer.stateDepth = int(m_stack.size());
     layer.origin = area.topLeft();
-    layer.image = QImage(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    layer.image.fill(Qt::transparent);
-    layer.painter = std::make_unique<QPainter>(&layer.image);
+    layer.image = std::make_unique<QImage>(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    layer.image->fill(Qt::transparent);
+    layer.painter = std::make_unique<QPainter>(layer.image.get());
     layer.painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     m_layers.push_back(std::move(layer));
     // Inside the layer drawing starts from full alpha; the layer's alpha applies at the end.
@@ -379,7 +379,7 @@ void CGContext::endLayer(bool mask)
     m_layers.pop_back();
     layer.painter->end();
     if (mask) {
-        QPainter masking(&layer.image);
+        QPainter masking(layer.image.get());
         masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         masking.drawImage(0, 0, layer.mask);
     }
@@ -387,7 +387,7 @@ void CGContext::endLayer(bool mask)
     if (!p)
         return;
     prepare(p, mask ? 1.0 : layer.alpha);
-    p->drawImage(layer.origin, layer.image);
+    p->drawImage(layer.origin, *layer.image);
 }
 
 // ---- images and gradients -----------------------------------------------------------------------

@@ -122,7 +122,8 @@ private:
         quint64 clipId = 0;
     };
     struct Layer {
-        QImage image;
+        // Held by pointer: the painter needs its device to stay where it is.
+        std::unique_ptr<QImage> image;
         std::unique_ptr<QPainter> painter;
         QPoint origin;
         qreal alpha = 1;

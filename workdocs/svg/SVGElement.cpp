@@ -1,6 +1,7 @@
 #include "workdocs/svg/SVGElement.h"
 
 #include "workdocs/format/WKXAttributeFormatter.h"
+#include "workdocs/svg/SVGClipPathElement.h"
 #include "workdocs/svg/SVGElementParser.h"
 #include "workdocs/svg/SVGSVGElement.h"
 
@@ -146,7 +147,11 @@ void SVGElement::walkUp(QTransform* transform, SVGClipPathList* clipPaths, float
 
 void SVGElement::drawChildren(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries)
 {
-    for (const auto& c : children())
+    for (const auto& c : children()) {
+        // A clip path outside definitions clips only what names it.
+        if (dynamic_cast<SVGClipPathElement*>(c.get()))
+            continue;
         if (auto* d = dynamic_cast<WKXDrawable*>(c.get()))
             d->drawWhole(rect, context, entries);
+    }
 }

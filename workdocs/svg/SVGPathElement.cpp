@@ -93,10 +93,13 @@ void SVGPathElement::parseSegments(const QString& text, std::vector<SVGPathSeg>*
             segments->push_back(SVGPathSeg(SVGPathSeg::ClosePath));
         } else {
             const qsizetype before = scanner.scanLocation();
-            segments->push_back(SVGPathSeg::fromScanner(type, scanner));
-            // A repetition whose numbers could not be read must still move on.
-            if (repeated && scanner.scanLocation() == before)
+            SVGPathSeg seg = SVGPathSeg::fromScanner(type, scanner);
+            if (repeated && scanner.scanLocation() == before) {
+                // A "-" or "." that starts no number: passed over, no segment.
                 scanner.setScanLocation(before + 1);
+            } else {
+                segments->push_back(seg);
+            }
         }
         first = false;
     }
