@@ -674,7 +674,6 @@ public:
 private:
     qint64 m_budget;
     QHash<const NSXMLNode*, qint64> m_order;
-    const NSXMLNode* m_orderedRoot = nullptr;
 
     void spend(qint64 n = 1)
     {
@@ -692,12 +691,12 @@ private:
 
     qint64 orderOf(const XPathNode& x)
     {
-        const NSXMLNode* root = treeRoot(x.node);
-        if (root != m_orderedRoot) {
+        auto it = m_order.constFind(x.node);
+        if (it == m_order.constEnd()) {
+            // Numbered once per tree and evaluation, in document order.
             m_order.clear();
-            m_orderedRoot = root;
             qint64 k = 0;
-            std::vector<const NSXMLNode*> stack { root };
+            std::vector<const NSXMLNode*> stack { treeRoot(x.node) };
             while (!stack.empty()) {
                 const NSXMLNode* n = stack.back();
                 stack.pop_back();
@@ -708,8 +707,9 @@ private:
                 for (int i = n->childCount() - 1; i >= 0; --i)
                     stack.push_back(n->childAt(i));
             }
+            it = m_order.constFind(x.node);
         }
-        return m_order.value(x.node) + (x.attribute >= 0 ? x.attribute + 1 : 0);
+        return it.value() + (x.attribute >= 0 ? x.attribute + 1 : 0);
     }
 
     void sortUnique(std::vector<XPathNode>* nodes)
