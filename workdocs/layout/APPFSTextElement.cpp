@@ -183,7 +183,13 @@ void APPFSTextElement::drawRect(const QRectF& rect, platform::CGContext& context
 {
     const float size = m_fontSize.value_or(10.0f);
     const QString text = stringValue();
-    const platform::TextLine line(text, resolvedFont());
+    const QFont font = resolvedFont();
+    if (!m_line || text != m_lineText || font != m_lineFont) {
+        m_line = std::make_shared<const platform::TextLine>(text, font);
+        m_lineText = text;
+        m_lineFont = font;
+    }
+    const platform::TextLine& line = *m_line;
     const qreal ascent = text.isEmpty() ? 0 : line.ascent();
     const qreal w = rect.width(), h = rect.height();
     if (m_bgColor) {

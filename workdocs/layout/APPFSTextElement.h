@@ -4,12 +4,14 @@
 // style attribute alone, from the fields.
 #pragma once
 
+#include "platform/graphics/TextLine.h"
 #include "workdocs/layout/APPElement.h"
 
 #include <QColor>
 #include <QFont>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class APPFSTextElement : public APPElement {
@@ -77,4 +79,8 @@ private:
     int m_textAlign = 0;
     int m_verticalAlign = 0;
     bool m_readingStyle = false;
+    // The last line laid out, kept while its text and font stay the same.
+    std::shared_ptr<const platform::TextLine> m_line;
+    QString m_lineText;
+    QFont m_lineFont;
 };

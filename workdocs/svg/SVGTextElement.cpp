@@ -58,9 +58,10 @@ void SVGTextElement::calculateBoundingBox()
 {
     setTextAttributes();
     QRectF r;
+    m_line.reset();
     if (m_text) {
-        const platform::TextLine line(*m_text, m_font);
-        r = QRectF(0, -line.descent(), line.width(), line.ascent() + line.descent());
+        m_line = std::make_shared<const platform::TextLine>(*m_text, m_font);
+        r = QRectF(0, -m_line->descent(), m_line->width(), m_line->ascent() + m_line->descent());
     }
     setMObjectBoundingBox(QRectF(m_x.value_or(0), m_y.value_or(0) - r.y() - r.height(), r.width(), r.height()));
     SVGShapesElement::calculateBoundingBox();
@@ -74,10 +75,11 @@ void SVGTextElement::willDrawRect(const QRectF& rect, platform::CGContext& conte
     fill().setFillInContext(context, rect);
     if (stroke().isActive())
         stroke().setStrokeInContext(context, rect);
-    const platform::TextLine line(*m_text, m_font);
+    if (!m_line)
+        return; // not measured yet: nothing laid out
     const QRectF& box = mObjectBoundingBox();
-    context.concatCTM(QTransform(1, 0, 0, -1, box.x(), box.y() + line.ascent()));
-    for (const auto& g : line.glyphs()) {
+    context.concatCTM(QTransform(1, 0, 0, -1, box.x(), box.y() + m_line->ascent()));
+    for (const auto& g : m_line->glyphs()) {
         if (g.outline.isEmpty())
             continue;
         context.translateCTM(g.position.x(), g.position.y());

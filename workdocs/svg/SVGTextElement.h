@@ -5,8 +5,12 @@
 
 #include "workdocs/svg/SVGShapesElement.h"
 
+#include "platform/graphics/TextLine.h"
+
 #include <QFont>
 #include <QStringList>
+
+#include <memory>
 
 class SVGTextElement : public SVGShapesElement {
 public:
@@ -31,4 +35,6 @@ private:
     int m_fontStyle = 0, m_fontVariant = 0, m_fontWeight = 0, m_fontStretch = 0;
     std::optional<float> m_fontSize = 10.0f;
     QFont m_font;
+    // The line laid out at the last measuring, drawn until the next.
+    std::shared_ptr<const platform::TextLine> m_line;
 };
