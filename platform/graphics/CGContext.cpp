@@ -405,41 +405,36 @@ void CGContext::drawImage(const QRectF& rect, const QImage& image)
     p->drawImage(rect, image);
 }
 
-void CGContext::drawLinearGradient(const QGradientStops& stops, const QPointF& start, const QPointF& end)
+void CGContext::fillClipWithGradient(QGradient& gradient, const QGradientStops& stops)
 {
     QPainter* p = target();
     bool invertible = false;
     const QTransform inverse = m_state.ctm.inverted(&invertible);
     if (!p || stops.isEmpty() || !invertible)
         return;
-    QLinearGradient g(start, end);
-    g.setStops(cleanStops(stops));
-    g.setSpread(QGradient::PadSpread);
+    gradient.setStops(cleanStops(stops));
+    gradient.setSpread(QGradient::PadSpread);
     prepare(p, m_state.alpha);
     const QPoint o = targetOrigin();
     p->setTransform(m_state.ctm * QTransform::fromTranslate(-o.x(), -o.y()));
     QPainterPath area;
     area.addRect(inverse.mapRect(QRectF(targetBounds())));
-    p->fillPath(area, g);
+    p->fillPath(area, gradient);
+}
+
+void CGContext::drawLinearGradient(const QGradientStops& stops, const QPointF& start, const QPointF& end)
+{
+    QLinearGradient g(start, end);
+    fillClipWithGradient(g, stops);
 }
 
 void CGContext::drawRadialGradient(const QGradientStops& stops, const QPointF& focal, const QPointF& center,
                                    qreal radius)
 {
-    QPainter* p = target();
-    bool invertible = false;
-    const QTransform inverse = m_state.ctm.inverted(&invertible);
-    if (!p || stops.isEmpty() || !invertible || radius <= 0)
+    if (radius <= 0)
         return;
     QRadialGradient g(center, radius, focal);
-    g.setStops(cleanStops(stops));
-    g.setSpread(QGradient::PadSpread);
-    prepare(p, m_state.alpha);
-    const QPoint o = targetOrigin();
-    p->setTransform(m_state.ctm * QTransform::fromTranslate(-o.x(), -o.y()));
-    QPainterPath area;
-    area.addRect(inverse.mapRect(QRectF(targetBounds())));
-    p->fillPath(area, g);
+    fillClipWithGradient(g, stops);
 }
 
 } // namespace platform

@@ -140,6 +140,7 @@ private:
     static QBrush patternBrush(const CGPattern& pattern);
     void endLayer(bool mask);
     void fillDevicePath(const QPainterPath& path, bool evenOdd);
+    void fillClipWithGradient(QGradient& gradient, const QGradientStops& stops);
     void strokeDevicePath(const QPainterPath& path);
 
     QPainter* m_base = nullptr;

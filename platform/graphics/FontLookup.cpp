@@ -64,6 +64,20 @@ QFont FontLookup::defaultUserFont(qreal size)
     return font;
 }
 
+quint32 FontLookup::traitMask(int style, int variant, int weight, int stretch)
+{
+    quint32 m = 0;
+    if (style == 2) m |= kItalic;
+    if (style == 1) m |= kUnitalic;
+    if (variant == 2) m |= kSmallCaps;
+    if (weight == 2) m |= kBold;
+    if (weight == 1) m |= kUnbold;
+    if (stretch == 2) m |= kNarrow;
+    if (stretch == 3) m |= kCondensed;
+    if (stretch == 4) m |= kExpanded;
+    return m;
+}
+
 QFont FontLookup::convertTraits(const QFont& font, quint32 traits)
 {
     QFont f = font;

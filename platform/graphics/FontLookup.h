@@ -32,6 +32,9 @@ public:
     // 0 or less gives the default size (12).
     static std::optional<QFont> fontWithName(const QString& name, qreal size);
     static QFont defaultUserFont(qreal size);
+    // The mask the text enumerations ask for: style 1 normal, 2 italic; variant 2 small caps;
+    // weight 1 normal, 2 bold; stretch 2 narrower, 3 condensed, 4 expanded; 0 asks nothing.
+    static quint32 traitMask(int style, int variant, int weight, int stretch);
     // The font converted to carry the traits of the mask.
     static QFont convertTraits(const QFont& font, quint32 traits);
 };

@@ -185,6 +185,23 @@ std::optional<QString> WKXAttributeFormatter::stringFromNumberArray(const std::o
     return s;
 }
 
+bool WKXAttributeFormatter::boxAttribute(const QString& name, const QString& value, std::optional<float>* x,
+                                         std::optional<float>* y, std::optional<float>* width,
+                                         std::optional<float>* height)
+{
+    if (name == QLatin1String("x"))
+        *x = coordinateFromString(value);
+    else if (name == QLatin1String("y"))
+        *y = coordinateFromString(value);
+    else if (name == QLatin1String("width"))
+        *width = lengthFromString(value);
+    else if (name == QLatin1String("height"))
+        *height = lengthFromString(value);
+    else
+        return false;
+    return true;
+}
+
 // ---- colours ------------------------------------------------------------------------------------
 
 std::optional<QColor> WKXAttributeFormatter::colorFromString(const QString& text)

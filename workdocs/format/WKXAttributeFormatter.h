@@ -36,6 +36,11 @@ public:
     static QList<float> numberArrayFromString(const QString& text);
     static std::optional<QString> stringFromNumberArray(const std::optional<QList<float>>& numbers);
 
+    // Reads "x", "y" (coordinates), "width", "height" (lengths) into the fields given; false
+    // for any other name.
+    static bool boxAttribute(const QString& name, const QString& value, std::optional<float>* x,
+                             std::optional<float>* y, std::optional<float>* width, std::optional<float>* height);
+
     // --- Colours ---
     static std::optional<QColor> colorFromString(const QString& text);
     static QString stringFromColor(const QColor& color);

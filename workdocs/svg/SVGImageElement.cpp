@@ -12,12 +12,9 @@ SVGImageElement::~SVGImageElement()
 void SVGImageElement::deserializeAttributeWithName(const QString& name, const QString& value)
 {
     SVGGraphicsElement::deserializeAttributeWithName(name, value);
-    using F = WKXAttributeFormatter;
-    if (name == QLatin1String("x")) m_x = F::coordinateFromString(value);
-    else if (name == QLatin1String("y")) m_y = F::coordinateFromString(value);
-    else if (name == QLatin1String("width")) m_width = F::lengthFromString(value);
-    else if (name == QLatin1String("height")) m_height = F::lengthFromString(value);
-    else if (name == QLatin1String("xlink:href")) m_href = value;
+    if (!WKXAttributeFormatter::boxAttribute(name, value, &m_x, &m_y, &m_width, &m_height)
+        && name == QLatin1String("xlink:href"))
+        m_href = value;
 }
 
 QRectF SVGImageElement::viewBox() const

@@ -15,10 +15,7 @@ void SVGPatternElement::deserializeAttributeWithName(const QString& name, const 
     if (name == QLatin1String("patternUnits")) m_units = F::unitFromString(value);
     else if (name == QLatin1String("patternContentUnits")) m_contentUnits = F::unitFromString(value);
     else if (name == QLatin1String("patternTransform")) m_patternTransform = F::transformFromString(value);
-    else if (name == QLatin1String("x")) m_x = F::coordinateFromString(value);
-    else if (name == QLatin1String("y")) m_y = F::coordinateFromString(value);
-    else if (name == QLatin1String("width")) m_width = F::lengthFromString(value);
-    else if (name == QLatin1String("height")) m_height = F::lengthFromString(value);
+    else if (F::boxAttribute(name, value, &m_x, &m_y, &m_width, &m_height)) {}
     else if (name == QLatin1String("viewBox")) m_viewBox = F::rectFromString(value);
     else if (name == QLatin1String("xlink:href"))
         m_href = F::hrefFromUri(value.startsWith(QLatin1String("url(")) ? value : F::uriFromHref(value));

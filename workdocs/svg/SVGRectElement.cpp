@@ -7,11 +7,9 @@ void SVGRectElement::deserializeAttributeWithName(const QString& name, const QSt
 {
     SVGShapesElement::deserializeAttributeWithName(name, value);
     using F = WKXAttributeFormatter;
-    if (name == QLatin1String("x")) m_x = F::coordinateFromString(value);
-    else if (name == QLatin1String("y")) m_y = F::coordinateFromString(value);
-    else if (name == QLatin1String("width")) m_width = F::lengthFromString(value);
-    else if (name == QLatin1String("height")) m_height = F::lengthFromString(value);
-    else if (name == QLatin1String("rx")) m_rx = F::lengthFromString(value);
+    if (F::boxAttribute(name, value, &m_x, &m_y, &m_width, &m_height))
+        return;
+    if (name == QLatin1String("rx")) m_rx = F::lengthFromString(value);
     else if (name == QLatin1String("ry")) m_ry = F::lengthFromString(value);
 }
 

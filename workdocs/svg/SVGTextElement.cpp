@@ -28,17 +28,7 @@ void SVGTextElement::deserializeAttributeWithName(const QString& name, const QSt
 
 quint32 SVGTextElement::fontTraitMask() const
 {
-    using platform::FontLookup;
-    quint32 m = 0;
-    if (m_fontStyle == 2) m |= FontLookup::kItalic;
-    if (m_fontStyle == 1) m |= FontLookup::kUnitalic;
-    if (m_fontVariant == 2) m |= FontLookup::kSmallCaps;
-    if (m_fontWeight == 2) m |= FontLookup::kBold;
-    if (m_fontWeight == 1) m |= FontLookup::kUnbold;
-    if (m_fontStretch == 2) m |= FontLookup::kNarrow;
-    if (m_fontStretch == 3) m |= FontLookup::kCondensed;
-    if (m_fontStretch == 4) m |= FontLookup::kExpanded;
-    return m;
+    return platform::FontLookup::traitMask(m_fontStyle, m_fontVariant, m_fontWeight, m_fontStretch);
 }
 
 void SVGTextElement::setTextAttributes()

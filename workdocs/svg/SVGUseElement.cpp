@@ -15,11 +15,9 @@ void SVGUseElement::deserializeAttributeWithName(const QString& name, const QStr
 {
     SVGGraphicsElement::deserializeAttributeWithName(name, value);
     using F = WKXAttributeFormatter;
-    if (name == QLatin1String("x")) m_x = F::coordinateFromString(value);
-    else if (name == QLatin1String("y")) m_y = F::coordinateFromString(value);
-    else if (name == QLatin1String("width")) m_width = F::lengthFromString(value);
-    else if (name == QLatin1String("height")) m_height = F::lengthFromString(value);
-    else if (name == QLatin1String("xlink:href"))
+    if (F::boxAttribute(name, value, &m_x, &m_y, &m_width, &m_height))
+        return;
+    if (name == QLatin1String("xlink:href"))
         m_href = F::hrefFromUri(value.startsWith(QLatin1String("url(")) ? value : F::uriFromHref(value));
 }
 
