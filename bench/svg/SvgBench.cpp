@@ -1,0 +1,193 @@
+// The render layer of the fixture page (workdocs/tests/fixtures/project, template A.wkx) drawn
+// by our SVG subset at screen scale (1 pixel per point) and at 300 dpi, beside QSvgRenderer
+// drawing its plain-SVG twin (fixture-plain.svg) into pictures of the same size; and path
+// data parsed by the path element beside a strtod loop that only tokenises the same text.
+// Each time is the median of several runs; the ratios are ours over the reference.
+// Targets: drawing at most 1.5 times QSvgRenderer's time, path data at most 2 times the loop's.
+//
+//   svg_bench [folder]     (with a folder: also writes the pictures drawn, ours and the reference's)
+#include "platform/graphics/CGContext.h"
+#include "workdocs/format/WKXPageDocument.h"
+#include "workdocs/format/WKXReferenceScope.h"
+#include "workdocs/svg/SVGPathElement.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+template <class Fn>
+double medianSeconds(int runs, Fn fn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        times.push_back(double(timer.nsecsElapsed()) / 1e9);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QString copyProject(const QTemporaryDir& dir)
+{
+    const QString source = QStringLiteral(SVG_FIXTURE_PROJECT);
+    const QString root = dir.path() + QStringLiteral("/project");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = root + file.mid(source.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+    QDir().mkpath(root + QStringLiteral("/work/srcimage"));
+    QImage photo(8, 4, QImage::Format_RGB32);
+    photo.fill(Qt::yellow);
+    photo.save(root + QStringLiteral("/work/srcimage/photo.png"));
+    return root;
+}
+
+// Path data of about `bytes` characters with every command the subset draws.
+QString pathData(qsizetype bytes)
+{
+    QRandomGenerator rng(7);
+    auto n = [&] { return QString::number(rng.bounded(20000) / 10.0 - 1000, 'f', 1); };
+    QString d = QStringLiteral("M0 0");
+    while (d.size() < bytes) {
+        switch (rng.bounded(7)) {
+        case 0: d += QStringLiteral(" L") + n() + u',' + n(); break;
+        case 1: d += QStringLiteral(" C") + n() + u' ' + n() + u' ' + n() + u' ' + n() + u' ' + n() + u' ' + n(); break;
+        case 2: d += QStringLiteral(" Q") + n() + u',' + n() + u' ' + n() + u',' + n(); break;
+        case 3: d += QStringLiteral(" A25 30 15 0 1 ") + n() + u' ' + n(); break;
+        case 4: d += QStringLiteral(" h") + n() + QStringLiteral("v") + n(); break;
+        case 5: d += QStringLiteral(" l") + n() + u'-' + QString::number(rng.bounded(100)); break;
+        default: d += QStringLiteral(" z m") + n() + u' ' + n(); break;
+        }
+    }
+    return d;
+}
+
+// The reference: every number of the text read with strtod, the rest stepped over.
+size_t strtodTokens(const QByteArray& text, double* sum)
+{
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    size_t count = 0;
+    double s = 0;
+    while (p < end) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
+            char* next = nullptr;
+            const double v = std::strtod(p, &next);
+            if (next == p) {
+                ++p;
+                continue;
+            }
+            s += v;
+            ++count;
+            p = next;
+        } else {
+            ++p;
+        }
+    }
+    *sum = s;
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const QString project = copyProject(dir);
+    WKXReferenceScope scope(project + QStringLiteral("/template/wkx"), { project });
+    auto page = WKXPageDocument::load(project + QStringLiteral("/template/wkx/A.wkx"));
+    if (!page) {
+        std::fprintf(stderr, "svg_bench: the fixture page does not load\n");
+        return 1;
+    }
+    page->buildLayers(false);
+    QSvgRenderer reference(QStringLiteral(SVG_PLAIN_TWIN));
+    if (!reference.isValid()) {
+        std::fprintf(stderr, "svg_bench: the plain twin does not load\n");
+        return 1;
+    }
+
+    bool met = true;
+    std::printf("Drawing the fixture render layer (400 x 400 points)\n");
+    for (const double dpi : { 72.0, 300.0 }) {
+        const double scale = dpi / 72.0;
+        const QSize size(int(std::ceil(400 * scale)), int(std::ceil(400 * scale)));
+        QImage ours(size, QImage::Format_ARGB32_Premultiplied);
+        QImage theirs(size, QImage::Format_ARGB32_Premultiplied);
+        const int runs = dpi > 100 ? 15 : 60;
+        const double tOurs = medianSeconds(runs, [&] {
+            ours.fill(Qt::white);
+            platform::CGContext context(&ours);
+            context.scaleCTM(scale, scale);
+            page->draw(context);
+        });
+        const double tTheirs = medianSeconds(runs, [&] {
+            theirs.fill(Qt::white);
+            QPainter painter(&theirs);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            reference.render(&painter, QRectF(QPointF(), QSizeF(size)));
+        });
+        // How far apart the two pictures are: mean absolute difference per channel.
+        double diff = 0;
+        for (int y = 0; y < size.height(); y += 2)
+            for (int x = 0; x < size.width(); x += 2) {
+                const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+                diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        diff /= 3.0 * (size.width() / 2) * (size.height() / 2);
+        if (argc > 1) {
+            ours.save(QStringLiteral("%1/ours-%2dpi.png").arg(QString::fromLocal8Bit(argv[1])).arg(int(dpi)));
+            theirs.save(QStringLiteral("%1/reference-%2dpi.png").arg(QString::fromLocal8Bit(argv[1])).arg(int(dpi)));
+        }
+        const double ratio = tOurs / tTheirs;
+        met = met && ratio <= 1.5;
+        std::printf("  %3.0f dpi %4d x %-4d  ours %8.3f ms  QSvgRenderer %8.3f ms  ratio %.2f (target <= 1.5: %s)"
+                    "  mean channel difference %.1f\n",
+                    dpi, size.width(), size.height(), tOurs * 1e3, tTheirs * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met",
+                    diff);
+    }
+
+    const QString d = pathData(2 * 1024 * 1024);
+    const QByteArray bytes = d.toLatin1();
+    const double megabytes = double(bytes.size()) / (1024.0 * 1024.0);
+    size_t segments = 0;
+    const double tParse = medianSeconds(9, [&] {
+        std::vector<SVGPathSeg> s;
+        s.reserve(size_t(d.size() / 8));
+        SVGPathElement::parseSegments(d, &s);
+        segments = s.size();
+    });
+    double sum = 0;
+    size_t tokens = 0;
+    const double tTokens = medianSeconds(9, [&] { tokens = strtodTokens(bytes, &sum); });
+    const double ratio = tParse / tTokens;
+    met = met && ratio <= 2.0;
+    std::printf("Path data, %.1f MB: %zu segments  ours %.1f MB/s  strtod loop %.1f MB/s (%zu numbers)  ratio %.2f"
+                " (target <= 2: %s)\n",
+                megabytes, segments, megabytes / tParse, megabytes / tTokens, tokens, ratio, ratio <= 2.0 ? "met" : "NOT met");
+    std::printf("svg_bench: %s\n", met ? "all targets met" : "a target is not met");
+    return 0;
+}

@@ -1,0 +1,164 @@
+#include "workdocs/format/WKXPageDocument.h"
+
+#include "platform/core/SecureFile.h"
+#include "platform/xml/XPath.h"
+#include "workdocs/layout/APPAPPElement.h"
+#include "workdocs/svg/SVGSVGElement.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <cmath>
+
+WKXPageDocument::WKXPageDocument(std::unique_ptr<platform::NSXMLDocument> document) : m_document(std::move(document))
+{
+}
+
+WKXPageDocument::~WKXPageDocument()
+{
+    // The entry table refers into the tree: clear it before the tree goes.
+    m_entries.clear();
+}
+
+std::unique_ptr<WKXPageDocument> WKXPageDocument::load(const QString& path)
+{
+    auto doc = platform::NSXMLDocument::fromFile(path);
+    if (!doc)
+        return nullptr;
+    return std::make_unique<WKXPageDocument>(std::move(doc));
+}
+
+std::unique_ptr<WKXPageDocument> WKXPageDocument::fromData(const QByteArray& data)
+{
+    auto doc = platform::NSXMLDocument::fromData(data);
+    if (!doc)
+        return nullptr;
+    return std::make_unique<WKXPageDocument>(std::move(doc));
+}
+
+platform::NSXMLElement* WKXPageDocument::page() const
+{
+    return platform::XPath::firstElementForXPath(m_document.get(), QStringLiteral("/wkx/child::*/page"));
+}
+
+void WKXPageDocument::buildLayers(bool isBackground, IWKXEntrySource* manager)
+{
+    platform::NSXMLElement* p = page();
+    if (!p)
+        return;
+    if (!m_app) {
+        if (platform::NSXMLElement* source = p->firstChildElement(QStringLiteral("app"))) {
+            auto app = std::make_unique<APPAPPElement>();
+            app->initWithXMLElement(*source, isBackground ? nullptr : &m_entries, isBackground);
+            source->detach();
+            m_app = app.get();
+            p->addChild(std::move(app));
+        }
+    }
+    if (!m_root) {
+        if (platform::NSXMLElement* render = p->firstChildElement(QStringLiteral("render"))) {
+            const auto kids = render->childElements();
+            if (!kids.empty() && kids.front()->name() == QLatin1String("svg")) {
+                auto root = std::make_unique<SVGSVGElement>();
+                root->initWithXMLElement(*kids.front(), nullptr, isBackground, manager);
+                kids.front()->detach();
+                m_root = root.get();
+                render->addChild(std::move(root));
+                m_root->calculateBoundingBox();
+            }
+        }
+    }
+}
+
+QSizeF WKXPageDocument::pageSize() const
+{
+    if (!m_root || !m_root->width() || !m_root->height())
+        return {};
+    return QSizeF(*m_root->width(), *m_root->height());
+}
+
+void WKXPageDocument::draw(platform::CGContext& context) const
+{
+    if (!m_root)
+        return;
+    const QSizeF size = pageSize();
+    m_root->drawRect(QRectF(QPointF(), size), context, m_root->isBackground() ? nullptr : &m_entries);
+}
+
+QImage WKXPageDocument::renderImage(qreal scale) const
+{
+    const QSizeF size = pageSize();
+    if (size.isEmpty() || scale <= 0)
+        return {};
+    const QSize pixels(std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        platform::CGContext context(&image);
+        context.scaleCTM(scale, scale);
+        draw(context);
+    }
+    return image;
+}
+
+QByteArray WKXPageDocument::xmlDataForSaving()
+{
+    platform::NSXMLElement* p = page();
+    if (!p)
+        return m_document->xmlData();
+    if (auto* app = dynamic_cast<APPAPPElement*>(p->firstChildElement(QStringLiteral("app"))))
+        app->serializeAttributes();
+    // The render layer never goes to disk; it is put back afterwards.
+    std::vector<std::pair<int, std::unique_ptr<platform::NSXMLNode>>> renders;
+    for (int i = p->childCount() - 1; i >= 0; --i) {
+        platform::NSXMLNode* c = p->childAt(i);
+        if (c->isElement() && static_cast<platform::NSXMLElement*>(c)->name() == QLatin1String("render"))
+            renders.emplace_back(i, p->removeChildAt(i));
+    }
+    const QByteArray data = m_document->xmlData();
+    for (auto it = renders.rbegin(); it != renders.rend(); ++it)
+        p->insertChild(std::move(it->second), it->first);
+    return data;
+}
+
+bool WKXPageDocument::saveTo(const QString& path, QString* error)
+{
+    const QByteArray data = xmlDataForSaving();
+    return platform::SecureFile::writeAtomically(path, data, error, 0600);
+}
+
+void WKXPageDocument::splitPageReference(const QString& href, QString* filePath, QString* fileName, QString* pageId)
+{
+    // The "#" is looked for in the last path component's extension only.
+    const qsizetype slash = href.lastIndexOf(u'/');
+    const qsizetype dot = href.indexOf(u'.', slash + 1);
+    const qsizetype hash = dot >= 0 ? href.indexOf(u'#', dot) : -1;
+    const QString path = hash >= 0 ? href.left(hash) : href;
+    if (filePath)
+        *filePath = path;
+    if (fileName)
+        *fileName = path.mid(path.lastIndexOf(u'/') + 1);
+    if (pageId)
+        *pageId = hash >= 0 ? href.mid(hash + 1) : QString();
+}
+
+int WKXPageDocument::pageType(const platform::NSXMLElement* page)
+{
+    if (!page)
+        return 0;
+    static const char* kTypes[] = { "frontcover", "page", "spread", "backcover", "disk", "jacket" };
+    int type = 0;
+    for (platform::NSXMLNode* n : platform::XPath::nodesForXPath(page, QStringLiteral("./param/property[@key='pageType']"))) {
+        const QString v = static_cast<platform::NSXMLElement*>(n)->attribute(QStringLiteral("value"));
+        for (int i = 0; i < 6; ++i)
+            if (v == QLatin1String(kTypes[i]))
+                type = i + 1;
+    }
+    return type;
+}
+
+bool WKXPageDocument::isValidCrop(int top, int bottom, int left, int right)
+{
+    auto edge = [](int v) { return v >= 0 && v <= 9999; };
+    return edge(top) && edge(bottom) && edge(left) && edge(right) && top + bottom <= 9999 && left + right <= 9999;
+}

@@ -1,0 +1,2 @@
+target_sources(kslmqworkmanager PRIVATE
+  format/WKXAttributeFormatter.cpp format/WKXReferenceScope.cpp format/WKXPageDocument.cpp)

@@ -1,0 +1,3 @@
+target_sources(kslmqworkmanager PRIVATE
+  foundation/NSScanner.cpp foundation/NSDataExtention.cpp foundation/NSBezierPathExtention.cpp
+  foundation/NSStringExtention.cpp)

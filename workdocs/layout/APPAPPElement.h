@@ -1,0 +1,11 @@
+// The "app" element of a page: the root of the layout-element layer, built directly by the
+// page reader with the page's entry table (none for a background). Draws its children with
+// the rectangle it is given.
+#pragma once
+
+#include "workdocs/layout/APPElement.h"
+
+class APPAPPElement : public APPElement {
+public:
+    void drawRect(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries) override;
+};

@@ -1,0 +1,7 @@
+// A "textbox": an ftextbox with nothing of its own.
+#pragma once
+
+#include "workdocs/layout/APPFTextboxElement.h"
+
+class APPTextboxElement : public APPFTextboxElement {
+};

@@ -1,0 +1,66 @@
+// The svg element: the root of a page's render layer (its id table, the document's DTD for
+// style entities, the source of the page's live entries) and the nested svg elements that
+// form the page's drawing layers. The drawing step does the whole job: set-up, children,
+// undo. A nested layer drawn by itself first sets up the parents that are not drawing, so it
+// stands in their coordinates; drawn as part of its parent, it adds only its own set-up.
+#pragma once
+
+#include "workdocs/svg/IWKXEntrySource.h"
+#include "workdocs/svg/SVGContainerElement.h"
+
+#include <QHash>
+
+class SVGSVGElement : public SVGContainerElement {
+public:
+    // Builds a root (no owner) or a nested layer (the root as owner).
+    void initWithXMLElement(const platform::NSXMLElement& source, SVGSVGElement* owner, bool isBackground,
+                            IWKXEntrySource* manager);
+    void initWithXMLElement(const platform::NSXMLElement& source, SVGSVGElement* owner, bool isBackground) override
+    {
+        initWithXMLElement(source, owner, isBackground, nullptr);
+    }
+    void deserializeXMLElement(const platform::NSXMLElement& source) override;
+    void deserializeAttributeWithName(const QString& name, const QString& value) override;
+
+    // A parent's drawing loop calls these; the set-up belongs to the drawing step.
+    void willDrawRect(const QRectF&, platform::CGContext&) override {}
+    void didDrawRect(const QRectF&, platform::CGContext&) override {}
+    void drawRect(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries) override;
+    void getElementDataOnTransform(QTransform* transform, SVGClipPathList* clipPaths, float* opacity) override;
+
+    // The element registered for "#" and an id; none for other texts.
+    SVGElement* elementByHref(const QString& href) const;
+    SVGElement* elementById(const QString& id) const { return m_dictionary.value(id); }
+    void setElementById(SVGElement* element, const QString& id) { m_dictionary.insert(id, element); }
+    // The replacement text of the DTD's entity of that name, empty when there is none.
+    QString entityByName(const QString& name) const;
+
+    const QString& dtd() const { return m_dtd; }
+    std::optional<float> x() const { return m_x; }
+    std::optional<float> y() const { return m_y; }
+    std::optional<float> width() const { return m_width; }
+    std::optional<float> height() const { return m_height; }
+    void setWidth(std::optional<float> v) { m_width = v; }
+    void setHeight(std::optional<float> v) { m_height = v; }
+    const QRectF& viewBox() const { return m_viewBox; }
+    IWKXEntrySource* workManager() const { return m_workManager; }
+    void setWorkManager(IWKXEntrySource* m) { m_workManager = m; }
+    bool isRoot() const { return ownerElement() == this; }
+
+private:
+    // The state of this layer alone (and of its parents when they are not drawing).
+    void setUp(const QRectF& rect, platform::CGContext& context);
+    void tearDown(const QRectF& rect, platform::CGContext& context);
+    SVGSVGElement* parentSVG() const;
+
+    QHash<QString, SVGElement*> m_dictionary;
+    QString m_dtd;
+    std::optional<float> m_x = 0.0f;
+    std::optional<float> m_y = 0.0f;
+    std::optional<float> m_width;
+    std::optional<float> m_height;
+    QRectF m_viewBox;
+    IWKXEntrySource* m_workManager = nullptr;
+    bool m_active = false;
+    bool m_setUpParent = false;
+};
