@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
@@ -415,6 +416,47 @@ TEST_F(Grid, ClicksShiftAndCtrl)
     EXPECT_EQ(view->dragMode(), GXCollectionView::DragRubberBand);
     gap.type = GXMouseEvent::Up;
     view->mouseUp(gap);
+}
+
+// Clicks as the window system delivers them: pressed and released on the grid's viewport,
+// where the selection overlay takes them first.
+TEST_F(Grid, ClicksThroughTheEventPathInAnActiveAndAnInactiveWindow)
+{
+    for (int i = 0; i < 12; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    auto* lm = view->layoutManager();
+    QWidget* surface = view->selectionLayer();
+    auto at = [&](qint32 index) { return view->viewportPointFromDocument(lm->frameOfIndex(index).center()).toPoint(); };
+    QWidget other;
+    QLineEdit field(&other);  // another window with a text field being edited
+    other.show();
+    struct Step {
+        const char* what;
+        bool otherWindowActive;
+        qint32 index;
+        Qt::KeyboardModifiers modifiers;
+        GXIndexSet expected;
+    };
+    const Step steps[] = {
+        { "plain click", false, 1, Qt::NoModifier, { 1 } },
+        { "Ctrl adds", false, 6, Qt::ControlModifier, { 1, 6 } },
+        { "Ctrl takes a selected one out", false, 6, Qt::ControlModifier, { 1 } },
+        { "Ctrl adds, window inactive", true, 9, Qt::ControlModifier, { 1, 9 } },
+        { "Shift from the anchor, window inactive", true, 11, Qt::ShiftModifier, { 9, 10, 11 } },
+        { "Ctrl takes out, window inactive", true, 10, Qt::ControlModifier, { 9, 11 } },
+        { "plain click, window inactive", true, 4, Qt::NoModifier, { 4 } },
+    };
+    for (const Step& step : steps) {
+        if (step.otherWindowActive) {
+            other.activateWindow();
+            field.setFocus();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << step.what;
+            ASSERT_FALSE(view->hasFocus()) << step.what;
+        }
+        QTest::mouseClick(surface, Qt::LeftButton, step.modifiers, at(step.index));
+        EXPECT_EQ(lm->selectedIndexes(), step.expected) << step.what;
+    }
 }
 
 TEST_F(Grid, KeyboardMoves)
