@@ -573,7 +573,7 @@ void GXCollectionView::startDrag(const GXMouseEvent& event)
     if (!(m_delegate && m_delegate->collectionViewWillDragImage(this)))
         virtualizingSubviews();
 
-    // Releasing outside the window removes the dragged objects.
+    // A move accepted outside the window removes the dragged objects.
     m_dragOffset = QPointF();
     const Qt::DropAction result = m_dragExecutor ? m_dragExecutor(drag)
                                                  : drag->exec(draggingSourceOperationMask(true), Qt::MoveAction);
@@ -587,11 +587,13 @@ void GXCollectionView::startDrag(const GXMouseEvent& event)
         virtualizingSubviews();
 }
 
-void GXCollectionView::draggedImageEndedAt(const QPoint& globalPosition, Qt::DropAction)
+void GXCollectionView::draggedImageEndedAt(const QPoint& globalPosition, Qt::DropAction operation)
 {
     if (!m_acceptsDropRemove || !window())
         return;
-    if (!window()->frameGeometry().contains(globalPosition))
+    // Only a move that a target outside the window accepted takes the items away; a copy, a
+    // refused drop or a release over nothing leaves them where they are.
+    if (operation == Qt::MoveAction && !window()->frameGeometry().contains(globalPosition))
         removeObjects(objectsOfSelection());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDrag>
 #include <QElapsedTimer>
@@ -613,6 +614,44 @@ TEST_F(Grid, DragOutReorderAndDropIn)
     EXPECT_TRUE(view->performDragOperation(info));
     EXPECT_EQ(delegate.droppedIn, QStringList {fixtures() + "/c.tif"});
     view->setDelegate(nullptr);
+}
+
+TEST_F(Grid, DraggingOutRemovesOnlyOnAMoveAcceptedOutsideTheWindow)
+{
+    view->setAcceptsDropRemove(true);
+    for (int i = 0; i < 8; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    auto* lm = view->layoutManager();
+    QWidget* surface = view->selectionLayer();
+    auto at = [&](qint32 index) { return view->viewportPointFromDocument(lm->frameOfIndex(index).center()).toPoint(); };
+    const QPoint inside = view->mapToGlobal(QPoint(20, 20));
+    const QPoint outside = view->window()->frameGeometry().bottomRight() + QPoint(200, 200);
+    const struct {
+        const char* what;
+        QPoint releasedAt;
+        Qt::DropAction accepted;
+        qint32 countAfter;
+    } cases[] = {
+        { "another program copied them", outside, Qt::CopyAction, 8 },
+        { "released over nothing", outside, Qt::IgnoreAction, 8 },
+        { "moved within the window", inside, Qt::MoveAction, 8 },
+        { "a move accepted outside", outside, Qt::MoveAction, 7 },
+    };
+    for (const auto& c : cases) {
+        bool dragged = false;
+        view->setDragExecutor([&](QDrag*) {
+            dragged = true;
+            QCursor::setPos(c.releasedAt);
+            return c.accepted;
+        });
+        // Pressed, then moved with the button held, on the grid as the window system sends it.
+        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, at(2));
+        QTest::mouseMove(surface, at(2) + QPoint(12, 12));
+        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at(2) + QPoint(12, 12));
+        EXPECT_TRUE(dragged) << c.what;
+        EXPECT_EQ(view->count(), c.countAfter) << c.what;
+    }
 }
 
 TEST_F(Grid, DetachedGridUnloadsAndReloads)
