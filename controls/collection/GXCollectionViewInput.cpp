@@ -189,7 +189,7 @@ void GXCollectionView::rightMouseDown(const GXMouseEvent& event)
     }
     if (!(m_delegate && m_delegate->collectionViewWillRightMouseDown(this, event))) {
         if (QMenu* menu = menuForEvent(event))
-            menu->popup(event.globalLocation.toPoint());
+            popUpMenu(menu, event.globalLocation.toPoint());
     }
     m_rightMouseDowning = false;
 }
@@ -218,7 +218,7 @@ void GXCollectionView::contextMenuEvent(QContextMenuEvent* event)
     e.viewportLocation = viewportPointFromDocument(e.location);
     e.globalLocation = viewport()->mapToGlobal(e.viewportLocation);
     if (QMenu* menu = menuForEvent(e))
-        menu->popup(e.globalLocation.toPoint());
+        popUpMenu(menu, e.globalLocation.toPoint());
     event->accept();
 }
 

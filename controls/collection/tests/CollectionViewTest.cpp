@@ -2,9 +2,11 @@
 // PDF and MP4 files with their badges and the failure icon; admission codes; loads queued
 // only by arranging, visible rows first, removal while a load runs; clicks, Shift and Ctrl,
 // keys, the rubber band, drag data, reordering, files dropped in and the re-laid grid.
+#include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/hud/GXHUDScroller.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 #include "platform/core/TemporaryFolder.h"
 
@@ -16,10 +18,12 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
@@ -331,6 +335,49 @@ TEST_F(Grid, VisibleRowsLoadFirst)
     EXPECT_GE(onScreen, 10);
 }
 
+TEST_F(Grid, RowsComingIntoViewShowPlaceholdersUntilTheirPicturesArrive)
+{
+    std::vector<std::shared_ptr<Thumb>> objects;
+    for (int i = 0; i < 240; ++i)
+        objects.push_back(add(i % 2 ? "b.PNG" : "a.jpg"));
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    // Nothing kept decoded: every row that comes into view is read back from the cache.
+    view->cacheManager()->setDecodedBudget(0);
+    auto visible = [&] {
+        std::vector<Thumb*> shown;
+        for (const auto& o : objects) {
+            if (view->isVisibleObject(o.get()))
+                shown.push_back(o.get());
+        }
+        return shown;
+    };
+    auto allShown = [&] {
+        for (Thumb* o : visible()) {
+            if (o->isImagePending() || o->image().isNull())
+                return false;
+        }
+        return true;
+    };
+    QCoreApplication::processEvents();
+    view->scrollPoint(QPointF(0, 40 * 120));
+    // The main thread has not decoded them: the cells wait with a placeholder.
+    int waiting = 0;
+    for (Thumb* o : visible())
+        waiting += o->isImagePending() && o->image().isNull() ? 1 : 0;
+    EXPECT_GT(waiting, 0);
+    ASSERT_TRUE(waitFor(allShown));
+    for (Thumb* o : visible())
+        EXPECT_EQ(std::max(o->image().width(), o->image().height()), 288);
+
+    // Scrolled back over rows just seen, the pictures come at once or from the readers.
+    for (int step = 0; step < 30; ++step) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + (step < 15 ? 37 : -23));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitFor(allShown));
+}
+
 TEST_F(Grid, RemovingWhileLoadsRun)
 {
     GXObjectList objects;
@@ -458,6 +505,38 @@ TEST_F(Grid, ClicksThroughTheEventPathInAnActiveAndAnInactiveWindow)
         QTest::mouseClick(surface, Qt::LeftButton, step.modifiers, at(step.index));
         EXPECT_EQ(lm->selectedIndexes(), step.expected) << step.what;
     }
+}
+
+TEST_F(Grid, ScrollersAndContextMenusInTheLibrarysDarkLook)
+{
+    struct MenuDelegate : IGXCollectionViewDelegate {
+        QMenu menu;
+        QMenu* sub = menu.addMenu(QStringLiteral("Sort by"));
+        bool collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&, QMenu** out) override
+        {
+            *out = &menu;
+            return true;
+        }
+    } delegate;
+    delegate.menu.addAction(QStringLiteral("Open"));
+    delegate.sub->addAction(QStringLiteral("Name"));
+    view->setDelegate(&delegate);
+    for (int i = 0; i < 40; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    EXPECT_TRUE(qobject_cast<GXHUDScroller*>(view->verticalScrollBar()));
+    EXPECT_TRUE(qobject_cast<GXHUDScroller*>(view->horizontalScrollBar()));
+
+    const QPoint at = view->viewportPointFromDocument(view->layoutManager()->frameOfIndex(0).center()).toPoint();
+    QTest::mousePress(view->selectionLayer(), Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitFor([&] { return delegate.menu.isVisible(); }, 3000));
+    const QColor dark = GXMenuAppearance::palette().color(QPalette::Window);
+    EXPECT_EQ(delegate.menu.palette().color(QPalette::Window), dark);
+    EXPECT_EQ(delegate.sub->palette().color(QPalette::Window), dark) << "submenus are windows of their own";
+    EXPECT_LT(dark.lightness(), 80);
+    EXPECT_GT(delegate.menu.palette().color(QPalette::WindowText).lightness(), 160);
+    delegate.menu.hide();
+    view->setDelegate(nullptr);
 }
 
 TEST_F(Grid, KeyboardMoves)
