@@ -50,14 +50,7 @@ bool XmlElement::hasAttribute(const QString& name) const
 
 XmlElement XmlElement::child(const QString& name) const
 {
-    if (!m_node)
-        return {};
-    const QByteArray wanted = name.toUtf8();
-    for (pugi::xml_node n = nodeOf(m_node).first_child(); n; n = n.next_sibling()) {
-        if (matches(n, wanted))
-            return XmlElement(n.internal_object());
-    }
-    return {};
+    return m_node ? firstFrom(nodeOf(m_node).first_child(), name) : XmlElement();
 }
 
 QList<XmlElement> XmlElement::children(const QString& name) const
@@ -75,10 +68,13 @@ QList<XmlElement> XmlElement::children(const QString& name) const
 
 XmlElement XmlElement::nextSibling(const QString& name) const
 {
-    if (!m_node)
-        return {};
+    return m_node ? firstFrom(nodeOf(m_node).next_sibling(), name) : XmlElement();
+}
+
+XmlElement XmlElement::firstFrom(const pugi::xml_node& start, const QString& name)
+{
     const QByteArray wanted = name.toUtf8();
-    for (pugi::xml_node n = nodeOf(m_node).next_sibling(); n; n = n.next_sibling()) {
+    for (pugi::xml_node n = start; n; n = n.next_sibling()) {
         if (matches(n, wanted))
             return XmlElement(n.internal_object());
     }

@@ -14,6 +14,7 @@
 namespace pugi {
 struct xml_node_struct;
 class xml_document;
+class xml_node;
 } // namespace pugi
 
 namespace platform {
@@ -47,6 +48,8 @@ private:
         : m_node(node)
     {
     }
+    // The first element from `start` on among its siblings (with that name).
+    static XmlElement firstFrom(const pugi::xml_node& start, const QString& name);
     pugi::xml_node_struct* m_node = nullptr;
 };
 

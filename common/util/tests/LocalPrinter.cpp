@@ -27,6 +27,13 @@ bool waitFor(const std::function<bool()>& ready, int ms = 10000)
     return true;
 }
 
+// Waits until the process answers `probe`; false when it ended or never answered.
+bool answers(QProcess* process, const std::function<bool()>& probe)
+{
+    const bool settled = waitFor([&] { return process->state() == QProcess::NotRunning || probe(); });
+    return settled && process->state() == QProcess::Running;
+}
+
 quint16 freeLoopbackPort()
 {
     QTcpServer probe;
@@ -146,14 +153,11 @@ bool LocalPrinter::startPrinter()
                                    QStringLiteral("printer.log"));
         if (!printer)
             return fail(QStringLiteral("ippeveprinter does not start"));
-        const bool up = waitFor([&] {
-            if (printer->state() == QProcess::NotRunning)
-                return true;
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            return socket.waitForConnected(200);
-        });
-        if (up && printer->state() == QProcess::Running)
+        if (answers(printer, [&] {
+                QTcpSocket socket;
+                socket.connectToHost(QHostAddress::LocalHost, m_port);
+                return socket.waitForConnected(200);
+            }))
             return true;
     }
     return fail(QStringLiteral("ippeveprinter does not answer"));
@@ -191,14 +195,12 @@ bool LocalPrinter::startScheduler(const std::vector<Queue>& queues)
                                  QStringLiteral("cupsd.log"));
     if (!scheduler)
         return fail(QStringLiteral("cupsd does not start"));
-    const bool up = waitFor([&] {
-        if (scheduler->state() == QProcess::NotRunning)
-            return true;
+    const bool up = answers(scheduler, [&] {
         QLocalSocket socket;
         socket.connectToServer(cups + "/cups.sock");
         return socket.waitForConnected(200);
     });
-    if (!up || scheduler->state() != QProcess::Running)
+    if (!up)
         return fail(QStringLiteral("cupsd does not answer"));
     return true;
 }

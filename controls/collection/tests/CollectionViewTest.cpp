@@ -125,6 +125,11 @@ protected:
         e.clickCount = count;
         return e;
     }
+    // The centre of a cell on the grid's viewport, where the window system's clicks land.
+    QPoint cellCenter(qint32 index) const
+    {
+        return view->viewportPointFromDocument(view->layoutManager()->frameOfIndex(index).center()).toPoint();
+    }
     void press(qint32 index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         GXMouseEvent e = click(index, modifiers);
@@ -475,7 +480,6 @@ TEST_F(Grid, ClicksThroughTheEventPathInAnActiveAndAnInactiveWindow)
     view->arrangeObjects();
     auto* lm = view->layoutManager();
     QWidget* surface = view->selectionLayer();
-    auto at = [&](qint32 index) { return view->viewportPointFromDocument(lm->frameOfIndex(index).center()).toPoint(); };
     QWidget other;
     QLineEdit field(&other);  // another window with a text field being edited
     other.show();
@@ -502,7 +506,7 @@ TEST_F(Grid, ClicksThroughTheEventPathInAnActiveAndAnInactiveWindow)
             ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << step.what;
             ASSERT_FALSE(view->hasFocus()) << step.what;
         }
-        QTest::mouseClick(surface, Qt::LeftButton, step.modifiers, at(step.index));
+        QTest::mouseClick(surface, Qt::LeftButton, step.modifiers, cellCenter(step.index));
         EXPECT_EQ(lm->selectedIndexes(), step.expected) << step.what;
     }
 }
@@ -527,8 +531,7 @@ TEST_F(Grid, ScrollersAndContextMenusInTheLibrarysDarkLook)
     EXPECT_TRUE(qobject_cast<GXHUDScroller*>(view->verticalScrollBar()));
     EXPECT_TRUE(qobject_cast<GXHUDScroller*>(view->horizontalScrollBar()));
 
-    const QPoint at = view->viewportPointFromDocument(view->layoutManager()->frameOfIndex(0).center()).toPoint();
-    QTest::mousePress(view->selectionLayer(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mousePress(view->selectionLayer(), Qt::RightButton, Qt::NoModifier, cellCenter(0));
     ASSERT_TRUE(waitFor([&] { return delegate.menu.isVisible(); }, 3000));
     const QColor dark = GXMenuAppearance::palette().color(QPalette::Window);
     EXPECT_EQ(delegate.menu.palette().color(QPalette::Window), dark);
@@ -701,9 +704,7 @@ TEST_F(Grid, DraggingOutRemovesOnlyOnAMoveAcceptedOutsideTheWindow)
     for (int i = 0; i < 8; ++i)
         add("a.jpg");
     view->arrangeObjects();
-    auto* lm = view->layoutManager();
     QWidget* surface = view->selectionLayer();
-    auto at = [&](qint32 index) { return view->viewportPointFromDocument(lm->frameOfIndex(index).center()).toPoint(); };
     const QPoint inside = view->mapToGlobal(QPoint(20, 20));
     const QPoint outside = view->window()->frameGeometry().bottomRight() + QPoint(200, 200);
     const struct {
@@ -725,9 +726,9 @@ TEST_F(Grid, DraggingOutRemovesOnlyOnAMoveAcceptedOutsideTheWindow)
             return c.accepted;
         });
         // Pressed, then moved with the button held, on the grid as the window system sends it.
-        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, at(2));
-        QTest::mouseMove(surface, at(2) + QPoint(12, 12));
-        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at(2) + QPoint(12, 12));
+        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, cellCenter(2));
+        QTest::mouseMove(surface, cellCenter(2) + QPoint(12, 12));
+        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cellCenter(2) + QPoint(12, 12));
         EXPECT_TRUE(dragged) << c.what;
         EXPECT_EQ(view->count(), c.countAfter) << c.what;
     }
