@@ -6,17 +6,19 @@
 
 namespace {
 
-// Qt options that take the next argument as their value.
-const QStringList kQtOptionsWithValue { QStringLiteral("-platform"),   QStringLiteral("-platformpluginpath"),
-                                        QStringLiteral("-platformtheme"), QStringLiteral("-plugin"),
-                                        QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
-                                        QStringLiteral("-qwindowtitle"), QStringLiteral("-style"),
-                                        QStringLiteral("-stylesheet"), QStringLiteral("-session"),
-                                        QStringLiteral("-display"),    QStringLiteral("-geometry"),
-                                        QStringLiteral("-title"),      QStringLiteral("-name") };
-// Qt options written with "=", which must not be taken for launch options.
-const QStringList kQtOptionsWithEquals { QStringLiteral("style"), QStringLiteral("stylesheet"),
-                                         QStringLiteral("qmljsdebugger"), QStringLiteral("platform") };
+// Qt's own options (QGuiApplication, QApplication, the X11 platform), which Qt takes with one
+// dash or two. These take a value, in the next argument or after "=".
+const QStringList kQtOptionsWithValue { QStringLiteral("platform"),   QStringLiteral("platformpluginpath"),
+                                        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+                                        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+                                        QStringLiteral("qwindowtitle"), QStringLiteral("style"),
+                                        QStringLiteral("stylesheet"), QStringLiteral("session"),
+                                        QStringLiteral("display"),    QStringLiteral("geometry"),
+                                        QStringLiteral("title"),      QStringLiteral("name") };
+// These take a value only after "=".
+const QStringList kQtOptionsWithEquals { QStringLiteral("qmljsdebugger") };
+const QStringList kQtSwitches { QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("testability") };
 
 QString absoluteIn(const QString& folder, const QString& path)
 {
@@ -29,39 +31,53 @@ LaunchRequest LaunchArguments::fromArguments(const QStringList& arguments, const
 {
     LaunchRequest request;
     QStringList items;
+    bool onlyFiles = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (kQtOptionsWithValue.contains(argument)) {
-            ++i;
+        if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            if (!argument.isEmpty())
+                request.files.append(absoluteIn(currentFolder, argument));
             continue;
         }
-        const qsizetype eq = argument.indexOf(QLatin1Char('='));
-        if (argument.startsWith(QLatin1Char('-')) && eq > 1) {
-            const QString identifier = argument.mid(1, eq - 1);
-            if (kQtOptionsWithEquals.contains(identifier))
-                continue;
-            QString value = argument.mid(eq + 1);
-            // Already quoted (perhaps a whole option string in one argument): kept as written and
-            // checked with the rest below.
-            if (value.startsWith(QLatin1Char('"'))) {
-                items.append(argument);
-                continue;
-            }
-            if (value.contains(QLatin1Char('"'))) {
-                request.error = QStringLiteral("the value of option -%1 holds a double quote, which launch options "
-                                               "cannot carry")
-                                    .arg(identifier);
-                return request;
-            }
-            if (identifier == QLatin1String("d") && !value.isEmpty())
-                value = absoluteIn(currentFolder, value);
-            items.append(QStringLiteral("-%1=\"%2\"").arg(identifier, value));
+        // Everything after "--" is a file, also a name that begins with "-".
+        if (argument == QLatin1String("--")) {
+            onlyFiles = true;
             continue;
         }
-        if (argument.startsWith(QLatin1Char('-')))
-            continue; // Qt's own switches (-reverse, ...)
-        if (!argument.isEmpty())
-            request.files.append(absoluteIn(currentFolder, argument));
+        const bool doubleDash = argument.startsWith(QLatin1String("--"));
+        const QString body = argument.mid(doubleDash ? 2 : 1);
+        const qsizetype eq = body.indexOf(QLatin1Char('='));
+        const QString identifier = eq < 0 ? body : body.left(eq);
+        if (kQtOptionsWithValue.contains(identifier)) {
+            if (eq < 0)
+                ++i;
+            continue;
+        }
+        if ((eq < 0 && kQtSwitches.contains(identifier)) || (eq >= 0 && kQtOptionsWithEquals.contains(identifier)))
+            continue;
+        // A launch option: one dash, an identifier and "=".
+        if (doubleDash || eq < 1) {
+            request.error = QStringLiteral("unknown option %1 (put \"--\" before a file whose name begins with "
+                                           "\"-\")")
+                                .arg(argument);
+            return request;
+        }
+        QString value = body.mid(eq + 1);
+        // Already quoted (perhaps a whole option string in one argument): kept as written and
+        // checked with the rest below.
+        if (value.startsWith(QLatin1Char('"'))) {
+            items.append(argument);
+            continue;
+        }
+        if (value.contains(QLatin1Char('"'))) {
+            request.error = QStringLiteral("the value of option -%1 holds a double quote, which launch options "
+                                           "cannot carry")
+                                .arg(identifier);
+            return request;
+        }
+        if (identifier == QLatin1String("d") && !value.isEmpty())
+            value = absoluteIn(currentFolder, value);
+        items.append(QStringLiteral("-%1=\"%2\"").arg(identifier, value));
     }
     if (items.isEmpty())
         return request;

@@ -1,7 +1,8 @@
 // The launch request of a command line: the launch options (-f=..., -d=..., -p=..., -s=...,
 // written plainly or already quoted) as one launch-option string, and the files to open.
 // Option paths and files are made absolute, since the running instance that serves them has
-// another current folder. Qt's own options are left to Qt.
+// another current folder. Qt's own options (one dash or two) are left to Qt; after "--" every
+// argument is a file. Any other argument that begins with "-" is refused.
 #pragma once
 
 #include <QString>

@@ -163,6 +163,14 @@ function(lumeno_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
     PROPERTIES ${props})
+  # The whole program once more in one process, as it runs by hand: what one test leaves
+  # behind (a timer, a global, a thread) and another trips over shows up only there.
+  add_test(NAME ${name}.AllInOneProcess COMMAND ${name})
+  set(whole_props TIMEOUT 900)
+  if(T_SERIAL)
+    list(APPEND whole_props RUN_SERIAL TRUE)
+  endif()
+  set_tests_properties(${name}.AllInOneProcess PROPERTIES ${whole_props})
 endfunction()
 
 # A fuzz entry point (LLVMFuzzerTestOneInput) is always built into a regression runner

@@ -15,8 +15,13 @@ TEST(LaunchArguments, OptionsAreQuotedAndPathsMadeAbsolute)
         { { "-f=QDK_CreateListBG", "-d=lists/a b.txt" }, "-f=\"QDK_CreateListBG\" -d=\"/work/lists/a b.txt\"", {} },
         { { "-f=\"ZUL_OCR:page\" -d=\"rel.txt\"" }, "-f=\"ZUL_OCR:page\" -d=\"/work/rel.txt\"", {} },
         { { "-p=Office Printer", "photo.jpg", "/abs/b.png" }, "-p=\"Office Printer\"", { "/work/photo.jpg", "/abs/b.png" } },
-        // Qt's own options stay with Qt.
+        // Qt's own options stay with Qt, written with one dash or two.
         { { "-platform", "offscreen", "-style=fusion", "-reverse", "-f=APP_TREE_PHOTOPRINT" }, "-f=\"APP_TREE_PHOTOPRINT\"", {} },
+        { { "--style=x", "--platform", "offscreen", "--reverse", "-qmljsdebugger=port:1", "a.jpg" }, QString(), { "/work/a.jpg" } },
+        // After "--" every argument is a file.
+        { { "-f=A", "--", "-x.jpg", "-f=B", "--", "--style=x" }, "-f=\"A\"",
+          { "/work/-x.jpg", "/work/-f=B", "/work/--", "/work/--style=x" } },
+        { { "-" }, QString(), { "/work/-" } },
         { { "-f=" }, "-f=\"\"", {} },
     };
     for (const Case& c : cases) {
@@ -33,6 +38,17 @@ TEST(LaunchArguments, MalformedOptionsAreRefusedWithAReason)
                                           QStringList { "-f=\"A\"  -d=\"B\"" } }) {
         const LaunchRequest request = LaunchArguments::fromArguments(arguments, "/work");
         EXPECT_FALSE(request.error.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(request.options.isEmpty());
+    }
+}
+
+TEST(LaunchArguments, UnknownOptionsAreRefusedRatherThanDropped)
+{
+    for (const QStringList& arguments : { QStringList { "-x.jpg" }, QStringList { "photo.jpg", "--f=A" },
+                                          QStringList { "--unknown" }, QStringList { "-=x" } }) {
+        const LaunchRequest request = LaunchArguments::fromArguments(arguments, "/work");
+        EXPECT_TRUE(request.error.contains(arguments.last())) << request.error.toStdString();
+        EXPECT_TRUE(request.error.contains("\"--\"")) << "says how to name such a file";
         EXPECT_TRUE(request.options.isEmpty());
     }
 }

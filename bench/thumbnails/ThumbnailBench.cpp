@@ -3,8 +3,12 @@
 //     our pipeline (reduced decode, orientation, JPEG entry in the thumbnail cache) on the
 //     grid's load queue with one worker per core, against vipsthumbnail at the same size,
 //     one process per core. Prints both times and the ratio (target: ours <= 1.5 x).
-//  2. A grid of 10,000 items whose thumbnails are cached: the time to scroll one step and
-//     paint the viewport on the offscreen platform, median and worst (targets: 8 and 16 ms).
+//  2. A grid of 10,000 items whose thumbnails are cached, scrolled in a 60 Hz loop on the
+//     offscreen platform: each frame's main-thread time (the scroll step, the pictures read
+//     back in the background that arrived since the last frame, the repaint), median and
+//     worst (targets: 8 and 16 ms), and how long cells coming into view show their
+//     placeholder; beside it the same run with cells that read their pictures back on the
+//     main thread, as the grid did before.
 //
 //   lumeno-thumbnail-bench [--files N] [--steps N]
 #include "controls/collection/GXCollectionView.h"
@@ -118,10 +122,145 @@ double vipsPipeline(const QString& vips, const QStringList& files, int workers, 
     return seconds;
 }
 
+// The reference: a cell that reads its picture back from the cache on the main thread when
+// it is placed, and lets the paint scale it.
+class MainThreadReadBackItem : public GXThumbnailCollectionViewItem {
+public:
+    using GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem;
+    std::unique_ptr<GXCollectionViewItem> copy() const override
+    {
+        return std::make_unique<MainThreadReadBackItem>(viewSize());
+    }
+    void collectionViewItemDidAddSubview(GXCollectionView* view) override
+    {
+        auto* object = dynamic_cast<GXThumbnailCollectionViewItemObject*>(representedObject().get());
+        if (!object || object->cacheId() == -1 || !object->image().isNull() || !view->cacheManager())
+            return;
+        object->setImageOnMainThread(view->cacheManager()->imageByCacheId(object->cacheId()),
+                                     GXThumbnailCollectionViewItemObject::ScalingToFit);
+    }
+};
+
+// Counts the repaints of the grid's viewport, to show that the frames did paint.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int* count)
+        : m_count(count)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int* m_count;
+};
+
 double percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+
+// A grid of 10,000 items with cached thumbnails, scrolled and jumped in a 60 Hz loop; prints
+// its figures and answers the worst frame.
+double scrollRun(const char* label, const QStringList& small, int steps, int workers, bool reference)
+{
+    GXCollectionView grid;
+    if (reference)
+        grid.setItemPrototype(std::make_unique<MainThreadReadBackItem>(QSizeF(150, 136)));
+    else
+        grid.setItemPrototype(std::make_unique<GXThumbnailCollectionViewItem>(QSizeF(150, 136)));
+    grid.setOperationCount(workers);
+    grid.resize(1200, 800);
+    grid.show();
+    GXObjectList objects;
+    for (int i = 0; i < 10000; ++i)
+        objects.push_back(std::make_shared<GXThumbnailCollectionViewItemObject>(small[i % small.size()]));
+    grid.addObjects(objects);
+    QElapsedTimer loading;
+    loading.start();
+    grid.arrangeObjects();
+    auto done = [&] {
+        for (const auto& o : objects) {
+            if (!o->completed())
+                return false;
+        }
+        return true;
+    };
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    QCoreApplication::processEvents();
+    GXThumbnailCacheManager* cache = grid.cacheManager();
+    std::printf("grid of 10,000 items, %s: loaded in %.1f s, %d entries, %d in memory\n", label,
+                loading.elapsed() / 1000.0, cache->count(),
+                cache->overflowIndex() == -1 ? cache->count() : cache->overflowIndex());
+
+    QScrollBar* bar = grid.verticalScrollBar();
+    auto pendingCells = [&] {
+        int pending = 0;
+        for (const auto& o : objects) {
+            auto* thumb = static_cast<GXThumbnailCollectionViewItemObject*>(o.get());
+            if (thumb->isImagePending() && grid.isVisibleObject(thumb))
+                ++pending;
+        }
+        return pending;
+    };
+    // One frame: the scroll step, what reached the main thread since the last frame and the
+    // repaint, all on the clock; then the rest of the 16.7 ms of a 60 Hz frame.
+    int paints = 0;
+    PaintCounter counter(&paints);
+    grid.viewport()->installEventFilter(&counter);
+    auto frame = [&](int value) {
+        QElapsedTimer timer;
+        timer.start();
+        if (value >= 0)
+            bar->setValue(value);
+        // The event loop's turn: answers from the readers, then the repaint of what changed.
+        QCoreApplication::processEvents();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (ms < 16.7)
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64((16.7 - ms) * 1000)));
+        return ms;
+    };
+    const int step = 60;  // one wheel notch: three lines of 20
+    std::vector<double> times;
+    int direction = 1;
+    int framesWithPlaceholders = 0;
+    for (int i = 0; i < steps; ++i) {
+        if (bar->value() + step * direction > bar->maximum() || bar->value() + step * direction < 0)
+            direction = -direction;
+        times.push_back(frame(bar->value() + step * direction));
+        framesWithPlaceholders += pendingCells() > 0 ? 1 : 0;
+    }
+    // Far jumps: rows whose pictures are not decoded yet; frames run on until every cell on
+    // screen shows its picture.
+    std::vector<double> jumps;
+    std::vector<double> fills;
+    for (int i = 0; i < 40; ++i) {
+        QElapsedTimer fill;
+        fill.start();
+        jumps.push_back(frame(int((i * 7919LL) % std::max(1, bar->maximum()))));
+        while (pendingCells() > 0 && fill.elapsed() < 5000)
+            jumps.push_back(frame(-1));
+        fills.push_back(fill.nsecsElapsed() / 1e6);
+    }
+    std::printf("  scroll step of %d px, %d frames: median %.2f ms, worst %.2f ms (targets 8 and 16); "
+                "%d frames showed placeholders\n",
+                step, steps, percentile(times, 0.5), *std::max_element(times.begin(), times.end()),
+                framesWithPlaceholders);
+    std::printf("  jump to an unseen place, 40 jumps: frames median %.2f ms, worst %.2f ms; screen filled "
+                "after median %.0f ms, worst %.0f ms; %d repaints in %zu frames\n",
+                percentile(jumps, 0.5), *std::max_element(jumps.begin(), jumps.end()), percentile(fills, 0.5),
+                *std::max_element(fills.begin(), fills.end()), paints, times.size() + jumps.size());
+    std::fflush(stdout);
+    return std::max(*std::max_element(times.begin(), times.end()), *std::max_element(jumps.begin(), jumps.end()));
 }
 
 } // namespace
@@ -168,63 +307,10 @@ int main(int argc, char** argv)
     if (small.isEmpty())
         return 1;
     GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(64) << 20);
-    {
-        GXCollectionView grid;
-        grid.setItemPrototype(std::make_unique<GXThumbnailCollectionViewItem>(QSizeF(150, 136)));
-        grid.setOperationCount(workers);
-        grid.resize(1200, 800);
-        grid.show();
-        GXObjectList objects;
-        for (int i = 0; i < 10000; ++i)
-            objects.push_back(std::make_shared<GXThumbnailCollectionViewItemObject>(small[i % small.size()]));
-        grid.addObjects(objects);
-        QElapsedTimer loading;
-        loading.start();
-        grid.arrangeObjects();
-        auto done = [&] {
-            for (const auto& o : objects) {
-                if (!o->completed())
-                    return false;
-            }
-            return true;
-        };
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        QCoreApplication::processEvents();
-        GXThumbnailCacheManager* cache = grid.cacheManager();
-        std::printf("grid of 10,000 items: loaded in %.1f s, %d entries, %d in memory\n", loading.elapsed() / 1000.0,
-                    cache->count(), cache->overflowIndex() == -1 ? cache->count() : cache->overflowIndex());
-
-        QImage target(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        QScrollBar* bar = grid.verticalScrollBar();
-        const int step = 60;  // one wheel notch: three lines of 20
-        std::vector<double> times;
-        int direction = 1;
-        for (int i = 0; i < steps; ++i) {
-            if (bar->value() + step * direction > bar->maximum() || bar->value() + step * direction < 0)
-                direction = -direction;
-            QElapsedTimer timer;
-            timer.start();
-            bar->setValue(bar->value() + step * direction);
-            grid.viewport()->render(&target);
-            times.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        // Far jumps: rows whose pictures are not decoded yet.
-        std::vector<double> jumps;
-        for (int i = 0; i < 40; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            bar->setValue(int((i * 7919LL) % std::max(1, bar->maximum())));
-            grid.viewport()->render(&target);
-            jumps.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        std::printf("  scroll step of %d px, %d steps: median %.2f ms, worst %.2f ms (targets 8 and 16)\n", step,
-                    steps, percentile(times, 0.5), *std::max_element(times.begin(), times.end()));
-        std::printf("  jump to an unseen place, 40 jumps: median %.2f ms, worst %.2f ms\n", percentile(jumps, 0.5),
-                    *std::max_element(jumps.begin(), jumps.end()));
-    }
+    const double reference = scrollRun("main-thread read-back (before)", small, steps, workers, true);
+    const double oursWorst = scrollRun("read-back on the cache's readers", small, steps, workers, false);
+    std::printf("  worst frame: ours %.2f ms, main-thread read-back %.2f ms: target 16 ms %s\n", oursWorst, reference,
+                oursWorst <= 16.0 ? "met" : "NOT met");
     GXThumbnailCacheManager::uninitialize();
     return 0;
 }

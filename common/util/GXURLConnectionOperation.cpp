@@ -5,7 +5,7 @@
 void IGXURLConnectionOperationDelegate::operationDidStartDownload(GXURLConnectionOperation*) { }
 void IGXURLConnectionOperationDelegate::operationDidReceiveDataWithPercentage(GXURLConnectionOperation*, double) { }
 void IGXURLConnectionOperationDelegate::operationDidFinishDownload(GXURLConnectionOperation*) { }
-void IGXURLConnectionOperationDelegate::operationDidFailWithError(GXURLConnectionOperation*, const URLError&) { }
+void IGXURLConnectionOperationDelegate::operationDidFailWithError(GXURLConnectionOperation*, const platform::URLError&) { }
 void IGXURLConnectionOperationDelegate::operationCompleted(GXURLConnectionOperation*) { }
 
 namespace {
@@ -13,14 +13,14 @@ constexpr double kRunLoopSlice = 0.5;
 }
 
 std::shared_ptr<GXURLConnectionOperation> GXURLConnectionOperation::operationWithRequest(
-    const URLRequest& request, IGXURLConnectionOperationDelegate* delegate)
+    const platform::URLRequest& request, IGXURLConnectionOperationDelegate* delegate)
 {
     return std::make_shared<GXURLConnectionOperation>(request, delegate);
 }
 
 GXURLConnectionOperation::GXURLConnectionOperation() = default;
 
-GXURLConnectionOperation::GXURLConnectionOperation(const URLRequest& request, IGXURLConnectionOperationDelegate* delegate)
+GXURLConnectionOperation::GXURLConnectionOperation(const platform::URLRequest& request, IGXURLConnectionOperationDelegate* delegate)
     : m_request(request)
     , m_delegate(delegate)
 {
@@ -37,25 +37,25 @@ GXURLConnectionOperation::~GXURLConnectionOperation()
     }
 }
 
-URLRequest GXURLConnectionOperation::request() const
+platform::URLRequest GXURLConnectionOperation::request() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_request;
 }
 
-void GXURLConnectionOperation::setRequest(const URLRequest& request)
+void GXURLConnectionOperation::setRequest(const platform::URLRequest& request)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_request = request;
 }
 
-URLResponse GXURLConnectionOperation::response() const
+platform::URLResponse GXURLConnectionOperation::response() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_response;
 }
 
-void GXURLConnectionOperation::setResponse(const URLResponse& response)
+void GXURLConnectionOperation::setResponse(const platform::URLResponse& response)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_response = response;
@@ -86,10 +86,10 @@ void GXURLConnectionOperation::start()
 void GXURLConnectionOperation::main()
 {
     if (!isCancelled() && preprocess()) {
-        URLConnection* connection = nullptr;
+        platform::URLConnection* connection = nullptr;
         {
             std::lock_guard<std::mutex> guard(m_lock);
-            m_connection = std::make_unique<URLConnection>(m_request, this);
+            m_connection = std::make_unique<platform::URLConnection>(m_request, this);
             connection = m_connection.get();
         }
         while (isExecuting() && !isCancelled() && connection->runFor(kRunLoopSlice)) {
@@ -195,14 +195,14 @@ void GXURLConnectionOperation::setFinished(bool finished)
     notify(QStringLiteral("isFinished"), finished);
 }
 
-void GXURLConnectionOperation::connectionDidReceiveResponse(URLConnection*, const URLResponse& response)
+void GXURLConnectionOperation::connectionDidReceiveResponse(platform::URLConnection*, const platform::URLResponse& response)
 {
     setResponse(response);
     if (IGXURLConnectionOperationDelegate* d = delegate())
         d->operationDidStartDownload(this);
 }
 
-void GXURLConnectionOperation::connectionDidReceiveData(URLConnection*, const QByteArray& data)
+void GXURLConnectionOperation::connectionDidReceiveData(platform::URLConnection*, const QByteArray& data)
 {
     qint64 received = 0;
     qint64 expected = -1;
@@ -217,7 +217,7 @@ void GXURLConnectionOperation::connectionDidReceiveData(URLConnection*, const QB
         d->operationDidReceiveDataWithPercentage(this, fraction);
 }
 
-void GXURLConnectionOperation::connectionDidFailWithError(URLConnection*, const URLError& error)
+void GXURLConnectionOperation::connectionDidFailWithError(platform::URLConnection*, const platform::URLError& error)
 {
     {
         // What arrived of a failed answer is not to be used: the bytes become zeros, the length stays.
@@ -229,7 +229,7 @@ void GXURLConnectionOperation::connectionDidFailWithError(URLConnection*, const 
         d->operationDidFailWithError(this, error);
 }
 
-void GXURLConnectionOperation::connectionDidFinishLoading(URLConnection*)
+void GXURLConnectionOperation::connectionDidFinishLoading(platform::URLConnection*)
 {
     if (IGXURLConnectionOperationDelegate* d = delegate())
         d->operationDidFinishDownload(this);

@@ -7,7 +7,7 @@
 // a failure, a cancel or a skipped download. cancel() may come from any thread.
 #pragma once
 
-#include "common/util/URLConnection.h"
+#include "platform/net/URLConnection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,28 +31,28 @@ public:
     // After each piece: bytes so far / announced length (1.0 at the end; negative when unknown).
     virtual void operationDidReceiveDataWithPercentage(GXURLConnectionOperation* operation, double fraction);
     virtual void operationDidFinishDownload(GXURLConnectionOperation* operation);
-    virtual void operationDidFailWithError(GXURLConnectionOperation* operation, const URLError& error);
+    virtual void operationDidFailWithError(GXURLConnectionOperation* operation, const platform::URLError& error);
     virtual void operationCompleted(GXURLConnectionOperation* operation);
 };
 
-class GXURLConnectionOperation : public IURLConnectionDelegate,
+class GXURLConnectionOperation : public platform::IURLConnectionDelegate,
                                  public std::enable_shared_from_this<GXURLConnectionOperation> {
 public:
     // Observers of "isExecuting", "isFinished" and "isCancelled", told on the changing thread.
     using StateObserver = std::function<void(GXURLConnectionOperation* operation, const QString& key, bool value)>;
 
-    static std::shared_ptr<GXURLConnectionOperation> operationWithRequest(const URLRequest& request,
+    static std::shared_ptr<GXURLConnectionOperation> operationWithRequest(const platform::URLRequest& request,
                                                                           IGXURLConnectionOperationDelegate* delegate);
     GXURLConnectionOperation();
-    GXURLConnectionOperation(const URLRequest& request, IGXURLConnectionOperationDelegate* delegate);
+    GXURLConnectionOperation(const platform::URLRequest& request, IGXURLConnectionOperationDelegate* delegate);
     ~GXURLConnectionOperation() override;
     GXURLConnectionOperation(const GXURLConnectionOperation&) = delete;
     GXURLConnectionOperation& operator=(const GXURLConnectionOperation&) = delete;
 
-    URLRequest request() const;
-    void setRequest(const URLRequest& request);
-    URLResponse response() const;
-    void setResponse(const URLResponse& response);
+    platform::URLRequest request() const;
+    void setRequest(const platform::URLRequest& request);
+    platform::URLResponse response() const;
+    void setResponse(const platform::URLResponse& response);
     QByteArray data() const;
     void setData(const QByteArray& data);
     // Not held: clear it before the delegate goes away.
@@ -85,10 +85,10 @@ public:
     void removeObserver(int id);
 
 protected:
-    void connectionDidReceiveResponse(URLConnection* connection, const URLResponse& response) override;
-    void connectionDidReceiveData(URLConnection* connection, const QByteArray& data) override;
-    void connectionDidFailWithError(URLConnection* connection, const URLError& error) override;
-    void connectionDidFinishLoading(URLConnection* connection) override;
+    void connectionDidReceiveResponse(platform::URLConnection* connection, const platform::URLResponse& response) override;
+    void connectionDidReceiveData(platform::URLConnection* connection, const QByteArray& data) override;
+    void connectionDidFailWithError(platform::URLConnection* connection, const platform::URLError& error) override;
+    void connectionDidFinishLoading(platform::URLConnection* connection) override;
 
     void setExecuting(bool executing);
     void setFinished(bool finished);
@@ -97,10 +97,10 @@ private:
     void notify(const QString& key, bool value);
 
     mutable std::mutex m_lock; // request, response, data, connection
-    URLRequest m_request;
-    URLResponse m_response;
+    platform::URLRequest m_request;
+    platform::URLResponse m_response;
     QByteArray m_data;
-    std::unique_ptr<URLConnection> m_connection;
+    std::unique_ptr<platform::URLConnection> m_connection;
     std::atomic<IGXURLConnectionOperationDelegate*> m_delegate { nullptr };
     std::atomic<int> m_status { 0 };
     std::atomic<bool> m_executing { false };

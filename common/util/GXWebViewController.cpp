@@ -1,7 +1,7 @@
 #include "common/util/GXWebViewController.h"
 
 #include "common/util/GXWebScriptBridge.h"
-#include "common/util/URLConnection.h"
+#include "platform/net/URLConnection.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -95,19 +95,19 @@ GXWebViewController::~GXWebViewController()
     m_webView->page()->setWebChannel(nullptr);
 }
 
-bool GXWebViewController::checkRequest(const URLRequest& request)
+bool GXWebViewController::checkRequest(const platform::URLRequest& request)
 {
-    URLRequest probe(request.url, request.timeoutInterval);
-    probe.cachePolicy = URLRequest::kReloadIgnoringLocalCacheData;
+    platform::URLRequest probe(request.url, request.timeoutInterval);
+    probe.cachePolicy = platform::URLRequest::kReloadIgnoringLocalCacheData;
     probe.headerFields = request.headerFields;
-    URLResponse response;
-    URLError error;
-    if (!URLConnection::sendSynchronousRequest(probe, &response, nullptr, &error))
+    platform::URLResponse response;
+    platform::URLError error;
+    if (!platform::URLConnection::sendSynchronousRequest(probe, &response, nullptr, &error))
         return false;
     return response.statusCode >= 100 && response.statusCode <= 399;
 }
 
-bool GXWebViewController::loadRequest(const URLRequest& request, bool withChecking)
+bool GXWebViewController::loadRequest(const platform::URLRequest& request, bool withChecking)
 {
     if (withChecking && !checkRequest(request)) {
         m_webView->hide();

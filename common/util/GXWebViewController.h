@@ -9,7 +9,7 @@
 // Qt WebEngine, which only the premium-material add-on needs.
 #pragma once
 
-#include "common/util/URLRequest.h"
+#include "platform/net/URLRequest.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -32,10 +32,10 @@ public:
 
     // Sends a copy of the request (reloading, past any cache) and waits for the answer: true
     // for an HTTP status of 100 to 399, false for any other status or an error.
-    virtual bool checkRequest(const URLRequest& request);
+    virtual bool checkRequest(const platform::URLRequest& request);
     // With checking on and a failed check the web view is hidden and the answer is false;
     // otherwise the web view is shown, loads the request and the answer is true.
-    bool loadRequest(const URLRequest& request, bool withChecking);
+    bool loadRequest(const platform::URLRequest& request, bool withChecking);
 
     bool acceptsFirstResponder() const { return true; }
     bool becomeFirstResponder() { return true; }

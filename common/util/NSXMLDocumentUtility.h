@@ -4,19 +4,17 @@
 // other malformed documents are refused. External entities are never loaded.
 #pragma once
 
+#include "platform/xml/XmlDocument.h"
+
 #include <QString>
 
 #include <memory>
-
-namespace pugi {
-class xml_document;
-}
 
 class NSXMLDocumentUtility {
 public:
     NSXMLDocumentUtility() = delete;
 
-    static std::unique_ptr<pugi::xml_document> xmlDocumentWithPath(const QString& path);
+    static std::unique_ptr<platform::XmlDocument> xmlDocumentWithPath(const QString& path);
     // The file a path argument names, as xmlDocumentWithPath() reads it.
     static QString filePathOf(const QString& path);
 };

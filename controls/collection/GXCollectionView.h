@@ -215,7 +215,8 @@ public:
     void mouseEntered() override;
     void mouseExited() override;
     QMenu* menuForEvent(const GXMouseEvent& event);
-    void selectWithEvent(const GXMouseEvent& event);
+    // False when a text field of the window being edited keeps the press.
+    bool selectWithEvent(const GXMouseEvent& event);
     void setMouseOverItemFromLocation(const QPointF& location);
     void setMouseOverObject(GXCollectionViewItemObject* object);
     void cursorResponderWillChange();
@@ -341,6 +342,7 @@ private:
     bool m_deallocating = false;
     bool m_promisedDragging = false;
     bool m_rightMouseDowning = false;
+    bool m_pressSelected = false;
     bool m_acceptsAutoScroll = true;
     bool m_paused = false;
     bool m_detached = false;

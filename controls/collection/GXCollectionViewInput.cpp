@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 // File URLs that are only written when a drop target asks for them.
@@ -93,17 +95,23 @@ void GXCollectionView::mouseDown(const GXMouseEvent& event)
     const bool accepts = !m_delegate || m_delegate->collectionViewWillAcceptsFirstResponder(this);
     if (accepts && !hasFocus())
         setFocus(Qt::MouseFocusReason);
+    // A press that the selection overlay passes on has selected already when the grid had no
+    // focus; selecting again would take a Ctrl-click straight back out.
+    if (std::exchange(m_pressSelected, false))
+        return;
     selectWithEvent(event);
 }
 
-void GXCollectionView::selectWithEvent(const GXMouseEvent& event)
+bool GXCollectionView::selectWithEvent(const GXMouseEvent& event)
 {
     m_clearSelectionByCommandKeyItemIndex = -1;
     m_mouseDownPt = event.location;
-    if (QApplication::focusWidget() && QApplication::focusWidget() != this
-        && QApplication::focusWidget()->inherits("QLineEdit")) {
+    // A text field of this window being edited (a rename) keeps the press. The focus widget
+    // of another, active window is no concern of this grid.
+    QWidget* editing = window() ? window()->focusWidget() : nullptr;
+    if (editing && editing != this && editing->inherits("QLineEdit")) {
         setDragMode(DragIdle);
-        return;
+        return false;
     }
     qint32 index = m_layoutManager.indexOfPoint(event.location);
     if (index != -1 && !objectOfSelectablePoint(event.location))
@@ -115,14 +123,14 @@ void GXCollectionView::selectWithEvent(const GXMouseEvent& event)
         if (m_layoutManager.acceptsMultipleSelection())
             setDragMode(DragRubberBand);
         m_layoutManager.clearSelection();
-        return;
+        return true;
     }
     setDragMode(DragMouseDownOnItem);
     const qint32 n = m_layoutManager.selectedItemCount();
     const bool wasSelected = m_layoutManager.selectedIndexes().count(index) > 0;
     if (command && context && !shift) {
         m_layoutManager.setFocusedIndex(index, n < 2);
-        return;
+        return true;
     }
     if (!(command && wasSelected))
         m_layoutManager.setFocusedIndex(index, n < 2);
@@ -131,18 +139,20 @@ void GXCollectionView::selectWithEvent(const GXMouseEvent& event)
         const qint32 first = std::min(base, index);
         const qint32 last = std::max(base, index);
         m_layoutManager.selectOfRange(GXRange {first, last - first + 1}, false, index);
-        return;
+        return true;
     }
     if (wasSelected) {
         if (command)
             m_clearSelectionByCommandKeyItemIndex = index;
-        return;
+        return true;
     }
     m_layoutManager.selectAtIndex(index, command, false, !command);
+    return true;
 }
 
 void GXCollectionView::mouseUp(const GXMouseEvent& event)
 {
+    m_pressSelected = false;
     m_layoutManager.popSelectedIndexes();
     if (event.clickCount == 2) {
         if (m_delegate) {
@@ -179,7 +189,7 @@ void GXCollectionView::rightMouseDown(const GXMouseEvent& event)
     }
     if (!(m_delegate && m_delegate->collectionViewWillRightMouseDown(this, event))) {
         if (QMenu* menu = menuForEvent(event))
-            menu->popup(event.globalLocation.toPoint());
+            popUpMenu(menu, event.globalLocation.toPoint());
     }
     m_rightMouseDowning = false;
 }
@@ -208,19 +218,20 @@ void GXCollectionView::contextMenuEvent(QContextMenuEvent* event)
     e.viewportLocation = viewportPointFromDocument(e.location);
     e.globalLocation = viewport()->mapToGlobal(e.viewportLocation);
     if (QMenu* menu = menuForEvent(e))
-        menu->popup(e.globalLocation.toPoint());
+        popUpMenu(menu, e.globalLocation.toPoint());
     event->accept();
 }
 
 std::optional<bool> GXCollectionView::selectionViewLayerWillMouseDrag(GXSelectionViewLayer* layer,
                                                                      const GXMouseEvent& event)
 {
+    m_pressSelected = false;
     m_layoutManager.pushSelectedIndexes();
     GXStackViewBase::selectionViewLayerWillMouseDrag(layer, event);
     if (!acceptsSelectionLayer() || !m_layoutManager.acceptsMultipleSelection())
         return false;
     if (!hasFocus())
-        selectWithEvent(event);
+        m_pressSelected = selectWithEvent(event);
     return !objectOfSelectablePoint(event.location);
 }
 
@@ -562,7 +573,7 @@ void GXCollectionView::startDrag(const GXMouseEvent& event)
     if (!(m_delegate && m_delegate->collectionViewWillDragImage(this)))
         virtualizingSubviews();
 
-    // Releasing outside the window removes the dragged objects.
+    // A move accepted outside the window removes the dragged objects.
     m_dragOffset = QPointF();
     const Qt::DropAction result = m_dragExecutor ? m_dragExecutor(drag)
                                                  : drag->exec(draggingSourceOperationMask(true), Qt::MoveAction);
@@ -576,11 +587,13 @@ void GXCollectionView::startDrag(const GXMouseEvent& event)
         virtualizingSubviews();
 }
 
-void GXCollectionView::draggedImageEndedAt(const QPoint& globalPosition, Qt::DropAction)
+void GXCollectionView::draggedImageEndedAt(const QPoint& globalPosition, Qt::DropAction operation)
 {
     if (!m_acceptsDropRemove || !window())
         return;
-    if (!window()->frameGeometry().contains(globalPosition))
+    // Only a move that a target outside the window accepted takes the items away; a copy, a
+    // refused drop or a release over nothing leaves them where they are.
+    if (operation == Qt::MoveAction && !window()->frameGeometry().contains(globalPosition))
         removeObjects(objectsOfSelection());
 }
 

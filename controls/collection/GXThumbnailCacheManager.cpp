@@ -5,9 +5,14 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
@@ -185,12 +190,18 @@ GXThumbnailCacheManager::GXThumbnailCacheManager(const QString& folder, qint64 m
     }
     platform::SecureFile::makeFolders(folder);
     m_cacheFilePath = folder + QLatin1Char('/') + QLatin1String(kCacheFileName);
+    // A few readers: enough to fill a row coming into view within a frame or two, few enough
+    // to leave the cores to the load queue.
+    m_readers = std::make_unique<QThreadPool>();
+    m_readers->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
     std::lock_guard guard(m_lock);
     recreateFileLocked();
 }
 
 GXThumbnailCacheManager::~GXThumbnailCacheManager()
 {
+    m_readers->clear();
+    m_readers->waitForDone();
     if (!m_cacheFilePath.isEmpty())
         removeInsideTemporaryFolder(m_cacheFilePath);
 }
@@ -269,54 +280,126 @@ QImage GXThumbnailCacheManager::newNSImageByCacheId(qint32 cacheId)
     return image;
 }
 
+QImage GXThumbnailCacheManager::PictureMemo::find(quint64 key)
+{
+    auto it = index.find(key);
+    if (it == index.end())
+        return {};
+    pictures.splice(pictures.begin(), pictures, it->second);
+    return it->second->second;
+}
+
+void GXThumbnailCacheManager::PictureMemo::insert(quint64 key, const QImage& picture)
+{
+    if (budget <= 0 || picture.isNull() || index.count(key))
+        return;
+    pictures.emplace_front(key, picture);
+    index[key] = pictures.begin();
+    bytes += picture.sizeInBytes();
+    trim();
+}
+
+void GXThumbnailCacheManager::PictureMemo::trim()
+{
+    // The newest stays even alone over the budget.
+    while (bytes > budget && pictures.size() > (budget > 0 ? 1u : 0u)) {
+        auto& last = pictures.back();
+        bytes -= last.second.sizeInBytes();
+        index.erase(last.first);
+        pictures.pop_back();
+    }
+}
+
+void GXThumbnailCacheManager::PictureMemo::clear()
+{
+    pictures.clear();
+    index.clear();
+    bytes = 0;
+}
+
+quint64 GXThumbnailCacheManager::preparedKey(qint32 cacheId, const QSize& size)
+{
+    return (quint64(quint32(cacheId)) << 32) | (quint64(quint16(size.width())) << 16) | quint16(size.height());
+}
+
 QImage GXThumbnailCacheManager::imageByCacheId(qint32 cacheId)
 {
     quint64 epoch;
     {
         std::lock_guard guard(m_decodedLock);
-        auto it = m_decodedIndex.find(cacheId);
-        if (it != m_decodedIndex.end()) {
-            m_decoded.splice(m_decoded.begin(), m_decoded, it->second);
-            return it->second->second;
-        }
+        const QImage kept = m_decoded.find(quint32(cacheId));
+        if (!kept.isNull())
+            return kept;
         epoch = m_epoch;
     }
     QImage image = newNSImageByCacheId(cacheId);
     if (image.isNull())
         return image;
     std::lock_guard guard(m_decodedLock);
-    if (epoch != m_epoch || m_decodedBudget <= 0 || m_decodedIndex.count(cacheId))
-        return image;
-    m_decoded.emplace_front(cacheId, image);
-    m_decodedIndex[cacheId] = m_decoded.begin();
-    m_decodedBytes += image.sizeInBytes();
-    while (m_decodedBytes > m_decodedBudget && m_decoded.size() > 1) {
-        auto& last = m_decoded.back();
-        m_decodedBytes -= last.second.sizeInBytes();
-        m_decodedIndex.erase(last.first);
-        m_decoded.pop_back();
-    }
+    if (epoch == m_epoch)
+        m_decoded.insert(quint32(cacheId), image);
     return image;
+}
+
+QImage GXThumbnailCacheManager::keptImageByCacheId(qint32 cacheId)
+{
+    std::lock_guard guard(m_decodedLock);
+    return m_decoded.find(quint32(cacheId));
+}
+
+QImage GXThumbnailCacheManager::keptPreparedImage(qint32 cacheId, const QSize& size)
+{
+    std::lock_guard guard(m_decodedLock);
+    return m_prepared.find(preparedKey(cacheId, size));
+}
+
+void GXThumbnailCacheManager::readImageInBackground(qint32 cacheId, QObject* context, std::function<bool()> wanted,
+                                                    Prepare prepare, ReadDone done)
+{
+    const std::shared_ptr<std::atomic<quint64>> generation = m_generation;
+    const quint64 epoch = generation->load();
+    QPointer<QObject> target(context);
+    m_readers->start([this, cacheId, epoch, generation, target, wanted = std::move(wanted),
+                      prepare = std::move(prepare), done = std::move(done)] {
+        if ((wanted && !wanted()) || generation->load() != epoch)
+            return;
+        const QImage image = imageByCacheId(cacheId);
+        const QImage prepared = prepare && !image.isNull() ? prepare(image) : QImage();
+        {
+            std::lock_guard guard(m_decodedLock);
+            if (m_epoch != epoch)
+                return;
+            m_prepared.insert(preparedKey(cacheId, prepared.size()), prepared);
+        }
+        if (!QCoreApplication::instance())
+            return;
+        // Through the application object, which outlives every context: the context itself
+        // is looked at only on the main thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, epoch, generation, image, prepared, done] {
+                if (target && generation->load() == epoch)
+                    done(image, prepared);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void GXThumbnailCacheManager::setDecodedBudget(qint64 bytes)
 {
     std::lock_guard guard(m_decodedLock);
-    m_decodedBudget = bytes;
-    while (m_decodedBytes > m_decodedBudget && !m_decoded.empty()) {
-        auto& last = m_decoded.back();
-        m_decodedBytes -= last.second.sizeInBytes();
-        m_decodedIndex.erase(last.first);
-        m_decoded.pop_back();
-    }
+    m_decoded.budget = bytes;
+    m_decoded.trim();
+    m_prepared.budget = bytes / 3;
+    m_prepared.trim();
 }
 
 void GXThumbnailCacheManager::dropDecodedLocked()
 {
     m_decoded.clear();
-    m_decodedIndex.clear();
-    m_decodedBytes = 0;
+    m_prepared.clear();
     ++m_epoch;
+    m_generation->store(m_epoch);
 }
 
 bool GXThumbnailCacheManager::isDiskCache(qint32 cacheId) const

@@ -5,16 +5,23 @@
 // next reset. Offsets and sizes are 64-bit, so the file may pass 4 GiB.
 //
 // Besides the encoded entries the cache keeps a bounded set of decoded pictures by cache
-// id, so that a grid scrolling back and forth does not decode the same entry again.
+// id, and of pictures scaled for a cell by cache id and size, so that a grid scrolling back
+// and forth neither decodes nor scales the same entry again.
 //
-// Class functions run on the main thread; addImage, newNSImageByCacheId, imageByCacheId and
-// the PDF registry may be called from any thread (one lock per instance).
+// Pictures can also be decoded on the cache's own reader threads and handed to the main
+// thread, so that a grid scrolling into rows it has not shown yet never decodes there.
+//
+// Class functions run on the main thread; addImage, newNSImageByCacheId, imageByCacheId,
+// the background read and the PDF registry may be called from any thread (one lock per
+// instance).
 #pragma once
 
 #include <QHash>
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -22,6 +29,8 @@
 #include <vector>
 
 class GXThumbnailCacheManager;
+class QObject;
+class QThreadPool;
 
 // The callbacks of a cache client; each may be left as it is.
 class IGXThumbnailCacheClient {
@@ -73,13 +82,26 @@ public:
     QImage newNSImageByCacheId(qint32 cacheId);
     // The decoded picture, kept for later calls while the decoded budget allows.
     QImage imageByCacheId(qint32 cacheId);
+    // The decoded picture when it is kept already; null otherwise. Never decodes.
+    QImage keptImageByCacheId(qint32 cacheId);
+    // The entry's picture as `prepare` of a background read made it at that size, when kept.
+    QImage keptPreparedImage(qint32 cacheId, const QSize& size);
+    // Decodes the entry (as imageByCacheId) on a reader thread, passes the picture through
+    // `prepare` there (when given) and calls `done` with both on the thread of `context`.
+    // Nothing is decoded when `wanted` answers false by the time a reader takes the request,
+    // and nothing is called when the context has gone or the cache was reset meanwhile.
+    using Prepare = std::function<QImage(const QImage&)>;
+    using ReadDone = std::function<void(const QImage& image, const QImage& prepared)>;
+    void readImageInBackground(qint32 cacheId, QObject* context, std::function<bool()> wanted, Prepare prepare,
+                               ReadDone done);
     bool isDiskCache(qint32 cacheId) const;
     void reset();
     qint32 count() const;
     qint32 overflowIndex() const;
     qint64 bufferSize() const;
     QString cacheFilePath() const { return m_cacheFilePath; }
-    // Bytes of decoded pictures kept (default 96 MiB); 0 keeps none.
+    // Bytes of decoded pictures kept (default 96 MiB; a third as much again for prepared
+    // ones); 0 keeps none.
     void setDecodedBudget(qint64 bytes);
 
     // --- PDF registry ---
@@ -100,11 +122,26 @@ private:
     qint32 m_overflowIndex = -1;
     QString m_cacheFilePath;
 
-    // Decoded pictures, most recently used first.
+    // Pictures by key, most recently used first, within a budget of bytes.
+    struct PictureMemo {
+        std::list<std::pair<quint64, QImage>> pictures;
+        std::unordered_map<quint64, std::list<std::pair<quint64, QImage>>::iterator> index;
+        qint64 bytes = 0;
+        qint64 budget = 0;
+        QImage find(quint64 key);
+        void insert(quint64 key, const QImage& picture);
+        void trim();
+        void clear();
+    };
+    static quint64 preparedKey(qint32 cacheId, const QSize& size);
+
     mutable std::mutex m_decodedLock;
-    std::list<std::pair<qint32, QImage>> m_decoded;
-    std::unordered_map<qint32, std::list<std::pair<qint32, QImage>>::iterator> m_decodedIndex;
-    qint64 m_decodedBytes = 0;
-    qint64 m_decodedBudget = qint64(96) << 20;
+    PictureMemo m_decoded { {}, {}, 0, qint64(96) << 20 };
+    PictureMemo m_prepared { {}, {}, 0, qint64(32) << 20 };
     quint64 m_epoch = 0;
+    // m_epoch for the background reads, whose answers may arrive after the cache has gone.
+    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
+
+    // Last, so that it is stopped before the entries go.
+    std::unique_ptr<QThreadPool> m_readers;
 };

@@ -68,7 +68,7 @@ bool GXThumbnailCollectionViewItem::canUnload() const
 void GXThumbnailCollectionViewItem::collectionViewItemDidAddSubview(GXCollectionView*)
 {
     if (GXThumbnailCollectionViewItemObject* object = thumbnailObject())
-        object->loadImage();
+        object->loadImage(imageBoxOf(viewSize()).size());
 }
 
 void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
@@ -88,16 +88,25 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
     }
 
     painter->setOpacity(dragImageAlpha());
-    if (image.isNull()) {
+    if (image.isNull() && object->isImagePending()) {
+        // Read back in the background: a quiet tile until the picture arrives.
+        painter->fillRect(frame, GXCollectionColors::thumbnailGhostOuterFrameColor());
+    } else if (image.isNull()) {
         GXThumbnailImageView::drawMissingOutline(painter, frame);
     } else if (object->imageScaling() == GXThumbnailCollectionViewItemObject::ScalingToFit) {
         const QSize target = frame.size().toSize();
-        if (m_scaledKey != image.cacheKey() || m_scaledSize != target) {
-            m_scaled = QPixmap::fromImage(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            m_scaledKey = image.cacheKey();
-            m_scaledSize = target;
+        const QImage display = object->displayImage();
+        if (display.size() == target) {
+            // Scaled on a reader thread already.
+            painter->drawImage(frame.topLeft(), display);
+        } else {
+            if (m_scaledKey != image.cacheKey() || m_scaledSize != target) {
+                m_scaled = QPixmap::fromImage(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_scaledKey = image.cacheKey();
+                m_scaledSize = target;
+            }
+            painter->drawPixmap(frame.topLeft(), m_scaled);
         }
-        painter->drawPixmap(frame.topLeft(), m_scaled);
         QPen pen(GXCollectionColors::thumbnailOuterFrameColor());
         pen.setWidthF(1);
         painter->setPen(pen);
@@ -131,14 +140,22 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
     }
 
     const QRectF label(2, size.height() - kLabelHeight, size.width() - 4, kLabelHeight);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(8.5);
+    static const QFont font = [] {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(8.5);
+        return f;
+    }();
     painter->setFont(font);
     const QColor color = textColor().isValid() ? textColor()
         : object->selected() ? GXCollectionColors::selectFontColor(GXCollectionColors::FontTable::Type0)
                              : GXCollectionColors::normalFontColor(GXCollectionColors::FontTable::Type0);
     painter->setPen(color);
-    const QString name = QFontMetrics(font).elidedText(QFileInfo(object->filePath()).fileName(), Qt::ElideMiddle,
-                                                       int(label.width()));
-    painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, name);
+    // Measured once per name and width, not at every paint.
+    const QString path = object->filePath();
+    if (path != m_labelPath || int(label.width()) != m_labelWidth) {
+        m_labelPath = path;
+        m_labelWidth = int(label.width());
+        m_labelText = QFontMetrics(font).elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, m_labelWidth);
+    }
+    painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, m_labelText);
 }

@@ -1,7 +1,8 @@
 // The cell of a file thumbnail: the picture fitted into the upper part of the cell with its
 // PDF or movie badge at the lower right corner of the picture, the file name below. It asks
-// its object for the cached picture whenever it is placed in a visible row, and keeps the
-// picture scaled to the cell so that painting a scroll step only copies pixels.
+// its object for the cached picture whenever it is placed in a visible row; the picture is
+// read back and scaled to the cell on the cache's reader threads while the cell shows a
+// placeholder, so that painting a scroll step only copies pixels.
 #pragma once
 
 #include "controls/collection/GXCollectionViewItem.h"
@@ -35,4 +36,7 @@ private:
     QPixmap m_scaled;
     qint64 m_scaledKey = 0;
     QSize m_scaledSize;
+    QString m_labelPath;
+    int m_labelWidth = -1;
+    QString m_labelText;
 };

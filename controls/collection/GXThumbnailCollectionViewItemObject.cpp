@@ -5,6 +5,7 @@
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionResources.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailDecorations.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "platform/imageio/ImageProperties.h"
 
@@ -41,6 +42,7 @@ QImage GXThumbnailCollectionViewItemObject::sharedFailedIcon()
 void GXThumbnailCollectionViewItemObject::setImage(const QImage& image)
 {
     m_image = image;
+    m_displayImage = QImage();
 }
 
 QString GXThumbnailCollectionViewItemObject::filePath() const
@@ -211,6 +213,7 @@ void GXThumbnailCollectionViewItemObject::unloadImage()
 {
     m_cacheId = -1;
     m_shownCacheId = -1;
+    cancelReadBack();
     if (m_unloadAndClearView) {
         QImage none;
         if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
@@ -220,29 +223,98 @@ void GXThumbnailCollectionViewItemObject::unloadImage()
     }
 }
 
+void GXThumbnailCollectionViewItemObject::cancelReadBack()
+{
+    ++m_readBackToken;
+    m_readBackId = -1;
+}
+
 void GXThumbnailCollectionViewItemObject::didLeaveScreen()
 {
+    cancelReadBack();
     // The picture can be read back from the cache when the cell returns.
     if (m_cacheId != -1 && m_imageScaling == ScalingToFit) {
-        m_image = QImage();
+        setImage(QImage());
         m_shownCacheId = -1;
     }
 }
 
 void GXThumbnailCollectionViewItemObject::loadImage()
 {
+    loadImage(QSizeF());
+}
+
+void GXThumbnailCollectionViewItemObject::loadImage(const QSizeF& displayBox)
+{
     const qint32 id = m_cacheId;
     if (id == -1)
         return;
     if (m_shownCacheId == id && !m_image.isNull())
         return;
+    if (m_readBackId == id)
+        return; // asked for already
     GXCollectionView* view = collectionView();
     GXThumbnailCacheManager* cache = view ? view->cacheManager() : nullptr;
-    QImage image = cache ? cache->imageByCacheId(id) : QImage();
+    if (!cache) {
+        showReadBack(id, QImage());
+        return;
+    }
+    const bool scaled = displayBox.width() > 0 && displayBox.height() > 0;
+    auto displaySize = [displayBox](const QImage& image) {
+        return GXThumbnailImageView::fittedFrame(displayBox, QSizeF(image.size()), 4).size();
+    };
+    // Decoded (and scaled for this cell) already: shown at once, without a placeholder.
+    const QImage kept = cache->keptImageByCacheId(id);
+    if (!kept.isNull()) {
+        const QImage display = scaled ? cache->keptPreparedImage(id, displaySize(kept)) : QImage();
+        if (!scaled || !display.isNull()) {
+            showReadBack(id, kept, display);
+            return;
+        }
+    }
+    const quint64 token = ++m_readBackToken;
+    m_readBackId = id;
+    std::weak_ptr<GXCollectionViewItemObject> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<GXThumbnailCollectionViewItemObject>(weak.lock()); };
+    GXThumbnailCacheManager::Prepare prepare;
+    if (scaled) {
+        prepare = [displaySize](const QImage& image) {
+            return image.scaled(displaySize(image), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+    }
+    cache->readImageInBackground(
+        id, view,
+        [self, token] {
+            auto object = self();
+            return object && object->m_readBackToken == token;
+        },
+        std::move(prepare),
+        [self, token, id](const QImage& image, const QImage& display) {
+            auto object = self();
+            if (!object || object->m_readBackToken != token || object->m_readBackId != id)
+                return;
+            object->m_readBackId = -1;
+            object->showReadBack(id, image, display);
+            GXCollectionView* grid = object->collectionView();
+            if (grid && grid->isVisibleObject(object.get())) {
+                const QRectF frame = grid->frameOfObject(object);
+                grid->viewport()->update(
+                    QRectF(grid->viewportPointFromDocument(frame.topLeft()), frame.size()).toAlignedRect().adjusted(-2, -2, 2, 2));
+            }
+        });
+}
+
+void GXThumbnailCollectionViewItemObject::showReadBack(qint32 id, QImage image, const QImage& display)
+{
+    if (m_cacheId != id)
+        return; // unloaded or loaded anew meanwhile
     const QImage transformed = newTransformedThumbnailImage(image);
     if (!transformed.isNull())
         image = transformed;
     setImageOnMainThread(image, ScalingToFit);
+    // The reader scaled the picture as read; a transformed one is scaled by its cell.
+    if (transformed.isNull())
+        m_displayImage = display;
     m_shownCacheId = image.isNull() ? -1 : id;
 }
 

@@ -5,7 +5,9 @@
 //
 // Only pictures bigger than needed are decoded at full size, and only when a subclass asks
 // for the original (wantsOriginalImage): otherwise the file is decoded at the reduced size
-// directly. A picture once read back is kept while its cell is on screen.
+// directly. A picture once read back is kept while its cell is on screen. Reading it back for a
+// cell that comes into view is done on the cache's reader threads unless the cache keeps it
+// decoded already; the cell shows a placeholder meanwhile (isImagePending).
 #pragma once
 
 #include "controls/collection/GXCollectionViewItemObject.h"
@@ -60,8 +62,15 @@ public:
     void load() override;
     void unload() override;
     void didLeaveScreen() override;
-    // Main thread: the cached thumbnail again.
+    // Main thread: the cached thumbnail again, read back in the background when the cache does
+    // not keep it decoded. With a display box the reader also scales the picture to the
+    // frame it gets in that box (displayImage), so that the cell does not scale it here.
     void loadImage();
+    void loadImage(const QSizeF& displayBox);
+    // The shown image scaled for the display box it was read back for; null when none.
+    QImage displayImage() const { return m_displayImage; }
+    // Main thread: a background read-back for the shown cell has not answered yet.
+    bool isImagePending() const { return m_readBackId != -1; }
     void unloadImage();
     // Main thread: shows an image (null: none) with a scaling mode.
     void setImageOnMainThread(const QImage& image, quint32 scaling);
@@ -91,9 +100,12 @@ public:
 
 private:
     void scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon, const QImage& icon);
+    void showReadBack(qint32 id, QImage image, const QImage& display = {});
+    void cancelReadBack();
     void recognizeType(const QString& path);
 
     QImage m_image;
+    QImage m_displayImage;
     quint32 m_imageScaling = ScalingNone;
     QImage m_iconImage;
     mutable std::mutex m_pathLock;
@@ -103,6 +115,10 @@ private:
     std::atomic<qint32> m_imageType {ImageOther};
     std::atomic<qint32> m_cacheId {-1};
     qint32 m_shownCacheId = -1;
+    // The entry being read back for the shown cell (-1: none), and the request's token; a
+    // new request or a cancel changes the token, and answers carrying another are dropped.
+    std::atomic<qint32> m_readBackId {-1};
+    std::atomic<quint64> m_readBackToken {0};
     bool m_showIconView = true;
     bool m_acceptsCanAddObjectChecks = true;
     quint32 m_canAddObjectCheckFlags = CheckExists | CheckNotHidden | CheckReadable;

@@ -408,7 +408,7 @@ void GXStackView::rightMouseDown(const GXMouseEvent& event)
             return;
     }
     if (QMenu* menu = menuForEvent(event))
-        menu->popup(event.globalLocation.toPoint());
+        popUpMenu(menu, event.globalLocation.toPoint());
 }
 
 QMenu* GXStackView::menuForEvent(const GXMouseEvent& event)

@@ -1,9 +1,12 @@
 #include "controls/stack/GXStackViewBase.h"
 
+#include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionColors.h"
+#include "controls/hud/GXHUDScroller.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +22,9 @@ GXStackViewBase::GXStackViewBase(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
+    // The library's own scrollers in place of the platform's light ones.
+    setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, this));
+    setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, this));
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
     m_layer = new GXSelectionViewLayer(this);
@@ -325,6 +331,14 @@ void GXStackViewBase::selectionViewLayerDidMouseDrag(GXSelectionViewLayer*, cons
     m_selectedViewIndexes.clear();
 }
 
+void GXStackViewBase::popUpMenu(QMenu* menu, const QPoint& globalLocation)
+{
+    if (!menu)
+        return;
+    GXMenuAppearance::apply(menu);
+    menu->popup(globalLocation);
+}
+
 // --- Drawing ------------------------------------------------------------------------------------
 
 void GXStackViewBase::drawContent(QPainter*, const QRectF&) {}
@@ -373,7 +387,9 @@ void GXStackViewBase::scrollContentsBy(int, int)
             view->stackDidScroll();
     }
     viewport()->update();
-    m_layer->update();
+    // The band moves with the content; without one the overlay shows nothing.
+    if (m_layer->selection())
+        m_layer->update();
     if (!m_settingFrame && !m_arranging)
         clipViewBoundsDidChange();
 }

@@ -20,6 +20,7 @@
 #include <optional>
 
 class GXSelectionViewLayer;
+class QMenu;
 
 class GXStackViewBase : public QAbstractScrollArea {
     Q_OBJECT
@@ -89,6 +90,8 @@ public:
     bool isSelection() const;
     void setSelectionFrameDisplayed(bool displayed);
     virtual void scrollAt(qint32 index, bool toUpper, bool forceScroll);
+    // Pops a context menu up in the library's own colours.
+    static void popUpMenu(QMenu* menu, const QPoint& globalLocation);
 
     // --- Mouse, in document coordinates (the selection layer forwards here) ---
     virtual void mouseDown(const GXMouseEvent& event);

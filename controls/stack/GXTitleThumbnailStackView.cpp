@@ -969,7 +969,7 @@ bool GXTitleThumbnailStackView::collectionViewWillRightMouseDown(GXCollectionVie
 {
     if (!m_menu)
         return false;
-    m_menu->popup(event.globalLocation.toPoint());
+    popUpMenu(m_menu, event.globalLocation.toPoint());
     return true;
 }
 

@@ -400,7 +400,7 @@ void GXTitleThumbnailStackView::rightMouseDown(const GXMouseEvent& event)
         return;
     }
     if (m_menu)
-        m_menu->popup(event.globalLocation.toPoint());
+        popUpMenu(m_menu, event.globalLocation.toPoint());
 }
 
 // --- Drop target -----------------------------------------------------------------------------------------

@@ -2,6 +2,10 @@
 // and, when it needs the result, waits for it. Called on the main thread (or before an
 // application object exists) the work runs directly, so a synchronous hop never deadlocks
 // on itself.
+//
+// Work handed over from other threads runs in the order it was handed over. A main thread
+// that must wait for another thread (waitUntil) runs the work handed to it meanwhile, so
+// that a thread which in turn waits for the main thread cannot deadlock with it.
 #pragma once
 
 #include <functional>
@@ -28,6 +32,12 @@ public:
             return std::move(*result);
         }
     }
+
+    // Waits until `ready` answers true; it is asked again after every wake(). On the main
+    // thread the work other threads hand over meanwhile runs inside the wait.
+    static void waitUntil(const std::function<bool()>& ready);
+    // Tells waitUntil that what its `ready` looks at may have changed.
+    static void wake();
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/NotificationCenter.h"
 
+#include "platform/core/MainThread.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -46,13 +48,22 @@ void NotificationCenter::deactivate(const std::vector<std::shared_ptr<Entry>>& e
     const auto self = std::this_thread::get_id();
     for (const auto& e : entries)
         e->active = false;
-    m_idle.wait(guard, [&] {
+    auto idle = [&] {
         for (const auto& e : entries) {
             const int own = int(std::count(e->callers.begin(), e->callers.end(), self));
             if (e->running - own > 0)
                 return false;
         }
         return true;
+    };
+    if (idle())
+        return;
+    // A handler running on another thread may itself wait for the main thread; waiting for
+    // it there serves such hops, so neither side waits for the other for ever.
+    guard.unlock();
+    MainThread::waitUntil([&] {
+        std::lock_guard relock(m_lock);
+        return idle();
     });
 }
 
@@ -119,12 +130,16 @@ void NotificationCenter::postNotification(const Notification& notification)
             std::thread::id thread;
             ~Leave()
             {
+                leave();
+                MainThread::wake();
+            }
+            void leave()
+            {
                 std::lock_guard guard(center->m_lock);
                 --entry->running;
                 auto pos = std::find(entry->callers.begin(), entry->callers.end(), thread);
                 if (pos != entry->callers.end())
                     entry->callers.erase(pos);
-                center->m_idle.notify_all();
             }
         } leave { this, e.get(), self };
         e->handler(notification);

@@ -5,12 +5,13 @@
 // Observers may be added and removed from any thread, also from inside a delivery. Once
 // removeObserver returns, the observer is not called again, and a call running on another
 // thread has finished (a call running on the removing thread itself is not waited for).
+// While the main thread waits for such a call, it runs the work other threads hand to it
+// (MainThread), so a handler that waits for the main thread does not deadlock the removal.
 #pragma once
 
 #include <QString>
 #include <QVariantMap>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -53,7 +54,6 @@ private:
     void deactivate(const std::vector<std::shared_ptr<Entry>>& entries, std::unique_lock<std::mutex>& guard);
 
     mutable std::mutex m_lock;
-    std::condition_variable m_idle;
     std::vector<std::shared_ptr<Entry>> m_entries;
     ObserverId m_nextId = 1;
 };

@@ -147,22 +147,21 @@ private:
         if (tag == QLatin1String("true") || tag == QLatin1String("false"))
             return t.isEmpty() ? true : fail(error, QStringLiteral("boolean with content"));
         if (tag == QLatin1String("integer")) {
-            static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
+            // Decimal digits only, within the signed 64-bit range. A leading zero is refused:
+            // libplist would read "010" as octal.
+            static const QRegularExpression pattern(QStringLiteral("^[+-]?(0|[1-9][0-9]*)$"));
+            if (!pattern.match(t).hasMatch())
+                return fail(error, QStringLiteral("bad integer \"%1\"").arg(t));
             bool ok = false;
-            if (t.startsWith(QLatin1Char('-')))
-                t.toLongLong(&ok);
-            else
-                QString(t).remove(QLatin1Char('+')).toULongLong(&ok);
-            return pattern.match(t).hasMatch() && ok ? true : fail(error, QStringLiteral("bad integer \"%1\"").arg(t));
+            (t.startsWith(QLatin1Char('+')) ? t.mid(1) : t).toLongLong(&ok);
+            return ok ? true : fail(error, QStringLiteral("integer %1 is beyond the signed 64-bit range").arg(t));
         }
         if (tag == QLatin1String("real")) {
+            static const QRegularExpression special(QStringLiteral("^[+-]?(inf|infinity|nan)$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
             bool ok = false;
             t.toDouble(&ok);
-            const QString lower = t.toLower();
-            if (!ok && lower != QLatin1String("nan") && !lower.endsWith(QLatin1String("inf"))
-                && !lower.endsWith(QLatin1String("infinity")))
-                return fail(error, QStringLiteral("bad real \"%1\"").arg(t));
-            return true;
+            return ok || special.match(t).hasMatch() ? true : fail(error, QStringLiteral("bad real \"%1\"").arg(t));
         }
         if (tag == QLatin1String("data")) {
             QByteArray compact = content.toLatin1();
@@ -207,6 +206,30 @@ bool binaryLooksSane(const QByteArray& data, QString* error)
         || tableOffset < 8 || tableOffset >= size - 32 || numObjects > (size - 32 - tableOffset) / offsetSize) {
         setError(error, QStringLiteral("binary property list has a damaged trailer"));
         return false;
+    }
+    // Integers: 1, 2 and 4 bytes are unsigned, 8 bytes signed, 16 bytes hold values beyond
+    // the signed range, which libplist would hand over cut to their low 64 bits.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    for (quint64 i = 0; i < numObjects; ++i) {
+        quint64 offset = 0;
+        for (unsigned b = 0; b < offsetSize; ++b)
+            offset = (offset << 8) | bytes[tableOffset + i * offsetSize + b];
+        if (offset >= tableOffset)
+            continue; // libplist refuses it
+        const unsigned char marker = bytes[offset];
+        if ((marker & 0xf0) != 0x10 || (marker & 0x0f) < 4)
+            continue;
+        bool fits = false;
+        if ((marker & 0x0f) == 4 && offset + 17 <= tableOffset) {
+            const quint64 high = be64(bytes + offset + 1);
+            const quint64 low = be64(bytes + offset + 9);
+            const quint64 signBit = quint64(1) << 63;
+            fits = (high == 0 && low < signBit) || (high == ~quint64(0) && low >= signBit);
+        }
+        if (!fits) {
+            setError(error, QStringLiteral("binary property list holds an integer beyond the signed 64-bit range"));
+            return false;
+        }
     }
     return true;
 }

@@ -1,11 +1,13 @@
 // Opens a thumbnail grid on a folder: every file the grid admits, thumbnails loading in
 // the background, visible rows first. Files dropped on the window are added; Delete
-// removes the selection; the status line tells what is selected.
+// removes the selection; the status line tells what is selected; the right button opens a
+// context menu (--menu opens it on the first item once the window is up).
 //
-//   lumeno-thumbgrid [--select N] [--operations N] [--shot file.png --after ms] <folder>
+//   lumeno-thumbgrid [--select N] [--operations N] [--menu] [--shot file.png --after ms] <folder>
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/stack/GXSelectionViewLayer.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
@@ -14,6 +16,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -57,6 +61,21 @@ public:
     {
         return Qt::CopyAction;
     }
+    bool collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&, QMenu** outMenu) override
+    {
+        if (!m_menu) {
+            m_menu = std::make_unique<QMenu>();
+            m_menu->addAction(QStringLiteral("Open"));
+            m_menu->addAction(QStringLiteral("Show in the File Manager"));
+            m_menu->addSeparator();
+            m_menu->addAction(QStringLiteral("Rename"))->setEnabled(false);
+            QMenu* sort = m_menu->addMenu(QStringLiteral("Sort by"));
+            sort->addAction(QStringLiteral("Name"));
+            sort->addAction(QStringLiteral("Shooting Date"));
+        }
+        *outMenu = m_menu.get();
+        return true;
+    }
     bool collectionViewDidDragAndDropFromFinder(GXCollectionView* view, const QStringList& paths) override
     {
         GXObjectList added;
@@ -69,6 +88,7 @@ public:
 
 private:
     QLabel* m_status;
+    std::unique_ptr<QMenu> m_menu;
 };
 
 } // namespace
@@ -81,6 +101,7 @@ int main(int argc, char** argv)
     QString shot;
     int after = 3000;
     int select = 0;
+    bool menu = false;
     int operations = std::max(1, QThread::idealThreadCount() / 2);
     QString folder;
     for (int i = 0; i < args.size(); ++i) {
@@ -88,6 +109,8 @@ int main(int argc, char** argv)
             shot = args[++i];
         else if (args[i] == QLatin1String("--after") && i + 1 < args.size())
             after = args[++i].toInt();
+        else if (args[i] == QLatin1String("--menu"))
+            menu = true;
         else if (args[i] == QLatin1String("--select") && i + 1 < args.size())
             select = args[++i].toInt();
         else if (args[i] == QLatin1String("--operations") && i + 1 < args.size())
@@ -96,7 +119,8 @@ int main(int argc, char** argv)
             folder = args[i];
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "usage: lumeno-thumbgrid [--select N] [--shot file.png --after ms] <folder>\n");
+        std::fprintf(stderr, "usage: lumeno-thumbgrid [--select N] [--operations N] [--menu] [--shot file.png --after ms] "
+                             "<folder>\n");
         return 2;
     }
 
@@ -136,6 +160,16 @@ int main(int argc, char** argv)
     for (int i = 0; i < select && i < grid->count(); ++i)
         grid->layoutManager()->selectAtIndex(i * 2, i > 0, false);
 
+    if (menu) {
+        // A right-button press on the first item, as the window system sends it.
+        QTimer::singleShot(1500, grid, [grid] {
+            QWidget* surface = grid->selectionLayer();
+            const QPoint at = grid->viewportPointFromDocument(grid->layoutManager()->frameOfIndex(0).center()).toPoint();
+            QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(surface, &press);
+        });
+    }
     if (!shot.isEmpty()) {
         QTimer::singleShot(after, &app, [&] {
             window.grab().save(shot);

@@ -32,11 +32,17 @@ struct Seen {
     QRect geometry;
 };
 
+struct Answer {
+    std::shared_ptr<Seen> seen;
+    modalhelper::ModalWatch watch;
+    const Seen* operator->() const { return seen.get(); }
+};
+
 // Records the next alert and presses the button `pick` (1 default, 0 alternate, -1 other).
-std::shared_ptr<Seen> answerNextAlert(int pick)
+Answer answerNextAlert(int pick)
 {
     auto seen = std::make_shared<Seen>();
-    modalhelper::whenModal([seen, pick](QWidget* modal) {
+    auto watch = modalhelper::whenModal([seen, pick](QWidget* modal) {
         auto* panel = dynamic_cast<AlertPanel*>(modal);
         ASSERT_NE(panel, nullptr);
         seen->buttons = int(panel->findChildren<QPushButton*>().size());
@@ -50,7 +56,7 @@ std::shared_ptr<Seen> answerNextAlert(int pick)
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     });
-    return seen;
+    return Answer { seen, std::move(watch) };
 }
 
 } // namespace
@@ -84,7 +90,7 @@ TEST(MessageTable, RowsAndErrnoMap)
 TEST(Alerts, ShowNothingForNoMessageAnUnknownIdentifierOrAnUnusableIcon)
 {
     bool appeared = false;
-    modalhelper::whenModal([&](QWidget* modal) {
+    auto watch = modalhelper::whenModal([&](QWidget* modal) {
         appeared = true;
         modal->close();
     });
@@ -127,7 +133,7 @@ TEST(Alerts, TextIsShownLiterallyAndEscapeOnAOneButtonPanelAnswersOne)
 {
     const QString text = QStringLiteral("100% done: %d %@ %1");
     auto seen = std::make_shared<Seen>();
-    modalhelper::whenModal([seen](QWidget* modal) {
+    auto watch = modalhelper::whenModal([seen](QWidget* modal) {
         auto* panel = dynamic_cast<AlertPanel*>(modal);
         ASSERT_NE(panel, nullptr);
         seen->message = panel->messageLabel()->text();
@@ -145,7 +151,7 @@ TEST(Alerts, FromAWorkerThreadTheAlertRunsOnTheMainThreadAndTheWorkerWaits)
     std::atomic<bool> done { false };
     bool attachedWhileWaiting = false;
     auto seen = std::make_shared<Seen>();
-    modalhelper::whenModal([&, seen](QWidget* modal) {
+    auto watch = modalhelper::whenModal([&, seen](QWidget* modal) {
         attachedWhileWaiting = GXHelper::isMainThreadAttachedFromWorkerThread();
         auto* panel = dynamic_cast<AlertPanel*>(modal);
         ASSERT_NE(panel, nullptr);
@@ -220,20 +226,20 @@ TEST(ModalLoop, AStopQueuedFromAnotherThreadEndsOnlyTheLoopItWasSentTo)
     controller.setWindow(std::make_unique<QDialog>());
     // While the first loop runs, a worker asks for an abort that is still queued when the
     // main thread ends that loop itself; the second loop must not take the abort for its own.
-    modalhelper::whenModal([&](QWidget*) {
+    auto watch = modalhelper::whenModal([&](QWidget*) {
         std::thread([&] { controller.abortModal(); }).join();
         controller.stopModalWithCode(3);
     });
     controller.showWindow();
     EXPECT_EQ(controller.resultCode(), 3);
 
-    modalhelper::whenModal([&](QWidget*) { controller.stopModalWithCode(4); });
+    auto second = modalhelper::whenModal([&](QWidget*) { controller.stopModalWithCode(4); });
     controller.showWindow();
     EXPECT_EQ(controller.resultCode(), 4);
 
     // Sent from another thread with no loop running, a stop does nothing to the next loop.
     std::thread([&] { controller.stopModalWithCode(9); }).join();
-    modalhelper::whenModal([&](QWidget*) { controller.stopModalWithCode(5); });
+    auto third = modalhelper::whenModal([&](QWidget*) { controller.stopModalWithCode(5); });
     controller.showWindow();
     EXPECT_EQ(controller.resultCode(), 5);
 }

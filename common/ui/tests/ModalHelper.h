@@ -13,22 +13,41 @@
 
 namespace modalhelper {
 
-// Calls `action` with the first modal widget that appears (or that is not `skip`), once.
-inline void whenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr)
+// Calls its action with the first modal widget that appears (or that is not `skip`), once,
+// for as long as it lives: an action that captures a test's locals never runs after the
+// test, even when no window appeared.
+class [[nodiscard]] ModalWatch {
+public:
+    ModalWatch(std::function<void(QWidget*)> action, QWidget* skip)
+        : m_timer(std::make_unique<QTimer>())
+        , m_fired(std::make_shared<bool>(false))
+    {
+        QTimer* timer = m_timer.get();
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action), skip, fired = m_fired] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (*fired || !modal || modal == skip || !modal->isVisible())
+                return;
+            *fired = true;
+            timer->stop();
+            action(modal);
+        });
+        timer->start();
+    }
+    ModalWatch(ModalWatch&&) = default;
+    ModalWatch& operator=(ModalWatch&&) = default;
+    ~ModalWatch() = default;
+
+    bool fired() const { return *m_fired; }
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+    std::shared_ptr<bool> m_fired;
+};
+
+inline ModalWatch whenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr)
 {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(20);
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, skip, done] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (*done || !modal || modal == skip || !modal->isVisible())
-            return;
-        *done = true;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
+    return ModalWatch(std::move(action), skip);
 }
 
 // Runs the event loop until `condition` holds or `ms` pass; answers the condition.

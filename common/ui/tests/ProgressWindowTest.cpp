@@ -103,7 +103,7 @@ TEST(ProgressWindow, CancelOnlyAsksAndTheRunAnswersZeroEvenWhenTheWorkFinished)
     controller.setCancelButtonAutoDisable(true);
     CancelRecorder delegate;
     MessageWindow* window = controller.messageWindow();
-    modalhelper::whenModal([&](QWidget*) { QTest::mouseClick(window->cancelButton(), Qt::LeftButton); });
+    auto watch = modalhelper::whenModal([&](QWidget*) { QTest::mouseClick(window->cancelButton(), Qt::LeftButton); });
     bool visibleAfterCancel = false;
     bool buttonDisabled = false;
     const int result = controller.runModalWithSelector(
@@ -129,7 +129,7 @@ TEST(ProgressWindow, TheCloseBoxAndEscapeActAsCancel)
         MessageWindowController controller;
         MessageWindow* window = controller.messageWindow();
         EXPECT_TRUE(window->isCloseBoxVisible());
-        modalhelper::whenModal([&](QWidget*) {
+        auto watch = modalhelper::whenModal([&](QWidget*) {
             if (useEscape)
                 QTest::keyClick(window, Qt::Key_Escape);
             else
@@ -160,7 +160,7 @@ TEST(ProgressWindow, AnAlertFromTheWorkAppearsAboveTheWindowAndAnswers)
 {
     MessageWindowController controller;
     QWidget* window = controller.messageWindow();
-    modalhelper::whenModal(
+    auto watch = modalhelper::whenModal(
         [](QWidget* modal) {
             auto* panel = dynamic_cast<AlertPanel*>(modal);
             ASSERT_NE(panel, nullptr);

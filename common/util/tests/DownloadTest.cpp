@@ -55,7 +55,7 @@ struct Recorder : IGXURLConnectionOperationDelegate {
     std::mutex lock;
     QStringList events;
     QList<double> fractions;
-    URLError error;
+    platform::URLError error;
     bool offMainThread = true;
     std::function<void(GXURLConnectionOperation*)> onProgress;
     const std::thread::id testThread = std::this_thread::get_id();
@@ -78,7 +78,7 @@ struct Recorder : IGXURLConnectionOperationDelegate {
             onProgress(operation);
     }
     void operationDidFinishDownload(GXURLConnectionOperation*) override { note(QStringLiteral("finish")); }
-    void operationDidFailWithError(GXURLConnectionOperation*, const URLError& e) override
+    void operationDidFailWithError(GXURLConnectionOperation*, const platform::URLError& e) override
     {
         error = e;
         note(QStringLiteral("fail"));
@@ -99,7 +99,7 @@ struct Recorder : IGXURLConnectionOperationDelegate {
 
 std::shared_ptr<GXURLConnectionOperation> run(const QUrl& url, Recorder* recorder)
 {
-    auto operation = GXURLConnectionOperation::operationWithRequest(URLRequest(url, 10.0), recorder);
+    auto operation = GXURLConnectionOperation::operationWithRequest(platform::URLRequest(url, 10.0), recorder);
     operation->start();
     EXPECT_TRUE(operation->waitUntilFinished(15000));
     EXPECT_TRUE(recorder->waitCompleted());
@@ -112,7 +112,7 @@ TEST(DownloadOperation, ReportsEachPieceAsAFractionAndFinishes)
 {
     LocalHttpServer server(route);
     Recorder recorder;
-    auto operation = GXURLConnectionOperation::operationWithRequest(URLRequest(server.url("/ok"), 10.0), &recorder);
+    auto operation = GXURLConnectionOperation::operationWithRequest(platform::URLRequest(server.url("/ok"), 10.0), &recorder);
     QStringList states;
     operation->addObserver([&](GXURLConnectionOperation*, const QString& key, bool value) {
         std::lock_guard<std::mutex> guard(recorder.lock);
@@ -174,7 +174,7 @@ TEST(DownloadOperation, CancelInTheMiddleEndsTheOperationAndTheConnection)
 {
     LocalHttpServer server(route);
     Recorder recorder;
-    auto operation = GXURLConnectionOperation::operationWithRequest(URLRequest(server.url("/slow"), 10.0), &recorder);
+    auto operation = GXURLConnectionOperation::operationWithRequest(platform::URLRequest(server.url("/slow"), 10.0), &recorder);
     operation->start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -213,7 +213,7 @@ TEST(DownloadOperation, ASubclassThatSetsStatusSkipsTheDownloadButCompletes)
 {
     LocalHttpServer server(route);
     Recorder recorder;
-    auto operation = std::make_shared<SkippingOperation>(URLRequest(server.url("/ok"), 10.0), &recorder);
+    auto operation = std::make_shared<SkippingOperation>(platform::URLRequest(server.url("/ok"), 10.0), &recorder);
     operation->start();
     ASSERT_TRUE(operation->waitUntilFinished(5000));
     ASSERT_TRUE(recorder.waitCompleted());

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 TEST(SmallHelpers, XmlDocumentsByPathRelativePathOrLocalAddress)
 {
     QTemporaryDir dir;
@@ -27,14 +25,14 @@ TEST(SmallHelpers, XmlDocumentsByPathRelativePathOrLocalAddress)
 
     auto doc = NSXMLDocumentUtility::xmlDocumentWithPath("file://localhost" + QString(f).replace(" ", "%20") + "/a%20b.xml");
     ASSERT_NE(doc, nullptr);
-    EXPECT_STREQ(doc->child("theme").child("name").text().get(), "Summer");
+    EXPECT_EQ(doc->child("theme").child("name").text(), "Summer");
 
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(f);
     doc = NSXMLDocumentUtility::xmlDocumentWithPath("a.xml");
     QDir::setCurrent(cwd);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->child("layout").attribute("pages").as_int(), 2);
+    EXPECT_EQ(doc->child("layout").attribute("pages"), "2");
 
     EXPECT_EQ(NSXMLDocumentUtility::xmlDocumentWithPath("file://" + f + "/a.xml"), nullptr) << "other address forms fail";
     EXPECT_EQ(NSXMLDocumentUtility::xmlDocumentWithPath(f + "/missing.xml"), nullptr);
@@ -45,7 +43,7 @@ TEST(SmallHelpers, XmlDocumentsByPathRelativePathOrLocalAddress)
     EXPECT_EQ(NSXMLDocumentUtility::xmlDocumentWithPath(f + "/broken.xml"), nullptr);
     doc = NSXMLDocumentUtility::xmlDocumentWithPath(f + "/entity.xml");
     if (doc) {
-        EXPECT_FALSE(QString::fromUtf8(doc->child("t").text().get()).contains("root:")) << "no external entity";
+        EXPECT_FALSE(doc->child("t").text().contains("root:")) << "no external entity";
     }
 }
 

@@ -85,7 +85,7 @@ struct WebFixture : ::testing::Test {
     bool loadAndWait(GXWebViewController& controller, const QUrl& url, bool checking)
     {
         QSignalSpy finished(controller.webView(), &QWebEngineView::loadFinished);
-        if (!controller.loadRequest(URLRequest(url, 10.0), checking))
+        if (!controller.loadRequest(platform::URLRequest(url, 10.0), checking))
             return false;
         return finished.wait(30000) && finished.first().first().toBool();
     }
@@ -107,7 +107,7 @@ TEST_F(WebFixture, CheckedLoadHidesTheViewOnAFailedCheckAndShowsThePageOtherwise
     controller.show();
     EXPECT_TRUE(controller.webView()->isHidden()) << "hidden until a page is loaded";
 
-    URLRequest missing(server.url("/missing"), 10.0);
+    platform::URLRequest missing(server.url("/missing"), 10.0);
     missing.setValueForHTTPHeaderField("yes", "X-Lumeno-Check");
     EXPECT_FALSE(controller.loadRequest(missing, true));
     EXPECT_TRUE(controller.webView()->isHidden());
@@ -122,7 +122,7 @@ TEST_F(WebFixture, CheckedLoadHidesTheViewOnAFailedCheckAndShowsThePageOtherwise
     ASSERT_TRUE(loadAndWait(controller, server.url("/page"), false));
     EXPECT_EQ(server.requestCount("/page"), 3) << "without checking, no test request";
 
-    EXPECT_FALSE(controller.checkRequest(URLRequest(QUrl("http://127.0.0.1:1/"), 5.0))) << "no server there";
+    EXPECT_FALSE(controller.checkRequest(platform::URLRequest(QUrl("http://127.0.0.1:1/"), 5.0))) << "no server there";
 }
 
 TEST_F(WebFixture, OnlyTheMainFrameOfAnAllowedOriginReachesTheOneBridgeFunction)

@@ -2,22 +2,28 @@
 // PDF and MP4 files with their badges and the failure icon; admission codes; loads queued
 // only by arranging, visible rows first, removal while a load runs; clicks, Shift and Ctrl,
 // keys, the rubber band, drag data, reordering, files dropped in and the re-laid grid.
+#include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/hud/GXHUDScroller.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDrag>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
@@ -118,6 +124,11 @@ protected:
         e.modifiers = modifiers;
         e.clickCount = count;
         return e;
+    }
+    // The centre of a cell on the grid's viewport, where the window system's clicks land.
+    QPoint cellCenter(qint32 index) const
+    {
+        return view->viewportPointFromDocument(view->layoutManager()->frameOfIndex(index).center()).toPoint();
     }
     void press(qint32 index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -329,6 +340,49 @@ TEST_F(Grid, VisibleRowsLoadFirst)
     EXPECT_GE(onScreen, 10);
 }
 
+TEST_F(Grid, RowsComingIntoViewShowPlaceholdersUntilTheirPicturesArrive)
+{
+    std::vector<std::shared_ptr<Thumb>> objects;
+    for (int i = 0; i < 240; ++i)
+        objects.push_back(add(i % 2 ? "b.PNG" : "a.jpg"));
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    // Nothing kept decoded: every row that comes into view is read back from the cache.
+    view->cacheManager()->setDecodedBudget(0);
+    auto visible = [&] {
+        std::vector<Thumb*> shown;
+        for (const auto& o : objects) {
+            if (view->isVisibleObject(o.get()))
+                shown.push_back(o.get());
+        }
+        return shown;
+    };
+    auto allShown = [&] {
+        for (Thumb* o : visible()) {
+            if (o->isImagePending() || o->image().isNull())
+                return false;
+        }
+        return true;
+    };
+    QCoreApplication::processEvents();
+    view->scrollPoint(QPointF(0, 40 * 120));
+    // The main thread has not decoded them: the cells wait with a placeholder.
+    int waiting = 0;
+    for (Thumb* o : visible())
+        waiting += o->isImagePending() && o->image().isNull() ? 1 : 0;
+    EXPECT_GT(waiting, 0);
+    ASSERT_TRUE(waitFor(allShown));
+    for (Thumb* o : visible())
+        EXPECT_EQ(std::max(o->image().width(), o->image().height()), 288);
+
+    // Scrolled back over rows just seen, the pictures come at once or from the readers.
+    for (int step = 0; step < 30; ++step) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + (step < 15 ? 37 : -23));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitFor(allShown));
+}
+
 TEST_F(Grid, RemovingWhileLoadsRun)
 {
     GXObjectList objects;
@@ -415,6 +469,77 @@ TEST_F(Grid, ClicksShiftAndCtrl)
     EXPECT_EQ(view->dragMode(), GXCollectionView::DragRubberBand);
     gap.type = GXMouseEvent::Up;
     view->mouseUp(gap);
+}
+
+// Clicks as the window system delivers them: pressed and released on the grid's viewport,
+// where the selection overlay takes them first.
+TEST_F(Grid, ClicksThroughTheEventPathInAnActiveAndAnInactiveWindow)
+{
+    for (int i = 0; i < 12; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    auto* lm = view->layoutManager();
+    QWidget* surface = view->selectionLayer();
+    QWidget other;
+    QLineEdit field(&other);  // another window with a text field being edited
+    other.show();
+    struct Step {
+        const char* what;
+        bool otherWindowActive;
+        qint32 index;
+        Qt::KeyboardModifiers modifiers;
+        GXIndexSet expected;
+    };
+    const Step steps[] = {
+        { "plain click", false, 1, Qt::NoModifier, { 1 } },
+        { "Ctrl adds", false, 6, Qt::ControlModifier, { 1, 6 } },
+        { "Ctrl takes a selected one out", false, 6, Qt::ControlModifier, { 1 } },
+        { "Ctrl adds, window inactive", true, 9, Qt::ControlModifier, { 1, 9 } },
+        { "Shift from the anchor, window inactive", true, 11, Qt::ShiftModifier, { 9, 10, 11 } },
+        { "Ctrl takes out, window inactive", true, 10, Qt::ControlModifier, { 9, 11 } },
+        { "plain click, window inactive", true, 4, Qt::NoModifier, { 4 } },
+    };
+    for (const Step& step : steps) {
+        if (step.otherWindowActive) {
+            other.activateWindow();
+            field.setFocus();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << step.what;
+            ASSERT_FALSE(view->hasFocus()) << step.what;
+        }
+        QTest::mouseClick(surface, Qt::LeftButton, step.modifiers, cellCenter(step.index));
+        EXPECT_EQ(lm->selectedIndexes(), step.expected) << step.what;
+    }
+}
+
+TEST_F(Grid, ScrollersAndContextMenusInTheLibrarysDarkLook)
+{
+    struct MenuDelegate : IGXCollectionViewDelegate {
+        QMenu menu;
+        QMenu* sub = menu.addMenu(QStringLiteral("Sort by"));
+        bool collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&, QMenu** out) override
+        {
+            *out = &menu;
+            return true;
+        }
+    } delegate;
+    delegate.menu.addAction(QStringLiteral("Open"));
+    delegate.sub->addAction(QStringLiteral("Name"));
+    view->setDelegate(&delegate);
+    for (int i = 0; i < 40; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    EXPECT_TRUE(qobject_cast<GXHUDScroller*>(view->verticalScrollBar()));
+    EXPECT_TRUE(qobject_cast<GXHUDScroller*>(view->horizontalScrollBar()));
+
+    QTest::mousePress(view->selectionLayer(), Qt::RightButton, Qt::NoModifier, cellCenter(0));
+    ASSERT_TRUE(waitFor([&] { return delegate.menu.isVisible(); }, 3000));
+    const QColor dark = GXMenuAppearance::palette().color(QPalette::Window);
+    EXPECT_EQ(delegate.menu.palette().color(QPalette::Window), dark);
+    EXPECT_EQ(delegate.sub->palette().color(QPalette::Window), dark) << "submenus are windows of their own";
+    EXPECT_LT(dark.lightness(), 80);
+    EXPECT_GT(delegate.menu.palette().color(QPalette::WindowText).lightness(), 160);
+    delegate.menu.hide();
+    view->setDelegate(nullptr);
 }
 
 TEST_F(Grid, KeyboardMoves)
@@ -571,6 +696,42 @@ TEST_F(Grid, DragOutReorderAndDropIn)
     EXPECT_TRUE(view->performDragOperation(info));
     EXPECT_EQ(delegate.droppedIn, QStringList {fixtures() + "/c.tif"});
     view->setDelegate(nullptr);
+}
+
+TEST_F(Grid, DraggingOutRemovesOnlyOnAMoveAcceptedOutsideTheWindow)
+{
+    view->setAcceptsDropRemove(true);
+    for (int i = 0; i < 8; ++i)
+        add("a.jpg");
+    view->arrangeObjects();
+    QWidget* surface = view->selectionLayer();
+    const QPoint inside = view->mapToGlobal(QPoint(20, 20));
+    const QPoint outside = view->window()->frameGeometry().bottomRight() + QPoint(200, 200);
+    const struct {
+        const char* what;
+        QPoint releasedAt;
+        Qt::DropAction accepted;
+        qint32 countAfter;
+    } cases[] = {
+        { "another program copied them", outside, Qt::CopyAction, 8 },
+        { "released over nothing", outside, Qt::IgnoreAction, 8 },
+        { "moved within the window", inside, Qt::MoveAction, 8 },
+        { "a move accepted outside", outside, Qt::MoveAction, 7 },
+    };
+    for (const auto& c : cases) {
+        bool dragged = false;
+        view->setDragExecutor([&](QDrag*) {
+            dragged = true;
+            QCursor::setPos(c.releasedAt);
+            return c.accepted;
+        });
+        // Pressed, then moved with the button held, on the grid as the window system sends it.
+        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, cellCenter(2));
+        QTest::mouseMove(surface, cellCenter(2) + QPoint(12, 12));
+        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cellCenter(2) + QPoint(12, 12));
+        EXPECT_TRUE(dragged) << c.what;
+        EXPECT_EQ(view->count(), c.countAfter) << c.what;
+    }
 }
 
 TEST_F(Grid, DetachedGridUnloadsAndReloads)

@@ -10,6 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <limits>
+
 using platform::PropertyList;
 
 namespace {
@@ -125,6 +128,84 @@ TEST(PropertyList, MalformedInputGivesAReasonAndNoValue)
         QString error;
         auto value = PropertyList::fromData(c.data, &error);
         EXPECT_FALSE(value) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+namespace {
+
+QByteArray xmlOf(const char* tag, const char* text)
+{
+    return QByteArray("<plist version=\"1.0\"><") + tag + ">" + text + "</" + tag + "></plist>";
+}
+
+// A binary list whose only object is a 16-byte integer with the given high and low halves.
+QByteArray binaryWideInteger(quint64 high, quint64 low)
+{
+    QByteArray data("bplist00");
+    data += char(0x14);
+    for (quint64 half : { high, low })
+        for (int i = 7; i >= 0; --i)
+            data += char((half >> (8 * i)) & 0xff);
+    data += char(8); // offset table: the object at 8
+    data += QByteArray(6, 0);
+    data += char(1); // offset size
+    data += char(1); // reference size
+    for (quint64 field : { quint64(1), quint64(0), quint64(25) })
+        for (int i = 7; i >= 0; --i)
+            data += char((field >> (8 * i)) & 0xff);
+    return data;
+}
+
+} // namespace
+
+TEST(PropertyList, NumbersReadExactlyOrAreRefused)
+{
+    const struct {
+        QByteArray data;
+        QVariant expected;
+    } read[] = {
+        { xmlOf("integer", "9223372036854775807"), qlonglong(std::numeric_limits<qint64>::max()) },
+        { xmlOf("integer", "-9223372036854775808"), qlonglong(std::numeric_limits<qint64>::min()) },
+        { xmlOf("integer", "+5"), qlonglong(5) },
+        { xmlOf("integer", " -0 "), qlonglong(0) },
+        { xmlOf("real", "-infinity"), -std::numeric_limits<double>::infinity() },
+        { xmlOf("real", "+INF"), std::numeric_limits<double>::infinity() },
+        { xmlOf("real", "2.5e-3"), 2.5e-3 },
+        { binaryWideInteger(0, 42), qlonglong(42) },
+        { binaryWideInteger(~quint64(0), quint64(1) << 63), qlonglong(std::numeric_limits<qint64>::min()) },
+    };
+    for (const auto& c : read) {
+        QString error;
+        auto value = PropertyList::fromData(c.data, &error);
+        ASSERT_TRUE(value) << c.data.toStdString() << ": " << error.toStdString();
+        EXPECT_EQ(*value, c.expected) << c.data.toStdString();
+        EXPECT_EQ(value->metaType(), c.expected.metaType()) << c.data.toStdString();
+    }
+    auto nan = PropertyList::fromData(xmlOf("real", "NaN"));
+    ASSERT_TRUE(nan);
+    EXPECT_TRUE(std::isnan(nan->toDouble()));
+
+    // Values libplist would read as something else.
+    const struct {
+        const char* what;
+        QByteArray data;
+    } refused[] = {
+        { "2^64-1, read as -1", xmlOf("integer", "18446744073709551615") },
+        { "2^63, read as INT64_MIN", xmlOf("integer", "9223372036854775808") },
+        { "below INT64_MIN", xmlOf("integer", "-9223372036854775809") },
+        { "leading zero, read as octal", xmlOf("integer", "010") },
+        { "hexadecimal", xmlOf("integer", "0x10") },
+        { "xinf, read as 0.0", xmlOf("real", "xinf") },
+        { "infinityx", xmlOf("real", "infinityx") },
+        { "nan(1)", xmlOf("real", "nan(1)") },
+        { "1.5abc", xmlOf("real", "1.5abc") },
+        { "binary 2^64-1, read as -1", binaryWideInteger(0, ~quint64(0)) },
+        { "binary 2^64", binaryWideInteger(1, 0) },
+    };
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_FALSE(PropertyList::fromData(c.data, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
     }
 }

@@ -1,4 +1,4 @@
-#include "common/util/URLConnection.h"
+#include "platform/net/URLConnection.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+
+namespace platform {
 
 void IURLConnectionDelegate::connectionDidReceiveResponse(URLConnection*, const URLResponse&) { }
 void IURLConnectionDelegate::connectionDidReceiveData(URLConnection*, const QByteArray&) { }
@@ -314,3 +316,5 @@ bool URLConnection::sendSynchronousRequest(const URLRequest& request, URLRespons
         *data = body;
     return true;
 }
+
+} // namespace platform

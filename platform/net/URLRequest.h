@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace platform {
+
 using URLHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 struct URLRequest {
@@ -58,3 +60,5 @@ struct URLError {
     int code = 0;
     QString message;
 };
+
+} // namespace platform

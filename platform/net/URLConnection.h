@@ -5,10 +5,12 @@
 // stops at once and no callback follows it.
 #pragma once
 
-#include "common/util/URLRequest.h"
+#include "platform/net/URLRequest.h"
 
 #include <atomic>
 #include <memory>
+
+namespace platform {
 
 class URLConnection;
 
@@ -42,3 +44,5 @@ private:
     struct Transfer;
     std::unique_ptr<Transfer> m_transfer;
 };
+
+} // namespace platform
