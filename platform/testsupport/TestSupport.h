@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +46,11 @@ bool writeFile(const QString& path, const QByteArray& data);
 // The source tree and the build tree, as CTest passes them.
 QString sourceDir();
 QString binaryDir();
+
+// Runs `body` in a child process whose address space may grow by at most `headroom` bytes
+// beyond what it maps when it starts. The body's answer; false when the child ran out of
+// memory or died otherwise. Shows that a call does not allocate what its input claims.
+bool runWithMemoryHeadroom(const std::function<bool()>& body, std::size_t headroom);
 
 } // namespace testsupport
 
