@@ -90,7 +90,7 @@ TEST_F(SampleLibrary, RegistersEveryPhotoWithItsShootingDateAndTheMovieAndPdf)
     std::printf("faces in the sample library: %d\n", faces);
     EXPECT_GE(faces, 1);
 
-    std::mutex lock;
+    std::recursive_mutex lock;
     const auto movie = std::static_pointer_cast<CorvexFileObject>(
         fileAt(libraryFile(QStringLiteral("Movies/2024-06 Garden party.mp4"))));
     const auto pdf =
