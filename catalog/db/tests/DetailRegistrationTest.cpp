@@ -222,4 +222,20 @@ TEST_F(DetailRegistration, AUnitTheCatalogCannotStoreEndsThePassAndIsTakenUpAgai
     EXPECT_TRUE(m_helper->backgroundProcessComplete());
 }
 
+// A shooting time that the clocks skipped (the hour of the change to summer time) is the
+// photo's date, taken forward as the clocks were, not the file's modification time.
+TEST_F(DetailRegistration, AShootingTimeInADaylightSavingGapIsKept)
+{
+    ScopedTimeZone berlin("Europe/Berlin");
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2021:03:28 02:30:00");
+    ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("gap.jpg")), 8, 8, f));
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(registerAll(), kCatalogSuccess);
+    const auto file = std::static_pointer_cast<CorvexFileObject>(fileAt(libraryFile(QStringLiteral("gap.jpg"))));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(CorvexFileObjectExtension::takenDateTimeEx(*file).toString(Qt::ISODate),
+              QStringLiteral("2021-03-28T03:30:00"));
+}
+
 } // namespace
