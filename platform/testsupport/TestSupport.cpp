@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include <QDir>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,6 +87,31 @@ QString sourceDir()
 QString binaryDir()
 {
     return qEnvironmentVariable("LUMENO_BINARY_DIR");
+}
+
+std::optional<QByteArray> runUntilKilled(const QString& program, const QStringList& arguments, int runMs,
+                                         QString* error)
+{
+    auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(program, arguments);
+    if (!child.waitForStarted(10000))
+        return fail(QStringLiteral("%1 did not start").arg(program));
+    QByteArray report;
+    while (!report.contains("READY\n") && child.waitForReadyRead(10000))
+        report += child.readAllStandardOutput();
+    if (!report.contains("READY\n"))
+        return fail(QStringLiteral("never ready: ") + QString::fromLocal8Bit(child.readAllStandardError()));
+    QThread::msleep(static_cast<unsigned long>(runMs));
+    child.kill(); // SIGKILL
+    if (!child.waitForFinished(10000) || child.exitStatus() != QProcess::CrashExit)
+        return fail(QStringLiteral("%1 stopped by itself").arg(program));
+    return report + child.readAllStandardOutput();
 }
 
 bool runWithMemoryHeadroom(const std::function<bool()>& body, std::size_t headroom)

@@ -52,6 +52,13 @@ QString binaryDir();
 // memory or died otherwise. Shows that a call does not allocate what its input claims.
 bool runWithMemoryHeadroom(const std::function<bool()>& body, std::size_t headroom);
 
+// Starts `program`, waits until it prints "READY" on a line of its standard output, lets it
+// run `runMs` milliseconds more and kills it with SIGKILL. Everything it printed on standard
+// output; none, with the reason in `error`, when it did not start, never got ready or ended
+// by itself before the kill.
+std::optional<QByteArray> runUntilKilled(const QString& program, const QStringList& arguments, int runMs,
+                                         QString* error);
+
 } // namespace testsupport
 
 namespace testsupport {

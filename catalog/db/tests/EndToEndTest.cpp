@@ -33,6 +33,29 @@ QString catalogctl()
     return qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/catalogctl");
 }
 
+// Starts the tool and kills it with SIGKILL `afterMs` after its progress shows `shown`;
+// false when it had ended before (what it printed is in `progress`).
+bool killWhenProgressShows(const QStringList& args, const QRegularExpression& shown, int afterMs, QByteArray* progress)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(catalogctl(), args);
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!shown.match(QString::fromUtf8(*progress)).hasMatch() && t.elapsed() < 120000
+           && p.state() == QProcess::Running) {
+        p.waitForReadyRead(50);
+        *progress += p.readAllStandardError();
+    }
+    QThread::msleep(static_cast<unsigned long>(afterMs));
+    const bool running = p.state() == QProcess::Running;
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    return running;
+}
+
 class SampleLibrary : public CatalogTest {};
 
 TEST_F(SampleLibrary, RegistersEveryPhotoWithItsShootingDateAndTheMovieAndPdf)
@@ -131,22 +154,11 @@ TEST_F(CommandLine, RegistersShowsAndSurvivesBeingKilled)
         ASSERT_TRUE(testsupport::writeFile(QStringLiteral("%1/p%2.jpg").arg(lib).arg(i, 5, 10, QLatin1Char('0')), jpeg));
 
     // Killed in the middle of registration...
-    QProcess first;
-    first.setProcessChannelMode(QProcess::SeparateChannels);
-    first.start(catalogctl(), {QStringLiteral("--data"), path("data"), QStringLiteral("register"), lib});
-    ASSERT_TRUE(first.waitForStarted());
     QByteArray progress;
-    QElapsedTimer t;
-    t.start();
     static const QRegularExpression moving(QStringLiteral("progress [1-9][0-9]*/"));
-    while (!moving.match(QString::fromUtf8(progress)).hasMatch() && t.elapsed() < 60000
-           && first.state() == QProcess::Running) {
-        first.waitForReadyRead(50);
-        progress += first.readAllStandardError();
-    }
-    ASSERT_EQ(first.state(), QProcess::Running) << progress.constData();
-    ::kill(pid_t(first.processId()), SIGKILL);
-    first.waitForFinished();
+    ASSERT_TRUE(killWhenProgressShows({QStringLiteral("--data"), path("data"), QStringLiteral("register"), lib}, moving, 0,
+                                      &progress))
+        << progress.constData();
 
     // ...the next run opens the same catalog and finishes the work, one record per file.
     QByteArray out;
@@ -474,23 +486,12 @@ TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
     for (int i = 0; i < kPhotos; ++i)
         ASSERT_TRUE(writeFacePhoto(QStringLiteral("%1/p%2.jpg").arg(lib).arg(i, 2, 10, QLatin1Char('0')),
                                    QString::fromLatin1(samples[i % 4])));
-    QProcess first;
-    first.setProcessChannelMode(QProcess::SeparateChannels);
-    first.start(catalogctl(), {QStringLiteral("--data"), path(QStringLiteral("data")), QStringLiteral("register"), lib});
-    ASSERT_TRUE(first.waitForStarted());
+    // Killed 300 ms into the pictures of the second batch.
     QByteArray progress;
-    QElapsedTimer t;
-    t.start();
     static const QRegularExpression sensing(QStringLiteral("sensing progress [1-9][0-9]*/"));
-    while (!sensing.match(QString::fromUtf8(progress)).hasMatch() && t.elapsed() < 120000
-           && first.state() == QProcess::Running) {
-        first.waitForReadyRead(50);
-        progress += first.readAllStandardError();
-    }
-    ASSERT_EQ(first.state(), QProcess::Running) << progress.constData();
-    QThread::msleep(300); // into the pictures of the next batch
-    ::kill(pid_t(first.processId()), SIGKILL);
-    first.waitForFinished();
+    ASSERT_TRUE(killWhenProgressShows(
+        {QStringLiteral("--data"), path(QStringLiteral("data")), QStringLiteral("register"), lib}, sensing, 300, &progress))
+        << progress.constData();
 
     // What the kill left, read before the catalog is opened again.
     auto count = [&](const char* sql) {

@@ -5,10 +5,8 @@
 
 #include "platform/testsupport/TestSupport.h"
 
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QFileInfo>
-#include <QThread>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -55,19 +53,11 @@ TEST(StoreKill, EveryRecordHoldsOneWholeWriteAfterSigkill)
     constexpr int kRounds = 30;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QString::fromLocal8Bit(writer), {path, QString::number(round + 1)});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        QByteArray report;
-        while (!report.contains("READY\n") && child.waitForReadyRead(10000))
-            report += child.readAllStandardOutput();
-        ASSERT_TRUE(report.contains("READY\n")) << child.readAllStandardError().toStdString();
-        QThread::msleep(rng.bounded(2, 60));
-        child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(10000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the writer stopped by itself";
-        report += child.readAllStandardOutput();
+        QString why;
+        const std::optional<QByteArray> killed = testsupport::runUntilKilled(
+            QString::fromLocal8Bit(writer), {path, QString::number(round + 1)}, int(rng.bounded(2, 60)), &why);
+        ASSERT_TRUE(killed) << why.toStdString();
+        const QByteArray& report = *killed;
 
         std::optional<std::pair<int32_t, int32_t>> pending;
         for (const QByteArray& line : report.split('\n')) {
