@@ -4,9 +4,10 @@
 // so calls on different threads do not interact.
 //
 // Results: 0 success; -2 missing or unreadable input, a malformed or unsupported
-// archive, an entry that fails decompression or its checksum, an entry name that
-// leaves the destination folder, or a limit of GXZipLimits reached; -3 memory could not
-// be obtained; -4 a file could not be created, opened, read or written.
+// archive (entries whose data overlap among them), an entry that fails decompression or
+// its checksum, an entry name that leaves the destination folder, or a limit of
+// GXZipLimits reached; -3 memory could not be obtained; -4 a file could not be created,
+// opened, read or written. An extraction that fails removes what it wrote.
 #pragma once
 
 #include "ziplib/GXZipLimits.h"
@@ -25,8 +26,9 @@ public:
     static long zipFiles(const std::string& folder, const std::string& toFile);
     static long zipFiles(const std::string& folder, const std::string& toFile, bool ignoringHiddenFiles);
 
-    // Unpacks below `toFiles`; existing paths are left untouched and skipped. `error`,
-    // when given, receives the reason of a failure in words.
+    // Unpacks below `toFiles`; existing paths are left untouched and skipped, and a
+    // failure removes the files and folders this call made. `error`, when given, receives
+    // the reason of a failure in words.
     static long unzipFile(const std::string& file, const std::string& toFiles);
     static long unzipFile(const std::string& file, const std::string& toFiles, const GXZipLimits& limits,
                           std::string* error = nullptr);

@@ -1,6 +1,7 @@
 // Caps that stop a decompression bomb while unpacking: the total bytes all entries may
-// produce, and how far one entry may expand beyond its compressed size. Each entry's
-// output is held in memory while it is checked, so these also bound memory use.
+// produce, how far one entry may expand beyond its compressed size, and how many and how
+// deep the folders may be. Each entry's output is held in memory while it is checked, so
+// these also bound memory use.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,10 @@ struct GXZipLimits {
     // Entries up to this size are never refused for their ratio (small, very regular
     // files such as blank images compress far better than 200:1).
     std::uint64_t ratioFreeOutput = std::uint64_t(4) << 20; // 4 MiB
+    // Folders one extraction may create, and the components one entry name may have: a
+    // small archive must not be able to build an endless tree.
+    std::uint64_t maxFolders = 10000;
+    std::uint64_t maxNameDepth = 64;
 };
 
 } // namespace ziplib

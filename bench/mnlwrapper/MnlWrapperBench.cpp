@@ -1,8 +1,9 @@
 // Faces matched per second through MNLHelper::mnlInfo on a store of ten full records
 // (2,000 persons), beside the same similarity computed by calling the library directly on
 // the same dictionaries; and the time of one feature registration, whose record goes to
-// disk by an atomic replacement of the whole store, beside a plain in-place rewrite of
-// one record with fsync (what a store changed in place would cost).
+// disk through the store's journal and then in place, in a store of ten records and in one
+// of forty (the cost must not grow with the store), beside a plain in-place rewrite of one
+// record with fsync (the least a durable change can cost).
 #include "wrappers/mnl/MNLHelper.h"
 #include "wrappers/mnl/MNLWImage.h"
 
@@ -141,16 +142,37 @@ int main()
     std::printf("match one face against %d records (%d persons): wrapper %.1f ms (%.1f faces/s), library alone %.1f ms, ratio %.2f\n",
                 kRecords, int(count), wrapperMs, 1000 / wrapperMs, libraryMs, wrapperMs / libraryMs);
 
-    // One registration into the last record (the store is 10 MiB): atomic replacement.
+    // One registration into the last record: journal, then in place.
     const int regs = 10;
-    t0 = Clock::now();
-    for (int i = 0; i < regs; ++i) {
-        int32_t fid = 0;
-        bool isNew = false;
-        MNLHelper::registerFeature(feature, MNLHelper::convertExternalPersonId(kRecords - 1, 20000 + i), &fid, &isNew);
-        MNLHelper::removeFeaturesOfPersonalId(MNLHelper::convertExternalPersonId(kRecords - 1, 20000 + i));
+    auto registrationMs = [&](int records) {
+        const auto start = Clock::now();
+        for (int i = 0; i < regs; ++i) {
+            int32_t fid = 0;
+            bool isNew = false;
+            MNLHelper::registerFeature(feature, MNLHelper::convertExternalPersonId(records - 1, 20000 + i), &fid, &isNew);
+            MNLHelper::removeFeaturesOfPersonalId(MNLHelper::convertExternalPersonId(records - 1, 20000 + i));
+        }
+        return ms(Clock::now() - start) / (2 * regs);
+    };
+    const double regMs = registrationMs(kRecords);
+    // The same in a store four times as large.
+    helper->terminate();
+    helper.reset();
+    QTemporaryDir large;
+    {
+        QByteArray bigger = le32(4 * kRecords * 200);
+        for (int copy = 0; copy < 4; ++copy)
+            for (const QByteArray& b : blobs)
+                bigger += le32(int32_t(b.size())) + le32(int32_t(b.size())) + b;
+        QFile f(large.filePath(QStringLiteral("MNL.dat")));
+        f.open(QIODevice::WriteOnly);
+        f.write(bigger);
     }
-    const double regMs = ms(Clock::now() - t0) / (2 * regs);
+    MNLHelper::setFolderPath(large.path());
+    helper = MNLHelper::instance();
+    if (!helper)
+        return 1;
+    const double largeRegMs = registrationMs(4 * kRecords);
 
     // Reference: the same record rewritten in place with fsync.
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("inplace.dat")));
@@ -168,8 +190,10 @@ int main()
     }
     const double inPlaceMs = ms(Clock::now() - t0) / (2 * regs);
     ::close(fd);
-    std::printf("change of one record in a %d MiB store: atomic replacement %.1f ms, in-place rewrite with fsync %.1f ms, ratio %.2f\n",
-                kRecords, regMs, inPlaceMs, regMs / inPlaceMs);
+    std::printf("change of one record: journaled %.1f ms in a %d MiB store, %.1f ms in a %d MiB store; plain in-place "
+                "rewrite with fsync %.1f ms; ratio %.2f (%d MiB) and %.2f (%d MiB)\n",
+                regMs, kRecords, largeRegMs, 4 * kRecords, inPlaceMs, regMs / inPlaceMs, kRecords, largeRegMs / inPlaceMs,
+                4 * kRecords);
     helper->terminate();
     return 0;
 }

@@ -160,6 +160,10 @@ void CORVEXHelper::initializeDBWithPath(const QString& path)
         quint32 result = CorvexUtilWrapper::openDBWithImagePath(dbPath);
         if (result == kCatalogSuccess)
             result = CorvexUtilWrapper::loadObjects();
+        // A program that ended in the middle of a sensing pass may have left faces, persons
+        // and thumbnails behind; nothing else would ever take them away.
+        if (result == kCatalogSuccess)
+            removeLeftovers();
         std::lock_guard guard(m_fieldLock);
         m_catalogOpen = result == kCatalogSuccess;
         m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();

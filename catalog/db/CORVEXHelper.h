@@ -147,7 +147,7 @@ public:
     quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type);
     quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type, const ICorvexCancel* cancel);
     quint32 releaseDetailInfoObjects(const CorvexObjectList* objects, int type);
-    std::mutex& detailInfoLock() { return m_detailInfoLock; }
+    std::recursive_mutex& detailInfoLock() { return m_detailInfoLock; }
 
     // ---- Registration control -----------------------------------------------------------
     // Enters one pause level; the first stops a running pass and waits for it.
@@ -267,6 +267,9 @@ public:
     static int sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
     // Why the last pass stopped its face work, for the user; empty when it did not.
     QString lastSensingError() const;
+    // Why the last registration could not store what it found (the catalog refused a
+    // write), for the user; empty once a pass completes.
+    QString lastRegistrationError() const;
 
     // ---- Face features after a change of the face model ---------------------------------
     // When the face dictionary asks for it (another face model, or a damaged store set
@@ -334,6 +337,10 @@ public:
     // ---- Maintenance ------------------------------------------------------------------------
     quint32 deleteInvalidData();
     quint32 databaseOptimization();
+    // What a program that ended in the middle of face sensing may have left: faces without
+    // a file or a person, unnamed persons without faces, thumbnails of no face, and their
+    // features in the face dictionary. Run when the catalog opens.
+    quint32 removeLeftovers();
     quint32 deleteAnalyzedInfo();
     quint32 getDeleteAnalyzedInfoRelation(std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
                                           UpdateCorvexObjects* updates);
@@ -566,6 +573,12 @@ private:
     void removeHashEntry(const QString& key);
     quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
     void setLastSensingError(const QString& error);
+    // Notes that a write of `what` failed, with the catalog's own message.
+    void setLastRegistrationError(const QString& what);
+    // `body`'s writes as one transaction (CorvexUtilWrapper::runInOneTransaction), with the
+    // detail-information lock held throughout: loads on other threads hold it while they
+    // wait for the catalog, which the transaction holds.
+    quint32 writeTogether(const std::function<quint32()>& body);
     // The sensing batch's new persons, hidden from the person queries while it runs.
     void setNoFacePersons(const CorvexObjectList& persons);
     void addNoFacePerson(const CorvexObjectPtr& person);
@@ -575,6 +588,12 @@ private:
     quint32 registerNewFace(SensingBatch& batch, const QImage& image, int orientation,
                             const std::shared_ptr<CorvexFileObject>& file, const FacePosition& position);
     void takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& face);
+    // One sensed picture's writes (sensing data, faces, face information, relations, primary
+    // faces, persons, the file), each checked: the first failing code.
+    quint32 writeSensedPicture(SensingBatch& picture, bool faceDetect);
+    // After the catalog took a picture's writes back: its new faces' thumbnails and
+    // dictionary features go too, and the reason is noted.
+    void takeBackPicture(const SensingBatch& picture, quint32 result);
     // `fresh`: the face is new, so information found under its id is a leftover and is
     // replaced, not kept.
     quint32 storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& face,
@@ -614,6 +633,7 @@ private:
     SensingStep m_sensingStep;
     std::shared_ptr<MNLHelper> m_mnlHelper;
     QString m_lastSensingError;
+    QString m_lastRegistrationError;
     mutable std::mutex m_noFacePersonsLock;
     CorvexObjectList m_noFacePersons;
 
@@ -622,7 +642,7 @@ private:
     FileHashTable m_fileHashTable;
     AttributeTable m_attrHashTable;
 
-    std::mutex m_detailInfoLock;
+    std::recursive_mutex m_detailInfoLock;
 
     // Registration control words.
     std::mutex m_pauseLock;

@@ -68,8 +68,9 @@ quint32 CORVEXHelper::registDetailInfos(const CorvexObjectList& files, int unitC
                 QString::fromLatin1(ends ? UpdateCorvexObjects::kDetailInfoUpdateStop
                                          : UpdateCorvexObjects::kDetailInfoUpdateUpdate),
                 own);
+        // A failed unit tells why; a stopped one gives the cancel word's value.
         if (ends)
-            return cancel ? cancel->load() : result;
+            return result != kCatalogSuccess || !cancel ? result : cancel->load();
     }
     return kCatalogSuccess;
 }
@@ -110,22 +111,32 @@ quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const
         }
         addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, updates);
     }
-    bool wrote = false;
     const std::pair<CorvexObjectList*, int> lists[] = {{&fileInfos, kCorvexFileInfoObjectType},
                                                        {&imageInfos, kCorvexImageInfoObjectType},
                                                        {&movieInfos, kCorvexMovieInfoObjectType},
                                                        {&pdfInfos, kCorvexPdfInfoObjectType},
                                                        {&tempInfos, kCorvexTemplateInfoObjectType}};
-    for (const auto& [list, type] : lists) {
-        if (list->empty())
-            continue;
-        CorvexUtilWrapper::addObjects(*list, type, updates);
-        CorvexUtilWrapper::updateObjects(*list, type, updates);
-        wrote = true;
-    }
-    if (wrote)
-        CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates);
+    // The unit's records and its files' states as one write: when the catalog refuses any
+    // of it, nothing is stored, the files keep their stored states and the next pass takes
+    // them up again.
+    const quint32 written = writeTogether([&]() -> quint32 {
+        bool wrote = false;
+        for (const auto& [list, type] : lists) {
+            if (list->empty())
+                continue;
+            if (const quint32 rc = CorvexUtilWrapper::addObjects(*list, type, updates); rc != kCatalogSuccess)
+                return rc;
+            if (const quint32 rc = CorvexUtilWrapper::updateObjects(*list, type, updates); rc != kCatalogSuccess)
+                return rc;
+            wrote = true;
+        }
+        return wrote ? CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates) : kCatalogSuccess;
+    });
     releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+    if (written != kCatalogSuccess) {
+        setLastRegistrationError(QStringLiteral("The detail information of %1 files could not be stored").arg(files.size()));
+        return written;
+    }
     return result;
 }
 

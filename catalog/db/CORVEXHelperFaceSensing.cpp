@@ -4,11 +4,14 @@
 // moves to the new position, faces no longer found go unless the user drew or named them,
 // and each new face gets a record, a thumbnail and face information, is matched against the
 // face dictionary and joins the matching person or a new unnamed one. Each batch is written
-// with one change set and announced with "sensing info update".
+// with one change set and announced with "sensing info update"; each picture's records and
+// state are stored in one transaction, so that no face is ever left without its file.
 //
 // The face dictionary is written before a new face's person is: when the dictionary fails,
 // the new face is taken back (nothing is left half made), the pass stops with 3 and reports
-// why, and the next pass waits a while instead of failing again every second.
+// why, and the next pass waits a while instead of failing again every second. When the
+// catalog refuses a picture's writes, the picture keeps its stored state, its new faces'
+// thumbnails and features go, and the pass stops with the catalog's code.
 #include "catalog/db/CORVEXHelper.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -103,6 +106,25 @@ QString CORVEXHelper::lastSensingError() const
 {
     std::lock_guard guard(m_fieldLock);
     return m_lastSensingError;
+}
+
+void CORVEXHelper::setLastRegistrationError(const QString& what)
+{
+    const QString engine = CorvexUtilWrapper::lastErrorMessage();
+    std::lock_guard guard(m_fieldLock);
+    m_lastRegistrationError = engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
+}
+
+quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body)
+{
+    std::lock_guard hold(m_detailInfoLock);
+    return CorvexUtilWrapper::runInOneTransaction(body);
+}
+
+QString CORVEXHelper::lastRegistrationError() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_lastRegistrationError;
 }
 
 int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
@@ -272,10 +294,8 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                     TQVHelper::closeExifInfo(exif);
                     continue;
                 }
-                if (const auto detail = file->fileDetailInfoObject()) {
-                    batch.imageInfos.push_back(detail);
+                if (const auto detail = file->fileDetailInfoObject())
                     setImageInfoWithPath(path, detail, blob, batch.updates);
-                }
                 sensed = true;
                 state = 30;
             }
@@ -285,8 +305,15 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
             result = cancel->load();
             break;
         }
-        qint64 newState = -1;
-        if (result == kCatalogSuccess) {
+        // The picture's faces, their persons, its sensing data and its state are written as
+        // one: neither a failing write nor the end of the program leaves a face without its
+        // file, or a picture done without its faces.
+        SensingBatch picture;
+        picture.updates = batch.updates;
+        picture.threshold = batch.threshold;
+        const quint32 pictureResult = writeTogether([&]() -> quint32 {
+            qint64 newState = -1;
+            quint32 rc = kCatalogSuccess;
             if (tooLarge) {
                 newState = 40; // never opened: counts as sensed without faces
             } else if (faceDetect && state == 30 && sensed) {
@@ -294,60 +321,104 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 if (positions)
                     detected = *positions;
                 CorvexObjectList lost;
-                checkFacePositionList(&image, orientation, file, detected, &batch.updatedFaces,
-                                      &batch.updatedFaceInfos, &fresh, &lost, batch.updates);
+                checkFacePositionList(&image, orientation, file, detected, &picture.updatedFaces,
+                                      &picture.updatedFaceInfos, &fresh, &lost, picture.updates);
                 // Faces that could not be removed keep the picture unsensed, to be tried again.
-                quint32 fileResult = lost.empty() ? kCatalogSuccess : removeFaces(lost, batch.updates);
+                rc = lost.empty() ? kCatalogSuccess : removeFaces(lost, picture.updates);
                 for (const auto& position : fresh) {
-                    if (fileResult != kCatalogSuccess)
+                    if (rc != kCatalogSuccess)
                         break;
-                    fileResult = registerNewFace(batch, image, orientation, file, *position);
+                    rc = registerNewFace(picture, image, orientation, file, *position);
                 }
-                if (fileResult == kCatalogSuccess)
+                if (rc == kCatalogSuccess)
                     newState = 40;
-                else
-                    result = fileResult;
             } else if (faceDetect && state == 30) {
                 // Sensed before, but not openable now: wait for the next pass.
             } else {
                 newState = faceDetect ? 40 : 30;
             }
-        }
-        if (newState >= 0) {
-            CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(newState), batch.updates);
-            batch.updatedFiles.push_back(file);
-        }
+            if (rc != kCatalogSuccess)
+                return rc;
+            if (sensed) {
+                if (const auto detail = file->fileDetailInfoObject())
+                    picture.imageInfos.push_back(detail);
+            }
+            if (newState >= 0) {
+                CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(newState), picture.updates);
+                picture.updatedFiles.push_back(file);
+            }
+            return writeSensedPicture(picture, faceDetect);
+        });
         TQVHelper::closeExifInfo(exif);
-    }
-
-    // Writing the batch.
-    if (!batch.imageInfos.empty()) {
-        CorvexUtilWrapper::addObjects(batch.imageInfos, kCorvexImageInfoObjectType, batch.updates);
-        CorvexUtilWrapper::updateObjects(batch.imageInfos, kCorvexImageInfoObjectType, batch.updates);
-    }
-    if (faceDetect) {
-        if (!batch.facesToWrite.isEmpty())
-            CorvexUtilWrapper::updateObjects(facade::valuesOf(batch.facesToWrite), kCorvexFaceObjectType,
-                                             batch.updates);
-        if (!batch.updatedFaces.empty())
-            CorvexUtilWrapper::updateObjects(batch.updatedFaces, kCorvexFaceObjectType, batch.updates);
-        if (!batch.updatedFaceInfos.empty())
-            CorvexUtilWrapper::updateObjects(batch.updatedFaceInfos, kCorvexFaceInfoObjectType, batch.updates);
-        if (!batch.fileFaces.isEmpty() || !batch.personFaces.isEmpty())
-            registFaceRelationSync(&batch.fileFaces, &batch.personFaces, batch.updates);
-        for (const auto& entry : batch.firstFaces) {
-            if (const auto person = as<CorvexPersonObject>(entry->person()))
-                PersonExt::registerPrimaryFaceObjectEx(*person, entry->face(), batch.updates);
+        if (pictureResult != kCatalogSuccess) {
+            takeBackPicture(picture, pictureResult);
+            // The picture keeps its stored state and is sensed again at the next pass; the
+            // pass ends here, as nothing more can be stored now.
+            result = pictureResult;
+            break;
         }
-        if (!batch.personsToWrite.isEmpty())
-            CorvexUtilWrapper::updateObjects(facade::valuesOf(batch.personsToWrite), kCorvexPersonObjectType,
-                                             batch.updates);
     }
-    if (!batch.updatedFiles.empty())
-        CorvexUtilWrapper::updateObjects(batch.updatedFiles, kCorvexFileObjectType, batch.updates);
+    if (nextPicture.valid())
+        nextPicture.get();
     setNoFacePersons({});
     releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     return result;
+}
+
+quint32 CORVEXHelper::writeSensedPicture(SensingBatch& picture, bool faceDetect)
+{
+    UpdateCorvexObjects* updates = picture.updates;
+    auto write = [&](const CorvexObjectList& objects, int type) {
+        return objects.empty() ? kCatalogSuccess : CorvexUtilWrapper::updateObjects(objects, type, updates);
+    };
+    quint32 rc = kCatalogSuccess;
+    if (!picture.imageInfos.empty()) {
+        rc = CorvexUtilWrapper::addObjects(picture.imageInfos, kCorvexImageInfoObjectType, updates);
+        if (rc == kCatalogSuccess)
+            rc = write(picture.imageInfos, kCorvexImageInfoObjectType);
+    }
+    if (faceDetect) {
+        if (rc == kCatalogSuccess)
+            rc = write(facade::valuesOf(picture.facesToWrite), kCorvexFaceObjectType);
+        if (rc == kCatalogSuccess)
+            rc = write(picture.updatedFaces, kCorvexFaceObjectType);
+        if (rc == kCatalogSuccess)
+            rc = write(picture.updatedFaceInfos, kCorvexFaceInfoObjectType);
+        if (rc == kCatalogSuccess && (!picture.fileFaces.isEmpty() || !picture.personFaces.isEmpty()))
+            rc = registFaceRelationSync(&picture.fileFaces, &picture.personFaces, updates);
+        for (const auto& entry : picture.firstFaces) {
+            if (rc != kCatalogSuccess)
+                break;
+            if (const auto person = as<CorvexPersonObject>(entry->person()))
+                rc = PersonExt::registerPrimaryFaceObjectEx(*person, entry->face(), updates);
+        }
+        if (rc == kCatalogSuccess)
+            rc = write(facade::valuesOf(picture.personsToWrite), kCorvexPersonObjectType);
+    }
+    if (rc == kCatalogSuccess)
+        rc = write(picture.updatedFiles, kCorvexFileObjectType);
+    return rc;
+}
+
+void CORVEXHelper::takeBackPicture(const SensingBatch& picture, quint32 result)
+{
+    // The catalog took the picture's writes back; its new faces' thumbnails and features
+    // are taken back here, so that nothing refers to faces that are not there.
+    QList<std::pair<int64_t, int32_t>> features;
+    for (const auto& entry : picture.fileFaces) {
+        for (const CorvexObjectPtr& f : entry->faces()) {
+            const auto face = as<CorvexFaceObject>(f);
+            if (!face)
+                continue;
+            deleteFaceThumbnailFile(FaceImageUtility::faceThumbnailPath(faceThumFolderPath(), int(intOf(face->faceId()))));
+            if (FaceExt::featureIdOf(*face) != -1)
+                features.append({FaceExt::externalPersonIdOf(*face), FaceExt::featureIdOf(*face)});
+        }
+    }
+    if (!features.isEmpty() && mnlHelper())
+        MNLHelper::removeFeature(QList<int64_t>(), features);
+    if (result != kCatalogFaceDictionaryError && result != kCatalogCancelled)
+        setLastRegistrationError(QStringLiteral("The faces found in a picture could not be stored"));
 }
 
 quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, int orientation,

@@ -1,5 +1,6 @@
 // Keeping the catalog sound, or starting its analysis afresh: the removal of invalid records
-// (faces without file or person, persons without faces, records without an id), the
+// (faces without file or person, persons without faces, records without an id), of what an
+// interrupted face sensing left when the catalog opens, the
 // compaction of the database file, and the deletion of everything the catalog learned from
 // the files (detail information, faces, persons, events, the face dictionary), after which
 // the background registration works through the library again.
@@ -25,7 +26,12 @@
 #include "catalog/objects/CorvexFileObjectInfo.h"
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
+#include "common/image/FaceImageUtility.h"
 #include "wrappers/mnl/MNLHelper.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 
 using facade::as;
 using facade::intOf;
@@ -37,6 +43,16 @@ namespace {
 bool idIsZero(const QVariant& id)
 {
     return intOf(id, -1) == 0;
+}
+
+// Drops dictionary persons whole and single features; a feature of a person that goes
+// whole is not named again, which the dictionary would refuse as unknown.
+void dropFromDictionary(QList<int64_t> persons, QList<std::pair<int64_t, int32_t>> features)
+{
+    persons.removeAll(-1);
+    features.removeIf([&](const std::pair<int64_t, int32_t>& f) { return persons.contains(f.first); });
+    if (!persons.isEmpty() || !features.isEmpty())
+        MNLHelper::removeFeature(persons, features);
 }
 
 } // namespace
@@ -145,10 +161,8 @@ quint32 CORVEXHelper::deleteInvalidData()
         }
     }
 
-    if ((!dictionaryPersons.isEmpty() || !features.isEmpty()) && mnlHelper()) {
-        dictionaryPersons.removeAll(-1);
-        MNLHelper::removeFeature(dictionaryPersons, features);
-    }
+    if (mnlHelper())
+        dropFromDictionary(dictionaryPersons, features);
     if (!faceRemovals.empty())
         CorvexUtilWrapper::removeObjects(faceRemovals, kCorvexFaceObjectType, changes);
     if (!infoRemovals.empty())
@@ -178,6 +192,96 @@ quint32 CORVEXHelper::deleteInvalidData()
     }
     startRegistering();
     return result;
+}
+
+quint32 CORVEXHelper::removeLeftovers()
+{
+    OptionalCorvexObjectList faces, persons;
+    if (CorvexUtilWrapper::getObjects(&faces, kCorvexFaceObjectType) != kCatalogSuccess
+        || CorvexUtilWrapper::getObjects(&persons, kCorvexPersonObjectType) != kCatalogSuccess)
+        return kCatalogFailure;
+    CorvexObjectList strayFaces, strayPersons;
+    QSet<qint64> keptFaceIds;
+    QList<int64_t> dictionaryPersons;
+    QList<std::pair<int64_t, int32_t>> features;
+    for (const CorvexObjectPtr& f : faces ? *faces : CorvexObjectList()) {
+        const auto face = as<CorvexFaceObject>(f);
+        CorvexObjectPtr file, person;
+        FaceExt::getFileObjectEx(*face, &file);
+        FaceExt::getPersonObjectEx(*face, &person);
+        if (file && person) {
+            keptFaceIds.insert(intOf(face->faceId()));
+            continue;
+        }
+        strayFaces.push_back(f);
+        if (FaceExt::featureIdOf(*face) != -1)
+            features.append({FaceExt::externalPersonIdOf(*face), FaceExt::featureIdOf(*face)});
+    }
+    for (const CorvexObjectPtr& p : persons ? *persons : CorvexObjectList()) {
+        const auto person = as<CorvexPersonObject>(p);
+        // Only a person the sensing made and never got to give a face: without a name; named
+        // persons (and the ignore person) are the user's.
+        if (intOf(person->personState(), -9) != 1 || !person->personName().toString().isEmpty())
+            continue;
+        OptionalCorvexObjectList own;
+        PersonExt::getFaceObjectsEx(*person, &own);
+        bool hasFace = false;
+        for (const CorvexObjectPtr& f : own ? *own : CorvexObjectList())
+            hasFace = hasFace || !facade::listHolds(strayFaces, f.get());
+        if (hasFace)
+            continue;
+        strayPersons.push_back(p);
+        for (const QVariant& id : person->libraryIds().toList())
+            dictionaryPersons.append(intOf(id, -1));
+    }
+
+    CorvexObjectList infos;
+    QStringList thumbnails;
+    if (!strayFaces.empty()) {
+        loadDetailInfoObjects(&strayFaces, kCorvexFaceObjectType);
+        for (const CorvexObjectPtr& f : strayFaces) {
+            const auto face = as<CorvexFaceObject>(f);
+            thumbnails.append(FaceImageUtility::faceThumbnailPath(faceThumFolderPath(), int(intOf(face->faceId()))));
+            if (const auto info = face->faceObjectInfo()) {
+                infos.push_back(info);
+                thumbnails.append(info->faceThumbnailFilePath().toString());
+            }
+        }
+        releaseDetailInfoObjects(&strayFaces, kCorvexFaceObjectType);
+    }
+    // Thumbnails named after no face that is kept (written before their face was stored).
+    const QString folder = faceThumFolderPath();
+    if (!folder.isEmpty()) {
+        for (const QFileInfo& entry : QDir(folder).entryInfoList({QStringLiteral("*.jpcache")}, QDir::Files)) {
+            bool number = false;
+            const qint64 id = entry.completeBaseName().toLongLong(&number);
+            if (number && !keptFaceIds.contains(id))
+                thumbnails.append(entry.absoluteFilePath());
+        }
+    }
+    if (strayFaces.empty() && strayPersons.empty() && thumbnails.isEmpty())
+        return kCatalogSuccess;
+
+    auto updates = std::make_shared<UpdateCorvexObjects>();
+    const quint32 result = writeTogether([&]() -> quint32 {
+        quint32 rc = kCatalogSuccess;
+        if (!strayFaces.empty())
+            rc = CorvexUtilWrapper::removeObjects(strayFaces, kCorvexFaceObjectType, updates.get());
+        if (rc == kCatalogSuccess && !infos.empty())
+            rc = CorvexUtilWrapper::removeObjects(infos, kCorvexFaceInfoObjectType, updates.get());
+        if (rc == kCatalogSuccess && !strayPersons.empty())
+            rc = CorvexUtilWrapper::removeObjects(strayPersons, kCorvexPersonObjectType, updates.get());
+        return rc;
+    });
+    if (result != kCatalogSuccess)
+        return result;
+    for (const QString& path : thumbnails) {
+        if (!path.isEmpty())
+            deleteFaceThumbnailFile(path);
+    }
+    if (mnlHelper())
+        dropFromDictionary(dictionaryPersons, features);
+    return kCatalogSuccess;
 }
 
 quint32 CORVEXHelper::databaseOptimization()

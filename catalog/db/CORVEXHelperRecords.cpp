@@ -19,6 +19,7 @@
 #include "catalog/objects/CorvexFileObjectInfo.h"
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
+#include "common/util/NSDateUtility.h"
 
 #include <QRegularExpression>
 
@@ -86,8 +87,9 @@ QDateTime CORVEXHelper::dateWithDateString(const QString& text)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    const QDateTime local(date, time, Qt::LocalTime);
-    return local.isValid() ? local : QDateTime();
+    // A time that the clocks skipped (a daylight-saving gap) is kept, taken forward by the
+    // gap, rather than replaced by the file's modification time.
+    return NSDateUtility::localDateTime(date, time);
 }
 
 int CORVEXHelper::fileCharacteristic1(const QString& fileName)

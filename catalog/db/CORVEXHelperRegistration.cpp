@@ -69,9 +69,13 @@ void CORVEXHelper::registerDatabaseThread()
         if (result == kCatalogSuccess)
             result = registerDatabase(mainList, true, true);
         if (result == kCatalogSuccess) {
-            std::lock_guard guard(m_highPriorityLock);
-            m_highPrioritySensingFileObjects.clear();
-            m_backgroundProcessComplete = true;
+            {
+                std::lock_guard guard(m_highPriorityLock);
+                m_highPrioritySensingFileObjects.clear();
+                m_backgroundProcessComplete = true;
+            }
+            std::lock_guard guard(m_fieldLock);
+            m_lastRegistrationError.clear();
         }
     }
     m_backgroundThreadState = kThreadIdle;

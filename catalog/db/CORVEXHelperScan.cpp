@@ -214,6 +214,9 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
         bool removed = true;
         if (!removals.empty())
             removed = unregisterFileObjects(removals, updates) == kCatalogSuccess;
+        if (!removed)
+            setLastRegistrationError(
+                QStringLiteral("The records of %1 files that left the library could not be removed").arg(removals.size()));
         if (removed) {
             if (!reexamine.empty()) {
                 for (const CorvexObjectPtr& o : reexamine)
@@ -233,8 +236,15 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
             collect(scan);
             collect(added);
             if (!created.empty()) {
-                CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
-                CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+                const quint32 stored = writeTogether([&] {
+                    const quint32 rc = CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
+                    return rc != kCatalogSuccess ? rc
+                                                 : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+                });
+                if (stored != kCatalogSuccess) {
+                    setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored").arg(created.size()));
+                    created.clear();
+                }
             }
         }
     }

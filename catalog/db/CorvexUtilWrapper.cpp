@@ -289,6 +289,20 @@ quint32 CorvexUtilWrapper::executeVacuum(const QString& path)
     return convertCorvexError(CorvexUtilManager::executeVacuumWithPath(path));
 }
 
+quint32 CorvexUtilWrapper::runInOneTransaction(const std::function<quint32()>& body)
+{
+    if (!body)
+        return kCatalogFailure;
+    quint32 answer = kCatalogSuccess;
+    const int rc = CorvexUtilManager::runInOneTransaction([&] {
+        answer = body();
+        return answer == kCatalogSuccess ? int(kCorvexUtilSuccess) : int(kCorvexUtilFailure);
+    });
+    if (answer != kCatalogSuccess)
+        return answer;
+    return rc == kCorvexUtilSuccess ? kCatalogSuccess : kCatalogFailure;
+}
+
 QString CorvexUtilWrapper::lastErrorMessage()
 {
     return CorvexUtilManager::lastEngineError().message;
@@ -413,13 +427,13 @@ void CorvexUtilWrapper::detailInfosRelease(const CorvexObjectList& objects, Corv
     }
 }
 
-quint32 CorvexUtilWrapper::loadDetailInfoObjects(const CorvexObjectList& objects, int type, std::mutex& lock)
+quint32 CorvexUtilWrapper::loadDetailInfoObjects(const CorvexObjectList& objects, int type, std::recursive_mutex& lock)
 {
     return loadDetailInfoObjects(objects, type, nullptr, lock);
 }
 
 quint32 CorvexUtilWrapper::loadDetailInfoObjects(const CorvexObjectList& objects, int type,
-                                                 const ICorvexCancel* cancel, std::mutex& lock)
+                                                 const ICorvexCancel* cancel, std::recursive_mutex& lock)
 {
     std::lock_guard guard(lock);
     CorvexObjectList collected;
@@ -429,7 +443,7 @@ quint32 CorvexUtilWrapper::loadDetailInfoObjects(const CorvexObjectList& objects
     return convertCorvexError(CorvexUtilManager::loadDetailInfoOnAdvancedCorvexObjects(collected, type, cancel));
 }
 
-quint32 CorvexUtilWrapper::releaseDetailInfoObjects(const CorvexObjectList& objects, int type, std::mutex& lock)
+quint32 CorvexUtilWrapper::releaseDetailInfoObjects(const CorvexObjectList& objects, int type, std::recursive_mutex& lock)
 {
     std::lock_guard guard(lock);
     CorvexObjectList collected;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -52,6 +53,10 @@ public:
     static void closeDB();
     static quint32 loadObjects();
     static quint32 executeVacuum(const QString& path);
+    // Runs `body`, whose writes then go to the catalog as one transaction: all stored, or
+    // none when the body answers non-zero or a write of it fails, the cached objects taking
+    // their stored values again. The body's code, or the failing write's.
+    static quint32 runInOneTransaction(const std::function<quint32()>& body);
     // What the engine reported when something last failed, for the user; empty otherwise.
     static QString lastErrorMessage();
 
@@ -69,10 +74,10 @@ public:
 
     // Use-counted detail information of files (type 1) or faces (3): the first load fills the
     // holders, the last release empties them. Null entries are skipped. `lock` is held across.
-    static quint32 loadDetailInfoObjects(const CorvexObjectList& objects, int type, std::mutex& lock);
+    static quint32 loadDetailInfoObjects(const CorvexObjectList& objects, int type, std::recursive_mutex& lock);
     static quint32 loadDetailInfoObjects(const CorvexObjectList& objects, int type, const ICorvexCancel* cancel,
-                                         std::mutex& lock);
-    static quint32 releaseDetailInfoObjects(const CorvexObjectList& objects, int type, std::mutex& lock);
+                                         std::recursive_mutex& lock);
+    static quint32 releaseDetailInfoObjects(const CorvexObjectList& objects, int type, std::recursive_mutex& lock);
     // The steps of the two above: count up (collecting what is loaded now) or down
     // (collecting what is released now).
     static void detailInfosLoad(const CorvexObjectList& objects, CorvexObjectList* details);

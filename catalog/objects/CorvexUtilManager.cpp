@@ -277,6 +277,7 @@ void CorvexUtilManager::closeManager()
 
 int CorvexUtilManager::executeVacuumWithPath(const QString& databasePath)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen())
         return kCorvexUtilFailure;
     auto conn = connection();
@@ -354,6 +355,7 @@ int CorvexUtilManager::getAdvancedCorvexObjects(OptionalCorvexObjectList* object
 
 int CorvexUtilManager::addCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen())
         return kCorvexUtilFailure;
     const corvex::CorvexEventWaitHandle* wait = waitHandleOf(cancel);
@@ -422,6 +424,7 @@ int CorvexUtilManager::removeCorvexObjects(const CorvexObjectList& objects, int 
 int CorvexUtilManager::removeCorvexObjects(const CorvexObjectList& objects, int objectType, bool detailScope,
                                            const ICorvexCancel* cancel)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen())
         return kCorvexUtilFailure;
     const corvex::CorvexEventWaitHandle* wait = waitHandleOf(cancel);
@@ -469,11 +472,90 @@ int CorvexUtilManager::removeCorvexObjectsWithEntityType(const CorvexObjectList&
 
 int CorvexUtilManager::updateCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen())
         return kCorvexUtilFailure;
     if (!isMainKind(objectType) && !isDetailKind(objectType))
         return kCorvexUtilFailure;
     return updateCorvexObjectsWithEntityType(objects, objectType, waitHandleOf(cancel));
+}
+
+namespace {
+
+// The caches and the relation list made to agree with the engine's rows: kept objects take
+// their stored values, objects without a row leave, rows without an object get a new one.
+int resyncCaches()
+{
+    State& s = state();
+    corvex::EntityList rows[5], relations;
+    for (int type = kCorvexFileObjectType; type <= kCorvexEventObjectType; ++type) {
+        if (int rc = getEntities(&rows[type - 1], type, nullptr); rc != kCorvexUtilSuccess)
+            return rc;
+    }
+    if (int rc = getEntities(&relations, kCorvexEventRelationType, nullptr); rc != kCorvexUtilSuccess)
+        return rc;
+    {
+        std::lock_guard relationGuard(s.eventRelationLock);
+        s.eventRelations.swap(relations);
+    }
+    for (int type = kCorvexFileObjectType; type <= kCorvexEventObjectType; ++type) {
+        QHash<qint64, corvex::EntityPtr> stored;
+        for (const corvex::EntityPtr& row : rows[type - 1]) {
+            qint64 key;
+            if (row && corvexkey::toInt64(row->primaryKeyValue(), &key))
+                stored.insert(key, row);
+        }
+        std::lock_guard guard(*masterSyncObjectForEntityType(type));
+        ObjectDictionary* dict = masterDictionaryForObjectType(type);
+        for (auto it = dict->begin(); it != dict->end();) {
+            const corvex::EntityPtr row = stored.take(it.key());
+            if (!row) {
+                it = dict->erase(it);
+                continue;
+            }
+            it.value()->dbEntity()->setValues(row->values());
+            ++it;
+        }
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            if (CorvexObjectPtr object = CorvexUtilFactory::createCorvexObjectWithEntity(it.value()))
+                dict->insert(it.key(), std::move(object));
+        }
+    }
+    return kCorvexUtilSuccess;
+}
+
+} // namespace
+
+int CorvexUtilManager::runInOneTransaction(const std::function<int()>& body)
+{
+    if (!isOpen() || !body)
+        return kCorvexUtilFailure;
+    State& s = state();
+    std::lock_guard write(s.writeLock);
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    int answer = kCorvexUtilSuccess;
+    auto run = [&] {
+        answer = body();
+        return answer == kCorvexUtilSuccess ? int(corvex::kCorvexOK) : int(corvex::kCorvexError);
+    };
+    if (s.groupDepth > 0) {
+        // Joins the outer group, which decides for both.
+        ++s.groupDepth;
+        const int rc = conn->runInOneTransaction(QStringLiteral("Writing catalog changes together"), run);
+        --s.groupDepth;
+        return answer != kCorvexUtilSuccess ? answer : mapResult(rc, conn);
+    }
+    s.groupDepth = 1;
+    const int rc = conn->runInOneTransaction(QStringLiteral("Writing catalog changes together"), run);
+    s.groupDepth = 0;
+    if (rc == corvex::kCorvexOK)
+        return kCorvexUtilSuccess;
+    const int failed = mapResult(rc, conn);
+    // The caches may hold what the engine has just taken back.
+    resyncCaches();
+    return answer != kCorvexUtilSuccess ? answer : failed;
 }
 
 int CorvexUtilManager::updateCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
@@ -559,6 +641,7 @@ int CorvexUtilManager::getCorvexObject(CorvexObjectPtr* object, int entityType, 
 
 int CorvexUtilManager::addCorvexObject(const CorvexObjectPtr& object, int entityType)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen() || !object)
         return kCorvexUtilFailure;
     return addEntities({object->dbEntity()}, entityType, nullptr);
@@ -566,6 +649,7 @@ int CorvexUtilManager::addCorvexObject(const CorvexObjectPtr& object, int entity
 
 int CorvexUtilManager::removeCorvexObject(const CorvexObjectPtr& object, int entityType)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen() || !object)
         return kCorvexUtilFailure;
     return removeEntities({object->dbEntity()}, entityType, nullptr);
@@ -573,6 +657,7 @@ int CorvexUtilManager::removeCorvexObject(const CorvexObjectPtr& object, int ent
 
 int CorvexUtilManager::updateCorvexObject(const CorvexObjectPtr& object, int entityType)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen() || !object)
         return kCorvexUtilFailure;
     return updateEntities({object->dbEntity()}, entityType, nullptr, nullptr);

@@ -8,8 +8,8 @@
 // Out-parameters are set to none on entry. A cancel argument may be null.
 //
 // Locks: one recursive lock per kind and one for the relation list. A kind's lock guards
-// its cache; the relation lock is always taken before a kind's lock, never after. The
-// engine serialises its own calls.
+// its cache; the relation lock is always taken before a kind's lock, never after. Every
+// write first takes the write lock, before them. The engine serialises its own calls.
 #pragma once
 
 #include "catalog/objects/CorvexObjectTypes.h"
@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AdvancedCorvexObject;
@@ -44,6 +45,14 @@ public:
     static int removeCorvexObjects(const CorvexObjectList& objects, int objectType, bool detailScope,
                                    const ICorvexCancel* cancel = nullptr);
     static int updateCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
+
+    // Runs `body`, whose writes through this manager then reach the engine as one
+    // transaction: all of them are stored, or none. When the body answers non-zero or one
+    // of its writes fails, the engine takes them all back and the caches are brought back
+    // to what the engine holds (objects added meanwhile leave them, removed ones come back
+    // as new objects, changed ones take their stored values again). Other threads' writes
+    // wait until it ends. The body's code, or the failing write's.
+    static int runInOneTransaction(const std::function<int()>& body);
 
     static std::shared_ptr<ICorvexCancel> createICorvexCancel();
     static void releaseICorvexCancel(std::shared_ptr<ICorvexCancel>& cancel);

@@ -79,6 +79,7 @@ int CorvexUtilManager::connectOneToOneRelationshipToCorvexObject(const CorvexObj
                                                                  const corvex::ColumnIndexes& columns,
                                                                  const CorvexObject* origin)
 {
+    std::lock_guard write(state().writeLock);
     if (!object)
         return kCorvexUtilFailure;
     return writeForeignKeys({object}, entityType, columns, origin, nullptr, true);
@@ -88,6 +89,7 @@ int CorvexUtilManager::disconnectOneToOneRelationshipToCorvexObject(const Corvex
                                                                     const corvex::ColumnIndexes& columns,
                                                                     const CorvexObject* origin)
 {
+    std::lock_guard write(state().writeLock);
     if (!object)
         return kCorvexUtilFailure;
     return writeForeignKeys({object}, entityType, columns, origin, nullptr, false);
@@ -133,6 +135,7 @@ int CorvexUtilManager::connectOneToManyRelationshipToCorvexObjects(const CorvexO
                                                                    const corvex::ColumnIndexes& columns,
                                                                    const CorvexObject* origin, const ICorvexCancel* cancel)
 {
+    std::lock_guard write(state().writeLock);
     if (!objects)
         return kCorvexUtilFailure;
     return writeForeignKeys(pointersOf(*objects), entityType, columns, origin, waitHandleOf(cancel), true);
@@ -143,6 +146,7 @@ int CorvexUtilManager::disconnectOneToManyRelationshipToCorvexObjects(const Corv
                                                                       const CorvexObject* origin,
                                                                       const ICorvexCancel* cancel)
 {
+    std::lock_guard write(state().writeLock);
     if (!objects)
         return kCorvexUtilFailure;
     return writeForeignKeys(pointersOf(*objects), entityType, columns, origin, waitHandleOf(cancel), false);
@@ -198,6 +202,7 @@ int CorvexUtilManager::connectManyToManyRelationshipToCorvexObjects(const Corvex
                                                                     int relationType, const CorvexObject* origin,
                                                                     const ICorvexCancel* cancel)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen() || !objects || !origin)
         return kCorvexUtilFailure;
     corvex::EntityList* relations = masterListForEntityType(relationType);
@@ -240,6 +245,7 @@ int CorvexUtilManager::disconnectManyToManyRelationshipToCorvexObjects(const Cor
                                                                        int relationType, const CorvexObject* origin,
                                                                        const ICorvexCancel* cancel)
 {
+    std::lock_guard write(state().writeLock);
     if (!isOpen() || !objects || !origin)
         return kCorvexUtilFailure;
     corvex::EntityList* relations = masterListForEntityType(relationType);

@@ -22,6 +22,11 @@ struct State {
     std::recursive_mutex fileLock, personLock, faceLock, eventMasterLock, eventLock, eventRelationLock;
     // Keeps open, close and the swap of a load apart.
     std::mutex lifeLock;
+    // Taken by every write before any kind's lock, and held by a group of writes from its
+    // start to its end: a group holds the engine's connection throughout, so no other
+    // thread may hold a kind's lock while it waits for the engine meanwhile.
+    std::recursive_mutex writeLock;
+    int groupDepth = 0;
     std::atomic<bool> isOpen{false};
 
     mutable std::mutex connectionLock;

@@ -735,8 +735,10 @@ dcfIfd* dcfTAGCreateIFDParam()
     return d;
 }
 
-static uint32_t setOpenedIfdParam(dcfIfd* d, dcfFile* f, uint32_t offset)
+static uint32_t setOpenedIfdParam(dcfIfd* d, dcfFile* f, uint32_t offset, uint32_t chainStart, uint32_t chainIndex)
 {
+    d->chainStart = chainStart;
+    d->chainIndex = chainIndex;
     d->flags |= 0x200;
     d->file = f;
     d->cursor = 0;
@@ -758,7 +760,9 @@ static uint32_t openRecordIfd(dcfFile* f, dcfIfdRecord* r, dcfIfd** out)
     dcfIfd* d = dcfTAGCreateIFDParam();
     if (!d)
         return COMPLIB_E_NOMEMORY;
-    if (setOpenedIfdParam(d, f, r->ifdOffset)) {
+    // IFD n of the main chain: n steps from IFD0 (an EXIF-structured handle maps 2 and up to IFD0).
+    const uint32_t index = uint32_t(r - f->ifds);
+    if (setOpenedIfdParam(d, f, r->ifdOffset, f->ifds[0].ifdOffset, index)) {
         complibMemFree(d);
         return COMPLIB_E_MALFORMED;
     }
@@ -816,7 +820,7 @@ uint32_t dcfTagOpenSubIFDbyDirEntry(dcfIfd* ifd, const dcfTagEntry* entry, dcfIf
     dcfIfd* d = dcfTAGCreateIFDParam();
     if (!d)
         return COMPLIB_E_NOMEMORY;
-    if (setOpenedIfdParam(d, ifd->file, entry->valueOrOffset)) {
+    if (setOpenedIfdParam(d, ifd->file, entry->valueOrOffset, entry->valueOrOffset, 0)) {
         complibMemFree(d);
         return COMPLIB_E_MALFORMED;
     }
@@ -836,6 +840,30 @@ uint32_t dcfTagOpenSubIFD(dcfIfd* ifd, uint16_t tag, dcfIfd** out)
     return dcfTagOpenSubIFDbyDirEntry(ifd, &e, out);
 }
 
+// Whether `target` is one of the directories at places 0 to `last` of the chain that starts
+// at `start`. A chain that cannot be followed so far holds nothing more.
+static bool chainHolds(dcfFile* f, uint32_t start, uint32_t last, uint32_t target)
+{
+    uint32_t off = start;
+    for (uint32_t i = 0; i <= last && off != 0; ++i) {
+        if (off == target)
+            return true;
+        if (!dcfInside(f, off, 2))
+            return false;
+        dcfSeek(f, f->base + off, 0);
+        uint16_t n;
+        if (!dcfRead16(f, &n))
+            return false;
+        const uint64_t at = uint64_t(off) + 2 + 12ull * n;
+        if (!dcfInside(f, at, 4))
+            return false;
+        dcfSeek(f, f->base + int64_t(at), 0);
+        if (!dcfRead32(f, &off))
+            return false;
+    }
+    return false;
+}
+
 uint32_t dcfTagOpenNextIFD(dcfIfd* ifd, dcfIfd** out)
 {
     if (!out)
@@ -850,13 +878,15 @@ uint32_t dcfTagOpenNextIFD(dcfIfd* ifd, dcfIfd** out)
         return COMPLIB_E_READ;
     if (next == 0)
         return COMPLIB_E_NOTFOUND;
-    // A next pointer that names this directory again would let a caller loop forever.
-    if (int64_t(next) + 2 == ifd->firstEntryPos)
+    // A next pointer that names this directory or an earlier one of its chain again would
+    // let a caller walking the chain loop forever.
+    if (ifd->chainIndex + 1 >= DCF_MAX_IFDS || chainHolds(f, ifd->chainStart, ifd->chainIndex, next)
+        || int64_t(next) + 2 == ifd->firstEntryPos)
         return COMPLIB_E_MALFORMED;
     dcfIfd* d = dcfTAGCreateIFDParam();
     if (!d)
         return COMPLIB_E_NOMEMORY;
-    if (setOpenedIfdParam(d, f, next)) {
+    if (setOpenedIfdParam(d, f, next, ifd->chainStart, ifd->chainIndex + 1)) {
         complibMemFree(d);
         return COMPLIB_E_MALFORMED;
     }
@@ -905,12 +935,25 @@ uint32_t dcfTagFindNextEntry(dcfIfd* ifd, dcfTagEntry* out)
     return dcfTIFFGetDirectoryEntry(ifd->file, out);
 }
 
-uint32_t dcfTagReadValues(dcfFile* f, const dcfTagEntry* e, void* buffer, uint64_t maxBytes)
+// The value size of an entry whose values can be read: a readable type and, beyond 4 bytes,
+// values that lie inside the data.
+static uint32_t checkedValueSize(dcfFile* f, const dcfTagEntry* e, uint64_t* size)
 {
     uint16_t type = e->type;
     if (type == 0 || type > 10)
         return COMPLIB_E_ARG;
-    uint64_t size = uint64_t(dcfTypeSize(type)) * e->count;
+    *size = uint64_t(dcfTypeSize(type)) * e->count;
+    if (*size > 4 && !dcfInside(f, e->valueOrOffset, *size))
+        return COMPLIB_E_MALFORMED;
+    return COMPLIB_OK;
+}
+
+uint32_t dcfTagReadValues(dcfFile* f, const dcfTagEntry* e, void* buffer, uint64_t maxBytes)
+{
+    uint16_t type = e->type;
+    uint64_t size = 0;
+    if (uint32_t st = checkedValueSize(f, e, &size))
+        return st;
     if (size > maxBytes)
         return COMPLIB_E_ARG;
     auto* out = static_cast<uint8_t*>(buffer);
@@ -935,8 +978,6 @@ uint32_t dcfTagReadValues(dcfFile* f, const dcfTagEntry* e, void* buffer, uint64
         }
         return COMPLIB_OK;
     }
-    if (!dcfInside(f, e->valueOrOffset, size))
-        return COMPLIB_E_MALFORMED;
     int64_t saved = f->pos;
     dcfSeek(f, f->base + e->valueOrOffset, 0);
     uint32_t st = COMPLIB_OK;
@@ -963,6 +1004,13 @@ uint32_t dcfTagGetValue(dcfIfd* ifd, const dcfTagEntry* entry, void* buffer)
     if (!ifd || !entry || !buffer || !dcfCheckParam(ifd->file))
         return COMPLIB_E_NULL;
     return dcfTagReadValues(ifd->file, entry, buffer, UINT64_MAX);
+}
+
+uint32_t dcfTagGetValueSize(dcfIfd* ifd, const dcfTagEntry* entry, uint64_t* size)
+{
+    if (!ifd || !entry || !size || !dcfCheckParam(ifd->file))
+        return COMPLIB_E_NULL;
+    return checkedValueSize(ifd->file, entry, size);
 }
 
 uint32_t dcfTagCloseIFD(dcfIfd* ifd)

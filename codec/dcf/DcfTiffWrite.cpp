@@ -158,7 +158,8 @@ uint32_t writeIfd(Out& o, dcfIfd* d, uint32_t pos, uint32_t E, uint32_t D, uint3
     return at;
 }
 
-// The maker-note directory becomes one blob in the root's value area.
+// The maker-note directory becomes one blob in the root's value area. `E` is where the
+// value area lies while the maker notes still count as a directory of the tree.
 uint32_t flattenMakerNotes(dcfIfd* root, uint32_t E)
 {
     dcfDirEntry* exifEntry = findEntry(root, 34665);
@@ -175,7 +176,9 @@ uint32_t flattenMakerNotes(dcfIfd* root, uint32_t E)
     if (!blob)
         return COMPLIB_E_NOMEMORY;
     Out o{blob, 0, size};
-    uint32_t valuesAt = E + root->valueUse + head;
+    // Once flat, the directory's 12 x entries + 8 bytes leave the tree and the value area
+    // moves forward by as much; the values' offsets count from where it will be.
+    uint32_t valuesAt = E - treeSize(m) + root->valueUse + head;
     o.u16(uint16_t(m->entryCount));
     for (dcfDirEntry* e = m->entries; e; e = e->next) {
         o.u16(e->tag);

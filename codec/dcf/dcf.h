@@ -175,6 +175,10 @@ struct dcfIfd {
     int64_t firstEntryPos; // relative to the base position
     uint32_t cursor;
     uint32_t entryCount;
+    // Reading: the first directory of the chain this one belongs to and its place in it, so
+    // that a next pointer back into the chain, however far, is seen.
+    uint32_t chainStart;
+    uint32_t chainIndex;
 };
 
 // ---- handles ----
@@ -200,6 +204,9 @@ uint32_t dcfTagGetIFDEntryCount(dcfIfd* ifd, uint32_t* out);
 uint32_t dcfTagFindEntry(dcfIfd* ifd, uint16_t tag, dcfTagEntry* out);
 uint32_t dcfTagFindNextEntry(dcfIfd* ifd, dcfTagEntry* out);
 uint32_t dcfTagGetValue(dcfIfd* ifd, const dcfTagEntry* entry, void* buffer);
+// The bytes dcfTagGetValue would deliver for the entry, checked against the data first: the
+// codes dcfTagGetValue would give for the entry's type and extent, without reading the values.
+uint32_t dcfTagGetValueSize(dcfIfd* ifd, const dcfTagEntry* entry, uint64_t* size);
 uint32_t dcfTagCloseIFD(dcfIfd* ifd);
 uint32_t dcfTypeSize(uint16_t type);
 

@@ -14,8 +14,8 @@ static void walk(dcfIfd* ifd, int depth)
     for (uint32_t i = 0; i < n + 1 && i < 512; ++i) {
         if (dcfTagFindNextEntry(ifd, &e) != COMPLIB_OK)
             continue;
-        uint64_t size = uint64_t(dcfTypeSize(e.type)) * e.count;
-        if (size < (1u << 20)) {
+        uint64_t size = 0;
+        if (dcfTagGetValueSize(ifd, &e, &size) == COMPLIB_OK) {
             value.assign(size_t(size) + 8, 0);
             dcfTagGetValue(ifd, &e, value.data());
         }
@@ -29,8 +29,8 @@ static void walk(dcfIfd* ifd, int depth)
     }
     for (uint16_t tag : {274, 306, 36864, 40961, 513, 514, 2}) {
         if (dcfTagFindEntry(ifd, tag, &e) == COMPLIB_OK) {
-            uint64_t size = uint64_t(dcfTypeSize(e.type)) * e.count;
-            if (size < (1u << 20)) {
+            uint64_t size = 0;
+            if (dcfTagGetValueSize(ifd, &e, &size) == COMPLIB_OK) {
                 value.assign(size_t(size) + 8, 0);
                 dcfTagGetValue(ifd, &e, value.data());
             }

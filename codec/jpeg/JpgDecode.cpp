@@ -306,8 +306,10 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
 {
     if (!jpgCheckParam(h) || !rect || !rect->data)
         return COMPLIB_E_NULL;
-    if (h->codingProcess != 0xFFC2 || !h->progressiveMcu || !h->convert || !h->upsample || !h->coefStore)
+    if (h->codingProcess != 0xFFC2 || !h->progressiveMcu || !h->convert || !h->upsample)
         return COMPLIB_E_UNSUPPORTED;
+    if (uint32_t st = jpgSetupCoefficientStore(h))
+        return st;
     int32_t left;
     if (h->linesOutput == 0) {
         if (h->flags & JPG_FLAG_MOVED) {

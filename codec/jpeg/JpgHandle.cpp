@@ -326,11 +326,13 @@ uint32_t jpgEpilog(jpgHandle* h)
         releaseTable(&t);
     complibMemFree(h->blockBuffer);
     complibMemFree(h->sampleArea);
+    complibMemFree(h->coefStore);
     complibMemFree(h->blockPtr);
     complibMemFree(h->blockIndex);
     complibMemFree(h->losslessLine);
     h->blockBuffer = nullptr;
     h->sampleArea = nullptr;
+    h->coefStore = h->coefCursor = nullptr;
     h->blockPtr = nullptr;
     h->blockIndex = nullptr;
     h->losslessLine = nullptr;
@@ -601,16 +603,17 @@ uint32_t jpgReadProlog(jpgHandle* h)
 uint32_t jpgSetupFrameBuffers(jpgHandle* h)
 {
     bool progressive = h->codingProcess == 0xFFC2;
-    uint64_t extra = uint64_t(h->blocksPerMcu) * (progressive ? uint64_t(h->totalMcus) : 1);
     if (progressive) {
-        // The store is allocated up front from the declared size; a declared size that
-        // the data cannot possibly cover (every block costs at least a bit) is refused.
+        // A declared size that the data cannot possibly cover (every block costs at least a
+        // bit) is refused at once; the store itself waits for the first decoding call, so
+        // that asking a progressive image for its size costs no more than its headers.
+        uint64_t extra = uint64_t(h->blocksPerMcu) * uint64_t(h->totalMcus);
         uint64_t dataLen = (h->bs.flags & COMPLIB_BS_MEMORY) ? h->bs.memSize
                                                              : uint64_t(h->bs.fileEnd - h->bs.fileStart);
         if (extra * 128 > kMaxCoefficientStore || extra > (dataLen * 8 + 1024) * 4)
             return COMPLIB_E_MALFORMED;
     }
-    uint64_t blocks = 2 * uint64_t(h->blocksPerMcu) + uint64_t(h->blockSlots) + extra;
+    uint64_t blocks = 2 * uint64_t(h->blocksPerMcu) + uint64_t(h->blockSlots) + (progressive ? 0 : uint64_t(h->blocksPerMcu));
     h->sampleArea = static_cast<int16_t*>(complibMemAlloc(blocks * 128));
     h->blockPtr = static_cast<int16_t**>(complibMemAlloc(uint64_t(h->blockSlots) * sizeof(int16_t*)));
     h->blockIndex = static_cast<int32_t*>(complibMemAlloc(uint64_t(h->blockSlots) * sizeof(int32_t)));
@@ -619,16 +622,29 @@ uint32_t jpgSetupFrameBuffers(jpgHandle* h)
     h->mcuA = h->sampleArea;
     h->mcuB = h->mcuA + 64 * h->blocksPerMcu;
     h->upArea = h->mcuB + 64 * h->blocksPerMcu;
-    h->coefStore = progressive ? h->upArea + 64 * h->blockSlots : nullptr;
-    h->coefCursor = h->coefStore;
-    if (progressive)
-        std::memset(h->coefStore, 0, size_t(extra * 128));
+    h->coefStore = nullptr;
+    h->coefCursor = nullptr;
     std::memset(h->mcuA, 0, size_t(uint64_t(h->blocksPerMcu) * 256));
     for (int b = 0; b < h->hv; ++b)
         for (int c = 0; c < 4; ++c)
             h->blockIndex[b * 4 + c] = b + c * h->hv;
     for (int i = 0; i < h->blockSlots; ++i)
         h->blockPtr[i] = h->upArea;
+    return COMPLIB_OK;
+}
+
+uint32_t jpgSetupCoefficientStore(jpgHandle* h)
+{
+    if (h->coefStore)
+        return COMPLIB_OK;
+    const uint64_t bytes = uint64_t(h->blocksPerMcu) * uint64_t(h->totalMcus) * 128;
+    if (bytes == 0 || bytes > kMaxCoefficientStore)
+        return COMPLIB_E_MALFORMED;
+    h->coefStore = static_cast<int16_t*>(complibMemAlloc(bytes));
+    if (!h->coefStore)
+        return COMPLIB_E_NOMEMORY;
+    std::memset(h->coefStore, 0, size_t(bytes));
+    h->coefCursor = h->coefStore;
     return COMPLIB_OK;
 }
 

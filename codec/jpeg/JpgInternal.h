@@ -28,6 +28,8 @@ constexpr uint32_t JPG_STAMP = 0x4A504547u;
 
 // Geometry and buffers of the frame, set up by the header parser.
 uint32_t jpgSetupFrameBuffers(jpgHandle* h);
+// The coefficient store of a progressive image, made (zeroed) at its first decoding call.
+uint32_t jpgSetupCoefficientStore(jpgHandle* h);
 // Walks the frame components' blocks in MCU order with the given routine.
 uint32_t jpgDecodeMcuBlocks(jpgHandle* h, void (*idct)(int16_t*));
 uint32_t jpgReconstructProgressiveMcu(jpgHandle* h, void (*idct)(int16_t*));

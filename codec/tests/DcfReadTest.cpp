@@ -114,6 +114,65 @@ TEST(DcfOpen, IfdChainsThatLoopAreRefused)
     EXPECT_EQ(File(past, 1).status, COMPLIB_E_READ);
 }
 
+// IFD0 points to an EXIF directory that starts a chain of its own: EXIF -> B -> C, where C's
+// next pointer is `lastNext`. Walking that chain with dcfTagOpenNextIFD must end.
+std::vector<uint8_t> exifChain(uint32_t lastNext)
+{
+    TiffBuilder t;
+    std::vector<uint8_t> b = {'I', 'I'};
+    t.u16(b, 42);
+    t.u32(b, 8);
+    auto ifd = [&](uint16_t tag, uint32_t value, uint32_t next) {
+        t.u16(b, 1);
+        t.u16(b, tag);
+        t.u16(b, 4);
+        t.u32(b, 1);
+        t.u32(b, value);
+        t.u32(b, next);
+    };
+    ifd(34665, 26, 0); // IFD0 at 8
+    ifd(36864, 1, 44); // the EXIF directory at 26
+    ifd(256, 2, 62);   // B at 44
+    ifd(257, 3, lastNext); // C at 62
+    return b;
+}
+
+TEST(DcfOpen, ChainsOfSubDirectoriesThatComeBackAreRefused)
+{
+    struct Case {
+        const char* what;
+        uint32_t lastNext;
+        int reachable;    // directories after the EXIF one that open
+        uint32_t stopped; // the code of the step after them
+    } cases[] = {{"ends", 0, 2, COMPLIB_E_NOTFOUND},
+                 {"back to the first", 26, 2, COMPLIB_E_MALFORMED},
+                 {"back to the middle", 44, 2, COMPLIB_E_MALFORMED},
+                 {"to itself", 62, 2, COMPLIB_E_MALFORMED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = exifChain(c.lastNext);
+        File file(bytes, 1);
+        ASSERT_EQ(file.status, 0u);
+        dcfIfd* ifd = nullptr;
+        ASSERT_EQ(dcfTagOpenIFD(file.f, -1, &ifd), 0u);
+        int opened = 0;
+        uint32_t st = 0;
+        while (opened < 100) {
+            dcfIfd* next = nullptr;
+            st = dcfTagOpenNextIFD(ifd, &next);
+            dcfTagCloseIFD(ifd);
+            ifd = next;
+            if (st != 0)
+                break;
+            ++opened;
+        }
+        if (ifd)
+            dcfTagCloseIFD(ifd);
+        EXPECT_EQ(opened, c.reachable);
+        EXPECT_EQ(st, c.stopped);
+    }
+}
+
 TEST(DcfOpen, JpegFormatsAndMarkerWalk)
 {
     struct Row {

@@ -8,6 +8,7 @@
 #include <tiffio.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -132,15 +133,14 @@ TEST(DcfWrite, ExifJpegWithThumbnailReadBackByEveryone)
     EXPECT_EQ(dqt(bytes), dqt(turbo75));
 
     auto tags = exiv2Tags(path);
-    if (!tags.empty()) {
-        EXPECT_EQ(tags["Exif.Image.Orientation"], "6");
-        EXPECT_EQ(tags["Exif.Image.DateTime"], date);
-        EXPECT_EQ(tags["Exif.Image.ResolutionUnit"], "2");
-        EXPECT_EQ(tags["Exif.Image.YCbCrPositioning"], "1");
-        EXPECT_EQ(tags["Exif.Photo.ComponentsConfiguration"], "1 2 3 0");
-        EXPECT_EQ(tags["Exif.Thumbnail.Compression"], "6");
-        EXPECT_TRUE(tags.count("Exif.Thumbnail.JPEGInterchangeFormat"));
-    }
+    ASSERT_FALSE(tags.empty()) << "exiv2 read nothing from " << path << " (the set-up installs it)";
+    EXPECT_EQ(tags["Exif.Image.Orientation"], "6");
+    EXPECT_EQ(tags["Exif.Image.DateTime"], date);
+    EXPECT_EQ(tags["Exif.Image.ResolutionUnit"], "2");
+    EXPECT_EQ(tags["Exif.Image.YCbCrPositioning"], "1");
+    EXPECT_EQ(tags["Exif.Photo.ComponentsConfiguration"], "1 2 3 0");
+    EXPECT_EQ(tags["Exif.Thumbnail.Compression"], "6");
+    EXPECT_TRUE(tags.count("Exif.Thumbnail.JPEGInterchangeFormat"));
 
     dcfFile* r = nullptr;
     ASSERT_EQ(dcfOpenFileOnMemory(bytes.data(), bytes.size(), 0, &r), 0u);
@@ -169,6 +169,98 @@ TEST(DcfWrite, ExifJpegWithThumbnailReadBackByEveryone)
          i += 2 + (size_t(bytes[i + 2]) << 8 | bytes[i + 3]))
         app1 += bytes[i + 1] == 0xE1;
     EXPECT_EQ(app1, 1);
+}
+
+// A maker-note directory of the kind exiv2 decodes when the make is "Canon": a plain IFD
+// whose value offsets count from the TIFF header. Every value longer than 4 bytes must be
+// where its offset says, for exiv2 and for our own reader.
+TEST(DcfWrite, MakerNoteValuesAreWhereTheirOffsetsPoint)
+{
+    TempDir dir;
+    complibFileRef folder;
+    ASSERT_TRUE(complibMakeFileRef(&folder, dir.path.c_str()));
+    dcfFile* f = nullptr;
+    ASSERT_EQ(dcfCreateFile(&folder, "canon.jpg", 0, 0, 0, &f), 0u);
+    ASSERT_EQ(dcfSetFileFormat(f, 5), 0u);
+    dcfIfd* root = nullptr;
+    ASSERT_EQ(dcfTagCreateRootIFD(f, &root), 0u);
+    const char make[] = "Canon";
+    const char model[] = "Canon EOS 5D";
+    dcfTagAddEntry(root, 271, 2, sizeof make, make);
+    dcfTagAddEntry(root, 272, 2, sizeof model, model);
+    dcfIfd* exif = nullptr;
+    ASSERT_EQ(dcfTagCreateSubIFD(root, 34665, &exif), 0u);
+    const char original[] = "2023:04:05 06:07:08";
+    dcfTagAddEntry(exif, 36867, 2, sizeof original, original);
+    dcfIfd* notes = nullptr;
+    ASSERT_EQ(dcfTagCreateMakerNotes(exif, &notes), 0u);
+    const char imageType[] = "IMG:EOS 5D JPEG";          // 16 bytes
+    const char owner[] = "Lumeno Codec Test Ownr";        // 22 characters and the NUL
+    const uint16_t shorts[3] = {7, 300, 65535};           // 6 bytes, out of line too
+    const char tiny[] = "ab";                             // fits the entry
+    dcfTagAddEntry(notes, 6, 2, sizeof imageType, imageType);
+    dcfTagAddEntry(notes, 9, 2, sizeof owner, owner);
+    dcfTagAddEntry(notes, 2, 3, 3, shorts);
+    dcfTagAddEntry(notes, 0x10, 2, sizeof tiny, tiny);
+    ASSERT_EQ(dcfTagCloseMakerNotes(notes), 0u);
+    dcfTagCloseIFD(exif);
+    Image img = pattern(64, 48);
+    complibRect r = rectOf(img);
+    ASSERT_EQ(dcfWriteFile(f, &r, r.height, 0), 0u);
+    ASSERT_EQ(dcfCloseFile(f), 0u);
+
+    const std::string path = (dir.path / "canon.jpg").string();
+    auto tags = exiv2Tags(path);
+    ASSERT_FALSE(tags.empty()) << "exiv2 read nothing from " << path << " (the set-up installs it)";
+    EXPECT_EQ(tags["Exif.Image.Make"], "Canon");
+    EXPECT_EQ(tags["Exif.Photo.DateTimeOriginal"], original);
+    EXPECT_EQ(tags["Exif.Canon.ImageType"], imageType);
+    EXPECT_EQ(tags["Exif.Canon.OwnerName"], owner);
+
+    // Our reader: the blob's entries, their offsets taken from the TIFF header.
+    auto bytes = readBytes(path);
+    dcfFile* rf = nullptr;
+    ASSERT_EQ(dcfOpenFileOnMemory(bytes.data(), bytes.size(), 0, &rf), 0u);
+    dcfIfd* rexif = nullptr;
+    ASSERT_EQ(dcfTagOpenIFD(rf, -1, &rexif), 0u);
+    dcfTagEntry mn;
+    ASSERT_EQ(dcfTagFindEntry(rexif, 37500, &mn), 0u);
+    EXPECT_EQ(mn.type, 7);
+    std::vector<uint8_t> blob(mn.count);
+    ASSERT_EQ(dcfTagGetValue(rexif, &mn, blob.data()), 0u);
+    dcfTagCloseIFD(rexif);
+    dcfCloseFile(rf);
+    const auto tiffAt = std::search(bytes.begin(), bytes.end(), "Exif\0\0", "Exif\0\0" + 6) - bytes.begin() + 6;
+    ASSERT_GT(blob.size(), 2u);
+    uint16_t n;
+    std::memcpy(&n, blob.data(), 2);
+    ASSERT_EQ(n, 4);
+    std::map<uint16_t, std::vector<uint8_t>> expected = {
+        {6, std::vector<uint8_t>(imageType, imageType + sizeof imageType)},
+        {9, std::vector<uint8_t>(owner, owner + sizeof owner)},
+        {2, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(shorts), reinterpret_cast<const uint8_t*>(shorts) + 6)}};
+    int outOfLine = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* e = blob.data() + 2 + 12 * i;
+        uint16_t tag, type;
+        uint32_t count, value;
+        std::memcpy(&tag, e, 2);
+        std::memcpy(&type, e + 2, 2);
+        std::memcpy(&count, e + 4, 4);
+        std::memcpy(&value, e + 8, 4);
+        const auto want = expected.find(tag);
+        if (want == expected.end()) {
+            EXPECT_EQ(std::memcmp(e + 8, tiny, sizeof tiny), 0) << "tag " << tag; // inline
+            continue;
+        }
+        ++outOfLine;
+        ASSERT_LE(size_t(tiffAt) + value + want->second.size(), bytes.size()) << "tag " << tag;
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(tiffAt + value),
+                                       bytes.begin() + long(tiffAt + value + want->second.size())),
+                  want->second)
+            << "tag " << tag << " at offset " << value;
+    }
+    EXPECT_EQ(outOfLine, 3);
 }
 
 TEST(DcfWrite, TagDataDefaultsAndLayout)

@@ -1,9 +1,15 @@
 // The decoder against libjpeg-turbo on the same files: every sampling, grey, restart
 // intervals, progressive data, RGB-coded data, odd sizes and a real photograph.
+#include "codec/dcf/dcf.h"
 #include "codec/tests/CodecTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
+
+#include <malloc.h>
+
+#include <array>
+#include <cmath>
 
 using namespace codectest;
 
@@ -154,14 +160,68 @@ TEST(DecodeCalls, ProgressivePassesOneScanPerCall)
     jpgReadEpilog(h);
 }
 
+// A size query answers from the headers: a progressive image's coefficient store (19 MiB
+// here) is made only when decoding begins, and decoding then still works.
+TEST(DecodeCalls, SizeOfAProgressiveImageCostsOnlyItsHeaders)
+{
+    Image img;
+    img.width = img.height = 2560;
+    img.channels = 3;
+    img.pixels.resize(size_t(img.width) * img.height * 3);
+    for (size_t i = 0; i < img.pixels.size(); ++i)
+        img.pixels[i] = uint8_t((i * 2654435761u) >> 24);
+    const auto progressive = toProgressive(encodeTurbo(img, 80, TJSAMP_420));
+    ASSERT_FALSE(progressive.empty());
+    // The bytes held while the handle is open, counted by the allocator.
+    auto inUse = [] {
+        const struct mallinfo2 m = ::mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const std::size_t before = inUse();
+    dcfFile* f = nullptr;
+    ASSERT_EQ(dcfOpenFileOnMemory(progressive.data(), progressive.size(), 1, &f), 0u);
+    int32_t w = 0, h = 0, c = 0;
+    EXPECT_EQ(dcfGetImageSize(f, &w, &h, 0), 0u);
+    EXPECT_EQ(dcfGetNumberOfChannels(f, &c, 0), 0u);
+    EXPECT_EQ(w, 2560);
+    EXPECT_EQ(h, 2560);
+    EXPECT_EQ(c, 3);
+    EXPECT_LT(inUse() - before, std::size_t(1) << 20);
+    dcfCloseFile(f);
+    uint32_t st = 1;
+    const Image back = decodeOurs(progressive, 3, &st);
+    ASSERT_EQ(st, 0u);
+    EXPECT_EQ(back.width, 2560);
+    EXPECT_GE(psnr(back, decodeTurboPlanesOurUpsampling(progressive)), 40.0);
+}
+
 } // namespace
 
 namespace {
 
-// The output converter on one 8x1 MCU of every Y, Cb, Cr combination against the
-// pixel conversion through the chroma tables.
-TEST(DecodeOutput, YccConverterMatchesTheTablesEverywhere)
+// The JFIF conversion worked out here from its coefficients, each product rounded to the
+// nearest integer with halves away from zero, then clamped: what the converter must give.
+int roundAway(double v) { return v < 0 ? -int(std::floor(-v + 0.5)) : int(std::floor(v + 0.5)); }
+uint8_t clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+void referenceYcc(int y, int cb, int cr, uint8_t* r, uint8_t* g, uint8_t* b)
 {
+    *r = clamp255(y + roundAway(1.402 * (cr - 128)));
+    *g = clamp255(y + roundAway(-0.34414 * (cb - 128)) + roundAway(-0.71414 * (cr - 128)));
+    *b = clamp255(y + roundAway(1.772 * (cb - 128)));
+}
+
+// The output converter on one 8x1 MCU of every Y, Cb, Cr combination against that reference.
+TEST(DecodeOutput, YccConverterMatchesTheJfifFormulaEverywhere)
+{
+    // The reference itself at the points the format's tables are known by.
+    uint8_t R, G, B;
+    referenceYcc(100, 128, 128, &R, &G, &B);
+    EXPECT_EQ((std::array<int, 3>{R, G, B}), (std::array<int, 3>{100, 100, 100}));
+    referenceYcc(250, 3, 128, &R, &G, &B);
+    EXPECT_EQ(int(B), 250 - 222); // 1.772 x -125 = -221.5 rounds away from zero
+    referenceYcc(250, 255, 128, &R, &G, &B);
+    EXPECT_EQ((std::array<int, 3>{R, G, B}), (std::array<int, 3>{250, 206, 255}));
+
     jpgHandle* h = jpgProlog(nullptr);
     ASSERT_NE(h, nullptr);
     h->components = 3;
@@ -187,9 +247,11 @@ TEST(DecodeOutput, YccConverterMatchesTheTablesEverywhere)
                 }
                 convert(h, &r, 0, 8);
                 for (int j = 0; j < 8; ++j) {
-                    uint8_t R, G, B;
-                    jpgReadYuv2RGB(&R, &G, &B, y0 + j, cb, cr);
+                    referenceYcc(y0 + j, cb, cr, &R, &G, &B);
                     mismatches += out[3 * j] != B || out[3 * j + 1] != G || out[3 * j + 2] != R;
+                    uint8_t tr, tg, tb;
+                    jpgReadYuv2RGB(&tr, &tg, &tb, y0 + j, cb, cr);
+                    mismatches += tr != R || tg != G || tb != B;
                 }
             }
     EXPECT_EQ(mismatches, 0);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 DCFWTagEntry& DCFWTagEntry::initWithEntry(const ::dcfTagEntry* entry)
 {
     if (entry) {
@@ -134,13 +136,15 @@ bool DCFWrapper::tagGetValue(void* ifdHandle, const DCFWTagEntry* entry, QByteAr
 {
     if (!ifdHandle || !entry || !value)
         return false;
-    uint64_t size = valueSizeWithTagEntry(entry);
-    // The codec checks the values against the data; a size no file can hold is refused here.
-    if (size > uint64_t(1) << 30)
-        return false;
-    QByteArray block(qsizetype(size), '\0');
     ::dcfTagEntry e;
     entry->dcfTagEntry(&e);
+    // The count is checked against the bytes the file holds before anything is allocated: a
+    // count read from a file says nothing about the memory it may take.
+    uint64_t size = 0;
+    if (dcfTagGetValueSize(static_cast<dcfIfd*>(ifdHandle), &e, &size) != COMPLIB_OK || size != valueSizeWithTagEntry(entry)
+        || size > uint64_t(std::numeric_limits<qsizetype>::max()))
+        return false;
+    QByteArray block(qsizetype(size), '\0');
     if (dcfTagGetValue(static_cast<dcfIfd*>(ifdHandle), &e, block.data()) != COMPLIB_OK)
         return false;
     *value = block;

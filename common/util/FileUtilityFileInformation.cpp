@@ -3,6 +3,7 @@
 #include "common/util/FileUtility.h"
 
 #include "common/image/DCFWrapper.h"
+#include "common/util/NSDateUtility.h"
 
 #include <QFile>
 
@@ -46,11 +47,12 @@ QDateTime FileUtility::dateWithDateString(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String("0000:00:00 00:00:00"))
         return {};
-    QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-    if (!date.isValid())
+    // Read in two parts: the whole as a local date-time is invalid for a time that clocks
+    // skipped, which keeps its reading taken forward.
+    if (text.size() != 19 || text.at(10) != QLatin1Char(' '))
         return {};
-    date.setTimeSpec(Qt::LocalTime);
-    return date;
+    return NSDateUtility::localDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy:MM:dd")),
+                                        QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss")));
 }
 
 std::optional<QVariantMap> FileUtility::getFileInformationDictionary(const QString& path)

@@ -118,7 +118,12 @@ bool sameFile(const QString& a, const struct stat& bStat)
 } // namespace
 
 struct DataBaseConnection::Impl {
-    mutable std::mutex lock;
+    // Recursive: a group of calls holds it from its start to its end, and its calls take it again.
+    mutable std::recursive_mutex lock;
+    // Inside runInOneTransaction: how deep, and the first failure of a call in it.
+    int groupDepth = 0;
+    int groupFailure = kCorvexOK;
+    CorvexError groupError;
     sqlite3* db = nullptr;
     QString path;
     struct stat fileId {};
@@ -294,6 +299,23 @@ struct DataBaseConnection::Impl {
                                             .arg(what, name()));
         if (wait && wait->isSet())
             return fail(kCorvexCancelled, QStringLiteral("The catalog operation (%1) was stopped.").arg(what));
+        if (groupDepth > 0) {
+            // A call of a group: the group's transaction is its own. Once one call failed,
+            // the group is lost (SQLite may have rolled it back already), so no later call
+            // writes on its own.
+            if (groupFailure != kCorvexOK) {
+                lastError = groupError;
+                return groupFailure;
+            }
+            currentWait = wait;
+            const int rc = body();
+            currentWait = nullptr;
+            if (rc != kCorvexOK) {
+                groupFailure = rc;
+                groupError = lastError;
+            }
+            return rc;
+        }
         currentWait = wait;
         int rc = stepControl(write ? Op::BeginImmediate : Op::Begin, what);
         if (rc == kCorvexOK) {
@@ -594,6 +616,45 @@ QString DataBaseConnection::path() const
 {
     std::lock_guard guard(d->lock);
     return d->path;
+}
+
+int DataBaseConnection::runInOneTransaction(const QString& what, const std::function<int()>& body)
+{
+    std::lock_guard guard(d->lock);
+    if (d->groupDepth > 0) {
+        ++d->groupDepth;
+        const int rc = body();
+        --d->groupDepth;
+        return rc != kCorvexOK ? rc : d->groupFailure;
+    }
+    if (!d->db)
+        return d->fail(kCorvexNotOpen, QStringLiteral("%1: no catalog database is open.").arg(what));
+    if (d->damaged)
+        return d->fail(kCorvexCorrupt, QStringLiteral("%1: the catalog database %2 is damaged; it is not written any more.")
+                                           .arg(what, d->name()));
+    int rc = d->stepControl(Op::BeginImmediate, what);
+    if (rc != kCorvexOK)
+        return rc;
+    d->groupDepth = 1;
+    d->groupFailure = kCorvexOK;
+    rc = body();
+    d->groupDepth = 0;
+    if (d->groupFailure != kCorvexOK) {
+        rc = d->groupFailure;
+        d->lastError = d->groupError;
+    } else if (rc != kCorvexOK && d->lastError.code == kCorvexOK) {
+        d->fail(kCorvexError, QStringLiteral("%1 was given up.").arg(what));
+    }
+    if (rc == kCorvexOK)
+        rc = d->stepControl(Op::Commit, what);
+    if (rc != kCorvexOK && !sqlite3_get_autocommit(d->db)) {
+        const CorvexError kept = d->lastError;
+        if (d->stepControl(Op::Rollback, what) != kCorvexOK)
+            qCWarning(lcCorvex) << "rolling back failed after" << what;
+        d->lastError = kept;
+    }
+    d->groupFailure = kCorvexOK;
+    return rc;
 }
 
 CorvexError DataBaseConnection::lastError() const

@@ -5,7 +5,8 @@
 //   thread and add-on worker threads call at once, and a cancel must reach only the call
 //   that carries its wait handle (SQLite's interrupt would stop whatever runs).
 // - Every call is one transaction: a write of 100 rows commits once, and a call that fails
-//   or is cancelled half-way leaves nothing behind.
+//   or is cancelled half-way leaves nothing behind. Calls may also be grouped into one
+//   transaction (runInOneTransaction) when several writes must hold together.
 // - WAL journal, synchronous FULL, exclusive locking: a committed call survives a crash or
 //   a power cut, and no other program writes the catalog while it is open here.
 // - Keys are the caller's: INTEGER PRIMARY KEY without AUTOINCREMENT, and a row without a
@@ -25,6 +26,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -80,6 +82,13 @@ public:
                        const CorvexEventWaitHandle* wait);
     // The largest value of column `index` (-1: the key), none for an empty table.
     int getMaxData(QVariant* out, int type, int index);
+
+    // Runs `body` with every call it makes on this connection as one transaction: committed
+    // when it answers 0 and each of its calls succeeded, rolled back with all of them
+    // otherwise (after a failed call the later ones fail at once with the same code). Other
+    // threads' calls wait until it ends. A group inside a group joins the outer one. The
+    // result is the body's, the failed call's or the commit's code.
+    int runInOneTransaction(const QString& what, const std::function<int()>& body);
 
     // What the last failing call reported, with a message for the user.
     CorvexError lastError() const;

@@ -9,7 +9,10 @@ extern "C" {
 }
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTransform>
+
+#include <cstdarg>
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +23,30 @@ namespace platform {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcFfmpeg, "lumeno.media.ffmpeg")
+
+// FFmpeg's messages join the program's own log, where the program decides what is shown,
+// instead of going to stderr of the whole process by themselves.
+void forwardLog(void* context, int level, const char* format, va_list arguments)
+{
+    if (level > av_log_get_level())
+        return;
+    thread_local int printPrefix = 1;
+    char line[1024];
+    av_log_format_line2(context, level, format, arguments, line, int(sizeof line), &printPrefix);
+    const QByteArray text = QByteArray(line).trimmed();
+    if (!text.isEmpty())
+        qCWarning(lcFfmpeg, "%s", text.constData());
+}
+
 void quietLibrariesOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // FFmpeg's informational chatter goes to stderr of the whole process.
+        // Only errors: FFmpeg's informational chatter is of no use to anyone here.
         if (av_log_get_level() > AV_LOG_ERROR)
             av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(forwardLog);
     });
 }
 

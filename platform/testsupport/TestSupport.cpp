@@ -1,7 +1,16 @@
 #include "platform/testsupport/TestSupport.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 
@@ -94,6 +103,64 @@ QString sourceDir()
 QString binaryDir()
 {
     return qEnvironmentVariable("LUMENO_BINARY_DIR");
+}
+
+std::optional<QByteArray> runUntilKilled(const QString& program, const QStringList& arguments, int runMs,
+                                         QString* error)
+{
+    auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(program, arguments);
+    if (!child.waitForStarted(10000))
+        return fail(QStringLiteral("%1 did not start").arg(program));
+    QByteArray report;
+    while (!report.contains("READY\n") && child.waitForReadyRead(10000))
+        report += child.readAllStandardOutput();
+    if (!report.contains("READY\n"))
+        return fail(QStringLiteral("never ready: ") + QString::fromLocal8Bit(child.readAllStandardError()));
+    QThread::msleep(static_cast<unsigned long>(runMs));
+    child.kill(); // SIGKILL
+    if (!child.waitForFinished(10000) || child.exitStatus() != QProcess::CrashExit)
+        return fail(QStringLiteral("%1 stopped by itself").arg(program));
+    return report + child.readAllStandardOutput();
+}
+
+bool runWithMemoryHeadroom(const std::function<bool()>& body, std::size_t headroom)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        unsigned long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%lu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t now = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+        const struct rlimit cap = {now + headroom, now + headroom};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &cap) != 0)
+            ::_exit(3);
+        bool ok = false;
+        try {
+            ok = body();
+        } catch (...) {
+            ok = false;
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace testsupport

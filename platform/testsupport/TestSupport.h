@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -53,6 +55,18 @@ bool copyTree(const QString& from, const QString& to);
 // The source tree and the build tree, as CTest passes them.
 QString sourceDir();
 QString binaryDir();
+
+// Runs `body` in a child process whose address space may grow by at most `headroom` bytes
+// beyond what it maps when it starts. The body's answer; false when the child ran out of
+// memory or died otherwise. Shows that a call does not allocate what its input claims.
+bool runWithMemoryHeadroom(const std::function<bool()>& body, std::size_t headroom);
+
+// Starts `program`, waits until it prints "READY" on a line of its standard output, lets it
+// run `runMs` milliseconds more and kills it with SIGKILL. Everything it printed on standard
+// output; none, with the reason in `error`, when it did not start, never got ready or ended
+// by itself before the kill.
+std::optional<QByteArray> runUntilKilled(const QString& program, const QStringList& arguments, int runMs,
+                                         QString* error);
 
 } // namespace testsupport
 

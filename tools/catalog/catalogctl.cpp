@@ -1,10 +1,12 @@
-// catalogctl: the catalog without a window. It opens a data folder, registers a folder tree
-// (the folder scan, then detail registration and face sensing on the registration thread,
-// with progress on the terminal), prints counts, one file's record, the persons, the faces
-// and the events, and makes the person and event edits a user makes in the person and
-// calendar views.
+// catalogctl: the catalog without a window. It opens a data folder, adds folder trees to the
+// library and registers them (the folder scan, then detail registration and face sensing on
+// the registration thread, with progress on the terminal), takes folders out of the library,
+// prints counts, one file's record, the persons, the faces and the events, and makes the
+// person and event edits a user makes in the person and calendar views.
 //
-//   catalogctl [--data DIR] register [--no-analysis] [--no-faces] [--precision P] FOLDER...
+//   catalogctl [--data DIR] [--verbose] register [--no-analysis] [--no-faces] [--precision P] FOLDER...
+//   catalogctl [--data DIR] [--verbose] unregister FOLDER...
+//   catalogctl [--data DIR] folders
 //   catalogctl [--data DIR] count
 //   catalogctl [--data DIR] show PATH
 //   catalogctl [--data DIR] persons
@@ -16,13 +18,17 @@
 //   catalogctl [--data DIR] merge-persons PERSON PERSON...
 //   catalogctl [--data DIR] add-event NAME START END [PATH...]   (dates yyyy-MM-dd, local)
 //
-// The folders given to "register" are the library for that run: records of files outside
-// them are removed, as the application does for folders taken out of its preferences.
-// Faces are sensed unless --no-faces is given; P is the grouping precision of the
-// preferences (percent; the shipped default when not given). PERSON and FACE are the numbers "persons" and
-// "faces" print. DIR defaults to the user's catalog data folder. Exit status: 0 done, 1 bad
-// usage, 2 the catalog could not be opened, 3 no such record, 4 the operation failed (or,
-// for "register", face sensing stopped; the reason is printed).
+// The library is the set of folders registered so far (kept in the data folder as
+// "catalogctl-folders.plist"): "register" adds the folders it is given and registers the
+// whole library, "unregister" takes folders out and removes their records, "folders" lists
+// them. Faces are sensed unless --no-faces is given; P is the grouping precision of the
+// preferences (percent; the shipped default when not given). PERSON and FACE are the numbers
+// "persons" and "faces" print. DIR defaults to the user's catalog data folder. The messages of
+// the libraries underneath are left out unless --verbose is given. A path or name holding a
+// control character, a quote or a backslash is printed in double quotes with C escapes.
+// Exit status: 0 done, 1 bad usage, 2 the catalog could not be opened, 3 no such record, 4 the
+// operation failed (or, for "register", the catalog could not store what it found, or face
+// sensing stopped; the reason is printed). Files that could not be read are listed.
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -30,6 +36,7 @@
 #include "catalog/db/EventInfo.h"
 #include "catalog/db/FaceInfo.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DBManager.h"
 #include "catalog/db/ImageProperties.h"
 #include "catalog/objects/CorvexEventMasterObject.h"
@@ -44,6 +51,8 @@
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
+#include "common/util/NSDateUtility.h"
+#include "platform/core/PropertyList.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -58,13 +67,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace {
 
 void usage()
 {
-    std::fputs("usage: catalogctl [--data DIR] register [--no-analysis] [--no-faces] [--precision P] FOLDER...\n"
+    std::fputs("usage: catalogctl [--data DIR] [--verbose] register [--no-analysis] [--no-faces] [--precision P] FOLDER...\n"
+               "       catalogctl [--data DIR] [--verbose] unregister FOLDER...\n"
+               "       catalogctl [--data DIR] folders\n"
                "       catalogctl [--data DIR] count\n"
                "       catalogctl [--data DIR] show PATH\n"
                "       catalogctl [--data DIR] persons\n"
@@ -74,8 +87,42 @@ void usage()
                "       catalogctl [--data DIR] move-faces PERSON FACE...\n"
                "       catalogctl [--data DIR] ignore-faces FACE...\n"
                "       catalogctl [--data DIR] merge-persons PERSON PERSON...\n"
-               "       catalogctl [--data DIR] add-event NAME START END [PATH...]\n",
+               "       catalogctl [--data DIR] add-event NAME START END [PATH...]\n"
+               "register adds the folders to the library and registers all of it; unregister takes\n"
+               "folders out of the library and removes their records.\n",
                stderr);
+}
+
+// Text in double quotes, with C escapes for quotes, backslashes and control characters, so
+// that one record stays on one line whatever its names hold.
+QString quoted(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+// A path as it stands, or quoted when it holds anything that would break a line.
+QString shown(const QString& path)
+{
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            return quoted(path);
+    }
+    return path;
 }
 
 qint64 intOf(const QVariant& v)
@@ -127,28 +174,29 @@ void print(const QString& text)
 }
 
 // Progress of detail registration and of sensing, drawn as a bar on a terminal and as plain
-// lines otherwise.
+// lines otherwise; each count is shown once.
 class Progress {
 public:
-    Progress(const char* what, qint64 total, qint64 step)
+    Progress(const char* what, qint64 total)
         : m_what(what)
         , m_total(total)
-        , m_step(step)
         , m_tty(isatty(STDERR_FILENO) == 1)
     {
     }
-    void stepDone()
+    // `files` more reached their state (those of a unit or batch the catalog stored).
+    void add(qint64 files)
     {
         std::lock_guard guard(m_lock);
-        m_done = std::min(m_total, m_done + std::min<qint64>(m_step, m_total - m_done));
+        m_done = std::min(m_total, m_done + files);
         draw();
     }
-    void finish()
+    // The count the pass really reached, which may fall short of the total.
+    void finish(qint64 done)
     {
         std::lock_guard guard(m_lock);
         if (m_total == 0)
             return;
-        m_done = m_total;
+        m_done = std::clamp<qint64>(done, 0, m_total);
         draw();
         if (m_tty)
             std::fputc('\n', stderr);
@@ -157,6 +205,9 @@ public:
 private:
     void draw()
     {
+        if (m_done == m_drawn)
+            return;
+        m_drawn = m_done;
         if (m_tty) {
             constexpr int width = 40;
             const int filled = m_total ? int(width * m_done / m_total) : width;
@@ -171,8 +222,8 @@ private:
     std::mutex m_lock;
     const char* m_what;
     qint64 m_total;
-    qint64 m_step;
     qint64 m_done = 0;
+    qint64 m_drawn = -1;
     bool m_tty;
 };
 
@@ -236,13 +287,13 @@ int showRecord(CORVEXHelper* helper, const QString& path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const std::shared_ptr<CorvexFileObject> file = fileAtPath(helper, path);
     if (!file) {
-        std::fprintf(stderr, "catalogctl: %s has no record\n", absolute.toUtf8().constData());
+        std::fprintf(stderr, "catalogctl: %s has no record\n", shown(absolute).toUtf8().constData());
         return 3;
     }
     CorvexObjectList one{file};
     helper->loadDetailInfoObjects(&one, kCorvexFileObjectType);
     print(QStringLiteral("record %1").arg(intOf(file->fileId())));
-    print(QStringLiteral("  path: %1").arg(absolute));
+    print(QStringLiteral("  path: %1").arg(shown(absolute)));
     print(QStringLiteral("  kind: %1 (%2)").arg(kindName(intOf(file->fileType()))).arg(intOf(file->fileType())));
     print(QStringLiteral("  state: %1 (%2)").arg(stateName(intOf(file->fileState()))).arg(intOf(file->fileState())));
     print(QStringLiteral("  size: %1 bytes").arg(intOf(file->fileSize())));
@@ -254,9 +305,9 @@ int showRecord(CORVEXHelper* helper, const QString& path)
     if (const auto info = file->fileObjectInfo()) {
         print(QStringLiteral("  pixels: %1 x %2").arg(info->pixelWidth().toDouble()).arg(info->pixelHeight().toDouble()));
         if (!info->keyword().isNull())
-            print(QStringLiteral("  keywords: %1").arg(info->keyword().toString()));
+            print(QStringLiteral("  keywords: %1").arg(shown(info->keyword().toString())));
         if (!info->comment().toString().isEmpty())
-            print(QStringLiteral("  comment: %1").arg(info->comment().toString()));
+            print(QStringLiteral("  comment: %1").arg(shown(info->comment().toString())));
     }
     if (intOf(file->fileType()) == 1) {
         // Not a catalog column: read from the file for the reader's benefit.
@@ -288,7 +339,7 @@ QString personLabel(const std::shared_ptr<CorvexPersonObject>& person)
     if (CORVEXHelper::isIgnorePerson(person))
         return QStringLiteral("%1 (ignored faces)").arg(intOf(person->personId()));
     return name.isEmpty() ? QStringLiteral("%1 (unnamed)").arg(intOf(person->personId()))
-                          : QStringLiteral("%1 \"%2\"").arg(intOf(person->personId())).arg(name);
+                          : QStringLiteral("%1 %2").arg(intOf(person->personId())).arg(quoted(name));
 }
 
 int printPersons(CORVEXHelper* helper)
@@ -328,7 +379,7 @@ int printFaces(CORVEXHelper* helper, const QString& path)
     } else {
         const auto file = fileAtPath(helper, path);
         if (!file) {
-            std::fprintf(stderr, "catalogctl: %s has no record\n", path.toUtf8().constData());
+            std::fprintf(stderr, "catalogctl: %s has no record\n", shown(path).toUtf8().constData());
             return 3;
         }
         OptionalCorvexObjectList own;
@@ -359,13 +410,14 @@ int printFaces(CORVEXHelper* helper, const QString& path)
         const qint32 feature = CorvexFaceObjectExtension::featureIdOf(*face);
         print(QStringLiteral("face %1 in %2: person %3, %4, %5 box %6, thumbnail %7")
                   .arg(intOf(face->faceId()))
-                  .arg(file ? helper->getFilePathWithObject(file.get()) : QStringLiteral("no file"))
+                  .arg(file ? shown(helper->getFilePathWithObject(file.get())) : QStringLiteral("no file"))
                   .arg(personLabel(as<CorvexPersonObject>(person)))
                   .arg(feature >= 0 ? QStringLiteral("feature %1").arg(feature) : QStringLiteral("no feature"))
                   .arg(decoded && decoded->isManual() ? QStringLiteral("drawn by hand,") : QStringLiteral("sensed,"))
                   .arg(box)
-                  .arg(info && !info->faceThumbnailFilePath().toString().isEmpty() ? info->faceThumbnailFilePath().toString()
-                                                                                   : QStringLiteral("none")));
+                  .arg(info && !info->faceThumbnailFilePath().toString().isEmpty()
+                           ? shown(info->faceThumbnailFilePath().toString())
+                           : QStringLiteral("none")));
     }
     helper->releaseDetailInfoObjects(&faces, kCorvexFaceObjectType);
     return 0;
@@ -396,13 +448,13 @@ int printEvents(CORVEXHelper* helper)
                                   .arg(CorvexEventObjectExtension::endDateEx(*event).date().toString(Qt::ISODate)));
             }
         }
-        print(QStringLiteral("event master %1 \"%2\" type %3: %4; %5 files; primary file %6")
+        print(QStringLiteral("event master %1 %2 type %3: %4; %5 files; primary file %6")
                   .arg(intOf(master->eventMasterId()))
-                  .arg(master->eventName().toString())
+                  .arg(quoted(master->eventName().toString()))
                   .arg(intOf(master->eventType()))
                   .arg(ranges.isEmpty() ? QStringLiteral("no dates") : ranges.join(QStringLiteral(", ")))
                   .arg(files ? files->size() : 0)
-                  .arg(primary ? helper->getFilePathWithObject(primary.get()) : QStringLiteral("none")));
+                  .arg(primary ? shown(helper->getFilePathWithObject(primary.get())) : QStringLiteral("none")));
     }
     return 0;
 }
@@ -483,7 +535,7 @@ int editCommand(CORVEXHelper* helper, const QString& command, const QStringList&
     // add-event NAME START END [PATH...]
     const QDate start = QDate::fromString(args.at(1), Qt::ISODate);
     const QDate end = QDate::fromString(args.at(2), Qt::ISODate);
-    if (!start.isValid() || !end.isValid()) {
+    if (!start.isValid() || !end.isValid() || end < start) {
         usage();
         return 1;
     }
@@ -491,16 +543,20 @@ int editCommand(CORVEXHelper* helper, const QString& command, const QStringList&
     for (const QString& path : args.mid(3)) {
         const auto file = fileAtPath(helper, path);
         if (!file) {
-            std::fprintf(stderr, "catalogctl: %s has no record\n", path.toUtf8().constData());
+            std::fprintf(stderr, "catalogctl: %s has no record\n", shown(path).toUtf8().constData());
             return 3;
         }
         files.push_back(file);
     }
+    // From the start of the first day (which is not midnight where the clocks skip it) to
+    // the last second of the last.
+    const QDateTime from = start.startOfDay(Qt::LocalTime);
+    const QDateTime to = NSDateUtility::localDateTime(end, QTime(23, 59, 59));
     const EventInfo info(QColor(Qt::blue), QString());
     CorvexObjectPtr master;
     quint32 code = helper->registerEventMasterObject(0, 0, args.at(0), &info, &master);
     if (code == 0)
-        code = helper->registerEventObjectWithDate(master, QDateTime(start, QTime(0, 0)), QDateTime(end, QTime(23, 59, 59)));
+        code = helper->registerEventObjectWithDate(master, from, to);
     if (code == 0 && !files.empty()) {
         code = helper->registerEventFileObjects(master, files);
         if (code == 0)
@@ -508,24 +564,70 @@ int editCommand(CORVEXHelper* helper, const QString& command, const QStringList&
     }
     if (code == 0)
         print(QStringLiteral("event master %1").arg(intOf(as<CorvexEventMasterObject>(master)->eventMasterId())));
+    else if (master)
+        helper->unregisterEventMasterObjects({master}); // no master without its dates is left behind
     return reportResult(code, "adding the event");
 }
 
-int registerFolders(CORVEXHelper* helper, DBManager* manager, const QStringList& folders, bool analysis, bool faces,
-                    double precision)
+// ---- The library's folders ------------------------------------------------------------------
+
+QString foldersFile(const QString& data)
 {
-    auto settings = std::make_unique<PreferenceSettings>();
-    auto view = std::make_shared<ViewSettings>();
-    QStringList absolute;
+    return QDir(data).filePath(QStringLiteral("catalogctl-folders.plist"));
+}
+
+// The folders registered so far. A catalog made before they were kept gets the folders its
+// records lie in, so that nothing of it leaves the library at the next registration.
+QStringList libraryFolders(const QString& data, CORVEXHelper* helper)
+{
+    if (const auto stored = platform::PropertyList::readDictionaryFile(foldersFile(data)))
+        return stored->value(QStringLiteral("Folders")).toStringList();
+    QStringList folders;
+    for (const CorvexObjectPtr& o : allFiles()) {
+        const QString path = helper->getFilePathWithObject(o.get());
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!path.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    }
+    std::sort(folders.begin(), folders.end());
+    QStringList outermost;
     for (const QString& f : folders) {
+        if (!DBHelperUtility::isPathInFolder(outermost, f + QStringLiteral("/x")))
+            outermost.append(f);
+    }
+    return outermost;
+}
+
+bool saveLibraryFolders(const QString& data, const QStringList& folders)
+{
+    QString error;
+    if (platform::PropertyList::writeFile(foldersFile(data), QVariantMap{{QStringLiteral("Folders"), folders}}, &error))
+        return true;
+    std::fprintf(stderr, "catalogctl: the library's folders could not be saved: %s\n", error.toUtf8().constData());
+    return false;
+}
+
+// The folders given, as the catalog names them; none when one is not a folder.
+std::optional<QStringList> canonicalFolders(const QStringList& given)
+{
+    QStringList out;
+    for (const QString& f : given) {
         const QFileInfo info(f);
         if (!info.isDir()) {
-            std::fprintf(stderr, "catalogctl: %s is not a folder\n", f.toUtf8().constData());
-            return 1;
+            std::fprintf(stderr, "catalogctl: %s is not a folder\n", shown(f).toUtf8().constData());
+            return std::nullopt;
         }
-        absolute.append(info.canonicalFilePath());
+        out.append(info.canonicalFilePath());
     }
-    view->setManagedFolderArray(absolute);
+    return out;
+}
+
+void applyPreferences(DBManager* manager, std::unique_ptr<PreferenceSettings>& settings, const QStringList& folders,
+                      bool analysis, bool faces, double precision)
+{
+    settings = std::make_unique<PreferenceSettings>();
+    auto view = std::make_shared<ViewSettings>();
+    view->setManagedFolderArray(folders);
     view->setRegisterAnalysisInformationToDB(analysis);
     view->setUseFaceDetection(analysis && faces);
     if (precision > 0)
@@ -534,37 +636,84 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QStringList&
         view->setPersonGroupingPrecision(7.0); // the shipped value, when the defaults are not beside the program
     settings->setViewSettings(view);
     manager->setPreferenceSettings(settings.get());
+}
 
-    std::fprintf(stderr, "scanning %s\n", absolute.join(QStringLiteral(", ")).toUtf8().constData());
+int unregisterFolders(CORVEXHelper* helper, DBManager* manager, const QString& data, const QStringList& given)
+{
+    QStringList folders = libraryFolders(data, helper);
+    for (const QString& f : given) {
+        const QString name = QFileInfo(f).exists() ? QFileInfo(f).canonicalFilePath() : QDir::cleanPath(QFileInfo(f).absoluteFilePath());
+        if (!folders.removeOne(name)) {
+            std::fprintf(stderr, "catalogctl: %s is not a folder of the library\n", shown(f).toUtf8().constData());
+            return 1;
+        }
+    }
+    if (!saveLibraryFolders(data, folders))
+        return 4;
+    std::unique_ptr<PreferenceSettings> settings;
+    applyPreferences(manager, settings, folders, false, false, 0);
+    // The scan removes the records of files outside the library's folders.
+    helper->baseInfoRegister();
+    const QString error = helper->lastRegistrationError();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "catalogctl: %s\n", error.toUtf8().constData());
+        return 4;
+    }
+    return printCounts();
+}
+
+int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& data, const QStringList& given,
+                    bool analysis, bool faces, double precision)
+{
+    const std::optional<QStringList> added = canonicalFolders(given);
+    if (!added)
+        return 1;
+    QStringList folders = libraryFolders(data, helper);
+    for (const QString& f : *added) {
+        if (!folders.contains(f))
+            folders.append(f);
+    }
+    if (!saveLibraryFolders(data, folders))
+        return 4;
+    std::unique_ptr<PreferenceSettings> settings;
+    applyPreferences(manager, settings, folders, analysis, faces, precision);
+
+    QStringList names;
+    for (const QString& f : folders)
+        names.append(shown(f));
+    std::fprintf(stderr, "scanning %s\n", names.join(QStringLiteral(", ")).toUtf8().constData());
     // The scan, with the sample a first start registers at once.
     manager->registerBaseInfo();
     const CorvexObjectList scanned = allFiles();
-    qint64 candidates = 0, images = 0;
+    CorvexObjectList candidates, images;
     for (const CorvexObjectPtr& o : scanned) {
         const auto* f = static_cast<CorvexFileObject*>(o.get());
         const qint64 state = intOf(f->fileState());
-        candidates += state < 10;
-        images += intOf(f->fileType()) == 1 && (state < 10 || state == 20 || (faces && state == 30));
+        if (state < 10)
+            candidates.push_back(o);
+        if (intOf(f->fileType()) == 1 && (state < 10 || state == 20 || (faces && state == 30)))
+            images.push_back(o);
     }
     std::fprintf(stderr, "%lld files in the library, %lld to register\n", (long long)scanned.size(),
-                 (long long)(analysis ? candidates : 0));
-    Progress detail("registration", analysis ? candidates : 0, CORVEXHelper::kDetailUnitCount);
-    Progress sensing("sensing", analysis ? images : 0, CORVEXHelper::kSensingBatchCount);
+                 (long long)(analysis ? candidates.size() : 0));
+    Progress detail("registration", analysis ? qint64(candidates.size()) : 0);
+    Progress sensing("sensing", analysis ? qint64(images.size()) : 0);
+    auto filesOf = [](const platform::Notification& n) {
+        const UpdateCorvexObjectsPtr set = UpdateCorvexObjects::changeSetOf(n);
+        return set ? qint64(set->updateFiles().size()) : 0;
+    };
     const int observer = 0;
-    bool sensingStopped = false;
     UpdateCorvexObjects::setDBUpdateNotificationObserver(
         &observer,
         [&](const platform::Notification& n) {
             if (n.userInfo.value(QString::fromLatin1(UpdateCorvexObjects::kDetailInfoUpdateState)).toString()
                 == QLatin1String(UpdateCorvexObjects::kDetailInfoUpdateUpdate))
-                detail.stepDone();
+                detail.add(filesOf(n));
         },
         [&](const platform::Notification& n) {
             const QString state = n.userInfo.value(QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState)).toString();
             if (state == QLatin1String(UpdateCorvexObjects::kSensingInfoUpdateUpdate))
-                sensing.stepDone();
-            else if (state == QLatin1String(UpdateCorvexObjects::kSensingInfoUpdateStop))
-                sensingStopped = true;
+                sensing.add(filesOf(n));
         },
         nullptr);
     manager->checkLastVersionAndUpdateApplicationData();
@@ -580,11 +729,36 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QStringList&
         poll.start(20);
         QCoreApplication::exec();
     }
-    detail.finish();
-    if (!sensingStopped)
-        sensing.finish();
     UpdateCorvexObjects::removeDBUpdateNotificationObserver(&observer);
+    // What the pass really reached, and the files that stayed unread.
+    qint64 registered = 0, sensed = 0;
+    QStringList unreadable;
+    for (const CorvexObjectPtr& o : candidates) {
+        const auto* f = static_cast<CorvexFileObject*>(o.get());
+        const qint64 state = intOf(f->fileState());
+        registered += state >= 10;
+        const QString path = helper->getFilePathWithObject(o.get());
+        if (state < 10 && QFileInfo::exists(path) && !QFileInfo(path).isReadable())
+            unreadable.append(path);
+    }
+    for (const CorvexObjectPtr& o : images)
+        sensed += intOf(static_cast<CorvexFileObject*>(o.get())->fileState()) >= (faces ? 40 : 30);
+    detail.finish(registered);
+    sensing.finish(sensed);
     const int status = printCounts();
+    if (!unreadable.isEmpty()) {
+        std::sort(unreadable.begin(), unreadable.end());
+        std::fprintf(stderr, "catalogctl: %lld %s could not be read and %s not registered:\n",
+                     (long long)unreadable.size(), unreadable.size() == 1 ? "file" : "files",
+                     unreadable.size() == 1 ? "was" : "were");
+        for (const QString& path : unreadable)
+            std::fprintf(stderr, "  %s\n", shown(path).toUtf8().constData());
+    }
+    const QString stored = helper->lastRegistrationError();
+    if (!stored.isEmpty()) {
+        std::fprintf(stderr, "catalogctl: registration stopped: %s\n", stored.toUtf8().constData());
+        return 4;
+    }
     const QString error = helper->lastSensingError();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "catalogctl: face sensing stopped: %s\n", error.toUtf8().constData());
@@ -593,17 +767,50 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QStringList&
     return status;
 }
 
+int printFolders(const QString& data, CORVEXHelper* helper)
+{
+    const QStringList folders = libraryFolders(data, helper);
+    print(QStringLiteral("folders: %1").arg(folders.size()));
+    for (const QString& f : folders)
+        print(QStringLiteral("  %1").arg(shown(f)));
+    return 0;
+}
+
+// The libraries underneath (Qt, FFmpeg, the catalog engine) tell of what they met on the
+// way; the tool reports what matters itself, so their messages are shown only on request.
+bool g_verbose = false;
+
+void libraryMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!g_verbose && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
+        return;
+    const QByteArray category = context.category && std::strcmp(context.category, "default") != 0
+        ? QByteArray(context.category) + ": "
+        : QByteArray();
+    std::fprintf(stderr, "%s%s\n", category.constData(), message.toUtf8().constData());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(libraryMessage);
     // Thumbnails and analysis images are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString data = GXFolderPath::usersCommonFolderPath();
-    if (args.size() >= 2 && args.first() == QLatin1String("--data")) {
+    while (!args.isEmpty() && (args.first() == QLatin1String("--data") || args.first() == QLatin1String("--verbose"))) {
+        if (args.first() == QLatin1String("--verbose")) {
+            g_verbose = true;
+            args.removeFirst();
+            continue;
+        }
+        if (args.size() < 2) {
+            usage();
+            return 1;
+        }
         data = QFileInfo(args.at(1)).absoluteFilePath();
         args = args.mid(2);
     }
@@ -633,7 +840,8 @@ int main(int argc, char** argv)
         args.removeFirst();
     }
     const QMap<QString, std::pair<int, int>> arity{
-        {QStringLiteral("register"), {1, 1 << 20}},   {QStringLiteral("count"), {0, 0}},
+        {QStringLiteral("register"), {1, 1 << 20}},   {QStringLiteral("unregister"), {1, 1 << 20}},
+        {QStringLiteral("folders"), {0, 0}},          {QStringLiteral("count"), {0, 0}},
         {QStringLiteral("show"), {1, 1}},             {QStringLiteral("persons"), {0, 0}},
         {QStringLiteral("faces"), {0, 1}},            {QStringLiteral("events"), {0, 0}},
         {QStringLiteral("name"), {2, 2}},             {QStringLiteral("move-faces"), {2, 1 << 20}},
@@ -652,11 +860,15 @@ int main(int argc, char** argv)
     CORVEXHelper* helper = manager->corvexHelper();
     int status = 0;
     if (!helper || !helper->isCatalogOpen()) {
-        std::fprintf(stderr, "catalogctl: the catalog in %s could not be opened: %s\n", data.toUtf8().constData(),
+        std::fprintf(stderr, "catalogctl: the catalog in %s could not be opened: %s\n", shown(data).toUtf8().constData(),
                      helper ? helper->catalogOpenError().toUtf8().constData() : "no catalog");
         status = 2;
     } else if (command == QLatin1String("register")) {
-        status = registerFolders(helper, manager, args, analysis, faces, precision);
+        status = registerFolders(helper, manager, data, args, analysis, faces, precision);
+    } else if (command == QLatin1String("unregister")) {
+        status = unregisterFolders(helper, manager, data, args);
+    } else if (command == QLatin1String("folders")) {
+        status = printFolders(data, helper);
     } else if (command == QLatin1String("count")) {
         status = printCounts();
     } else if (command == QLatin1String("show")) {

@@ -1,8 +1,11 @@
-// Random access to one file that is never changed in place: every write makes a new file
-// beside it (mode 0600, exclusive creation) holding the old content with the change,
-// syncs it, renames it over the old one and syncs the folder. A crash or a failed write
-// leaves either the old file or the new one, never a torn mix, and the old file is
-// never replaced by a partial copy. Unchanged ranges are copied inside the kernel.
+// Random access to one file whose changes survive a crash whole or not at all, at a cost
+// proportional to the change. Every write first goes to a journal beside the file
+// ("<name>.journal", mode 0600, never followed through a link): the range's offset, its
+// bytes and a hash, synced; then the bytes are written in place and synced; then the
+// journal is emptied. Opening the file applies a complete journal left by an interrupted
+// write (again, which is harmless, when the write had gone through) and drops a torn one,
+// whose write never counted as done. The journal names the file it belongs to by device and
+// inode, so it never lands on another file that took the name.
 #pragma once
 
 #include <QByteArray>
@@ -21,9 +24,12 @@ public:
     DataFileAccessManager(const DataFileAccessManager&) = delete;
     DataFileAccessManager& operator=(const DataFileAccessManager&) = delete;
 
-    // Opens the file, creating an empty one (0600) when nothing is there; null when it
-    // cannot be created or opened, or when the path names something other than a file.
+    // Opens the file, creating an empty one (0600) when nothing is there, and applies what
+    // its journal holds; null when it cannot be created or opened, or when the path names
+    // something other than a file.
     static std::unique_ptr<DataFileAccessManager> initWithFilePath(const QString& path);
+    // The journal that belongs to the file at `path`.
+    static QString journalPath(const QString& path);
 
     // Appends the data; the offset at which it begins, or kNoOffset.
     int64_t addData(const QByteArray& data);
@@ -40,9 +46,16 @@ public:
 
 private:
     DataFileAccessManager() = default;
-    bool replaceRange(int64_t offset, const QByteArray& data);
+    bool writeRange(int64_t offset, const QByteArray& data);
+    bool openJournal();
+    bool replayJournal();
 
     QString m_path;
     int m_fd = -1;
+    int m_journal = -1;
+    // A write failed and could not be taken back: its journal waits for the next opening.
+    bool m_broken = false;
     uint64_t m_size = 0;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
 };

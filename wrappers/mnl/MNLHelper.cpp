@@ -139,8 +139,10 @@ void MNLHelper::terminate()
 void MNLHelper::removeFaceDictionaryData()
 {
     const QString path = helperState().faceDicPath;
-    if (!path.isEmpty())
-        QFile::remove(path);
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    QFile::remove(DataFileAccessManager::journalPath(path));
 }
 
 bool MNLHelper::openStore()

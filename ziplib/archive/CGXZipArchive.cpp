@@ -3,6 +3,7 @@
 #include "ziplib/support/UByteOrder.h"
 #include "ziplib/support/UFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -65,9 +66,10 @@ private:
     int m_fd = -1;
 };
 
-// Creates a folder and its missing parents (0700). The destination is the caller's own
-// path, so symbolic links in it are followed like any path the user gives.
-bool makeFolders(const std::string& path)
+// Creates a folder and its missing parents (0700), noting in `made` each folder it made,
+// outermost first. The destination is the caller's own path, so symbolic links in it are
+// followed like any path the user gives.
+bool makeFolders(const std::string& path, std::vector<std::string>* made)
 {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0)
@@ -81,7 +83,9 @@ bool makeFolders(const std::string& path)
         pos = end + 1;
         if (partial.empty() || partial == "." || partial == "..")
             continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(partial.c_str(), 0700) == 0)
+            made->push_back(partial);
+        else if (errno != EEXIST)
             return false;
         if (slash == std::string::npos)
             break;
@@ -120,6 +124,41 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length)
     }
     return true;
 }
+
+// What one extraction made below its destination, in the order it made it: files and
+// folders as their name components. A failed extraction takes them away again, last made
+// first, walking down from the destination without passing through a symbolic link, so
+// that only what this call made goes and nothing outside it.
+class MadeByExtraction {
+public:
+    void note(std::vector<std::string> parts, bool folder) { m_items.push_back({std::move(parts), folder}); }
+    std::size_t folders() const { return m_folders; }
+    void countFolder() { ++m_folders; }
+    void removeAll(int dest) const
+    {
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            Fd owned;
+            int dir = dest;
+            bool reached = true;
+            for (std::size_t i = 0; i + 1 < it->parts.size() && reached; ++i) {
+                Fd next(::openat(dir, it->parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                reached = next.valid();
+                owned = std::move(next);
+                dir = owned.get();
+            }
+            if (reached)
+                ::unlinkat(dir, it->parts.back().c_str(), it->folder ? AT_REMOVEDIR : 0);
+        }
+    }
+
+private:
+    struct Item {
+        std::vector<std::string> parts;
+        bool folder;
+    };
+    std::vector<Item> m_items;
+    std::size_t m_folders = 0;
+};
 
 std::string lastComponentOf(std::string path)
 {
@@ -361,6 +400,23 @@ int CGXZipArchive::LoadZipData(const void* data, std::size_t length)
             m_entries.push_back(std::move(entry));
             offset += recordSize;
         }
+        // Each entry's local header and data must be its own: records that share bytes
+        // would let a small archive unpack one stream over and over.
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        spans.reserve(m_entries.size());
+        for (const auto& e : m_entries) {
+            UMemory* data = nullptr;
+            e->GetData(&data, 1);
+            if (data && data->Start())
+                spans.emplace_back(static_cast<std::size_t>(data->Start() - bytes) - e->localHeaderSpan(),
+                                   static_cast<std::size_t>(data->Start() - bytes) + data->Length());
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            if (spans[i].first < spans[i - 1].second) {
+                m_entries.clear();
+                return failWith(-2, "damaged archive: the data of two entries overlap");
+            }
     } catch (const std::bad_alloc&) {
         m_entries.clear();
         return failWith(-3, "out of memory");
@@ -375,9 +431,22 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
         return failWith(-2, "no destination folder");
     const std::string destination = folder;
     Fd dest;
-    std::uint64_t total = 0;
+    std::vector<std::string> madeDestination;
+    MadeByExtraction made;
+    // The extraction proper; what it makes is noted in `made` to be taken back on failure.
+    auto extract = [&]() -> int {
+        std::uint64_t total = 0;
+        auto makeFolder = [&](int dir, const char* part, const std::vector<std::string>& parts, std::size_t depth) -> int {
+            if (made.folders() >= m_limits.maxFolders)
+                return failWith(-2, "the archive makes more than " + std::to_string(m_limits.maxFolders) + " folders");
+            if (::mkdirat(dir, part, 0700) == 0) {
+                made.countFolder();
+                made.note(std::vector<std::string>(parts.begin(), parts.begin() + long(depth + 1)), true);
+                return 0;
+            }
+            return errno == EEXIST ? 0 : 1;
+        };
 
-    try {
         for (auto& entry : m_entries) {
             const std::string name = entry->name().c_str();
             if (!name.empty() && name[0] == '/')
@@ -386,9 +455,12 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
             for (const auto& part : parts)
                 if (part == "..")
                     return failWith(-2, "entry name leaves the destination folder: " + name);
+            if (parts.size() > m_limits.maxNameDepth)
+                return failWith(-2, "entry name has more than " + std::to_string(m_limits.maxNameDepth)
+                                        + " components: " + name.substr(0, 200));
 
             if (!dest.valid()) {
-                if (!makeFolders(destination))
+                if (!makeFolders(destination, &madeDestination))
                     return failWith(-4, "cannot create the folder " + destination);
                 dest = Fd(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
                 if (!dest.valid())
@@ -409,8 +481,10 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                         return failWith(-2, "entry path passes through a symbolic link: " + name);
                     if (!S_ISDIR(st.st_mode))
                         return failWith(-4, "a file is in the way of the folder for " + name);
-                } else if (errno != ENOENT || (::mkdirat(dir, part, 0700) != 0 && errno != EEXIST)) {
+                } else if (errno != ENOENT) {
                     return failWith(-4, "cannot create the folder for " + name);
+                } else if (const int mk = makeFolder(dir, part, parts, i); mk != 0) {
+                    return mk < 0 ? mk : failWith(-4, "cannot create the folder for " + name);
                 }
                 Fd next(::openat(dir, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 if (!next.valid()) {
@@ -430,8 +504,8 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                 return failWith(-4, "cannot examine the target of " + name);
 
             if (entry->isFolderEntry()) {
-                if (::mkdirat(dir, leaf, 0700) != 0 && errno != EEXIST)
-                    return failWith(-4, "cannot create the folder " + name);
+                if (const int mk = makeFolder(dir, leaf, parts, parts.size() - 1); mk != 0)
+                    return mk < 0 ? mk : failWith(-4, "cannot create the folder " + name);
                 continue;
             }
 
@@ -465,19 +539,31 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                     continue; // appeared meanwhile: still not ours to overwrite
                 return failWith(-4, "cannot create " + name);
             }
+            made.note(parts, false);
             const bool ok = !output || writeAll(out.get(), output->Start(), output->Length());
             const bool closed = ::close(out.release()) == 0;
             if (output)
                 output->Free();
-            if (!ok || !closed) {
-                ::unlinkat(dir, leaf, 0); // ours, and incomplete
+            if (!ok || !closed)
                 return failWith(-4, "cannot write " + name);
-            }
         }
+        return 0;
+    };
+
+    int rc = 0;
+    try {
+        rc = extract();
     } catch (const std::bad_alloc&) {
-        return failWith(-3, "out of memory");
+        rc = failWith(-3, "out of memory");
     }
-    return 0;
+    if (rc != 0) {
+        // A stopped extraction leaves nothing of its own behind.
+        if (dest.valid())
+            made.removeAll(dest.get());
+        for (auto it = madeDestination.rbegin(); it != madeDestination.rend(); ++it)
+            ::rmdir(it->c_str());
+    }
+    return rc;
 }
 
 int CGXZipArchive::CloseZipFile()

@@ -4,8 +4,9 @@
 // no timestamps) and reads archives of the same shape.
 //
 // Extraction treats the archive as hostile: names that are absolute or contain ".."
-// end the job, no path is followed through a symbolic link, nothing existing is ever
-// overwritten, and the caps of GXZipLimits stop decompression bombs.
+// end the job, entries whose data overlap are refused, no path is followed through a
+// symbolic link, nothing existing is ever overwritten, the caps of GXZipLimits stop
+// decompression bombs and endless folder trees, and a job that stops removes what it made.
 #pragma once
 
 #include "ziplib/GXZipLimits.h"

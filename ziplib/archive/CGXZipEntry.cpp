@@ -72,6 +72,7 @@ int CGXZipEntry::SetData(const void* bytes, std::size_t length, int which)
     if (dataOffset > length || size > length - dataOffset)
         return -2;
     m_compressedSize = size;
+    m_localHeaderSpan = dataOffset;
     m_compressed = std::make_unique<UConstMemory>(p + dataOffset, size);
     if (!m_uncompressed)
         m_uncompressed = std::make_unique<UMemory>();

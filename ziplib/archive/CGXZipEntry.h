@@ -56,6 +56,9 @@ public:
     std::uint32_t uncompressedSize() const { return m_uncompressedSize; }
     std::uint32_t localHeaderOffset() const { return m_localHeaderOffset; }
     void setLocalHeaderOffset(std::uint32_t offset) { m_localHeaderOffset = offset; }
+    // After SetData with which 1: the bytes of the local header, name and extra field that
+    // come before the compressed data.
+    std::size_t localHeaderSpan() const { return m_localHeaderSpan; }
     const UStringBuilder& name() const { return m_name; }
     // Folder entries end in "/" and have checksum 0.
     bool isFolderEntry() const { return m_checksum == 0 && m_name.HasSuffix("/"); }
@@ -67,6 +70,7 @@ private:
     std::uint32_t m_compressedSize = 0;
     std::uint32_t m_uncompressedSize = 0;
     std::uint32_t m_localHeaderOffset = 0;
+    std::size_t m_localHeaderSpan = 0;
     UStringBuilder m_name;
     std::unique_ptr<UMemory> m_compressed;
     std::unique_ptr<UMemory> m_uncompressed;

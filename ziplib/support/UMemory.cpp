@@ -27,11 +27,14 @@ void* UMemory::Alloc(unsigned long n)
         return m_start;
     if (n > kMaxCapacity)
         return nullptr;
-    // Grow to whole steps past n, as the classic buffer did.
+    // Whole steps past n, and at least twice the old capacity: a buffer filled piece by
+    // piece is copied a bounded number of times, not once per piece.
     const std::size_t steps = (n - m_capacity) / m_step + 1;
     if (steps > (kMaxCapacity - m_capacity) / m_step + 1)
         return nullptr;
     std::size_t capacity = m_capacity + m_step * steps;
+    if (capacity < kMaxCapacity / 2 && capacity < 2 * m_capacity)
+        capacity = 2 * m_capacity;
     if (capacity > kMaxCapacity)
         capacity = kMaxCapacity;
     auto* p = static_cast<std::uint8_t*>(std::realloc(m_start, capacity));

@@ -4,7 +4,8 @@
 // without copying them.
 //
 // Sizes are size_t and every growth is checked for overflow and capped, so that no
-// length read from an archive can wrap the arithmetic.
+// length read from an archive can wrap the arithmetic. A buffer grows to at least twice
+// its capacity, so appending piece by piece costs linear time.
 #pragma once
 
 #include <cstddef>

@@ -299,7 +299,7 @@ TEST_F(ZipArchiveTest, NamesThatLeaveTheDestinationStopTheJob)
         std::string error;
         EXPECT_EQ(unzipBytes(handArchive(c.entries), dest, &error), -2);
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
-        EXPECT_EQ(get(dest / "first.txt"), Bytes{'1'}); // entries before it stay
+        EXPECT_FALSE(fs::exists(dest)); // what came before it is taken back, the folder too
         EXPECT_FALSE(fs::exists(dest / "after.txt"));
         EXPECT_EQ(get(dir / "outside.txt"), bytesOf("untouched"));
     }
@@ -454,14 +454,92 @@ TEST_F(ZipArchiveTest, DecompressionBombsAreStopped)
     const Bytes many = handArchive({{"a.txt", textLike(700000, 6)}, {"b.txt", textLike(700000, 7)}});
     EXPECT_EQ(unzipBytes(many, dir / "many", &error, tight), -2);
     EXPECT_NE(error.find("unpacks to more than 1048576 bytes"), std::string::npos) << error;
-    EXPECT_TRUE(fs::exists(dir / "many" / "a.txt"));
-    EXPECT_FALSE(fs::exists(dir / "many" / "b.txt"));
+    EXPECT_FALSE(fs::exists(dir / "many")); // the first file went with the stopped job
 
     // Lifting the caps lets the bomb through.
     ziplib::GXZipLimits loose;
     loose.maxExpansionRatio = 2000;
     EXPECT_EQ(unzipBytes(bomb, dir / "loose", &error, loose), 0);
     EXPECT_EQ(fs::file_size(dir / "loose" / "zeros.bin"), 64u << 20);
+}
+
+// Central records that share one local entry: a small archive that would unpack one stream
+// over and over is refused before anything is written.
+TEST_F(ZipArchiveTest, EntriesWhoseDataOverlapAreRefused)
+{
+    const Bytes one = handArchive({{"payload.bin", textLike(300000, 9)}});
+    // The central record of the single entry, repeated under other names.
+    const std::size_t endAt = one.size() - 22;
+    const std::size_t dirStart = one[endAt + 16] | (one[endAt + 17] << 8) | (one[endAt + 18] << 16);
+    const Bytes record(one.begin() + long(dirStart), one.begin() + long(endAt));
+    Bytes body(one.begin(), one.begin() + long(dirStart));
+    Bytes central;
+    const int copies = 50;
+    for (int i = 0; i < copies; ++i) {
+        Bytes r = record;
+        const std::string name = "copy" + std::to_string(1000 + i) + ".bi";
+        ASSERT_EQ(name.size(), std::string("payload.bin").size());
+        std::copy(name.begin(), name.end(), r.begin() + 46);
+        append(central, r);
+    }
+    Bytes shared = body;
+    append(shared, central);
+    append(shared, u32(0x06054B50));
+    append(shared, u32(0));
+    append(shared, u16(copies));
+    append(shared, u16(copies));
+    append(shared, u32(static_cast<std::uint32_t>(central.size())));
+    append(shared, u32(static_cast<std::uint32_t>(body.size())));
+    append(shared, u16(0));
+    std::string error;
+    EXPECT_EQ(unzipBytes(shared, dir / "shared", &error), -2);
+    EXPECT_NE(error.find("overlap"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "shared"));
+    // The single entry alone is fine.
+    EXPECT_EQ(unzipBytes(one, dir / "one"), 0);
+    EXPECT_EQ(get(dir / "one" / "payload.bin"), textLike(300000, 9));
+}
+
+// Deep or numerous folders stop the job, and a stopped job takes back what it made while
+// what was there before stays.
+TEST_F(ZipArchiveTest, FolderTreesAreBoundedAndAStoppedJobLeavesNothing)
+{
+    std::string deep;
+    for (int i = 0; i < 65; ++i)
+        deep += "d/";
+    ziplib::GXZipLimits few;
+    few.maxFolders = 3;
+    struct Case {
+        const char* what;
+        std::vector<HandEntry> entries;
+        ziplib::GXZipLimits limits;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"deep", {{"first.txt", {'1'}}, {deep + "x.txt", {'X'}}}, {}, "more than 64 components"},
+        {"deep folder entry", {{"first.txt", {'1'}}, {deep, {}, false}}, {}, "more than 64 components"},
+        {"many", {{"a/b/one.txt", {'1'}}, {"c/", {}, false}, {"e/f.txt", {'2'}}}, few, "more than 3 folders"},
+        {"bomb after good entries",
+         {{"keep/first.txt", {'1'}}, {"keep/second.txt", {'2'}}, {"zeros.bin", Bytes(64u << 20, 0)}},
+         {},
+         "expands more than 200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dest = dir / "dest" / c.what;
+        fs::create_directories(dest / "keep");
+        put(dest / "keep" / "mine.txt", std::string("the user's"));
+        std::string error;
+        EXPECT_EQ(unzipBytes(handArchive(c.entries), dest, &error, c.limits), -2);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(tree(dest), (std::map<std::string, Bytes>{{"keep/", {}}, {"keep/mine.txt", bytesOf("the user's")}}));
+    }
+    // Within the bounds the same shapes unpack.
+    std::string fine;
+    for (int i = 0; i < 63; ++i)
+        fine += "d/";
+    EXPECT_EQ(unzipBytes(handArchive({{fine + "x.txt", {'X'}}}), dir / "fine"), 0);
+    EXPECT_EQ(get(dir / "fine" / (fine + "x.txt")), Bytes{'X'});
 }
 
 TEST_F(ZipArchiveTest, FailedWritesAreReportedAndCleanedUp)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,27 @@ TEST(UMemoryBuffer, GrowthAppendSeekAndLength)
     EXPECT_EQ(m.Alloc(0), nullptr); // the same as Free
     EXPECT_EQ(m.Capacity(), 0u);
     EXPECT_EQ(m.Start(), nullptr);
+}
+
+// Filling a buffer in small pieces (an entry whose declared size is small) reallocates it
+// a logarithmic number of times, not once per piece.
+TEST(UMemoryBuffer, AppendingPieceByPieceGrowsGeometrically)
+{
+    UMemory m;
+    const std::vector<std::uint8_t> piece(1024, 0x5A);
+    m.Alloc(1);
+    int growths = 0;
+    std::size_t capacity = m.Capacity();
+    for (int i = 0; i < 4096; ++i) {
+        ASSERT_EQ(m.Append(piece.data(), piece.size()), std::size_t(i + 1) * piece.size());
+        if (m.Capacity() != capacity) {
+            ++growths;
+            capacity = m.Capacity();
+        }
+    }
+    EXPECT_LE(growths, 16); // 256 bytes to 4 MiB by doubling
+    EXPECT_LE(m.Capacity(), 2 * m.Length() + 256);
+    EXPECT_EQ(m.Start()[m.Length() - 1], 0x5A);
 }
 
 TEST(UMemoryBuffer, RefusesSizesThatWouldWrap)

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
@@ -236,6 +241,38 @@ bool writeFacePhoto(const QString& path, const QString& which)
     }
     const QImage leuven(samples + QStringLiteral("/leuvenA.jpg"));
     return !leuven.isNull() && leuven.save(path, "JPG", 92);
+}
+
+struct FileSizeCap::Saved {
+    struct rlimit limit {};
+    void (*handler)(int) = SIG_DFL;
+};
+
+FileSizeCap::FileSizeCap(qint64 bytes)
+    : m_saved(std::make_unique<Saved>())
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    m_saved->handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit cap = m_saved->limit;
+    cap.rlim_cur = rlim_t(bytes);
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &cap), 0);
+}
+
+FileSizeCap::~FileSizeCap()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    std::signal(SIGXFSZ, m_saved->handler);
+}
+
+qint64 largestFileIn(const QString& folder)
+{
+    qint64 largest = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        largest = std::max(largest, it.fileInfo().size());
+    }
+    return largest;
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* zone)

@@ -59,6 +59,22 @@ private:
     QByteArray m_old;
 };
 
+// While it lives, no file of the process (and of programs it starts) may grow beyond
+// `bytes`, as on a disk that is full; writes past it fail (SIGXFSZ is ignored meanwhile).
+class FileSizeCap {
+public:
+    explicit FileSizeCap(qint64 bytes);
+    ~FileSizeCap();
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+// The size of the largest file below `folder`.
+qint64 largestFileIn(const QString& folder);
+
 // Runs a program with arguments and waits; true when it exited with 0.
 bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 60000);
 

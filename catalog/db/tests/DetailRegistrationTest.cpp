@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <map>
+
 using namespace fixtures;
 
 namespace {
@@ -52,7 +54,7 @@ protected:
         return m_helper->registDetailInfos(files(), CORVEXHelper::kDetailUnitCount, nullptr, updates);
     }
 
-    std::mutex m_lock;
+    std::recursive_mutex m_lock;
 };
 
 TEST_F(DetailRegistration, EachKindEndsInItsStateWithItsRecords)
@@ -180,6 +182,60 @@ TEST_F(DetailRegistration, ChangedOrMissingFilesWaitAsCandidates)
     EXPECT_EQ(intOf(std::static_pointer_cast<CorvexFileObject>(fileAt(libraryFile(QStringLiteral("fine.jpg"))))
                         ->fileState()),
               20);
+}
+
+// The catalog refuses the second unit's writes (as a full disk does): that unit leaves no
+// trace, in the file or in memory, the first stays, the pass ends with the reason, and once
+// the catalog takes writes again the next pass registers what is left.
+TEST_F(DetailRegistration, AUnitTheCatalogCannotStoreEndsThePassAndIsTakenUpAgain)
+{
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("f%1.jpg").arg(i, 3, 10, QLatin1Char('0'))), 8, 8));
+    m_helper->baseInfoRegister();
+    reopen("CREATE TRIGGER full BEFORE INSERT ON image_info WHEN (SELECT COUNT(*) FROM image_info) >= 100 "
+           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    auto states = [&] {
+        std::map<qint64, int> count;
+        for (const CorvexObjectPtr& f : files())
+            ++count[intOf(std::static_pointer_cast<CorvexFileObject>(f)->fileState())];
+        return count;
+    };
+    NotificationLog log;
+    registerAndSense();
+    EXPECT_EQ(states(), (std::map<qint64, int>{{0, 50}, {20, 100}}));
+    EXPECT_TRUE(m_helper->lastRegistrationError().contains(QLatin1String("could not be stored")))
+        << m_helper->lastRegistrationError().toStdString();
+    EXPECT_TRUE(m_helper->lastRegistrationError().contains(QLatin1String("disk is full")))
+        << m_helper->lastRegistrationError().toStdString();
+    EXPECT_FALSE(m_helper->backgroundProcessComplete());
+    EXPECT_TRUE(log.states("detail").contains(QStringLiteral("detail info update stop")));
+    EXPECT_FALSE(log.states("detail").contains(QStringLiteral("detail info update complete")));
+    EXPECT_TRUE(log.states("sensing").isEmpty()); // the pass ended before sensing
+    // What the catalog holds is what memory said.
+    reopen();
+    EXPECT_EQ(states(), (std::map<qint64, int>{{0, 50}, {20, 100}}));
+
+    reopen("DROP TRIGGER full;");
+    registerAndSense();
+    EXPECT_EQ(states(), (std::map<qint64, int>{{30, 150}}));
+    EXPECT_TRUE(m_helper->lastRegistrationError().isEmpty());
+    EXPECT_TRUE(m_helper->backgroundProcessComplete());
+}
+
+// A shooting time that the clocks skipped (the hour of the change to summer time) is the
+// photo's date, taken forward as the clocks were, not the file's modification time.
+TEST_F(DetailRegistration, AShootingTimeInADaylightSavingGapIsKept)
+{
+    ScopedTimeZone berlin("Europe/Berlin");
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2021:03:28 02:30:00");
+    ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("gap.jpg")), 8, 8, f));
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(registerAll(), kCatalogSuccess);
+    const auto file = std::static_pointer_cast<CorvexFileObject>(fileAt(libraryFile(QStringLiteral("gap.jpg"))));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(CorvexFileObjectExtension::takenDateTimeEx(*file).toString(Qt::ISODate),
+              QStringLiteral("2021-03-28T03:30:00"));
 }
 
 } // namespace

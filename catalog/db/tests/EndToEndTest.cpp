@@ -13,7 +13,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -26,6 +31,29 @@ namespace {
 QString catalogctl()
 {
     return qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/catalogctl");
+}
+
+// Starts the tool and kills it with SIGKILL `afterMs` after its progress shows `shown`;
+// false when it had ended before (what it printed is in `progress`).
+bool killWhenProgressShows(const QStringList& args, const QRegularExpression& shown, int afterMs, QByteArray* progress)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(catalogctl(), args);
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!shown.match(QString::fromUtf8(*progress)).hasMatch() && t.elapsed() < 120000
+           && p.state() == QProcess::Running) {
+        p.waitForReadyRead(50);
+        *progress += p.readAllStandardError();
+    }
+    QThread::msleep(static_cast<unsigned long>(afterMs));
+    const bool running = p.state() == QProcess::Running;
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    return running;
 }
 
 class SampleLibrary : public CatalogTest {};
@@ -90,7 +118,7 @@ TEST_F(SampleLibrary, RegistersEveryPhotoWithItsShootingDateAndTheMovieAndPdf)
     std::printf("faces in the sample library: %d\n", faces);
     EXPECT_GE(faces, 1);
 
-    std::mutex lock;
+    std::recursive_mutex lock;
     const auto movie = std::static_pointer_cast<CorvexFileObject>(
         fileAt(libraryFile(QStringLiteral("Movies/2024-06 Garden party.mp4"))));
     const auto pdf =
@@ -126,22 +154,11 @@ TEST_F(CommandLine, RegistersShowsAndSurvivesBeingKilled)
         ASSERT_TRUE(testsupport::writeFile(QStringLiteral("%1/p%2.jpg").arg(lib).arg(i, 5, 10, QLatin1Char('0')), jpeg));
 
     // Killed in the middle of registration...
-    QProcess first;
-    first.setProcessChannelMode(QProcess::SeparateChannels);
-    first.start(catalogctl(), {QStringLiteral("--data"), path("data"), QStringLiteral("register"), lib});
-    ASSERT_TRUE(first.waitForStarted());
     QByteArray progress;
-    QElapsedTimer t;
-    t.start();
     static const QRegularExpression moving(QStringLiteral("progress [1-9][0-9]*/"));
-    while (!moving.match(QString::fromUtf8(progress)).hasMatch() && t.elapsed() < 60000
-           && first.state() == QProcess::Running) {
-        first.waitForReadyRead(50);
-        progress += first.readAllStandardError();
-    }
-    ASSERT_EQ(first.state(), QProcess::Running) << progress.constData();
-    ::kill(pid_t(first.processId()), SIGKILL);
-    first.waitForFinished();
+    ASSERT_TRUE(killWhenProgressShows({QStringLiteral("--data"), path("data"), QStringLiteral("register"), lib}, moving, 0,
+                                      &progress))
+        << progress.constData();
 
     // ...the next run opens the same catalog and finishes the work, one record per file.
     QByteArray out;
@@ -170,6 +187,193 @@ TEST_F(CommandLine, RegistersShowsAndSurvivesBeingKilled)
     p.start(catalogctl(), {QStringLiteral("register")});
     p.waitForFinished();
     EXPECT_EQ(p.exitCode(), 1);
+}
+
+// The tool's result: exit code, standard output and standard error apart.
+struct Ran {
+    int code = -1;
+    QByteArray out, err;
+};
+
+Ran ctlRun(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setProcessEnvironment(env);
+    p.start(catalogctl(), args);
+    Ran r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+TEST_F(CommandLine, RegisteringAddsToTheLibraryAndUnregisteringTakesFoldersOut)
+{
+    const QString a = path("a"), b = path("b");
+    ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+    const QByteArray jpeg = jpegWithExif(16, 16, {});
+    ASSERT_TRUE(testsupport::writeFile(a + QStringLiteral("/one.jpg"), jpeg));
+    ASSERT_TRUE(testsupport::writeFile(a + QStringLiteral("/two.jpg"), jpeg));
+    // A name with a line break and one with a quote.
+    const QString odd = b + QStringLiteral("/new\nline \"q\".jpg");
+    ASSERT_TRUE(testsupport::writeFile(odd, jpeg));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+
+    Ran r = ctlRun(data + QStringList{QStringLiteral("register"), a});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("files: 2")) << r.out.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("register"), b});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("files: 3")) << "the first folder's records went: " << r.out.constData();
+    EXPECT_TRUE(r.out.contains("done: 3")) << r.out.constData();
+    // Each count of the progress once.
+    EXPECT_EQ(r.err.count("registration progress 1/1\n"), 1) << r.err.constData();
+    EXPECT_EQ(r.err.count("sensing progress 1/1\n"), 1) << r.err.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("folders")});
+    EXPECT_EQ(r.out, QByteArray("folders: 2\n  " + QFileInfo(a).canonicalFilePath().toUtf8() + "\n  "
+                                + QFileInfo(b).canonicalFilePath().toUtf8() + "\n"));
+
+    // The odd name stays on its line, quoted.
+    r = ctlRun(data + QStringList{QStringLiteral("show"), odd});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    const QByteArray quotedPath = "\"" + QFileInfo(b).canonicalFilePath().toUtf8() + "/new\\nline \\\"q\\\".jpg\"";
+    EXPECT_TRUE(r.out.contains("  path: " + quotedPath + "\n")) << r.out.constData();
+    for (const QByteArray& line : r.out.split('\n'))
+        EXPECT_TRUE(line.isEmpty() || line.startsWith("record") || line.startsWith("  ")) << line.constData();
+
+    r = ctlRun(data + QStringList{QStringLiteral("unregister"), a});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("files: 1")) << r.out.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("unregister"), a});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("is not a folder of the library")) << r.err.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("folders")});
+    EXPECT_EQ(r.out, QByteArray("folders: 1\n  " + QFileInfo(b).canonicalFilePath().toUtf8() + "\n"));
+    r = ctlRun(QStringList{QStringLiteral("register")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("register adds the folders to the library")) << r.err.constData();
+}
+
+// A disk that fills up during registration: the pass ends with the catalog's reason and
+// status 4, no library message runs into the output, and what is stored is what the tool said.
+TEST_F(CommandLine, AFullDiskEndsTheRegistrationWithItsReason)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    const QByteArray jpeg = jpegWithExif(16, 16, {});
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(testsupport::writeFile(QStringLiteral("%1/f%2.jpg").arg(lib).arg(i, 3, 10, QLatin1Char('0')), jpeg));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    Ran r = ctlRun(data + QStringList{QStringLiteral("register"), QStringLiteral("--no-analysis"), lib});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    {
+        // The child starts with a cap on every file's size a little above what the data
+        // folder holds now.
+        FileSizeCap cap(largestFileIn(path("data")) + (64 << 10));
+        r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    }
+    EXPECT_EQ(r.code, 4) << r.err.constData();
+    EXPECT_TRUE(r.err.contains("catalogctl: registration stopped: ")) << r.err.constData();
+    EXPECT_FALSE(r.err.contains("lumeno.")) << "library messages in the output: " << r.err.constData();
+    static const QRegularExpression stateLine(QStringLiteral("^  (base record|registered|waiting for sensing|sensed|done): (\\d+)$"),
+                                              QRegularExpression::MultilineOption);
+    auto statesOf = [](const QByteArray& out) {
+        QStringList lines;
+        auto it = stateLine.globalMatch(QString::fromUtf8(out));
+        while (it.hasNext())
+            lines.append(it.next().captured(0));
+        return lines;
+    };
+    const QStringList told = statesOf(r.out);
+    ASSERT_FALSE(told.isEmpty()) << r.out.constData();
+    EXPECT_FALSE(told.contains(QStringLiteral("  done: 400"))) << r.out.constData();
+    const Ran stored = ctlRun(data + QStringList{QStringLiteral("count")});
+    EXPECT_EQ(statesOf(stored.out), told) << stored.out.constData();
+    // With room again the next run finishes.
+    r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("done: 400")) << r.out.constData();
+}
+
+// Files the user may not read are named, and stay for a later run.
+TEST_F(CommandLine, FilesThatCannotBeReadAreNamed)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib) && QDir().mkpath(path("data")));
+    const QByteArray jpeg = jpegWithExif(16, 16, {});
+    for (const char* name : {"a.jpg", "secret.jpg", "c.jpg"})
+        ASSERT_TRUE(testsupport::writeFile(lib + QLatin1Char('/') + QLatin1String(name), jpeg));
+    const QString secret = lib + QStringLiteral("/secret.jpg");
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::Permissions()));
+    QStringList args{QStringLiteral("--data"), path("data"), QStringLiteral("register"), lib};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString program = catalogctl();
+    if (::geteuid() == 0) {
+        // Root reads everything: the tool runs as nobody, who owns the folders.
+        ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")));
+        for (const QString& f : {m_dir.path(), lib, path("data")})
+            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+        ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        env.insert(QStringLiteral("HOME"), path("data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("data"));
+        args.prepend(program);
+        args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
+            + args;
+        program = QStringLiteral("/usr/bin/setpriv");
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << err.constData();
+    EXPECT_TRUE(err.contains("catalogctl: 1 file could not be read and was not registered:\n  "
+                             + QFileInfo(secret).canonicalFilePath().toUtf8() + "\n"))
+        << err.constData();
+    EXPECT_TRUE(out.contains("base record: 1")) << out.constData();
+    EXPECT_TRUE(out.contains("done: 2")) << out.constData();
+}
+
+// An event on a day whose clocks skip midnight (Sao Paulo, 4 November 2018) starts at the
+// day's first time; an event the catalog refuses leaves no master behind.
+TEST_F(CommandLine, EventsOnADayWithoutMidnight)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/a.jpg"), jpegWithExif(16, 16, {})));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("America/Sao_Paulo"));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    ASSERT_EQ(ctlRun(data + QStringList{QStringLiteral("register"), lib}, env).code, 0);
+    Ran r = ctlRun(data + QStringList{QStringLiteral("add-event"), QStringLiteral("Election"), QStringLiteral("2018-11-04"),
+                                      QStringLiteral("2018-11-04"), lib + QStringLiteral("/a.jpg")},
+                   env);
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("events")}, env);
+    EXPECT_TRUE(r.out.contains("event masters: 1\n")) << r.out.constData();
+    EXPECT_TRUE(r.out.contains("\"Election\" type 0: 2018-11-04 to 2018-11-04; 1 files")) << r.out.constData();
+    // The catalog refuses events now: the master made before it goes again.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path("data/Database/imgdata")).constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON events BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    r = ctlRun(data + QStringList{QStringLiteral("add-event"), QStringLiteral("Later"), QStringLiteral("2019-01-01"),
+                                  QStringLiteral("2019-01-02")},
+               env);
+    EXPECT_EQ(r.code, 4) << r.err.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("events")}, env);
+    EXPECT_TRUE(r.out.contains("event masters: 1\n")) << "a master without dates was left: " << r.out.constData();
 }
 
 } // namespace
@@ -266,6 +470,62 @@ TEST_F(CommandLineFaces, SensedPersonsAreNamedMovedIgnoredAndKeptAcrossRuns)
     EXPECT_TRUE(out.contains(QStringLiteral("person %1 \"Lionel\": 3 faces").arg(messi).toUtf8())) << out.constData();
     // A face number that does not exist.
     ctl({QStringLiteral("ignore-faces"), QStringLiteral("999")}, 3);
+}
+
+// The tool killed in the middle of face sensing: the catalog on disk holds no face without
+// its picture (each picture's faces and state were stored together), the face dictionary is
+// whole, no thumbnail belongs to no face, and the next run finishes the work.
+TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
+{
+    if (!faceSamplesInstalled())
+        GTEST_SKIP() << "opencv-doc's samples are not installed";
+    const QString lib = path(QStringLiteral("lib"));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    const char* samples[] = {"messi", "megamind60", "megamind90", "messi-shifted"};
+    constexpr int kPhotos = 24;
+    for (int i = 0; i < kPhotos; ++i)
+        ASSERT_TRUE(writeFacePhoto(QStringLiteral("%1/p%2.jpg").arg(lib).arg(i, 2, 10, QLatin1Char('0')),
+                                   QString::fromLatin1(samples[i % 4])));
+    // Killed 300 ms into the pictures of the second batch.
+    QByteArray progress;
+    static const QRegularExpression sensing(QStringLiteral("sensing progress [1-9][0-9]*/"));
+    ASSERT_TRUE(killWhenProgressShows(
+        {QStringLiteral("--data"), path(QStringLiteral("data")), QStringLiteral("register"), lib}, sensing, 300, &progress))
+        << progress.constData();
+
+    // What the kill left, read before the catalog is opened again.
+    auto count = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        qint64 n = -1;
+        if (sqlite3_open_v2(QFile::encodeName(path(QStringLiteral("data/Database/imgdata"))).constData(), &db,
+                            SQLITE_OPEN_READONLY, nullptr)
+            == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+                n = sqlite3_column_int64(stmt, 0);
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return n;
+    };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM faces WHERE fileId IS NULL OR personId IS NULL"), 0);
+    const qint64 sensed = count("SELECT COUNT(*) FROM files WHERE fileState = 40");
+    EXPECT_GT(sensed, 0);
+    EXPECT_LT(sensed, kPhotos) << "the kill came after the sensing";
+
+    // Opening takes away what was written outside the catalog for the picture being sensed.
+    QByteArray out = ctl({QStringLiteral("faces")});
+    EXPECT_FALSE(out.contains(" in no file:")) << out.constData();
+    const qint64 faces = count("SELECT COUNT(*) FROM faces");
+    EXPECT_EQ(QDir(path(QStringLiteral("data/Fthumb"))).entryList(QDir::Files).size(), faces);
+    EXPECT_TRUE(QDir(path(QStringLiteral("data/MNL"))).entryList({QStringLiteral("MNL.dat.damaged-*")}).isEmpty());
+
+    out = ctl({QStringLiteral("register"), lib});
+    EXPECT_TRUE(out.contains(QByteArray("done: ") + QByteArray::number(kPhotos))) << out.constData();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM faces WHERE fileId IS NULL OR personId IS NULL"), 0);
+    EXPECT_EQ(QDir(path(QStringLiteral("data/Fthumb"))).entryList(QDir::Files).size(),
+              count("SELECT COUNT(*) FROM faces"));
+    EXPECT_TRUE(QDir(path(QStringLiteral("data/MNL"))).entryList({QStringLiteral("MNL.dat.damaged-*")}).isEmpty());
 }
 
 } // namespace

@@ -20,8 +20,12 @@
 #include "platform/testsupport/TestSupport.h"
 #include "wrappers/mnl/MNLHelper.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QImage>
+
+#include <optional>
 
 using namespace fixtures;
 
@@ -73,11 +77,13 @@ protected:
 
     qint64 state(const char* name) { return intOf(as<CorvexFileObject>(file(name))->fileState()); }
 
-    // Senses one file again on this thread, as the pass does after a database migration.
+    // Senses one file again on this thread, as the pass does after a database migration
+    // (which stores the state it sets).
     quint32 senseAgain(const char* name)
     {
         auto f = as<CorvexFileObject>(file(name));
         CorvexFileObjectExtension::setFileStateEx(*f, QVariant::fromValue(qint64(20)), nullptr);
+        EXPECT_EQ(CorvexUtilWrapper::updateObjects({f}, kCorvexFileObjectType, nullptr), 0u);
         auto updates = std::make_shared<UpdateCorvexObjects>();
         return m_helper->detectFaceAndRegistPersonInfo({f}, nullptr, updates.get());
     }
@@ -273,11 +279,11 @@ TEST_F(FaceSensing, WithFaceDetectionOffOnlyTheLayoutSensingIsStoredAndFacesCome
 TEST_F(FaceSensing, AFailingFaceDictionaryStopsTheSensingAndLeavesNothingHalfMade)
 {
     photo("messi.jpg", "messi");
-    // The dictionary opens, but can no longer be written: its file is now a folder.
-    const QString store = QDir(data()).filePath(QStringLiteral("MNL/MNL.dat"));
+    // The dictionary opens, but can no longer be written: no file may grow by a dictionary
+    // record's size any more (the catalog's few pages and a thumbnail still fit).
     ASSERT_TRUE(m_helper->mnlHelper());
-    QFile::remove(store);
-    ASSERT_TRUE(QDir().mkpath(store));
+    std::optional<FileSizeCap> cap;
+    cap.emplace(largestFileIn(data()) + (256 << 10));
     NotificationLog log;
     registerAndSense();
     EXPECT_TRUE(log.states("sensing").contains(QStringLiteral("sensing info update stop")));
@@ -293,7 +299,7 @@ TEST_F(FaceSensing, AFailingFaceDictionaryStopsTheSensingAndLeavesNothingHalfMad
     EXPECT_EQ(state("messi.jpg"), 20); // its faces were not made: it is sensed again
 
     // Once the dictionary works again the next pass makes the face.
-    ASSERT_TRUE(QDir(store).removeRecursively());
+    cap.reset();
     m_helper->terminateMNL();
     m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));
     registerAndSense();
@@ -405,6 +411,95 @@ TEST_F(FaceSensing, AFaceThatCannotBeRemovedKeepsThePictureUnsensed)
     photo("messi.jpg", "leuven");
     EXPECT_NE(senseAgain("messi.jpg"), 0u);
     EXPECT_NE(state("messi.jpg"), 40) << "a picture whose lost face stayed was called sensed";
+}
+
+// The catalog refuses the last write of a picture's sensing, its state, as a disk that fills
+// up does: the picture's faces, persons, thumbnails and dictionary features all go back
+// with it, the pass ends with the reason, and the next pass makes them.
+TEST_F(FaceSensing, APictureTheCatalogCannotStoreLeavesNoFaceBehind)
+{
+    photo("mm60.jpg", "megamind60");
+    reopen("CREATE TRIGGER full BEFORE UPDATE OF fileState ON files WHEN NEW.fileState = 40 "
+           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    NotificationLog log;
+    registerAndSense();
+    auto nothingMade = [&] {
+        EXPECT_EQ(state("mm60.jpg"), 20);
+        OptionalCorvexObjectList all;
+        CorvexUtilWrapper::getObjects(&all, kCorvexFaceObjectType);
+        EXPECT_FALSE(all && !all->empty()) << "a face was left behind";
+        EXPECT_TRUE(persons().empty());
+        EXPECT_TRUE(QDir(thumbnails()).entryList(QDir::Files).isEmpty());
+        int32_t features = -1;
+        EXPECT_EQ(MNLHelper::allFeatureCount(&features), 0u);
+        EXPECT_EQ(features, 0);
+    };
+    nothingMade();
+    EXPECT_TRUE(m_helper->lastRegistrationError().contains(QLatin1String("could not be stored")))
+        << m_helper->lastRegistrationError().toStdString();
+    EXPECT_TRUE(log.states("sensing").contains(QStringLiteral("sensing info update stop")));
+    EXPECT_FALSE(m_helper->backgroundProcessComplete());
+    reopen();
+    nothingMade();
+
+    reopen("DROP TRIGGER full;");
+    registerAndSense();
+    EXPECT_EQ(state("mm60.jpg"), 40);
+    EXPECT_EQ(facesOf(file("mm60.jpg")).size(), 2u);
+    EXPECT_EQ(persons().size(), 2u);
+    EXPECT_TRUE(m_helper->lastRegistrationError().isEmpty());
+}
+
+// What a program killed in the middle of sensing could leave (a face in no file with its
+// information, thumbnail and dictionary feature, its unnamed person, a thumbnail of no face)
+// goes when the catalog opens; sensed faces, named persons and their thumbnails stay.
+TEST_F(FaceSensing, LeftoversOfAnInterruptedSensingGoWhenTheCatalogOpens)
+{
+    photo("messi.jpg", "messi");
+    registerAndSense();
+    const CorvexObjectList kept = facesOf(file("messi.jpg"));
+    ASSERT_EQ(kept.size(), 1u);
+    const qint64 keptPerson = idOf(personOf(kept.front()));
+
+    const QByteArray feature = infoOf(kept.front())->feature();
+    const CorvexObjectPtr strayPerson = m_helper->createPersonObject(nullptr);
+    const CorvexObjectPtr strayFace = m_helper->createFaceObject(nullptr);
+    ASSERT_EQ(CorvexUtilWrapper::addObjects({strayFace}, kCorvexFaceObjectType, nullptr), 0u);
+    ASSERT_EQ(CorvexUtilWrapper::addObjects({strayPerson}, kCorvexPersonObjectType, nullptr), 0u);
+    ASSERT_EQ(m_helper->registerFeature(strayPerson, strayFace, feature, nullptr), 0u);
+    ASSERT_EQ(CorvexUtilWrapper::updateObjects({strayFace}, kCorvexFaceObjectType, nullptr), 0u);
+    ASSERT_EQ(CorvexUtilWrapper::updateObjects({strayPerson}, kCorvexPersonObjectType, nullptr), 0u);
+    const qint64 strayExternal = CorvexFaceObjectExtension::externalPersonIdOf(*as<CorvexFaceObject>(strayFace));
+    ASSERT_TRUE(MNLHelper::getFeatureIdList(strayExternal));
+    const CorvexObjectPtr info = m_helper->createFaceObjectInfo(as<CorvexFaceObject>(strayFace).get(), nullptr);
+    ASSERT_EQ(CorvexUtilWrapper::addObjects({info}, kCorvexFaceInfoObjectType, nullptr), 0u);
+    const QString strayThumbnail = QStringLiteral("%1/%2.jpcache").arg(thumbnails()).arg(idOf(strayFace));
+    const QString orphanThumbnail = thumbnails() + QStringLiteral("/99999.jpcache");
+    ASSERT_TRUE(testsupport::writeFile(strayThumbnail, "a thumbnail whose path was never stored"));
+    ASSERT_TRUE(testsupport::writeFile(orphanThumbnail, "a thumbnail of a face never stored"));
+    const CorvexObjectPtr named = m_helper->createPersonObject(nullptr);
+    ASSERT_EQ(CorvexUtilWrapper::addObjects({named}, kCorvexPersonObjectType, nullptr), 0u);
+    ASSERT_EQ(m_helper->setPersonName(named, QStringLiteral("Ann")), 0u);
+    const qint64 namedId = idOf(named), strayPersonId = idOf(strayPerson);
+
+    reopen();
+    OptionalCorvexObjectList faces;
+    CorvexUtilWrapper::getObjects(&faces, kCorvexFaceObjectType);
+    ASSERT_TRUE(faces);
+    ASSERT_EQ(faces->size(), 1u);
+    EXPECT_EQ(idOf(faces->front()), idOf(kept.front()));
+    QSet<qint64> personIds;
+    for (const CorvexObjectPtr& p : persons())
+        personIds.insert(idOf(p));
+    EXPECT_EQ(personIds, (QSet<qint64>{keptPerson, namedId}));
+    EXPECT_FALSE(personIds.contains(strayPersonId));
+    EXPECT_FALSE(QFileInfo::exists(strayThumbnail));
+    EXPECT_FALSE(QFileInfo::exists(orphanThumbnail));
+    QString keptThumbnail;
+    ASSERT_TRUE(infoOf(facesOf(file("messi.jpg")).front(), &keptThumbnail));
+    EXPECT_TRUE(QFileInfo::exists(keptThumbnail));
+    const auto left = MNLHelper::getFeatureIdList(strayExternal);
+    EXPECT_TRUE(!left || left->isEmpty()) << "the stray face's feature stayed in the dictionary";
 }
 
 } // namespace

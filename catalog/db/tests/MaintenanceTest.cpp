@@ -101,7 +101,7 @@ TEST_F(Maintenance, DeletingTheAnalysisKeepsTheFilesAndTheRegistrationLearnsItAg
     ASSERT_EQ(m_helper->deleteAnalyzedInfo(), 0u);
     EXPECT_EQ(log.states("update"), QStringList{QStringLiteral("remove analyze infos")});
     EXPECT_FALSE(m_helper->backgroundProcessComplete());
-    std::mutex lock;
+    std::recursive_mutex lock;
     const CorvexObjectList files = all(kCorvexFileObjectType);
     ASSERT_EQ(files.size(), 3u);
     CorvexUtilWrapper::loadDetailInfoObjects(files, kCorvexFileObjectType, lock);

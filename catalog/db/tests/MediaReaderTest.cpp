@@ -56,6 +56,39 @@ TEST_F(MediaReader, JpegPropertiesComeFromItsHeaders)
     EXPECT_TRUE(plain.keywords.isEmpty());
 }
 
+// The EXIF dates of a small JPEG claiming a billion bytes each are refused without the
+// reader allocating what they claim; the picture itself still reads.
+TEST_F(MediaReader, TagCountsBeyondTheFileAreRefusedWithoutAllocating)
+{
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2011:07:04 18:30:05");
+    f.dateTimeDigitized = QStringLiteral("2011:07:05 09:00:00");
+    QByteArray jpeg = jpegWithExif(64, 48, f);
+    int patched = 0;
+    for (const quint16 tag : {quint16(0x9003), quint16(0x9004)}) {
+        // tag, ASCII, count 20, in either byte order
+        const char le[8] = {char(tag & 0xFF), char(tag >> 8), 2, 0, 20, 0, 0, 0};
+        const char be[8] = {char(tag >> 8), char(tag & 0xFF), 0, 2, 0, 0, 0, 20};
+        for (const char* entry : {le, be}) {
+            const qsizetype at = jpeg.indexOf(QByteArray(entry, 8));
+            if (at < 0)
+                continue;
+            const bool little = entry == le;
+            const char huge[4] = {char(little ? 0xFF : 0x3F), char(0xFF), char(0xFF), char(little ? 0x3F : 0xFF)};
+            jpeg.replace(at + 4, 4, QByteArray(huge, 4));
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 2);
+    ASSERT_TRUE(testsupport::writeFile(path("claims.jpg"), jpeg));
+    EXPECT_TRUE(testsupport::runWithMemoryHeadroom(
+        [&] {
+            const auto p = catalogmedia::readImageProperties(path("claims.jpg"));
+            return p.decodable && p.width == 64 && p.dateTimeOriginal.isEmpty() && p.dateTimeDigitized.isEmpty();
+        },
+        std::size_t(128) << 20));
+}
+
 TEST_F(MediaReader, AlphaIsFoundInPngAndTiff)
 {
     ASSERT_TRUE(writePng(path("alpha.png"), 20, 10, true));

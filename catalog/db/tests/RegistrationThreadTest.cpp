@@ -166,7 +166,7 @@ TEST_F(RegistrationThread, AStopInTheMiddleOfAUnitWritesWhatItCollected)
         GTEST_SKIP() << "the pass finished before the stop arrived";
     EXPECT_FALSE(states.contains(QStringLiteral("detail info update complete")));
     reopen(); // what was written is what counts
-    std::mutex lock;
+    std::recursive_mutex lock;
     const CorvexObjectList all = files();
     CorvexUtilWrapper::loadDetailInfoObjects(all, 1, lock);
     int registered = 0;

@@ -150,7 +150,7 @@ TEST_F(TypedAccess, DetailInformationIsLoadedByTheFirstUserAndReleasedByTheLast)
     auto info = file->createFileObjectInfo();
     info->setPrintCount(QVariant::fromValue(qint64(3)));
     ASSERT_EQ(CorvexUtilWrapper::addObjects({info}, 6, nullptr), kCatalogSuccess);
-    std::mutex lock;
+    std::recursive_mutex lock;
     const CorvexObjectList withPlaceholder{nullptr, file, nullptr};
     ASSERT_EQ(CorvexUtilWrapper::loadDetailInfoObjects(withPlaceholder, 1, lock), kCatalogSuccess);
     ASSERT_EQ(CorvexUtilWrapper::loadDetailInfoObjects({file}, 1, lock), kCatalogSuccess);

@@ -238,3 +238,61 @@ TEST_F(ManagerFixture, TwoThreadsAddWhileAThirdReads)
     ASSERT_EQ(reloaded->getFaceObjects(&faceList), kCorvexUtilSuccess);
     EXPECT_EQ(faceList->size(), std::size_t(kBatches * kBatch));
 }
+
+// Writes grouped into one transaction: stored together, or taken back together with the
+// caches brought back to what the engine holds.
+TEST_F(ManagerFixture, GroupedWritesAreStoredOrTakenBackWithTheCaches)
+{
+    auto kept = newFile(QStringLiteral("kept.jpg"));
+    auto gone = newFile(QStringLiteral("gone.jpg"));
+    ASSERT_EQ(CorvexUtilManager::addCorvexObjects({kept, gone}, kCorvexFileObjectType), kCorvexUtilSuccess);
+    const qint64 keptKey = kept->primaryKey().toLongLong(), goneKey = gone->primaryKey().toLongLong();
+
+    // All of it.
+    auto added = newFile(QStringLiteral("added.jpg"));
+    ASSERT_EQ(CorvexUtilManager::runInOneTransaction([&] {
+        kept->setFileState(20);
+        int rc = CorvexUtilManager::updateCorvexObjects({kept}, kCorvexFileObjectType);
+        if (rc == kCorvexUtilSuccess)
+            rc = CorvexUtilManager::addCorvexObjects({added}, kCorvexFileObjectType);
+        return rc;
+    }), kCorvexUtilSuccess);
+    EXPECT_EQ(stored(kCorvexFileObjectType, keptKey)->dbEntity()->value(corvex::CommonBaseTableEntity::kFileState), 20);
+    ASSERT_TRUE(cached(kCorvexFileObjectType, added->primaryKey().toLongLong()));
+
+    // A change, an addition and a removal, then a write the engine refuses (a key that is
+    // taken): none of them stays, in the file or in the caches.
+    auto later = newFile(QStringLiteral("later.jpg"));
+    auto clash = newFile(QStringLiteral("clash.jpg"));
+    clash->setPrimaryKey(QVariant(qlonglong(keptKey)));
+    const int rc = CorvexUtilManager::runInOneTransaction([&] {
+        kept->setFileState(40);
+        kept->setFileName(QStringLiteral("renamed.jpg"));
+        CorvexUtilManager::updateCorvexObjects({kept}, kCorvexFileObjectType);
+        CorvexUtilManager::addCorvexObjects({later}, kCorvexFileObjectType);
+        CorvexUtilManager::removeCorvexObjects({gone}, kCorvexFileObjectType);
+        return CorvexUtilManager::addCorvexObject(clash, kCorvexFileObjectType);
+    });
+    EXPECT_NE(rc, kCorvexUtilSuccess);
+    EXPECT_FALSE(CorvexUtilManager::lastEngineError().message.isEmpty());
+    EXPECT_EQ(kept->fileState(), 20); // the same object, with its stored values again
+    EXPECT_EQ(kept->fileName(), QStringLiteral("kept.jpg"));
+    EXPECT_EQ(cached(kCorvexFileObjectType, keptKey), kept);
+    EXPECT_FALSE(cached(kCorvexFileObjectType, later->primaryKey().toLongLong()));
+    const CorvexObjectPtr back = cached(kCorvexFileObjectType, goneKey);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::static_pointer_cast<CorvexFileObject>(back)->fileName(), QStringLiteral("gone.jpg"));
+    reopen();
+    OptionalCorvexObjectList all;
+    CorvexUtilManager::getAdvancedCorvexObjects(&all, kCorvexFileObjectType);
+    EXPECT_EQ(keysOf(all), (std::vector<qint64>{keptKey, goneKey, added->primaryKey().toLongLong()}));
+    EXPECT_EQ(stored(kCorvexFileObjectType, keptKey)->dbEntity()->value(corvex::CommonBaseTableEntity::kFileState), 20);
+
+    // A body that gives up is taken back in the same way.
+    auto third = newFile(QStringLiteral("third.jpg"));
+    EXPECT_EQ(CorvexUtilManager::runInOneTransaction([&] {
+        CorvexUtilManager::addCorvexObjects({third}, kCorvexFileObjectType);
+        return int(kCorvexUtilFailure);
+    }), kCorvexUtilFailure);
+    EXPECT_FALSE(cached(kCorvexFileObjectType, third->primaryKey().toLongLong()));
+}

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,57 @@ TEST(DCFWrapper, TagDataAndRefusals)
     for (const Row& r : rows)
         EXPECT_EQ(DCFWrapper::dataSizeWithTagType(r.type), r.size) << r.type;
     EXPECT_EQ(DCFWrapper::valueSizeWithTagEntry(nullptr), 0u);
+}
+
+// A 128-byte little-endian TIFF whose IFD0 holds an ImageDescription of `count` ASCII
+// bytes at offset 60, of which the file holds 17 ("A small picture.").
+QByteArray tiffWithDescriptionCount(uint32_t count)
+{
+    QByteArray t(128, '\0');
+    auto put16 = [&](int at, uint16_t v) { std::memcpy(t.data() + at, &v, 2); };
+    auto put32 = [&](int at, uint32_t v) { std::memcpy(t.data() + at, &v, 4); };
+    t[0] = 'I';
+    t[1] = 'I';
+    put16(2, 42);
+    put32(4, 8);
+    put16(8, 3); // three entries: 256, 257, 270
+    const struct {
+        uint16_t tag, type;
+        uint32_t count, value;
+    } entries[] = {{256, 4, 1, 1}, {257, 4, 1, 1}, {270, 2, count, 60}};
+    for (int i = 0; i < 3; ++i) {
+        put16(10 + 12 * i, entries[i].tag);
+        put16(12 + 12 * i, entries[i].type);
+        put32(14 + 12 * i, entries[i].count);
+        put32(18 + 12 * i, entries[i].value);
+    }
+    put32(46, 0);
+    std::memcpy(t.data() + 60, "A small picture.", 17);
+    return t;
+}
+
+TEST(DCFWrapper, CountsAreCheckedAgainstTheFileBeforeAnythingIsAllocated)
+{
+    QTemporaryDir dir;
+    const QString honest = dir.filePath("honest.tif"), lying = dir.filePath("lying.tif");
+    ASSERT_TRUE(testsupport::writeFile(honest, tiffWithDescriptionCount(17)));
+    ASSERT_TRUE(testsupport::writeFile(lying, tiffWithDescriptionCount(0x3FFFFFF0)));
+    auto description = [](const QString& path, QByteArray* text) {
+        Opened f(path);
+        Ifd ifd0(f.file, 0);
+        DCFWTagEntry e;
+        return ifd0.handle && DCFWrapper::getValueWithTag(ifd0.handle, 270, &e, text);
+    };
+    QByteArray text;
+    ASSERT_TRUE(description(honest, &text));
+    EXPECT_EQ(text, QByteArray("A small picture.", 17));
+    // The claim of about 1 GiB is refused without being allocated: 64 MiB are plenty.
+    EXPECT_TRUE(testsupport::runWithMemoryHeadroom(
+        [&] {
+            QByteArray none("unchanged");
+            return !description(lying, &none) && none == "unchanged";
+        },
+        std::size_t(64) << 20));
 }
 
 } // namespace

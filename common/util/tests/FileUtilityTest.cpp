@@ -1,6 +1,7 @@
 // File utilities on real temporary folders: validation bits, unique and duplicate names,
 // renames, operations that keep what they cannot finish, the trash, sizes, codes and dates.
 #include "common/util/FileUtility.h"
+#include "common/util/NSDateUtility.h"
 
 #include "common/image/CGImageUtility.h"
 #include "platform/imageio/ImageProperties.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <cstring>
 #include <fcntl.h>
@@ -407,6 +410,46 @@ TEST(FileUtility, FileDateIsTheShootingDateWhenItIsUsable)
     EXPECT_FALSE(FileUtility::dateWithDateString("").isValid());
     EXPECT_FALSE(FileUtility::dateWithDateString("2015-01-16 13:45:10").isValid());
     EXPECT_EQ(FileUtility::dateWithDateString("2015:01:16 13:45:10").time(), QTime(13, 45, 10));
+}
+
+// Shooting dates read on days whose clocks skip an hour keep their reading, taken forward
+// by the gap as the clocks were; a reading of the hour that comes twice keeps its reading.
+TEST(FileUtility, ShootingDatesInADaylightSavingGapAreKept)
+{
+    struct Case {
+        const char* zone;
+        const char* text;
+        const char* local; // as read back in the zone
+        int offsetMinutes; // 0: either of two
+    } cases[] = {
+        {"Europe/Berlin", "2021:03:28 02:30:00", "2021-03-28T03:30:00", 120},
+        {"Europe/Berlin", "2021:03:28 01:59:59", "2021-03-28T01:59:59", 60},
+        {"Europe/Berlin", "2021:10:31 02:30:00", "2021-10-31T02:30:00", 0},
+        {"America/Sao_Paulo", "2018:11:04 00:30:00", "2018-11-04T01:30:00", -120},
+        {"Pacific/Chatham", "2021:09:26 02:50:00", "2021-09-26T03:50:00", 825},
+    };
+    const QByteArray old = qgetenv("TZ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.text);
+        qputenv("TZ", c.zone);
+        ::tzset();
+        const QDateTime d = FileUtility::dateWithDateString(QString::fromLatin1(c.text));
+        ASSERT_TRUE(d.isValid());
+        EXPECT_EQ(d.toLocalTime().toString(Qt::ISODate), QString::fromLatin1(c.local));
+        if (c.offsetMinutes) {
+            EXPECT_EQ(d.offsetFromUtc(), c.offsetMinutes * 60);
+        }
+    }
+    // A day whose clocks skip midnight starts at the first time it has.
+    qputenv("TZ", "America/Sao_Paulo");
+    ::tzset();
+    const QDateTime noon(QDate(2018, 11, 4), QTime(12, 0), Qt::LocalTime);
+    EXPECT_EQ(NSDateUtility::dateWithoutTime(noon).toString(Qt::ISODate), QStringLiteral("2018-11-04T01:00:00"));
+    if (old.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", old);
+    ::tzset();
 }
 
 TEST(FileUtility, LockedItemsAreNotWritable)

@@ -2,12 +2,11 @@
 // must open, pass SQLite's integrity check, and hold exactly what the writer reported as
 // committed, plus all or nothing of the call it was in when it died.
 #include "platform/corvex/DataBaseConnection.h"
+#include "platform/testsupport/TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -100,20 +99,12 @@ TEST(CorvexDurability, EveryReportedCommitSurvivesSigkill)
     constexpr int kRounds = 25;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QString::fromLocal8Bit(writer), {path, QString::number(round + 1)});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        // Wait for the child's first line, then let it write for a random while.
-        QByteArray report;
-        while (!report.contains("READY\n") && child.waitForReadyRead(10000))
-            report += child.readAllStandardOutput();
-        ASSERT_TRUE(report.contains("READY\n")) << child.readAllStandardError().toStdString();
-        QThread::msleep(rng.bounded(5, 150));
-        child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(10000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the writer stopped by itself";
-        report += child.readAllStandardOutput();
+        // The child writes for a random while after its first line.
+        QString why;
+        const std::optional<QByteArray> killed = testsupport::runUntilKilled(
+            QString::fromLocal8Bit(writer), {path, QString::number(round + 1)}, int(rng.bounded(5, 150)), &why);
+        ASSERT_TRUE(killed) << why.toStdString();
+        const QByteArray& report = *killed;
 
         State committed = model;
         const std::optional<Op> pending = replay(report, committed);

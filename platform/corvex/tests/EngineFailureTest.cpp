@@ -206,3 +206,56 @@ TEST_F(EngineFixture, DamageFoundDuringUseStopsFurtherWrites)
     db.closeConnection();
     EXPECT_EQ(readAll(m_path), damaged);
 }
+
+// Calls grouped into one transaction hold together: all are committed, or a failing call
+// takes the earlier ones back and refuses the later ones, and the catalog on disk shows it.
+TEST_F(EngineFixture, GroupedCallsAreCommittedOrTakenBackTogether)
+{
+    const auto keys = [&](DataBaseConnection& db) {
+        EntityList rows;
+        EXPECT_EQ(db.getAllEntities(&rows, CommonBaseTableEntity::kType, nullptr, nullptr), kCorvexOK);
+        std::vector<qint64> out;
+        for (const EntityPtr& r : rows)
+            out.push_back(r->primaryKeyValue().toLongLong());
+        return out;
+    };
+    {
+        DataBaseConnection db;
+        openOk(db);
+        ASSERT_EQ(db.addEntities(fileRows(1, 2), CommonBaseTableEntity::kType, nullptr), kCorvexOK);
+        // All of the group.
+        EXPECT_EQ(db.runInOneTransaction(QStringLiteral("test"), [&] {
+            const int a = db.addEntities(fileRows(10, 3), CommonBaseTableEntity::kType, nullptr);
+            const int b = db.removeEntities({fileRow(1)}, CommonBaseTableEntity::kType, nullptr);
+            return a != kCorvexOK ? a : b;
+        }), kCorvexOK);
+        EXPECT_EQ(keys(db), (std::vector<qint64>{2, 10, 11, 12}));
+
+        // The second call fails (key 2 is taken): the first goes back, the third is refused.
+        int third = kCorvexOK;
+        const int rc = db.runInOneTransaction(QStringLiteral("test"), [&] {
+            db.removeEntities({fileRow(10)}, CommonBaseTableEntity::kType, nullptr);
+            db.addEntities({fileRow(2)}, CommonBaseTableEntity::kType, nullptr); // answer not looked at
+            third = db.addEntities({fileRow(20)}, CommonBaseTableEntity::kType, nullptr);
+            return int(kCorvexOK);
+        });
+        EXPECT_NE(rc, kCorvexOK);
+        EXPECT_EQ(third, rc);
+        EXPECT_FALSE(db.lastError().message.isEmpty());
+        EXPECT_EQ(keys(db), (std::vector<qint64>{2, 10, 11, 12}));
+
+        // A body that gives up takes its calls back too; a group inside joins the outer one.
+        EXPECT_NE(db.runInOneTransaction(QStringLiteral("test"), [&] {
+            db.runInOneTransaction(QStringLiteral("inner"), [&] {
+                return db.addEntities({fileRow(30)}, CommonBaseTableEntity::kType, nullptr);
+            });
+            return int(kCorvexError);
+        }), kCorvexOK);
+        EXPECT_EQ(keys(db), (std::vector<qint64>{2, 10, 11, 12}));
+        // Single calls work as before afterwards.
+        EXPECT_EQ(db.addEntities({fileRow(40)}, CommonBaseTableEntity::kType, nullptr), kCorvexOK);
+    }
+    DataBaseConnection again;
+    openOk(again);
+    EXPECT_EQ(keys(again), (std::vector<qint64>{2, 10, 11, 12, 40}));
+}

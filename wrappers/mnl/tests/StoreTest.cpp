@@ -1,5 +1,6 @@
 // The face dictionary file: its bytes after each operation, filler records, the 2 GiB
-// limit, atomic 0600 replacement, and damaged files set aside rather than overwritten.
+// limit, writes in place through a private journal that opening finishes or drops, and
+// damaged files set aside rather than overwritten.
 #include "MnlTestSupport.h"
 
 #include "wrappers/mnl/DataFileAccessManager.h"
@@ -7,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -101,18 +105,95 @@ TEST_F(Store, HeaderHoldsTheLargestPersonId)
     EXPECT_FALSE(MNLHelper::setMnlDataHeaderEntity(nullptr));
 }
 
-TEST_F(Store, EveryWriteReplacesTheFileAtomicallyWithMode0600)
+TEST_F(Store, EveryWriteGoesInPlaceThroughAPrivateJournal)
 {
     ASSERT_TRUE(open());
     struct stat before {};
     ::stat(QFile::encodeName(storePath()).constData(), &before);
     ASSERT_NE(MNLHelper::writeAddMnlData(QByteArray("payload")), MNLHelper::kNoIndex);
+    ASSERT_TRUE(MNLHelper::writeMnlData(0, QByteArray("PAY")));
     struct stat after {};
     ::stat(QFile::encodeName(storePath()).constData(), &after);
-    EXPECT_NE(before.st_ino, after.st_ino); // a new file renamed over the old one
+    EXPECT_EQ(before.st_ino, after.st_ino); // changed in place, not copied
     EXPECT_EQ(modeOf(storePath()), mode_t(0600));
+    const QString journal = storePath() + QStringLiteral(".journal");
+    EXPECT_EQ(modeOf(journal), mode_t(0600));
+    EXPECT_EQ(QFileInfo(journal).size(), 0); // emptied once the write is in place
     EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".MNL.dat*")}, QDir::Files | QDir::Hidden), QStringList {});
-    EXPECT_EQ(storeFile(), le32(0) + le32(7) + le32(7) + QByteArray("payload"));
+    EXPECT_EQ(storeFile(), le32(0) + le32(7) + le32(3) + QByteArray("PAYload"));
+}
+
+// A journal as a write leaves it when the process dies between its two steps.
+QByteArray journalFor(const QString& store, uint64_t offset, const QByteArray& bytes, bool torn = false)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(store).constData(), &st);
+    const uint64_t sizeBefore = uint64_t(st.st_size);
+    QByteArray header("MNLJ", 4);
+    auto put64 = [&](uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            header.append(char((v >> (8 * i)) & 0xFF));
+    };
+    header.append(QByteArray("\x01\0\0\0", 4));
+    put64(uint64_t(st.st_dev));
+    put64(uint64_t(st.st_ino));
+    put64(offset);
+    put64(uint64_t(bytes.size()));
+    put64(sizeBefore);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    hash.addData(header);
+    hash.addData(bytes);
+    QByteArray out = header + hash.result() + bytes;
+    if (torn)
+        out[out.size() - 1] = char(out.at(out.size() - 1) ^ 0x55);
+    return out;
+}
+
+TEST_F(Store, OpeningFinishesAnInterruptedWriteAndDropsATornOne)
+{
+    const QByteArray b = blob();
+    const QByteArray store = storeBytes(0, {{kBlob, b}});
+    const QByteArray other = mnltest::blobWithPersons(7, 2);
+    const QString journal = storePath() + QStringLiteral(".journal");
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> journal;
+        QByteArray expected;
+    } cases[] = {
+        {"complete: the rewrite is finished", [&] { return journalFor(storePath(), 12, other); },
+         storeBytes(0, {{kBlob, other}})},
+        {"complete append at the end", [&] { return journalFor(storePath(), uint64_t(store.size()), le32(0) + le32(0)); },
+         store + le32(0) + le32(0)},
+        {"torn: dropped", [&] { return journalFor(storePath(), 12, other, true); }, store},
+        {"cut short: dropped", [&] { return journalFor(storePath(), 12, other).left(5000); }, store},
+        {"past the end: dropped", [&] { return journalFor(storePath(), uint64_t(store.size()) + 1, le32(0)); }, store},
+        {"begun on a shorter file: dropped", [&] {
+             QByteArray j = journalFor(storePath(), 12, other);
+             j.replace(40, 8, QByteArray(8, '\0')); // size before 0 (hash no longer matters: refused first)
+             return j;
+         }, store},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close();
+        QFile::remove(journal);
+        writeStore(store);
+        ASSERT_TRUE(testsupport::writeFile(journal, c.journal()));
+        ASSERT_TRUE(open());
+        EXPECT_EQ(storeFile(), c.expected);
+        EXPECT_EQ(QFileInfo(journal).size(), 0);
+        EXPECT_TRUE(setAside().isEmpty());
+    }
+    // A journal left by a store that has since been replaced (set aside, or deleted and made
+    // anew, even on the same inode) is not this store's.
+    close();
+    writeStore(store);
+    ASSERT_TRUE(testsupport::writeFile(journal, journalFor(storePath(), 12, other)));
+    ASSERT_TRUE(QFile::remove(storePath()));
+    const QByteArray fresh = storeBytes(0, {{kBlob, b}, {0, QByteArray()}});
+    writeStore(fresh);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(storeFile(), fresh);
 }
 
 TEST_F(Store, LeftoverTemporaryCopyIsRemovedAndTheStoreKept)
