@@ -21,4 +21,7 @@ public:
     virtual QString defaultPrinterName() const = 0;
     // The driver of a printer; null when the back end does not know it.
     virtual std::unique_ptr<OMRAPrinterDriver> openPrinter(const QString& name) = 0;
+    // What a printer's driver was opened against (its address, say). A name of the last
+    // enumeration that now stands for another printer gets a new driver.
+    virtual QString printerIdentity(const QString& name) const { return name; }
 };

@@ -53,4 +53,6 @@ public:
     virtual QStringList calls() const = 0;
     virtual void clearCalls() = 0;
     virtual QList<OMRAFakeJob> jobs() const = 0;
+    // The default printers with no calls or jobs recorded: the state of a freshly loaded back end.
+    virtual void reset() = 0;
 };

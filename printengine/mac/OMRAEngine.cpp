@@ -23,6 +23,7 @@ void OMRAEngine::setBackendName(const QString& name)
     if (name == m_backendName && m_loadTried)
         return;
     m_printers.clear();
+    m_identities.clear();
     m_order.clear();
     m_enumerated = false;
     m_backend.reset();
@@ -55,19 +56,25 @@ int OMRAEngine::enumPrinters(unsigned mode, QStringList* names)
     // Drivers of printers that are still listed are kept, so that their current values
     // survive a new enumeration; those of printers that went away are dropped.
     QMap<QString, std::shared_ptr<OMRAPrinterDriver>> printers;
+    QMap<QString, QString> identities;
     QStringList order;
     for (const QString& name : listed) {
         if (name.isEmpty() || printers.contains(name))
             continue;
-        std::shared_ptr<OMRAPrinterDriver> driver = m_printers.value(name);
+        const QString identity = back->printerIdentity(name);
+        std::shared_ptr<OMRAPrinterDriver> driver;
+        if (m_identities.value(name) == identity)
+            driver = m_printers.value(name);
         if (!driver)
             driver = back->openPrinter(name);
         if (!driver)
             continue;
         printers.insert(name, driver);
+        identities.insert(name, identity);
         order.append(name);
     }
     m_printers = printers;
+    m_identities = identities;
     m_order = order;
     m_enumerated = true;
     *names = order;

@@ -72,6 +72,7 @@ private:
     bool m_loadTried = false;
     OMRAEngineDelegate* m_delegate = nullptr;
     QMap<QString, std::shared_ptr<OMRAPrinterDriver>> m_printers;
+    QMap<QString, QString> m_identities;
     QStringList m_order;
     bool m_enumerated = false;
 };

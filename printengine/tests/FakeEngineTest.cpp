@@ -47,7 +47,7 @@ protected:
         OMRAEngine::shared().setBackendName(QStringLiteral("fake"));
         fake = dynamic_cast<OMRAFakeControl*>(OMRAEngine::shared().backend());
         ASSERT_TRUE(fake) << OMRAEngine::shared().backendError().toStdString();
-        fake->setPrinters(fake->defaultPrinters());
+        fake->reset();
         manager = OMRAManagerHelper::instance();
         for (int i = 0; i < kOMRAItemCount; ++i) {
             const OMRAItem item = OMRAItem(i);

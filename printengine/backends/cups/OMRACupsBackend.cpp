@@ -46,6 +46,17 @@ int OMRACupsBackend::enumPrinters(unsigned mode, QStringList* names)
     return OMRAResult::kSuccess;
 }
 
+QString OMRACupsBackend::printerIdentity(const QString& name) const
+{
+    if (m_queues.contains(name))
+        return QStringLiteral("queue:") + name;
+    for (const auto& [directName, uri] : std::as_const(m_direct)) {
+        if (directName == name)
+            return QStringLiteral("direct:") + uri;
+    }
+    return QString();
+}
+
 std::unique_ptr<OMRAPrinterDriver> OMRACupsBackend::openPrinter(const QString& name)
 {
     std::unique_ptr<platform::print::CupsPrinter> printer;

@@ -15,6 +15,7 @@ class OMRACupsBackend : public platform::Object, public OMRABackend {
 public:
     int enumPrinters(unsigned mode, QStringList* names) override;
     std::unique_ptr<OMRAPrinterDriver> openPrinter(const QString& name) override;
+    QString printerIdentity(const QString& name) const override;
     QString defaultPrinterName() const override { return m_default; }
 
     // The direct printers of the environment, malformed entries left out.

@@ -22,6 +22,12 @@ public:
     QStringList calls() const override { return m_calls; }
     void clearCalls() override { m_calls.clear(); }
     QList<OMRAFakeJob> jobs() const override { return m_jobs; }
+    void reset() override
+    {
+        setPrinters(defaultPrinters());
+        m_calls.clear();
+        m_jobs.clear();
+    }
 
     // For the drivers.
     OMRAFakePrinter* printer(const QString& name);
