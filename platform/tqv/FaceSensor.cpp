@@ -252,8 +252,9 @@ std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const Reduc
         face.strength = i < weights.size() ? weights[i] : 0;
         face.leftEyeFound = marks.leftEye.has_value();
         face.rightEyeFound = marks.rightEye.has_value();
-        if (!face.leftEyeFound && !face.rightEyeFound
-            && (face.strength < kStrengthWithoutEyes || !confirmFace(frames, box, cascades)))
+        if (search.requireBothEyes ? !(face.leftEyeFound && face.rightEyeFound)
+                                   : (!face.leftEyeFound && !face.rightEyeFound
+                                      && (face.strength < kStrengthWithoutEyes || !confirmFace(frames, box, cascades))))
             continue;
 
         // A missing eye takes the usual eye distance from the found one; with neither, both

@@ -29,6 +29,13 @@ struct FaceSearch {
     double scaleStep = 1.12;
     int minNeighbours = 3;
     int maxFaces = 32;
+    // Every candidate is verified inside its box before it is reported: by default one eye
+    // found by the eye cascades in its upper half, or, without eyes, a confident detection
+    // that a second (Haar) face cascade confirms. With this set, both eyes must be found at
+    // a plausible distance and tilt. bench_sensing measures both: on Debian's 102 wallpapers
+    // neither reports a face, and requiring both eyes loses real faces (small, blurred or
+    // turned ones), so it is off.
+    bool requireBothEyes = false;
 };
 
 // A box reduction of the stored picture by a whole factor, shared by the analyses of a run.
