@@ -8,14 +8,17 @@
 // distributions of same-person and different-person pairs, the share of (same, different)
 // pairs ranked correctly, the share of faces whose best match from another shot or photo is
 // the same person, and for MienLib the true and false match rates at the default precision.
-// The reference is the face recognition network of npm's @vladmandic/face-api (MIT), run
-// by our own forward pass (platform/facenet) on the face box plus 10 % per side in colour,
-// and on the library's own grey cut.
+// The shipped model's engine is the face recognition network of npm's @vladmandic/face-api
+// (MIT) on the library's grey cut; as the reference, the same network (our own forward pass,
+// platform/facenet) runs on the colour crop it was trained on (the labelled face box plus
+// 10 % per side), and, for comparison, on the cut's upper square. Then the catalog's
+// grouping of the whole set at the lowest, the shipped and the highest precision.
 // Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
 // Usage: faceid_bench [identity-set.txt] [precision percent]
 #include "facematch/api/MNL.h"
+#include "facematch/core/LearnedEngine.h"
 #include "platform/facenet/FaceDescriptorNet.h"
 #include "platform/tqv/CascadePool.h"
 #include "platform/tqv/FaceSensor.h"
@@ -35,6 +38,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -228,7 +232,16 @@ cv::Mat referenceCrop(const Face& f)
   return rgb;
 }
 
-// The library's grey cut as the network's input: its upper square (the face from brow to
+// The learned engine's input: the network's view of the library's grey cut.
+cv::Mat engineInput(const std::vector<uint8_t>& cut)
+{
+  std::vector<uint8_t> rgb;
+  const MNLfaceImage face{96, 120, 1, 96, 1, const_cast<uint8_t*>(cut.data())};
+  LearnedEngine::networkInput(face, rgb);
+  return cv::Mat(150, 150, CV_8UC3, rgb.data()).clone();
+}
+
+// The former input from the library's grey cut: its upper square (the face from brow to
 // chin), grey in all three channels.
 cv::Mat greyCutInput(const std::vector<uint8_t>& cut)
 {
@@ -240,7 +253,78 @@ cv::Mat greyCutInput(const std::vector<uint8_t>& cut)
   return rgb;
 }
 
-void quality(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts, double precision)
+// Grouping as the catalog registers faces: each face in turn is scored against the persons
+// made so far, joins the best one when it passes that person's match bar, else starts a new
+// person; a person keeps the features of its first five faces. Printed: persons made, faces
+// put with another person (their group's other members are mostly someone else), and the
+// extra persons a real person was split into.
+void grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
+              const std::vector<std::vector<uint8_t>>& cuts, double precision, const std::vector<size_t>& order,
+              const char* title)
+{
+  clearDictionary();
+  const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
+  std::vector<int32_t> groupOf(faces.size(), 0);
+  std::map<int32_t, int32_t> featureCount;
+  int32_t next = 1;
+  std::vector<tagMNLsimilarity> result(faces.size());
+  for (size_t i : order) {
+    int32_t group = 0;
+    int32_t persons = 0;
+    MNLgetPersonalIDCount(&persons);
+    if (persons > 0) {
+      MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(cuts[i].data())};
+      int32_t count = 0;
+      if (MNLcalcSimilarity(&f, static_cast<int32_t>(result.size()), result.data(), &count) == MNL_OK && count > 0
+          && result[0].similarity > MNLHelper::matchBar(threshold, featureCount[result[0].personalID]))
+        group = result[0].personalID;
+    }
+    if (!group)
+      group = next++;
+    if (featureCount[group] < 5) {
+      int32_t fid = 0;
+      uint8_t isNew = 0;
+      if (MNLregisterFeature(static_cast<int32_t>(features[i].size()), features[i].data(), group, &fid, &isNew) == MNL_OK)
+        ++featureCount[group];
+    }
+    groupOf[i] = group;
+  }
+  clearDictionary();
+  // A group belongs to the person most of its faces show.
+  std::map<int32_t, std::map<std::string, int>> members;
+  for (size_t i = 0; i < faces.size(); ++i)
+    ++members[groupOf[i]][faces[i].person];
+  int misplaced = 0;
+  std::map<std::string, int> groupsOfPerson;
+  for (const auto& [group, people] : members) {
+    int most = 0, all = 0;
+    std::string owner;
+    for (const auto& [person, n] : people) {
+      all += n;
+      if (n > most)
+        most = n, owner = person;
+    }
+    misplaced += all - most;
+    ++groupsOfPerson[owner];
+  }
+  std::set<std::string> people;
+  for (const Face& f : faces)
+    people.insert(f.person);
+  int split = 0;
+  std::string splitPeople;
+  for (const std::string& p : people)
+    if (groupsOfPerson[p] > 1) {
+      split += groupsOfPerson[p] - 1;
+      splitPeople += " " + p + " in " + std::to_string(groupsOfPerson[p]);
+    }
+  std::printf("  grouping at precision %.1f (%s): %zu persons made for %zu real ones; %d faces put with another "
+              "person; %d extra persons from splitting%s%s\n",
+              precision, title, members.size(), people.size(), misplaced, split, split ? ":" : "", splitPeople.c_str());
+}
+
+// MienLib with the model it was initialised with: scores, operating point, grouping.
+Figures mienlib(const char* title, const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts,
+                double precision)
 {
   const size_t n = faces.size();
   // MienLib: every face registered as a person of one feature, each face scored against all.
@@ -263,7 +347,7 @@ void quality(const std::vector<Face>& faces, const std::vector<std::vector<uint8
       ours[i][static_cast<size_t>(result[static_cast<size_t>(k)].personalID - 1)] = result[static_cast<size_t>(k)].similarity;
   }
   clearDictionary();
-  const Figures ourFig = evaluate("MienLib, shipped model (score 0..255)", faces, ours);
+  const Figures ourFig = evaluate(title, faces, ours);
 
   // The operating point of the default precision: the catalog's threshold and its bar for a
   // person with one stored feature (every new person has one).
@@ -290,7 +374,24 @@ void quality(const std::vector<Face>& faces, const std::vector<std::vector<uint8
   std::printf("  default precision %.1f: threshold %d; one stored feature (bar %lld): true match rate %.3f, false "
               "match rate %.4f; five features (bar %lld): %.3f, %.4f\n",
               precision, threshold, static_cast<long long>(bar1), tmr1, fmr1, static_cast<long long>(bar5), tmr5, fmr5);
+  std::vector<size_t> inOrder(n), reversed(n), shuffled(n);
+  for (size_t i = 0; i < n; ++i)
+    inOrder[i] = i, reversed[i] = n - 1 - i, shuffled[i] = (i * 17 + 5) % n;
+  // 17 is prime to the set's size unless the set is a multiple of 17.
+  if (n % 17 == 0)
+    shuffled = inOrder;
+  for (double p : {5.0, precision, 10.0}) {
+    grouping(faces, features, cuts, p, inOrder, "the set's order");
+    grouping(faces, features, cuts, p, reversed, "reversed");
+    grouping(faces, features, cuts, p, shuffled, "shuffled");
+  }
+  return ourFig;
+}
 
+// The network itself on several inputs, beside MienLib's figures.
+void reference(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts, const Figures& ourFig)
+{
+  const size_t n = faces.size();
   facenet::FaceDescriptorNet net;
   std::string error;
   const std::string manifest = facenet::FaceDescriptorNet::defaultManifestPath();
@@ -312,12 +413,15 @@ void quality(const std::vector<Face>& faces, const std::vector<std::vector<uint8
   };
   const Figures refFig = evaluate("Reference: face-api recognition network, colour box + 10 % (score = -distance)",
                                   faces, descriptorScores([&](size_t i) { return referenceCrop(faces[i]); }));
-  const Figures greyFig = evaluate("Reference network on the library's grey cut (score = -distance)", faces,
-                                   descriptorScores([&](size_t i) { return greyCutInput(cuts[i]); }));
-  std::printf("\nsummary: pairs ranked correctly: MienLib %.3f, reference %.3f (grey cut %.3f); best match right: "
-              "MienLib %d/%d, reference %d/%d (grey cut %d/%d)\n",
-              ourFig.rankedCorrectly, refFig.rankedCorrectly, greyFig.rankedCorrectly, ourFig.nearestRight,
-              ourFig.nearestAsked, refFig.nearestRight, refFig.nearestAsked, greyFig.nearestRight, greyFig.nearestAsked);
+  const Figures engineFig = evaluate("The learned engine's own input from the library's cut (score = -distance)", faces,
+                                     descriptorScores([&](size_t i) { return engineInput(cuts[i]); }));
+  const Figures squareFig = evaluate("The cut's upper 96 x 96 square as input (score = -distance)", faces,
+                                     descriptorScores([&](size_t i) { return greyCutInput(cuts[i]); }));
+  std::printf("\nsummary: pairs ranked correctly: MienLib %.3f (its distances %.3f), reference %.3f (upper square "
+              "%.3f); best match right: MienLib %d/%d, reference %d/%d (upper square %d/%d)\n",
+              ourFig.rankedCorrectly, engineFig.rankedCorrectly, refFig.rankedCorrectly, squareFig.rankedCorrectly,
+              ourFig.nearestRight, ourFig.nearestAsked, refFig.nearestRight, refFig.nearestAsked, squareFig.nearestRight,
+              squareFig.nearestAsked);
 }
 
 } // namespace
@@ -340,7 +444,23 @@ int main(int argc, char** argv)
   std::printf("face model version %d; identity set: %zu faces\n", version, faces.size());
   std::vector<std::vector<uint8_t>> cuts;
   senseAndCut(faces, cuts);
-  quality(faces, cuts, precision);
+  const Figures shipped = mienlib("MienLib, shipped model: the learned engine (score 0..255)", faces, cuts, precision);
+
+  // The device simulation with its own model, on the same faces, then the shipped model again.
+  MNLuninitialize();
+  setenv("MIENLIB_MODEL", FACEID_DEVICE_MODEL, 1);
+  if (MNLinitialize() == MNL_OK) {
+    mienlib("MienLib, the device simulation's model (score 0..255)", faces, cuts, precision);
+    MNLuninitialize();
+  } else {
+    std::printf("\nthe device simulation's model %s does not load\n", FACEID_DEVICE_MODEL);
+  }
+  unsetenv("MIENLIB_MODEL");
+  if (MNLinitialize() != MNL_OK) {
+    std::fprintf(stderr, "MNLinitialize failed with the shipped model\n");
+    return 1;
+  }
+  reference(faces, cuts, shipped);
 
   // Speed.
   std::printf("\nSpeed (one thread):\n");

@@ -32,22 +32,25 @@ public:
   void scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                     std::vector<uint32_t>& scores);
 
-  // Descriptor distance to similarity: 255 for equal faces, falling by 5 per 0.01 of
-  // distance and 0 from 0.48 on. The catalog's default precision (threshold 17; bar 8
-  // for a person of one feature, 17 for five) then takes distances up to 0.46 (0.44) as
-  // the same person, where bench/faceid's identity set has different people at 0.44 and
-  // beyond (most beyond 0.57) and one person's faces from different shots at a median
-  // of 0.41.
+  // Descriptor distance to similarity: 125 for equal faces, falling by 2.5 per 0.01 of
+  // distance (rounded) and 0 from 0.50 on. The catalog's default precision (threshold 17;
+  // a person's bar 8 while it has up to four features, 17 with five) then takes distances
+  // up to 0.464 (0.428) as the same person; the precisions the preferences allow move that
+  // between 0.472 (5) and 0.396 (10, five features). On bench/faceid's identity set the
+  // nearest different people lie 0.47 apart (nine in ten pairs beyond 0.60) and one
+  // person's faces from different shots at a median of 0.39.
   static uint32_t similarityOfDistance(float distance);
 
-  // The network's 150 x 150 RGB input from the 96 x 120 grey cut (rows bottom-up): its
-  // upper square, brow to chin, grey in all three channels.
+  // The network's 150 x 150 RGB input from the 96 x 120 grey cut (rows bottom-up): a square
+  // a little larger than the cut is wide, forehead to below the chin, mid-grey beyond the
+  // cut's sides, grey in all three channels.
   static void networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb);
 
 private:
   bool describe(const MNLfaceImage& face, float* descriptor);
 
   std::unique_ptr<facenet::FaceDescriptorNet> m_net;
-  std::vector<uint8_t> m_input, m_lastInput;
+  std::vector<uint8_t> m_input, m_face, m_lastFace;
   std::array<float, 128> m_last{};
+  bool m_described = false;
 };

@@ -181,10 +181,11 @@ double shippedPrecision()
     return r == std::string::npos ? -1 : std::atof(text.c_str() + r + 6);
 }
 
-// Different real people at the shipped model and default precision, as the catalog asks:
-// each new face against everyone registered so far, the match rule at the catalog's
-// threshold. The woman of Megamind.avi and two real men stay apart from each other.
-TEST_F(RealFaces, DifferentPeopleStayApartAtTheDefaultPrecision)
+// Real people at the shipped model and default precision, as the catalog asks: each new
+// face against everyone registered so far, the match rule at the catalog's threshold. The
+// woman of Megamind.avi and two real men stay apart from each other, and the woman's face
+// from another shot of the film is hers (faces cut from hand-labelled boxes).
+TEST_F(RealFaces, DifferentPeopleStayApartAndOnePersonsShotsComeTogether)
 {
     const std::string html = env("OPENCV_SAMPLES") + "/../../opencv4/html/";
     const struct {
@@ -196,6 +197,7 @@ TEST_F(RealFaces, DifferentPeopleStayApartAtTheDefaultPrecision)
         {env("OPENCV_SAMPLES") + "/Megamind.avi", 18, {272, 203, 165, 165}, -1},
         {html + "230501201_1.jpg", -1, {115, 212, 372, 372}, -1},
         {html + "227943776_1.jpg", -1, {111, 96, 181, 181}, -1},
+        {env("OPENCV_SAMPLES") + "/Megamind.avi", 168, {179, 135, 207, 207}, 0},
     };
     const double precision = shippedPrecision();
     ASSERT_GT(precision, 0);
