@@ -69,6 +69,26 @@ void ConvLayer::run(const FeatureMap& in, int stride, bool same, Activation acti
     if (!m_depthwise && !direct)
         scratch.resize(static_cast<size_t>(oh) * static_cast<size_t>(ow) * static_cast<size_t>(kk));
 
+    // The taps of output pixel (y, x) that lie inside the map: each one's place in the
+    // filter and the input pixel's channels; their number.
+    constexpr int kMaxTaps = 49;
+    auto taps = [&](int y, int x, int* place, const float** pixel) {
+        int n = 0;
+        for (int ky = 0; ky < m_k; ++ky) {
+            const int sy = y * stride + ky - top;
+            if (sy < 0 || sy >= in.h)
+                continue;
+            for (int kx = 0; kx < m_k; ++kx) {
+                const int sx = x * stride + kx - left;
+                if (sx >= 0 && sx < in.w) {
+                    place[n] = ky * m_k + kx;
+                    pixel[n++] = in.at(sy, sx);
+                }
+            }
+        }
+        return n;
+    };
+
     // Output rows y0 to y1 - 1.
     auto rows = [&](int y0, int y1) {
         if (y0 >= y1)
@@ -80,29 +100,24 @@ void ConvLayer::run(const FeatureMap& in, int stride, bool same, Activation acti
             const int c = m_cout;
             for (int y = y0; y < y1; ++y)
                 for (int x = 0; x < ow; ++x) {
+                    int place[kMaxTaps];
+                    const float* pixel[kMaxTaps];
+                    const int n = taps(y, x, place, pixel);
                     float* o = out.at(y, x);
                     for (int c0 = 0; c0 < c; c0 += kBlock) {
-                        const int n = std::min(kBlock, c - c0);
+                        const int width = std::min(kBlock, c - c0);
                         float sum[kBlock] = {};
-                        for (int ky = 0; ky < m_k; ++ky) {
-                            const int sy = y * stride + ky - top;
-                            if (sy < 0 || sy >= in.h)
-                                continue;
-                            for (int kx = 0; kx < m_k; ++kx) {
-                                const int sx = x * stride + kx - left;
-                                if (sx < 0 || sx >= in.w)
-                                    continue;
-                                const float* p = in.at(sy, sx) + c0;
-                                const float* f = m_filters.data() + static_cast<size_t>(ky * m_k + kx) * static_cast<size_t>(c) + static_cast<size_t>(c0);
-                                if (n == kBlock)
-                                    for (int j = 0; j < kBlock; ++j)
-                                        sum[j] += p[j] * f[j];
-                                else
-                                    for (int j = 0; j < n; ++j)
-                                        sum[j] += p[j] * f[j];
-                            }
+                        for (int t = 0; t < n; ++t) {
+                            const float* p = pixel[t] + c0;
+                            const float* f = m_filters.data() + static_cast<size_t>(place[t]) * static_cast<size_t>(c) + static_cast<size_t>(c0);
+                            if (width == kBlock)
+                                for (int j = 0; j < kBlock; ++j)
+                                    sum[j] += p[j] * f[j];
+                            else
+                                for (int j = 0; j < width; ++j)
+                                    sum[j] += p[j] * f[j];
                         }
-                        std::copy(sum, sum + n, o + c0);
+                        std::copy(sum, sum + width, o + c0);
                     }
                 }
         } else {
@@ -114,17 +129,11 @@ void ConvLayer::run(const FeatureMap& in, int stride, bool same, Activation acti
                 for (int y = y0; y < y1; ++y)
                     for (int x = 0; x < ow; ++x) {
                         float* row = scratch.data() + (static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x)) * static_cast<size_t>(kk);
-                        for (int ky = 0; ky < m_k; ++ky) {
-                            const int sy = y * stride + ky - top;
-                            if (sy < 0 || sy >= in.h)
-                                continue;
-                            for (int kx = 0; kx < m_k; ++kx) {
-                                const int sx = x * stride + kx - left;
-                                if (sx < 0 || sx >= in.w)
-                                    continue;
-                                std::copy(in.at(sy, sx), in.at(sy, sx) + m_cin, row + (ky * m_k + kx) * m_cin);
-                            }
-                        }
+                        int place[kMaxTaps];
+                        const float* pixel[kMaxTaps];
+                        const int n = taps(y, x, place, pixel);
+                        for (int t = 0; t < n; ++t)
+                            std::copy(pixel[t], pixel[t] + m_cin, row + place[t] * m_cin);
                     }
                 a = block;
             }

@@ -165,7 +165,10 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
     // The picture padded to a square (zeros after it) and resampled to the input side as
     // TensorFlow's bilinear resize without half-pixel centres does, then scaled to -1..1.
     const int side = std::max(width, height);
-    FeatureMap in;
+    // The maps of this pass (about 50 MB at the largest layers), released when it ends.
+    FeatureMap in, a, b, conv11, enc, cls;
+    std::array<FeatureMap, kPredictors> maps;
+    std::vector<float> scratch;
     in.resize(kInputSide, kInputSide, 3);
     const double ratio = static_cast<double>(side) / kInputSide;
     auto pixel = [&](int y, int x, int ch) -> float {
@@ -188,8 +191,6 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
         }
     }
 
-    std::vector<float> scratch;
-    FeatureMap a, b, conv11;
     n.first.run(in, 2, true, Activation::Relu6, a, scratch, parallel);
     for (size_t i = 0; i < 13; ++i) {
         n.depthwise[i].run(a, kBackbone[i].stride, true, Activation::Relu6, b, scratch, parallel);
@@ -198,8 +199,7 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
             conv11 = a;
     }
     // The maps the predictors look at: layer 11, the backbone's output, every second extra layer.
-    std::array<FeatureMap, kPredictors> maps;
-    maps[0] = std::move(conv11);
+    std::swap(maps[0], conv11);
     maps[1] = a;
     for (size_t i = 0; i < 8; ++i) {
         n.extra[i].run(a, kExtra[i].stride, true, Activation::Relu6, b, scratch, parallel);
@@ -213,7 +213,6 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
     std::vector<std::array<float, 4>> found;
     std::vector<float> scores;
     size_t anchor = 0;
-    FeatureMap enc, cls;
     for (size_t p = 0; p < kPredictors; ++p) {
         n.boxes[p].run(maps[p], 1, true, Activation::None, enc, scratch, parallel);
         n.classes[p].run(maps[p], 1, true, Activation::None, cls, scratch, parallel);

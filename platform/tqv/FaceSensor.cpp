@@ -299,7 +299,10 @@ std::vector<Candidate> learnedCandidates(const ImageSource& source, const Reduce
 std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const ReducedCopy& reducedCopy, Orientation orientation,
                                           const FaceSearch& search, CascadeSet& cascades)
 {
-    if (reducedCopy.rgb.empty())
+    // A picture narrower than the smallest face the identification library takes holds none
+    // (and the learned detector would cost as much on it as on a photo).
+    const double minSide = minimumQuadSide(source.width, source.height);
+    if (reducedCopy.rgb.empty() || std::min(source.width, source.height) < minSide)
         return {};
     const bool learned = search.detector == FaceDetector::Learned;
     if (learned && !cascades.detector)
@@ -311,7 +314,6 @@ std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const Reduc
     const Frames& frames = *framesOf;
     const BoxShape& shape = learned ? kLearnedBox : kCascadeBox;
     const cv::Size upright = frames.uprightSize();
-    const double minSide = minimumQuadSide(source.width, source.height);
 
     std::vector<SensedFace> faces;
     for (const Candidate& candidate : candidates) {

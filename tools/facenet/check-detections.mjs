@@ -6,29 +6,16 @@
 // PACKAGE_DIR is the installed package (node_modules/@vladmandic/face-api).
 import fs from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { loadNetwork } from './load-package.mjs';
 
 const [packageDir, width, height, minScore, ...pictures] = process.argv.slice(2);
-// As in check-descriptors.mjs: the bundle with its own TensorFlow.js, its browser layer.
-globalThis.window = globalThis;
-globalThis.document = {};
-const faceapi = await import(pathToFileURL(path.join(packageDir, 'dist', 'face-api.esm.js')).href);
-const tf = faceapi.tf;
-
-await tf.setBackend('cpu');
-const modelDir = path.join(packageDir, 'model');
-const manifest = JSON.parse(fs.readFileSync(path.join(modelDir, 'ssd_mobilenetv1_model-weights_manifest.json')));
-const group = manifest[0];
-const bytes = Buffer.concat(group.paths.map((p) => fs.readFileSync(path.join(modelDir, p))));
-const weightMap = tf.io.decodeWeights(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), group.weights);
-faceapi.nets.ssdMobilenetv1.loadFromWeightMap(weightMap);
-
+const faceapi = await loadNetwork(packageDir, 'ssd_mobilenetv1_model', 'ssdMobilenetv1');
 const w = Number(width), h = Number(height);
 const options = new faceapi.SsdMobilenetv1Options({ minConfidence: Number(minScore), maxResults: 100 });
 for (const picture of pictures) {
   const data = fs.readFileSync(picture);
   if (data.length !== w * h * 3) throw new Error(`${picture}: not ${w} x ${h} RGB`);
-  const input = tf.tensor3d(new Uint8Array(data), [h, w, 3], 'int32');
+  const input = faceapi.tf.tensor3d(new Uint8Array(data), [h, w, 3], 'int32');
   const faces = await faceapi.nets.ssdMobilenetv1.locateFaces(input, options);
   input.dispose();
   for (const f of faces) {
