@@ -106,9 +106,10 @@ protected:
     QString libraryFile(const QString& name) const { return QDir(library()).filePath(name); }
     // Hands the facade preferences with the library as the one managed folder.
     void setPreferences(bool analysis = true, const QStringList& folders = {});
-    // The same with face detection on and a grouping precision that tells the sample faces
-    // apart; the face dictionary and the face thumbnails go to the data folder.
-    void setFacePreferences(double precision = 80.0);
+    // The same with face detection on and the shipped grouping precision (that of the
+    // application's default settings) unless another is given; the face dictionary and the
+    // face thumbnails go to the data folder.
+    void setFacePreferences(double precision = 0);
     // The folder scan, then one registration pass run to its end on the registration thread.
     void registerAndSense();
     // The face thumbnail folder.
