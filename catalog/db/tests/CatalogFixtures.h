@@ -41,7 +41,7 @@ bool toolAvailable(const char* program);
 
 // Photos with faces made from opencv-doc's samples (the test set-up installs them): "messi"
 // (one face, 1.7 MP), "messi-shifted" (the same photo moved 14 pixels to the right and 8
-// down), "megamind60" and "megamind90" (frames of Megamind.avi, two faces each), "leuven" (a street, no face). False when the sample is missing.
+// down), "megamind10", "megamind60" and "megamind90" (frames of Megamind.avi; the detector finds two faces in frame 10), "leuven" (a street, no face). False when the sample is missing.
 bool writeFacePhoto(const QString& path, const QString& which);
 QString sampleFolder();
 // True when the samples above are on the machine.

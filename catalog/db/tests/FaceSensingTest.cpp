@@ -423,13 +423,13 @@ TEST_F(FaceSensing, AFaceThatCannotBeRemovedKeepsThePictureUnsensed)
 // with it, the pass ends with the reason, and the next pass makes them.
 TEST_F(FaceSensing, APictureTheCatalogCannotStoreLeavesNoFaceBehind)
 {
-    photo("mm60.jpg", "megamind60");
+    photo("mm10.jpg", "megamind10");
     reopen("CREATE TRIGGER full BEFORE UPDATE OF fileState ON files WHEN NEW.fileState = 40 "
            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
     NotificationLog log;
     registerAndSense();
     auto nothingMade = [&] {
-        EXPECT_EQ(state("mm60.jpg"), 20);
+        EXPECT_EQ(state("mm10.jpg"), 20);
         OptionalCorvexObjectList all;
         CorvexUtilWrapper::getObjects(&all, kCorvexFaceObjectType);
         EXPECT_FALSE(all && !all->empty()) << "a face was left behind";
@@ -449,8 +449,8 @@ TEST_F(FaceSensing, APictureTheCatalogCannotStoreLeavesNoFaceBehind)
 
     reopen("DROP TRIGGER full;");
     registerAndSense();
-    EXPECT_EQ(state("mm60.jpg"), 40);
-    EXPECT_EQ(facesOf(file("mm60.jpg")).size(), 2u);
+    EXPECT_EQ(state("mm10.jpg"), 40);
+    EXPECT_EQ(facesOf(file("mm10.jpg")).size(), 2u);
     EXPECT_EQ(persons().size(), 2u);
     EXPECT_TRUE(m_helper->lastRegistrationError().isEmpty());
 }
@@ -505,6 +505,7 @@ TEST_F(FaceSensing, LeftoversOfAnInterruptedSensingGoWhenTheCatalogOpens)
     EXPECT_TRUE(QFileInfo::exists(keptThumbnail));
     const auto left = MNLHelper::getFeatureIdList(strayExternal);
     EXPECT_TRUE(!left || left->isEmpty()) << "the stray face's feature stayed in the dictionary";
+}
 
 // Registration as a user's: real pictures, the shipped precision. The woman and the man of
 // Megamind.avi each in two separate shots, two real men in photos of their own; the faces
