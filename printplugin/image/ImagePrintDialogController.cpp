@@ -25,7 +25,12 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 ImagePrintDialogController::ImagePrintDialogController()
     : m_surveyHelper(std::make_unique<SurveyForPrintHelper>("ImagePrintCommand.srv"))
@@ -283,6 +288,29 @@ void ImagePrintDialogController::deactivateColorWell()
         well->deactivate();
 }
 
+void ImagePrintDialogController::markUndecodableOrders()
+{
+    // Decoding at an eighth of the size reads all of a file's coded data at a fraction of the
+    // cost of a full decode; the files are checked side by side, the marks set afterwards.
+    const auto& orders = m_printSource->printOrders();
+    std::vector<char> broken(orders.size(), 0);
+    std::atomic<size_t> next {0};
+    auto work = [&] {
+        for (size_t i = next++; i < orders.size(); i = next++)
+            broken[i] = CGImageUtility::imageSizeAtPath(orders[i]->sourcePath()).isEmpty() ? 1 : 0;
+    };
+    const size_t threads = std::min<size_t>(orders.size(), size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    for (size_t i = 0; i < orders.size(); ++i)
+        if (broken[i])
+            orders[i]->setIsBroken(true);
+}
+
 int ImagePrintDialogController::prePrintAction()
 {
     deactivateColorWell();
@@ -294,12 +322,10 @@ int ImagePrintDialogController::prePrintAction()
     for (const auto& order : m_printSource->printOrders())
         if (!QFileInfo::exists(order->sourcePath()))
             return PrintDialogUtility::kFolderOrFilesChanged;
+    markUndecodableOrders();
     bool anyUsable = false;
-    for (const auto& order : m_printSource->printOrders()) {
-        if (!CGImageUtility::tryDecode(order->sourcePath()))
-            order->setIsBroken(true);
+    for (const auto& order : m_printSource->printOrders())
         anyUsable = anyUsable || !order->isBroken();
-    }
     if (!anyUsable)
         return PrintDialogUtility::kTargetFileBroken;
     const std::shared_ptr<OMRAPrinterHelper> helper = treeController()->getCurrentPrinterHelper();

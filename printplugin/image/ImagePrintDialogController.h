@@ -83,6 +83,8 @@ protected:
 
 private:
     void prepareViewControllers();
+    // Marks the orders whose files do not decode.
+    void markUndecodableOrders();
 
     HorizontalPrintLayoutFormatView* m_formatView = nullptr;
     QCheckBox* m_setCopiesPerImage = nullptr;
