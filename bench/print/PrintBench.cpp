@@ -47,12 +47,13 @@ double peakMiB()
     return 0;
 }
 
-// 4000 x 3000 (every third 3000 x 4000) photos cut from the wallpapers, or drawn when none.
+// 4000 x 3000 (every third 3000 x 4000) photos cut from the wallpapers (JPEG and PNG), or
+// drawn when there are none.
 QStringList makePhotos(const QString& folder)
 {
     QStringList sources;
-    QDirIterator it(QStringLiteral("/usr/share/wallpapers"), {QStringLiteral("*.jpg")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral("/usr/share/wallpapers"), {QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files,
+                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
     while (it.hasNext()) {
         const QString path = it.next();
         if (QImageReader(path).size().width() >= 2560)

@@ -12,8 +12,11 @@
 
 #include "platform/core/ClassRegistry.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
+
+#include <mutex>
 
 namespace {
 
@@ -58,6 +61,12 @@ bool PrintOrderManager::workshopPrintDialog(QWidget* owner, const QString& direc
 void PrintOrderManager::setDefaultPrinterName(const QString& printerName)
 {
     PrintDefaultPrinterNames::setForAllModes(printerName);
+    // The remembered names go when the application terminates.
+    static std::once_flag connected;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        std::call_once(connected, [app] {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { PrintDefaultPrinterNames::clearAll(); });
+        });
 }
 
 void PrintOrderManager::checkSupportPrint(const QString& path, bool* exists, qint32* fileCategory)

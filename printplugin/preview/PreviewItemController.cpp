@@ -37,6 +37,7 @@ QWidget* PreviewItemController::makeCopiesBox(QWidget* parent)
     m_numCopiesText->setObjectName(QStringLiteral("numCopiesText"));
     m_numCopiesText->setFixedSize(32, 20);
     m_numCopiesText->setAlignment(Qt::AlignCenter);
+    m_numCopiesText->setStyleSheet(QStringLiteral("color: #101010; background: white;"));
     m_formatter = new GXNumberFormatter(m_numCopiesText);
     m_formatter->setAcceptsDecimal(false);
     m_formatter->setAcceptsMinus(false);

@@ -1,12 +1,13 @@
 // A print dialog in a real window, as the host opens it:
 //   lumeno-print-dialog [--backend fake|cups] [--mode image|pdf|project] [--shot file.png]
-//                       [--thumbnails] [--print] [files...]
+//                       [--thumbnails] [--bordered] [--date] [--zoom z] [--print] [files...]
 // The image and PDF modes go through the plug-in's file entry point with the files given; the
 // project mode prints a sample project of four pages. --shot saves the window after it showed
 // and cancels; --print presses Print instead. Answers 0 when the dialog printed or was shot.
 #include "printplugin/base/PrintDialogControllerBase.h"
 #include "printplugin/base/PrintOrderManager.h"
 #include "printplugin/tests/SamplePrintData.h"
+#include "printplugin/tree/PrinterSettingTreeValue.h"
 
 #include "printengine/mac/OMRAEngine.h"
 
@@ -17,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,6 +34,9 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("shot"), QStringLiteral("Screenshot file."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("thumbnails"), QStringLiteral("Show the thumbnail grid.")});
     parser.addOption({QStringLiteral("print"), QStringLiteral("Press Print.")});
+    parser.addOption({QStringLiteral("bordered"), QStringLiteral("Print with a border.")});
+    parser.addOption({QStringLiteral("date"), QStringLiteral("Stamp the shooting date.")});
+    parser.addOption({QStringLiteral("zoom"), QStringLiteral("Zoom the slot's picture (1 to 3)."), QStringLiteral("zoom")});
     parser.addOption({QStringLiteral("folder"), QStringLiteral("Print-settings folder."), QStringLiteral("folder")});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Images or a PDF."));
     parser.process(app);
@@ -50,6 +55,16 @@ int main(int argc, char** argv)
         PrintDialogControllerBase* dialog = PrintDialogControllerBase::sharedInstance();
         if (!dialog || !dialog->window() || !dialog->window()->isVisible())
             return;
+        if (ticks == 0) {
+            PrinterSettingTreeValue* values = dialog->sharedTreeValue();
+            if (parser.isSet(QStringLiteral("bordered")))
+                values->setEnableEdgeToEdgeValue(false);
+            if (parser.isSet(QStringLiteral("date")))
+                values->setEnableDatePrintValue(true);
+            if (parser.isSet(QStringLiteral("zoom")))
+                if (auto* slider = dialog->window()->findChild<QSlider*>(QStringLiteral("scaleSlider")))
+                    slider->setValue(int(parser.value(QStringLiteral("zoom")).toDouble() * 100));
+        }
         if (++ticks == 2 && parser.isSet(QStringLiteral("thumbnails"))) {
             if (auto* box = dialog->window()->findChild<QCheckBox*>(QStringLiteral("oSetCopiesPerImage")); box && !box->isChecked())
                 box->click();
