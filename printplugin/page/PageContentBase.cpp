@@ -64,6 +64,20 @@ bool PageContentBase::handleDrawingException(const std::exception& exception)
     return true;
 }
 
+void PageContentBase::drawGuarded(QPainter& painter, const std::function<void()>& draw)
+{
+    painter.save();
+    try {
+        draw();
+    } catch (const std::exception& exception) {
+        painter.restore();
+        if (!handleDrawingException(exception))
+            throw;
+        return;
+    }
+    painter.restore();
+}
+
 QSize PageContentBase::imageablePixels() const
 {
     return QSize(int(std::floor(m_imageableArea.width() / 72.0 * m_dpi.x())),

@@ -13,6 +13,7 @@
 #include <QRectF>
 
 #include <exception>
+#include <functional>
 
 class PaperInfo;
 class QPainter;
@@ -44,6 +45,10 @@ protected:
     // An exception while drawing: for print its name goes to the open dialog and the caller
     // raises it again (answers false); on screen the message is shown (answers true).
     bool handleDrawingException(const std::exception& exception);
+
+    // Runs `draw` with the painter's state saved and restored; an exception from it is
+    // handled as handleDrawingException says (and raised again for print).
+    void drawGuarded(QPainter& painter, const std::function<void()>& draw);
 
     // Pixels of the imageable area at the content's resolution (floor of points / 72 x dpi).
     QSize imageablePixels() const;

@@ -176,8 +176,6 @@ void PDFPrintDialogController::updatePreview()
 
 void PDFPrintDialogController::updatePrintRangeSettings()
 {
-    if (!m_previewController)
-        return;
-    m_previewController->setTotalNumCopies(getImageListCount() * unsigned(std::max(0, m_previewController->numCopies())));
-    moveTotalNumCopies(m_previewController->totalNumCopies());
+    if (m_previewController)
+        m_previewController->printRangeDidChange();
 }

@@ -42,8 +42,7 @@ void PDFPrintPageContent::drawPage(QPainter& painter, quint32 page, const QColor
     if (page == 0)
         return;
     PDFPrintDialogController* dialog = PDFPrintDialogController::current();
-    painter.save();
-    try {
+    drawGuarded(painter, [&] {
         const QSize pixels = imageablePixels();
         QImage image = dialog ? dialog->copyImageAtPage(page, unsigned(std::max(pixels.width(), pixels.height())), isPrint())
                               : QImage();
@@ -69,11 +68,5 @@ void PDFPrintPageContent::drawPage(QPainter& painter, quint32 page, const QColor
             setImageRect(centredRect(bounds(), QSizeF(shown.size()), false));
             drawImage(painter, imageRect(), shown);
         }
-    } catch (const std::exception& exception) {
-        painter.restore();
-        if (!handleDrawingException(exception))
-            throw;
-        return;
-    }
-    painter.restore();
+    });
 }

@@ -113,3 +113,9 @@ void WorkshopPreviewController::setTotalPageNumber(unsigned total)
         m_source->moveTotalNumCopies(m_totalNumCopies);
     }
 }
+
+void WorkshopPreviewController::printRangeDidChange()
+{
+    m_totalNumCopies = m_source->getImageListCount() * unsigned(std::max(0, m_numCopies));
+    m_source->moveTotalNumCopies(m_totalNumCopies);
+}

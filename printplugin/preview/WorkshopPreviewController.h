@@ -31,6 +31,8 @@ public:
     // A different value recomputes the total and moves the dialog's total field.
     void setNumCopies(int copies);
     unsigned totalNumCopies() const { return m_totalNumCopies; }
+    // The print range changed: the total follows the pages that now print.
+    void printRangeDidChange();
     void setTotalNumCopies(unsigned total) { m_totalNumCopies = total; }
     QSizeF drawingAreaSize() const;
     PreviewItemController* itemController() const { return m_item; }

@@ -1,10 +1,8 @@
 // Each print dialog printing to an IPP Everywhere printer through CUPS: the documents the
 // printer received are read back with Poppler.
 #include "printplugin/base/PrintOrderManager.h"
-#include "printplugin/paper/GXPaperSizeResources.h"
-#include "printplugin/paper/GXPaperTypeResources.h"
 #include "printplugin/tests/DialogTestSupport.h"
-#include "printplugin/tests/PrintTestSupport.h"
+#include "printplugin/tests/CupsTestSupport.h"
 #include "printplugin/tests/SamplePrintData.h"
 
 #include "printengine/tests/TestPrintView.h"
@@ -34,15 +32,7 @@ protected:
         if (!IppTestPrinter::isAvailable(&missing))
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         QString error;
-        ASSERT_TRUE(photo.start(&error)) << error.toStdString();
-        setResidence(QStringLiteral("US"));
-        GXPaperSizeResources::reload();
-        GXPaperTypeResources::reload();
-        env.set("CUPS_SERVER", QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
-        env.set("LUMENO_IPP_PRINTERS", name + QLatin1Char('=') + photo.uri());
-        while (OMRAManagerHelper::useCount() > 0)
-            OMRAManagerHelper::terminate();
-        OMRAEngine::shared().setBackendName(QStringLiteral("cups"));
+        ASSERT_TRUE(useIppPrinter(photo, env, &error)) << error.toStdString();
         folder = home.file(QStringLiteral("PrintSettings"));
         QDir().mkpath(folder);
     }

@@ -48,8 +48,7 @@ void WorkshopPageContent::drawPage(QPainter& painter, quint32 page, const QColor
         return;
     IPrintDialog* dialog = IPrintDialog::shared();
     PrinterSettingTreeValue* values = dialog ? dialog->sharedTreeValue() : nullptr;
-    painter.save();
-    try {
+    drawGuarded(painter, [&] {
         qint32 status = 0;
         const QImage image = newWorkshopCGImage(page, &status);
         if (!image.isNull()) {
@@ -62,11 +61,5 @@ void WorkshopPageContent::drawPage(QPainter& painter, quint32 page, const QColor
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             drawImage(painter, rect, image);
         }
-    } catch (const std::exception& exception) {
-        painter.restore();
-        if (!handleDrawingException(exception))
-            throw;
-        return;
-    }
-    painter.restore();
+    });
 }

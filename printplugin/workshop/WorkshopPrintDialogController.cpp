@@ -242,8 +242,6 @@ void WorkshopPrintDialogController::updateMonochromeSettings()
 
 void WorkshopPrintDialogController::updatePrintRangeSettings()
 {
-    if (!m_previewController)
-        return;
-    m_previewController->setTotalNumCopies(getImageListCount() * unsigned(std::max(0, m_previewController->numCopies())));
-    moveTotalNumCopies(m_previewController->totalNumCopies());
+    if (m_previewController)
+        m_previewController->printRangeDidChange();
 }
