@@ -77,7 +77,7 @@ public:
 
     // --- Actions ---
     void printButton();
-    void cancelButton();
+    virtual void cancelButton();
     // The total sheets shown; the figure grows to the left, 9 points a digit.
     void moveTotalNumCopies(unsigned total);
     void setTotalNumCopiesText(unsigned total);

@@ -311,6 +311,12 @@ void ImagePrintDialogController::markUndecodableOrders()
             orders[i]->setIsBroken(true);
 }
 
+void ImagePrintDialogController::cancelButton()
+{
+    deactivateColorWell();
+    PrintDialogControllerBase::cancelButton();
+}
+
 int ImagePrintDialogController::prePrintAction()
 {
     deactivateColorWell();

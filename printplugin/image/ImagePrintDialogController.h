@@ -45,6 +45,8 @@ public:
     void getPageRange(int* location, int* length) override;
     int prePrintAction() override;
     void postPrintAction(int status) override;
+    // Closes the date's colour panel first.
+    void cancelButton() override;
 
     void updatePreview() override;
     void updateMonochromeSettings() override;
