@@ -117,7 +117,9 @@ std::optional<QStringList> WorkManager::executeAutoflow(const QStringList& desig
         for (const QString& text : *picked)
             pool.append(text);
     const std::optional<QString> layoutInfo = createLayoutInfo(designList, ordered);
-    const qint32 selectId = TemplateUtility::getImageSelectId(category, situation, flowType);
+    // A layout change (flow type 3) has no selection id of its own; the engine then makes its
+    // plain choice rather than refusing, so the page keeps its photographs.
+    const qint32 selectId = std::max<qint32>(0, TemplateUtility::getImageSelectId(category, situation, flowType));
     std::optional<QStringList> result;
     const qint32 status = AutoLayouter::executeAutoLayout(&designList, selectId, picked ? &pool : nullptr,
                                                           layoutInfo ? &*layoutInfo : nullptr, &result);
