@@ -75,12 +75,31 @@ bool WorkFolderWriter::writeNewFile(const QString& path, const QByteArray& data)
 
 bool WorkFolderWriter::flush(const QString& folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
+    // All files first, then all folders: once the first flush has committed the journal, the
+    // others find little left to do. Linked files are on disk already and cost nothing.
+    QStringList folders { folder };
+    QStringList files;
+    for (int i = 0; i < folders.size(); ++i)
+        for (const QFileInfo& e : QDir(folders[i]).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            if (e.isSymLink())
+                continue;
+            (e.isDir() ? folders : files).append(e.filePath());
+        }
+    auto sync = [](const QString& path, int flags, bool data) {
+        const int fd = ::open(native(path).constData(), flags | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool ok = (data ? ::fdatasync(fd) : ::fsync(fd)) == 0;
+        ::close(fd);
+        return ok;
+    };
+    for (const QString& f : files)
+        if (!sync(f, O_RDONLY, true))
+            return false;
+    for (const QString& f : folders)
+        if (!sync(f, O_RDONLY | O_DIRECTORY, false))
+            return false;
+    return true;
 }
 
 bool WorkFolderWriter::replaceFolder(const QString& staging, const QString& target)

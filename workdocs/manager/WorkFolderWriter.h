@@ -1,7 +1,6 @@
 // The file steps of saving a work as a whole: a new work folder is filled beside the old one
 // (the files that the save does not write are hard links to the old ones, or copies where
-// links are impossible), flushed to disk once, and exchanged with the old folder in one
-// step, so that a failure or a crash leaves either the old work or the new one, never a mix.
+// links are impossible), flushed to disk, and exchanged with the old folder in one step, so that a failure or a crash leaves either the old work or the new one, never a mix.
 #pragma once
 
 #include <QByteArray>
@@ -17,9 +16,9 @@ public:
     // Links (or copies) everything below `from` into `to`, leaving out the top-level names
     // in `except`; links are not followed.
     static bool linkTree(const QString& from, const QString& to, const QStringList& except);
-    // A file that must not exist yet, mode 0600.
+    // A file that must not exist yet, mode 0600, on disk when this returns.
     static bool writeNewFile(const QString& path, const QByteArray& data);
-    // Flushes the file system that holds the folder.
+    // Flushes the entries of the folder and of every folder below it.
     static bool flush(const QString& folder);
     // Puts `staging` in place of `target` at once (the old folder ends up at `staging` and is
     // removed); `target` may not exist yet.
