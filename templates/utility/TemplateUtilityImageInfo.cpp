@@ -439,15 +439,26 @@ bool TemplateUtility::addImageInfo(const QList<ImageEntry>& images, const QStrin
     return saveImageInfoXml(workFile(projectFolderPath, "imageinfo.xml"), doc.get());
 }
 
-bool TemplateUtility::deleteImageInfo(const QStringList& fileNames, const QString& projectFolderPath)
+namespace {
+
+// The project's image information to change, with its path; none for missing arguments or
+// a file that is missing or unreadable.
+std::unique_ptr<NSXMLDocument> projectImageInfo(const QStringList& fileNames, const QString& projectFolderPath, QString* path)
 {
     if (fileNames.isEmpty() || projectFolderPath.isEmpty())
-        return false;
-    const QString path = workFile(projectFolderPath, "imageinfo.xml");
-    if (!QFileInfo::exists(path))
-        return false;
-    // The answer says whether the file on disk changed, not only that it was looked at.
-    auto doc = TemplateXML::read(path);
+        return nullptr;
+    *path = workFile(projectFolderPath, "imageinfo.xml");
+    auto doc = QFileInfo::exists(*path) ? TemplateXML::read(*path) : nullptr;
+    return doc && doc->rootElement() ? std::move(doc) : nullptr;
+}
+
+} // namespace
+
+// Both answer whether the file on disk changed, not only that it was looked at.
+bool TemplateUtility::deleteImageInfo(const QStringList& fileNames, const QString& projectFolderPath)
+{
+    QString path;
+    auto doc = projectImageInfo(fileNames, projectFolderPath, &path);
     if (!doc)
         return false;
     removeEntries(*doc, fileNames);
@@ -456,13 +467,9 @@ bool TemplateUtility::deleteImageInfo(const QStringList& fileNames, const QStrin
 
 bool TemplateUtility::deleteFaceList(const QStringList& fileNames, const QString& projectFolderPath)
 {
-    if (fileNames.isEmpty() || projectFolderPath.isEmpty())
-        return false;
-    const QString path = workFile(projectFolderPath, "imageinfo.xml");
-    if (!QFileInfo::exists(path))
-        return false;
-    auto doc = TemplateXML::read(path);
-    if (!doc || !doc->rootElement())
+    QString path;
+    auto doc = projectImageInfo(fileNames, projectFolderPath, &path);
+    if (!doc)
         return false;
     for (NSXMLElement* e : imageInfoChildren(doc->rootElement())) {
         const QString name = TemplateXML::lastPathComponent(e->attribute(kFilePath));

@@ -5,6 +5,7 @@
 #include "workdocs/layout/APPAPPElement.h"
 #include "workdocs/layout/APPEntryElement.h"
 #include "workdocs/layout/WKXFigureElement.h"
+#include "workdocs/manager/WKXTreeSearch.h"
 #include "workdocs/svg/SVGForeignObjectElement.h"
 #include "workdocs/svg/SVGSVGElement.h"
 
@@ -18,21 +19,9 @@ using platform::XPath;
 
 namespace {
 
-// The first foreignObject below `element` (itself left out), in document order.
 SVGForeignObjectElement* firstForeignObject(const NSXMLNode* element)
 {
-    std::vector<const NSXMLNode*> stack;
-    for (int i = element->childCount() - 1; i >= 0; --i)
-        stack.push_back(element->childAt(i));
-    while (!stack.empty()) {
-        const NSXMLNode* n = stack.back();
-        stack.pop_back();
-        if (auto* f = dynamic_cast<const SVGForeignObjectElement*>(n))
-            return const_cast<SVGForeignObjectElement*>(f);
-        for (int i = n->childCount() - 1; i >= 0; --i)
-            stack.push_back(n->childAt(i));
-    }
-    return nullptr;
+    return firstDescendantOfType<SVGForeignObjectElement>(element);
 }
 
 std::vector<SVGSVGElement*> layersOf(const NSXMLNode* element)

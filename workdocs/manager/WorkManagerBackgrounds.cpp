@@ -6,32 +6,13 @@
 #include "platform/xml/XPath.h"
 #include "workdocs/format/WKXReferenceScope.h"
 #include "workdocs/layout/APPFImageboxElement.h"
+#include "workdocs/manager/WKXTreeSearch.h"
 
 #include <QDir>
 
 using platform::NSXMLElement;
-using platform::NSXMLNode;
 using platform::XPath;
 
-namespace {
-
-APPFImageboxElement* imageBoxOf(NSXMLElement* entry)
-{
-    std::vector<NSXMLNode*> stack;
-    for (int i = entry->childCount() - 1; i >= 0; --i)
-        stack.push_back(entry->childAt(i));
-    while (!stack.empty()) {
-        NSXMLNode* n = stack.back();
-        stack.pop_back();
-        if (auto* box = dynamic_cast<APPFImageboxElement*>(n))
-            return box;
-        for (int i = n->childCount() - 1; i >= 0; --i)
-            stack.push_back(n->childAt(i));
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void WorkManager::setDefaultBackground(const QString& name, int backgroundType)
 {
@@ -106,7 +87,7 @@ void WorkManager::setBackgroundFilePath(const std::optional<QString>& reference,
 {
     if (!entry)
         return;
-    APPFImageboxElement* box = imageBoxOf(entry);
+    APPFImageboxElement* box = firstDescendantOfType<APPFImageboxElement>(entry);
     if (!box) {
         auto made = std::make_unique<APPFImageboxElement>();
         made->setName(QStringLiteral("fimagebox"));

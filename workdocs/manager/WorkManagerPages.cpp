@@ -124,6 +124,11 @@ void WorkManager::removePages(const QStringList& pageIds)
         m_pageInfos.remove(entry.first);
         records.append(entry);
         positions.append(at);
+        // No page is shown until the editor chooses one; the entries shown went with the page.
+        if (entry.first == m_targetPageID) {
+            m_targetPageID.clear();
+            m_currentPageEntryElements = nullptr;
+        }
     }
     registerUndo([this, records, positions] { insertPageInfos(records, positions); });
 }
