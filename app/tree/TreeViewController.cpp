@@ -147,7 +147,8 @@ TreeViewController::TreeViewController(IGlobalMenuTreeHost* host, CORVEXHelper* 
 TreeViewController::~TreeViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObservers(this);
-    delete m_treeView;
+    // The outline and its cell call back into this object: they go first.
+    delete m_treeView.data();
 }
 
 void TreeViewController::setUpView()

@@ -18,6 +18,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPointF>
 #include <QString>
 #include <QVariantList>
@@ -255,7 +256,8 @@ private:
     IGlobalMenuTreeHost* m_host;
     CORVEXHelper* m_corvexHelper;
 
-    QWidget* m_treeView = nullptr;
+    // The left pane may hold and destroy the view first.
+    QPointer<QWidget> m_treeView;
     GXHUDScrollView* m_scrollView = nullptr;
     GlobalMenuOutlineView* m_outline = nullptr;
     GlobalMenuTreeModel* m_model = nullptr;
