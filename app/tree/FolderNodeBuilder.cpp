@@ -2,7 +2,6 @@
 
 #include "app/tree/NaturalNameOrder.h"
 #include "app/tree/SystemVolumes.h"
-#include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
 
 #include "platform/core/Bundle.h"
@@ -11,10 +10,15 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
-#include <QSet>
+#include <QFile>
 #include <QSysInfo>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,17 +56,9 @@ bool hasGui()
     return QCoreApplication::instance() && QCoreApplication::instance()->inherits("QGuiApplication");
 }
 
-QString parentOf(const QString& path)
+QString joinedPath(const QString& folder, const QString& name)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0)
-        return str("/");
-    return path.left(slash);
-}
-
-QString leafOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -135,46 +131,84 @@ QList<DirectoryInfoPtr> FolderNodeBuilder::createSystemVolumeNodes()
     return nodes;
 }
 
+namespace {
+
+// The names of a folder's sub-folders (never links), read from its directory entries, so that
+// no entry is looked at twice; with `stopAtFirst` only until the first supported one. The
+// folder is opened relative to `parentFd` when one is given. False when it cannot be read.
+bool subFolderNames(int parentFd, const QString& folder, const QByteArray& name, bool stopAtFirst, QStringList* names)
+{
+    const int fd = parentFd >= 0 ? ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                 : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* entryName = entry->d_name;
+        if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0)))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isFolder = ::fstatat(fd, entryName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!isFolder)
+            continue;
+        const QString childName = QFile::decodeName(entryName);
+        // Hidden folders are never supported; the rest by the library's rule.
+        if (stopAtFirst && (childName.startsWith(QLatin1Char('.'))
+                            || !GXHelper::isSupportedDirectory(joinedPath(folder, childName))))
+            continue;
+        names->append(childName);
+        if (stopAtFirst)
+            break;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace
+
 bool FolderNodeBuilder::isExistSupportedSubDirectory(const QString& path)
 {
-    const std::optional<QStringList> folders = FileUtility::folderPathsOfDirectoryAtPath(path);
-    if (!folders)
-        return false;
-    return std::any_of(folders->cbegin(), folders->cend(),
-                       [](const QString& folder) { return GXHelper::isSupportedDirectory(folder); });
+    QStringList names;
+    return subFolderNames(-1, path, QByteArray(), true, &names) && !names.isEmpty();
 }
 
 QList<DirectoryInfoPtr> FolderNodeBuilder::createSubDirectoryNodes(const QString& path, bool translucent)
 {
     if (!QFileInfo(path).isDir())
         return {};
-    const std::optional<QStringList> folders = FileUtility::folderPathsOfDirectoryAtPath(path);
-    if (!folders)
+    QStringList names;
+    if (!subFolderNames(-1, path, QByteArray(), false, &names))
         return {};
-    const std::optional<QStringList> grandChildren = FileUtility::folderPathsOfSubDirectoryAtPath(path);
-    // The sub-folders that have a supported folder of their own.
-    QSet<QString> expandable;
-    for (const QString& folder : grandChildren.value_or(QStringList())) {
-        const QString parent = parentOf(folder);
-        if (!expandable.contains(parent) && GXHelper::isSupportedDirectory(folder))
-            expandable.insert(parent);
-    }
+    const int folderFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct Entry {
         QString key;
         DirectoryInfoPtr node;
     };
     std::vector<Entry> entries;
-    entries.reserve(size_t(folders->size()));
+    entries.reserve(size_t(names.size()));
     const QImage icon = folderIcon();
-    for (const QString& folder : *folders) {
+    for (const QString& name : names) {
+        const QString folder = joinedPath(path, name);
         if (!GXHelper::isSupportedDirectory(folder))
             continue;
-        const QString name = leafOf(folder);
-        DirectoryInfoPtr node = folderNode(folder, name, !expandable.contains(folder), icon);
+        // A triangle when one of its own sub-folders is supported: read until the first.
+        QStringList inner;
+        const bool expandable = folderFd >= 0 && subFolderNames(folderFd, folder, QFile::encodeName(name), true, &inner)
+            && !inner.isEmpty();
+        DirectoryInfoPtr node = folderNode(folder, name, !expandable, icon);
         if (translucent)
             node->setIsOpaque(false);
         entries.push_back(Entry { NaturalNameOrder::sortKey(name), std::move(node) });
     }
+    if (folderFd >= 0)
+        ::close(folderFd);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return NaturalNameOrder::compareKeys(a.key, b.key) < 0; });
     QList<DirectoryInfoPtr> nodes;
