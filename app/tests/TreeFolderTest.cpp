@@ -378,3 +378,16 @@ TEST_F(TreeFolderTest, TheMenuOffersWhatTheClickedFolderAllowsAndTheClipboardHol
     tree->setContextMenuItem(empty);
     EXPECT_FALSE(tree->validateMenuItem(tree->menuItemWithTag(100)));
 }
+
+TEST_F(TreeFolderTest, AChildListedBeforeItsFolderWasRenamedTakesTheNewPathWhenDrawn)
+{
+    const QPersistentModelIndex photos(itemAt("lib/Photos"));
+    outline()->expandItem(photos);
+    const DirectoryInfoPtr child = model()->nodePtrAt(model()->index(0, 0, photos));
+    ASSERT_EQ(child->fullName(), path("lib/Photos/2023"));
+    // The folder's own path changes without its children being read again.
+    model()->nodeAt(photos)->setFullName(path("lib/Pictures"));
+    tree->treeView()->resize(300, 500);
+    tree->treeView()->grab();
+    EXPECT_EQ(child->fullName(), path("lib/Pictures/2023"));
+}

@@ -73,9 +73,16 @@ QRectF GMenuTextFieldCell::calcDrawBackGroundRect(const QRectF& field)
 
 void GMenuTextFieldCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(index);
+    DirectoryInfo* node = m_controller->oTreeController()->nodeAt(index);
     if (!node)
         return;
+    // A folder whose parent was renamed after it was listed takes its new path when drawn.
+    if (node->nodeType() == QLatin1String(DirectoryInfo::kNodeTypeDirectory) && !node->fullName().isEmpty()) {
+        const DirectoryInfo* parent = m_controller->oTreeController()->nodeAt(index.parent());
+        const QString parentPath = parent ? parent->fullName() : QString();
+        if (parent && parentPath.size() >= 2 && parentPathOf(node->fullName()) != parentPath)
+            node->setFullName(parentPath + QLatin1Char('/') + node->fullName().section(QLatin1Char('/'), -1));
+    }
     const QImage image = node->icon();
     const QImage mouseOver = node->iconMouseOver();
     QRectF imageRect;

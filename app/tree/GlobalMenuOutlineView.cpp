@@ -386,6 +386,13 @@ void GlobalMenuOutlineView::mouseMoveEvent(QMouseEvent* event)
     QTreeView::mouseMoveEvent(event);
 }
 
+void GlobalMenuOutlineView::dropHover()
+{
+    if (m_hoverIndex.isValid())
+        viewport()->update(visualRect(m_hoverIndex).adjusted(-1000, 0, 1000, 0));
+    m_hoverIndex = QPersistentModelIndex();
+}
+
 void GlobalMenuOutlineView::leaveEvent(QEvent* event)
 {
     if (m_hoverIndex.isValid() || m_hoverTriangle.isValid()) {
@@ -513,7 +520,8 @@ void GlobalMenuOutlineView::keyPressEvent(QKeyEvent* event)
 void GlobalMenuOutlineView::contextMenuEvent(QContextMenuEvent* event)
 {
     endEditing();
-    const QPoint point = event->pos();
+    // From the Menu key: the selected row's menu.
+    const QPoint point = event->reason() == QContextMenuEvent::Keyboard ? visualRect(currentIndex()).center() : event->pos();
     updateHover(point);
     const QModelIndex item = indexAt(point);
     const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(item);
@@ -525,7 +533,7 @@ void GlobalMenuOutlineView::contextMenuEvent(QContextMenuEvent* event)
     m_controller->setContextMenuItem(item);
     m_controller->validateMenu();
     m_controller->menuDidBeginTracking();
-    m_controller->menu()->exec(event->globalPos());
+    m_controller->menu()->exec(event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(point) : event->globalPos());
     m_controller->menuDidEndTracking();
     event->accept();
 }

@@ -45,6 +45,8 @@ public:
     bool isMouseDragged() const { return m_isMouseDragged; }
     // The row under the pointer; invalid when none.
     QPersistentModelIndex hoverIndex() const { return m_hoverIndex; }
+    // The row under the pointer stops being drawn as hovered (it was just selected).
+    void dropHover();
 
     // Expanding and collapsing one item (not its descendants), with the container told before
     // and after.

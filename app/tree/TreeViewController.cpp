@@ -573,6 +573,7 @@ void TreeViewController::outlineViewSelectionDidChange()
     DiraVudeSettings* settings = m_host->diraVudeSettings();
     m_pendingSelect.reset();
     m_selectTimer->stop();
+    m_outline->dropHover();
     if (m_bDoSelectionDidChange && settings) {
         const DirectoryInfoPtr node = currentNode();
         if (node) {
