@@ -1,6 +1,5 @@
 #include "app/tree/GlobalMenuOutlineView.h"
 
-#include "app/settings/DiraVudeSettings.h"
 #include "app/tree/DirectoryInfo.h"
 #include "app/tree/GMenuTextFieldCell.h"
 #include "app/tree/GMenuTextFieldCellColors.h"
@@ -257,8 +256,6 @@ void GlobalMenuOutlineView::showHideHorizontalScroller()
     if (!model())
         return;
     double width = viewport()->width() - GMenuTextFieldCell::kColumnWidthMargin;
-    const QFontMetricsF* metrics = nullptr;
-    (void)metrics;
     // Every row that is shown: its indentation, icon and name.
     const std::function<void(const QModelIndex&, int)> measure = [&](const QModelIndex& parent, int depth) {
         for (int row = 0; row < model()->rowCount(parent); ++row) {
@@ -416,8 +413,7 @@ void GlobalMenuOutlineView::mousePressEvent(QMouseEvent* event)
     m_isMouseDragged = false;
     if (!viewport()->rect().contains(point))
         return;
-    DiraVudeSettings* settings = DiraVudeSettings::sharedDiraVudeSettings();
-    m_pressLastNode = settings ? settings->selectionNode() : nullptr;
+    m_pressLastNode = m_controller->savedSelectionNode();
     if (window() && !window()->isActiveWindow())
         window()->activateWindow();
     const QModelIndex item = indexAt(point);

@@ -1,5 +1,27 @@
 #include "app/tree/NaturalNameOrder.h"
 
+namespace {
+
+// The run of digits that starts at `from`: where its value begins (after leading zeros) and
+// where it ends.
+struct DigitRun {
+    const QChar* value;
+    const QChar* end;
+};
+
+DigitRun digitRun(const QChar* from, const QChar* limit)
+{
+    DigitRun run { from, from };
+    while (run.value < limit && run.value->digitValue() == 0)
+        ++run.value;
+    run.end = run.value;
+    while (run.end < limit && run.end->isDigit())
+        ++run.end;
+    return run;
+}
+
+} // namespace
+
 QString NaturalNameOrder::sortKey(const QString& name)
 {
     return name.toCaseFolded();
@@ -13,36 +35,20 @@ int NaturalNameOrder::compareKeys(const QString& a, const QString& b)
     const QChar* yEnd = y + b.size();
     while (x < xEnd && y < yEnd) {
         if (x->isDigit() && y->isDigit()) {
-            // Whole numbers: without leading zeros, the longer is larger, else digit by digit.
-            const QChar* xs = x;
-            const QChar* ys = y;
-            while (xs < xEnd && xs->digitValue() == 0)
-                ++xs;
-            while (ys < yEnd && ys->digitValue() == 0)
-                ++ys;
-            const QChar* xe = xs;
-            const QChar* ye = ys;
-            while (xe < xEnd && xe->isDigit())
-                ++xe;
-            while (ye < yEnd && ye->isDigit())
-                ++ye;
-            if (xe - xs != ye - ys)
-                return xe - xs < ye - ys ? -1 : 1;
-            for (; xs < xe; ++xs, ++ys) {
-                if (xs->digitValue() != ys->digitValue())
-                    return xs->digitValue() < ys->digitValue() ? -1 : 1;
+            // Whole numbers: the one with more digits (leading zeros aside) is larger, else
+            // digit by digit; equal values put the one with fewer leading zeros first.
+            const DigitRun p = digitRun(x, xEnd);
+            const DigitRun q = digitRun(y, yEnd);
+            if (p.end - p.value != q.end - q.value)
+                return p.end - p.value < q.end - q.value ? -1 : 1;
+            for (const QChar *i = p.value, *j = q.value; i < p.end; ++i, ++j) {
+                if (i->digitValue() != j->digitValue())
+                    return i->digitValue() < j->digitValue() ? -1 : 1;
             }
-            // Equal values: fewer leading zeros first.
-            const QChar* xDigitsEnd = x;
-            const QChar* yDigitsEnd = y;
-            while (xDigitsEnd < xEnd && xDigitsEnd->isDigit())
-                ++xDigitsEnd;
-            while (yDigitsEnd < yEnd && yDigitsEnd->isDigit())
-                ++yDigitsEnd;
-            if (xDigitsEnd - x != yDigitsEnd - y)
-                return xDigitsEnd - x < yDigitsEnd - y ? -1 : 1;
-            x = xDigitsEnd;
-            y = yDigitsEnd;
+            if (p.end - x != q.end - y)
+                return p.end - x < q.end - y ? -1 : 1;
+            x = p.end;
+            y = q.end;
             continue;
         }
         if (*x != *y)

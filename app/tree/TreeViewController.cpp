@@ -344,6 +344,12 @@ bool TreeViewController::isSubItem(const QModelIndex& a, const QModelIndex& b)
     return isSubIndexPath(GlobalMenuTreeModel::indexPathOf(a), GlobalMenuTreeModel::indexPathOf(b));
 }
 
+DirectoryInfoPtr TreeViewController::savedSelectionNode() const
+{
+    DiraVudeSettings* settings = m_host->diraVudeSettings();
+    return settings ? settings->selectionNode() : nullptr;
+}
+
 bool TreeViewController::isLastSelectionDirectoryNodeType()
 {
     DiraVudeSettings* settings = m_host->diraVudeSettings();

@@ -36,6 +36,7 @@ class GXHUDScrollView;
 class GXPartsImage;
 class IGlobalMenuTreeHost;
 class QAction;
+class QImage;
 class QMenu;
 class QMimeData;
 class QTimer;
@@ -111,6 +112,8 @@ public:
     std::shared_ptr<GXPartsImage> outlineCellImage() const { return m_outlineCellImage; }
     std::shared_ptr<GXPartsImage> outlineCellAlternateImage() const { return m_outlineCellAlternateImage; }
     bool doSelectionDidChange() const { return m_bDoSelectionDidChange; }
+    // The settings' selected node (the one before a click that is being handled).
+    DirectoryInfoPtr savedSelectionNode() const;
     bool executeItemExpand() const { return m_bExecuteItemExpand; }
 
     // Lookups (all answer nothing when nothing matches).
@@ -232,6 +235,10 @@ private:
     void addProjectNodes(const QString& interfaceName);
     void setCategoryNodePriority();
     void createProjectNode(DirectoryInfo* node, platform::Object* object);
+    // A project, group or add-on-created node.
+    static DirectoryInfoPtr newProjectNode(const QString& name, const QString& fullName, const QString& addOnId,
+                                           const QString& nodeId, const QImage& icon, const QImage& iconMouseOver,
+                                           const QImage& iconButtonDown);
     DirectoryInfoPtr makeAddOnNode(const QVariantMap& attributes, const std::shared_ptr<ActionControl>& control) const;
     QModelIndex rootDirectoryItem() const;
     QModelIndex findFolderItem(const QList<QModelIndex>& items, const QString& path) const;

@@ -61,24 +61,6 @@ QString ownerPath(const QString& fullName, const QString& id)
     return fullName + QLatin1Char('/') + id;
 }
 
-DirectoryInfoPtr functionNode(const QString& name, const QString& fullName, const QString& addOnId,
-                              const QString& nodeId, const QImage& icon, const QImage& iconMouseOver,
-                              const QImage& iconButtonDown)
-{
-    auto node = DirectoryInfo::create();
-    node->setDisplayName(name);
-    node->setFullName(fullName);
-    node->setIcon(icon);
-    node->setIconMouseOver(iconMouseOver);
-    node->setIconButtonDown(iconButtonDown);
-    node->setAddOnId(addOnId);
-    node->setNodeId(nodeId);
-    node->setTreeType(str(DirectoryInfo::kTreeTypeFunction));
-    node->setNodeType(str(DirectoryInfo::kNodeTypeProject));
-    node->setFontSize(DirectoryInfo::kProjectFontSize);
-    return node;
-}
-
 } // namespace
 
 bool TreeViewController::loadDiraVudeDefaultSettings()
@@ -244,7 +226,7 @@ void TreeViewController::createThumbnailGroupNode(DirectoryInfo* node, platform:
             if (name.isEmpty() || identifier.isEmpty() || image.isNull() || imageMouseOver.isNull()
                 || imageButtonDown.isNull())
                 continue;
-            groups.append(functionNode(name, ownerPath(node->fullName(), identifier), node->addOnId(), identifier, image,
+            groups.append(newProjectNode(name, ownerPath(node->fullName(), identifier), node->addOnId(), identifier, image,
                                        imageMouseOver, imageButtonDown));
         }
     }
@@ -316,7 +298,7 @@ bool TreeViewController::addWorkshopProjectNode(const QVariantMap& project, cons
         || categoryNode->fullName().isEmpty())
         return false;
     const DirectoryInfoPtr node
-        = functionNode(name, ownerPath(categoryNode->fullName(), identifier), addOnId, identifier, normal, mouseOver, buttonDown);
+        = newProjectNode(name, ownerPath(categoryNode->fullName(), identifier), addOnId, identifier, normal, mouseOver, buttonDown);
     const QList<int> categoryPath = GlobalMenuTreeModel::indexPathOf(category);
     const bool saved = m_bDoSelectionDidChange;
     m_bDoSelectionDidChange = false;
@@ -375,4 +357,22 @@ void TreeViewController::addSubDirectoryNodes(const QModelIndex& item)
     m_model->nodeChanged(node);
     m_bExecuteItemExpand = saved;
     m_scrollView->scrollPoint(scroll);
+}
+
+DirectoryInfoPtr TreeViewController::newProjectNode(const QString& name, const QString& fullName, const QString& addOnId,
+                                                    const QString& nodeId, const QImage& icon, const QImage& iconMouseOver,
+                                                    const QImage& iconButtonDown)
+{
+    auto node = DirectoryInfo::create();
+    node->setDisplayName(name);
+    node->setFullName(fullName);
+    node->setIcon(icon);
+    node->setIconMouseOver(iconMouseOver);
+    node->setIconButtonDown(iconButtonDown);
+    node->setAddOnId(addOnId);
+    node->setNodeId(nodeId);
+    node->setTreeType(str(DirectoryInfo::kTreeTypeFunction));
+    node->setNodeType(str(DirectoryInfo::kNodeTypeProject));
+    node->setFontSize(DirectoryInfo::kProjectFontSize);
+    return node;
 }

@@ -585,17 +585,10 @@ StatusCode TreeViewController::createNode(const IDiraVudeGlobalMenuNodeInfo* par
             return kStatusNodeExists;
     }
     const DirectoryInfo* parentNode = m_model->nodeAt(parent);
-    auto node = DirectoryInfo::create();
-    node->setDisplayName(attributes.value(str("Name")).toString());
-    node->setFullName(parentNode->fullName() + QLatin1Char('/') + key);
-    node->setIcon(attributes.value(str("Thumbnail")).value<QImage>());
-    node->setIconMouseOver(attributes.value(str("ThumbnailMouseOver")).value<QImage>());
-    node->setIconButtonDown(attributes.value(str("ThumbnailButtonDown")).value<QImage>());
-    node->setAddOnId(attributes.value(str("AddOnId")).toString());
-    node->setNodeId(key);
-    node->setTreeType(str(DirectoryInfo::kTreeTypeFunction));
-    node->setNodeType(str(DirectoryInfo::kNodeTypeProject));
-    node->setFontSize(DirectoryInfo::kProjectFontSize);
+    const DirectoryInfoPtr node = newProjectNode(
+        attributes.value(str("Name")).toString(), parentNode->fullName() + QLatin1Char('/') + key,
+        attributes.value(str("AddOnId")).toString(), key, attributes.value(str("Thumbnail")).value<QImage>(),
+        attributes.value(str("ThumbnailMouseOver")).value<QImage>(), attributes.value(str("ThumbnailButtonDown")).value<QImage>());
     addChildNode(node, GlobalMenuTreeModel::indexPathOf(parent));
     if (parent.isValid())
         expandNode(parent);
