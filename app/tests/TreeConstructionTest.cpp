@@ -47,6 +47,12 @@ protected:
             ids << node->nodeId();
         return ids;
     }
+    static DirectoryInfoPtr newGroup(const QString& id)
+    {
+        auto node = projectNode("Calendar", id);
+        node->setFullName("EventGroup/" + id);
+        return node;
+    }
     void restart()
     {
         tree.reset();
@@ -253,4 +259,65 @@ TEST_F(TreeConstructionTest, TheFirstSelectionTakesTheSavedNodeThenPicturesThenD
         }
         EXPECT_TRUE(selected == m_settings->selectionNode()) << c.what;
     }
+}
+
+TEST_F(TreeConstructionTest, ProjectAndGroupCommandsGoToTheirAddOnThroughTheHost)
+{
+    tree->createGlobalMenu();
+    tree->createGlobalMenuPostRegisterDB();
+    const QVariantMap project { { "identifier", "p1" }, { "name", "Summer" }, { "globalMenuIconNormal", icon(1) },
+                                { "globalMenuIconMouseOver", icon(2) }, { "globalMenuIconButtonDown", icon(3) } };
+    ASSERT_TRUE(tree->addWorkshopProjectNode(project, "PhotoLayoutPrint", false));
+    const QPersistentModelIndex projectItem(tree->treeNodeWithAddOnId("PhotoLayoutPrint", "p1"));
+    tree->setContextMenuItem(projectItem);
+    QStringList enabled;
+    for (int tag : { 100, 120, 130, 250, 220, 230 }) {
+        if (tree->validateMenuItem(tree->menuItemWithTag(tag)))
+            enabled << QString::number(tag);
+    }
+    EXPECT_EQ(enabled.join(' '), "120 130 250") << "rename, delete and duplicate of a project";
+    EXPECT_TRUE(model()->flags(projectItem) & Qt::ItemIsEditable);
+
+    // The add-on settles the name.
+    host.operateCorrectName = "Summer 2024";
+    tree->controlTextShouldEndEditing(projectItem, "  Summer 2024 ");
+    EXPECT_EQ(host.calls.filter("project"), QStringList { "project 1 PhotoLayoutPrint p1   Summer 2024 " });
+    EXPECT_EQ(model()->nodeAt(projectItem)->displayName(), "Summer 2024");
+    // A refused rename keeps the name from when the edit began.
+    host.operateStatus = kStatusFailure;
+    outline()->editColumn(projectItem);
+    tree->controlTextShouldEndEditing(projectItem, "Other");
+    outline()->endEditing();
+    EXPECT_EQ(model()->nodeAt(projectItem)->displayName(), "Summer 2024");
+
+    // Delete and Duplicate: on the project's own view when it is the one shown (selected).
+    host.operateStatus = kStatusOK;
+    host.calls.clear();
+    tree->menuDuplicate(tree->menuItemWithTag(250));
+    tree->selectNodeAtIndexPath(GlobalMenuTreeModel::indexPathOf(projectItem), false);
+    tree->menuDelete(nullptr);
+    const auto operations = [&] {
+        QStringList list;
+        for (const QString& call : host.calls) {
+            if (call.startsWith("project") || call.startsWith("group") || call == "onView")
+                list << call;
+        }
+        return list;
+    };
+    EXPECT_EQ(operations(), (QStringList { "project 2 PhotoLayoutPrint p1 ", "onView", "project 0 PhotoLayoutPrint p1 " }));
+    EXPECT_TRUE(host.messages.isEmpty()) << "the add-on asks about a delete, not the tree";
+
+    // A group node: the group operations with the owner's node id as its type.
+    auto events = tree->topNodeWithNodeId("EventGroup");
+    const QList<int> eventsPath = GlobalMenuTreeModel::indexPathOf(tree->topItemWithNodeId("EventGroup"));
+    auto group = newGroup("e1");
+    ASSERT_TRUE(tree->addChildNode(group, eventsPath));
+    const QModelIndex groupItem = tree->treeNodeWithAddOnId("Calendar", "e1");
+    host.calls.clear();
+    host.operateCorrectName = "Trip";
+    tree->controlTextShouldEndEditing(groupItem, "Trip ");
+    tree->setContextMenuItem(groupItem);
+    tree->menuDelete(tree->menuItemWithTag(130));
+    EXPECT_EQ(operations(), (QStringList { "group 0 EventGroup e1 Calendar Trip ", "group 1 EventGroup e1 Calendar " }));
+    EXPECT_FALSE(tree->validateMenuItem(tree->menuItemWithTag(250))) << "groups are not duplicated";
 }

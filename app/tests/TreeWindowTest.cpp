@@ -7,6 +7,8 @@
 #include "app/tree/GlobalMenuPasteboard.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "common/contract/ActionControl.h"
+#include "common/contract/IAddOnView.h"
 #include "catalog/objects/CorvexObject.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
@@ -222,4 +224,73 @@ TEST_F(TreeWindowTest, ATopNodeDraggedBetweenRowsMovesThere)
     EXPECT_EQ(ids, (QStringList { "RootDirectory", "Third", "First", "Second" }));
     EXPECT_TRUE(tree->dragNodesArray().isEmpty()) << "cleared when the drag ended";
     EXPECT_TRUE(tree->contents().at(1)->isOpaque()) << "opaque again";
+}
+
+namespace {
+
+// An add-on action that asks for its view to be refreshed by a second click on its node.
+class UpdatingControl : public ActionControl {
+public:
+    StatusCode attributes(QVariantMap* out) const override
+    {
+        *out = { { "ControlType", "TreeNode" }, { "Options", QVariantMap { { "IsUpdate", true } } } };
+        return kStatusOK;
+    }
+};
+
+class CountingView : public platform::Object, public IAddOnView {
+public:
+    int updates = 0;
+    void initialize() override { }
+    StatusCode createView(QWidget*, QWidget**, QWidget**, QMenu**) override { return kStatusOK; }
+    bool canDestroyView() override { return true; }
+    void destroyView() override { }
+    void unInitialize() override { }
+    StatusCode updateView() override
+    {
+        ++updates;
+        return kStatusOK;
+    }
+    void notifyPreferencesChanged() override { }
+    void notifyViewAdded() override { }
+    bool canAcceptLaunchRequest() override { return true; }
+};
+
+} // namespace
+
+TEST_F(TreeWindowTest, ASecondClickOnTheSelectedAddOnNodeRefreshesItsView)
+{
+    const QModelIndex first = tree->topItemWithNodeId("First");
+    model()->nodeAt(first)->setActionControl(std::make_shared<UpdatingControl>());
+    CountingView view;
+    auto entry = std::make_shared<ViewStackEntry>();
+    entry->viewType = ViewStackEntry::kAddOnView;
+    entry->isDisplaying = true;
+    entry->addOnIFInfo = std::make_shared<CreatedInterfaceRecord>();
+    entry->addOnIFInfo->instance = &view;
+    host.stack = { entry };
+
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, centre(first));
+    EXPECT_EQ(selectedId(), "First");
+    EXPECT_EQ(view.updates, 0) << "the click that selects it runs its action instead";
+    EXPECT_EQ(host.calls.filter("launch").size(), 1);
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, centre(first));
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(host.calls.filter("launch").size(), 1) << "and not its action again";
+}
+
+TEST_F(TreeWindowTest, KeysCopyPasteAndDeleteTheSelectedFolder)
+{
+    ASSERT_TRUE(tree->selectPathFinderTree(path("lib/Other"), false));
+    outline()->setFocus();
+    QTest::keyClick(outline(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(tree->selectPathFinderTree(path("lib/Photos"), false));
+    QTest::keyClick(outline(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo(path("lib/Photos/Other")).isDir());
+    ASSERT_TRUE(tree->selectPathFinderTree(path("lib/Photos/Other"), false));
+    QTest::keyClick(outline(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(host.messages, QList<qint32> { TreeViewController::kMessageWantToDelete });
+    EXPECT_FALSE(QFileInfo::exists(path("lib/Photos/Other")));
+    EXPECT_TRUE(QFileInfo(path("lib/Other")).isDir());
 }

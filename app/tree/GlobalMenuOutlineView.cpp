@@ -453,6 +453,9 @@ void GlobalMenuOutlineView::mouseReleaseEvent(QMouseEvent* event)
 void GlobalMenuOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
+    // The second click of a double click is a click too (a selected add-on node refreshes).
+    m_pressLastNode = m_controller->savedSelectionNode();
+    m_isMouseDragged = false;
     const QModelIndex item = indexAt(point);
     if (item.isValid() && disclosureRect(item).contains(point)) {
         // The second click on a triangle: another toggle.

@@ -150,7 +150,9 @@ int main(int argc, char** argv)
     const QString scene = parser.value("scene");
     QTimer::singleShot(200, &window, [&] {
         const QString deep = home.filePath("Pictures/2024 Trip to the coast/Day 1");
-        if (!parser.isSet("folder"))
+        if (parser.isSet("folder"))
+            tree.expandNode(tree.itemAtIndexPath({ 0, 0 }));
+        else
             tree.selectPathFinderTree(deep, true);
         tree.selectPathFinderTree(home.filePath("Documents/Scans"), false);
         tree.selectPathFinderTree(home.filePath("Pictures/2024 Trip to the coast"), true);
