@@ -7,6 +7,7 @@
 #include "common/contract/StatusCode.h"
 
 #include <QString>
+#include <QVariantMap>
 
 class IDiraVudeGlobalMenuNodeInfo;
 class QWidget;
@@ -32,6 +33,17 @@ public:
     virtual void restoreSelectionNodePerform(bool executeSelectionDidChange) = 0;
     // Writes the top-node order into the user settings file; false when nothing was written.
     virtual bool saveGlobalMenuNodeOrder() = 0;
+
+    // The node of a project an add-on has just made (or was handed), under the add-on's
+    // category; with `selectionChange` it is selected. False when no node was inserted (a
+    // tree without projects inserts none).
+    virtual bool addWorkshopProjectNode(const QVariantMap& project, const QString& addOnId, bool selectionChange)
+    {
+        (void)project;
+        (void)addOnId;
+        (void)selectionChange;
+        return false;
+    }
 
     // Project and group deletion by the host.
     virtual bool deleteNodeAndSelectWithAddOnId(const QString& addOnId, const QString& nodeId) = 0;
