@@ -2,6 +2,7 @@
 
 #include "app/leftpane/InfoImageCell.h"
 #include "app/leftpane/InfoTextCell.h"
+#include "app/common/DialogLook.h"
 
 #include "controls/appearance/GXBasicWindowColors.h"
 
@@ -24,6 +25,8 @@ constexpr float kValueIndent = 10;
 constexpr float kRightInset = 5;
 constexpr int kLineSpacing = 5;
 constexpr quint32 kStarCount = 5;
+// The list's distance from the panel's left edge.
+constexpr int kPanelInset = 6;
 
 QImage starImage(const char* name)
 {
@@ -145,9 +148,8 @@ InfoViewController::InfoViewController()
 {
     m_infoView = new QWidget;
     m_infoView->setObjectName(QStringLiteral("oInfoView"));
-    m_infoView->setAutoFillBackground(true);
+    DialogLook::apply(m_infoView);
     QPalette palette = m_infoView->palette();
-    palette.setColor(QPalette::Window, GXBasicWindowColors::baseColor());
     palette.setColor(QPalette::Base, GXBasicWindowColors::baseColor());
     m_infoView->setPalette(palette);
     m_tableView = new QListView(m_infoView);
@@ -284,7 +286,7 @@ void InfoViewController::adjustInfoView()
     if (!m_infoView)
         return;
     // Qt's top-left coordinates: the top margin is the list's y.
-    const QRect fitted(0, int(m_topMargin), m_infoView->width(),
+    const QRect fitted(kPanelInset, int(m_topMargin), std::max(0, m_infoView->width() - kPanelInset),
                        std::max(0, m_infoView->height() - int(m_topMargin) - int(m_bottomMargin)));
     if (m_tableView->geometry() != fitted)
         m_tableView->setGeometry(fitted);

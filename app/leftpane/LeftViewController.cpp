@@ -214,7 +214,7 @@ void LeftViewController::showInfoView()
     setInfoViewHeight(remembered > 0 ? remembered : kMinimumInfoViewHeight);
     infoViewSetHidden(false);
     m_splitView->update();
-    m_showInfoViewSize = QSizeF();
+    m_showInfoViewSize = QSizeF(0, 0);
 }
 
 void LeftViewController::hideInfoView()

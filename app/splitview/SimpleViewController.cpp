@@ -21,7 +21,7 @@ SimpleViewController::SimpleViewController(DiraVudeController& host, std::unique
 {
     m_leftViewController = std::make_unique<LeftViewController>(host, std::move(tree));
     awakeFromNib();
-    m_showLeftViewSize = QSizeF();
+    m_showLeftViewSize = QSizeF(0, 0);
 }
 
 SimpleViewController::~SimpleViewController()
@@ -132,7 +132,7 @@ void SimpleViewController::showLeftView()
     const int width = clampedLeftWidth(m_showLeftViewSize.width());
     m_leftPlaceView->setMinimumWidth(kMinimumLeftWidth);
     m_leftPlaceView->show();
-    m_showLeftViewSize = QSizeF();
+    m_showLeftViewSize = QSizeF(0, 0);
     const int thickness = int(m_splitView->dividerThickness());
     m_splitView->setSizes({ width, std::max(0, m_splitView->width() - thickness - width) });
     m_host.resizeControllViewWithLeftViewSize(QSizeF(width, 0));

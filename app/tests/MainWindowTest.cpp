@@ -7,11 +7,16 @@
 #include "app/splitview/SimpleViewController.h"
 #include "app/window/MainWindowFrame.h"
 #include "app/window/MainWindowNib.h"
+#include "app/window/SplashWindow.h"
 
+#include "catalog/db/CORVEXHelper.h"
 #include "common/contract/PlaceHolderView.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXSplitView.h"
 
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,6 +84,122 @@ TEST(MainWindow, ShowsTheLeftAndRightPanesWithTheRealAddOnsButtonBar)
     MainWindowNib* nib = host.controller.mainWindowNib();
     const QRect info = nib->infoButton->geometry().translated(nib->infoButton->mapTo(window, QPoint(0, 0)) - nib->infoButton->pos());
     EXPECT_GT(frame::colours(shot, info), 2) << "the information switch is drawn";
+}
+
+} // namespace
+
+namespace {
+
+class MainWindowInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_catalog = CORVEXHelper::instance();
+        m_host.show();
+        m_host.window()->setCatalog(m_catalog);
+        m_target = m_host.controller.mainView();
+    }
+    void TearDown() override { CORVEXHelper::terminate(); }
+    void drag(QWidget* w)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), w->mapToGlobal(QPointF(20, 20)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    qint32 delay() const { return m_catalog->backgroundProcStartDelayTime(); }
+
+    frame::Host m_host;
+    CORVEXHelper* m_catalog = nullptr;
+    QWidget* m_target = nullptr;
+};
+
+TEST_F(MainWindowInput, TheRegistrationWaitsFiveTicksAfterInputAndNeverRunsDuringADrag)
+{
+    m_catalog->forceStopRegisteringEntrustIntervalTimer(77);
+    QTest::mouseClick(m_target, Qt::MiddleButton);
+    EXPECT_EQ(delay(), 77) << "other buttons leave it alone";
+    QTest::keyClick(m_target, Qt::Key_A);
+    EXPECT_EQ(delay(), 5);
+    EXPECT_TRUE(m_catalog->backgroundProcessStartRequest());
+
+    drag(m_target);
+    EXPECT_EQ(delay(), -1);
+    EXPECT_FALSE(m_catalog->backgroundProcessStartRequest());
+    EXPECT_TRUE(m_host.window()->stopBackgroundRegistering());
+    QTest::keyClick(m_target, Qt::Key_B);
+    EXPECT_EQ(delay(), -1) << "a key during the drag does not restart it";
+    QTest::mouseRelease(m_target, Qt::LeftButton);
+    EXPECT_EQ(delay(), 5) << "the drag's end does";
+    EXPECT_FALSE(m_host.window()->stopBackgroundRegistering());
+}
+
+TEST_F(MainWindowInput, EditingATextFieldHoldsOnePauseUntilTheWindowEndsIt)
+{
+    auto* first = new QLineEdit(m_host.controller.mainWindowNib()->placeControlView);
+    auto* second = new QLineEdit(m_host.controller.mainWindowNib()->placeControlView);
+    first->show();
+    second->show();
+    m_host.window()->activateWindow();
+    first->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_host.window()->fieldEditing());
+    EXPECT_EQ(m_catalog->stopNestCount(), 1);
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(m_catalog->stopNestCount(), 1) << "one editing period, one pause";
+    // The window losing main status ends the editing and resumes the registration.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(m_host.window(), &deactivate);
+    EXPECT_FALSE(m_host.window()->fieldEditing());
+    EXPECT_EQ(m_catalog->stopNestCount(), 0);
+    EXPECT_FALSE(second->hasFocus());
+}
+
+TEST_F(MainWindowInput, ABlockedWindowTakesNoInputAndItsMenusStayOff)
+{
+    GXHUDButton* info = m_host.controller.mainWindowNib()->infoButton;
+    auto* field = new QLineEdit(m_host.controller.mainWindowNib()->placeControlView);
+    field->show();
+    const bool before = info->isChecked();
+    m_host.controller.setEnabledMainWindow(false);
+    EXPECT_TRUE(m_host.window()->isIgnoreMouseEvent());
+    QTest::mouseClick(info, Qt::LeftButton);
+    QTest::keyClicks(field, "abc");
+    EXPECT_EQ(info->isChecked(), before);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(m_host.controller.mainWindowNib()->preferencesItem->isEnabled());
+    m_host.controller.setEnabledMainWindow(true);
+    QTest::mouseClick(info, Qt::LeftButton);
+    EXPECT_NE(info->isChecked(), before);
+    EXPECT_TRUE(m_host.controller.mainWindowNib()->preferencesItem->isEnabled());
+}
+
+TEST(MainWindowSplash, TheSplashWindowShowsOnceAndDisablesTheMenusMeanwhile)
+{
+    frame::Host host;
+    host.controller.showSplashWindow();
+    ASSERT_TRUE(host.controller.isSplashWindowVisible());
+    frame::screenshot(host.controller.mainWindowNib()->splashWindow.data(), "splash-window");
+    EXPECT_FALSE(host.controller.mainWindowNib()->manualItem->isEnabled());
+    EXPECT_FALSE(host.controller.mainWindowObject()->isMovable());
+    host.show();
+    host.controller.hideSplashWindow();
+    EXPECT_FALSE(host.controller.isSplashWindowVisible());
+    EXPECT_TRUE(host.controller.mainWindowNib()->manualItem->isEnabled());
+    EXPECT_TRUE(host.controller.mainWindowObject()->isMovable());
+    host.controller.showSplashWindow();
+    EXPECT_FALSE(host.controller.isSplashWindowVisible()) << "never again in this process";
+
+    // The manual opens at its top page; the navigation menu sits before Help.
+    EXPECT_TRUE(host.controller.displayApplicationManual());
+    ASSERT_EQ(host.openedUrls.size(), 1);
+    EXPECT_TRUE(host.openedUrls.first().toString().contains("Top.html")) << host.openedUrls.first().toString().toStdString();
+    const QList<QAction*> menus = host.controller.mainMenu()->actions();
+    EXPECT_EQ(menus.at(menus.size() - 2), host.controller.mainWindowNib()->navigationMenu->menuAction());
+    const bool shown = host.controller.isNavigationWindowShowAtStarted();
+    host.controller.mainWindowNib()->showNavigationAtLaunchItem->trigger();
+    EXPECT_NE(host.controller.isNavigationWindowShowAtStarted(), shown);
+    EXPECT_EQ(host.controller.mainWindowNib()->showNavigationAtLaunchItem->isChecked(), !shown);
 }
 
 } // namespace

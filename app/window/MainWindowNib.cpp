@@ -82,6 +82,7 @@ std::unique_ptr<MainWindowNib> MainWindowNib::load()
     nib->placeControlView->setGeometry(326, 0, 600, kControlBarHeight);
 
     QMenuBar* bar = nib->window->menuBar();
+    DialogLook::apply(bar);
     nib->applicationMenu = bar->addMenu(QString());
     nib->preferencesItem = nib->applicationMenu->addAction(QString());
     nib->preferencesItem->setMenuRole(QAction::PreferencesRole);

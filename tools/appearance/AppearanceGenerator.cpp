@@ -303,7 +303,7 @@ void informationSwitch(QPainter& p, QSizeF size, State state)
     const double side = std::min(size.width(), size.height()) - 4;
     const QRectF ring((size.width() - side) / 2, (size.height() - side) / 2, side, side);
     p.setPen(QPen(look.outline, 1.5));
-    p.setBrush(state == Hold ? look.fill : QColor(Qt::transparent));
+    p.setBrush(state == Hold ? QColor(70, 120, 190) : QColor(Qt::transparent));
     p.drawEllipse(ring);
     p.setPen(Qt::NoPen);
     p.setBrush(look.glyph);
