@@ -11,11 +11,16 @@
 
 FolderViewActionControl::FolderViewActionControl()
 {
-    if (const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("FolderViewActionControl")))
+    if (const auto bundle = platform::Bundle::mainBundle())
         m_installedPath = QFileInfo(bundle->bundlePath()).absolutePath();
     const QString users = GXFolderPath::usersAddOnFolderPath();
     if (!users.isEmpty())
         m_downloadPath = QDir(users).filePath(QLatin1String(kAddOnName));
+}
+
+std::shared_ptr<platform::Bundle> FolderViewActionControl::resourceBundle() const
+{
+    return platform::Bundle::mainBundle();
 }
 
 StatusCode FolderViewActionControl::canExecute(const QVariantList&, bool* result)

@@ -16,6 +16,8 @@ public:
     FolderViewActionControl();
 
     StatusCode canExecute(const QVariantList& selection, bool* result) override;
+    // The application's own resources, wherever the class was linked.
+    std::shared_ptr<platform::Bundle> resourceBundle() const override;
 
     // The folder of the application that holds the class's bundle, and the per-user folder
     // of its downloaded data.

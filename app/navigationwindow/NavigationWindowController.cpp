@@ -25,6 +25,8 @@
 namespace {
 
 const char* const kGroups[] = { "Print1", "Print2", "FileManage", "Scan", "DXR" };
+// The icons' side: the button's height without its caption band.
+constexpr int kIconSide = 40;
 
 // The rows' area: the select-menu background image behind the buttons.
 class FunctionArea : public QWidget {
@@ -130,6 +132,7 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
     m_showAtLaunchButton = new GXHUDButton(background);
     m_showAtLaunchButton->setObjectName(QStringLiteral("oShowAtLaunchButton"));
     m_showAtLaunchButton->setButtonType(GXHUDButtonCell::Switch);
+    m_showAtLaunchButton->setBordered(false);
     m_showAtLaunchButton->setText(HostBundle::text("NavigateWindowCheckShowWindow"));
     setFontColors(m_showAtLaunchButton->cell());
     m_showAtLaunchButton->setFixedSize(320, 20);
@@ -261,12 +264,19 @@ QHash<QString, QList<GXActionButton*>> NavigationWindowController::navigationCon
         button->setGeometry(m_prototypeButton->geometry());
         button->setBordered(m_prototypeButton->isBordered());
         button->setFont(m_prototypeButton->font());
+        // The prototype scales images down proportionally: the icon keeps clear of the caption.
+        auto image = [&attributes](const char* key) {
+            const QImage icon = attributes.value(QLatin1String(key)).value<QImage>();
+            return icon.isNull() || icon.height() <= kIconSide
+                ? icon
+                : icon.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        };
         auto parts = std::make_shared<GXPartsImage>();
-        parts->setNormal(attributes.value(QStringLiteral("IconImage")).value<QImage>());
-        parts->setSelect(attributes.value(QStringLiteral("IconImageMouseOver")).value<QImage>());
-        parts->setClick(attributes.value(QStringLiteral("IconImageButtonDown")).value<QImage>());
-        parts->setHold(attributes.value(QStringLiteral("IconImageHold")).value<QImage>());
-        parts->setGrayout(attributes.value(QStringLiteral("IconImageDisable")).value<QImage>());
+        parts->setNormal(image("IconImage"));
+        parts->setSelect(image("IconImageMouseOver"));
+        parts->setClick(image("IconImageButtonDown"));
+        parts->setHold(image("IconImageHold"));
+        parts->setGrayout(image("IconImageDisable"));
         button->setPartsImage(parts);
         button->setImage(parts->normal());
         button->setText(attributes.value(QLatin1String(ActionControl::kCaption)).toString());

@@ -3,6 +3,7 @@
 // add-on blocks the window, the splash window, and the control bar's layout.
 #include "app/tests/FrameFixture.h"
 
+#include "app/common/HostBundle.h"
 #include "app/leftpane/LeftViewController.h"
 #include "app/splitview/SimpleViewController.h"
 #include "app/window/MainWindowFrame.h"
@@ -11,6 +12,7 @@
 
 #include "catalog/db/CORVEXHelper.h"
 #include "common/contract/PlaceHolderView.h"
+#include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXSplitView.h"
 
@@ -200,6 +202,26 @@ TEST(MainWindowSplash, TheSplashWindowShowsOnceAndDisablesTheMenusMeanwhile)
     host.controller.mainWindowNib()->showNavigationAtLaunchItem->trigger();
     EXPECT_NE(host.controller.isNavigationWindowShowAtStarted(), shown);
     EXPECT_EQ(host.controller.mainWindowNib()->showNavigationAtLaunchItem->isChecked(), !shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ApplicationImages, EveryControlOfTheFrameHasItsFiveStatesAndEveryTextItsEnglish)
+{
+    for (const char* base : { "BottomView_InformationViewDisplaySwitch", "ActionButton_Person", "NavigationButton_Folder" }) {
+        const auto parts = HostBundle::partsImage(QLatin1String(base));
+        const QList<QImage> states { parts->normal(), parts->select(), parts->click(), parts->hold(), parts->grayout() };
+        for (int i = 0; i < states.size(); ++i)
+            EXPECT_FALSE(states.at(i).isNull()) << base << " state " << i;
+        EXPECT_NE(states.at(0), states.at(4)) << base << ": the disabled state looks different";
+    }
+    for (const char* single : { "SelectMenu_Back_N", "Splash_Logo", "InformationView_Rating_Star_Enable_N" })
+        EXPECT_FALSE(HostBundle::image(QLatin1String(single)).isNull()) << single;
+    for (const char* key : { "DiraVude_00184", "NavigateWindowButtonText", "FileMenuShowNavigateWindow", "DiraVude_00173",
+                             "DiraVude_00147", "DiraVude_00060", "FolderUnit_00053" })
+        EXPECT_NE(HostBundle::text(key), QLatin1String(key)) << key;
 }
 
 } // namespace
