@@ -309,68 +309,50 @@ StatusCode DiraVudeController::enumActionControl(QList<std::shared_ptr<ActionCon
 
 // --- IDiraVudeGlobalMenu: the navigation tree, through the split view and the left pane --------
 
+StatusCode DiraVudeController::treeOperation(const char* operation,
+                                             const std::function<StatusCode(SimpleViewController&)>& call)
+{
+    if (!tree()) {
+        notYetAvailable(operation);
+        return kStatusNotImplemented;
+    }
+    return call(*m_simpleViewController);
+}
+
 StatusCode DiraVudeController::createNode(const IDiraVudeGlobalMenuNodeInfo* attributes,
                                           const IDiraVudeGlobalMenuNodeInfo* sourceNode)
 {
-    if (!tree()) {
-        notYetAvailable("createNode");
-        return kStatusNotImplemented;
-    }
-    return m_simpleViewController->createNode(attributes, sourceNode);
+    return treeOperation("createNode", [&](SimpleViewController& split) { return split.createNode(attributes, sourceNode); });
 }
 
 StatusCode DiraVudeController::deleteNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    if (!tree()) {
-        notYetAvailable("deleteNode");
-        return kStatusNotImplemented;
-    }
-    return m_simpleViewController->deleteNode(node);
+    return treeOperation("deleteNode", [&](SimpleViewController& split) { return split.deleteNode(node); });
 }
 
 StatusCode DiraVudeController::updateNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    if (!tree()) {
-        notYetAvailable("updateNode");
-        return kStatusNotImplemented;
-    }
-    return m_simpleViewController->updateNode(node);
+    return treeOperation("updateNode", [&](SimpleViewController& split) { return split.updateNode(node); });
 }
 
 StatusCode DiraVudeController::updateGroupNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    if (!tree()) {
-        notYetAvailable("updateGroupNode");
-        return kStatusNotImplemented;
-    }
-    return m_simpleViewController->updateGroupNode(node);
+    return treeOperation("updateGroupNode", [&](SimpleViewController& split) { return split.updateGroupNode(node); });
 }
 
 StatusCode DiraVudeController::selectNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    if (!tree()) {
-        notYetAvailable("selectNode");
-        return kStatusNotImplemented;
-    }
-    return m_simpleViewController->selectNode(node);
+    return treeOperation("selectNode", [&](SimpleViewController& split) { return split.selectNode(node); });
 }
 
 StatusCode DiraVudeController::selectExecuteNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    if (!tree()) {
-        notYetAvailable("selectExecuteNode");
-        return kStatusNotImplemented;
-    }
-    return m_simpleViewController->selectExecuteNode(node);
+    return treeOperation("selectExecuteNode", [&](SimpleViewController& split) { return split.selectExecuteNode(node); });
 }
 
 StatusCode DiraVudeController::selectFolderNode(const QString& folderPath)
 {
-    if (!tree()) {
-        notYetAvailable("selectFolderNode");
-        return kStatusNotImplemented;
-    }
-    return m_simpleViewController->selectFolderNode(folderPath);
+    return treeOperation("selectFolderNode", [&](SimpleViewController& split) { return split.selectFolderNode(folderPath); });
 }
 
 // --- IDiraVudeAddOnController ----------------------------------------------------------------

@@ -304,6 +304,9 @@ private:
     void notYetAvailable(const char* operation) const;
     void awakeFromNib();
     IGlobalMenuTree* tree() const;
+    // The tree's operation through the split view and the left pane; not available without
+    // a tree.
+    StatusCode treeOperation(const char* operation, const std::function<StatusCode(SimpleViewController&)>& call);
     DirectoryInfoPtr currentNode() const;
 
     std::unique_ptr<DiraVudeInterface> m_diraVudeInterface;

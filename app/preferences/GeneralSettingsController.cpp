@@ -33,19 +33,12 @@ GeneralSettingsController::GeneralSettingsController(DiraVudeController& host, Q
     form->addRow(HostBundle::text("Preference_Region"), m_regionPopup);
     form->addRow(HostBundle::text("Preference_CountryOrArea"), m_countryOrAreaPopup);
     layout->addLayout(form);
-    layout->addStretch(1);
-    auto* defaults = new QPushButton(HostBundle::text("Preference_Defaults"), this);
-    defaults->setObjectName(QStringLiteral("defaultsButton"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    addDefaultsButtonRow(layout);
 
     initializeRegionPopupButton();
     initCountryOrAreaItem();
     QObject::connect(m_regionPopup, &QComboBox::activated, this, [this] { regionPopupClick(); });
     QObject::connect(m_countryOrAreaPopup, &QComboBox::activated, this, [this] { areaPopupClick(); });
-    QObject::connect(defaults, &QPushButton::clicked, this, [this] { defaultsButtonClick(); });
 }
 
 int GeneralSettingsController::selectedTag(const QComboBox* popup) const

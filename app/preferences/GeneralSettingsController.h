@@ -26,7 +26,7 @@ public:
     void initCountryOrAreaItem();
     void regionPopupClick();
     void areaPopupClick();
-    void defaultsButtonClick();
+    void defaultsButtonClick() override;
 
     QCheckBox* fileNameDisplayBox() const { return m_fileNameDisplay; }
     QComboBox* regionPopup() const { return m_regionPopup; }

@@ -71,18 +71,11 @@ ScanSettingsController::ScanSettingsController(DiraVudeController& host, QWidget
     language->addStretch(1);
     layout->addSpacing(8);
     layout->addLayout(language);
-    layout->addStretch(1);
-    auto* defaults = new QPushButton(HostBundle::text("Preference_Defaults"), this);
-    defaults->setObjectName(QStringLiteral("defaultsButton"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    addDefaultsButtonRow(layout);
 
     QObject::connect(browseTemporary, &QPushButton::clicked, this, [this] { browseAppTemporary(); });
     QObject::connect(browseScan, &QPushButton::clicked, this, [this] { browseScanTemporary(); });
     QObject::connect(m_langSetting, &QPushButton::clicked, this, [this] { setSelectLanguage(); });
-    QObject::connect(defaults, &QPushButton::clicked, this, [this] { defaultsButtonClick(); });
 }
 
 ScanSettingsController::~ScanSettingsController() = default;

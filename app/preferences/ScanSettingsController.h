@@ -35,7 +35,7 @@ public:
     void browseAppTemporary();
     void browseScanTemporary();
     void setSelectLanguage();
-    void defaultsButtonClick();
+    void defaultsButtonClick() override;
 
     QLineEdit* appTemporaryPathField() const { return m_appTemporaryPath; }
     QLineEdit* scanTemporaryPathField() const { return m_scanTemporaryPath; }

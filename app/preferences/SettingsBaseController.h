@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class DiraVudeController;
+class QBoxLayout;
 
 class SettingsBaseController : public QWidget, public ISettingsController {
 public:
@@ -22,8 +23,13 @@ public:
     void setPreferenceDialogWindow(QWidget* window) { m_window = window; }
     // A host message over the preferences window.
     int showMessageWithID(qint32 messageID);
+    // The pane's Defaults button: shows the pane's default settings.
+    virtual void defaultsButtonClick() {}
 
 protected:
+    // Ends the pane's layout with the Defaults button at its bottom right.
+    void addDefaultsButtonRow(QBoxLayout* layout);
+
     DiraVudeController& m_host;
 
 private:

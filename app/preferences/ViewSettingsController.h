@@ -36,7 +36,7 @@ public:
     void addFolder(const QString& path);
     void addButtonClick();
     void deleteButtonClick();
-    void defaultsButtonClick();
+    void defaultsButtonClick() override;
     void registerAnalysisInformationToDBButtonClick();
     void useFaceDetectionButtonClick();
     void tableViewSelectionDidChange();

@@ -152,47 +152,47 @@ void SimpleViewController::restoreSelectionNodePerform(bool executeSelectionDidC
         tree->restoreSelectionNodePerform(executeSelectionDidChange);
 }
 
+template <class Call>
+StatusCode SimpleViewController::viaTree(Call call) const
+{
+    IGlobalMenuTree* tree = treeViewController();
+    return tree ? call(*tree) : kStatusNotImplemented;
+}
+
 StatusCode SimpleViewController::createNode(const IDiraVudeGlobalMenuNodeInfo* attributes,
                                             const IDiraVudeGlobalMenuNodeInfo* sourceNode)
 {
-    IGlobalMenuTree* tree = treeViewController();
-    return tree ? tree->createNode(attributes, sourceNode) : kStatusNotImplemented;
+    return viaTree([&](IGlobalMenuTree& tree) { return tree.createNode(attributes, sourceNode); });
 }
 
 StatusCode SimpleViewController::deleteNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    IGlobalMenuTree* tree = treeViewController();
-    return tree ? tree->deleteNode(node) : kStatusNotImplemented;
+    return viaTree([&](IGlobalMenuTree& tree) { return tree.deleteNode(node); });
 }
 
 StatusCode SimpleViewController::updateNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    IGlobalMenuTree* tree = treeViewController();
-    return tree ? tree->updateNode(node) : kStatusNotImplemented;
+    return viaTree([&](IGlobalMenuTree& tree) { return tree.updateNode(node); });
 }
 
 StatusCode SimpleViewController::updateGroupNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    IGlobalMenuTree* tree = treeViewController();
-    return tree ? tree->updateGroupNode(node) : kStatusNotImplemented;
+    return viaTree([&](IGlobalMenuTree& tree) { return tree.updateGroupNode(node); });
 }
 
 StatusCode SimpleViewController::selectNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    IGlobalMenuTree* tree = treeViewController();
-    return tree ? tree->selectNode(node) : kStatusNotImplemented;
+    return viaTree([&](IGlobalMenuTree& tree) { return tree.selectNode(node); });
 }
 
 StatusCode SimpleViewController::selectExecuteNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    IGlobalMenuTree* tree = treeViewController();
-    return tree ? tree->selectExecuteNode(node) : kStatusNotImplemented;
+    return viaTree([&](IGlobalMenuTree& tree) { return tree.selectExecuteNode(node); });
 }
 
 StatusCode SimpleViewController::selectFolderNode(const QString& folderPath)
 {
-    IGlobalMenuTree* tree = treeViewController();
-    return tree ? tree->selectFolderNode(folderPath) : kStatusNotImplemented;
+    return viaTree([&](IGlobalMenuTree& tree) { return tree.selectFolderNode(folderPath); });
 }
 
 bool SimpleViewController::deleteNodeAndSelectWithAddOnId(const QString& addOnId, const QString& nodeId)

@@ -68,6 +68,9 @@ public:
 
 private:
     void awakeFromNib();
+    // The call's answer, or "not available" without a tree.
+    template <class Call>
+    StatusCode viaTree(Call call) const;
     void splitterMoved(int position);
 
     DiraVudeController& m_host;
