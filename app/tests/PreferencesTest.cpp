@@ -10,6 +10,10 @@
 #include "app/preferences/ScanSettingsController.h"
 #include "app/preferences/ViewSettingsController.h"
 
+#include "app/common/HostBundle.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/DBManager.h"
 #include "common/settings/GeneralSettings.h"
 #include "common/settings/ScanSettings.h"
 #include "common/settings/ViewSettings.h"
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -251,6 +256,59 @@ TEST_F(Preferences, WithoutATextApplicationItsRowIsHiddenAndTheHeldLanguageIsKep
     });
     EXPECT_EQ(ScanSettingsController::applicationDisplayName("/usr/share/applications/none-such.desktop"),
               QStringLiteral("none-such"));
+}
+
+TEST_F(Preferences, OKHandsTheCatalogTheFoldersAndTheMaintenanceCommandsRunOnlyWhenConfirmed)
+{
+    QTemporaryDir data;
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    catalog->initializeMNLWithPath(data.filePath("MNL"));
+    catalog->initializeDBWithPath(data.filePath("imgdata"));
+    ASSERT_TRUE(catalog->isCatalogOpen());
+    DBManager::instance()->setCorvexHelper(catalog);
+    ASSERT_TRUE(QDir().mkpath(m_host.home("More")));
+
+    // Answers the questions as told.
+    int questions = 0;
+    bool answerYes = false;
+    QTimer answers;
+    answers.setInterval(10);
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        auto* question = dynamic_cast<AlertPanel*>(QApplication::activeModalWidget());
+        if (!question || !question->isVisible())
+            return;
+        if (!question->alternateButton()) {
+            QTest::mouseClick(question->defaultButton(), Qt::LeftButton); // the change message
+            return;
+        }
+        ++questions;
+        QTest::mouseClick(answerYes ? question->defaultButton() : question->alternateButton(), Qt::LeftButton);
+    });
+    answers.start();
+    // Deleting what analysis found starts the analysis over: the catalog is no longer done.
+    catalog->setBackgroundProcessComplete(true);
+    bool completeAfterNo = false;
+    open([&](PreferenceController& p) {
+        ViewSettingsController* view = p.viewSettingsController();
+        view->addFolder(m_host.home("More"));
+        EXPECT_GE(catalog->stopNestCount(), 1) << "the registration is paused while the window is open";
+        QPushButton* deleteAnalysis = view->findChild<QPushButton*>("deleteAnalysisButton");
+        QTest::mouseClick(deleteAnalysis, Qt::LeftButton);
+        completeAfterNo = catalog->backgroundProcessComplete();
+        answerYes = true;
+        QTest::mouseClick(view->findChild<QPushButton*>("optimizeButton"), Qt::LeftButton);
+        QTest::mouseClick(deleteAnalysis, Qt::LeftButton);
+        QTest::mouseClick(p.prefWindow()->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(questions, 3);
+    EXPECT_TRUE(completeAfterNo) << "declined: nothing ran";
+    EXPECT_FALSE(catalog->backgroundProcessComplete()) << "confirmed: the worker deleted the analysis";
+    EXPECT_EQ(catalog->managedFolders(), (QStringList { m_host.home("Pictures"), m_host.home("More") }));
+    EXPECT_EQ(catalog->stopNestCount(), 0) << "and resumes after it closes";
+    DBManager::instance()->setCorvexHelper(nullptr);
+    catalog->terminateDB();
+    catalog->terminateMNL();
+    CORVEXHelper::terminate();
 }
 
 TEST(LanguageSelect, TheElevenLanguagesAndTheirCodesThroughTheDialog)
