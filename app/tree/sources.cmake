@@ -8,16 +8,13 @@ target_sources(LumenoHost PRIVATE
 target_link_libraries(LumenoHost PUBLIC kslmqfiledbutility kslmqdbhelper)
 set_target_properties(LumenoHost PROPERTIES AUTOMOC ON)
 
-# The tree's images in the application's resources, drawn at build time, and its texts.
+# The tree's images in the application's resources, drawn at build time.
 set(tree_images_stamp ${CMAKE_CURRENT_BINARY_DIR}/tree-images.stamp)
 add_custom_command(OUTPUT ${tree_images_stamp}
   COMMAND lumeno-tree-appearance ${LUMENO_APP_DIR}/Resources
   COMMAND ${CMAKE_COMMAND} -E touch ${tree_images_stamp}
   DEPENDS lumeno-tree-appearance
   COMMENT "Drawing the navigation tree's images" VERBATIM)
-add_custom_target(LumenoTree_resources ALL
-  DEPENDS ${tree_images_stamp}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/tree/resources/en.lproj/Localizable.strings
-    ${LUMENO_APP_DIR}/Resources/en.lproj/Localizable.strings
-  COMMENT "Texts and images of the navigation tree" VERBATIM)
+# Its texts join the host's table (app/CMakeLists.txt).
+add_custom_target(LumenoTree_resources ALL DEPENDS ${tree_images_stamp})
 add_dependencies(LumenoHost LumenoTree_resources)
