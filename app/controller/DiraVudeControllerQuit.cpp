@@ -18,6 +18,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/SecureFile.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -99,7 +100,8 @@ void DiraVudeController::saveUserSettings()
     else
         file.remove(QStringLiteral("FormatVersion"));
     QString error;
-    if (!platform::PropertyList::writeFile(path, file, &error))
+    if (!platform::SecureFile::makeFolders(QFileInfo(path).path(), &error)
+        || !platform::PropertyList::writeFile(path, file, &error))
         qCWarning(lcLaunch).noquote() << "the settings could not be saved to" << path << ":" << error;
     if (m_diraVudeSettings && !m_diraVudeSettings->saveUserSettings(liveLayout()))
         qCWarning(lcLaunch).noquote() << "the window layout could not be saved to" << path;
