@@ -205,6 +205,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
         initializeDiraVudeUIContents();
         const int optionMode = analyzeOptions();
         showMainWindow();
+        qCInfo(lcLaunch) << "main window shown";
         registerDatabase();
         showDiraVudeUI(optionMode);
     } else {
@@ -218,6 +219,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
         }
     }
     hideSplashWindow();
+    qCInfo(lcLaunch) << "launch finished";
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
     m_isShowaNavigationWindow = false;
