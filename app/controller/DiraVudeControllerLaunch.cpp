@@ -199,10 +199,13 @@ bool DiraVudeController::applicationDidFinishLaunching()
     if (bootMode() == AnalyzeOption::kBootModeUserInterface)
         showSplashWindow();
     initializeDatabase();
+    qCInfo(lcLaunch) << "catalog opened";
 
     if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
         initializeDiraVudeContents();
+        qCInfo(lcLaunch) << "add-ons found";
         initializeDiraVudeUIContents();
+        qCInfo(lcLaunch) << "user interface built";
         const int optionMode = analyzeOptions();
         showMainWindow();
         qCInfo(lcLaunch) << "main window shown";

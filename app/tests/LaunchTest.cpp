@@ -1,6 +1,11 @@
 // The launch: how a launch-option string classifies and what a request does to the running
 // process in each boot mode, the pause of registration while menus are open, and the removal
 // of temporary folders at quit on a real folder tree.
+#include "app/tests/FakeAddOns.h"
+
+#include "app/addon/AddOnManager.h"
+#include "app/addon/DiraVudeInterface.h"
+#include "app/addon/ExecAddOnHost.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/launch/AppTemporaryFolder.h"
 #include "app/launch/LaunchRequestRouter.h"
@@ -8,6 +13,8 @@
 #include "app/launch/MenuTrackingPause.h"
 
 #include "common/launch/AnalyzeOption.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
@@ -290,4 +297,59 @@ TEST(Quit, TheSavedFormatVersionIsTheShippedOneAndEachWriterKeepsTheOthersKeys)
     controller.saveUserSettings();
     EXPECT_EQ(platform::PropertyList::readDictionaryFile(user).value_or(QVariantMap()).value("FormatVersion").toString(),
               QStringLiteral("3.1"));
+}
+
+TEST(BackgroundJobs, AProposalJobRunsWithoutAWindowAndItsEndQuitsTheProcess)
+{
+    const auto withJob = [](const char* jobClass) {
+        return fake::entryData("Presentation",
+                               { { "AddOnMain",
+                                   QVariantMap { { "AddOnMainName", "kslmqfakemain.plugin" },
+                                                 { "AddOnMainIFList",
+                                                   fake::items("AddOnMainIF", { { { "Class", "FakeMain" }, { "IF", "IAddOnMainBasic" } },
+                                                                                { { "Class", jobClass }, { "IF", "IExecAddOn" } } }) } } } });
+    };
+    const struct {
+        const char* what;
+        const char* jobClass;
+        QString options;
+        bool started;
+    } cases[] = {
+        { "the proposal job", "FakeAsyncJob", QStringLiteral("-f=\"QDK_CreateListBG\""), true },
+        { "an object that is no job", "FakeNothing", QStringLiteral("-f=\"QDK_CreateListBG\""), false },
+        { "a keyword that only contains a job's", "FakeAsyncJob", QStringLiteral("-f=\"QDK_CreateListBGX\""), false },
+    };
+    for (const auto& c : cases) {
+        fake::AddOnFolder folder;
+        folder.add("Alpha", withJob(c.jobClass));
+        DiraVudeController host;
+        host.createAddOnManager(folder.path());
+        auto settings = std::shared_ptr<PreferenceSettings>(PreferenceSettings::initWithDefaultParam(true));
+        settings->viewSettings()->setRegisterAnalysisInformationToDB(false);
+        host.setPreferenceSettings(settings);
+        int quits = 0;
+        host.setQuitHandler([&quits] { ++quits; });
+        host.setExecParamStrings(c.options);
+        host.setBootMode(AnalyzeOption::bootMode(c.options));
+        ASSERT_EQ(host.bootMode(), 2) << c.what;
+
+        bool alive = true;
+        EXPECT_EQ(host.startBackGroundProcess(&alive), c.started) << c.what;
+        EXPECT_EQ(alive, c.started) << c.what;
+        EXPECT_EQ(host.mainWindow(), nullptr) << c.what;
+        const auto record = host.addOnManager()->addOnDataWithAddOnId("Presentation");
+        platform::Object* job = host.execAddOnHost().backgroundInstance(ExecAddOnHost::kPresentationJob);
+        EXPECT_EQ(job != nullptr, c.started) << c.what;
+        EXPECT_EQ(record->createdIFArray().size(), c.started ? 1 : 0) << c.what;
+        if (!c.started)
+            continue;
+        // The same request again while the job runs starts nothing new.
+        EXPECT_FALSE(host.startBackGroundProcess(&alive)) << c.what;
+        EXPECT_TRUE(alive) << c.what;
+        EXPECT_EQ(quits, 0);
+        // The job's end: released, and the process has nothing left to do.
+        EXPECT_EQ(host.diraVudeInterface()->requestDestroy(job), kStatusOK);
+        EXPECT_TRUE(record->createdIFArray().isEmpty());
+        EXPECT_EQ(quits, 1) << c.what;
+    }
 }
