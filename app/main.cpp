@@ -8,8 +8,6 @@
 #include "app/controller/DiraVudeController.h"
 #include "app/tree/TreeViewController.h"
 
-#include "common/launch/ConnectionNames.h"
-#include "common/launch/InterprocessMessageSender.h"
 #include "common/settings/GXFolderPath.h"
 
 #include "platform/core/QuitOnSignals.h"
@@ -29,18 +27,6 @@ void say(const QString& text)
     std::fprintf(stderr, "Lumeno: %s\n", text.toLocal8Bit().constData());
 }
 
-// True when a running instance took every message of the request.
-bool handOver(const LaunchRequest& request)
-{
-    InterprocessMessageSender sender;
-    if (sender.connectServer(MainConnectionName()) != InterprocessMessageSender::kConnected)
-        return false;
-    for (const QString& message : LaunchArguments::messages(request)) {
-        if (sender.sendStringValue(message) != InterprocessMessageSender::kDelivered)
-            return false;
-    }
-    return true;
-}
 
 bool canShowWindows()
 {
@@ -68,7 +54,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // Before anything else: a running instance takes the request, and this process is done.
-    if (handOver(request)) {
+    if (LaunchArguments::handOver(request)) {
         say(QStringLiteral("already running; the request was handed to the running instance."));
         return 0;
     }
@@ -83,7 +69,7 @@ int main(int argc, char** argv)
     DiraVudeController controller;
     if (!controller.applicationWillFinishLaunching()) {
         // Another instance came up at the same moment.
-        if (handOver(request)) {
+        if (LaunchArguments::handOver(request)) {
             say(QStringLiteral("already running; the request was handed to the running instance."));
             return 0;
         }

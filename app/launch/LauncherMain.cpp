@@ -4,8 +4,6 @@
 // program beside it, in this same process).
 #include "app/LaunchArguments.h"
 
-#include "common/launch/ConnectionNames.h"
-#include "common/launch/InterprocessMessageSender.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,17 +22,6 @@ void say(const QString& text)
     std::fprintf(stderr, "Lumeno: %s\n", text.toLocal8Bit().constData());
 }
 
-bool handOver(const LaunchRequest& request)
-{
-    InterprocessMessageSender sender;
-    if (sender.connectServer(MainConnectionName()) != InterprocessMessageSender::kConnected)
-        return false;
-    for (const QString& message : LaunchArguments::messages(request)) {
-        if (sender.sendStringValue(message) != InterprocessMessageSender::kDelivered)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -48,7 +35,7 @@ int main(int argc, char** argv)
         say(request.error);
         return 2;
     }
-    if (handOver(request)) {
+    if (LaunchArguments::handOver(request)) {
         say(QStringLiteral("already running; the request was handed to the running instance."));
         return 0;
     }
