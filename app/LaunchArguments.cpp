@@ -1,6 +1,8 @@
 #include "LaunchArguments.h"
 
 #include "common/launch/AnalyzeOption.h"
+#include "common/launch/ConnectionNames.h"
+#include "common/launch/InterprocessMessageSender.h"
 
 #include <QDir>
 
@@ -112,4 +114,16 @@ QStringList LaunchArguments::messages(const LaunchRequest& request)
     if (result.isEmpty())
         result.append(QStringLiteral(""));
     return result;
+}
+
+bool LaunchArguments::handOver(const LaunchRequest& request)
+{
+    InterprocessMessageSender sender;
+    if (sender.connectServer(MainConnectionName()) != InterprocessMessageSender::kConnected)
+        return false;
+    for (const QString& message : messages(request)) {
+        if (sender.sendStringValue(message) != InterprocessMessageSender::kDelivered)
+            return false;
+    }
+    return true;
 }

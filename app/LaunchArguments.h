@@ -23,4 +23,6 @@ public:
     // The messages that carry the request to a running instance (an empty one for none, which
     // asks it to come to the front).
     static QStringList messages(const LaunchRequest& request);
+    // True when a running instance took every message of the request.
+    static bool handOver(const LaunchRequest& request);
 };

@@ -4,6 +4,8 @@
 
 #include "common/ui/MessageUtility.h"
 
+#include <cerrno>
+
 namespace {
 
 struct HostMessage {
@@ -94,4 +96,17 @@ qint32 HostMessages::showMessageWithID(qint32 messageID, QWidget* parentWindow)
         return 0;
     return MessageUtility::showMessage(text, defaultButton, makeAlternateButtonTitle(messageID), QString(), icon,
                                        parentWindow);
+}
+
+qint32 HostMessages::showMessageWithSysErrno(int error, QWidget* parentWindow)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return showMessageWithID(0x40100006, parentWindow);
+    case ENAMETOOLONG:
+        return showMessageWithID(0x40100001, parentWindow);
+    default:
+        return MessageUtility::showMessageWithSysErrno(error, parentWindow);
+    }
 }

@@ -15,6 +15,10 @@ public:
     // the button pressed (1 the default).
     static qint32 showMessageWithID(qint32 messageID, QWidget* parentWindow);
 
+    // 2 and 20 (no such file, not a folder) show the host's 0x40100006, 63 (name too long)
+    // its 0x40100001; any other number the shared table's message for it.
+    static qint32 showMessageWithSysErrno(int error, QWidget* parentWindow);
+
     // The localised parts of a host message; empty for an identifier the host table lacks.
     static QString makeMessageText(qint32 messageID);
     static QString makeDefaultButtonTitle(qint32 messageID);

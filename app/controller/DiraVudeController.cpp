@@ -10,6 +10,8 @@
 #include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
 #include "app/launch/AddOnLauncher.h"
+#include "app/launch/DiraVudeLaunchSteps.h"
+#include "app/launch/MenuTrackingPause.h"
 #include "app/leftpane/LeftViewController.h"
 #include "app/navigationwindow/NavigationWindowController.h"
 #include "app/preferences/PreferenceController.h"
@@ -27,6 +29,7 @@
 #include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
 #include "common/contract/PlaceHolderView.h"
 #include "common/counters/SurveyWrapper.h"
+#include "common/launch/InterprocessMessageReceiver.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXCommonResourceProvider.h"
 #include "controls/hud/GXHUDButton.h"
@@ -98,6 +101,8 @@ DiraVudeController::DiraVudeController()
 
 DiraVudeController::~DiraVudeController()
 {
+    m_menuTrackingPause.reset();
+    m_messageReceiver.reset();
     // Add-ons may still call the host while they go; they find nothing behind it.
     m_diraVudeInterface->setDiraVudeController(nullptr);
     // The panes before the window that shows them, the window before the add-ons whose
@@ -154,12 +159,6 @@ void DiraVudeController::quitApplication()
     }
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-StatusCode DiraVudeController::runWaitingLaunchRequest()
-{
-    // Nothing holds launch requests back yet, so none can be waiting.
-    return kStatusOK;
 }
 
 void DiraVudeController::notYetAvailable(const char* operation) const
@@ -1003,17 +1002,6 @@ StatusCode DiraVudeController::loadAndExecAddOn(const QString& addOnId, const st
     return m_launcher->loadAndExecAddOn(addOnId, actionControl, execType, delegate);
 }
 
-bool DiraVudeController::confirmWaitingLaunchRequest()
-{
-    notYetAvailable("confirmWaitingLaunchRequest");
-    return false;
-}
-
-void DiraVudeController::execreLaunchOption()
-{
-    notYetAvailable("execreLaunchOption");
-}
-
 StatusCode DiraVudeController::enumProjects(platform::Object* projectData, QVariantList* result)
 {
     auto* projects = dynamic_cast<IProjectData*>(projectData);
@@ -1127,6 +1115,5 @@ qint32 DiraVudeController::showMessage(qint32 messageId)
 
 void DiraVudeController::showMessageWithSysErrno(int error)
 {
-    (void)error;
-    notYetAvailable("showMessageWithSysErrno");
+    showMessageWithSysErrnoOnMainWindow(error);
 }

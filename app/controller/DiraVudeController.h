@@ -38,7 +38,10 @@ class AddOnData;
 class AddOnLauncher;
 class AddOnManager;
 class DiraVudeInterface;
+class DiraVudeLaunchSteps;
 class ExecAddOnHost;
+class InterprocessMessageReceiver;
+class MenuTrackingPause;
 class ExecOptions;
 class FolderViewPlaceholder;
 class IDiraVudeGlobalMenuNodeInfo;
@@ -156,6 +159,59 @@ public:
     void setUserSettingsPath(const QString& path) { m_userSettingsPath = path; }
     bool isAppDidFinishLaunching() const { return m_isAppDidFinishLaunching; }
     void setAppDidFinishLaunching(bool finished) { m_isAppDidFinishLaunching = finished; }
+
+    // --- Launch, launch requests and quit (DiraVudeControllerLaunch.cpp, ...Quit.cpp) --------
+    // Takes the single-instance connection; false when another instance holds it (the empty
+    // request was handed to it): this process then ends at once.
+    bool applicationWillFinishLaunching();
+    // The rest of the start in the boot mode the options ask for; false when the start was
+    // refused (its message shown).
+    bool applicationDidFinishLaunching();
+    // The shipped defaults are there; otherwise false and the message to show.
+    bool isAcceptLaunch(qint32* message) const;
+    // Defaults, then the user's preferences, and a fresh temporary folder for this run.
+    bool initializePreferenceSettings();
+    void initializeDiraVudeContents();
+    void initializeDatabase();
+    // Boot mode 1: on a worker thread while user input is dropped; 2: here; 3: nothing.
+    void registerDatabase();
+    void registerBaseInfo();
+    void startRegisterDBInfoWithWaitTime(int ticks);
+    void showDiraVudeUI(int optionMode);
+    // A launch-option string that reached the connection (null: none).
+    void dataWritten(const QString& received);
+    unsigned reLaunchOption();
+    unsigned reLaunchOptionOtherApp();
+    bool canAcceptLaunchRequestDisplayingAddOnView();
+    // 2 when the host or an add-on serves the current option string, else 0.
+    int analyzeOptions();
+    void analyzeDeviceOptions(const QString& options);
+    bool isDiraVudeSupportedOptions();
+    bool launchLiaisonOption(const QString& options);
+    bool launchFromScanUtil(const QString& listFile);
+    bool startBackGroundProcess(bool* jobAlive);
+    bool startPresentation(bool* jobAlive);
+    bool arrangePresentation(bool* jobAlive);
+    bool startOCR(bool* jobAlive);
+    void surveyStartLMQFromLauncher();
+    QString retainExecParamStrings() const { return m_retainExecParamStrings; }
+    bool isReLaunchingOption() const { return m_isReLaunchingOption; }
+    bool isShowaNavigationWindow() const { return m_isShowaNavigationWindow; }
+    void setShowaNavigationWindow(bool show) { m_isShowaNavigationWindow = show; }
+    // The connection's name; the application's own unless a test sets another.
+    void setConnectionName(const QString& name) { m_connectionName = name; }
+    MenuTrackingPause* menuTrackingPause() const { return m_menuTrackingPause.get(); }
+    // 1 quit now, 0 an add-on or view refused.
+    int applicationShouldTerminate();
+    bool windowShouldClose();
+    // Takes the system apart in its order; the preferences and layout are saved in it.
+    void applicationWillTerminate();
+    // The four writers of the user settings file, in their order.
+    void saveUserSettings();
+    void deleteTemporaryFolder();
+    // Quits a background process whose jobs have all ended.
+    void applicationTerminateIfNeeded();
+    void showMessageWithSysErrnoOnMainWindow(int error);
 
     // --- Main window --------------------------------------------------------------------------
     MainWindow* mainWindowObject() const;
@@ -366,4 +422,15 @@ private:
     bool m_proposalJobHasRun = false;
     bool m_sensingCompleted = false;
     std::function<void()> m_quitHandler;
+    // Launch and quit.
+    std::unique_ptr<InterprocessMessageReceiver> m_messageReceiver;
+    std::unique_ptr<DiraVudeLaunchSteps> m_launchSteps;
+    std::unique_ptr<MenuTrackingPause> m_menuTrackingPause;
+    QString m_connectionName;
+    QString m_retainExecParamStrings;
+    bool m_isReLaunchingOption = false;
+    bool m_needsTerminateCheck = true;
+    bool m_isShowaNavigationWindow = false;
+    bool m_catalogObserved = false;
+    bool m_terminated = false;
 };

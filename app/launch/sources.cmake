@@ -1,1 +1,2 @@
-target_sources(LumenoHost PRIVATE launch/AddOnLauncher.cpp)
+target_sources(LumenoHost PRIVATE launch/AddOnLauncher.cpp launch/AppTemporaryFolder.cpp launch/BaseInfoRegistration.cpp launch/CloseRequestFilter.cpp
+  launch/DiraVudeLaunchSteps.cpp launch/LaunchRequestRouter.cpp launch/MenuTrackingPause.cpp)

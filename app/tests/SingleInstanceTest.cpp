@@ -20,6 +20,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 QString program()
@@ -140,4 +142,113 @@ TEST(SingleInstance, RefusesToStartWithoutTheShippedDefaults)
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("DiraVudeDefaultSettings.plist"));
     EXPECT_EQ(filesBelow(home.path() + "/config"), 0) << "nothing was loaded or saved";
+}
+
+namespace {
+
+// The first instance's own account of the requests it got.
+QProcess* startLogged(QProcess& process, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_LOGGING_RULES", "lumeno.launch.info=true");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program(), arguments);
+    return &process;
+}
+
+bool waitForOutput(QProcess& process, QByteArray* seen, const QByteArray& text, int timeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!seen->contains(text) && timer.elapsed() < timeoutMs) {
+        process.waitForReadyRead(100);
+        seen->append(process.readAll());
+    }
+    return seen->contains(text);
+}
+
+} // namespace
+
+TEST(SingleInstance, TheRunningInstanceActsOnWhatALaterStartHandsOver)
+{
+    testsupport::TempHome home;
+    QProcess first;
+    startLogged(first, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray log;
+    ASSERT_TRUE(waitForOutput(first, &log, "boot mode 1")) << log.toStdString();
+    ASSERT_TRUE(waitForInstance());
+
+    QProcess second;
+    second.start(program(), { "-f=QDK_ArrangeListBG" });
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    // A background request beside the user interface: its job is tried, the window stays.
+    EXPECT_TRUE(waitForOutput(first, &log, "launch request -f=\"QDK_ArrangeListBG\" in boot mode 1")) << log.toStdString();
+    EXPECT_TRUE(waitForOutput(first, &log, "now in boot mode 1")) << log.toStdString();
+
+    QProcess bare;
+    bare.start(program(), {});
+    ASSERT_TRUE(bare.waitForFinished(15000));
+    EXPECT_TRUE(waitForOutput(first, &log, "launch request  in boot mode 1")) << log.toStdString();
+    stop(first);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(SingleInstance, ABackgroundStartWhoseJobCannotRunBringsTheUserInterfaceUp)
+{
+    testsupport::TempHome home;
+    QProcess first;
+    startLogged(first, { "-f=QDK_ArrangeListBG" });
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray log;
+    EXPECT_TRUE(waitForOutput(first, &log, "boot mode 3")) << log.toStdString();
+    // No proposal add-on is installed with the program yet.
+    EXPECT_TRUE(waitForOutput(first, &log, "no background job started")) << log.toStdString();
+    EXPECT_FALSE(first.waitForFinished(500)) << "the user interface keeps it running";
+    stop(first);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(SingleInstance, QuitRemovesTheTemporaryFoldersOfThisUserButNoLinkOrForeignFolder)
+{
+    testsupport::TempHome home;
+    const QString temp = GXFolderPath::usersTempFolderPath();
+    const QString outside = home.file("outside");
+    ASSERT_TRUE(QDir().mkpath(temp + "/LMQ.tmp0/AddOn"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(testsupport::writeFile(outside + "/photo.jpg", "x"));
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(temp + "/LMQ.tmpLink").constData()), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_TRUE(QDir().mkpath(temp + "/LMQ.tmpForeign"));
+        ASSERT_EQ(::chown(QFile::encodeName(temp + "/LMQ.tmpForeign").constData(), 65534, 65534), 0);
+    }
+
+    QProcess first;
+    startLogged(first, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray log;
+    ASSERT_TRUE(waitForOutput(first, &log, "boot mode 1")) << log.toStdString();
+    // This run took the first free number, leaving the earlier run's folder alone meanwhile.
+    EXPECT_TRUE(QFileInfo(temp + "/LMQ.tmp1").isDir());
+    EXPECT_TRUE(QFileInfo(temp + "/LMQ.tmp0/AddOn").isDir());
+    stop(first);
+    EXPECT_EQ(first.exitCode(), 0);
+
+    EXPECT_FALSE(QFileInfo::exists(temp + "/LMQ.tmp0"));
+    EXPECT_FALSE(QFileInfo::exists(temp + "/LMQ.tmp1"));
+    EXPECT_TRUE(QFileInfo(temp + "/LMQ.tmpLink").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside + "/photo.jpg"));
+    if (root) {
+        EXPECT_TRUE(QFileInfo(temp + "/LMQ.tmpForeign").isDir());
+    }
+    // The settings were saved in their order, with the shipped format version.
+    const auto saved = platform::PropertyList::readDictionaryFile(home.path() + "/config/Lumeno/org.lumeno.Lumeno.plist");
+    ASSERT_TRUE(saved.has_value());
+    const auto defaults = platform::PropertyList::readDictionaryFile(GXFolderPath::appDefaultSettingsPlistFilePath());
+    ASSERT_TRUE(defaults.has_value());
+    EXPECT_EQ(saved->value("FormatVersion"), defaults->value("FormatVersion"));
+    EXPECT_TRUE(saved->contains("DiraVudeSettings"));
 }

@@ -140,7 +140,8 @@ void NamedPipeServerStream::readFrom(QLocalSocket* socket)
             if (kind == localconnection::kKindInteger)
                 served = endWrite(payload);
             else if (kind == localconnection::kKindString)
-                served = endWriteWithString(QString::fromUtf8(payload));
+                // An empty string is a request of its own, not "no string".
+                served = endWriteWithString(payload.isEmpty() ? QStringLiteral("") : QString::fromUtf8(payload));
             else
                 served = endWriteWithString(QString());
         }

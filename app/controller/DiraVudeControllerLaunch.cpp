@@ -1,0 +1,688 @@
+// The host controller's launch: the single-instance connection, the start in its boot mode,
+// and what launch requests that reach the running process make it do.
+#include "app/controller/DiraVudeController.h"
+
+#include "app/addon/AddOnData.h"
+#include "app/addon/AddOnLog.h"
+#include "app/addon/AddOnManager.h"
+#include "app/addon/CreatedInterfaceRecord.h"
+#include "app/addon/ExecAddOnHost.h"
+#include "app/addon/ExecType.h"
+#include "app/common/HostMessages.h"
+#include "app/launch/AppTemporaryFolder.h"
+#include "app/launch/BaseInfoRegistration.h"
+#include "app/launch/CloseRequestFilter.h"
+#include "app/launch/DiraVudeLaunchSteps.h"
+#include "app/launch/LaunchRequestRouter.h"
+#include "app/launch/MenuTrackingPause.h"
+#include "app/splitview/FolderViewPlaceholder.h"
+#include "app/splitview/SimpleViewController.h"
+#include "app/tree/IGlobalMenuTree.h"
+#include "app/viewstack/RightPaneViewStack.h"
+#include "app/viewstack/ViewManager.h"
+#include "app/window/MainWindow.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/DBManager.h"
+#include "catalog/db/UpdateCorvexObjects.h"
+#include "common/contract/AddOnMainBasic.h"
+#include "common/contract/ExecOptions.h"
+#include "common/contract/IAddOnView.h"
+#include "common/contract/IExecAddOn.h"
+#include "common/contract/IExecParameter.h"
+#include "common/image/CGImageUtility.h"
+#include "common/launch/AnalyzeOption.h"
+#include "common/launch/InterprocessMessageReceiver.h"
+#include "common/ui/MessageUtility.h"
+#include "common/settings/GXFolderPath.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ScanSettings.h"
+#include "common/util/FileUtility.h"
+#include "common/util/GXHelper.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/TemporaryFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QThread>
+#include <QStringDecoder>
+
+Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
+
+namespace {
+
+constexpr qint32 kMessageDefaultsMissing = qint32(0x80000007u);
+constexpr qint32 kMessageWaitingRequest = 0x20100003;
+constexpr qint32 kMessageImageTooLarge = 0x40100007;
+constexpr int kLargestScannedSide = 10000;
+
+// The modal windows of a start (welcome, navigation) need a screen a user sees.
+bool canShowWindows()
+{
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QString functionKeyword(const QString& options)
+{
+    const QStringList items = AnalyzeOption::divideExecOption(options);
+    return AnalyzeOption::execOptionInFuntionString(AnalyzeOption::optionParameter(items, QStringLiteral("f")));
+}
+
+QString optionValue(const QString& options, const char* identifier)
+{
+    return AnalyzeOption::optionParameter(AnalyzeOption::divideExecOption(options), QLatin1String(identifier));
+}
+
+QString stripQuotes(QString text)
+{
+    while (text.startsWith(QLatin1Char('"')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('"')))
+        text.chop(1);
+    return text;
+}
+
+// The job record an add-on keeps for a background job.
+CreatedInterfaceRecordPtr jobRecord(platform::Object* job)
+{
+    auto record = std::make_shared<CreatedInterfaceRecord>();
+    record->ifClassName = QStringLiteral("IExecAddOn");
+    record->instance = job;
+    return record;
+}
+
+// An application-modal window runs.
+bool modalWindowRuns()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->windowModality() == Qt::ApplicationModal;
+}
+
+// A window-modal dialog shown over `window` (what the original calls a sheet).
+QWidget* attachedSheet(const QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && top->windowModality() == Qt::WindowModal && top->parentWidget()
+            && top->parentWidget()->window() == window)
+            return top;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool DiraVudeController::applicationWillFinishLaunching()
+{
+    QString error;
+    m_messageReceiver = m_connectionName.isEmpty() ? InterprocessMessageReceiver::init(&error)
+                                                   : InterprocessMessageReceiver::initWithName(m_connectionName, &error);
+    if (!m_messageReceiver) {
+        qCWarning(lcLaunch).noquote() << "the single-instance connection is taken:" << error;
+        return false;
+    }
+    m_launchSteps = std::make_unique<DiraVudeLaunchSteps>(*this);
+    m_messageReceiver->setDelegate(m_launchSteps.get());
+    if (!m_messageReceiver->startWaiting()) {
+        m_messageReceiver.reset();
+        return false;
+    }
+    return true;
+}
+
+bool DiraVudeController::isAcceptLaunch(qint32* message) const
+{
+    if (message)
+        *message = MessageUtility::kNoMessage;
+    if (QFileInfo(defaultSettingsFilePath()).isFile())
+        return true;
+    if (message)
+        *message = kMessageDefaultsMissing;
+    return false;
+}
+
+bool DiraVudeController::initializePreferenceSettings()
+{
+    m_defaultPreferenceSettings = PreferenceSettings::initWithDefaultParam(true);
+    m_preferenceSettings = PreferenceSettings::initWithDefaultParam(false);
+    if (!m_preferenceSettings)
+        return false;
+    const auto scan = m_preferenceSettings->scanSettings();
+    QString parent = scan->displayAppTemporaryPath();
+    if (parent.isEmpty())
+        parent = GXFolderPath::usersTempFolderPath();
+    QString error;
+    // Made here with an exclusive mkdir: the name chosen by the settings may have been taken
+    // since, by another instance of another session.
+    QString folder = AppTemporaryFolder::createUnique(parent, &error);
+    if (folder.isEmpty() && parent != GXFolderPath::usersTempFolderPath()) {
+        qCWarning(lcLaunch).noquote() << "no temporary folder in" << parent << ":" << error;
+        folder = AppTemporaryFolder::createUnique(GXFolderPath::usersTempFolderPath(), &error);
+    }
+    if (folder.isEmpty()) {
+        qCWarning(lcLaunch).noquote() << "no temporary folder:" << error;
+        return false;
+    }
+    scan->setAppTemporaryPath(folder);
+    m_preferenceSettings->setAddOnTempDataRoot(folder + QLatin1String("/AddOn"));
+    m_preferenceSettings->setTempFolderHistory({ folder });
+    return true;
+}
+
+bool DiraVudeController::applicationDidFinishLaunching()
+{
+    qint32 message = MessageUtility::kNoMessage;
+    if (!isAcceptLaunch(&message)) {
+        if (canShowWindows())
+            showMessageWithID(message, nullptr);
+        return false;
+    }
+    if (!initializePreferenceSettings())
+        return false;
+    bool megabytesOk = false;
+    const qint64 megabytes = m_preferenceSettings->thumbnailCacheMemorySize().toLongLong(&megabytesOk);
+    GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), (megabytesOk ? megabytes : 64) << 20);
+
+    setBootMode(AnalyzeOption::bootMode(m_execParamStrings));
+    qCInfo(lcLaunch).noquote() << "boot mode" << bootMode() << "for" << m_execParamStrings;
+    if (canShowWindows())
+        showWelcomeWindow();
+    if (bootMode() == AnalyzeOption::kBootModeUserInterface)
+        showSplashWindow();
+    initializeDatabase();
+    qCInfo(lcLaunch) << "catalog opened";
+
+    if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
+        initializeDiraVudeContents();
+        qCInfo(lcLaunch) << "add-ons found";
+        initializeDiraVudeUIContents();
+        qCInfo(lcLaunch) << "user interface built";
+        const int optionMode = analyzeOptions();
+        showMainWindow();
+        qCInfo(lcLaunch) << "main window shown";
+        registerDatabase();
+        showDiraVudeUI(optionMode);
+    } else {
+        initializeDiraVudeContents();
+        registerDatabase();
+        bool alive = false;
+        if (!startBackGroundProcess(&alive)) {
+            qCInfo(lcLaunch) << "no background job started: the user interface comes up";
+            setExecParamStrings(QString());
+            LaunchRequestRouter::switchToUserInterface(*m_launchSteps, false);
+        }
+    }
+    hideSplashWindow();
+    qCInfo(lcLaunch) << "launch finished";
+    if (m_isShowaNavigationWindow && canShowWindows())
+        showNavigationWindow();
+    m_isShowaNavigationWindow = false;
+    setAppDidFinishLaunching(true);
+    return true;
+}
+
+void DiraVudeController::initializeDiraVudeContents()
+{
+    if (!m_addOnManager)
+        createAddOnManager(AddOnManager::trustedAddOnFolder());
+    collectActionControl();
+}
+
+void DiraVudeController::initializeDatabase()
+{
+    DBManager* manager = DBManager::instance();
+    if (!manager->corvexHelper())
+        manager->initializeWithCommonFolder(GXFolderPath::usersCommonFolderPath());
+    if (m_preferenceSettings)
+        manager->setPreferenceSettings(m_preferenceSettings.get());
+    if (m_catalogObserved)
+        return;
+    m_catalogObserved = true;
+    // A background process ends once the catalog has sensed every face its jobs asked for;
+    // the completion arrives on the registration thread.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(UpdateCorvexObjects::kSensingInfoUpdate), nullptr,
+        [this](const platform::Notification& notification) {
+            const QString state = notification.userInfo.value(QLatin1String(UpdateCorvexObjects::kSensingInfoUpdateState)).toString();
+            if (state != QLatin1String(UpdateCorvexObjects::kSensingInfoUpdateComplete))
+                return;
+            QObject* context = QCoreApplication::instance();
+            if (!context)
+                return;
+            QMetaObject::invokeMethod(context, [this] {
+                setSensingCompleted(true);
+                applicationTerminateIfNeeded();
+            }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+void DiraVudeController::registerBaseInfo()
+{
+    DBManager* manager = DBManager::instance();
+    manager->registerBaseInfo();
+    manager->checkLastVersionAndUpdateApplicationData();
+}
+
+void DiraVudeController::startRegisterDBInfoWithWaitTime(int ticks)
+{
+    DBManager::instance()->startRegisterDBInfoWithWaitTime(ticks);
+}
+
+void DiraVudeController::registerDatabase()
+{
+    switch (bootMode()) {
+    case AnalyzeOption::kBootModeUserInterface:
+        BaseInfoRegistration::runDroppingUserInput([this] { registerBaseInfo(); });
+        // The catalog's check timer lives on the main thread.
+        startRegisterDBInfoWithWaitTime(5);
+        break;
+    case AnalyzeOption::kBootModeBackgroundJob:
+        registerBaseInfo();
+        startRegisterDBInfoWithWaitTime(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void DiraVudeController::showDiraVudeUI(int optionMode)
+{
+    if (IGlobalMenuTree* navigation = tree())
+        navigation->createGlobalMenuPostRegisterDB();
+    if (!m_menuTrackingPause && mainMenu()) {
+        m_menuTrackingPause = std::make_unique<MenuTrackingPause>(
+            [this] { return viewManager().condition() == ViewManager::kFree; },
+            [] {
+                if (CORVEXHelper* helper = CORVEXHelper::existingInstance())
+                    helper->stopBackgroundRegistering();
+            },
+            [] {
+                if (CORVEXHelper* helper = CORVEXHelper::existingInstance())
+                    helper->startBackgroundRegistering();
+            });
+        m_menuTrackingPause->watch(mainMenu(), [this] {
+            if (MainWindow* window = mainWindowObject())
+                window->endEditingFor(nullptr);
+        });
+    }
+    if (MainWindow* window = mainWindowObject(); window && !window->findChild<CloseRequestFilter*>()) {
+        // Closing the main window quits, once the add-ons agree.
+        new CloseRequestFilter(window, [this] { return windowShouldClose(); }, [this] { quitApplication(); });
+    }
+    if (optionMode == 2) {
+        if (isDiraVudeSupportedOptions()) {
+            if (!launchLiaisonOption(m_execParamStrings))
+                showDiraVudeUI(0);
+        } else {
+            const ExecOptionsMatch match = m_addOnManager ? m_addOnManager->getLiaisonAddOnDataExecOptions(m_execParamStrings)
+                                                          : ExecOptionsMatch();
+            if (match.index < 0) {
+                showDiraVudeUI(0);
+                return;
+            }
+            const auto record = m_addOnManager->addOnDataList().at(match.index);
+            if (m_addOnManager->loadAddOnMain(match.index)) {
+                if (launchAddOn(match.execOptions, record, kExecTypeLaunchOption) != kStatusOK) {
+                    showDiraVudeUI(0);
+                    return;
+                }
+                if (match.execOptions && match.execOptions->IF() == QLatin1String("IExecAddOn"))
+                    return;
+            }
+        }
+    } else {
+        if (isNavigationWindowShowAtStarted())
+            m_isShowaNavigationWindow = true;
+        else
+            selectNodeFirstExec();
+        scrollFolderViewToOrigin();
+    }
+    if (QWidget* window = mainWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (functionKeyword(m_execParamStrings) == QLatin1String("APP_TREE_PHOTOPRINT")) {
+        hideSplashWindow();
+        notYetAvailable("menuPrint");
+    }
+}
+
+void DiraVudeController::dataWritten(const QString& received)
+{
+    qCInfo(lcLaunch).noquote() << "launch request" << (received.isNull() ? QStringLiteral("(none)") : received)
+                               << "in boot mode" << bootMode();
+    LaunchRequestRouter::dataWritten(*m_launchSteps, received);
+    qCInfo(lcLaunch).noquote() << "now in boot mode" << bootMode();
+}
+
+void DiraVudeController::surveyStartLMQFromLauncher()
+{
+    if (m_execParamStrings.isNull())
+        return;
+    const QString keyword = functionKeyword(m_execParamStrings);
+    if (keyword.startsWith(QLatin1String("QDK")))
+        incrementUsageCounter("OpenFromQDKEX");
+    if (keyword.startsWith(QLatin1String("QDK_DispWorkWS")))
+        incrementUsageCounter("FromWS01");
+}
+
+unsigned DiraVudeController::reLaunchOption()
+{
+    // One request at a time, and none while a modal window runs: dropped.
+    if (m_isReLaunchingOption || modalWindowRuns())
+        return 0;
+    if (attachedSheet(mainWindow())) {
+        platform::Object* running = m_execAddOnHost->execAddonInstanceCache();
+        if (!running)
+            return 0;
+        for (const auto& record : m_addOnManager ? m_addOnManager->addOnDataList() : QList<std::shared_ptr<AddOnData>>()) {
+            if (record->createdRecordOfInstance(running) && record->addOnEntryData()) {
+                if (record->addOnID() == QLatin1String("Mendra")) {
+                    m_retainExecParamStrings = m_execParamStrings;
+                    return 1;
+                }
+                break;
+            }
+        }
+    }
+    if (canAcceptLaunchRequestDisplayingAddOnView()) {
+        execreLaunchOption();
+        return 0;
+    }
+    m_retainExecParamStrings = m_execParamStrings;
+    return 1;
+}
+
+bool DiraVudeController::canAcceptLaunchRequestDisplayingAddOnView()
+{
+    const QList<ViewStackEntryPtr>& stack = m_viewStack->stackRightViewInfoArray();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        const ViewStackEntryPtr& entry = *it;
+        if (!entry || entry->isDisplaying != std::optional<bool>(true))
+            continue;
+        auto* view = entry->addOnIFInfo ? dynamic_cast<IAddOnView*>(entry->addOnIFInfo->instance) : nullptr;
+        return view ? view->canAcceptLaunchRequest() : true;
+    }
+    return true;
+}
+
+bool DiraVudeController::confirmWaitingLaunchRequest()
+{
+    if (!qApp || QThread::currentThread() != qApp->thread() || modalWindowRuns() || attachedSheet(mainWindow()))
+        return false;
+    if (m_retainExecParamStrings.isEmpty())
+        return false;
+    if (showMessageWithID(kMessageWaitingRequest, mainWindow()) == 1)
+        return true;
+    m_retainExecParamStrings.clear();
+    return false;
+}
+
+void DiraVudeController::execreLaunchOption()
+{
+    m_isReLaunchingOption = true;
+    m_retainExecParamStrings.clear();
+    if (MainWindow* window = mainWindowObject())
+        window->endEditingFor(nullptr);
+    if (analyzeOptions() == 2)
+        reLaunchOptionOtherApp();
+    m_isReLaunchingOption = false;
+}
+
+StatusCode DiraVudeController::runWaitingLaunchRequest()
+{
+    if (!confirmWaitingLaunchRequest())
+        return kStatusOK;
+    execreLaunchOption();
+    return kStatusOK;
+}
+
+unsigned DiraVudeController::reLaunchOptionOtherApp()
+{
+    if (CORVEXHelper* helper = CORVEXHelper::existingInstance())
+        helper->stopRegisteringSyncWithTime(5);
+    if (isDiraVudeSupportedOptions()) {
+        if (!launchLiaisonOption(m_execParamStrings))
+            return 0xFFFFFFFFu;
+        if (functionKeyword(m_execParamStrings) == QLatin1String("APP_TREE_PHOTOPRINT"))
+            notYetAvailable("menuPrint");
+        return 0;
+    }
+    const ExecOptionsMatch match = m_addOnManager ? m_addOnManager->getLiaisonAddOnDataExecOptions(m_execParamStrings)
+                                                  : ExecOptionsMatch();
+    if (match.index < 0)
+        return 0;
+    m_addOnManager->loadAddOnMain(match.index);
+    return unsigned(launchAddOn(match.execOptions, m_addOnManager->addOnDataList().at(match.index), kExecTypeLaunchOption));
+}
+
+int DiraVudeController::analyzeOptions()
+{
+    if (m_execParamStrings.isEmpty())
+        return 0;
+    const bool supported = isDiraVudeSupportedOptions()
+        || (m_addOnManager && m_addOnManager->isAddOnSupportedOptions(m_execParamStrings));
+    analyzeDeviceOptions(m_execParamStrings);
+    return supported ? 2 : 0;
+}
+
+void DiraVudeController::analyzeDeviceOptions(const QString& options)
+{
+    // The printer of "-p" becomes the print dialogs' default once the print plug-in offers it.
+    if (!optionValue(options, "p").isEmpty())
+        notYetAvailable("setDefaultPrinterName");
+}
+
+bool DiraVudeController::isDiraVudeSupportedOptions()
+{
+    const QStringList items = AnalyzeOption::divideExecOption(m_execParamStrings);
+    const QString function = AnalyzeOption::optionParameter(items, QStringLiteral("f"));
+    if (!function.isNull()) {
+        const QString keyword = AnalyzeOption::execOptionInFuntionString(function);
+        return keyword == QLatin1String("ZUL_FolderView") || keyword == QLatin1String("QDK")
+            || keyword == QLatin1String("APP_TREE_PHOTOPRINT");
+    }
+    m_execParamStrings = stripQuotes(m_execParamStrings);
+    return !m_execParamStrings.isEmpty() && QFileInfo::exists(m_execParamStrings);
+}
+
+bool DiraVudeController::launchLiaisonOption(const QString& options)
+{
+    if (options.isEmpty())
+        return false;
+    const QString keyword = functionKeyword(options);
+    if (keyword == QLatin1String("ZUL_FolderView"))
+        return launchFromScanUtil(optionValue(options, "d"));
+    if (keyword == QLatin1String("QDK")) {
+        if (isNavigationWindowShowAtStarted())
+            m_isShowaNavigationWindow = true;
+        else
+            selectNodeFirstExec();
+        return true;
+    }
+    IGlobalMenuTree* navigation = tree();
+    if (keyword == QLatin1String("APP_TREE_PHOTOPRINT"))
+        return navigation && navigation->selectPathFinderTree(optionValue(options, "d"), true);
+    if (!keyword.isEmpty())
+        return false;
+
+    // A plain path: its folder, or the Pictures folder when it may not be shown.
+    QString folder = stripQuotes(options);
+    const QFileInfo info(folder);
+    if (info.exists() && info.isFile())
+        folder = info.absolutePath();
+    if (!QFileInfo::exists(folder) || !FileUtility::hasPermission(folder, 4) || !GXHelper::isSupportedDirectory(folder)
+        || GXHelper::isContainsUnSupportedDirectory(folder))
+        folder = GXFolderPath::usersPicturesFolderPath();
+    if (folder == selectedNodeFullPath() && m_isReLaunchingOption) {
+        if (isFolderViewShowingDetailView())
+            endProcessDetailView();
+        updateFolderView();
+        return false;
+    }
+    return navigation && navigation->selectPathFinderTree(folder, true);
+}
+
+bool DiraVudeController::launchFromScanUtil(const QString& listFile)
+{
+    QFile file(listFile);
+    if (listFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(file.readAll());
+    if (utf8.hasError())
+        return false;
+    QStringList paths;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\r\n]")))) {
+        if (!line.isEmpty())
+            paths.append(line);
+    }
+    if (paths.isEmpty())
+        return false;
+    const QString folder = QFileInfo(paths.first()).path();
+    if (!QFileInfo(folder).isDir())
+        return false;
+    for (const QString& path : std::as_const(paths)) {
+        const QSize size = CGImageUtility::imageSizeAtPath(path);
+        if (size.width() > kLargestScannedSide && size.height() > kLargestScannedSide) {
+            const QString limit = QString::number(kLargestScannedSide);
+            const QString format = HostMessages::makeMessageText(kMessageImageTooLarge);
+            showMessage(format.arg(limit, limit), HostMessages::makeDefaultButtonTitle(kMessageImageTooLarge), QString(),
+                        QString(), MessageUtility::kIconWarning);
+            break;
+        }
+    }
+    IGlobalMenuTree* navigation = tree();
+    if (folder == selectedNodeFullPath() && m_isReLaunchingOption) {
+        if (isFolderViewShowingDetailView())
+            endProcessDetailView();
+        updateFolderView();
+        return true;
+    }
+    if (navigation && !navigation->selectPathFinderTree(folder, true))
+        navigation->selectPathFinderTree(GXFolderPath::usersPicturesFolderPath(), true);
+    return true;
+}
+
+bool DiraVudeController::startBackGroundProcess(bool* jobAlive)
+{
+    const QString keyword = functionKeyword(m_execParamStrings);
+    if (keyword == QLatin1String("QDK_CreateListBG"))
+        return startPresentation(jobAlive);
+    if (keyword == QLatin1String("ZUL_OCR"))
+        return startOCR(jobAlive);
+    if (keyword == QLatin1String("QDK_ArrangeListBG"))
+        return arrangePresentation(jobAlive);
+    if (jobAlive)
+        *jobAlive = false;
+    return false;
+}
+
+namespace {
+
+// Creates a job object of `className` from `record`'s main object, records it and starts it;
+// undoes all of it when the job refuses. The object, or null.
+platform::Object* startJob(AddOnData& record, const QString& className, bool withParameters, const QString& options,
+                           QWidget* window, ExecAddOnHost& host, ExecAddOnHost::BackgroundJob kind)
+{
+    platform::Object* job = record.addOnMainCreateInterface(className);
+    auto* exec = dynamic_cast<IExecAddOn*>(job);
+    auto* parameters = dynamic_cast<IExecParameter*>(job);
+    AddOnMainBasic* main = record.addOnMainBasic();
+    if (!job || !exec || (withParameters && !parameters)) {
+        if (job && main)
+            main->releaseInterface(job);
+        return nullptr;
+    }
+    const CreatedInterfaceRecordPtr kept = jobRecord(job);
+    record.addOnMainAddCreatedIFArray(kept);
+    host.setBackgroundInstance(kind, job);
+    exec->initialize();
+    StatusCode status = withParameters ? parameters->setExecParameters(options) : kStatusOK;
+    if (status == kStatusOK)
+        status = exec->execAddOn(window);
+    if (status != kStatusOK) {
+        qCInfo(lcLaunch).noquote() << className << "refused to start:" << Qt::hex << status;
+        host.setBackgroundInstance(kind, nullptr);
+        exec->unInitialize();
+        record.removeObjFromCreatedIFArray(kept);
+        if (main)
+            main->releaseInterface(job);
+        return nullptr;
+    }
+    return job;
+}
+
+} // namespace
+
+bool DiraVudeController::startPresentation(bool* jobAlive)
+{
+    if (jobAlive)
+        *jobAlive = m_execAddOnHost->backgroundInstance(ExecAddOnHost::kPresentationJob) != nullptr;
+    if (jobAlive && *jobAlive)
+        return false;
+    const int index = m_addOnManager ? m_addOnManager->addOnDataListIndexWithAddOnID(QStringLiteral("Presentation")) : -1;
+    if (index < 0 || !m_addOnManager->loadAddOnMain(index))
+        return false;
+    const auto record = m_addOnManager->addOnDataList().at(index);
+    const QString className = record->classIfNameForIF(QStringLiteral("IExecAddOn"));
+    if (className.isEmpty())
+        return false;
+    m_proposalJobHasRun = true;
+    platform::Object* job = startJob(*record, className, false, m_execParamStrings, mainWindow(), *m_execAddOnHost,
+                                     ExecAddOnHost::kPresentationJob);
+    if (!job)
+        return false;
+    if (jobAlive)
+        *jobAlive = m_execAddOnHost->backgroundInstance(ExecAddOnHost::kPresentationJob) == job;
+    return true;
+}
+
+bool DiraVudeController::arrangePresentation(bool* jobAlive)
+{
+    if (jobAlive)
+        *jobAlive = m_execAddOnHost->backgroundInstance(ExecAddOnHost::kPresentationArrangementJob) != nullptr;
+    if (jobAlive && *jobAlive)
+        return false;
+    const int index = m_addOnManager ? m_addOnManager->addOnDataListIndexWithAddOnID(QStringLiteral("Presentation")) : -1;
+    if (index < 0 || !m_addOnManager->loadAddOnMain(index))
+        return false;
+    const auto record = m_addOnManager->addOnDataList().at(index);
+    platform::Object* job = startJob(*record, QStringLiteral("ArrangeData"), true, m_execParamStrings, mainWindow(),
+                                     *m_execAddOnHost, ExecAddOnHost::kPresentationArrangementJob);
+    if (!job)
+        return false;
+    if (jobAlive)
+        *jobAlive = m_execAddOnHost->backgroundInstance(ExecAddOnHost::kPresentationArrangementJob) == job;
+    return true;
+}
+
+bool DiraVudeController::startOCR(bool* jobAlive)
+{
+    if (jobAlive)
+        *jobAlive = m_execAddOnHost->backgroundInstance(ExecAddOnHost::kOcrOptionJob) != nullptr;
+    if (jobAlive && *jobAlive)
+        return false;
+    const ExecOptionsMatch match = m_addOnManager ? m_addOnManager->getLiaisonAddOnDataExecOptions(m_execParamStrings)
+                                                  : ExecOptionsMatch();
+    if (match.index < 0 || !match.execOptions || !m_addOnManager->loadAddOnMain(match.index))
+        return false;
+    const auto record = m_addOnManager->addOnDataList().at(match.index);
+    platform::Object* job = startJob(*record, match.execOptions->classIfName(), true, m_execParamStrings, nullptr,
+                                     *m_execAddOnHost, ExecAddOnHost::kOcrOptionJob);
+    if (!job)
+        return false;
+    if (jobAlive)
+        *jobAlive = m_execAddOnHost->backgroundInstance(ExecAddOnHost::kOcrOptionJob) == job;
+    return true;
+}

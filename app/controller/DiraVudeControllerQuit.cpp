@@ -1,0 +1,134 @@
+// The host controller's quit: whether the application may quit, and the order in which it
+// is taken apart when it does.
+#include "app/controller/DiraVudeController.h"
+
+#include "app/addon/AddOnManager.h"
+#include "app/addon/ExecAddOnHost.h"
+#include "app/common/HostMessages.h"
+#include "app/launch/AppTemporaryFolder.h"
+#include "app/launch/MenuTrackingPause.h"
+#include "app/tree/IGlobalMenuTree.h"
+
+#include "catalog/db/DBManager.h"
+#include "common/counters/SurveyWrapper.h"
+#include "common/launch/InterprocessMessageReceiver.h"
+#include "common/settings/GXFolderPath.h"
+#include "common/settings/PreferenceSettings.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/SecureFile.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
+
+int DiraVudeController::applicationShouldTerminate()
+{
+    if (m_needsTerminateCheck && !windowShouldClose())
+        return 0;
+    return 1;
+}
+
+bool DiraVudeController::windowShouldClose()
+{
+    if (!canDestroyAll())
+        return false;
+    m_needsTerminateCheck = false;
+    return true;
+}
+
+void DiraVudeController::applicationTerminateIfNeeded()
+{
+    if (bootMode() != 2 && bootMode() != 3)
+        return;
+    for (int job = 0; job < ExecAddOnHost::kBackgroundJobCount; ++job) {
+        if (m_execAddOnHost->backgroundInstance(ExecAddOnHost::BackgroundJob(job)))
+            return;
+    }
+    quitApplication();
+}
+
+void DiraVudeController::applicationWillTerminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    // No launch request is taken from here on, and no catalog change reaches the add-ons.
+    if (m_messageReceiver) {
+        m_messageReceiver->terminate();
+        m_messageReceiver.reset();
+    }
+    m_menuTrackingPause.reset();
+    platform::NotificationCenter::defaultCenter().removeObservers(this);
+    m_catalogObserved = false;
+    if (m_addOnManager)
+        m_addOnManager->addOnMainUnload();
+    // The registration thread stops before anything is saved.
+    DBManager::instance()->stopRegisterDBInfo();
+    DBManager::terminate();
+    if (m_diraVudeSettings) {
+        const QString path = selectedNodeFullPath();
+        if (!path.isEmpty())
+            m_diraVudeSettings->saveCurrentFolderScrollPoint(folderViewVisiblePoint(), path);
+    }
+    saveUserSettings();
+    GXThumbnailCacheManager::uninitialize();
+    deleteTemporaryFolder();
+    // The usage counters go last.
+    if (m_survey) {
+        m_survey->sendToQvplm();
+        m_survey->terminate();
+        m_survey.reset();
+    }
+}
+
+void DiraVudeController::saveUserSettings()
+{
+    const QString path = m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath;
+    if (path.isEmpty())
+        return;
+    // Each writer reads the file afresh and replaces its own key only.
+    QVariantMap file = platform::PropertyList::readDictionaryFile(path).value_or(QVariantMap());
+    const QVariant version = platform::PropertyList::readDictionaryFile(defaultSettingsFilePath())
+                                 .value_or(QVariantMap())
+                                 .value(QStringLiteral("FormatVersion"));
+    if (version.isValid())
+        file.insert(QStringLiteral("FormatVersion"), version);
+    else
+        file.remove(QStringLiteral("FormatVersion"));
+    QString error;
+    if (!platform::SecureFile::makeFolders(QFileInfo(path).path(), &error)
+        || !platform::PropertyList::writeFile(path, file, &error))
+        qCWarning(lcLaunch).noquote() << "the settings could not be saved to" << path << ":" << error;
+    if (m_diraVudeSettings && !m_diraVudeSettings->saveUserSettings(liveLayout()))
+        qCWarning(lcLaunch).noquote() << "the window layout could not be saved to" << path;
+    if (m_preferenceSettings && !m_preferenceSettings->savePreferenceSettings())
+        qCWarning(lcLaunch).noquote() << "the preferences could not be saved to" << path;
+    if (IGlobalMenuTree* navigation = tree())
+        navigation->saveGlobalMenuNodeOrder();
+}
+
+void DiraVudeController::deleteTemporaryFolder()
+{
+    if (!m_preferenceSettings)
+        return;
+    const QStringList history = m_preferenceSettings->tempFolderHistory();
+    for (const QString& folder : history)
+        AppTemporaryFolder::release(folder);
+    QStringList parents;
+    for (const QString& folder : history) {
+        const QString parent = QFileInfo(folder).path();
+        if (!folder.isEmpty() && !parents.contains(parent))
+            parents.append(parent);
+    }
+    for (const QString& parent : std::as_const(parents))
+        AppTemporaryFolder::removeLeftFolders(parent);
+}
+
+void DiraVudeController::showMessageWithSysErrnoOnMainWindow(int error)
+{
+    HostMessages::showMessageWithSysErrno(error, mainWindow());
+}

@@ -1,0 +1,28 @@
+#include "app/launch/DiraVudeLaunchSteps.h"
+
+#include "app/controller/DiraVudeController.h"
+
+#include "common/launch/InterprocessMessageReceiver.h"
+
+void DiraVudeLaunchSteps::dataWritten(InterprocessMessageReceiver* receiver)
+{
+    m_controller.dataWritten(receiver ? receiver->getMessage() : QString());
+}
+
+int DiraVudeLaunchSteps::bootingMode() const { return m_controller.bootMode(); }
+void DiraVudeLaunchSteps::setBootingMode(int mode) { m_controller.setBootMode(mode); }
+QString DiraVudeLaunchSteps::execParamStrings() const { return m_controller.execParamStrings(); }
+void DiraVudeLaunchSteps::setExecParamStrings(const QString& options) { m_controller.setExecParamStrings(options); }
+void DiraVudeLaunchSteps::surveyStartLMQFromLauncher() { m_controller.surveyStartLMQFromLauncher(); }
+bool DiraVudeLaunchSteps::startBackGroundProcess(bool* jobAlive) { return m_controller.startBackGroundProcess(jobAlive); }
+void DiraVudeLaunchSteps::showSplashWindow() { m_controller.showSplashWindow(); }
+void DiraVudeLaunchSteps::hideSplashWindow() { m_controller.hideSplashWindow(); }
+void DiraVudeLaunchSteps::initializeDiraVudeUIContents() { m_controller.initializeDiraVudeUIContents(); }
+int DiraVudeLaunchSteps::analyzeOptions() { return m_controller.analyzeOptions(); }
+void DiraVudeLaunchSteps::showMainWindow() { m_controller.showMainWindow(); }
+void DiraVudeLaunchSteps::showDiraVudeUI(int optionMode) { m_controller.showDiraVudeUI(optionMode); }
+unsigned DiraVudeLaunchSteps::reLaunchOption() { return m_controller.reLaunchOption(); }
+void DiraVudeLaunchSteps::setAppDidFinishLaunching(bool finished) { m_controller.setAppDidFinishLaunching(finished); }
+void DiraVudeLaunchSteps::showNavigationWindow() { m_controller.showNavigationWindow(); }
+bool DiraVudeLaunchSteps::isShowaNavigationWindow() const { return m_controller.isShowaNavigationWindow(); }
+void DiraVudeLaunchSteps::setShowaNavigationWindow(bool show) { m_controller.setShowaNavigationWindow(show); }
