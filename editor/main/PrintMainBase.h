@@ -29,7 +29,7 @@ public:
     QString entryPluginPath() const;
     // The name of the folder that holds the add-on's bundles ("CalendarPrint"): it names the
     // add-on's data folder, its liaison actions, its project identifiers and its nodes.
-    QString addonName() const;
+    virtual QString addonName() const;
     IDiraVudeInterface* diraVudeIF() const { return diraVudeInterface(); }
     IDiraVudeMessage* diraVudeMessage() const;
     // A selector whose first table is the add-on's own.
