@@ -37,7 +37,9 @@ void writeProject(const QString& work, const QString& identifier, const QVariant
     QVariantMap plist;
     if (name.isValid())
         plist.insert(QStringLiteral("ProjectName"), name);
-    ASSERT_TRUE(platform::PropertyList::writeFile(folder + QStringLiteral("/ProjectIdentifier.plist"), plist));
+    // Written plainly: a thousand of them must not wait for the disk.
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/ProjectIdentifier.plist"),
+                                       *platform::PropertyList::toData(plist)));
 }
 
 QStringList namesOf(ProjectFileManager& manager)
