@@ -234,6 +234,9 @@ protected:
 
 private:
     void registerUndo(std::function<void()> action);
+    // One whole record container replaced, its old value registered as the undo step.
+    template <class T>
+    void replaceRecords(T EditDataManagerBase::*field, const std::optional<T>& value);
     void runUndoStep(bool undo);
     void showInsufficientDiskSpace();
     void scheduleTabUpdate();

@@ -167,40 +167,34 @@ void EditDataManagerBase::updatePageObjectsInfo(const QList<PageObjectController
     updatePageThumbnail(shown);
 }
 
-void EditDataManagerBase::refleshTemplateData(const std::optional<ObjectSets>& value)
+template <class T>
+void EditDataManagerBase::replaceRecords(T EditDataManagerBase::*field, const std::optional<T>& value)
 {
     if (!value)
         return;
-    const ObjectSets old = m_templateObjectsInfo;
-    m_templateObjectsInfo = *value;
-    registerUndo([this, old] { refleshTemplateData(old); });
+    const T old = this->*field;
+    this->*field = *value;
+    registerUndo([this, field, old] { replaceRecords(field, std::optional<T>(old)); });
+}
+
+void EditDataManagerBase::refleshTemplateData(const std::optional<ObjectSets>& value)
+{
+    replaceRecords(&EditDataManagerBase::m_templateObjectsInfo, value);
 }
 
 void EditDataManagerBase::refleshEditableData(const std::optional<ObjectSets>& value)
 {
-    if (!value)
-        return;
-    const ObjectSets old = m_editableObjectsInfo;
-    m_editableObjectsInfo = *value;
-    registerUndo([this, old] { refleshEditableData(old); });
+    replaceRecords(&EditDataManagerBase::m_editableObjectsInfo, value);
 }
 
 void EditDataManagerBase::refleshBackgroundData(const std::optional<QVariantList>& value)
 {
-    if (!value)
-        return;
-    const QVariantList old = m_backgroundDataList;
-    m_backgroundDataList = *value;
-    registerUndo([this, old] { refleshBackgroundData(old); });
+    replaceRecords(&EditDataManagerBase::m_backgroundDataList, value);
 }
 
 void EditDataManagerBase::refleshPageData(const std::optional<QVariantList>& value)
 {
-    if (!value)
-        return;
-    const QVariantList old = m_pageDataList;
-    m_pageDataList = *value;
-    registerUndo([this, old] { refleshPageData(old); });
+    replaceRecords(&EditDataManagerBase::m_pageDataList, value);
 }
 
 void EditDataManagerBase::preprocessTheReflesh(const QStringList& changedIds, const QStringList& refreshedPages,
