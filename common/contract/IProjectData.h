@@ -13,6 +13,8 @@
 // The user declined deleting a project.
 inline constexpr StatusCode kStatusProjectDeleteDeclined = 0x80070003;
 
+class QWidget;
+
 class IProjectData {
 public:
     virtual ~IProjectData() = default;
@@ -27,5 +29,6 @@ public:
     virtual QVariant getProjectID() = 0;
     virtual StatusCode addImages(const QStringList& paths) = 0;
     virtual StatusCode getProjectInfo(QVariant* info) = 0;
-    virtual StatusCode validateOpenProject(const QVariant& project) = 0;
+    // Whether the current project can be opened, told to the user over `parentWindow`.
+    virtual StatusCode validateOpenProject(QWidget* parentWindow) = 0;
 };

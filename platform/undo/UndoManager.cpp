@@ -1,5 +1,7 @@
 #include "platform/undo/UndoManager.h"
 
+#include "platform/core/NotificationCenter.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 #include <QTimer>
@@ -64,7 +66,31 @@ void UndoManager::endUndoGrouping()
             outer.name = inner.name;
         return;
     }
+    if (!m_undoing && !m_redoing)
+        post(kWillCloseUndoGroupNotification);
     pushGroup(m_undoing ? m_redo : m_undo, std::move(inner));
+}
+
+void UndoManager::restartUndoGrouping()
+{
+    if (m_open.empty() || m_undoing || m_redoing)
+        return;
+    if (m_open.size() > m_floor) {
+        endUndoGrouping();
+        beginUndoGrouping();
+        return;
+    }
+    // Only the event's own group is open: it goes to the stack and the event goes on with a
+    // fresh one, which the queued close of the event then closes.
+    Group g = std::move(m_open.back());
+    m_open.back() = Group {};
+    post(kWillCloseUndoGroupNotification);
+    pushGroup(m_undo, std::move(g));
+}
+
+void UndoManager::post(const QString& name) const
+{
+    NotificationCenter::defaultCenter().postNotification(name, this);
 }
 
 void UndoManager::closeImplicitGroup()
@@ -78,6 +104,7 @@ void UndoManager::closeImplicitGroup()
         endUndoGrouping();
     Group g = std::move(m_open.back());
     m_open.pop_back();
+    post(kWillCloseUndoGroupNotification);
     pushGroup(m_undo, std::move(g));
 }
 
@@ -132,17 +159,19 @@ void UndoManager::run(std::vector<Group>& from, bool undoing)
 void UndoManager::undo()
 {
     closeImplicitGroup();
-    if (!m_open.empty())
-        return; // an explicit group is still being built
+    if (!m_open.empty() || m_undo.empty() || m_undoing || m_redoing)
+        return; // an explicit group is still being built, or nothing to undo
     run(m_undo, true);
+    post(kDidUndoChangeNotification);
 }
 
 void UndoManager::redo()
 {
     closeImplicitGroup();
-    if (!m_open.empty())
+    if (!m_open.empty() || m_redo.empty() || m_undoing || m_redoing)
         return;
     run(m_redo, false);
+    post(kDidRedoChangeNotification);
 }
 
 void UndoManager::setActionName(const QString& name)

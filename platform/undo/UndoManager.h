@@ -12,6 +12,10 @@
 // an event loop, or with groupsByEvent off and no group open, each registration is a group.
 // Undo and redo close an implicit group first.
 //
+// Notifications (platform::NotificationCenter's default centre, sender: the manager): the
+// names below, posted when an undo or a redo is done and when an outermost group closes, so
+// that an undo button can follow any manager of the process.
+//
 // Single-threaded: it belongs to the thread that made it (the editor's main thread).
 #pragma once
 
@@ -27,6 +31,11 @@ class UndoManager {
 public:
     using Action = std::function<void()>;
 
+    static inline const QString kDidUndoChangeNotification = QStringLiteral("NSUndoManagerDidUndoChangeNotification");
+    static inline const QString kDidRedoChangeNotification = QStringLiteral("NSUndoManagerDidRedoChangeNotification");
+    static inline const QString kWillCloseUndoGroupNotification =
+        QStringLiteral("NSUndoManagerWillCloseUndoGroupNotification");
+
     UndoManager();
     ~UndoManager();
     UndoManager(const UndoManager&) = delete;
@@ -38,6 +47,11 @@ public:
 
     void beginUndoGrouping();
     void endUndoGrouping();
+    // Closes the group being built and opens a new one in its place, so that what is
+    // registered next is undone on its own: the innermost explicit group is ended and begun
+    // again; the group of the event is pushed and a new group of the same event opened.
+    // Nothing while no group is open or while undoing or redoing.
+    void restartUndoGrouping();
     // Open groups, explicit and implicit.
     int groupingLevel() const { return int(m_open.size()); }
     bool groupsByEvent() const { return m_groupsByEvent; }
@@ -81,6 +95,7 @@ private:
     };
 
     void closeImplicitGroup();
+    void post(const QString& name) const;
     void pushGroup(std::vector<Group>& stack, Group group);
     void trim();
     void run(std::vector<Group>& from, bool undoing);

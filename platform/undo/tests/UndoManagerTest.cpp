@@ -1,5 +1,7 @@
 #include "platform/undo/UndoManager.h"
 
+#include "platform/core/NotificationCenter.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,64 @@ TEST(UndoManager, RegistrationOffLevelsAndTargets)
     undo.undo();
     EXPECT_TRUE(b.items.empty());
     EXPECT_FALSE(undo.canUndo());
+}
+
+TEST(UndoManager, RestartSplitsTheGroupOfOneEvent)
+{
+    UndoManager undo;
+    Model m { &undo, {} };
+    // Within one event: the restart closes what was registered so far, and what follows is
+    // undone on its own.
+    m.insert(1, 0);
+    m.insert(2, 1);
+    undo.restartUndoGrouping();
+    m.insert(3, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    ASSERT_EQ(undo.undoCount(), 2);
+    undo.undo();
+    EXPECT_EQ(m.items, (std::vector<int> { 1, 2 }));
+    undo.undo();
+    EXPECT_TRUE(m.items.empty());
+
+    // An explicit group is ended and begun again at the same depth.
+    undo.setGroupsByEvent(false);
+    undo.beginUndoGrouping();
+    m.insert(4, 0);
+    undo.restartUndoGrouping();
+    m.insert(5, 0);
+    undo.endUndoGrouping();
+    EXPECT_EQ(undo.undoCount(), 2);
+    // Nothing open: nothing happens.
+    undo.restartUndoGrouping();
+    EXPECT_EQ(undo.undoCount(), 2);
+}
+
+TEST(UndoManager, PostsUndoRedoAndGroupClosing)
+{
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    Model m { &undo, {} };
+    QStringList seen;
+    const void* owner = &seen;
+    for (const QString& name : { UndoManager::kDidUndoChangeNotification, UndoManager::kDidRedoChangeNotification,
+                                 UndoManager::kWillCloseUndoGroupNotification })
+        platform::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr,
+            [&](const platform::Notification& n) {
+                seen << n.name.mid(13, 4) + (n.sender == &undo ? QString() : QStringLiteral("?"));
+            },
+            owner);
+    undo.beginUndoGrouping();
+    undo.beginUndoGrouping();
+    m.insert(1, 0);
+    undo.endUndoGrouping(); // nested: not a closing group
+    undo.endUndoGrouping();
+    undo.undo();
+    undo.redo();
+    undo.redo(); // nothing to redo: nothing done, nothing posted
+    platform::NotificationCenter::defaultCenter().removeObservers(owner);
+    EXPECT_EQ(seen, (QStringList { "Will", "DidU", "DidR" }));
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+// The main object of a print-project add-on: it creates the add-on's interface objects by
+// class name and hands each one a back-reference to itself, knows the add-on's name (the
+// folder that holds its bundles) and its main bundle, reaches the host's interfaces, and
+// makes the string selectors of the add-on. Add-ons subclass it and register the subclass.
+#pragma once
+
+#include "common/contract/AddOnMainBasic.h"
+#include "editor/main/ResourceSelector.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+class IDiraVudeMessage;
+
+class PrintMainBase : public AddOnMainBasic {
+public:
+    PrintMainBase();
+    ~PrintMainBase() override;
+
+    // The first call also reads the add-on's entry data beside the main bundle.
+    qint32 initialize(IDiraVudeInterface* host) override;
+    // The base's object; one that keeps a main object (IPrintMainClient) is given this one.
+    platform::Object* createInterface(const QString& className) override;
+
+    // The path of the bundle that holds the main object's class; empty when the class is not
+    // registered or comes from no bundle.
+    QString entryPluginPath() const;
+    // The name of the folder that holds the add-on's bundles ("CalendarPrint"): it names the
+    // add-on's data folder, its liaison actions, its project identifiers and its nodes.
+    virtual QString addonName() const;
+    IDiraVudeInterface* diraVudeIF() const { return diraVudeInterface(); }
+    IDiraVudeMessage* diraVudeMessage() const;
+    // A selector whose first table is the add-on's own.
+    std::unique_ptr<ResourceSelector> resSelector() const;
+
+private:
+    mutable std::once_flag m_pathOnce;
+    mutable QString m_entryPluginPath;
+    bool m_entryDataRead = false;
+};

@@ -1,0 +1,2 @@
+target_sources(kslmqcommonedit PRIVATE
+  main/PrintMainBase.cpp main/ResourceSelector.cpp main/EditFuncView.cpp)

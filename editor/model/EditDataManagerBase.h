@@ -1,0 +1,270 @@
+// The in-memory model of the one print project open in the editor: its pages in order, the
+// objects of every page (template objects from the page's layout and editable objects the
+// user added), the page backgrounds, the view location of every page, the material order,
+// the paper, the language settings and the project's undo manager. It owns the project's
+// work manager, which keeps the page documents on disk and whose page-id list is the one page
+// list of the project: the data manager keeps no copy of it.
+//
+// Every record change goes through the refresh pair around whole-container replace steps, so
+// that one undo group swaps the data and then redraws the page, its thumbnails and the
+// material marks, in either direction.
+//
+// Each print-project add-on subclasses it and changes the editor's behaviour only through the
+// hooks. Creation is two steps: construct, then init(), which makes the work manager through
+// the hook (EditViewBase::createDataManager does both). No locks: one thread uses a data
+// manager at a time (the open sequence's worker while the main thread runs the wait window,
+// else the main thread).
+#pragma once
+
+#include "editor/helper/EditPaperSize.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Object.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EditViewBase;
+class IEditPageManager;
+class IEditViewBaseController;
+class PageObjectControllerBase;
+class ProjectFileManager;
+class ResourceSelector;
+class WorkManager;
+struct WKXLayoutAnalysis;
+namespace platform {
+class UndoManager;
+}
+
+class EditDataManagerBase : public platform::Object {
+public:
+    static constexpr int kUndoLevels = 6;
+    static constexpr int kMaxPageCount = 400;
+    static constexpr int kMaxUsedImageCount = 400;
+    static constexpr int kMaxSlotsPerPage = 100;
+    static constexpr int kMaxTextBoxesPerPage = 100;
+    static constexpr quint32 kMajorVersion = 3;
+    static constexpr quint32 kMinorVersion = 0;
+    // Action-button kinds the data manager switches.
+    static constexpr quint32 kButtonUndo = 0x400;
+    static constexpr quint32 kButtonAddPhoto = 0x800;
+
+    // Page id to page object set; the object information of one object.
+    using ObjectSets = QVariantMap;
+    using ObjectInfo = QVariantMap;
+
+    EditDataManagerBase();
+    ~EditDataManagerBase() override;
+    EditDataManagerBase(const EditDataManagerBase&) = delete;
+    EditDataManagerBase& operator=(const EditDataManagerBase&) = delete;
+
+    // Makes the work manager (createAddOnWorkManager), listens to the undo managers and takes
+    // the interface language. Once only; false when no work manager could be made.
+    bool init();
+    bool isInitialized() const { return m_initialized; }
+
+    // ---- Hooks for the add-ons -------------------------------------------------------------
+    virtual int category() const { return 8; }
+    virtual int flowType() const { return 0; }
+    virtual bool isUseUpImages() const { return false; }
+    virtual std::unique_ptr<WorkManager> createAddOnWorkManager();
+    // Widens the editing rights of an old or proposed project; nothing here.
+    virtual void overwriteEditEnabled(const QString& projectFolder);
+    virtual bool isScalingContentOnly() const { return false; }
+    virtual bool isScalingNone() const { return false; }
+    virtual bool isScalingNoneE2E() const { return false; }
+    virtual bool isScalingNoneEdgeOver() const { return false; }
+    // Project items moved aside with the others before a theme change; none here.
+    virtual QStringList optionalEvacuateItems() const { return {}; }
+    // Insert-menu tags: 1 image slot, 2 text box, 4 horizontal, 8 vertical, 16 arc text box.
+    virtual bool hideInsertMenuItem(int menuTag) const;
+    // The date-stamp settings of the slots; none here.
+    virtual std::optional<QVariantMap> slotDateInfo() const { return std::nullopt; }
+
+    // ---- Accessors --------------------------------------------------------------------------
+    const QVariantList& pageDataList() const { return m_pageDataList; }
+    void setPageDataList(const QVariantList& list) { m_pageDataList = list; }
+    const QVariantList& backgroundDataList() const { return m_backgroundDataList; }
+    const ObjectSets& templateObjectsInfo() const { return m_templateObjectsInfo; }
+    const ObjectSets& editableObjectsInfo() const { return m_editableObjectsInfo; }
+    // The work manager's own page list; empty without a work manager.
+    const QStringList& pageIDList() const;
+    const QVariantList& previewLocationList() const { return m_previewLocationList; }
+    const QStringList& materialItemList() const { return m_materialItemList; }
+    quint32 majorVersion() const { return m_majorVersion; }
+    quint32 minorVersion() const { return m_minorVersion; }
+    std::shared_ptr<IEditPageManager> currentPageManager() const { return m_currentPageManager; }
+    void setCurrentPageManager(const std::shared_ptr<IEditPageManager>& manager);
+    WorkManager* workManager() const { return m_workManager; }
+    // Not owned (the one made by init() stays owned).
+    void setWorkManager(WorkManager* manager) { m_workManager = manager; }
+    IEditViewBaseController* editViewBaseController() const { return m_editViewBaseController; }
+    void setEditViewBaseController(IEditViewBaseController* controller) { m_editViewBaseController = controller; }
+    bool dateDisplay() const { return m_bDateDisplay; }
+    platform::UndoManager* undoManager() const { return m_undoManager.get(); }
+    std::shared_ptr<const EditPaperSize> paperSize() const { return m_paperSize; }
+    void setPaperSize(const std::shared_ptr<const EditPaperSize>& paper);
+    QString paperOrientation() const { return m_paperOrientation; }
+    void setPaperOrientation(const QString& orientation) { m_paperOrientation = orientation; }
+    QString language() const { return m_language; }
+    void setLanguage(const QString& language) { m_language = language; }
+    QString xibLanguage() const { return m_xibLanguage; }
+    void setXibLanguage(const QString& language) { m_xibLanguage = language; }
+    bool textEditEnabled() const { return m_textEditEnabled; }
+    void setTextEditEnabled(bool enabled) { m_textEditEnabled = enabled; }
+    bool slotEditEnabled() const { return m_slotEditEnabled; }
+    void setSlotEditEnabled(bool enabled) { m_slotEditEnabled = enabled; }
+    bool relativeToCanvas() const { return m_relativeToCanvas; }
+    void setRelativeToCanvas(bool relative) { m_relativeToCanvas = relative; }
+    bool synchronizeSlot() const { return m_bSynchronizeSlot; }
+    // Null until read from "DefaultTextInfo.plist" or set by the text palette.
+    std::optional<QVariantMap> defTextInfo() const { return m_defTextInfo; }
+    void setDefTextInfo(const std::optional<QVariantMap>& info) { m_defTextInfo = info; }
+    QVariantList& contextCopyObjectsList() { return m_contextCopyObjectsList; }
+    quint32 previewCount() const { return quint32(m_pageDataList.size()); }
+    // The edit view behind the screen and what it holds; null without a screen.
+    EditViewBase* editView() const;
+    ProjectFileManager* projectFileManager() const;
+    std::unique_ptr<ResourceSelector> resSelector() const;
+
+    // ---- Object sets (pure: the inputs are not changed) ----------------------------------------
+    // The changed objects added or replaced; their ids go to the end of the z-order in the
+    // change's order. A page keeps its old entry unless both parts of its new set have entries.
+    static ObjectSets addOrReplacePageObjectsInfo(const ObjectSets& changes, const ObjectSets& whole);
+    // Page id to ids removed from both parts; a page whose set runs empty loses its entry.
+    static ObjectSets removePageObjectsInfo(const QVariantMap& removals, const ObjectSets& whole);
+
+    // ---- Undo ---------------------------------------------------------------------------------
+    // The project's undo manager (6 levels), shared with the work manager and the material
+    // list; made once per opened project.
+    void createUndoManager();
+    // Starts a new undo group when one is open, so the next user action is undone on its own.
+    void restartUndoGrouping();
+    void executeUndo();
+    void executeRedo();
+    // The undo button follows the project's own undo manager.
+    void setEnabledToUndoButton();
+
+    // ---- Page views -----------------------------------------------------------------------
+    // Redraws that page's thumbnail, then points the work manager back at the current page.
+    void updatePageThumbnail(quint32 pageIndex);
+    void resetDrawTargetToCurrentPage();
+    // Marks the materials in use in the material list.
+    void refleshImageUsingMark();
+    // Stores how the page is shown: fitted, or a scale (0.1 to 4.0) and the visible centre.
+    void updateLocationData(quint32 pageIndex, bool fit, float scale, const QPointF& center);
+    void refleshPageTab();
+
+    // ---- Object records and their refresh -------------------------------------------------------
+    std::optional<QVariantMap> dictionaryBackgroundInfoFromPageID(const QString& pageId) const;
+    std::optional<ObjectInfo> dictionaryTemplateObjectInfo(const QString& objectId, const QString& pageId) const;
+    std::optional<ObjectInfo> dictionaryEditableObjectInfo(const QString& objectId, const QString& pageId) const;
+    // The template record when there is one, else the editable one.
+    std::optional<ObjectInfo> dictionaryObjectInfo(const QString& objectId, const QString& pageId) const;
+    // The objects of the page whose type shares a bit with the mask: template objects, then
+    // editable ones, each back to front. None for a null page id.
+    std::optional<QList<ObjectInfo>> arrayObjectInfoInPage(const QString& pageId, qint32 typeMask,
+                                                           bool containsTemplate, bool containsEditable) const;
+    // Ends the editing of the page's objects; with `restartGroup` a new undo group begins.
+    void updateSelectedPageObjectInfos(bool restartGroup);
+    // The controllers' current state into the records, as one undo step; the screen already
+    // shows it, so only the thumbnail is redrawn.
+    void updatePageObjectsInfo(const QList<PageObjectControllerBase*>& controllers);
+    // Whole-container replace steps, each registering its inverse; none does nothing.
+    void refleshTemplateData(const std::optional<ObjectSets>& value);
+    void refleshEditableData(const std::optional<ObjectSets>& value);
+    void refleshBackgroundData(const std::optional<QVariantList>& value);
+    void refleshPageData(const std::optional<QVariantList>& value);
+    // The refresh pair around the replace steps of one record change.
+    void preprocessTheReflesh(const QStringList& changedIds, const QStringList& refreshedPages, quint32 showPage,
+                              bool refreshImageUsingMark);
+    void postprocessTheReflesh(const QStringList& changedIds, const QStringList& refreshedPages, quint32 showPage,
+                               bool refreshImageUsingMark);
+    // The work manager's analyses of the page's layout and of its background.
+    const WKXLayoutAnalysis* detailLayoutInfo(const QString& pageId) const;
+    const WKXLayoutAnalysis* detailBackgroundInfo(const QString& pageId) const;
+
+    // ---- Image use and limits ---------------------------------------------------------------------
+    // Paths of the filled image slots, once per use: template slots page by page, then (when
+    // asked) the backgrounds, then (when asked) the editable slots page by page.
+    QStringList usedImageList(bool withBackground, bool withEditableObject) const;
+    // Whether objects may be added to the page on screen: `kind` 1 an image slot from the
+    // insert menu, another non-zero kind a text box, 0 none; `objects` are pasted ones.
+    // A refusal is told to the user.
+    bool checkNumberOfPageObject(int kind, const QList<ObjectInfo>& objects);
+    // An empty path or a valid image; an invalid one that the material list shows is taken
+    // out of it (not undoably) and the invalid-image warning noted.
+    bool checkValidImagePathAndShowMessage(const QString& path);
+    // Enables the add-image button when images can go somewhere, and with `showInformation`
+    // tells the user why they cannot.
+    void checkImageNumberAndSlotNumber(bool showInformation);
+
+    // ---- The settings file and the caches ----------------------------------------------------------
+    bool saveProjectData();
+    bool saveProjectData(bool showMessage);
+    // The page to show; 0 for a file that is missing or holds none.
+    quint32 loadProjectData();
+    void checkSettingsPlistCompatibility();
+    // Image paths between memory (full paths in "srcimage", empty for a missing file) and the
+    // file (file names).
+    QVariantMap convertSlotData(const QVariantMap& data, bool toSave) const;
+    QVariantList convertSlotDatas(const QVariantList& datas, bool toSave) const;
+    ObjectSets convertData(const ObjectSets& data, bool toSave) const;
+    void saveDefaultTextInfo(bool showMessage);
+    void loadDefaultTextInfo();
+    // A reduced copy (2000 pixels on the longer side) for images larger than that.
+    bool makeCacheImage(const QString& imagePath);
+    QString cacheImagePath(const QString& imagePath) const;
+    bool createCacheFile(const QString& sourcePath, const QString& cachePath, int size, bool convertARGB);
+    // Removes cache files of images and pages the project no longer has.
+    bool synchronizeCacheFile();
+
+protected:
+    // Subclasses set these.
+    bool m_bDateDisplay = false;
+    bool m_bSynchronizeSlot = false;
+
+private:
+    void registerUndo(std::function<void()> action);
+    // One whole record container replaced, its old value registered as the undo step.
+    template <class T>
+    void replaceRecords(T EditDataManagerBase::*field, const std::optional<T>& value);
+    void runUndoStep(bool undo);
+    void showInsufficientDiskSpace();
+    void scheduleTabUpdate();
+
+    bool m_initialized = false;
+    QVariantList m_pageDataList;
+    QVariantList m_backgroundDataList;
+    ObjectSets m_templateObjectsInfo;
+    ObjectSets m_editableObjectsInfo;
+    QVariantList m_previewLocationList;
+    QStringList m_materialItemList;
+    quint32 m_majorVersion = 0;
+    quint32 m_minorVersion = 0;
+    std::shared_ptr<IEditPageManager> m_currentPageManager;
+    std::unique_ptr<WorkManager> m_ownedWorkManager;
+    WorkManager* m_workManager = nullptr;
+    IEditViewBaseController* m_editViewBaseController = nullptr;
+    std::unique_ptr<platform::UndoManager> m_undoManager;
+    std::shared_ptr<const EditPaperSize> m_paperSize;
+    QString m_paperOrientation;
+    QString m_language;
+    QString m_xibLanguage;
+    bool m_textEditEnabled = false;
+    bool m_slotEditEnabled = false;
+    QVariantList m_contextCopyObjectsList;
+    std::optional<QVariantMap> m_defTextInfo;
+    bool m_relativeToCanvas = false;
+    platform::ObserverId m_undoObservers[3] = {};
+    // Cleared at teardown: a tab update queued for the main thread checks it.
+    std::shared_ptr<bool> m_alive;
+};

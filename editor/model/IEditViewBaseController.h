@@ -1,0 +1,40 @@
+// What the data model asks of the edit screen's controller: the add-on view behind the
+// screen, showing and redrawing pages and their thumbnails, the action buttons, the page
+// strip's tab, the page view's location and the material list.
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+class EditDataManagerBase;
+class EditViewBase;
+class IMaterialList;
+
+class IEditViewBaseController {
+public:
+    virtual ~IEditViewBaseController() = default;
+    // The add-on view that made the screen; not owned.
+    virtual EditViewBase* editView() const = 0;
+    // The project's data model, owned by the controller.
+    virtual EditDataManagerBase* dataManager() const = 0;
+    // Ends a gesture or key move still running on the page.
+    virtual void finishOperation() = 0;
+    // Shows the page, rebuilt from the records (selecting its thumbnail in the strip).
+    virtual void showPreview(quint32 pageIndex) = 0;
+    // The page view draws the page shown again as a whole.
+    virtual void redrawPageView(quint32 pageIndex) = 0;
+    virtual void updatePageThumbnail(quint32 pageIndex) = 0;
+    // Ends the mode in which a drag on the page makes a new object.
+    virtual void finishObjectAddMode() = 0;
+    // Enables or disables the action buttons of the kinds in the mask.
+    virtual void isEnabledChangeActionButtons(bool enabled, quint32 buttonKinds) = 0;
+    // The page strip's tab ("page 2 of 5, A4") and the page area's scroller margin.
+    virtual void refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName) = 0;
+    // The page view: fitted to the window, or the centre of what it shows.
+    virtual bool pageViewIsFitting() const = 0;
+    virtual QPointF pageViewCenter() const = 0;
+    // The page strip takes the keyboard when the window itself holds it.
+    virtual void focusPageStripIfWindowHasFocus() = 0;
+    // Null while the screen has none.
+    virtual IMaterialList* materialList() const = 0;
+};

@@ -1,0 +1,25 @@
+// What the data model asks of the material list of the edit screen: the project's images in
+// display order and their in-use marks.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class UndoManager;
+}
+
+class IMaterialList {
+public:
+    virtual ~IMaterialList() = default;
+    // Full paths of the materials in display order.
+    virtual QStringList settingMaterialItemOrder() const = 0;
+    virtual int materialCount() const = 0;
+    // -1 when the list has no thumbnail of that path.
+    virtual int indexOfThumbnail(const QString& path) const = 0;
+    virtual void removeThumbnails(const QStringList& paths) = 0;
+    // The materials of these paths are marked as used.
+    virtual void setRegistrationMarksWithPathArray(const QStringList& paths) = 0;
+    // The project's undo manager, not owned.
+    virtual void setUndoManager(platform::UndoManager* undoManager) = 0;
+};

@@ -1,0 +1,70 @@
+#include "editor/tests/EditorFixtures.h"
+
+#include "common/contract/IDiraVudeGlobalMenuNodeInfo.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/ui/AlertPanel.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace edittest {
+
+platform::Object* FakeHost::getInterface(const QString& name)
+{
+    if (name == QLatin1String("IDiraVudePreferences") || name == QLatin1String("IDiraVudeGlobalMenu"))
+        return this;
+    return nullptr;
+}
+
+StatusCode FakeHost::getPreferences(std::unique_ptr<PreferenceSettings>* out)
+{
+    if (preferencesFail || !out)
+        return kStatusFailure;
+    auto settings = std::make_unique<PreferenceSettings>();
+    settings->setAddOnDataRoot(dataRoot);
+    settings->setAddOnTempDataRoot(tempRoot);
+    *out = std::move(settings);
+    return kStatusOK;
+}
+
+StatusCode FakeHost::deleteNode(const IDiraVudeGlobalMenuNodeInfo* node)
+{
+    QVariantMap attributes;
+    if (node)
+        node->getAttribute(&attributes);
+    const QString key = attributes.value(QStringLiteral("Uniquekey")).toString();
+    if (!nodes.remove(key))
+        return kStatusFailure;
+    deletedNodes.append(key);
+    return kStatusOK;
+}
+
+AddOnFixture::AddOnFixture()
+{
+    host.dataRoot = home.file(QStringLiteral("addon"));
+    host.tempRoot = home.file(QStringLiteral("addontemp"));
+    QDir().mkpath(host.dataRoot);
+    QDir().mkpath(host.tempRoot);
+    main.initialize(&host);
+}
+
+AddOnFixture::~AddOnFixture()
+{
+    main.unInitialize();
+}
+
+AlertAnswerer::AlertAnswerer()
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (auto* panel = dynamic_cast<AlertPanel*>(QApplication::activeModalWidget()); panel && panel->isVisible()) {
+            texts.append(panel->messageLabel()->text());
+            QTest::mouseClick(panel->defaultButton(), Qt::LeftButton);
+        }
+    });
+    m_timer.start();
+}
+
+} // namespace edittest

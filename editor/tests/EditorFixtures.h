@@ -1,0 +1,75 @@
+// A print-project add-on as the tests see it: a main object named "CalendarPrint" over a fake
+// host whose preferences point the add-on data roots into a temporary folder, and whose
+// navigation tree records the nodes it is asked to delete.
+#pragma once
+
+#include "common/contract/IDiraVudeGlobalMenu.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudePreferences.h"
+#include "editor/main/PrintMainBase.h"
+
+#include "platform/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class QWidget;
+
+namespace edittest {
+
+class FakeHost : public platform::Object,
+                 public IDiraVudeInterface,
+                 public IDiraVudePreferences,
+                 public IDiraVudeGlobalMenu {
+public:
+    platform::Object* getInterface(const QString& name) override;
+    StatusCode getPreferences(std::unique_ptr<PreferenceSettings>* out) override;
+
+    StatusCode createNode(const IDiraVudeGlobalMenuNodeInfo*, const IDiraVudeGlobalMenuNodeInfo*) override { return 0; }
+    StatusCode deleteNode(const IDiraVudeGlobalMenuNodeInfo* node) override;
+    StatusCode updateNode(const IDiraVudeGlobalMenuNodeInfo*) override { return 0; }
+    StatusCode updateGroupNode(const IDiraVudeGlobalMenuNodeInfo*) override { return 0; }
+    StatusCode selectNode(const IDiraVudeGlobalMenuNodeInfo*) override { return 0; }
+    StatusCode selectExecuteNode(const IDiraVudeGlobalMenuNodeInfo*) override { return 0; }
+    StatusCode selectFolderNode(const QString&) override { return 0; }
+
+    QString dataRoot;
+    QString tempRoot;
+    bool preferencesFail = false;
+    // Project identifiers the tree holds; deleting any other one fails, as for a missing node.
+    QSet<QString> nodes;
+    QStringList deletedNodes;
+};
+
+class TestPrintMain : public PrintMainBase {
+public:
+    QString addonName() const override { return QStringLiteral("CalendarPrint"); }
+};
+
+// The data roots and the users' folders inside one temporary home.
+class AddOnFixture {
+public:
+    AddOnFixture();
+    ~AddOnFixture();
+    QString work() const { return host.dataRoot + QStringLiteral("/CalendarPrint/work"); }
+
+    testsupport::TempHome home;
+    FakeHost host;
+    TestPrintMain main;
+};
+
+// Answers every modal alert with its default button and keeps its text.
+class AlertAnswerer {
+public:
+    AlertAnswerer();
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace edittest

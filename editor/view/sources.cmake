@@ -1,0 +1,2 @@
+target_sources(kslmqcommonedit PRIVATE
+  view/EditInformationDialogController.cpp view/EditViewBase.cpp)
