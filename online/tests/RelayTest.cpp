@@ -4,7 +4,7 @@
 #include "online/tests/OnlineTestSupport.h"
 
 #include "common/settings/GXFolderPath.h"
-#include "common/util/tests/LocalHttpServer.h"
+#include "online/tests/RelayStandIn.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
@@ -29,67 +29,8 @@ namespace {
 using testhttp::Reply;
 using testhttp::Request;
 
-QByteArray photoXml(const char* title, const char* image, const char* license = "license=\"4\"")
-{
-    return QByteArray("<photo title=\"") + title + "\" username=\"author of " + title + "\" " + license
-        + "><thumbnail width=\"240\" height=\"180\" thm_source=\"http://img.example/t/" + title
-        + ".jpg\"/><image img_source=\"http://img.example/i/" + image + "\"/><url photopage=\"http://site.example/p/"
-        + title + "\"/></photo>";
-}
-
-// The redirect service ("/rd.cgi") and the relay ("/relay"), scripted per test.
-struct RelayStandIn {
-    std::atomic<bool> redirectByLocation { false };
-    std::atomic<int> conditionHttp { 200 };
-    std::atomic<int> conditionError { 0 };
-    std::atomic<int> searchDelayMs { 0 };
-    std::atomic<int> inFlight { 0 };
-    std::atomic<int> mostInFlight { 0 };
-    std::mutex lock;
-    QByteArray searchAnswer = "<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"1\">"
-        + photoXml("one", "one.jpg") + "</photos></rsp>";
-
-    testhttp::LocalHttpServer server { [this](const Request& r) { return answer(r); } };
-
-    Reply answer(const Request& request)
-    {
-        const int now = ++inFlight;
-        int most = mostInFlight.load();
-        while (now > most && !mostInFlight.compare_exchange_weak(most, now)) { }
-        Reply reply;
-        reply.contentType = "text/xml";
-        if (request.path.startsWith("/rd.cgi")) {
-            const QByteArray relay = server.url(QStringLiteral("/relay")).toEncoded();
-            if (redirectByLocation) {
-                reply.status = 302;
-                reply.headers = { { "Location", relay } };
-            } else {
-                reply.pieces = { relay + "\n" };
-            }
-        } else if (request.path.contains("Method=Info.GetCondition")) {
-            reply.status = conditionHttp;
-            reply.pieces = { conditionError ? "<rsp stat=\"fail\"><err code=\"" + QByteArray::number(conditionError.load())
-                                     + "\"/></rsp>"
-                                            : QByteArray("<rsp stat=\"ok\"/>") };
-        } else if (request.path.contains("Method=Photos.PublicSearch")) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(searchDelayMs.load()));
-            std::lock_guard<std::mutex> guard(lock);
-            reply.pieces = { searchAnswer };
-        } else {
-            reply.status = 404;
-        }
-        --inFlight;
-        return reply;
-    }
-
-    int hits(const char* part) const
-    {
-        int count = 0;
-        for (const Request& r : server.requests())
-            count += r.path.contains(part) ? 1 : 0;
-        return count;
-    }
-};
+using onlinetest::photoXml;
+using onlinetest::RelayStandIn;
 
 class PhotoSearch : public ::testing::Test {
 protected:
@@ -102,13 +43,7 @@ protected:
 
     void SetUp() override
     {
-        QVariantMap settings;
-        settings.insert(QStringLiteral("PXQLIB_RedirectURL"), relay.server.url(QStringLiteral("/rd.cgi")).toString());
-        settings.insert(QStringLiteral("PXQLIB_RelayTimeout"), 5);
-        settings.insert(QStringLiteral("PXQLIB_RedirectTimeout"), 5);
-        const QString settingsFile = GXFolderPath::usersAppSettingsPlistFilePath();
-        ASSERT_TRUE(platform::SecureFile::makeFolders(QFileInfo(settingsFile).absolutePath()));
-        ASSERT_TRUE(platform::PropertyList::writeFile(settingsFile, settings));
+        ASSERT_TRUE(relay.pointClientHere());
         QString error;
         ASSERT_TRUE(onlinetest::loadBundle(QStringLiteral("AddOn/PhotoSharing/kslmqpxqlib.plugin"), &error))
             << error.toStdString();
@@ -213,10 +148,10 @@ TEST_F(PhotoSearch, ASearchGivesABlockOfTheUsablePhotos)
 {
     ASSERT_EQ(initialise(), kPxqSuccess);
     {
-        std::lock_guard<std::mutex> guard(relay.lock);
-        relay.searchAnswer = "<rsp stat=\"ok\"><photos pages=\"7\" perpage=\"30\" total=\"190\">"
-            + photoXml("first", "first.JPEG") + photoXml("picture", "picture.png") + photoXml("third", "third.jpg")
-            + photoXml("nolicence", "n.jpg", "") + "</photos></rsp>";
+        relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"7\" perpage=\"30\" total=\"190\">"
+                              + photoXml("first", "first.JPEG") + photoXml("picture", "picture.png")
+                              + photoXml("third", "third.jpg") + photoXml("nolicence", "n.jpg", {}, "")
+                              + "</photos></rsp>");
     }
     tagSEARCHRESULTHEADER* block = nullptr;
     ASSERT_EQ(search("a&b\xE3\x80\x80" "c", &block, 2, 0x16, 3), kPxqSuccess);
@@ -269,17 +204,11 @@ TEST_F(PhotoSearch, SearchesThatCannotBeAskedOrFindNothingSayWhy)
         { "<rsp stat=\"fail\"><err code=\"9\"/></rsp>", kPxqFailure },
     };
     for (const Case& c : cases) {
-        {
-            std::lock_guard<std::mutex> guard(relay.lock);
-            relay.searchAnswer = c.answer;
-        }
+        relay.setSearchAnswer(c.answer);
         EXPECT_EQ(search("cats", &block), c.code) << c.answer;
     }
     // An answer that is no document at all is a success without a block.
-    {
-        std::lock_guard<std::mutex> guard(relay.lock);
-        relay.searchAnswer = "<rsp stat=\"ok\"><photos";
-    }
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos");
     EXPECT_EQ(search("cats", &block), kPxqSuccess);
     EXPECT_EQ(block, nullptr);
 }
