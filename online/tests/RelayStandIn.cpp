@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace onlinetest {
@@ -118,9 +119,10 @@ testhttp::Reply RelayStandIn::answer(const testhttp::Request& request)
         std::lock_guard<std::mutex> guard(lock);
         reply.pieces = { searchAnswer };
     } else if (request.path.startsWith("/pictures/")) {
-        const QByteArray name = request.path.mid(request.path.lastIndexOf('/') + 1);
+        const QByteArray relative = request.path.mid(int(strlen("/pictures/")));
+        const QByteArray name = relative.mid(relative.lastIndexOf('/') + 1);
         std::lock_guard<std::mutex> guard(lock);
-        if (missingPictures.contains(name)) {
+        if (missingPictures.contains(relative)) {
             reply.status = 404;
         } else {
             reply.contentType = "image/jpeg";

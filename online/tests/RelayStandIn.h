@@ -28,7 +28,7 @@ struct RelayStandIn {
     std::atomic<int> mostInFlight { 0 };
     std::mutex lock;
     QByteArray searchAnswer;
-    // Picture names answered 404.
+    // Pictures answered 404, by their path below "/pictures/" ("t/photo3.jpg").
     QSet<QByteArray> missingPictures;
 
     testhttp::LocalHttpServer server;

@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -175,7 +178,7 @@ TEST_F(PhotoSharingScreen, MissingThumbnailsAreDroppedAndAnAllMissingPageIsToldO
     relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 60, 2));
     {
         std::lock_guard<std::mutex> guard(relay.lock);
-        relay.missingPictures = { "photo3.jpg", "photo7.jpg" };
+        relay.missingPictures = { "t/photo3.jpg", "t/photo7.jpg" };
     }
     enter();
     search(QStringLiteral("bridge"));
@@ -185,7 +188,7 @@ TEST_F(PhotoSharingScreen, MissingThumbnailsAreDroppedAndAnAllMissingPageIsToldO
     {
         std::lock_guard<std::mutex> guard(relay.lock);
         for (int i = 1; i <= 60; ++i)
-            relay.missingPictures.insert("photo" + QByteArray::number(i) + ".jpg");
+            relay.missingPictures.insert("t/photo" + QByteArray::number(i) + ".jpg");
     }
     search(QStringLiteral("bridge"));
     EXPECT_EQ(grid()->count(), 0);
@@ -238,6 +241,60 @@ TEST_F(PhotoSharingScreen, LeavingAndComingBackRestoresTheGridSelectionAndBars)
     const GXIndexSet selected = grid()->layoutManager()->selectedIndexes();
     EXPECT_EQ(selected, (GXIndexSet { 4, 6 }));
     shoot("photosharing-restored.png");
+}
+
+TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
+{
+    const QByteArray pictures = relay.server.url(QStringLiteral("/pictures")).toEncoded();
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"4\">"
+                          + onlinetest::photoXml("lake", "same.jpg", pictures)
+                          + onlinetest::photoXml("hill", "same.jpg", pictures)
+                          + onlinetest::photoXml("gone", "gone.jpg", pictures)
+                          + onlinetest::photoXml("dots", "..%2F..%2Fescape.jpg", pictures) + "</photos></rsp>");
+    {
+        std::lock_guard<std::mutex> guard(relay.lock);
+        relay.missingPictures = { "i/gone.jpg" };
+    }
+    enter();
+    search(QStringLiteral("lake"));
+    ASSERT_EQ(grid()->count(), 4);
+
+    grid()->layoutManager()->clearSelection();
+    QTest::mouseClick(find<QPushButton>("saveButton"), Qt::LeftButton);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages.takeFirst(), QStringLiteral("Select the photos to save first."));
+
+    const QString folder = home.file(QStringLiteral("Saved"));
+    QDir().mkpath(folder);
+    QFile existing(folder + QStringLiteral("/same.jpg"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+
+    grid()->layoutManager()->selectAll();
+    QTimer::singleShot(300, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        if (!qgetenv("LUMENO_SHOT_DIR").isEmpty())
+            dialog->grab().save(QString::fromLocal8Bit(qgetenv("LUMENO_SHOT_DIR")) + QStringLiteral("/photosharing-save.png"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("folderPathText"))->setText(folder);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().contains(QStringLiteral("Save")))
+                button->click();
+        }
+    });
+    QTest::mouseClick(find<QPushButton>("saveButton"), Qt::LeftButton);
+    QTest::qWait(100);
+
+    EXPECT_EQ(host.messages.count(QStringLiteral("A file of this name exists already. Replace it?")), 1);
+    EXPECT_EQ(host.messages.count(QStringLiteral("Some photos are no longer on the photo service and were not saved.")), 1);
+    const QStringList written = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList { QStringLiteral("%2F..%2Fescape.jpg"), QStringLiteral("same.jpg"),
+                                      QStringLiteral("same_0001.jpg") }));
+    QFile replaced(folder + QStringLiteral("/same.jpg"));
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_NE(replaced.readAll(), QByteArray("old"));
+    EXPECT_TRUE(QDir(home.path()).entryList({ QStringLiteral("escape.jpg") }, QDir::Files).isEmpty());
 }
 
 } // namespace

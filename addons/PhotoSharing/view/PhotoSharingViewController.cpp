@@ -3,6 +3,7 @@
 #include "addons/PhotoSharing/queue/DownloadQueue.h"
 #include "addons/PhotoSharing/view/PhotoSharingMainViewItemInfo.h"
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
+#include "addons/PhotoSharing/view/SaveImageWindowController.h"
 
 #include "common/contract/IDiraVudeInfoView.h"
 #include "common/contract/IDiraVudeInterface.h"
@@ -100,6 +101,8 @@ void PhotoSharingViewController::buildView()
     m_searchField->setCompleter(completer);
     auto* searchButton = new QPushButton(text("UI0045"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
+    auto* saveButton = new QPushButton(text("UI0058"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
     m_orderPopup = new QComboBox;
     m_orderPopup->setObjectName(QStringLiteral("orderPopup"));
     m_orderPopup->addItem(text("UI0046"), 1);
@@ -114,6 +117,8 @@ void PhotoSharingViewController::buildView()
     topRow->addSpacing(12);
     topRow->addWidget(m_orderPopup);
     topRow->addWidget(m_licensePopup);
+    topRow->addSpacing(12);
+    topRow->addWidget(saveButton);
     column->addWidget(top);
 
     m_grid = new GXCollectionView(nullptr, false);
@@ -161,6 +166,7 @@ void PhotoSharingViewController::buildView()
     m_menu = new QMenu(text("UI0051"));
     m_menu->addAction(text("UI0052"), [this] { selectAll(); });
     m_menu->addAction(text("UI0053"), [this] { launchWEBBrowser(); });
+    m_menu->addAction(text("UI0059"), [this] { showSaveWindow(); });
 
     // The keyboard focus goes round between the two fields.
     QWidget::setTabOrder(m_searchField, m_pageField);
@@ -170,6 +176,7 @@ void PhotoSharingViewController::buildView()
     QObject::connect(searchButton, &QPushButton::clicked, m_view, [this] { beginSearch(true, 1); });
     QObject::connect(m_pageField, &QLineEdit::returnPressed, m_view,
                      [this] { beginSearch(false, std::max(1, m_pageField->text().toInt())); });
+    QObject::connect(saveButton, &QPushButton::clicked, m_view, [this] { showSaveWindow(); });
     QObject::connect(m_previous, &QPushButton::clicked, m_view, [this] { showPreviousPage(); });
     QObject::connect(m_next, &QPushButton::clicked, m_view, [this] { showNextPage(); });
     QObject::connect(m_zoomSlider, &QSlider::valueChanged, m_view, [this](int step) {
@@ -204,15 +211,37 @@ void PhotoSharingViewController::setControlsFromOption(const SearchOption& optio
         m_pageField->setText(QString::number(option.page));
 }
 
-void PhotoSharingViewController::showMessageForKey(const QString& key)
+int PhotoSharingViewController::showMessageForKey(const QString& key, const QString& defaultButton,
+                                                  const QString& otherButton)
 {
     if (key.isEmpty())
-        return;
+        return 0;
     const QString message = PhotoSharingUtility::localizedStringForKey(key);
     const int icon = PhotoSharingUtility::messageIconTypeForKey(key);
     auto* host = m_host ? dynamic_cast<IDiraVudeMessage*>(m_host->getInterface(QStringLiteral("IDiraVudeMessage"))) : nullptr;
-    if (host)
-        host->showMessage(message, text("UI0033"), {}, {}, icon);
+    if (!host)
+        return 0;
+    return host->showMessage(message, defaultButton.isEmpty() ? text("UI0033") : defaultButton, {}, otherButton, icon);
+}
+
+void PhotoSharingViewController::showSaveWindow()
+{
+    QList<PhotoInfo> photos;
+    for (const qint32 index : m_grid->layoutManager()->selectedIndexes()) {
+        if (auto* info = dynamic_cast<PhotoSharingMainViewItemInfo*>(m_grid->objectAtIndex(index).get()))
+            photos.append(info->photoInfo);
+    }
+    if (photos.isEmpty()) {
+        showMessageForKey(QStringLiteral("MSG0026"));
+        return;
+    }
+    SaveImageWindowController save(
+        photos,
+        [this](const QString& key, const QString& defaultButton, const QString& otherButton) {
+            return showMessageForKey(key, defaultButton, otherButton);
+        },
+        m_settings.permanent.maxPictureConnection, m_settings.permanent.pictureConnectTimeout);
+    save.showWindow(m_view ? m_view->window() : nullptr);
 }
 
 void PhotoSharingViewController::terminateRelayHandle()

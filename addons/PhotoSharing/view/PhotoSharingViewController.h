@@ -55,6 +55,8 @@ public:
     void showNextPage();
     void showPreviousPage();
     void selectAll();
+    // The save window for the selected photos; a message when nothing is selected.
+    void showSaveWindow();
     void launchWEBBrowser();
     void updateInfoView();
     void sliderValueChanged(double value);
@@ -75,7 +77,8 @@ public:
 
 private:
     void buildView();
-    void showMessageForKey(const QString& key);
+    // Answers the button pressed (1 the default).
+    int showMessageForKey(const QString& key, const QString& defaultButton = {}, const QString& otherButton = {});
     void terminateRelayHandle();
     void downloadThumbnails(MessageWindowController* window);
     QString thumbnailFolder();
