@@ -538,7 +538,6 @@ void PhotoSharingViewController::restoreViewState()
         m_grid->arrangeObjects();
         m_searchField->setText(state.displaySearchOption.searchText);
         setControlsFromOption(state.displaySearchOption, true);
-        updateBars();
         if (state.displaySearchOption.page != 0)
             m_pageField->setText(QString::number(state.displaySearchOption.page));
         GXIndexSet selection;
@@ -551,6 +550,7 @@ void PhotoSharingViewController::restoreViewState()
         fromSettings.licenseSet = uint16_t(m_settings.permanent.searchLicenseBit);
         setControlsFromOption(fromSettings, false);
     }
+    updateBars();
     const double zoom = m_settings.permanent.zoomSliderValue;
     m_zoomSlider->setValue(int(std::lround((zoom - kSliderMin) / (kSliderMax - kSliderMin) * kSliderSteps)));
     sliderValueChanged(zoom);
