@@ -49,6 +49,7 @@ struct URLConnection::Transfer {
     std::atomic<bool> cancelled { false };
     bool done = false;
     bool announced = false;
+    bool followRedirects = true;
     URLResponse response;
     URLHeaderList pendingHeaders;
     QByteArray* sink = nullptr; // the synchronous form collects the body here
@@ -76,7 +77,8 @@ struct URLConnection::Transfer {
         curl_easy_setopt(easy, CURLOPT_URL, url.constData());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        followRedirects = request.followRedirects;
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -166,7 +168,8 @@ struct URLConnection::Transfer {
         long code = 0;
         curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
         const bool interim = code >= 100 && code < 200;
-        const bool redirect = code >= 300 && code < 400 && !self->valueOf("Location").isEmpty();
+        const bool redirect =
+            self->followRedirects && code >= 300 && code < 400 && !self->valueOf("Location").isEmpty();
         if (!interim && !redirect)
             self->announce();
         return bytes;
@@ -204,6 +207,7 @@ struct URLConnection::Transfer {
     {
         URLError error;
         error.code = int(code);
+        error.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         error.message = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         return error;
     }

@@ -26,6 +26,8 @@ struct URLRequest {
     // Seconds without progress after which the request fails.
     double timeoutInterval = 60.0;
     CachePolicy cachePolicy = kUseProtocolCachePolicy;
+    // false: a redirect answer is delivered as it stands (status and Location), not followed.
+    bool followRedirects = true;
     QByteArray httpMethod = "GET";
     QByteArray httpBody;
     URLHeaderList headerFields;
@@ -59,6 +61,8 @@ struct URLError {
     // The transfer library's code (never 0 for an error).
     int code = 0;
     QString message;
+    // The request's timeout passed without progress.
+    bool timedOut = false;
 };
 
 } // namespace platform

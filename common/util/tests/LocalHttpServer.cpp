@@ -155,6 +155,17 @@ void LocalHttpServer::serve(int fd)
         if (colon > 0)
             request.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
     }
+    request.body = head.mid(head.indexOf("\r\n\r\n") + 4);
+    const qint64 wanted = request.header("Content-Length").toLongLong();
+    while (request.body.size() < wanted && std::chrono::steady_clock::now() < giveUp && !m_stopping) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 200) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        request.body.append(buffer, n);
+    }
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_requests.append(request);

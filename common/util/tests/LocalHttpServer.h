@@ -20,6 +20,7 @@ struct Request {
     QByteArray method;
     QByteArray path;
     QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body; // as much as Content-Length announced
     QByteArray header(const QByteArray& name) const;
 };
 

@@ -1,0 +1,300 @@
+// The photo sharing screen from its main bundle, as the host drives it, against the stand-in of
+// the relay and the photo site. LUMENO_SHOT_DIR, when set, receives screenshots of the screen.
+#include "online/tests/OnlineTestSupport.h"
+#include "online/tests/RelayStandIn.h"
+
+#include "common/contract/IAddOnMainBasic.h"
+#include "common/contract/IAddOnView.h"
+#include "common/contract/IDiraVudeInfoView.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeMessage.h"
+#include "controls/collection/GXCollectionView.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The host as the add-on sees it: messages and information rows are recorded.
+class FakeHost : public platform::Object, public IDiraVudeInterface, public IDiraVudeMessage, public IDiraVudeInfoView {
+public:
+    platform::Object* getInterface(const QString& name) override
+    {
+        return name == QLatin1String("IDiraVudeMessage") || name == QLatin1String("IDiraVudeInfoView") ? this : nullptr;
+    }
+    int showMessage(const QString& text, const QString&, const QString&, const QString&, int) override
+    {
+        messages.append(text);
+        return 1;
+    }
+    void displayInfoView(const QVariantList& shown) override { rows = shown; }
+
+    QStringList messages;
+    QVariantList rows;
+};
+
+class PhotoSharingScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(relay.pointClientHere());
+        QString error;
+        ASSERT_TRUE(onlinetest::loadBundle(QStringLiteral("AddOn/PhotoSharing/kslmqphotosharingmain.plugin"), &error))
+            << error.toStdString();
+        mainObject = platform::ClassRegistry::create(QStringLiteral("PhotoSharingMain"));
+        main = dynamic_cast<IAddOnMainBasic*>(mainObject.get());
+        ASSERT_TRUE(main);
+        main->initialize(&host);
+        window.resize(1100, 760);
+        window.setCentralWidget(new QWidget);
+        new QVBoxLayout(window.centralWidget());
+        window.show();
+    }
+    void TearDown() override
+    {
+        leave();
+        if (main)
+            main->unInitialize();
+    }
+
+    // Shows the screen the way the host does on every visit.
+    void enter()
+    {
+        viewObject = main->createInterface(QStringLiteral("PhotoSharingView"));
+        view = dynamic_cast<IAddOnView*>(viewObject);
+        ASSERT_TRUE(view);
+        view->initialize();
+        QWidget* addOnView = nullptr;
+        QWidget* controlView = nullptr;
+        QMenu* menu = nullptr;
+        ASSERT_EQ(view->createView(&window, &addOnView, &controlView, &menu), 0u);
+        ASSERT_TRUE(addOnView && controlView && menu);
+        window.centralWidget()->layout()->addWidget(addOnView);
+        window.centralWidget()->layout()->addWidget(controlView);
+        screen = addOnView;
+        QTest::qWait(50);
+    }
+    void leave()
+    {
+        if (!view)
+            return;
+        screen->setParent(nullptr);
+        view->unInitialize();
+        main->releaseInterface(viewObject);
+        view = nullptr;
+        screen = nullptr;
+    }
+
+    template <class T>
+    T* find(const char* name) const
+    {
+        return screen->findChild<T*>(QString::fromLatin1(name));
+    }
+    GXCollectionView* grid() const { return find<GXCollectionView>("photoGrid"); }
+    QByteArray lastSearch() const
+    {
+        QByteArray path;
+        for (const testhttp::Request& r : relay.server.requests()) {
+            if (r.path.contains("PublicSearch"))
+                path = r.path;
+        }
+        return path;
+    }
+
+    void search(const QString& words)
+    {
+        find<QLineEdit>("searchField")->setText(words);
+        QTest::keyClick(find<QLineEdit>("searchField"), Qt::Key_Return);
+        QTest::qWait(100);
+    }
+
+    void shoot(const char* name)
+    {
+        const QByteArray folder = qgetenv("LUMENO_SHOT_DIR");
+        if (!folder.isEmpty())
+            window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+    }
+
+    testsupport::TempHome home;
+    onlinetest::RelayStandIn relay;
+    FakeHost host;
+    std::unique_ptr<platform::Object> mainObject;
+    IAddOnMainBasic* main = nullptr;
+    platform::Object* viewObject = nullptr;
+    IAddOnView* view = nullptr;
+    QWidget* screen = nullptr;
+    QMainWindow window;
+};
+
+TEST_F(PhotoSharingScreen, AKeywordSearchFillsTheGridAndPagingKeepsTheQuery)
+{
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 190, 7));
+    enter();
+    search(QString::fromUtf8("\xE3\x80\x80 tower  "));
+    ASSERT_EQ(grid()->count(), 30);
+    EXPECT_EQ(find<QLabel>("resultText")->text(), QStringLiteral("190 found"));
+    EXPECT_EQ(find<QLabel>("totalPages")->text(), QStringLiteral("/ 7"));
+    EXPECT_EQ(find<QLineEdit>("searchField")->text(), QStringLiteral("tower")) << "trimmed of both kinds of space";
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(relay.hits("/pictures/"), 30);
+    ASSERT_EQ(host.rows.size(), 2) << "the first photo is active";
+    EXPECT_EQ(host.rows[0].toMap().value(QStringLiteral("Value")).toString(), QStringLiteral("photo1"));
+    EXPECT_EQ(host.rows[1].toMap().value(QStringLiteral("Value")).toString(), QStringLiteral("author of photo1"));
+    shoot("photosharing-search.png");
+
+    // Changing the order without searching again does not change the query of the next page.
+    find<QComboBox>("orderPopup")->setCurrentIndex(1);
+    relay.setSearchAnswer(relay.pageOfPhotos(31, 30, 190, 7));
+    QTest::mouseClick(find<QPushButton>("nextPage"), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_TRUE(lastSearch().contains("&Sort=1&Per_Page=30&License=0,1,2,3,4,5,6&Page=2")) << lastSearch().constData();
+    EXPECT_EQ(find<QComboBox>("orderPopup")->currentIndex(), 0) << "set back to the stored query";
+    EXPECT_EQ(find<QLineEdit>("pageField")->text(), QStringLiteral("2"));
+    ASSERT_EQ(grid()->count(), 30);
+    QTest::mouseClick(find<QPushButton>("previousPage"), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_TRUE(lastSearch().contains("&Page=1"));
+    const int searches = relay.hits("PublicSearch");
+    QTest::mouseClick(find<QPushButton>("previousPage"), Qt::LeftButton);
+    EXPECT_EQ(relay.hits("PublicSearch"), searches) << "there is no page before the first";
+}
+
+TEST_F(PhotoSharingScreen, MissingThumbnailsAreDroppedAndAnAllMissingPageIsToldOncePerKeyword)
+{
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 60, 2));
+    {
+        std::lock_guard<std::mutex> guard(relay.lock);
+        relay.missingPictures = { "t/photo3.jpg", "t/photo7.jpg" };
+    }
+    enter();
+    search(QStringLiteral("bridge"));
+    EXPECT_EQ(grid()->count(), 28);
+    EXPECT_TRUE(host.messages.isEmpty());
+
+    {
+        std::lock_guard<std::mutex> guard(relay.lock);
+        for (int i = 1; i <= 60; ++i)
+            relay.missingPictures.insert("t/photo" + QByteArray::number(i) + ".jpg");
+    }
+    search(QStringLiteral("bridge"));
+    EXPECT_EQ(grid()->count(), 0);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0], QStringLiteral("None of the photos of this page can be shown any more."));
+    relay.setSearchAnswer(relay.pageOfPhotos(31, 30, 60, 2));
+    find<QLineEdit>("pageField")->setText(QStringLiteral("1"));
+    QTest::mouseClick(find<QPushButton>("nextPage"), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(host.messages.size(), 1) << "once per keyword";
+    search(QStringLiteral("river"));
+    EXPECT_EQ(host.messages.size(), 2) << "a new search tells again";
+}
+
+TEST_F(PhotoSharingScreen, FailuresOfTheRelayAreToldAndKeepThePreviousPage)
+{
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 30, 1));
+    enter();
+    search(QStringLiteral("clouds"));
+    ASSERT_EQ(grid()->count(), 30);
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"0\" perpage=\"30\" total=\"0\"></photos></rsp>");
+    search(QStringLiteral("nothing-like-this"));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0], QStringLiteral("No photos were found."));
+    EXPECT_EQ(grid()->count(), 30) << "the previous page stays";
+    EXPECT_EQ(find<QLabel>("resultText")->text(), QStringLiteral("30 found"));
+
+    search(QStringLiteral("   "));
+    EXPECT_EQ(host.messages.size(), 1) << "blank words start nothing";
+}
+
+TEST_F(PhotoSharingScreen, LeavingAndComingBackRestoresTheGridSelectionAndBars)
+{
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 95, 4));
+    enter();
+    search(QStringLiteral("harbour"));
+    ASSERT_EQ(grid()->count(), 30);
+    find<QComboBox>("licensePopup")->setCurrentIndex(2);
+    grid()->layoutManager()->selectOfIndexSet(GXIndexSet { 4, 6 }, false, 6);
+    leave();
+
+    const int pictures = relay.hits("/pictures/");
+    enter();
+    ASSERT_EQ(grid()->count(), 30);
+    EXPECT_EQ(relay.hits("/pictures/"), pictures) << "restored from the view state, not fetched";
+    EXPECT_EQ(find<QLineEdit>("searchField")->text(), QStringLiteral("harbour"));
+    EXPECT_EQ(find<QLabel>("resultText")->text(), QStringLiteral("95 found"));
+    EXPECT_EQ(find<QLineEdit>("pageField")->text(), QStringLiteral("1"));
+    EXPECT_EQ(find<QComboBox>("licensePopup")->currentIndex(), 2);
+    const GXIndexSet selected = grid()->layoutManager()->selectedIndexes();
+    EXPECT_EQ(selected, (GXIndexSet { 4, 6 }));
+    shoot("photosharing-restored.png");
+}
+
+TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
+{
+    const QByteArray pictures = relay.server.url(QStringLiteral("/pictures")).toEncoded();
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"4\">"
+                          + onlinetest::photoXml("lake", "same.jpg", pictures)
+                          + onlinetest::photoXml("hill", "same.jpg", pictures)
+                          + onlinetest::photoXml("gone", "gone.jpg", pictures)
+                          + onlinetest::photoXml("dots", "..%2F..%2Fescape.jpg", pictures) + "</photos></rsp>");
+    {
+        std::lock_guard<std::mutex> guard(relay.lock);
+        relay.missingPictures = { "i/gone.jpg" };
+    }
+    enter();
+    search(QStringLiteral("lake"));
+    ASSERT_EQ(grid()->count(), 4);
+
+    grid()->layoutManager()->clearSelection();
+    QTest::mouseClick(find<QPushButton>("saveButton"), Qt::LeftButton);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages.takeFirst(), QStringLiteral("Select the photos to save first."));
+
+    const QString folder = home.file(QStringLiteral("Saved"));
+    QDir().mkpath(folder);
+    QFile existing(folder + QStringLiteral("/same.jpg"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+
+    grid()->layoutManager()->selectAll();
+    QTimer::singleShot(300, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        if (!qgetenv("LUMENO_SHOT_DIR").isEmpty())
+            dialog->grab().save(QString::fromLocal8Bit(qgetenv("LUMENO_SHOT_DIR")) + QStringLiteral("/photosharing-save.png"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("folderPathText"))->setText(folder);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().contains(QStringLiteral("Save")))
+                button->click();
+        }
+    });
+    QTest::mouseClick(find<QPushButton>("saveButton"), Qt::LeftButton);
+    QTest::qWait(100);
+
+    EXPECT_EQ(host.messages.count(QStringLiteral("A file of this name exists already. Replace it?")), 1);
+    EXPECT_EQ(host.messages.count(QStringLiteral("Some photos are no longer on the photo service and were not saved.")), 1);
+    const QStringList written = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList { QStringLiteral("%2F..%2Fescape.jpg"), QStringLiteral("same.jpg"),
+                                      QStringLiteral("same_0001.jpg") }));
+    QFile replaced(folder + QStringLiteral("/same.jpg"));
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_NE(replaced.readAll(), QByteArray("old"));
+    EXPECT_TRUE(QDir(home.path()).entryList({ QStringLiteral("escape.jpg") }, QDir::Files).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// One object of the result grid: the photo and, once its thumbnail has arrived, the picture.
+#pragma once
+
+#include "addons/PhotoSharing/model/PhotoInfo.h"
+
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+
+class PhotoSharingMainViewItemInfo : public GXThumbnailCollectionViewItemObject {
+public:
+    explicit PhotoSharingMainViewItemInfo(const PhotoInfo& photo);
+
+    QString label() const { return photoInfo.title; }
+    QString tooltip() const;
+    bool hasImage() const { return !image().isNull(); }
+    // The arrived thumbnail, shown scaled to the cell (main thread).
+    void showThumbnail(const QImage& picture);
+
+    // The picture is set when its download arrives, never read back from a file by the grid,
+    // and kept while the object is out of sight (a page holds at most a few dozen).
+    void load() override;
+    void unload() override { }
+
+    PhotoInfo photoInfo;
+};

@@ -1,0 +1,251 @@
+// The photo-search client against a stand-in of the redirect service and the relay on the
+// loopback address, reached through the address setting.
+#include "online/pxqlib/IPXQLIB.h"
+#include "online/tests/OnlineTestSupport.h"
+
+#include "common/settings/GXFolderPath.h"
+#include "online/tests/RelayStandIn.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/SecureFile.h"
+#include "platform/core/TemporaryFolder.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using testhttp::Reply;
+using testhttp::Request;
+
+using onlinetest::photoXml;
+using onlinetest::RelayStandIn;
+
+class PhotoSearch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { home = new testsupport::TempHome(); }
+    static void TearDownTestSuite()
+    {
+        delete home;
+        home = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(relay.pointClientHere());
+        QString error;
+        ASSERT_TRUE(onlinetest::loadBundle(QStringLiteral("AddOn/PhotoSharing/kslmqpxqlib.plugin"), &error))
+            << error.toStdString();
+        pxqlib = platform::ClassRegistry::createAs<IPXQLIB>(QStringLiteral("PXQLIB"));
+        ASSERT_TRUE(pxqlib);
+    }
+    void TearDown() override
+    {
+        if (handle)
+            pxqlib->pxqlib_Terminate(handle);
+    }
+
+    uint16_t initialise(uint32_t site = 1)
+    {
+        return pxqlib->pxqlib_Initialize(&handle, "", "", 1, "03.02.00.00", site);
+    }
+
+    uint16_t search(const char* text, tagSEARCHRESULTHEADER** block, uint16_t sort = 1, uint16_t licenses = 127,
+                    uint32_t page = 1)
+    {
+        SEARCHOPTION option;
+        option.text = text;
+        option.sort = sort;
+        option.perPage = 30;
+        option.licenseSet = licenses;
+        option.page = page;
+        return pxqlib->pxqlib_SearchPhoto(handle, "japan", &option, block);
+    }
+
+    static testsupport::TempHome* home;
+    RelayStandIn relay;
+    std::unique_ptr<IPXQLIB> pxqlib;
+    void* handle = nullptr;
+};
+
+testsupport::TempHome* PhotoSearch::home = nullptr;
+
+TEST_F(PhotoSearch, TheRelayIsFoundThroughTheRedirectServiceAndItsConditionChecked)
+{
+    for (const bool byLocation : { false, true }) {
+        relay.redirectByLocation = byLocation;
+        const int before = int(relay.server.requests().size());
+        ASSERT_EQ(initialise(), kPxqSuccess) << byLocation;
+        ASSERT_TRUE(handle);
+        const QList<Request> seen = relay.server.requests().mid(before);
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^/rd\\.cgi\\?&FNC=LMQ_RELAY&OSV=M\\d+\\.\\d+\\.\\d+$"))
+                        .match(QString::fromLatin1(seen[0].path))
+                        .hasMatch())
+            << seen[0].path.constData();
+        // The line end after the address in the service's answer is not part of the address.
+        EXPECT_EQ(seen[1].path, QByteArray("/relay?Api_Version=1.0.0&Site=1&Method=Info.GetCondition"));
+        EXPECT_EQ(seen[1].header("User-Agent"), QByteArray("Tessaprint_EX/3.2.0"));
+        EXPECT_EQ(pxqlib->pxqlib_Terminate(handle), kPxqSuccess);
+        handle = nullptr;
+    }
+}
+
+TEST_F(PhotoSearch, ConditionFailuresGiveTheirCodesAfterTheRepeatsTheyDeserve)
+{
+    struct Case {
+        int http;
+        int relayError;
+        uint16_t code;
+        int conditionRequests;
+    };
+    const Case cases[] = {
+        { 200, 2, kPxqRelayError2, 1 }, { 200, 1, kPxqCommunication, 4 }, { 200, 5, kPxqCommunication, 4 },
+        { 200, 7, kPxqRelayError7, 1 }, { 200, 3, kPxqFailure, 1 },       { 503, 0, kPxqCommunication, 4 },
+        { 403, 0, kPxqCommunication, 1 }, { 410, 0, kPxqFailure, 1 },
+    };
+    for (const Case& c : cases) {
+        relay.conditionHttp = c.http;
+        relay.conditionError = c.relayError;
+        const int before = relay.hits("GetCondition");
+        handle = reinterpret_cast<void*>(1);
+        EXPECT_EQ(initialise(), c.code) << c.http << " " << c.relayError;
+        EXPECT_EQ(handle, nullptr);
+        EXPECT_EQ(relay.hits("GetCondition") - before, c.conditionRequests) << c.http << " " << c.relayError;
+    }
+}
+
+TEST_F(PhotoSearch, BadArgumentsAndOtherSitesFailWithoutAHandle)
+{
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(pxqlib->pxqlib_Initialize(&out, nullptr, "", 1, "03.02.00.00", 1), kPxqFailure);
+    EXPECT_EQ(out, reinterpret_cast<void*>(1)) << "no handle written";
+    EXPECT_EQ(pxqlib->pxqlib_Initialize(nullptr, "", "", 1, "03.02.00.00", 1), kPxqFailure);
+    EXPECT_TRUE(relay.server.requests().isEmpty());
+
+    EXPECT_EQ(pxqlib->pxqlib_Initialize(&out, "en", "us a", 1, "03.02.00.00", 2), kPxqFailure);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(relay.server.requests().size(), 1);
+    EXPECT_TRUE(relay.server.requests()[0].path.startsWith("/rd.cgi?LNG=en&RES=us%20a&CAT=APP&CDN=OTHERS&OSV=M"));
+
+    EXPECT_EQ(pxqlib->pxqlib_DisposeMemory(nullptr), kPxqFailure);
+    EXPECT_EQ(pxqlib->pxqlib_Terminate(nullptr), kPxqFailure);
+    EXPECT_EQ(pxqlib->pxqlib_Cancel(), kPxqFailure) << "nothing runs";
+}
+
+TEST_F(PhotoSearch, ASearchGivesABlockOfTheUsablePhotos)
+{
+    ASSERT_EQ(initialise(), kPxqSuccess);
+    {
+        relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"7\" perpage=\"30\" total=\"190\">"
+                              + photoXml("first", "first.JPEG") + photoXml("picture", "picture.png")
+                              + photoXml("third", "third.jpg") + photoXml("nolicence", "n.jpg", {}, "")
+                              + "</photos></rsp>");
+    }
+    tagSEARCHRESULTHEADER* block = nullptr;
+    ASSERT_EQ(search("a&b\xE3\x80\x80" "c", &block, 2, 0x16, 3), kPxqSuccess);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->total, 190u);
+    EXPECT_EQ(block->pages, 7u);
+    ASSERT_EQ(block->count, 2u);
+    const PHOTORECORD* records = pxqlibRecords(block);
+    EXPECT_STREQ(records[0].title, "first");
+    EXPECT_STREQ(records[0].authorName, "author of first");
+    EXPECT_EQ(records[0].license, 4);
+    EXPECT_EQ(records[0].thumbnailWidth, 240u);
+    EXPECT_EQ(records[0].thumbnailHeight, 180u);
+    EXPECT_STREQ(records[0].thumbnailURL, "http://img.example/t/first.jpg");
+    EXPECT_STREQ(records[0].imageURL, "http://img.example/i/first.JPEG");
+    EXPECT_STREQ(records[0].workURL, "http://site.example/p/first");
+    EXPECT_STREQ(records[1].title, "third");
+    EXPECT_EQ(pxqlib->pxqlib_DisposeMemory(block), kPxqSuccess);
+
+    const QByteArray path = relay.server.requests().last().path;
+    EXPECT_EQ(path, QByteArray("/relay?Api_Version=1.0.0&Site=1&Method=Photos.PublicSearch&Text=a%26b+c&Sort=2"
+                               "&Per_Page=30&License=1,2,4&Page=3"));
+    search("x", &block, 1, 0, 1);
+    pxqlib->pxqlib_DisposeMemory(block);
+    EXPECT_TRUE(relay.server.requests().last().path.contains("&License=0&Page=1"));
+}
+
+TEST_F(PhotoSearch, SearchesThatCannotBeAskedOrFindNothingSayWhy)
+{
+    ASSERT_EQ(initialise(), kPxqSuccess);
+    const int before = relay.hits("PublicSearch");
+    tagSEARCHRESULTHEADER* block = reinterpret_cast<tagSEARCHRESULTHEADER*>(1);
+    EXPECT_EQ(search("cats", &block, 3), kPxqFailure);
+    const std::string longText(1000, 'x');
+    EXPECT_EQ(search(longText.c_str(), &block), kPxqAddressTooLong);
+    SEARCHOPTION noText;
+    EXPECT_EQ(pxqlib->pxqlib_SearchPhoto(handle, "japan", &noText, &block), kPxqFailure);
+    EXPECT_EQ(relay.hits("PublicSearch"), before) << "none of these reached the relay";
+    EXPECT_EQ(block, reinterpret_cast<tagSEARCHRESULTHEADER*>(1));
+
+    struct Case {
+        const char* answer;
+        uint16_t code;
+    };
+    const Case cases[] = {
+        { "<rsp stat=\"ok\"><photos pages=\"0\" perpage=\"30\" total=\"0\"></photos></rsp>", kPxqNotFound },
+        // Without perpage the rest of the answer is ignored, so nothing was found.
+        { "<rsp stat=\"ok\"><photos pages=\"3\" total=\"40\"></photos></rsp>", kPxqNotFound },
+        { "<rsp stat=\"fail\"><err code=\"6\"/></rsp>", kPxqRelayError6 },
+        { "<rsp stat=\"fail\"><err code=\"9\"/></rsp>", kPxqFailure },
+    };
+    for (const Case& c : cases) {
+        relay.setSearchAnswer(c.answer);
+        EXPECT_EQ(search("cats", &block), c.code) << c.answer;
+    }
+    // An answer that is no document at all is a success without a block.
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos");
+    EXPECT_EQ(search("cats", &block), kPxqSuccess);
+    EXPECT_EQ(block, nullptr);
+}
+
+TEST_F(PhotoSearch, ACancelledSearchEndsAtOnceAndSearchesRunOneAtATime)
+{
+    ASSERT_EQ(initialise(), kPxqSuccess);
+    relay.searchDelayMs = 800;
+    relay.mostInFlight = 0;
+    auto first = std::async(std::launch::async, [&] {
+        tagSEARCHRESULTHEADER* block = nullptr;
+        const uint16_t code = search("first", &block);
+        pxqlib->pxqlib_DisposeMemory(block);
+        return code;
+    });
+    auto second = std::async(std::launch::async, [&] {
+        tagSEARCHRESULTHEADER* block = nullptr;
+        const uint16_t code = search("second", &block);
+        pxqlib->pxqlib_DisposeMemory(block);
+        return code;
+    });
+    EXPECT_EQ(first.get(), kPxqSuccess);
+    EXPECT_EQ(second.get(), kPxqSuccess);
+    EXPECT_EQ(relay.mostInFlight.load(), 1);
+
+    relay.searchDelayMs = 3000;
+    const auto started = std::chrono::steady_clock::now();
+    auto cancelled = std::async(std::launch::async, [&] {
+        tagSEARCHRESULTHEADER* block = nullptr;
+        return search("slow", &block);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(pxqlib->pxqlib_Cancel(), kPxqSuccess);
+    EXPECT_EQ(cancelled.get(), kPxqCancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    // No answer file outlives its request.
+    EXPECT_TRUE(QDir(platform::TemporaryFolder::path() + QStringLiteral("/Tessaprint EX")).isEmpty());
+}
+
+} // namespace
