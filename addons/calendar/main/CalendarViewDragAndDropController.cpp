@@ -18,7 +18,18 @@ LUMENO_REGISTER_CLASS(CalendarViewDragAndDropController, platform::Object)
 
 namespace {
 
-const QString kGMenuType = QStringLiteral("LMQPasteboardTypeGMenu");
+// The payload's type as the navigation tree writes it, and as the thumbnail views name it.
+const QString kGMenuTypes[] = { QStringLiteral("application/x-lumeno-gmenu"), QStringLiteral("LMQPasteboardTypeGMenu") };
+
+// The first payload type the pasteboard holds; empty for none.
+QString payloadType(const QMimeData* pasteboard)
+{
+    for (const QString& type : kGMenuTypes) {
+        if (pasteboard && pasteboard->hasFormat(type))
+            return type;
+    }
+    return {};
+}
 const QString kAcceptTypeInfo = QStringLiteral("AcceptTypeInfo");
 // Bounds on what a payload may hold.
 constexpr qsizetype kMaxTypeInfos = 16;
@@ -53,9 +64,10 @@ bool isEventNode(const QVariantMap& nodeInfo)
 
 std::optional<QVariantMap> CalendarViewDragAndDropController::readPayload(const QMimeData* pasteboard)
 {
-    if (!pasteboard || !pasteboard->hasFormat(kGMenuType))
+    const QString type = payloadType(pasteboard);
+    if (type.isEmpty())
         return std::nullopt;
-    const std::optional<QVariant> root = platform::PropertyList::fromData(pasteboard->data(kGMenuType));
+    const std::optional<QVariant> root = platform::PropertyList::fromData(pasteboard->data(type));
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     return root->toMap();
@@ -163,7 +175,7 @@ StatusCode CalendarViewDragAndDropController::canExecuteDrop(const QMimeData* pa
         // entry has to travel on it to the drop.
         const std::optional<QByteArray> bytes = platform::PropertyList::toData(*payload, platform::PropertyList::Format::Xml);
         if (bytes)
-            const_cast<QMimeData*>(pasteboard)->setData(kGMenuType, *bytes);
+            const_cast<QMimeData*>(pasteboard)->setData(payloadType(pasteboard), *bytes);
     }
     *dragOperation = operation;
     return operation == kOperationNone ? kStatusFailure : kStatusOK;

@@ -82,7 +82,7 @@ std::unique_ptr<QMimeData> dragOf(const QString& source, const QStringList& path
                                        { QStringLiteral("Content"), paths },
                                        { QStringLiteral("Operation"), operation } } } },
     };
-    data->setData(QStringLiteral("LMQPasteboardTypeGMenu"), *platform::PropertyList::toData(payload));
+    data->setData(QStringLiteral("application/x-lumeno-gmenu"), *platform::PropertyList::toData(payload));
     return data;
 }
 
