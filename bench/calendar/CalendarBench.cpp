@@ -146,6 +146,21 @@ int main(int argc, char** argv)
     CorvexUtilWrapper::getObjects(&loaded, 1);
     files = loaded.value_or(CorvexObjectList());
 
+    // Where the start-up goes: the catalog's sorted calendar files and its event tables alone.
+    std::vector<double> fileRead;
+    std::vector<double> eventRead;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto sorted = CalendarDBManager::getSortedCalendarFileObjects();
+        fileRead.push_back(timer.nsecsElapsed() / 1e6);
+        CalendarMonthEventTable months;
+        CalendarDayEventTable days;
+        CalendarIdEventTable ids;
+        timer.restart();
+        CalendarDBManager::ymCacheEventObjects(&months, &days, &ids);
+        eventRead.push_back(timer.nsecsElapsed() / 1e6);
+    }
     std::vector<double> create;
     std::vector<double> update;
     qsizetype cached = 0;
@@ -176,6 +191,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(cached));
     std::printf("calendar: raw SQLite query %.1f ms, hub creation %.1f ms, ratio %.2f (target <= 2.00) %s\n", rawMs,
                 createMs, createMs / rawMs, createMs <= 2 * rawMs ? "met" : "NOT met");
+    std::printf("calendar: of which the catalog's sorted calendar files %.1f ms, its event tables %.1f ms\n",
+                median(fileRead), median(eventRead));
     std::printf("calendar: change set of %d updated files %.2f ms (target <= 16 ms) %s\n", kUpdated, updateMs,
                 updateMs <= 16 ? "met" : "NOT met");
     helper->terminateDB();
