@@ -356,3 +356,20 @@ TEST_F(CalendarCatalog, EventChangesFromTheCatalogRebuildTheEventCaches)
     ASSERT_TRUE(controller.eventMasterObjectFromId(id));
     EXPECT_EQ(controller.eventSubObjectsAtDate(day(2011, 6, 2)).size(), 1);
 }
+
+TEST_F(CalendarCatalog, RegisteredEventsSurviveARestart)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 3), QDate(2011, 5, 4) });
+    const quint32 id = event(QStringLiteral("Kept"), { range(2011, 5, 3, 2011, 5, 4) }, paths, paths.at(1));
+    reopen();
+    setPreferences(true);
+    CalendarViewController controller(nullptr);
+    const CalendarEventMasterObjectPtr master = controller.eventMasterObjectFromId(id);
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->eventName(), QStringLiteral("Kept"));
+    EXPECT_EQ(master->eventPrimaryFilePath(), paths.at(1));
+    EXPECT_EQ(master->eventColor(), QColor(255, 128, 0));
+    EXPECT_EQ(controller.eventSubObjectsAtDate(day(2011, 5, 4)).size(), 1);
+    EXPECT_EQ(CalendarDBManager::getEventFilePathArray(id), paths);
+    EXPECT_EQ(controller.fileObjectsAtYear(2011, 5, 3).size(), 1);
+}
