@@ -5,6 +5,7 @@
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarViewController.h"
+#include "addons/calendar/dialogs/RegisterEventDialogController.h"
 #include "addons/calendar/main/CalendarNotifyEvent.h"
 #include "addons/calendar/main/CalendarThumbnailGroupView.h"
 #include "addons/calendar/main/CalendarViewDragAndDropController.h"
@@ -17,7 +18,11 @@
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QMimeData>
 
@@ -335,4 +340,73 @@ TEST(CalendarIcons, CoverCropGeometry)
         EXPECT_EQ(scaled, c.scaled) << c.source.width() << "x" << c.source.height();
         EXPECT_EQ(offset, c.offset);
     }
+}
+
+TEST_F(CalendarHost, RegistrationDialogRegistersAndEditsEvents)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 3), QDate(2011, 5, 4), QDate(2011, 5, 7) });
+    const QList<QDateTime> days { CalendarDays::dayStart(QDate(2011, 5, 3)), CalendarDays::dayStart(QDate(2011, 5, 4)),
+                                  CalendarDays::dayStart(QDate(2011, 5, 7)) };
+    RegisterEventDialogController dialog(nullptr);
+    dialog.setMode(RegisterEventDialogController::kModeRegister);
+    dialog.setSelectedDates(days);
+    dialog.setFilePathArray(paths);
+    dialog.awakeFromNib();
+    EXPECT_FALSE(dialog.eventNameField()->placeholderText().isEmpty());
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    // Blank names disable OK while typing; OK then takes the default name.
+    dialog.eventNameField()->setText(QStringLiteral("  ") + QChar(0x3000));
+    emit dialog.eventNameField()->textEdited(dialog.eventNameField()->text());
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    dialog.primaryImageChanege(2);
+    EXPECT_EQ(dialog.currentImageIndex(), 1);
+    dialog.okButtonAction();
+    EXPECT_EQ(dialog.result(), 1);
+    const quint32 id = dialog.writtenEventMasterId();
+    ASSERT_NE(id, 0u);
+    auto master = CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(id));
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->eventName(), dialog.eventNameField()->placeholderText());
+    ASSERT_EQ(master->eventSubObjectArray().size(), 2);
+    EXPECT_EQ(CalendarDays::localDay(master->eventSubObjectArray().at(0)->endDate()), QDate(2011, 5, 4));
+    EXPECT_EQ(CalendarDays::localDay(master->eventSubObjectArray().at(1)->startDate()), QDate(2011, 5, 7));
+    EXPECT_EQ(CalendarDBManager::getEventFilePathArray(id), paths);
+    EXPECT_EQ(master->eventPrimaryFilePath(), paths.at(1));
+    EXPECT_EQ(master->eventNodeIconPath(), CalendarUtility::nodeIconPathOfId(id));
+    EXPECT_TRUE(master->eventColor().isValid());
+
+    // With the box off no file is linked and there is no primary image or icon.
+    RegisterEventDialogController bare(nullptr);
+    bare.setMode(RegisterEventDialogController::kModeRegister);
+    bare.setSelectedDates({ days.first() });
+    bare.setFilePathArray(paths);
+    bare.awakeFromNib();
+    bare.registImageButton()->setChecked(false);
+    bare.eventNameField()->setText(QStringLiteral("Quiet day"));
+    bare.okButtonAction();
+    const auto quiet = CalendarDBManager::calendarEventMasterObject(
+        CalendarDBManager::getEventMasterObjectFromId(bare.writtenEventMasterId()));
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(quiet->eventName(), QStringLiteral("Quiet day"));
+    EXPECT_TRUE(CalendarDBManager::getEventFilePathArray(quiet->eventMasterId()).isEmpty());
+    EXPECT_TRUE(quiet->eventPrimaryFilePath().isEmpty());
+    EXPECT_TRUE(quiet->eventNodeIconPath().isEmpty());
+
+    // Editing without another image keeps the icon; another category is written.
+    const QDateTime iconTime = QFileInfo(master->eventNodeIconPath()).lastModified();
+    RegisterEventDialogController edit(nullptr);
+    edit.setMode(RegisterEventDialogController::kModeEdit);
+    edit.setEventMasterObj(master);
+    edit.awakeFromNib();
+    EXPECT_EQ(edit.currentImageIndex(), 1);
+    EXPECT_EQ(edit.eventNameField()->text(), master->eventName());
+    edit.categoryMenu()->setCurrentIndex(edit.categoryMenu()->count() - 1);
+    edit.categoryMenuAction();
+    edit.okButtonAction();
+    const auto edited = CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(id));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->eventType(), quint32(edit.categoryMenu()->currentData().toInt()));
+    EXPECT_EQ(edited->eventNodeIconPath(), master->eventNodeIconPath());
+    EXPECT_EQ(QFileInfo(edited->eventNodeIconPath()).lastModified(), iconTime);
+    EXPECT_EQ(edited->eventPrimaryFilePath(), paths.at(1));
 }
