@@ -1,0 +1,3 @@
+target_sources(LumenoCalendar PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterEventDialogController.cpp
+)

@@ -1,0 +1,51 @@
+// Day arithmetic of the calendar. Days are calendar days of the local time zone: a day is
+// stepped by the calendar, never by 86,400 seconds, so that the 23- and 25-hour days of
+// daylight-saving changes (and zones that skip midnight) give each day exactly once. A day's
+// date value is the first moment of that day in local time.
+//
+// Keys: a month is "%04d%02d", a day "%04d%02d%02d".
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class CalendarDays {
+public:
+    CalendarDays() = delete;
+
+    // Keys of the range dictionaries of dateRanges().
+    static constexpr const char* kStartDate = "startDate";
+    static constexpr const char* kEndDate = "endDate";
+
+    // Today in local time, or the day fixed by setFixedToday().
+    static QDate today();
+    // Fixes what today() answers (tests and demos of other dates); an invalid day returns it
+    // to the clock.
+    static void setFixedToday(const QDate& day);
+
+    // The first moment of the day in local time; invalid for an invalid day.
+    static QDateTime dayStart(const QDate& day);
+    // The local day of `date` as its first moment.
+    static QDateTime timeCleared(const QDateTime& date);
+    // The day `days` calendar days after (before, for negative numbers) the day of `date`.
+    static QDateTime addDays(const QDateTime& date, qint64 days);
+    // The local calendar day of a date; invalid for an invalid date.
+    static QDate localDay(const QDateTime& date);
+
+    static QString monthKey(int year, int month);
+    static QString dayKey(int year, int month, int day);
+    static QString dayKey(const QDate& day);
+    // The day of a "%04d%02d%02d" key; invalid for anything else.
+    static QDate dayOfKey(const QString& key);
+
+    // Runs of consecutive days in the dates' order: a date continues a run when it is the
+    // calendar day after the one before. A list of {"startDate", "endDate"} with the first
+    // moments of the first and last day of each run.
+    static QVariantList dateRanges(const QList<QDateTime>& dates);
+    // A range dictionary's two days; false when it is not one.
+    static bool rangeDays(const QVariant& range, QDate* start, QDate* end);
+    static QVariantMap range(const QDate& start, const QDate& end);
+};

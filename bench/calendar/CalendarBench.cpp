@@ -1,0 +1,202 @@
+// Calendar benchmark, in one run on one catalog:
+//   - creating the calendar hub (CalendarViewController), which loads every dated file and
+//     every event into its caches, on a catalog of 100,000 dated files and 1,000 events, beside
+//     the raw SQLite query of the same file rows (sorted by shooting date) on the same file;
+//   - applying one change set of 100 updated files (new shooting dates) to that cache.
+// Targets: creation at most twice the raw query; the change set within 16 ms (one frame), as
+// the registration thread waits for it.
+//
+//   lumeno-calendar-bench [FOLDER]
+// The catalog is made in FOLDER (default: a temporary folder) and removed afterwards.
+#include "addons/calendar/catalog/CalendarDBManager.h"
+#include "addons/calendar/controller/CalendarViewController.h"
+#include "addons/calendar/util/CalendarDays.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/objects/CorvexFileObject.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kFiles = 100000;
+constexpr int kEvents = 1000;
+constexpr int kUpdated = 100;
+constexpr int kRuns = 3;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The catalog's SQLite file below the data folder.
+QString databaseFile(const QString& folder)
+{
+    if (QFileInfo(folder).isFile())
+        return folder;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.read(16).startsWith("SQLite format 3"))
+            return path;
+    }
+    return {};
+}
+
+// The rows the calendar shows, as SQLite hands them out: id, date, name and folder.
+int rawQuery(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT fileId, takenDateTime, fileName, folderPath FROM files WHERE fileState <> 0 "
+                       "AND filetype IN (1, 2, 4) ORDER BY takenDateTime, fileName COLLATE NOCASE",
+                       -1, &statement, nullptr);
+    int rows = 0;
+    std::vector<std::pair<qint64, QString>> kept;
+    kept.reserve(kFiles);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        kept.emplace_back(sqlite3_column_int64(statement, 0),
+                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))));
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir temporary;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    QDir().mkpath(folder + QStringLiteral("/home"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder + QStringLiteral("/home")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder + QStringLiteral("/home")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/home")));
+    CalendarDays::setFixedToday(QDate(2020, 6, 15));
+
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    helper->initializeMNLWithPath(folder + QStringLiteral("/MNL"));
+    helper->initializeDBWithPath(folder + QStringLiteral("/imgdata"));
+    if (!helper->isCatalogOpen()) {
+        std::fprintf(stderr, "calendar bench: the catalog did not open\n");
+        return 1;
+    }
+
+    // 100,000 photos over ten years, a few each day, in 200 folders.
+    CorvexObjectList files;
+    files.reserve(kFiles);
+    const QDateTime first(QDate(2010, 1, 1), QTime(8, 0), Qt::LocalTime);
+    for (int i = 0; i < kFiles; ++i) {
+        auto file = std::make_shared<CorvexFileObject>();
+        file->setFileName(QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QLatin1Char('0')));
+        file->setFolderPath(QStringLiteral("%1/photos/%2").arg(folder).arg(i % 200));
+        file->setFileType(1);
+        file->setFileState(1);
+        file->setFileSize(2048);
+        CorvexFileObjectExtension::setTakenDateTimeEx(*file, first.addSecs(qint64(i) * 3150), nullptr);
+        files.push_back(file);
+    }
+    if (CorvexUtilWrapper::addObjects(files, 1, nullptr) != 0) {
+        std::fprintf(stderr, "calendar bench: the files could not be added\n");
+        return 1;
+    }
+    for (int i = 0; i < kEvents; ++i) {
+        const QDate start = QDate(2010, 1, 1).addDays(i * 3);
+        quint32 id = 0;
+        CalendarDBManager::registerEvent(1, 0, QStringLiteral("Event %1").arg(i), QColor(200, 100, 0), QString(),
+                                         QString(), { CalendarDays::range(start, start.addDays(i % 5)) }, {}, &id);
+    }
+    // The catalog holds its file exclusively while open: the raw query runs with it closed.
+    helper->terminateDB();
+    const QString database = databaseFile(folder + QStringLiteral("/imgdata"));
+    std::vector<double> raw;
+    int rows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        rows = rawQuery(database);
+        raw.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    helper->initializeDBWithPath(folder + QStringLiteral("/imgdata"));
+    files.clear();
+    OptionalCorvexObjectList loaded;
+    CorvexUtilWrapper::getObjects(&loaded, 1);
+    files = loaded.value_or(CorvexObjectList());
+
+    // Where the start-up goes: the catalog's sorted calendar files and its event tables alone.
+    std::vector<double> fileRead;
+    std::vector<double> eventRead;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto sorted = CalendarDBManager::getSortedCalendarFileObjects();
+        fileRead.push_back(timer.nsecsElapsed() / 1e6);
+        CalendarMonthEventTable months;
+        CalendarDayEventTable days;
+        CalendarIdEventTable ids;
+        timer.restart();
+        CalendarDBManager::ymCacheEventObjects(&months, &days, &ids);
+        eventRead.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> create;
+    std::vector<double> update;
+    qsizetype cached = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto controller = std::make_unique<CalendarViewController>(nullptr);
+        create.push_back(timer.nsecsElapsed() / 1e6);
+        cached = controller->cachedFileCount();
+
+        auto changes = std::make_shared<UpdateCorvexObjects>();
+        CorvexObjectList updated;
+        for (int i = 0; i < kUpdated; ++i) {
+            const auto& file = files[size_t(i) * (files.size() / kUpdated)];
+            auto copy = std::dynamic_pointer_cast<CorvexFileObject>(file);
+            CorvexFileObjectExtension::setTakenDateTimeEx(*copy, first.addDays(run * 7 + i), changes.get());
+            updated.push_back(file);
+        }
+        changes->setUpdateFiles(updated);
+        timer.restart();
+        controller->updateCacheObjectsAndNotify(QString::fromLatin1(UpdateCorvexObjects::kUpdateFileObjects), changes);
+        update.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double rawMs = median(raw);
+    const double createMs = median(create);
+    const double updateMs = median(update);
+    std::printf("calendar: %d files, %d events; raw query %d rows, hub cached %lld files\n", kFiles, kEvents, rows,
+                static_cast<long long>(cached));
+    std::printf("calendar: raw SQLite query %.1f ms, hub creation %.1f ms, ratio %.2f (target <= 2.00) %s\n", rawMs,
+                createMs, createMs / rawMs, createMs <= 2 * rawMs ? "met" : "NOT met");
+    std::printf("calendar: of which the catalog's sorted calendar files %.1f ms, its event tables %.1f ms\n",
+                median(fileRead), median(eventRead));
+    std::printf("calendar: change set of %d updated files %.2f ms (target <= 16 ms) %s\n", kUpdated, updateMs,
+                updateMs <= 16 ? "met" : "NOT met");
+    helper->terminateDB();
+    helper->terminateMNL();
+    CORVEXHelper::terminate();
+    return 0;
+}
