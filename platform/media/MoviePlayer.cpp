@@ -95,6 +95,9 @@ void MoviePlayer::setUp()
         }
     });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        // The player stops by itself at the end.
+        if (state == QMediaPlayer::StoppedState)
+            m_wantsPlay = false;
         emit playingChanged(state == QMediaPlayer::PlayingState);
     });
     m_player->setSource(QUrl::fromLocalFile(m_path));
@@ -106,7 +109,8 @@ void MoviePlayer::playerFailed()
 {
     if (!m_player)
         return;
-    const bool wasPlaying = m_player->playbackState() == QMediaPlayer::PlayingState;
+    const bool wasPlaying = m_wantsPlay;
+    m_wantsPlay = false;
     const qint64 position = m_player->position();
     QMediaPlayer* player = m_player;
     m_player = nullptr;
@@ -196,7 +200,8 @@ bool MoviePlayer::isPlaying() const
 {
     if (m_fallback)
         return m_fallbackPlaying;
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    // As asked: the player's own state follows a little later.
+    return m_player && m_wantsPlay;
 }
 
 bool MoviePlayer::isAtEnd() const
@@ -230,6 +235,7 @@ void MoviePlayer::play()
         m_showingExact = false;
         m_atEnd = false;
     }
+    m_wantsPlay = true;
     m_player->play();
 }
 
@@ -243,8 +249,10 @@ void MoviePlayer::pause()
         }
         return;
     }
-    if (m_player && m_player->playbackState() == QMediaPlayer::PlayingState)
+    if (m_player && (m_wantsPlay || m_player->playbackState() == QMediaPlayer::PlayingState)) {
+        m_wantsPlay = false;
         m_player->pause();
+    }
 }
 
 void MoviePlayer::seek(const Time& time)

@@ -112,6 +112,8 @@ private:
     bool m_showingExact = true;
     bool m_fallback = false;
     bool m_fallbackPlaying = false;
+    // Playing as asked by play() and pause() (and ended by the player at the end).
+    bool m_wantsPlay = false;
     // The frame layer's position is the end of the movie (its last frame on screen).
     bool m_atEnd = false;
     bool m_muted = false;
