@@ -184,7 +184,8 @@ void DetailViewFrameController::create()
     updateNavigationButtons();
 
     if (!m_timer) {
-        auto* timer = new QTimer(this);
+        // Beside the views, where a caller looking at them finds it.
+        auto* timer = new QTimer(m_view);
         timer->setObjectName(QStringLiteral("browseCountTimer"));
         timer->setSingleShot(true);
         timer->setInterval(kBrowseCountDelayMs);

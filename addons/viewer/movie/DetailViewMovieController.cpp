@@ -27,18 +27,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The slider's share of the duration; none for a movie without length.
-double percentOf(qint64 value, qint64 duration)
-{
-    if (duration <= 0)
-        return 0.0;
-    return double(value * 100) / double(duration);
-}
-
-} // namespace
-
 DetailViewMovieController::DetailViewMovieController(const std::shared_ptr<DetailViewSettings>& settings)
     : m_detailViewSettings(settings)
     , m_ownerWindow(settings ? settings->ownerWindow() : nullptr)
@@ -174,7 +162,7 @@ void DetailViewMovieController::updatePlayTime()
             CMTime current = self->m_avPlayerView->currentTime();
             if (current.timescale != duration.timescale)
                 current = MovieTime::convertScale(current, duration.timescale);
-            self->m_remoconWindow->movieSliderCell()->setDoubleValue(percentOf(current.value, duration.value));
+            self->m_remoconWindow->movieSliderCell()->setDoubleValue(DetailViewMovieUtility::sliderValueOf(current.value, duration.value));
             self->m_remoconWindow->playTimeText()->setText(DetailViewMovieUtility::labelForCurrentTime(current));
             self->m_remoconWindow->oMovieSlider()->update();
         }, Qt::QueuedConnection);
@@ -183,7 +171,7 @@ void DetailViewMovieController::updatePlayTime()
     const platform::MoviePlayer* movie = m_movieView ? m_movieView->movie() : nullptr;
     const QTTime current = DetailViewMovieUtility::currentTimeOf(movie);
     const QTTime duration = DetailViewMovieUtility::durationOf(movie);
-    m_remoconWindow->movieSliderCell()->setDoubleValue(percentOf(current.timeValue, duration.timeValue));
+    m_remoconWindow->movieSliderCell()->setDoubleValue(DetailViewMovieUtility::sliderValueOf(current.timeValue, duration.timeValue));
     m_remoconWindow->playTimeText()->setText(DetailViewMovieUtility::labelForCurrent(current));
     m_remoconWindow->oMovieSlider()->update();
 }

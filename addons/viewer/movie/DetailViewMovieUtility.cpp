@@ -108,6 +108,13 @@ QString DetailViewMovieUtility::formatLabel(qint32 hour, qint32 minute, qint32 s
     return fill(localizedStringFromBundle(kLabelFormat), numbers);
 }
 
+double DetailViewMovieUtility::sliderValueOf(qint64 value, qint64 duration)
+{
+    if (duration <= 0)
+        return 0.0;
+    return double(value * 100) / double(duration);
+}
+
 bool DetailViewMovieUtility::isPlaying(const platform::MoviePlayer* movie)
 {
     return movie && movie->isPlaying();

@@ -27,6 +27,9 @@ public:
     // The label format applied to four numbers; only "%d" conversions with an optional "0"
     // flag and width, and "%%", are read from the table's text.
     static QString formatLabel(qint32 hour, qint32 minute, qint32 second, qint32 hundredths);
+    // The position slider's value for a time in the duration's timescale: its share of the
+    // duration in percent, 0 for a movie without length.
+    static double sliderValueOf(qint64 value, qint64 duration);
     // The older branch's movie: playing, the time at `percent` of the duration, at its end.
     static bool isPlaying(const platform::MoviePlayer* movie);
     static QTTime timeOfValue(const platform::MoviePlayer* movie, double percent);

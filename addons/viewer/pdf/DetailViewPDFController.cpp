@@ -169,7 +169,11 @@ void DetailViewPDFController::buildViews()
     connect(m_controlStrip->fitButton(), &QAbstractButton::clicked, this, &DetailViewPDFController::fit);
     connect(m_controlStrip->zoomOutButton(), &QAbstractButton::clicked, this, &DetailViewPDFController::zoomOut);
     connect(m_controlStrip->zoomInButton(), &QAbstractButton::clicked, this, &DetailViewPDFController::zoomIn);
-    connect(m_controlStrip->zoomSlider(), &QSlider::sliderMoved, this, &DetailViewPDFController::sliderDidChange);
+    // The slider reports a drag before it takes the value.
+    connect(m_controlStrip->zoomSlider(), &QSlider::sliderMoved, this, [this](int value) {
+        m_controlStrip->zoomSlider()->setValue(value);
+        sliderDidChange();
+    });
 
     DetailViewResizeRelay::install(view, [this] { applyLayout(); });
     applyLayout();

@@ -73,7 +73,11 @@ DetailViewPictureController::DetailViewPictureController(const std::shared_ptr<D
     connect(m_controlStrip->fitButton(), &QAbstractButton::clicked, this, &DetailViewPictureController::fit);
     connect(m_controlStrip->zoomOutButton(), &QAbstractButton::clicked, this, &DetailViewPictureController::zoomOut);
     connect(m_controlStrip->zoomInButton(), &QAbstractButton::clicked, this, &DetailViewPictureController::zoomIn);
-    connect(m_controlStrip->zoomSlider(), &QSlider::sliderMoved, this, &DetailViewPictureController::sliderDidChange);
+    // The slider reports a drag before it takes the value.
+    connect(m_controlStrip->zoomSlider(), &QSlider::sliderMoved, this, [this](int value) {
+        m_controlStrip->zoomSlider()->setValue(value);
+        sliderDidChange();
+    });
     setFitState();
     if (QWidget* owner = settings ? settings->ownerWindow() : nullptr; owner && owner->isVisible())
         centering->setFocus();
@@ -98,13 +102,13 @@ int DetailViewPictureController::updateImage()
     m_decodeFailed = false;
     m_fullImageShown = false;
     m_fullImageRequested = false;
-    QVariantMap metadata;
-    QImage image = NSImageUtility::newNSImageAtPath(m_path, displayPixel(), &metadata);
-    QSize fullSize;
+    // Reduced to the screen only when larger; a small picture is not blown up. The size is
+    // as shown: turned by the file's orientation.
+    QSize fullSize = CGImageUtility::imageSizeAtPath(m_path);
+    const int pixel = displayPixel();
+    const bool reduce = fullSize.isValid() && std::max(fullSize.width(), fullSize.height()) > pixel;
+    QImage image = NSImageUtility::newNSImageAtPath(m_path, reduce ? pixel : CGImageUtility::kNoSizeLimit);
     if (!image.isNull()) {
-        fullSize = CGImageUtility::imageSizeAtPath(m_path);
-        if (CGImageUtility::isSizeReplacementOrientation(metadata))
-            fullSize.transpose();
         if (!fullSize.isValid() || fullSize.width() < image.width() || fullSize.height() < image.height())
             fullSize = image.size();
         m_fullImageShown = fullSize == image.size();
