@@ -1,12 +1,29 @@
-// Quality and speed of MienLib on real faces from opencv-doc's sample pictures and movies.
+// Quality and speed of MienLib on real faces, beside a learned face descriptor.
 //
-// Faces are found with OpenCV's frontal-face cascade and cut with MNLgetFaceImage from a
-// box derived from the detection. Quality: every face is compared with perturbed copies
-// of itself (shift, scale, brightness, JPEG recompression) and with every face of other
-// sources; both score distributions are printed. Speed: feature extraction per face and
-// similarity against 1,000 and 10,000 stored features, beside OpenCV's LBPH recogniser on
-// the same faces.
+// Quality: the hand-labelled identity set (identity-set.txt: real people of opencv-doc's
+// photos and the two main characters of Megamind.avi in four separate shots) is sensed with
+// the application's own face sensing, each face cut with MNLgetFaceImage and compared with
+// every other face with the shipped model at the shipped default precision. Same-person
+// pairs are only pairs from different shots or photos. Printed per method: the score
+// distributions of same-person and different-person pairs, the share of (same, different)
+// pairs ranked correctly, the share of faces whose best match from another shot or photo is
+// the same person, and for MienLib the true and false match rates at the default precision.
+// The shipped model's engine is the face recognition network of npm's @vladmandic/face-api
+// (MIT) on the library's grey cut; as the reference, the same network (our own forward pass,
+// platform/facenet) runs on the colour crop it was trained on (the labelled face box plus
+// 10 % per side), and, for comparison, on the cut's upper square. Then the catalog's
+// grouping of the whole set at the lowest, the shipped and the highest precision.
+// Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
+// features, beside OpenCV's LBPH recogniser on the same faces.
+//
+// Usage: faceid_bench [identity-set.txt] [precision percent]
 #include "facematch/api/MNL.h"
+#include "facematch/core/LearnedEngine.h"
+#include "platform/facenet/FaceDescriptorNet.h"
+#include "platform/tqv/CascadePool.h"
+#include "platform/tqv/FaceSensor.h"
+#include "wrappers/mnl/MNLHelper.h"
+#include "bench/faceid/IdentitySet.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/face.hpp>
@@ -18,75 +35,104 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-const std::string kData = "/usr/share/doc/opencv-doc/examples/data/";
-const std::string kCascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt2.xml";
-
-struct Face {
-  std::string source;
-  cv::Mat picture; // BGR
-  cv::Rect box;
-};
-
 using Clock = std::chrono::steady_clock;
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Cuts a face: the library's box spans twice the eye distance, which a frontal
-// detection puts at about 0.4 of its width, with the eyes 0.38 of the way down.
-bool cut(const cv::Mat& bgr, const cv::Rect& r, double dx, double dy, double scale, std::vector<uint8_t>& face)
+using identityset::Face;
+using identityset::loadIdentitySet;
+
+// The shipped default precision, read from the application's default settings.
+double shippedPrecision()
+{
+  std::ifstream in(FACEID_DEFAULT_SETTINGS);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string text = s.str();
+  const std::string key = "<key>PersonGroupingPrecision</key>";
+  const size_t k = text.find(key);
+  const size_t r = k == std::string::npos ? k : text.find("<real>", k);
+  return r == std::string::npos ? -1 : std::atof(text.c_str() + r + 6);
+}
+const double kDefaultPrecision = shippedPrecision();
+
+bool cutQuad(const cv::Mat& bgr, const MNLfacePosition& box, std::vector<uint8_t>& face)
 {
   cv::Mat flipped;
   cv::flip(bgr, flipped, 0); // the library takes rows bottom-up
   MNLimage image{bgr.cols, bgr.rows, 3, static_cast<int32_t>(flipped.step), 0, flipped.data};
+  face.assign(96 * 120, 0);
+  MNLfaceImage out{0, 0, 0, 0, 0, face.data()};
+  return MNLgetFaceImage(&image, &box, &out) == MNL_OK;
+}
+
+// The library's box from a labelled box alone (when sensing missed the face): it spans
+// twice the eye distance, which a frontal box puts at about 0.4 of its width, with the
+// eyes 0.38 of the way down.
+bool cut(const cv::Mat& bgr, const cv::Rect& r, double dx, double dy, double scale, std::vector<uint8_t>& face)
+{
   const double side = 0.8 * r.width * scale;
   const double cx = r.x + 0.5 * r.width + dx * r.width, cy = r.y + 0.57 * r.width + dy * r.width;
   auto clampX = [&](double v) { return std::clamp(static_cast<int32_t>(std::lround(v)), 0, bgr.cols - 1); };
   auto clampY = [&](double v) { return std::clamp(static_cast<int32_t>(std::lround(v)), 0, bgr.rows - 1); };
   MNLfacePosition box{clampX(cx - side / 2), clampY(cy - side / 2), clampX(cx + side / 2), clampY(cy - side / 2),
                       clampX(cx - side / 2), clampY(cy + side / 2), clampX(cx + side / 2), clampY(cy + side / 2)};
-  face.assign(96 * 120, 0);
-  MNLfaceImage out{0, 0, 0, 0, 0, face.data()};
-  return MNLgetFaceImage(&image, &box, &out) == MNL_OK;
+  return cutQuad(bgr, box, face);
 }
 
-std::vector<Face> collectFaces()
+// Each labelled face as the application sees it: sensed with its own face sensing, cut by
+// the library from the sensed quadrangle. A face that sensing misses is cut from its label.
+void senseAndCut(std::vector<Face>& faces, std::vector<std::vector<uint8_t>>& cuts)
 {
-  cv::CascadeClassifier cascade(kCascade);
-  std::vector<Face> faces;
-  auto detect = [&](const std::string& source, const cv::Mat& bgr, size_t limit) {
-    cv::Mat grey;
-    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-    std::vector<cv::Rect> found;
-    cascade.detectMultiScale(grey, found, 1.05, 3, 0, cv::Size(28, 28));
-    // The cascade's threads list detections in no fixed order; without a sort, runs of the
-    // benchmark cut different faces and their scores cannot be compared.
-    std::sort(found.begin(), found.end(), [](const cv::Rect& a, const cv::Rect& b) {
-      return std::tie(b.width, a.y, a.x) < std::tie(a.width, b.y, b.x);
-    });
-    for (const auto& r : found) {
-      if (faces.size() >= limit)
-        break;
-      faces.push_back({source, bgr.clone(), r});
+  auto cascades = tqv::CascadePool::acquire();
+  cuts.assign(faces.size(), {});
+  int missed = 0;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    Face& f = faces[i];
+    cv::Mat rgba;
+    cv::cvtColor(f.picture, rgba, cv::COLOR_BGR2RGBA);
+    tqv::ImageSource src;
+    src.buffer = rgba.data;
+    src.width = rgba.cols;
+    src.height = rgba.rows;
+    src.stride = static_cast<std::ptrdiff_t>(rgba.step);
+    std::vector<tqv::SensedFace> sensed;
+    if (cascades) {
+      const tqv::ReducedCopy reduced = tqv::FaceSensor::reduce(src, tqv::FaceSearch{}.targetPixels);
+      sensed = tqv::FaceSensor::sense(src, reduced, tqv::Orientation(), tqv::FaceSearch{}, *cascades);
     }
-  };
-  for (const char* name : {"messi5.jpg", "lena.jpg", "HappyFish.jpg", "squirrel_cls.jpg", "stuff.jpg"}) {
-    cv::Mat img = cv::imread(kData + name);
-    if (!img.empty())
-      detect(name, img, faces.size() + 4);
+    const tqv::SensedFace* best = nullptr;
+    double bestShare = 0.3;
+    for (const auto& s : sensed) {
+      const cv::Rect2d label(f.box);
+      const double share = (s.uprightBox & label).area() / std::max(s.uprightBox.area(), label.area());
+      if (share > bestShare)
+        bestShare = share, best = &s;
+    }
+    if (best) {
+      const auto& p = best->points;
+      auto t = [](double v) { return static_cast<int32_t>(v); };
+      const MNLfacePosition q{t(p.leftTop.x),    t(p.leftTop.y),    t(p.rightTop.x),    t(p.rightTop.y),
+                              t(p.leftBottom.x), t(p.leftBottom.y), t(p.rightBottom.x), t(p.rightBottom.y)};
+      f.sensed = cutQuad(f.picture, q, cuts[i]);
+    }
+    if (!f.sensed) {
+      ++missed;
+      cut(f.picture, f.box, 0, 0, 1, cuts[i]);
+    }
   }
-  for (const char* movie : {"Megamind.avi", "vtest.avi"}) {
-    cv::VideoCapture cap(kData + movie);
-    cv::Mat frame;
-    for (int i = 0; cap.read(frame) && i < 800; ++i)
-      if (i % 80 == 0)
-        detect(std::string(movie) + "#" + std::to_string(i), frame, faces.size() + 1);
-  }
-  return faces;
+  std::printf("face sensing found %zu of the %zu labelled faces (the rest are cut from their labels)\n",
+              faces.size() - static_cast<size_t>(missed), faces.size());
 }
 
 std::vector<uint8_t> extract(const std::vector<uint8_t>& face)
@@ -99,9 +145,9 @@ std::vector<uint8_t> extract(const std::vector<uint8_t>& face)
   return feature;
 }
 
-int similarity(const std::vector<uint8_t>& probe, const std::vector<uint8_t>& registeredFace)
+
+void clearDictionary()
 {
-  MNLsetDictionaryData(0, nullptr); // refused, harmless: the dictionary is rebuilt below
   int32_t persons = 0;
   MNLgetPersonalIDCount(&persons);
   for (int32_t i = persons - 1; i >= 0; --i) {
@@ -109,42 +155,278 @@ int similarity(const std::vector<uint8_t>& probe, const std::vector<uint8_t>& re
     MNLgetPersonalID(i, &id);
     MNLremoveFeaturesOfPersonalID(id);
   }
-  std::vector<uint8_t> feature = extract(registeredFace);
-  int32_t fid = 0;
-  uint8_t isNew = 0;
-  MNLregisterFeature(static_cast<int32_t>(feature.size()), feature.data(), 1, &fid, &isNew);
-  MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(probe.data())};
-  int32_t score = -1;
-  MNLcalcSimilarityOfPersonalID(&f, 1, &score);
-  return score;
 }
 
-void printDistribution(const char* title, std::vector<int> v)
+void printDistribution(const char* title, std::vector<double> v)
 {
   std::sort(v.begin(), v.end());
   if (v.empty()) {
-    std::printf("%s: none\n", title);
+    std::printf("  %-22s none\n", title);
     return;
   }
   double mean = 0;
-  for (int x : v)
+  for (double x : v)
     mean += x;
   mean /= static_cast<double>(v.size());
   auto q = [&](double p) { return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))]; };
-  std::printf("%-34s n=%4zu  min %3d  p10 %3d  median %3d  p90 %3d  max %3d  mean %.1f\n", title, v.size(), v.front(),
-              q(0.1), q(0.5), q(0.9), v.back(), mean);
-  int hist[9] = {};
-  for (int x : v)
-    ++hist[std::min(x / 32, 8)];
-  std::printf("   histogram (32-wide bins from 0):");
-  for (int h : hist)
-    std::printf(" %d", h);
-  std::printf("\n");
+  std::printf("  %-22s n=%4zu  min %7.3f  p10 %7.3f  median %7.3f  p90 %7.3f  max %7.3f  mean %7.3f\n", title, v.size(),
+              v.front(), q(0.1), q(0.5), q(0.9), v.back(), mean);
+}
+
+// Figures of one method from its score matrix (larger is more alike).
+struct Figures {
+  double rankedCorrectly = 0;
+  int nearestRight = 0, nearestAsked = 0;
+};
+
+Figures evaluate(const char* name, const std::vector<Face>& faces, const std::vector<std::vector<double>>& score)
+{
+  std::vector<double> same, different;
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j) {
+      // A pair's score is the mean of both directions (the library's scores need not be symmetric).
+      const double s = 0.5 * (score[i][j] + score[j][i]);
+      if (faces[i].person != faces[j].person)
+        different.push_back(s);
+      else if (faces[i].shot != faces[j].shot)
+        same.push_back(s);
+    }
+  Figures fig;
+  double right = 0;
+  for (double s : same)
+    for (double d : different)
+      right += s > d ? 1.0 : (s == d ? 0.5 : 0.0);
+  fig.rankedCorrectly = same.empty() || different.empty() ? 0 : right / (double(same.size()) * double(different.size()));
+  for (size_t i = 0; i < faces.size(); ++i) {
+    bool hasPartner = false;
+    size_t best = i;
+    for (size_t j = 0; j < faces.size(); ++j) {
+      if (j == i || faces[j].shot == faces[i].shot)
+        continue;
+      hasPartner |= faces[j].person == faces[i].person;
+      if (best == i || score[i][j] > score[i][best])
+        best = j;
+    }
+    if (!hasPartner)
+      continue;
+    ++fig.nearestAsked;
+    fig.nearestRight += faces[best].person == faces[i].person;
+  }
+  std::printf("\n%s\n", name);
+  printDistribution("same person", same);
+  printDistribution("different persons", different);
+  std::printf("  pairs ranked correctly %.3f; best match from another shot or photo is the same person: %d of %d\n",
+              fig.rankedCorrectly, fig.nearestRight, fig.nearestAsked);
+  return fig;
+}
+
+// The colour crop the reference network was trained on: the face box and 10 % per side.
+cv::Mat referenceCrop(const Face& f)
+{
+  const int m = static_cast<int>(std::lround(0.1 * f.box.width));
+  cv::Rect r(f.box.x - m, f.box.y - m, f.box.width + 2 * m, f.box.height + 2 * m);
+  r &= cv::Rect(0, 0, f.picture.cols, f.picture.rows);
+  cv::Mat crop, rgb;
+  cv::resize(f.picture(r), crop, cv::Size(150, 150), 0, 0, cv::INTER_AREA);
+  cv::cvtColor(crop, rgb, cv::COLOR_BGR2RGB);
+  return rgb;
+}
+
+// The learned engine's input: the network's view of the library's grey cut.
+cv::Mat engineInput(const std::vector<uint8_t>& cut)
+{
+  std::vector<uint8_t> rgb;
+  const MNLfaceImage face{96, 120, 1, 96, 1, const_cast<uint8_t*>(cut.data())};
+  LearnedEngine::networkInput(face, rgb);
+  return cv::Mat(150, 150, CV_8UC3, rgb.data()).clone();
+}
+
+// The former input from the library's grey cut: its upper square (the face from brow to
+// chin), grey in all three channels.
+cv::Mat greyCutInput(const std::vector<uint8_t>& cut)
+{
+  const cv::Mat grey(120, 96, CV_8UC1, const_cast<uint8_t*>(cut.data()));
+  cv::Mat flipped, square, rgb;
+  cv::flip(grey, flipped, 0); // the cut's rows are bottom-up
+  cv::resize(flipped(cv::Rect(0, 8, 96, 96)), square, cv::Size(150, 150), 0, 0, cv::INTER_LINEAR);
+  cv::cvtColor(square, rgb, cv::COLOR_GRAY2RGB);
+  return rgb;
+}
+
+// Grouping as the catalog registers faces: each face in turn is scored against the persons
+// made so far, joins the best one when it passes that person's match bar, else starts a new
+// person; a person keeps the features of its first five faces. Printed: persons made, faces
+// put with another person (their group's other members are mostly someone else), and the
+// extra persons a real person was split into.
+void grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
+              const std::vector<std::vector<uint8_t>>& cuts, double precision, const std::vector<size_t>& order,
+              const char* title)
+{
+  clearDictionary();
+  const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
+  std::vector<int32_t> groupOf(faces.size(), 0);
+  std::map<int32_t, int32_t> featureCount;
+  int32_t next = 1;
+  std::vector<tagMNLsimilarity> result(faces.size());
+  for (size_t i : order) {
+    int32_t group = 0;
+    int32_t persons = 0;
+    MNLgetPersonalIDCount(&persons);
+    if (persons > 0) {
+      MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(cuts[i].data())};
+      int32_t count = 0;
+      if (MNLcalcSimilarity(&f, static_cast<int32_t>(result.size()), result.data(), &count) == MNL_OK && count > 0
+          && result[0].similarity > MNLHelper::matchBar(threshold, featureCount[result[0].personalID]))
+        group = result[0].personalID;
+    }
+    if (!group)
+      group = next++;
+    if (featureCount[group] < 5) {
+      int32_t fid = 0;
+      uint8_t isNew = 0;
+      if (MNLregisterFeature(static_cast<int32_t>(features[i].size()), features[i].data(), group, &fid, &isNew) == MNL_OK)
+        ++featureCount[group];
+    }
+    groupOf[i] = group;
+  }
+  clearDictionary();
+  // A group belongs to the person most of its faces show.
+  std::map<int32_t, std::map<std::string, int>> members;
+  for (size_t i = 0; i < faces.size(); ++i)
+    ++members[groupOf[i]][faces[i].person];
+  int misplaced = 0;
+  std::map<std::string, int> groupsOfPerson;
+  for (const auto& [group, people] : members) {
+    int most = 0, all = 0;
+    std::string owner;
+    for (const auto& [person, n] : people) {
+      all += n;
+      if (n > most)
+        most = n, owner = person;
+    }
+    misplaced += all - most;
+    ++groupsOfPerson[owner];
+  }
+  std::set<std::string> people;
+  for (const Face& f : faces)
+    people.insert(f.person);
+  int split = 0;
+  std::string splitPeople;
+  for (const std::string& p : people)
+    if (groupsOfPerson[p] > 1) {
+      split += groupsOfPerson[p] - 1;
+      splitPeople += " " + p + " in " + std::to_string(groupsOfPerson[p]);
+    }
+  std::printf("  grouping at precision %.1f (%s): %zu persons made for %zu real ones; %d faces put with another "
+              "person; %d extra persons from splitting%s%s\n",
+              precision, title, members.size(), people.size(), misplaced, split, split ? ":" : "", splitPeople.c_str());
+}
+
+// MienLib with the model it was initialised with: scores, operating point, grouping.
+Figures mienlib(const char* title, const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts,
+                double precision)
+{
+  const size_t n = faces.size();
+  // MienLib: every face registered as a person of one feature, each face scored against all.
+  clearDictionary();
+  std::vector<std::vector<uint8_t>> features(n);
+  for (size_t i = 0; i < n; ++i) {
+    features[i] = extract(cuts[i]);
+    int32_t fid = 0;
+    uint8_t isNew = 0;
+    MNLregisterFeature(static_cast<int32_t>(features[i].size()), features[i].data(), static_cast<int32_t>(i + 1), &fid,
+                       &isNew);
+  }
+  std::vector<std::vector<double>> ours(n, std::vector<double>(n, 0));
+  std::vector<tagMNLsimilarity> result(n);
+  for (size_t i = 0; i < n; ++i) {
+    MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(cuts[i].data())};
+    int32_t count = 0;
+    MNLcalcSimilarity(&f, static_cast<int32_t>(n), result.data(), &count);
+    for (int32_t k = 0; k < count; ++k)
+      ours[i][static_cast<size_t>(result[static_cast<size_t>(k)].personalID - 1)] = result[static_cast<size_t>(k)].similarity;
+  }
+  clearDictionary();
+  const Figures ourFig = evaluate(title, faces, ours);
+
+  // The operating point of the default precision: the catalog's threshold and its bar for a
+  // person with one stored feature (every new person has one).
+  const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
+  const int64_t bar1 = MNLHelper::matchBar(threshold, 1), bar5 = MNLHelper::matchBar(threshold, 5);
+  auto rates = [&](int64_t bar, double& tmr, double& fmr) {
+    int tm = 0, ts = 0, fm = 0, fs = 0;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j < n; ++j) {
+        if (i == j)
+          continue;
+        const bool match = ours[i][j] > static_cast<double>(bar);
+        if (faces[i].person != faces[j].person)
+          ++fs, fm += match;
+        else if (faces[i].shot != faces[j].shot)
+          ++ts, tm += match;
+      }
+    tmr = ts ? double(tm) / ts : 0;
+    fmr = fs ? double(fm) / fs : 0;
+  };
+  double tmr1 = 0, fmr1 = 0, tmr5 = 0, fmr5 = 0;
+  rates(bar1, tmr1, fmr1);
+  rates(bar5, tmr5, fmr5);
+  std::printf("  default precision %.1f: threshold %d; one stored feature (bar %lld): true match rate %.3f, false "
+              "match rate %.4f; five features (bar %lld): %.3f, %.4f\n",
+              precision, threshold, static_cast<long long>(bar1), tmr1, fmr1, static_cast<long long>(bar5), tmr5, fmr5);
+  std::vector<size_t> inOrder(n), reversed(n), shuffled(n);
+  for (size_t i = 0; i < n; ++i)
+    inOrder[i] = i, reversed[i] = n - 1 - i, shuffled[i] = (i * 17 + 5) % n;
+  // 17 is prime to the set's size unless the set is a multiple of 17.
+  if (n % 17 == 0)
+    shuffled = inOrder;
+  for (double p : {5.0, precision, 10.0}) {
+    grouping(faces, features, cuts, p, inOrder, "the set's order");
+    grouping(faces, features, cuts, p, reversed, "reversed");
+    grouping(faces, features, cuts, p, shuffled, "shuffled");
+  }
+  return ourFig;
+}
+
+// The network itself on several inputs, beside MienLib's figures.
+void reference(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts, const Figures& ourFig)
+{
+  const size_t n = faces.size();
+  facenet::FaceDescriptorNet net;
+  std::string error;
+  const std::string manifest = facenet::FaceDescriptorNet::defaultManifestPath();
+  if (!net.load(manifest, &error)) {
+    std::printf("\nreference not run: %s\n", error.c_str());
+    return;
+  }
+  auto descriptorScores = [&](auto input) {
+    std::vector<facenet::FaceDescriptorNet::Descriptor> d(n);
+    for (size_t i = 0; i < n; ++i) {
+      const cv::Mat rgb = input(i);
+      d[i] = net.describe(rgb.data, static_cast<int>(rgb.step));
+    }
+    std::vector<std::vector<double>> s(n, std::vector<double>(n, 0));
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j < n; ++j)
+        s[i][j] = -facenet::FaceDescriptorNet::distance(d[i], d[j]);
+    return s;
+  };
+  const Figures refFig = evaluate("Reference: face-api recognition network, colour box + 10 % (score = -distance)",
+                                  faces, descriptorScores([&](size_t i) { return referenceCrop(faces[i]); }));
+  const Figures engineFig = evaluate("The learned engine's own input from the library's cut (score = -distance)", faces,
+                                     descriptorScores([&](size_t i) { return engineInput(cuts[i]); }));
+  const Figures squareFig = evaluate("The cut's upper 96 x 96 square as input (score = -distance)", faces,
+                                     descriptorScores([&](size_t i) { return greyCutInput(cuts[i]); }));
+  std::printf("\nsummary: pairs ranked correctly: MienLib %.3f (its distances %.3f), reference %.3f (upper square "
+              "%.3f); best match right: MienLib %d/%d, reference %d/%d (upper square %d/%d)\n",
+              ourFig.rankedCorrectly, engineFig.rankedCorrectly, refFig.rankedCorrectly, squareFig.rankedCorrectly,
+              ourFig.nearestRight, ourFig.nearestAsked, refFig.nearestRight, refFig.nearestAsked, squareFig.nearestRight,
+              squareFig.nearestAsked);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
   if (MNLinitialize() != MNL_OK) {
     std::fprintf(stderr, "MNLinitialize failed (is MienLib.model beside the library?)\n");
@@ -152,67 +434,33 @@ int main()
   }
   int32_t version = 0;
   MNLgetModelVersion(&version);
-  const std::vector<Face> faces = collectFaces();
-  std::printf("face model version %d; %zu faces found:", version, faces.size());
-  for (const auto& f : faces)
-    std::printf(" %s", f.source.c_str());
-  std::printf("\n");
-  if (faces.size() < 2) {
-    std::fprintf(stderr, "not enough faces in opencv-doc's samples\n");
+  const std::string setPath = argc > 1 ? argv[1] : FACEID_IDENTITY_SET;
+  const double precision = argc > 2 ? std::atof(argv[2]) : kDefaultPrecision;
+  std::vector<Face> faces = loadIdentitySet(setPath);
+  if (faces.size() < 4) {
+    std::fprintf(stderr, "identity set %s not readable or opencv-doc missing\n", setPath.c_str());
     return 1;
   }
+  std::printf("face model version %d; identity set: %zu faces\n", version, faces.size());
+  std::vector<std::vector<uint8_t>> cuts;
+  senseAndCut(faces, cuts);
+  const Figures shipped = mienlib("MienLib, shipped model: the learned engine (score 0..255)", faces, cuts, precision);
 
-  std::vector<std::vector<uint8_t>> cuts(faces.size());
-  for (size_t i = 0; i < faces.size(); ++i)
-    cut(faces[i].picture, faces[i].box, 0, 0, 1, cuts[i]);
-
-  // Same face under perturbations.
-  struct Variant {
-    const char* name;
-    double dx, dy, scale, gain, offset;
-    int jpeg;
-  };
-  const Variant variants[] = {{"shift +4%", 0.04, 0, 1, 1, 0, 0},     {"shift -4% down", -0.03, 0.03, 1, 1, 0, 0},
-                              {"scale 0.93", 0, 0, 0.93, 1, 0, 0},     {"scale 1.07", 0, 0, 1.07, 1, 0, 0},
-                              {"darker x0.7", 0, 0, 1, 0.7, 0, 0},     {"brighter +30", 0, 0, 1, 1, 30, 0},
-                              {"JPEG quality 30", 0, 0, 1, 1, 0, 30}, {"JPEG quality 60", 0, 0, 1, 1, 0, 60}};
-  std::vector<int> same, different;
-  std::printf("\nSame face, perturbed (score 0..255):\n");
-  for (const auto& v : variants) {
-    std::vector<int> scores;
-    for (size_t i = 0; i < faces.size(); ++i) {
-      cv::Mat pic;
-      faces[i].picture.convertTo(pic, -1, v.gain, v.offset);
-      if (v.jpeg) {
-        std::vector<uchar> buf;
-        cv::imencode(".jpg", pic, buf, {cv::IMWRITE_JPEG_QUALITY, v.jpeg});
-        pic = cv::imdecode(buf, cv::IMREAD_COLOR);
-      }
-      std::vector<uint8_t> probe;
-      if (!cut(pic, faces[i].box, v.dx, v.dy, v.scale, probe))
-        continue;
-      const int s = similarity(probe, cuts[i]);
-      scores.push_back(s);
-      same.push_back(s);
-    }
-    printDistribution(v.name, scores);
+  // The device simulation with its own model, on the same faces, then the shipped model again.
+  MNLuninitialize();
+  setenv("MIENLIB_MODEL", FACEID_DEVICE_MODEL, 1);
+  if (MNLinitialize() == MNL_OK) {
+    mienlib("MienLib, the device simulation's model (score 0..255)", faces, cuts, precision);
+    MNLuninitialize();
+  } else {
+    std::printf("\nthe device simulation's model %s does not load\n", FACEID_DEVICE_MODEL);
   }
-  std::printf("\nDifferent faces (every pair of faces from different sources):\n");
-  for (size_t i = 0; i < faces.size(); ++i)
-    for (size_t j = 0; j < faces.size(); ++j)
-      if (i != j && faces[i].source.substr(0, faces[i].source.find('#')) !=
-                        faces[j].source.substr(0, faces[j].source.find('#')))
-        different.push_back(similarity(cuts[i], cuts[j]));
-  std::printf("\n");
-  // Runs of the benchmark give the same digest exactly when every score is the same.
-  uint64_t digest = 1469598103934665603ull;
-  for (const auto* list : {&same, &different})
-    for (int x : *list)
-      digest = (digest ^ static_cast<uint32_t>(x)) * 1099511628211ull;
-  std::printf("digest of all %zu scores: %016llx\n", same.size() + different.size(),
-              static_cast<unsigned long long>(digest));
-  printDistribution("ALL same face (perturbed)", same);
-  printDistribution("ALL different faces", different);
+  unsetenv("MIENLIB_MODEL");
+  if (MNLinitialize() != MNL_OK) {
+    std::fprintf(stderr, "MNLinitialize failed with the shipped model\n");
+    return 1;
+  }
+  reference(faces, cuts, shipped);
 
   // Speed.
   std::printf("\nSpeed (one thread):\n");

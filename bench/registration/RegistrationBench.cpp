@@ -6,8 +6,10 @@
 //     metadata of the same files;
 //   - how long a writer waits for a running registration pass to stop;
 //   - the face-sensing pass (picture opened, layout and faces sensed, faces matched, face
-//     records, thumbnails and features written) over a library of 208 photos of 12
-//     megapixels, beside libjpeg-turbo decoding the same files at full size.
+//     records, thumbnails and features written) over a library of 260 photos of 12
+//     megapixels, beside libjpeg-turbo decoding the same files at full size, at the shipped
+//     grouping precision; the photos show three people (make-sensing-photos.sh), so the
+//     pass must make three persons.
 // Targets: scan of 100,000 files under 2 s, registration at least 200 files/s and at most
 // twice exiv2's time, a writer's wait well under half a second, sensing at least 3 photos/s
 // and at most 3 times the decode.
@@ -100,7 +102,11 @@ struct Catalog {
         view->setManagedFolderArray({folder});
         view->setRegisterAnalysisInformationToDB(analysis);
         view->setUseFaceDetection(faces);
-        view->setPersonGroupingPrecision(80);
+        // The shipped precision comes with the defaults beside the program.
+        if (view->personGroupingPrecision() <= 0) {
+            std::fprintf(stderr, "the application's default settings are not readable\n");
+            std::exit(2);
+        }
         settings->setViewSettings(view);
         helper->setPreferenceSettings(settings.get());
     }
@@ -113,7 +119,7 @@ struct Catalog {
 };
 
 // The sensing library: the benchmark photos of the sensing benchmarks, each under 26 names
-// (hard links, so that 208 photos take the room of 8).
+// (hard links, so that 260 photos take the room of 10).
 QStringList sensingLibrary(const QString& data, int copies)
 {
     const QString photos = QStringLiteral(LUMENO_BENCH_DATA_DIR "/sensing");
@@ -366,8 +372,10 @@ int main(int argc, char** argv)
             sensed += static_cast<CorvexFileObject*>(f.get())->fileState().toInt() == 40;
     }
     const double count = double(photos.size());
-    std::printf("\nface sensing of %lld photos of 12 megapixels (%d sensed, %zu faces in %zu persons)\n",
-                (long long)photos.size(), sensed, faces, persons);
+    constexpr std::size_t kPeople = 3;
+    std::printf("\nface sensing of %lld photos of 12 megapixels (%d sensed, %zu faces in %zu persons; the photos show "
+                "%zu people: %s)\n",
+                (long long)photos.size(), sensed, faces, persons, kPeople, verdict(persons == kPeople));
     std::printf("  sensing pass (open, sense, match, thumbnails, writes): %7.2f s  %6.2f photos/s  %s (>= 3 photos/s)\n",
                 sensing, count / sensing, verdict(count / sensing >= 3));
     std::printf("  libjpeg-turbo full-size decode of the same files:      %7.2f s  %6.2f photos/s\n", decode,

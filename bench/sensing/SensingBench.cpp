@@ -8,9 +8,13 @@
 // Both are measured with OpenCV on one thread (as the decode is) and then with OpenCV's
 // own thread count.
 //
+// Then the quality of the face search: false faces on wallpapers without people and the
+// labelled faces of the identity set found (SensingQuality).
+//
 // Usage: bench_sensing [photo folder] [rounds]
 #include "platform/tqv/TlbEngine.h"
 #include "bench/sensing/SensingPhotos.h"
+#include "bench/sensing/SensingQuality.h"
 
 #include <opencv2/core.hpp>
 #include <turbojpeg.h>
@@ -175,5 +179,7 @@ int main(int argc, char** argv)
                     photos.size() / (engineTotal / 1000), engineTotal / decodeTotal);
     }
     tjDestroy(tj);
+    cv::setNumThreads(-1);
+    senseQuality(SENSING_IDENTITY_SET);
     return 0;
 }

@@ -29,15 +29,20 @@ public:
     // selected index (0, or kUpdateRefused with nothing changed); deleteView tells the caller
     // to close; deleteCurrentView drops the shown path from the list (the file is the
     // caller's to delete) and shows the next one or closes; printCurrentView opens the print
-    // dialog on the shown file (0 when it printed, a failure status when it could not).
-    virtual quint32 updateDetailView() = 0;
-    virtual quint32 deleteView() = 0;
-    virtual quint32 deleteCurrentView() = 0;
-    virtual quint32 printCurrentView() = 0;
-    // The index of the shown file in the current path list (0 before any views exist).
-    virtual quint32 getSelectedIndex() = 0;
-    // Registering faces of the shown picture to persons.
-    virtual void changeModePersonRegist(bool on) = 0;
-    virtual bool isPersonRegistMode() = 0;
-    virtual bool canChangeModePersonRegist() = 0;
+    // dialog on the shown file (0 when it printed, a failure status when it could not). A
+    // frame that does not offer one refuses it.
+    virtual quint32 updateDetailView() { return kUpdateRefused; }
+    virtual quint32 deleteView() { return kUpdateRefused; }
+    virtual quint32 deleteCurrentView() { return kUpdateRefused; }
+    virtual quint32 printCurrentView() { return kUpdateRefused; }
+    // The settings the views were created with; null before.
+    virtual std::shared_ptr<DetailViewSettings> detailViewSettings() const { return nullptr; }
+    // The index of the shown file in the settings' path list; 0 before any views exist, -1
+    // from a frame that does not say.
+    virtual int getSelectedIndex() const { return -1; }
+    // Whether the shown file can be used to mark a person's face (a managed, catalogued
+    // picture large enough); a viewer without that mode answers false.
+    virtual bool canChangeModePersonRegist() const { return false; }
+    virtual void changeModePersonRegist(bool on) { (void)on; }
+    virtual bool isPersonRegistMode() const { return false; }
 };

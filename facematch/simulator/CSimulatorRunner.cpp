@@ -114,6 +114,19 @@ int32_t CSimulatorRunner::setUp()
   KTR_loadBrownSculpParameterTable(network, network + KTR_Model::kNetworkWords * 4);
   KTR_loadGraylRegisterTable();
   g_modelVersion = KTR_getS32(model.data() + 8);
+  const uint32_t engine = KTR_get32(model.data() + KTR_Model::kEngineOffset);
+  if (engine > KTR_Model::kEngineLearned)
+    return 5;
+  if (engine == KTR_Model::kEngineLearned) {
+    try {
+      auto learned = std::make_unique<LearnedEngine>();
+      if (learned->setUp() != 0)
+        return 5;
+      m_learned = std::move(learned);
+    } catch (const std::bad_alloc&) {
+      return 5;
+    }
+  }
   m_ready = true;
   return 0;
 }
@@ -127,6 +140,7 @@ int32_t CSimulatorRunner::release()
   std::vector<uint64_t>().swap(m_packedWords);
   std::vector<std::pair<const CFeatureData*, size_t>>().swap(m_stagedFeatures);
   m_stagedValid = false;
+  m_learned.reset();
   m_ready = false;
   return 0;
 }
@@ -172,6 +186,8 @@ int32_t CSimulatorRunner::extractFeature(const MNLfaceImage& face, int32_t buffe
   getFeatureSize(&size);
   if (bufferSize < size)
     return 3;
+  if (m_learned)
+    return m_learned->extractFeature(face, size, buffer, actualSize);
   auto& s = KTR_state();
   s.registers.setWord(KTR_REG_MODE, 0);
   loadFace(face);
@@ -200,6 +216,10 @@ inline void orCodes(uint64_t* dst, uint64_t word, int shift, std::index_sequence
 int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                                        std::vector<uint32_t>& scores)
 {
+  if (m_learned) {
+    m_learned->scorePersons(face, persons, scores);
+    return 0;
+  }
   auto& s = KTR_state();
   int32_t featureSize = 0;
   getFeatureSize(&featureSize);

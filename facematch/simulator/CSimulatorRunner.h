@@ -1,10 +1,13 @@
 // Host side of the simulated face-recognition device: programs its registers, copies the
 // face model into its external RAM, and for each request places the face, stages the
-// registered features, runs the device's two programs and reads the results back.
+// registered features, runs the device's two programs and reads the results back. The
+// model file's engine word (header offset 24) chooses the feature engine: 0 the device,
+// 1 the learned descriptor (LearnedEngine).
 #pragma once
 
 #include "facematch/api/MNL.h"
 #include "facematch/core/CPersonalData.h"
+#include "facematch/core/LearnedEngine.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +39,9 @@ private:
                        std::vector<uint32_t>& scores);
 
   bool m_ready = false;
+  // Set when the model file selects the learned engine: features and scores come from it,
+  // the device stays programmed but does not run.
+  std::unique_ptr<LearnedEngine> m_learned;
   std::vector<uint8_t> m_workBuffer;
   // The features last staged in external RAM, each after its person's place.
   std::vector<uint8_t> m_stagedKey;

@@ -11,6 +11,10 @@ namespace KTR_Model {
 // memory and its nonlinear table, all little-endian.
 constexpr char kMagic[8] = {'L', 'M', 'N', 'L', 'M', 'D', 'L', '1'};
 constexpr int kFileHeaderSize = 32;
+// Header word choosing the feature engine: the device, or the learned descriptor.
+constexpr int kEngineOffset = 24;
+constexpr uint32_t kEngineDevice = 0;
+constexpr uint32_t kEngineLearned = 1;
 constexpr int kModelImageSize = 244064;
 constexpr int kNetworkWords = 5186;
 constexpr int kNonlinearEntries = 1024;

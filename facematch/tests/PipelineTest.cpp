@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <vector>
 
 namespace {
@@ -45,11 +48,17 @@ TEST(Pipeline, ShiftedCopyScoresAboveOtherFace)
 
 TEST(Pipeline, MissingModelFailsInitialisationCleanly)
 {
+  // The program's model comes back afterwards, so that later tests in this process use it.
+  const char* old = std::getenv("MIENLIB_MODEL");
+  const std::string kept = old ? old : "";
   setenv("MIENLIB_MODEL", "/nonexistent/MienLib.model", 1);
   EXPECT_EQ(MNLinitialize(), MNL_E_MEMORY);
   int32_t n = 0;
   EXPECT_EQ(MNLgetFeatureSize(&n), MNL_E_NOT_INITIALIZED);
-  unsetenv("MIENLIB_MODEL");
+  if (old)
+    setenv("MIENLIB_MODEL", kept.c_str(), 1);
+  else
+    unsetenv("MIENLIB_MODEL");
 }
 
 } // namespace

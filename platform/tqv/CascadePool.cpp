@@ -34,12 +34,25 @@ bool hasData(const std::filesystem::path& folder)
         && std::filesystem::is_regular_file(folder / kMouthFile, ec);
 }
 
+// The detector's weights, read on first use; null when they cannot be read.
+std::shared_ptr<const facenet::FaceDetectorNet> detector()
+{
+    static const std::shared_ptr<const facenet::FaceDetectorNet> net = [] {
+        auto n = std::make_shared<facenet::FaceDetectorNet>();
+        return n->load(facenet::FaceDetectorNet::defaultManifestPath()) ? n : nullptr;
+    }();
+    return net;
+}
+
 std::unique_ptr<CascadeSet> load()
 {
     const std::string folder = CascadePool::dataFolder();
     if (folder.empty())
         return nullptr;
     auto set = std::make_unique<CascadeSet>();
+    set->detector = detector();
+    if (!set->detector)
+        return nullptr;
     const std::filesystem::path base(folder);
     try {
         if (!set->face.load((base / kFaceFile).string()) || !set->confirm.load((base / kConfirmFile).string())

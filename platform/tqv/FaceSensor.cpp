@@ -10,10 +10,19 @@ namespace tqv {
 
 namespace {
 
-// Where a frontal detection box puts the eyes, as fractions of its side.
-constexpr double kEyeY = 0.38;
-constexpr double kLeftEyeX = 0.30;
-constexpr double kRightEyeX = 0.70;
+// Where a detector's box puts the eyes: height of the eye line and each eye's place across,
+// as fractions of the box's height and width.
+struct BoxShape {
+    double eyeY, leftEyeX, rightEyeX;
+};
+// The LBP cascade's square boxes.
+constexpr BoxShape kCascadeBox{0.38, 0.30, 0.70};
+// The learned detector's boxes, a little taller than wide: medians of the eyes that the eye
+// cascades found inside them on the identity set of bench/faceid.
+constexpr BoxShape kLearnedBox{0.42, 0.26, 0.72};
+// The eye search works on a square of the box's width in which the eye line lies at the
+// cascade box's height.
+constexpr double kEyeY = kCascadeBox.eyeY;
 // Eye and mouth searches run on crops scaled so that the face box is this wide.
 constexpr int kLandmarkCropWidth = 144;
 // A confirming detection must have about the candidate's size.
@@ -21,6 +30,8 @@ constexpr double kConfirmMinSize = 0.7;
 constexpr double kConfirmMaxSize = 1.4;
 // A face without eyes must also have been found with some confidence by the LBP cascade.
 constexpr double kStrengthWithoutEyes = 2.0;
+// The learned detector's score (0..1) on the strength scale of the cascade's level weights.
+constexpr double kLearnedStrength = 8.0;
 
 // The identification library's scale of a picture into 96 to 6000 pixels a side.
 double libraryScale(double w, double h)
@@ -84,9 +95,10 @@ cv::Point2d centre(const cv::Rect& r)
     return {r.x + r.width / 2.0, r.y + r.height / 2.0};
 }
 
-// The eyes inside the face box: the best left and right detections of the upper face, in
-// crop pixels of a crop kLandmarkCropWidth wide.
-void findEyes(const cv::Mat& band, double bandTop, double side, CascadeSet& c, Landmarks& out, const cv::Rect2d& box)
+// The eyes inside the face's eye square: the best left and right detections of the upper
+// face, in crop pixels of a crop kLandmarkCropWidth wide.
+void findEyes(const cv::Mat& band, double bandTop, double side, const BoxShape& shape, CascadeSet& c, Landmarks& out,
+              const cv::Rect2d& box)
 {
     std::vector<cv::Rect> found;
     const int minEye = std::max(20, static_cast<int>(side * 0.12));
@@ -101,11 +113,11 @@ void findEyes(const cv::Mat& band, double bandTop, double side, CascadeSet& c, L
         if (dy > 0.16)
             continue;
         if (p.x < side * 0.5) {
-            const double s = std::fabs(p.x - kLeftEyeX * side) / side + dy;
+            const double s = std::fabs(p.x - shape.leftEyeX * side) / side + dy;
             if (p.x > side * 0.08 && s < scoreLeft)
                 scoreLeft = s, bestLeft = p;
         } else {
-            const double s = std::fabs(p.x - kRightEyeX * side) / side + dy;
+            const double s = std::fabs(p.x - shape.rightEyeX * side) / side + dy;
             if (p.x < side * 0.92 && s < scoreRight)
                 scoreRight = s, bestRight = p;
         }
@@ -198,15 +210,28 @@ ReducedCopy FaceSensor::reduce(const ImageSource& source, double targetPixels)
     return r;
 }
 
-std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const ReducedCopy& reducedCopy, Orientation orientation,
-                                          const FaceSearch& search, CascadeSet& cascades)
+namespace {
+
+// A detector's face before its eyes are sought: its box in the full upright picture.
+struct Candidate {
+    cv::Rect2d box;
+    double strength = 0;
+};
+
+cv::Rect2d fullBox(const Frames& frames, cv::Point2d a, cv::Point2d b)
+{
+    const cv::Point2d p = frames.fullUpright(a), q = frames.fullUpright(b);
+    return cv::Rect2d(cv::Point2d(std::min(p.x, q.x), std::min(p.y, q.y)), cv::Point2d(std::max(p.x, q.x), std::max(p.y, q.y)));
+}
+
+// The LBP cascade on a grey copy of about the search's target size.
+std::vector<Candidate> cascadeCandidates(const ImageSource& source, const ReducedCopy& reducedCopy, Orientation orientation,
+                                         const FaceSearch& search, CascadeSet& cascades, std::optional<Frames>& frames)
 {
     // The whole-factor box reduction is fast; the rest of the way to about the wanted size
     // is a resampling of the small copy.
     const cv::Mat& reduced = reducedCopy.rgb;
     const int factor = reducedCopy.factor;
-    if (reduced.empty())
-        return {};
     cv::Mat grey;
     cv::cvtColor(reduced, grey, cv::COLOR_RGB2GRAY);
     if (grey.total() > 1.25 * search.targetPixels) {
@@ -221,46 +246,112 @@ std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const Reduc
     const cv::Point2d scale(static_cast<double>(reduced.cols * factor) / grey.cols,
                             static_cast<double>(reduced.rows * factor) / grey.rows);
     grey = orientation.upright(grey);
+    frames.emplace(source, orientation, reducedStored, scale);
 
     std::vector<cv::Rect> boxes;
     std::vector<int> levels;
     std::vector<double> weights;
     cascades.face.detectMultiScale(grey, boxes, levels, weights, search.scaleStep, search.minNeighbours, 0,
                                    cv::Size(search.minWindow, search.minWindow), cv::Size(), true);
-
-    const Frames frames(source, orientation, reducedStored, scale);
-    const cv::Size upright = frames.uprightSize();
-    const double minSide = minimumQuadSide(source.width, source.height);
-
-    std::vector<SensedFace> faces;
+    std::vector<Candidate> out;
     for (size_t i = 0; i < boxes.size(); ++i) {
         const cv::Rect& r = boxes[i];
-        const cv::Point2d a = frames.fullUpright(cv::Point2d(r.x, r.y));
-        const cv::Point2d b = frames.fullUpright(cv::Point2d(r.x + r.width, r.y + r.height));
-        const cv::Rect2d box(cv::Point2d(std::min(a.x, b.x), std::min(a.y, b.y)), cv::Point2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+        out.push_back({fullBox(*frames, cv::Point2d(r.x, r.y), cv::Point2d(r.x + r.width, r.y + r.height)),
+                       i < weights.size() ? weights[i] : 0});
+    }
+    return out;
+}
 
-        // Eyes in the upper face.
+// The learned detector on an upright colour copy whose longer side is the network's input.
+std::vector<Candidate> learnedCandidates(const ImageSource& source, const ReducedCopy& reducedCopy, Orientation orientation,
+                                         const FaceSearch& search, CascadeSet& cascades, std::optional<Frames>& frames)
+{
+    const cv::Mat& reduced = reducedCopy.rgb;
+    frames.emplace(source, orientation, reduced.size(), cv::Point2d(reducedCopy.factor, reducedCopy.factor));
+    const cv::Mat upright = orientation.upright(reduced);
+    constexpr int kSide = facenet::FaceDetectorNet::kInputSide;
+    const double k = static_cast<double>(kSide) / std::max(upright.cols, upright.rows);
+    cv::Mat input = upright;
+    if (k != 1)
+        cv::resize(upright, input, cv::Size(std::max(1, static_cast<int>(std::lround(upright.cols * k))),
+                                            std::max(1, static_cast<int>(std::lround(upright.rows * k)))),
+                   0, 0, k < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    if (!input.isContinuous())
+        input = input.clone();
+    const double kx = static_cast<double>(upright.cols) / input.cols, ky = static_cast<double>(upright.rows) / input.rows;
+    // The network's layers spread over OpenCV's threads (one when the caller set it so).
+    const facenet::ParallelFor parallel = [](int tasks, const std::function<void(int)>& run) {
+        cv::parallel_for_(cv::Range(0, tasks), [&](const cv::Range& r) {
+            for (int t = r.start; t < r.end; ++t)
+                run(t);
+        });
+    };
+    std::vector<Candidate> out;
+    for (const auto& d : cascades.detector->detect(input.data, input.cols, input.rows, static_cast<int>(input.step),
+                                                   static_cast<float>(search.minScore), search.maxFaces, &parallel))
+        out.push_back({fullBox(*frames, cv::Point2d(d.left * kx, d.top * ky), cv::Point2d(d.right * kx, d.bottom * ky)),
+                       kLearnedStrength * d.score});
+    return out;
+}
+
+} // namespace
+
+std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const ReducedCopy& reducedCopy, Orientation orientation,
+                                          const FaceSearch& search, CascadeSet& cascades)
+{
+    // A picture narrower than the smallest face the identification library takes holds none
+    // (and the learned detector would cost as much on it as on a photo).
+    const double minSide = minimumQuadSide(source.width, source.height);
+    if (reducedCopy.rgb.empty() || std::min(source.width, source.height) < minSide)
+        return {};
+    const bool learned = search.detector == FaceDetector::Learned;
+    if (learned && !cascades.detector)
+        return {};
+    std::optional<Frames> framesOf;
+    const std::vector<Candidate> candidates = learned
+        ? learnedCandidates(source, reducedCopy, orientation, search, cascades, framesOf)
+        : cascadeCandidates(source, reducedCopy, orientation, search, cascades, framesOf);
+    const Frames& frames = *framesOf;
+    const BoxShape& shape = learned ? kLearnedBox : kCascadeBox;
+    const cv::Size upright = frames.uprightSize();
+
+    std::vector<SensedFace> faces;
+    for (const Candidate& candidate : candidates) {
+        const cv::Rect2d& box = candidate.box;
+
+        // Eyes in the upper face, sought in a square of the box's width around the eye line.
         Landmarks marks;
-        const double bandTop = 0.12 * kLandmarkCropWidth, bandBottom = 0.62 * kLandmarkCropWidth;
-        const double k = box.width / kLandmarkCropWidth;
-        const cv::Rect2d bandRegion(box.x, box.y + bandTop * k, box.width, (bandBottom - bandTop) * k);
-        const cv::Mat band = frames.uprightCrop(bandRegion, cv::Size(kLandmarkCropWidth, static_cast<int>(bandBottom - bandTop)));
-        if (!band.empty())
-            findEyes(band, bandTop, kLandmarkCropWidth, cascades, marks, box);
+        const cv::Rect2d square(box.x, box.y + shape.eyeY * box.height - kEyeY * box.width, box.width, box.width);
+        if (!learned || search.learnedEyeSearch) {
+            const double bandTop = 0.12 * kLandmarkCropWidth, bandBottom = 0.62 * kLandmarkCropWidth;
+            const double k = square.width / kLandmarkCropWidth;
+            const cv::Rect2d bandRegion(square.x, square.y + bandTop * k, square.width, (bandBottom - bandTop) * k);
+            const cv::Mat band
+                = frames.uprightCrop(bandRegion, cv::Size(kLandmarkCropWidth, static_cast<int>(bandBottom - bandTop)));
+            if (!band.empty())
+                findEyes(band, bandTop, kLandmarkCropWidth, shape, cascades, marks, square);
+        }
 
         SensedFace face;
-        face.strength = i < weights.size() ? weights[i] : 0;
+        face.strength = candidate.strength;
         face.leftEyeFound = marks.leftEye.has_value();
         face.rightEyeFound = marks.rightEye.has_value();
-        if (!face.leftEyeFound && !face.rightEyeFound
-            && (face.strength < kStrengthWithoutEyes || !confirmFace(frames, box, cascades)))
+        // Every candidate is verified inside its box. A cascade's needs an eye, or a confident
+        // detection that the second cascade confirms; the learned detector's needs both eyes
+        // at a plausible distance and tilt, or a sure detection.
+        const bool bothEyes = face.leftEyeFound && face.rightEyeFound;
+        const bool verified = search.requireBothEyes ? bothEyes
+            : learned ? bothEyes || candidate.strength >= kLearnedStrength * search.sureScore
+                      : face.leftEyeFound || face.rightEyeFound
+                            || (face.strength >= kStrengthWithoutEyes && confirmFace(frames, box, cascades));
+        if (!verified)
             continue;
 
         // A missing eye takes the usual eye distance from the found one; with neither, both
         // take their usual place in the box.
-        const double eyeDistance = (kRightEyeX - kLeftEyeX) * box.width;
-        cv::Point2d left(box.x + kLeftEyeX * box.width, box.y + kEyeY * box.height);
-        cv::Point2d right(box.x + kRightEyeX * box.width, box.y + kEyeY * box.height);
+        const double eyeDistance = (shape.rightEyeX - shape.leftEyeX) * box.width;
+        cv::Point2d left(box.x + shape.leftEyeX * box.width, box.y + shape.eyeY * box.height);
+        cv::Point2d right(box.x + shape.rightEyeX * box.width, box.y + shape.eyeY * box.height);
         if (marks.leftEye && marks.rightEye) {
             left = *marks.leftEye;
             right = *marks.rightEye;

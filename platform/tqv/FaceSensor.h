@@ -1,8 +1,9 @@
-// Face search: the LBP frontal-face cascade on a reduced, upright copy of the picture, then
-// per face the Haar eye cascade and the smile cascade (for the mouth) on a crop taken from
-// the full picture. Eyes that are not found are placed from the face box, the mouth from
-// the eyes. Each face gets the square quadrangle along its eye line (FaceGeometry), fitted
-// inside the picture and refused when smaller than the identification library accepts.
+// Face search: a face detector on a reduced, upright copy of the picture (the learned SSD
+// detector of platform/facenet, or the LBP frontal-face cascade), then per face the Haar eye
+// cascade and the smile cascade (for the mouth) on a crop taken from the full picture. Eyes
+// that are not found are placed from the face box, the mouth from the eyes. Each face gets
+// the square quadrangle along its eye line (FaceGeometry), fitted inside the picture and
+// refused when smaller than the identification library accepts.
 #pragma once
 
 #include "platform/tqv/CascadePool.h"
@@ -20,15 +21,32 @@ struct SensedFace {
     bool leftEyeFound = false;
     bool rightEyeFound = false;
     bool mouthFound = false;
-    double strength = 0;      // the cascade's confidence (level weight)
+    double strength = 0;      // the detector's confidence, 0 to about 8
 };
 
+enum class FaceDetector { Learned, Cascade };
+
 struct FaceSearch {
+    FaceDetector detector = FaceDetector::Learned;
+    // The learned detector: the score (0..1) a candidate must exceed, the score from which
+    // it is a face even without both eyes found, and whether the eye cascades look for the
+    // eyes inside its box (else they are placed from the box).
+    double minScore = 0.5;
+    double sureScore = 0.8;
+    bool learnedEyeSearch = true;
+    // The cascade.
     double targetPixels = 1.0e6; // size of the reduced copy the cascade runs on
     int minWindow = 30;          // smallest face box in the reduced copy
     double scaleStep = 1.12;
     int minNeighbours = 3;
     int maxFaces = 32;
+    // Every candidate is verified inside its box before it is reported. The learned
+    // detector's needs both eyes found by the eye cascades in its upper half at a plausible
+    // distance and tilt, or a score of at least `sureScore` (its scores alone let hands
+    // holding a glass through now and then); a cascade's needs one eye, or, without eyes, a
+    // confident detection that a second (Haar) face cascade confirms. With this set, any
+    // candidate needs both eyes. bench_sensing measures the choices.
+    bool requireBothEyes = false;
 };
 
 // A box reduction of the stored picture by a whole factor, shared by the analyses of a run.

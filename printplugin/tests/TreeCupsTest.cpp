@@ -2,7 +2,7 @@
 // not have is locked, and the values set in the tree are the job's attributes.
 #include "printplugin/paper/GXPaperSizeResources.h"
 #include "printplugin/paper/GXPaperTypeResources.h"
-#include "printplugin/tests/PrintTestSupport.h"
+#include "printplugin/tests/CupsTestSupport.h"
 #include "printplugin/tree/PrinterSettingTreeRange.h"
 
 #include "printengine/tests/TestPrintView.h"
@@ -32,15 +32,7 @@ protected:
         if (!IppTestPrinter::isAvailable(&missing))
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         QString error;
-        ASSERT_TRUE(photo.start(&error)) << error.toStdString();
-        setResidence(QStringLiteral("US"));
-        GXPaperSizeResources::reload();
-        GXPaperTypeResources::reload();
-        env.set("CUPS_SERVER", QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
-        env.set("LUMENO_IPP_PRINTERS", QStringLiteral("Photo=") + photo.uri());
-        while (OMRAManagerHelper::useCount() > 0)
-            OMRAManagerHelper::terminate();
-        OMRAEngine::shared().setBackendName(QStringLiteral("cups"));
+        ASSERT_TRUE(useIppPrinter(photo, env, &error)) << error.toStdString();
         OMRAManagerHelper::instance();
         tree = std::make_unique<PrinterSettingTreeController>();
         dialog.controller = tree.get();

@@ -1,5 +1,7 @@
 #include "printplugin/utility/PrintDialogUtility.h"
 
+#include "platform/imageio/ImageSource.h"
+
 #include "printplugin/base/IPrintDialog.h"
 #include "printplugin/base/PrintHelperBundle.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
@@ -397,9 +399,9 @@ QDateTime PrintDialogUtility::getDateTimeWithMetaData(const QVariantMap& metadat
 
 QDateTime PrintDialogUtility::getDateTimeWithFileFullPath(const QString& path)
 {
-    QVariantMap metadata;
-    NSImageUtility::newNSImageAtPath(path, 1, &metadata);
-    const QDateTime shot = getDateTimeWithMetaData(metadata);
+    // The file's tags alone: no picture needs decoding for its date.
+    const std::unique_ptr<platform::ImageSource> source = platform::ImageSource::open(path);
+    const QDateTime shot = source ? getDateTimeWithMetaData(source->properties()) : QDateTime();
     if (shot.isValid())
         return shot;
     const std::optional<QVariantMap> attributes = GXHelper::getFileAttribute(path, true);

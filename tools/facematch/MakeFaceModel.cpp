@@ -15,7 +15,13 @@
 //    the centre of the code range.
 //  - Scoring tables: the identity (weights 1.0, offsets 0, identity curves).
 //
-// Usage: MakeFaceModel <output file> [version]
+// These choices cannot tell people apart (bench/faceid), so the shipped model selects the
+// learned engine instead (header word 24 = 1, version 3): features are the descriptors of
+// the face recognition network of npm's @vladmandic/face-api (platform/facenet), and the
+// device tables above stay in the file unused. "device" makes the device's model (version
+// 1), which the device's own tests use.
+//
+// Usage: MakeFaceModel <output file> [learned|device]
 #include "facematch/simulator/KTR_Common.h"
 #include "facematch/simulator/ModelLayout.h"
 
@@ -23,13 +29,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 using namespace KTR_Model;
 
 namespace {
 
-constexpr int kModelVersion = 1;
+constexpr int kDeviceModelVersion = 1;
+constexpr int kLearnedModelVersion = 3;
 constexpr int kProjectionShift = 9; // 6-bit projection codes: D >> 9, clamp +-2^14
 constexpr int kCoderThreshold = 2;
 
@@ -401,10 +409,16 @@ std::vector<int32_t> nonlinear()
 int main(int argc, char** argv)
 {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output file> [version]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output file> [learned|device]\n", argv[0]);
     return 2;
   }
-  const int version = argc > 2 ? std::atoi(argv[2]) : kModelVersion;
+  const std::string kind = argc > 2 ? argv[2] : "learned";
+  if (kind != "learned" && kind != "device") {
+    std::fprintf(stderr, "usage: %s <output file> [learned|device]\n", argv[0]);
+    return 2;
+  }
+  const bool learned = kind == "learned";
+  const int version = learned ? kLearnedModelVersion : kDeviceModelVersion;
   Image m;
   std::vector<int> order;
   patchTable(m, order);
@@ -418,6 +432,7 @@ int main(int argc, char** argv)
   KTR_put32(file.data() + 12, kModelImageSize);
   KTR_put32(file.data() + 16, kNetworkWords);
   KTR_put32(file.data() + 20, kNonlinearEntries);
+  KTR_put32(file.data() + kEngineOffset, learned ? kEngineLearned : kEngineDevice);
   std::copy(m.b.begin(), m.b.end(), file.begin() + kFileHeaderSize);
   const auto net = network();
   for (int i = 0; i < kNetworkWords; ++i)

@@ -2,7 +2,8 @@
 //   lumeno-print-resources <folder>
 // "PowTable.plist": the six 256-byte tone tables of the monochrome preview (warm and cold, red,
 // green and blue), each output level the tone's curve at that luminance; the expander
-// disclosure triangles in five states; the print-direction arrows; the placeholder picture.
+// disclosure triangles in five states; the print-direction arrows; the placeholder picture;
+// the page, spin-box and image-slot buttons of the previews and the two layout pictures.
 #include "platform/core/PropertyList.h"
 
 #include <QDir>
@@ -84,6 +85,58 @@ void direction(QPainter& p, QSizeF size, bool landscape)
     p.drawPath(arrow);
 }
 
+
+// A button face in a state: a rounded dark key with a light glyph.
+void buttonFace(QPainter& p, QSizeF size, int state, const std::function<void(QPainter&, QRectF)>& glyph)
+{
+    const QColor faces[] = {QColor(70, 70, 70), QColor(95, 95, 95), QColor(40, 40, 40), QColor(80, 80, 40), QColor(55, 55, 55)};
+    const QColor marks[] = {QColor(225, 225, 225), QColor(255, 255, 255), QColor(190, 190, 190), QColor(255, 225, 0),
+                            QColor(120, 120, 120)};
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    p.setPen(QPen(QColor(20, 20, 20), 1));
+    p.setBrush(faces[state]);
+    p.drawRoundedRect(r, 4, 4);
+    p.setPen(QPen(marks[state], 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(marks[state]);
+    glyph(p, r.adjusted(5, 5, -5, -5));
+}
+
+void arrowHead(QPainter& p, QRectF r, bool right)
+{
+    QPainterPath path;
+    if (right) {
+        path.moveTo(r.left(), r.top());
+        path.lineTo(r.right(), r.center().y());
+        path.lineTo(r.left(), r.bottom());
+    } else {
+        path.moveTo(r.right(), r.top());
+        path.lineTo(r.left(), r.center().y());
+        path.lineTo(r.right(), r.bottom());
+    }
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+// A sheet with a photograph on it, with or without a white border.
+void layoutPicture(QPainter& p, QSizeF size, bool border)
+{
+    const QRectF sheet(0, 0, size.width(), size.height());
+    p.fillRect(sheet, Qt::white);
+    const QRectF photo = border ? sheet.adjusted(6, 6, -6, -6) : sheet;
+    QLinearGradient sky(photo.topLeft(), photo.bottomLeft());
+    sky.setColorAt(0, QColor(90, 150, 220));
+    sky.setColorAt(1, QColor(200, 225, 250));
+    p.fillRect(photo, sky);
+    QPainterPath hill;
+    hill.moveTo(photo.left(), photo.bottom());
+    hill.quadTo(photo.center().x(), photo.top() + photo.height() * 0.4, photo.right(), photo.bottom());
+    hill.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 140, 60));
+    p.drawPath(hill);
+    p.setBrush(QColor(255, 210, 60));
+    p.drawEllipse(QPointF(photo.right() - photo.width() * 0.25, photo.top() + photo.height() * 0.28), 4, 4);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,5 +184,49 @@ int main(int argc, char** argv)
         p.drawLine(frame.topLeft() + QPointF(12, 10), frame.bottomRight() - QPointF(12, 10));
         p.drawLine(frame.topRight() + QPointF(-12, 10), frame.bottomLeft() + QPointF(12, -10));
     });
+    using Glyph = std::function<void(QPainter&, QRectF)>;
+    const std::pair<const char*, Glyph> buttons[] = {
+        {"Preview_Button_MoveHead", [](QPainter& p, QRectF r) {
+             p.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
+             arrowHead(p, r.adjusted(3, 0, 0, 0), false);
+         }},
+        {"Preview_Button_MoveBack", [](QPainter& p, QRectF r) { arrowHead(p, r.adjusted(2, 0, -2, 0), false); }},
+        {"Preview_Button_MoveForward", [](QPainter& p, QRectF r) { arrowHead(p, r.adjusted(2, 0, -2, 0), true); }},
+        {"Preview_Button_MoveTail", [](QPainter& p, QRectF r) {
+             p.drawLine(QPointF(r.right(), r.top()), QPointF(r.right(), r.bottom()));
+             arrowHead(p, r.adjusted(0, 0, -3, 0), true);
+         }},
+        {"PlusMinusSpinBox_MinusButton", [](QPainter& p, QRectF r) {
+             p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+         }},
+        {"PlusMinusSpinBox_PlusButton", [](QPainter& p, QRectF r) {
+             p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+             p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+         }},
+        {"PrintOrder_ImageSlot_RotateButton", [](QPainter& p, QRectF r) {
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(r, 90 * 16, 270 * 16);
+             p.setBrush(p.pen().color());
+             arrowHead(p, QRectF(r.center().x() - 1, r.top() - 3, 5, 6), true);
+         }},
+        {"PrintOrder_ImageSlot_ScaleSlider_Min", [](QPainter& p, QRectF r) {
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(r.adjusted(2, 2, -2, -2));
+         }},
+        {"PrintOrder_ImageSlot_ScaleSlider_Max", [](QPainter& p, QRectF r) {
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(r.adjusted(-1, -1, 1, 1));
+         }},
+    };
+    for (const auto& [name, glyph] : buttons)
+        for (int state = 0; state < 5; ++state)
+            save(folder, QLatin1String(name) + QLatin1String(suffixes[state]), QSize(22, 22),
+                 [&](QPainter& p, QSizeF size) { buttonFace(p, size, state, glyph); });
+    for (int state = 0; state < 5; ++state) {
+        save(folder, QStringLiteral("PrintOrder_PhotoPrintLayout_Frame") + QLatin1String(suffixes[state]), QSize(59, 49),
+             [](QPainter& p, QSizeF size) { layoutPicture(p, size, true); });
+        save(folder, QStringLiteral("PrintOrder_PhotoPrintLayout_Frameless") + QLatin1String(suffixes[state]),
+             QSize(59, 49), [](QPainter& p, QSizeF size) { layoutPicture(p, size, false); });
+    }
     return g_ok ? 0 : 1;
 }

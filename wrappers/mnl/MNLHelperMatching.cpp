@@ -263,7 +263,14 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
     const int32_t n = getFeatureIdCount(best.personalId());
     if (n < 0)
         return kNoPerson;
-    // Each feature short of the full five lowers the bar by 10.
-    const int64_t bar = int64_t(threshold) + 10 * (int64_t(n) - kMaxFeaturesPerPerson);
-    return int64_t(best.similarity()) > bar ? best.personalId() : kNoPerson;
+    return int64_t(best.similarity()) > matchBar(threshold, n) ? best.personalId() : kNoPerson;
+}
+
+int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
+{
+    // Each feature short of the full five lowers the bar by 10. At the thresholds the
+    // preferences allow (12 to 25) that alone would take a one-feature person's bar below
+    // zero, where every face matches; half the threshold is as far as it goes.
+    const int64_t lowered = int64_t(threshold) + 10 * (int64_t(featureCount) - kMaxFeaturesPerPerson);
+    return std::max(lowered, int64_t(threshold) / 2);
 }

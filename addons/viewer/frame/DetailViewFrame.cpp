@@ -86,9 +86,9 @@ quint32 DetailViewFrame::printCurrentView()
     return m_detailViewFrameController && m_detailViewFrameController->printCurrentView() ? 0 : kStatusFailure;
 }
 
-quint32 DetailViewFrame::getSelectedIndex()
+int DetailViewFrame::getSelectedIndex() const
 {
-    return m_detailViewFrameController ? m_detailViewFrameController->selectedIndex() : 0;
+    return m_detailViewFrameController ? int(m_detailViewFrameController->selectedIndex()) : 0;
 }
 
 void DetailViewFrame::changeModePersonRegist(bool on)
@@ -97,12 +97,12 @@ void DetailViewFrame::changeModePersonRegist(bool on)
         m_detailViewFrameController->changeModePersonRegist(on);
 }
 
-bool DetailViewFrame::isPersonRegistMode()
+bool DetailViewFrame::isPersonRegistMode() const
 {
     return m_detailViewFrameController && m_detailViewFrameController->isPersonRegistMode();
 }
 
-bool DetailViewFrame::canChangeModePersonRegist()
+bool DetailViewFrame::canChangeModePersonRegist() const
 {
     return m_detailViewFrameController && m_detailViewFrameController->canChangeModePersonRegist();
 }

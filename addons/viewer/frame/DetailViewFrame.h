@@ -21,14 +21,14 @@ public:
     quint32 deleteView() override;
     quint32 deleteCurrentView() override;
     quint32 printCurrentView() override;
-    quint32 getSelectedIndex() override;
+    int getSelectedIndex() const override;
     void changeModePersonRegist(bool on) override;
-    bool isPersonRegistMode() override;
-    bool canChangeModePersonRegist() override;
+    bool isPersonRegistMode() const override;
+    bool canChangeModePersonRegist() const override;
     void unInitialize() override;
 
     DetailViewFrameController* detailViewFrameController() const { return m_detailViewFrameController.get(); }
-    std::shared_ptr<DetailViewSettings> detailViewSettings() const { return m_detailViewSettings; }
+    std::shared_ptr<DetailViewSettings> detailViewSettings() const override { return m_detailViewSettings; }
     void setDetailViewSettings(const std::shared_ptr<DetailViewSettings>& settings) { m_detailViewSettings = settings; }
 
 private:

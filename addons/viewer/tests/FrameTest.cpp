@@ -58,13 +58,13 @@ TEST_F(FrameTest, AcceptsOnlyCompleteSettings)
         if (c.accepted) {
             EXPECT_EQ(caller.views().keys(), (QStringList {"controlView", "detailView"})) << "no menu";
             EXPECT_EQ(caller.settings()->selectedIndex(), 0u) << c.what;
-            EXPECT_EQ(caller.frame()->getSelectedIndex(), 0u);
+            EXPECT_EQ(caller.frame()->getSelectedIndex(), 0);
             ASSERT_EQ(caller.updates.size(), 1);
             EXPECT_EQ(caller.updates.first().filePath, paths.first());
         } else {
             ASSERT_NE(caller.frame(), nullptr) << c.what;
             EXPECT_TRUE(caller.views().isEmpty()) << c.what;
-            EXPECT_EQ(caller.frame()->getSelectedIndex(), 0u) << c.what;
+            EXPECT_EQ(caller.frame()->getSelectedIndex(), 0) << c.what;
             EXPECT_EQ(caller.frame()->updateDetailView(), IDetailViewFrame::kUpdateRefused) << c.what;
         }
     }
@@ -97,15 +97,15 @@ TEST_F(FrameTest, StepsThroughTheListByButtonAndKey)
     };
     for (const Step& s : steps) {
         caller.pressKey(s.key, s.modifiers);
-        EXPECT_EQ(caller.frame()->getSelectedIndex(), s.index);
+        EXPECT_EQ(caller.frame()->getSelectedIndex(), int(s.index));
         ASSERT_EQ(caller.updates.size(), s.updates);
         EXPECT_EQ(caller.updates.last().filePath, paths.at(int(s.index)));
     }
     next->click();
-    EXPECT_EQ(caller.frame()->getSelectedIndex(), 2u);
+    EXPECT_EQ(caller.frame()->getSelectedIndex(), 2);
     EXPECT_FALSE(next->isEnabled());
     previous->click();
-    EXPECT_EQ(caller.frame()->getSelectedIndex(), 1u);
+    EXPECT_EQ(caller.frame()->getSelectedIndex(), 1);
     EXPECT_TRUE(caller.closes.isEmpty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(FrameTest, UpdateReadsTheCallersIndexAgain)
     caller.settings()->setSelectedIndex(0);
     EXPECT_EQ(caller.frame()->updateDetailView(), 0u);
     EXPECT_EQ(caller.updates.size(), 1) << "the same file: only re-read";
-    EXPECT_EQ(caller.frame()->getSelectedIndex(), 0u);
+    EXPECT_EQ(caller.frame()->getSelectedIndex(), 0);
     EXPECT_FALSE(caller.find<GXHUDButton>(QStringLiteral("previousButton"))->isEnabled());
 
     caller.settings()->setSelectedIndex(3);
@@ -133,7 +133,7 @@ TEST_F(FrameTest, UpdateReadsTheCallersIndexAgain)
 
     caller.settings()->setSelectedIndex(4);
     EXPECT_EQ(caller.frame()->updateDetailView(), IDetailViewFrame::kUpdateRefused);
-    EXPECT_EQ(caller.frame()->getSelectedIndex(), 3u) << "nothing changed";
+    EXPECT_EQ(caller.frame()->getSelectedIndex(), 3) << "nothing changed";
 }
 
 TEST_F(FrameTest, DeletingShowsTheNextFileOrCloses)
@@ -146,7 +146,7 @@ TEST_F(FrameTest, DeletingShowsTheNextFileOrCloses)
                 s.setAdditionalInformation({{"FrameRect", QRectF(0, 0, 10, 10)}});
         }));
         EXPECT_EQ(caller.frame()->deleteCurrentView(), 0u);
-        EXPECT_EQ(caller.frame()->getSelectedIndex(), 1u) << "the new last file";
+        EXPECT_EQ(caller.frame()->getSelectedIndex(), 1) << "the new last file";
         EXPECT_EQ(caller.settings()->pathList(), paths.mid(0, 2));
         EXPECT_EQ(caller.updates.last().filePath, paths.at(1));
         caller.frame()->deleteCurrentView();
@@ -189,8 +189,8 @@ TEST_F(FrameTest, TwoViewersDoNotActOnEachOther)
     ASSERT_TRUE(first.open(paths, 0));
     ASSERT_TRUE(second.open(paths, 0));
     first.pressKey(Qt::Key_Right);
-    EXPECT_EQ(first.frame()->getSelectedIndex(), 1u);
-    EXPECT_EQ(second.frame()->getSelectedIndex(), 0u);
+    EXPECT_EQ(first.frame()->getSelectedIndex(), 1);
+    EXPECT_EQ(second.frame()->getSelectedIndex(), 0);
     first.pressKey(Qt::Key_Space);
     EXPECT_EQ(first.closes.size(), 1);
     EXPECT_TRUE(second.closes.isEmpty());

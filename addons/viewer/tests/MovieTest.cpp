@@ -261,9 +261,9 @@ TEST_F(MovieTest, KeysCloseAndStepThroughTheFiles)
         EXPECT_FALSE(argument->property("AdditionalInformation").isValid());
     });
     caller.pressKey(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(caller.frame()->getSelectedIndex(), 0u);
+    EXPECT_EQ(caller.frame()->getSelectedIndex(), 0);
     caller.pressKey(Qt::Key_Right);
-    EXPECT_EQ(caller.frame()->getSelectedIndex(), 1u);
+    EXPECT_EQ(caller.frame()->getSelectedIndex(), 1);
     EXPECT_EQ(caller.viewerKind(), QStringLiteral("movie"));
     caller.pressKey(Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(order, (QStringList {"stop timer", "closed " + patternMovie("mjpeg.mov")}));

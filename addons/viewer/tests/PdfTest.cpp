@@ -104,7 +104,7 @@ TEST_F(PdfTest, PageBarAndNumberFieldOfManyPages)
     }
     // The arrows in the page area step through the files, not the pages.
     caller.pressKey(Qt::Key_Right);
-    EXPECT_EQ(caller.frame()->getSelectedIndex(), 1u);
+    EXPECT_EQ(caller.frame()->getSelectedIndex(), 1);
     EXPECT_EQ(selected(caller), 0);
     EXPECT_EQ(static_cast<GXNumberFormatter*>(caller.find<GXNumberField>("numField")->formatter())->maxLength(), 3);
     caller.pressKey(Qt::Key_Space);

@@ -486,7 +486,9 @@ void CatalogTest::setFacePreferences(double precision)
     view->setManagedFolderArray({library()});
     view->setRegisterAnalysisInformationToDB(true);
     view->setUseFaceDetection(true);
-    view->setPersonGroupingPrecision(precision);
+    if (precision > 0)
+        view->setPersonGroupingPrecision(precision);
+    ASSERT_GT(view->personGroupingPrecision(), 0) << "the application's default settings are not readable";
     settings->setViewSettings(view);
     m_helper->setPreferenceSettings(settings.get());
     preferences() = std::move(settings);

@@ -41,7 +41,7 @@ bool toolAvailable(const char* program);
 
 // Photos with faces made from opencv-doc's samples (the test set-up installs them): "messi"
 // (one face, 1.7 MP), "messi-shifted" (the same photo moved 14 pixels to the right and 8
-// down), "megamind60" and "megamind90" (frames of Megamind.avi, two faces each), "leuven" (a street, no face). False when the sample is missing.
+// down), "megamind10", "megamind60" and "megamind90" (frames of Megamind.avi; the detector finds two faces in frame 10), "leuven" (a street, no face). False when the sample is missing.
 bool writeFacePhoto(const QString& path, const QString& which);
 QString sampleFolder();
 // True when the samples above are on the machine.
@@ -106,9 +106,10 @@ protected:
     QString libraryFile(const QString& name) const { return QDir(library()).filePath(name); }
     // Hands the facade preferences with the library as the one managed folder.
     void setPreferences(bool analysis = true, const QStringList& folders = {});
-    // The same with face detection on and a grouping precision that tells the sample faces
-    // apart; the face dictionary and the face thumbnails go to the data folder.
-    void setFacePreferences(double precision = 80.0);
+    // The same with face detection on and the shipped grouping precision (that of the
+    // application's default settings) unless another is given; the face dictionary and the
+    // face thumbnails go to the data folder.
+    void setFacePreferences(double precision = 0);
     // The folder scan, then one registration pass run to its end on the registration thread.
     void registerAndSense();
     // The face thumbnail folder.

@@ -430,13 +430,13 @@ TEST_F(CommandLineFaces, SensedPersonsAreNamedMovedIgnoredAndKeptAcrossRuns)
     const QString lib = path(QStringLiteral("lib"));
     ASSERT_TRUE(QDir().mkpath(lib));
     const QString a = lib + QStringLiteral("/messi-a.jpg"), b = lib + QStringLiteral("/messi-b.jpg");
-    const QString movie = lib + QStringLiteral("/mm60.jpg");
+    const QString movie = lib + QStringLiteral("/mm10.jpg");
     ASSERT_TRUE(writeFacePhoto(a, QStringLiteral("messi")));
     ASSERT_TRUE(writeFacePhoto(b, QStringLiteral("messi")));
-    ASSERT_TRUE(writeFacePhoto(movie, QStringLiteral("megamind60")));
+    ASSERT_TRUE(writeFacePhoto(movie, QStringLiteral("megamind10")));
     ASSERT_TRUE(writeFacePhoto(lib + QStringLiteral("/street.jpg"), QStringLiteral("leuven")));
 
-    QByteArray out = ctl({QStringLiteral("register"), QStringLiteral("--precision"), QStringLiteral("80"), lib});
+    QByteArray out = ctl({QStringLiteral("register"), lib});
     EXPECT_TRUE(out.contains("done: 4")) << out.constData();
     EXPECT_TRUE(out.contains("faces: 4")) << out.constData();
     const QString messi = personOfFaceIn(a);
@@ -462,7 +462,7 @@ TEST_F(CommandLineFaces, SensedPersonsAreNamedMovedIgnoredAndKeptAcrossRuns)
         << out.constData();
 
     // Registering the library again senses nothing anew: ids, names and moves stay.
-    out = ctl({QStringLiteral("register"), QStringLiteral("--precision"), QStringLiteral("80"), lib});
+    out = ctl({QStringLiteral("register"), lib});
     EXPECT_TRUE(out.contains("faces: 4")) << out.constData();
     EXPECT_EQ(personOfFaceIn(a), messi);
     EXPECT_EQ(faceIn(movie, 0), movieFace);

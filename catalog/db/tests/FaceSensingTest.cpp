@@ -2,7 +2,9 @@
 // the faces, stores face rows, thumbnails and features, groups the faces into unnamed
 // persons with a primary face; sensing a picture again keeps its faces' ids; faces drawn by
 // hand or of named persons survive; a failing face dictionary stops the sensing without
-// leaving half-made records; and the features are built again when the face model changes.
+// leaving half-made records; the features are built again when the face model changes; and at
+// the shipped settings one person's faces from separate shots come together while different
+// people stay apart.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -23,6 +25,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QMap>
+
+#include <cmath>
 #include <QImage>
 
 #include <optional>
@@ -93,12 +98,12 @@ TEST_F(FaceSensing, FindsFacesMakesThumbnailsAndFeaturesAndGroupsThemIntoPersons
 {
     photo("messi-a.jpg", "messi");
     photo("messi-b.jpg", "messi");
-    photo("mm60.jpg", "megamind60");
+    photo("mm10.jpg", "megamind10");
     photo("mm90.jpg", "megamind90");
     photo("street.jpg", "leuven");
     NotificationLog log;
     registerAndSense();
-    for (const char* name : {"messi-a.jpg", "messi-b.jpg", "mm60.jpg", "mm90.jpg", "street.jpg"})
+    for (const char* name : {"messi-a.jpg", "messi-b.jpg", "mm10.jpg", "mm90.jpg", "street.jpg"})
         EXPECT_EQ(state(name), 40) << name;
     EXPECT_EQ(log.states("sensing"), (QStringList{QStringLiteral("sensing info update start"),
                                                   QStringLiteral("sensing info update update"),
@@ -108,7 +113,7 @@ TEST_F(FaceSensing, FindsFacesMakesThumbnailsAndFeaturesAndGroupsThemIntoPersons
     const CorvexObjectList a = facesOf(file("messi-a.jpg")), b = facesOf(file("messi-b.jpg"));
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(facesOf(file("mm60.jpg")).size(), 2u);
+    EXPECT_EQ(facesOf(file("mm10.jpg")).size(), 2u);
     EXPECT_EQ(facesOf(file("mm90.jpg")).size(), 2u);
     EXPECT_TRUE(facesOf(file("street.jpg")).empty());
 
@@ -116,7 +121,7 @@ TEST_F(FaceSensing, FindsFacesMakesThumbnailsAndFeaturesAndGroupsThemIntoPersons
     const CorvexObjectPtr messi = personOf(a.front());
     ASSERT_TRUE(messi);
     EXPECT_EQ(personOf(b.front()), messi);
-    for (const char* name : {"mm60.jpg", "mm90.jpg"})
+    for (const char* name : {"mm10.jpg", "mm90.jpg"})
         for (const CorvexObjectPtr& f : facesOf(file(name)))
             EXPECT_NE(personOf(f), messi) << name;
 
@@ -350,7 +355,7 @@ TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
 {
     photo("messi-a.jpg", "messi");
     photo("messi-b.jpg", "messi");
-    photo("mm60.jpg", "megamind60");
+    photo("mm10.jpg", "megamind10");
     registerAndSense();
     const CorvexObjectPtr messi = personOf(facesOf(file("messi-a.jpg")).front());
     const QString folder = QDir(data()).filePath(QStringLiteral("MNL"));
@@ -418,13 +423,13 @@ TEST_F(FaceSensing, AFaceThatCannotBeRemovedKeepsThePictureUnsensed)
 // with it, the pass ends with the reason, and the next pass makes them.
 TEST_F(FaceSensing, APictureTheCatalogCannotStoreLeavesNoFaceBehind)
 {
-    photo("mm60.jpg", "megamind60");
+    photo("mm10.jpg", "megamind10");
     reopen("CREATE TRIGGER full BEFORE UPDATE OF fileState ON files WHEN NEW.fileState = 40 "
            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
     NotificationLog log;
     registerAndSense();
     auto nothingMade = [&] {
-        EXPECT_EQ(state("mm60.jpg"), 20);
+        EXPECT_EQ(state("mm10.jpg"), 20);
         OptionalCorvexObjectList all;
         CorvexUtilWrapper::getObjects(&all, kCorvexFaceObjectType);
         EXPECT_FALSE(all && !all->empty()) << "a face was left behind";
@@ -444,8 +449,8 @@ TEST_F(FaceSensing, APictureTheCatalogCannotStoreLeavesNoFaceBehind)
 
     reopen("DROP TRIGGER full;");
     registerAndSense();
-    EXPECT_EQ(state("mm60.jpg"), 40);
-    EXPECT_EQ(facesOf(file("mm60.jpg")).size(), 2u);
+    EXPECT_EQ(state("mm10.jpg"), 40);
+    EXPECT_EQ(facesOf(file("mm10.jpg")).size(), 2u);
     EXPECT_EQ(persons().size(), 2u);
     EXPECT_TRUE(m_helper->lastRegistrationError().isEmpty());
 }
@@ -500,6 +505,67 @@ TEST_F(FaceSensing, LeftoversOfAnInterruptedSensingGoWhenTheCatalogOpens)
     EXPECT_TRUE(QFileInfo::exists(keptThumbnail));
     const auto left = MNLHelper::getFeatureIdList(strayExternal);
     EXPECT_TRUE(!left || left->isEmpty()) << "the stray face's feature stayed in the dictionary";
+}
+
+// Registration as a user's: real pictures, the shipped precision. The woman and the man of
+// Megamind.avi each in two separate shots, two real men in photos of their own; the faces
+// are found by where hand-labelled boxes put them (bench/faceid/identity-set.txt).
+TEST_F(FaceSensing, OnePersonsShotsComeTogetherAndDifferentPeopleStayApart)
+{
+    const QString html = QFileInfo(sampleFolder() + QStringLiteral("/../../opencv4/html")).canonicalFilePath();
+    const struct {
+        const char* name;
+        const char* source; // a frame of the movie, or a photo of opencv-doc's
+        QPointF centre;     // of the labelled face box
+        double side;
+        const char* person;
+    } pictures[] = {
+        {"mm18.jpg", "megamind18", {354, 285}, 165, "woman"},
+        {"mm168.jpg", "megamind168", {282, 238}, 207, "woman"},
+        {"mm108.jpg", "megamind108", {463, 215}, 180, "man"},
+        {"mm216.jpg", "megamind216", {387, 233}, 359, "man"},
+        {"smiling.jpg", "227943776_1.jpg", {201, 186}, 181, "smiling"},
+        {"bearded.jpg", "230501201_1.jpg", {301, 398}, 372, "bearded"},
+    };
+    for (const auto& p : pictures) {
+        if (QString::fromLatin1(p.source).endsWith(QLatin1String(".jpg")))
+            ASSERT_TRUE(QFile::copy(html + QLatin1Char('/') + QLatin1String(p.source), libraryFile(QLatin1String(p.name))))
+                << p.source;
+        else
+            photo(p.name, p.source);
+    }
+    registerAndSense();
+
+    QMap<QString, CorvexObjectPtr> personOfLabel;
+    QSet<const CorvexObject*> labelled;
+    for (const auto& p : pictures) {
+        CorvexObjectPtr face;
+        double nearest = p.side / 2;
+        for (const CorvexObjectPtr& f : facesOf(file(p.name))) {
+            const auto position = infoOf(f)->facePosition();
+            const QPointF centre = (position->leftTop() + position->rightTop() + position->leftBottom() + position->rightBottom()) / 4;
+            const double d = std::hypot(centre.x() - p.centre.x(), centre.y() - p.centre.y());
+            if (d < nearest)
+                nearest = d, face = f;
+        }
+        ASSERT_TRUE(face) << p.name << ": the labelled face was not found";
+        labelled.insert(face.get());
+        const CorvexObjectPtr person = personOf(face);
+        ASSERT_TRUE(person) << p.name;
+        const QString who = QString::fromLatin1(p.person);
+        if (personOfLabel.contains(who))
+            EXPECT_EQ(person, personOfLabel[who]) << p.name << ": not put with the " << p.person << "'s other shot";
+        else
+            personOfLabel[who] = person;
+    }
+    // Four people, four persons; nobody else sensed in these pictures (the people behind
+    // the woman) joins any of them.
+    const QList<CorvexObjectPtr> found = personOfLabel.values();
+    EXPECT_EQ(QSet<CorvexObjectPtr>(found.begin(), found.end()).size(), 4);
+    for (const auto& p : pictures)
+        for (const CorvexObjectPtr& f : facesOf(file(p.name)))
+            EXPECT_TRUE(labelled.contains(f.get()) || !found.contains(personOf(f)))
+                << p.name << ": another face joined a labelled person";
 }
 
 } // namespace

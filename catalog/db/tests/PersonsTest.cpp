@@ -28,7 +28,7 @@ protected:
     {
         for (const char* name : {"m1.jpg", "m2.jpg", "m3.jpg"})
             ASSERT_TRUE(writeFacePhoto(libraryFile(QString::fromLatin1(name)), QStringLiteral("messi")));
-        ASSERT_TRUE(writeFacePhoto(libraryFile(QStringLiteral("mm.jpg")), QStringLiteral("megamind60")));
+        ASSERT_TRUE(writeFacePhoto(libraryFile(QStringLiteral("mm.jpg")), QStringLiteral("megamind10")));
         registerAndSense();
     }
 

@@ -165,7 +165,9 @@ TEST(FaceSensing, FindsTheFacesOfRealPictures)
     const std::vector<Case> cases = {
         {"messi5.jpg at 3 x", scaled(sampleRgba("messi5.jpg"), 3), {{732, 338}}},
         {"messi5.jpg at 12 megapixels", scaled(sampleRgba("messi5.jpg"), 4000.0 / 548), {{1776, 822}}},
-        {"Megamind.avi frame 60", movieFrameRgba("Megamind.avi", 60), {{290, 300}, {510, 218}}},
+        {"Megamind.avi frame 10", movieFrameRgba("Megamind.avi", 10), {{324, 272}, {466, 228}}},
+        // The hand holding a glass at her left is a face to the detector alone.
+        {"Megamind.avi frame 168", movieFrameRgba("Megamind.avi", 168), {{288, 232}}},
         {"Megamind.avi frame 90", movieFrameRgba("Megamind.avi", 90), {{317, 246}, {514, 215}}},
         {"Megamind.avi frame 240", movieFrameRgba("Megamind.avi", 240), {{372, 279}}},
     };

@@ -211,6 +211,19 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
         EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 128), c.match ? c.person : MNLHelper::kNoPerson)
             << c.person << " at " << c.similarity;
     }
+    // At the thresholds the preferences allow, the lowering stops at half the threshold: a
+    // two-feature person at the shipped 17 needs more than 8, not more than -13.
+    const struct {
+        int32_t similarity;
+        bool match;
+    } low[] = {{9, true}, {8, false}, {0, false}};
+    for (const auto& c : low) {
+        const QList<MNLWSimilarity> list {MNLWSimilarity(two, c.similarity)};
+        EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 17), c.match ? two : MNLHelper::kNoPerson) << c.similarity;
+    }
+    EXPECT_EQ(MNLHelper::matchBar(17, 1), 8);
+    EXPECT_EQ(MNLHelper::matchBar(25, 4), 15);
+    EXPECT_EQ(MNLHelper::matchBar(128, 1), 88);
     const QList<MNLWSimilarity> empty;
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&empty, 0), MNLHelper::kNoPerson);
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(nullptr, 0), MNLHelper::kNoPerson);

@@ -16,6 +16,8 @@
 #include <opencv2/videoio.hpp>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -163,6 +165,75 @@ TEST_F(RealFaces, RegisteredPersonIsRecognisedInALaterFrame)
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, threshold), hero);
     QList<MNLWSimilarity> strangerList {MNLWSimilarity(hero, stranger)};
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&strangerList, threshold), MNLHelper::kNoPerson);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped default precision, from the application's default settings.
+double shippedPrecision()
+{
+    std::ifstream in(LUMENO_DEFAULT_SETTINGS);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t k = text.find("<key>PersonGroupingPrecision</key>");
+    const size_t r = k == std::string::npos ? k : text.find("<real>", k);
+    return r == std::string::npos ? -1 : std::atof(text.c_str() + r + 6);
+}
+
+// Real people at the shipped model and default precision, as the catalog asks: each new
+// face against everyone registered so far, the match rule at the catalog's threshold. The
+// woman of Megamind.avi and two real men stay apart from each other, and the woman's face
+// from another shot of the film is hers (faces cut from hand-labelled boxes).
+TEST_F(RealFaces, DifferentPeopleStayApartAndOnePersonsShotsComeTogether)
+{
+    const std::string html = env("OPENCV_SAMPLES") + "/../../opencv4/html/";
+    const struct {
+        std::string path;
+        int frame; // of the movie, or -1 for a photo
+        cv::Rect box;
+        int person; // index of the first picture of the same person, or -1
+    } photos[] = {
+        {env("OPENCV_SAMPLES") + "/Megamind.avi", 18, {272, 203, 165, 165}, -1},
+        {html + "230501201_1.jpg", -1, {115, 212, 372, 372}, -1},
+        {html + "227943776_1.jpg", -1, {111, 96, 181, 181}, -1},
+        {env("OPENCV_SAMPLES") + "/Megamind.avi", 168, {179, 135, 207, 207}, 0},
+    };
+    const double precision = shippedPrecision();
+    ASSERT_GT(precision, 0);
+    const auto threshold = int32_t(precision * 255 / 100);
+    std::vector<int64_t> personOf;
+    for (const auto& p : photos) {
+        cv::Mat picture;
+        if (p.frame < 0) {
+            picture = cv::imread(p.path);
+        } else {
+            cv::VideoCapture movie(p.path);
+            for (int i = 0; i <= p.frame && movie.read(picture); ++i) {
+            }
+        }
+        if (picture.empty())
+            GTEST_SKIP() << p.path << " missing";
+        const QImage image = toQImage(picture);
+        const FacePosition position = positionFor(p.box, picture);
+        QList<MNLWSimilarity> list;
+        QByteArray feature;
+        int32_t count = 0;
+        ASSERT_EQ(MNLHelper::mnlInfo(&image, &position, &list, &feature, &count), 0u) << p.path;
+        const int64_t match = MNLHelper::checkRegisteredPerson(&list, threshold);
+        if (p.person < 0) {
+            EXPECT_EQ(match, MNLHelper::kNoPerson) << p.path << " merged; best similarity "
+                                                   << (list.isEmpty() ? -1 : list.front().similarity());
+            personOf.push_back(MNLHelper::getNewPersonId());
+        } else {
+            EXPECT_EQ(match, personOf[size_t(p.person)]) << p.path << " not merged; best similarity "
+                                                         << (list.isEmpty() ? -1 : list.front().similarity());
+            personOf.push_back(personOf[size_t(p.person)]);
+        }
+        int32_t fid = 0;
+        bool isNew = false;
+        ASSERT_EQ(MNLHelper::registerFeature(feature, personOf.back(), &fid, &isNew), 0u);
+    }
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST(Sensing, FacesOfRealPhotosComeBackAsSensedAdjustedForTheLibrary)
         size_t faces;
     } cases[] = {
         {"messi5.jpg at 3 x", scaled(sample(QStringLiteral("messi5.jpg")), 3), 1},
-        {"Megamind.avi frame 60", movieFrame(QStringLiteral("Megamind.avi"), 60), 2},
+        {"Megamind.avi frame 10", movieFrame(QStringLiteral("Megamind.avi"), 10), 2},
         {"Megamind.avi frame 90", movieFrame(QStringLiteral("Megamind.avi"), 90), 2},
     };
     for (const auto& c : cases) {

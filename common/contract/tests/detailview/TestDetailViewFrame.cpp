@@ -73,16 +73,6 @@ public:
                  { QLatin1String(kMenuKey), QVariant::fromValue<QMenu*>(m_menu) } };
     }
 
-    // Only the views' round trip is stood for; the rest answers as a frame without a viewer.
-    quint32 updateDetailView() override { return kUpdateRefused; }
-    quint32 deleteView() override { return m_settings && m_settings->sendCloseAction(m_detailView) ? 0 : kStatusFailure; }
-    quint32 deleteCurrentView() override { return kStatusFailure; }
-    quint32 printCurrentView() override { return kStatusFailure; }
-    quint32 getSelectedIndex() override { return m_settings ? m_settings->selectedIndex() : 0; }
-    void changeModePersonRegist(bool) override {}
-    bool isPersonRegistMode() override { return false; }
-    bool canChangeModePersonRegist() override { return false; }
-
     // IAddOnView through the base class.
     void initialize() override { AddOnView::initialize(); }
     StatusCode createView(QWidget* o, QWidget** a, QWidget** c, QMenu** m) override { return AddOnView::createView(o, a, c, m); }

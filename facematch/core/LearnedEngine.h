@@ -1,0 +1,56 @@
+// The learned feature engine: the face descriptor network of platform/facenet on the
+// library's grey face cut, in place of the simulated device when the model file selects it.
+// A feature is the 128-value descriptor in the library's usual feature record; the
+// similarity of two features is a monotone mapping of their distance onto 0..255.
+#pragma once
+
+#include "facematch/api/MNL.h"
+#include "facematch/core/CPersonalData.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace facenet {
+class FaceDescriptorNet;
+}
+
+class LearnedEngine {
+public:
+  LearnedEngine();
+  ~LearnedEngine();
+
+  // 5 when the network's weights are missing or damaged.
+  int32_t setUp();
+
+  // Bytes a learned feature takes of the record: a mark and 128 floats.
+  static constexpr int32_t kFeatureBytes = 4 + 4 * 128;
+
+  int32_t extractFeature(const MNLfaceImage& face, int32_t recordSize, uint8_t* buffer, int32_t* actualSize);
+  // Per person the score of its nearest feature; a feature of another engine scores 0.
+  void scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
+                    std::vector<uint32_t>& scores);
+
+  // Descriptor distance to similarity: 125 for equal faces, falling by 2.5 per 0.01 of
+  // distance (rounded) and 0 from 0.50 on. The catalog's default precision (threshold 17;
+  // a person's bar 8 while it has up to four features, 17 with five) then takes distances
+  // up to 0.464 (0.428) as the same person; the precisions the preferences allow move that
+  // between 0.472 (5) and 0.396 (10, five features). On bench/faceid's identity set the
+  // nearest different people lie 0.47 apart (nine in ten pairs beyond 0.60) and one
+  // person's faces from different shots at a median of 0.39.
+  static uint32_t similarityOfDistance(float distance);
+
+  // The network's 150 x 150 RGB input from the 96 x 120 grey cut (rows bottom-up): a square
+  // a little larger than the cut is wide, forehead to below the chin, mid-grey beyond the
+  // cut's sides, grey in all three channels.
+  static void networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb);
+
+private:
+  bool describe(const MNLfaceImage& face, float* descriptor);
+
+  std::unique_ptr<facenet::FaceDescriptorNet> m_net;
+  std::vector<uint8_t> m_input, m_face, m_lastFace;
+  std::array<float, 128> m_last{};
+  bool m_described = false;
+};

@@ -1,0 +1,131 @@
+#include "platform/facenet/WeightManifest.h"
+
+#include <dlfcn.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace facenet {
+
+namespace {
+
+void fail(std::string* error, const std::string& why)
+{
+    if (error)
+        *error = why;
+}
+
+} // namespace
+
+bool WeightManifest::read(const std::string& manifestPath, std::string* error)
+{
+    m_tensors.clear();
+    std::ifstream m(manifestPath);
+    if (!m) {
+        fail(error, "cannot open " + manifestPath);
+        return false;
+    }
+    nlohmann::json groups;
+    try {
+        m >> groups;
+    } catch (const std::exception& e) {
+        fail(error, std::string("manifest is not JSON: ") + e.what());
+        return false;
+    }
+    const size_t slash = manifestPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : manifestPath.substr(0, slash + 1);
+    std::map<std::string, Tensor> tensors;
+    try {
+        for (const auto& g : groups) {
+            std::vector<uint8_t> bytes;
+            for (const auto& p : g.at("paths")) {
+                const std::string name = p.get<std::string>();
+                if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+                    fail(error, "weight file outside the manifest's folder: " + name);
+                    return false;
+                }
+                std::ifstream f(folder + name, std::ios::binary);
+                if (!f) {
+                    fail(error, "cannot open " + folder + name);
+                    return false;
+                }
+                bytes.insert(bytes.end(), std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+            }
+            size_t pos = 0;
+            for (const auto& w : g.at("weights")) {
+                const std::string name = w.at("name").get<std::string>();
+                Tensor t;
+                t.shape = w.at("shape").get<std::vector<int>>();
+                size_t n = 1;
+                for (int d : t.shape) {
+                    if (d < 0 || (d > 0 && n > (size_t(1) << 32) / size_t(d))) {
+                        fail(error, "weight " + name + " has an impossible shape");
+                        return false;
+                    }
+                    n *= size_t(d);
+                }
+                if (w.contains("quantization")) {
+                    const auto& q = w.at("quantization");
+                    const std::string type = q.at("dtype").get<std::string>();
+                    const float scale = q.at("scale").get<float>(), min = q.at("min").get<float>();
+                    const size_t width = type == "uint8" ? 1 : (type == "uint16" ? 2 : 0);
+                    if (!width || pos + n * width > bytes.size()) {
+                        fail(error, "weight " + name + " is short or of an unknown type");
+                        return false;
+                    }
+                    t.values.resize(n);
+                    for (size_t i = 0; i < n; ++i) {
+                        const unsigned v = width == 1 ? bytes[pos + i]
+                                                      : unsigned(bytes[pos + 2 * i]) | unsigned(bytes[pos + 2 * i + 1]) << 8;
+                        t.values[i] = static_cast<float>(v) * scale + min;
+                    }
+                    pos += n * width;
+                } else {
+                    if (w.at("dtype").get<std::string>() != "float32" || pos + n * 4 > bytes.size()) {
+                        fail(error, "weight " + name + " is short or of an unknown type");
+                        return false;
+                    }
+                    t.values.resize(n);
+                    std::memcpy(t.values.data(), bytes.data() + pos, n * 4);
+                    pos += n * 4;
+                }
+                tensors[name] = std::move(t);
+            }
+        }
+    } catch (const std::exception& e) {
+        fail(error, std::string("manifest entry not understood: ") + e.what());
+        return false;
+    }
+    m_tensors = std::move(tensors);
+    return true;
+}
+
+const Tensor* WeightManifest::find(const std::string& name, const std::vector<int>& shape, std::string* error) const
+{
+    const auto it = m_tensors.find(name);
+    if (it == m_tensors.end() || it->second.shape != shape) {
+        fail(error, "weight " + name + " missing or of another shape");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+std::string WeightManifest::shippedPath(const std::string& fileName)
+{
+    if (const char* dir = std::getenv("LUMENO_FACENET_DIR"); dir && *dir)
+        return std::string(dir) + "/" + fileName;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&WeightManifest::shippedPath), &info) && info.dli_fname) {
+        const std::string lib = info.dli_fname;
+        const size_t slash = lib.rfind('/');
+        return (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) + "/facenet/" + fileName;
+    }
+    return "facenet/" + fileName;
+}
+
+} // namespace facenet

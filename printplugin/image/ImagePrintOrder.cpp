@@ -1,0 +1,209 @@
+#include "printplugin/image/ImagePrintOrder.h"
+
+#include "printplugin/base/IPrintDialog.h"
+#include "printplugin/image/ImagePrintSource.h"
+#include "printplugin/paper/PaperInfo.h"
+#include "printplugin/tree/PrinterSettingTreeValue.h"
+#include "printplugin/utility/PrintDialogUtility.h"
+
+#include "common/image/CGImageUtility.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+PrinterSettingTreeValue* settings()
+{
+    IPrintDialog* dialog = IPrintDialog::shared();
+    return dialog ? dialog->sharedTreeValue() : nullptr;
+}
+
+} // namespace
+
+ImagePrintOrder::ImagePrintOrder(const QString& sourcePath)
+    : m_sourcePath(sourcePath)
+{
+}
+
+void ImagePrintOrder::setCopies(int copies)
+{
+    if (copies == m_copies)
+        return;
+    const int old = m_copies;
+    m_copies = copies;
+    if (m_printSource)
+        m_printSource->orderCopiesDidChange(this, old);
+}
+
+int ImagePrintOrder::targetLongSide(float width, float height, unsigned shortSide, double scale)
+{
+    const float longer = std::max(width, height);
+    const float shorter = std::min(width, height);
+    if (!(shorter > 0))
+        return 0;
+    const float stretched = float(shortSide) * longer / shorter;
+    return int(double(stretched) * scale);
+}
+
+int ImagePrintOrder::preparedRotation(int angle, bool portrait)
+{
+    return (angle + (portrait ? 90 : 0)) % 360;
+}
+
+std::optional<QRectF> ImagePrintOrder::trimRect(const QSizeF& size, const QRectF& imageableArea, const QPointF& centre,
+                                                double scale, bool borderless)
+{
+    const double W = size.width();
+    const double H = size.height();
+    const QRectF whole(0, 0, W, H);
+    if (!(W > 0) || !(H > 0) || !(imageableArea.width() > 0) || !(imageableArea.height() > 0) || !(scale > 0))
+        return std::nullopt;
+    const double rw = W / imageableArea.width();
+    const double rh = H / imageableArea.height();
+    const double s = borderless ? std::min(rw, rh) : std::max(rw, rh);
+    const double cropWidth = double(float(imageableArea.width()) * float(s)) / scale;
+    const double cropHeight = double(float(imageableArea.height()) * float(s)) / scale;
+    double x = centre.x() * W - cropWidth / 2;
+    if (x < 0)
+        x = 0;
+    else if (x + cropWidth > W)
+        x = W - cropWidth;
+    double y = centre.y() * H - cropHeight / 2;
+    if (y < 0)
+        y = 0;
+    else if (y + cropHeight > H)
+        y = H - cropHeight;
+    const QRectF trim = QRectF(x, y, cropWidth, cropHeight).intersected(whole);
+    if (trim == whole || trim.isEmpty())
+        return std::nullopt;
+    return trim;
+}
+
+void ImagePrintOrder::makeImageForShortSideSize(unsigned shortSide, unsigned resolution, bool forPrint)
+{
+    (void)resolution;
+    if (!m_image.isNull())
+        return;
+    if (!m_isBroken && !QFileInfo::exists(m_sourcePath))
+        m_isBroken = true;
+    PrinterSettingTreeValue* values = settings();
+    const bool borderless = values && values->enableEdgeToEdgeValue().toBool();
+    const bool copiesPerImage = m_printSource && m_printSource->isEnableCopiesPerImage();
+
+    QImage image;
+    QVariantMap metadata;
+    if (!m_isBroken) {
+        // Decoded straight at the size the page needs when that is smaller than the file (the
+        // longer side does not depend on the EXIF turn). Pictures are never enlarged.
+        QImageReader reader(m_sourcePath);
+        reader.setAutoTransform(false);
+        const QSize stored = reader.size();
+        const int target = targetLongSide(float(stored.width()), float(stored.height()), shortSide, m_scale);
+        const int longer = std::max(stored.width(), stored.height());
+        const int pixel = target > 0 && longer > target ? target : CGImageUtility::kNoSizeLimit;
+        image = CGImageUtility::newCGImageAtPath(m_sourcePath, &metadata, true, true, pixel);
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+            image = QImage();
+        } else {
+            // The limit answers the nearest size; only reductions are wanted.
+            const int length = targetLongSide(float(image.width()), float(image.height()), shortSide, m_scale);
+            if (length > 0 && std::max(image.width(), image.height()) > length) {
+                const QImage resized = CGImageUtility::newResizedCGImage(image, length);
+                if (!resized.isNull())
+                    image = resized;
+            }
+            const int rotation = preparedRotation(m_angle, image.width() < image.height());
+            if (rotation != 0) {
+                const QImage rotated = CGImageUtility::newRotatedCGImage(image, rotation, false);
+                if (!rotated.isNull())
+                    image = rotated;
+            }
+            const QRectF area = values && values->paperInfo() ? values->paperInfo()->imageableArea() : QRectF();
+            if (const std::optional<QRectF> trim =
+                    trimRect(QSizeF(image.size()), area, m_centerLocation, m_scale, borderless)) {
+                // In whole pixels, top-left origin: a copy, no resampling.
+                const QRectF topLeft(trim->x(), image.height() - trim->y() - trim->height(), trim->width(),
+                                     trim->height());
+                const QRect part = QRect(QPoint(int(std::lround(topLeft.left())), int(std::lround(topLeft.top()))),
+                                         QPoint(int(std::lround(topLeft.right())) - 1,
+                                                int(std::lround(topLeft.bottom())) - 1))
+                    & image.rect();
+                if (!part.isEmpty()) {
+                    const QImage cut = image.copy(part);
+                    if (!cut.isNull())
+                        image = cut;
+                }
+            }
+        }
+    }
+    m_image = image;
+    m_date = QDateTime();
+    if (!m_image.isNull()) {
+        m_date = PrintDialogUtility::getDateTimeWithMetaData(metadata);
+        if (!m_date.isValid())
+            m_date = PrintDialogUtility::getDateTimeWithFileFullPath(m_sourcePath);
+    } else {
+        m_date = PrintDialogUtility::getDateTimeWithFileFullPath(m_sourcePath);
+    }
+    m_count = forPrint ? (copiesPerImage ? quint32(std::max(m_copies, 0)) : 1u) : 1u;
+    if (m_image.isNull()) {
+        m_isBroken = true;
+        if (!forPrint) {
+            m_image = PrintDialogUtility::newBrokenCGImage();
+            m_count = 1;
+        }
+    }
+}
+
+void ImagePrintOrder::freeImage()
+{
+    if (m_count > 0)
+        --m_count;
+    if (m_count == 0)
+        m_image = QImage();
+}
+
+void ImagePrintOrder::deleteImage()
+{
+    m_image = QImage();
+    m_count = 0;
+}
+
+QImage ImagePrintOrder::newSlotImageWithLongSideSize(int longSide, QSizeF* outSize)
+{
+    if (outSize)
+        *outSize = QSizeF(0, 0);
+    if (m_isBroken)
+        return {};
+    QImage image = CGImageUtility::newCGImageAtPath(m_sourcePath, nullptr, true, true, longSide);
+    QSizeF size = QSizeF(CGImageUtility::imageSizeAtPath(m_sourcePath));
+    if (image.isNull() || size.isEmpty()) {
+        m_isBroken = true;
+        m_image = QImage();
+        return {};
+    }
+    if (image.width() < image.height()) {
+        const QImage rotated = CGImageUtility::newRotatedCGImage(image, 90, false);
+        if (!rotated.isNull())
+            image = rotated;
+        size.transpose();
+    }
+    if (outSize)
+        *outSize = size;
+    return image;
+}
+
+QString ImagePrintOrder::description() const
+{
+    return QStringLiteral("<ImagePrintOrder> sourcePath=%1 copies=%2 image=%3 date=%4 count=%5 isBroken=%6")
+        .arg(m_sourcePath)
+        .arg(m_copies)
+        .arg(m_image.isNull() ? QStringLiteral("none") : QStringLiteral("%1x%2").arg(m_image.width()).arg(m_image.height()))
+        .arg(m_date.toString(Qt::ISODate))
+        .arg(m_count)
+        .arg(m_isBroken ? QStringLiteral("YES") : QStringLiteral("NO"));
+}

@@ -1,0 +1,182 @@
+#include "printplugin/image/ImagePrintSource.h"
+
+#include "printplugin/image/IImagePrintSourceOwner.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/PrintOperationInfo.h"
+#include "catalog/objects/CorvexFileObject.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+ImagePrintSource::ImagePrintSource(const QStringList& paths, IImagePrintSourceOwner* owner)
+    : m_owner(owner)
+{
+    m_printOrders.reserve(size_t(paths.size()));
+    for (const QString& path : paths) {
+        auto order = std::make_unique<ImagePrintOrder>(path);
+        order->setPrintSource(this);
+        m_printOrders.push_back(std::move(order));
+    }
+    m_observedFirst = 0;
+    m_observedCount = m_printOrders.empty() ? 0 : 1;
+    startObserveCopiesValue();
+    updateTotal();
+}
+
+ImagePrintSource::~ImagePrintSource()
+{
+    stopObserveCopiesValue();
+    for (const auto& order : m_printOrders)
+        order->setPrintSource(nullptr);
+}
+
+ImagePrintOrder* ImagePrintSource::orderAt(int index) const
+{
+    return index >= 0 && index < orderCount() ? m_printOrders[size_t(index)].get() : nullptr;
+}
+
+bool ImagePrintSource::isEnableCopiesPerImage() const
+{
+    return m_owner && m_owner->isEnableCopiesPerImage();
+}
+
+std::vector<ImagePrintOrder*> ImagePrintSource::unbrokenOrders() const
+{
+    std::vector<ImagePrintOrder*> out;
+    for (const auto& order : m_printOrders)
+        if (!order->isBroken())
+            out.push_back(order.get());
+    return out;
+}
+
+unsigned ImagePrintSource::printPageCount() const
+{
+    const std::vector<ImagePrintOrder*> orders = unbrokenOrders();
+    if (!isEnableCopiesPerImage())
+        return unsigned(orders.size());
+    unsigned sum = 0;
+    for (ImagePrintOrder* order : orders)
+        sum += unsigned(std::max(order->copies(), 0));
+    return sum;
+}
+
+ImagePrintOrder* ImagePrintSource::printOrderAtPage(unsigned page, bool forPrint) const
+{
+    if (page == 0)
+        return nullptr;
+    if (!forPrint)
+        return orderAt(int(page) - 1);
+    const std::vector<ImagePrintOrder*> orders = unbrokenOrders();
+    if (!isEnableCopiesPerImage())
+        return page <= orders.size() ? orders[page - 1] : nullptr;
+    unsigned sum = 0;
+    for (ImagePrintOrder* order : orders) {
+        sum += unsigned(std::max(order->copies(), 0));
+        if (sum >= page)
+            return order;
+    }
+    return nullptr;
+}
+
+ImagePrintOrder* ImagePrintSource::makeImageAtPage(unsigned page, unsigned shortSideSize, unsigned resolution, bool forPrint)
+{
+    ImagePrintOrder* order = printOrderAtPage(page, forPrint);
+    if (order)
+        order->makeImageForShortSideSize(shortSideSize, resolution, forPrint);
+    return order;
+}
+
+QList<ImagePrintOrder*> ImagePrintSource::subsetPrintOrders(unsigned page)
+{
+    QList<ImagePrintOrder*> out;
+    if (page == 0)
+        return out;
+    const int start = 9 * int(page - 1);
+    const int end = std::min(9 * int(page), orderCount());
+    stopObserveCopiesValue();
+    m_observedFirst = start;
+    m_observedCount = std::max(0, end - start);
+    startObserveCopiesValue();
+    for (int i = start; i < end; ++i)
+        out.append(orderAt(i));
+    return out;
+}
+
+void ImagePrintSource::resetCopies()
+{
+    stopObserveCopiesValue();
+    for (const auto& order : m_printOrders)
+        order->setCopies(1);
+    if (!(m_owner && m_owner->isShowingThumbnails())) {
+        m_observedFirst = 0;
+        m_observedCount = m_printOrders.empty() ? 0 : 1;
+    }
+    startObserveCopiesValue();
+    updateTotal();
+}
+
+void ImagePrintSource::orderCopiesDidChange(ImagePrintOrder* order, int oldCopies)
+{
+    (void)oldCopies;
+    if (!m_observing || m_spreading)
+        return;
+    const auto it = std::find_if(m_printOrders.begin(), m_printOrders.end(),
+                                 [order](const auto& held) { return held.get() == order; });
+    const int index = int(it - m_printOrders.begin());
+    if (index < m_observedFirst || index >= m_observedFirst + m_observedCount)
+        return;
+    if (!(m_owner && m_owner->isShowingThumbnails())) {
+        // One value serves all images.
+        m_spreading = true;
+        for (const auto& other : m_printOrders)
+            other->setCopies(order->copies());
+        m_spreading = false;
+    }
+    updateTotal();
+}
+
+void ImagePrintSource::updateTotal()
+{
+    unsigned total = 0;
+    for (const auto& order : m_printOrders)
+        total += unsigned(std::max(order->copies(), 0));
+    m_totalNumCopies = total;
+    m_isPrintable = total != 0;
+    if (m_owner)
+        m_owner->moveTotalNumCopies(total);
+    if (m_totalObserver)
+        m_totalObserver(total, m_isPrintable);
+}
+
+void ImagePrintSource::addPrintCountToDB() const
+{
+    const std::vector<ImagePrintOrder*> orders = unbrokenOrders();
+    QStringList paths;
+    for (ImagePrintOrder* order : orders)
+        paths.append(order->sourcePath());
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    if (!catalog || paths.isEmpty())
+        return;
+    OptionalCorvexObjectList files;
+    if (catalog->getFileObjectsFromPaths(paths, true, &files) != 0 || !files)
+        return;
+    PrintOperationInfoList infos;
+    for (const CorvexObjectPtr& object : *files) {
+        auto file = std::dynamic_pointer_cast<CorvexFileObject>(object);
+        if (!file)
+            continue;
+        const QString path = QDir(file->folderPath().toString()).filePath(file->fileName().toString());
+        const auto order = std::find_if(orders.begin(), orders.end(),
+                                        [&](ImagePrintOrder* o) { return o->sourcePath() == path; });
+        if (order == orders.end())
+            continue;
+        auto info = std::make_shared<PrintOperationInfo>();
+        info->setFile(object);
+        info->setAddValue((*order)->copies());
+        infos.push_back(info);
+    }
+    if (!infos.empty())
+        catalog->addPrintCountWithInfo(infos);
+}

@@ -1,0 +1,66 @@
+// All orders of one image print dialog, one per file in the order given. It maps print and
+// preview pages to orders (broken files print nothing; with copies per image each order
+// covers as many pages as it has copies), keeps the copies in step with what the visible
+// preview edits (one value for all images unless the thumbnail grid shows), sums them for the
+// dialog and records a finished print in the catalog.
+#pragma once
+
+#include "printplugin/image/ImagePrintOrder.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IImagePrintSourceOwner;
+
+class ImagePrintSource {
+public:
+    ImagePrintSource(const QStringList& paths, IImagePrintSourceOwner* owner);
+    ~ImagePrintSource();
+    ImagePrintSource(const ImagePrintSource&) = delete;
+    ImagePrintSource& operator=(const ImagePrintSource&) = delete;
+
+    const std::vector<std::unique_ptr<ImagePrintOrder>>& printOrders() const { return m_printOrders; }
+    int orderCount() const { return int(m_printOrders.size()); }
+    ImagePrintOrder* orderAt(int index) const;
+    unsigned totalNumCopies() const { return m_totalNumCopies; }
+    bool isPrintable() const { return m_isPrintable; }
+    // Called with the new total and printable state whenever they are recomputed.
+    void setTotalObserver(std::function<void(unsigned total, bool printable)> observer) { m_totalObserver = std::move(observer); }
+
+    bool isEnableCopiesPerImage() const;
+    unsigned printPageCount() const;
+    // 1-based; null when no order prints that page.
+    ImagePrintOrder* printOrderAtPage(unsigned page, bool forPrint) const;
+    ImagePrintOrder* makeImageAtPage(unsigned page, unsigned shortSideSize, unsigned resolution, bool forPrint);
+    // The up to nine orders of a 1-based thumbnail page, which the source then observes.
+    QList<ImagePrintOrder*> subsetPrintOrders(unsigned page);
+    void resetCopies();
+    void startObserveCopiesValue() { m_observing = true; }
+    void stopObserveCopiesValue() { m_observing = false; }
+    // Indexes of the observed orders: [first, first + count).
+    int observationFirst() const { return m_observedFirst; }
+    int observationCount() const { return m_observedCount; }
+    // Adds the copies of the printed files to their print counts in the catalog.
+    void addPrintCountToDB() const;
+
+    // From an order whose copies changed.
+    void orderCopiesDidChange(ImagePrintOrder* order, int oldCopies);
+
+private:
+    void updateTotal();
+    std::vector<ImagePrintOrder*> unbrokenOrders() const;
+
+    std::vector<std::unique_ptr<ImagePrintOrder>> m_printOrders;
+    IImagePrintSourceOwner* m_owner;
+    unsigned m_totalNumCopies = 0;
+    bool m_isPrintable = false;
+    bool m_observing = false;
+    bool m_spreading = false;
+    int m_observedFirst = 0;
+    int m_observedCount = 1;
+    std::function<void(unsigned, bool)> m_totalObserver;
+};

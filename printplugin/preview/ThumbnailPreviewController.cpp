@@ -1,0 +1,116 @@
+#include "printplugin/preview/ThumbnailPreviewController.h"
+
+#include "printplugin/image/ImagePrintDialogController.h"
+#include "printplugin/image/ImagePrintOrder.h"
+#include "printplugin/image/ImagePrintPage.h"
+#include "printplugin/image/ImagePrintSource.h"
+#include "printplugin/preview/ThumbnailPreviewItemController.h"
+#include "printplugin/utility/PrintDialogUtility.h"
+
+#include "controls/text/GXNumberField.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+ThumbnailPreviewController::ThumbnailPreviewController(ImagePrintDialogController* dialog, QObject* parent)
+    : PreviewControllerBase(parent)
+    , m_dialog(dialog)
+{
+}
+
+ThumbnailPreviewController::~ThumbnailPreviewController() = default;
+
+QWidget* ThumbnailPreviewController::makeView()
+{
+    using Item = ThumbnailPreviewItemController;
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("ThumbnailImageView"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* grid = new QWidget(view);
+    grid->setObjectName(QStringLiteral("oThumbnailPreview"));
+    const int width = 3 * Item::kItemWidth + 2 * 5;
+    const int height = 3 * Item::kItemHeight + 2 * 10;
+    grid->setFixedSize(width, height);
+    for (int i = 0; i < kItemsPerPage; ++i) {
+        auto* item = new Item(grid, this);
+        const int c = i % 3;
+        const int r = i / 3;
+        // Row 0 at the top.
+        item->view()->move(c * (Item::kItemWidth + 5), r * (Item::kItemHeight + 10));
+        m_items.push_back(item);
+    }
+    for (int i = 0; i < kItemsPerPage; ++i)
+        QWidget::setTabOrder(m_items[size_t(i)]->numCopiesText(), m_items[size_t((i + 1) % kItemsPerPage)]->numCopiesText());
+    column->addWidget(grid, 0, Qt::AlignHCenter);
+    column->addWidget(makePageBar(view, true));
+    return view;
+}
+
+void ThumbnailPreviewController::arrangePreviewArea()
+{
+    view();
+    const int orders = m_dialog->printSource() ? m_dialog->printSource()->orderCount() : 0;
+    setTotalPageNumber(unsigned((orders + kItemsPerPage - 1) / kItemsPerPage));
+    if (currentPageNumber() < 1 || currentPageNumber() > totalPageNumber())
+        setCurrentPageNumber(1);
+    setEnabledPageButton();
+    setPageNumber();
+    resetCopies();
+    if (!m_items.empty())
+        m_items.front()->numCopiesText()->setFocus();
+}
+
+void ThumbnailPreviewController::updatePreview()
+{
+    view();
+    for (ThumbnailPreviewItemController* item : m_items) {
+        item->showImage({});
+        item->freeImage();
+    }
+    std::vector<std::unique_ptr<ImagePrintPage>> pages;
+    QList<ImagePrintOrder*> orders;
+    if (!m_dialog->previewListAtPageNumber(currentPageNumber(), &pages, &orders) || pages.empty())
+        return;
+    for (int i = 0; i < kItemsPerPage; ++i) {
+        ThumbnailPreviewItemController* item = m_items[size_t(i)];
+        if (i < orders.size() && size_t(i) < pages.size()) {
+            const QImage rendered = pages[size_t(i)]->renderForScreen();
+            item->setPrintOrder(orders.at(i));
+            if (orders.at(i)->isBroken()) {
+                item->setColorImage(PrintDialogUtility::newBrokenNSImage());
+                item->showImage(item->colorImage());
+            } else {
+                item->setColorImage(rendered);
+                item->showImage(PrintDialogUtility::convertMonochromeImage(rendered));
+            }
+            item->setEnabledNumCopiesButton();
+            item->view()->show();
+        } else {
+            item->setPrintOrder(nullptr);
+            item->showImage({});
+            item->view()->hide();
+        }
+    }
+}
+
+void ThumbnailPreviewController::updateMonochromeSetting()
+{
+    for (ThumbnailPreviewItemController* item : m_items) {
+        if (item->colorImage().isNull() || item->view()->isHidden())
+            continue;
+        if (!item->printOrder() || item->printOrder()->isBroken())
+            item->showImage(item->colorImage());
+        else
+            item->showImage(PrintDialogUtility::convertMonochromeImage(item->colorImage()));
+    }
+}
+
+void ThumbnailPreviewController::resetCopies()
+{
+    if (m_dialog->printSource())
+        m_dialog->printSource()->resetCopies();
+    for (ThumbnailPreviewItemController* item : m_items)
+        item->refreshCopies();
+}

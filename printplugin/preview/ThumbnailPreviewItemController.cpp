@@ -1,0 +1,45 @@
+#include "printplugin/preview/ThumbnailPreviewItemController.h"
+
+#include "printplugin/image/ImagePrintOrder.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+ThumbnailPreviewItemController::ThumbnailPreviewItemController(QWidget* parentView, QObject* parent)
+    : PreviewItemController(parent)
+    , m_view(new QWidget(parentView))
+    , m_imageView(new QLabel(m_view))
+{
+    m_view->setObjectName(QStringLiteral("ThumbnailImageItem"));
+    m_view->setFixedSize(kItemWidth, kItemHeight);
+    auto* column = new QVBoxLayout(m_view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_imageView->setObjectName(QStringLiteral("imageView"));
+    m_imageView->setFixedSize(kItemWidth, kItemHeight - 26);
+    m_imageView->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_imageView);
+    QWidget* copies = makeCopiesBox(m_view);
+    column->addWidget(copies, 0, Qt::AlignHCenter);
+    setCopiesRange(0, 99);
+}
+
+void ThumbnailPreviewItemController::showImage(const QImage& image)
+{
+    if (image.isNull()) {
+        m_imageView->clear();
+        return;
+    }
+    m_imageView->setPixmap(QPixmap::fromImage(
+        image.scaled(m_imageView->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void ThumbnailPreviewItemController::setPrintOrder(ImagePrintOrder* order)
+{
+    m_printOrder = order;
+    if (order)
+        bindCopies([order] { return order->copies(); }, [order](int copies) { order->setCopies(copies); });
+    else
+        unbindCopies();
+}

@@ -1,0 +1,289 @@
+// The image print dialog in a window: the previews it chooses, the strip, the editable slot,
+// and prints through the fake engine whose documents are read back: pictures fit or cover as
+// chosen, turned to the paper; a print with no page fails and saves nothing.
+#include "printplugin/base/PrintDefaultPrinterNames.h"
+#include "printplugin/base/PrintOrderManager.h"
+#include "printplugin/format/HorizontalPrintLayoutFormatView.h"
+#include "printplugin/format/HorizontalPrintLayoutFormatViewItem.h"
+#include "printplugin/image/ImagePrintDialogController.h"
+#include "printplugin/image/ImagePrintOrder.h"
+#include "printplugin/image/ImagePrintSource.h"
+#include "printplugin/preview/EditablePreviewController.h"
+#include "printplugin/preview/EditablePreviewItemController.h"
+#include "printplugin/preview/ThumbnailPreviewController.h"
+#include "printplugin/preview/ThumbnailPreviewItemController.h"
+#include "printplugin/tests/DialogTestSupport.h"
+#include "printplugin/tests/PrintTestSupport.h"
+#include "printplugin/utility/PrintDialogUtility.h"
+
+#include "controls/hud/GXHUDButton.h"
+#include "controls/preview/GXCenteringView.h"
+#include "controls/preview/GXTrimmingFrame.h"
+
+#include "platform/testsupport/TestSupport.h"
+
+#include <QCheckBox>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageDialog : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    QString folder;
+    OMRAFakeControl* fake = nullptr;
+
+    void SetUp() override
+    {
+        setResidence(QStringLiteral("US"));
+        fake = resetFakeEngine();
+        ASSERT_TRUE(fake);
+        folder = home.file(QStringLiteral("PrintSettings"));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(writeHalvesImage(home.file("wide.jpg"), QSize(600, 300), Qt::red, Qt::blue));
+        ASSERT_TRUE(writeHalvesImage(home.file("tall.jpg"), QSize(300, 600), Qt::red, Qt::blue));
+    }
+    QStringList photos(int count) const
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << home.file(i % 2 ? "tall.jpg" : "wide.jpg");
+        return out;
+    }
+    static ImagePrintDialogController* image(PrintDialogControllerBase* dialog)
+    {
+        return dynamic_cast<ImagePrintDialogController*>(dialog);
+    }
+    // The last job's pages as pictures.
+    QList<QImage> printedPages() const
+    {
+        QList<QImage> pages;
+        if (fake->jobs().isEmpty())
+            return pages;
+        const QString pdf = home.file("job.pdf");
+        QFile file(pdf);
+        if (!file.open(QIODevice::WriteOnly))
+            return pages;
+        file.write(fake->jobs().last().document);
+        file.close();
+        for (int page = 1; page <= fake->jobs().last().pageCount; ++page)
+            pages << pdfPageImage(pdf, page);
+        return pages;
+    }
+};
+
+QColor at(const QImage& image, double fx, double fy)
+{
+    return image.pixelColor(int(fx * (image.width() - 1)), int(fy * (image.height() - 1)));
+}
+
+} // namespace
+
+TEST_F(ImageDialog, PrintsOnePageAPictureFittedWithBorderOrCoveringBorderlessTurnedToThePaper)
+{
+    for (const bool borderless : {false, true}) {
+        fake->clearCalls();
+        AlertAnswerer answers;
+        PrintDefaultPrinterNames::setForAllModes(QStringLiteral("Fake Photo Printer"));
+        DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+            ImagePrintDialogController* d = image(dialog);
+            d->formatView()->selectItem(borderless ? 1 : 0);
+            ASSERT_EQ(dialog->sharedTreeValue()->enableEdgeToEdgeValue().toBool(), borderless);
+            dialog->printButton();
+        });
+        ASSERT_TRUE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(2)));
+        const QList<QImage> pages = printedPages();
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_GT(pages[0].width(), pages[0].height()) << "image printing is landscape";
+        for (const QImage& page : pages) {
+            EXPECT_TRUE(near(at(page, 0.3, 0.5), Qt::red)) << "borderless " << borderless;
+            EXPECT_TRUE(near(at(page, 0.7, 0.5), Qt::blue)) << "borderless " << borderless;
+            // A 2:1 picture on a wider than tall sheet: fitting leaves white above it, covering does not.
+            EXPECT_EQ(near(at(page, 0.5, 0.03), Qt::white, 20), !borderless) << "borderless " << borderless;
+        }
+        EXPECT_TRUE(answers.texts.contains(PrintDialogUtility::messageText(PrintDialogUtility::kPrintGuide, {})));
+        EXPECT_TRUE(QFileInfo::exists(folder + "/ImagePrintSettings.plist")) << "saved after printing";
+        EXPECT_TRUE(PrintDefaultPrinterNames::name(0).isEmpty()) << "the image mode's printer is used up";
+        EXPECT_EQ(PrintDefaultPrinterNames::name(2), QStringLiteral("Fake Photo Printer"));
+    }
+    PrintDefaultPrinterNames::clearAll();
+}
+
+TEST_F(ImageDialog, APrintWithNoPageFailsSayingSoAndSavesNothing)
+{
+    AlertAnswerer answers;
+    const qsizetype before = fake->jobs().size();
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        ImagePrintDialogController* d = image(dialog);
+        ASSERT_TRUE(d->isShowingThumbnails());
+        for (const auto& order : d->printSource()->printOrders())
+            order->setCopies(0);
+        EXPECT_FALSE(d->printPushButton()->isEnabled()) << "no copies, nothing to print";
+        dialog->printButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(3)));
+    EXPECT_EQ(fake->jobs().size(), before);
+    EXPECT_TRUE(answers.texts.contains(PrintDialogUtility::messageText(PrintDialogUtility::kPrintFailed, {})));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/ImagePrintSettings.plist"));
+}
+
+namespace {
+
+// A print mode that makes no page.
+class NoPageDialog : public PrintDialogControllerBase {
+public:
+    void initializePreviewArea() override {}
+    int printMode() const override { return 2; }
+
+protected:
+    QWidget* makeModeArea(QWidget* parent) override { return new QWidget(parent); }
+};
+
+} // namespace
+
+TEST_F(ImageDialog, AModeThatMakesNoPageEndsAsAFailure)
+{
+    AlertAnswerer answers;
+    DialogDriver driver([](PrintDialogControllerBase* dialog) { dialog->printButton(); });
+    const bool printed = PrintDialogControllerBase::showDialogWithDialogInfo(
+        [] { return std::unique_ptr<PrintDialogControllerBase>(new NoPageDialog); }, {}, nullptr, folder);
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_TRUE(answers.texts.contains(PrintDialogUtility::messageText(PrintDialogUtility::kPrintFailed, {})));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/PdfPrintSettings.plist"));
+}
+
+TEST_F(ImageDialog, BrokenFilesPrintNothingAndAreNamedAfterwards)
+{
+    const QString broken = home.file("broken.jpg");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    AlertAnswerer answers;
+    DialogDriver driver([](PrintDialogControllerBase* dialog) { dialog->printButton(); });
+    const qsizetype before = fake->jobs().size();
+    ASSERT_TRUE(PrintOrderManager::imagePrintDialog(nullptr, folder, {home.file("wide.jpg"), broken}));
+    ASSERT_EQ(fake->jobs().size(), before + 1);
+    EXPECT_EQ(fake->jobs().last().pageCount, 1);
+    EXPECT_TRUE(answers.texts.contains(PrintDialogUtility::messageText(PrintDialogUtility::kTargetFileBroken, broken)));
+
+    // Only broken files: nothing prints and the dialog closes after naming them.
+    answers.texts.clear();
+    DialogDriver again([](PrintDialogControllerBase* dialog) { dialog->printButton(); });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, {broken}));
+    EXPECT_EQ(fake->jobs().size(), before + 1);
+    EXPECT_EQ(answers.texts.count(PrintDialogUtility::messageText(PrintDialogUtility::kTargetFileBroken, broken)), 1);
+}
+
+TEST_F(ImageDialog, ThePreviewFollowsTheCopiesModeAndKeepsTheImageOnScreen)
+{
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        ImagePrintDialogController* d = image(dialog);
+        auto* grid = dynamic_cast<ThumbnailPreviewController*>(d->currentViewController());
+        ASSERT_TRUE(grid) << "copies per image is on at first";
+        EXPECT_EQ(grid->totalPageNumber(), 2u);
+        grid->nextPageButtonAction();
+        int shown = 0;
+        for (ThumbnailPreviewItemController* item : grid->itemControllers())
+            shown += item->view()->isHidden() ? 0 : 1;
+        EXPECT_EQ(shown, 1) << "page 2 of 10 images";
+        // A thumbnail may print no copy; its minus button stops there.
+        ThumbnailPreviewItemController* item = grid->itemControllers().front();
+        item->reduceButtonAction();
+        EXPECT_EQ(item->printOrder()->copies(), 0);
+        EXPECT_FALSE(item->reduceNumCopiesButton()->isEnabled());
+        EXPECT_EQ(d->printSource()->totalNumCopies(), 9u);
+
+        d->copiesPerImageCheckBox()->click();
+        auto* multiple = dynamic_cast<EditablePreviewController*>(d->currentViewController());
+        ASSERT_TRUE(multiple);
+        EXPECT_EQ(multiple->currentPageNumber(), 10u) << "the first image of thumbnail page 2";
+        EXPECT_EQ(d->printSource()->totalNumCopies(), 10u) << "copies reset to one each";
+        multiple->previousPageButtonAction();
+        multiple->previousPageButtonAction();
+        d->copiesPerImageCheckBox()->click();
+        EXPECT_EQ(d->currentViewController()->currentPageNumber(), 1u) << "image 8 is on thumbnail page 1";
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(10)));
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST_F(ImageDialog, TheStripListsTheFormatsThePrinterAllows)
+{
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        HorizontalPrintLayoutFormatView* strip = image(dialog)->formatView();
+        ASSERT_EQ(strip->items().size(), 2);
+        EXPECT_EQ(strip->items()[0]->layoutFormat(), 1) << "borderless first";
+        EXPECT_EQ(strip->items()[0]->x(), 2);
+        EXPECT_EQ(strip->items()[1]->x(), 192);
+        int changes = 0;
+        strip->setItemChangedAction([&] { ++changes; });
+        strip->selectItem(strip->layoutFormat());
+        EXPECT_EQ(changes, 0) << "the selected format again changes nothing";
+        const int first = strip->selectedItemIndex();
+        HorizontalPrintLayoutFormatViewItem* other = strip->items()[first == 0 ? 1 : 0];
+        QTest::mouseClick(other, Qt::LeftButton);
+        EXPECT_EQ(changes, 1) << "a click on the other format";
+        EXPECT_TRUE(other->selected());
+        QTest::mouseClick(other, Qt::LeftButton);
+        EXPECT_TRUE(other->selected()) << "a click on the selected item keeps it";
+        EXPECT_EQ(changes, 1);
+        QTest::mouseDClick(strip->items()[first], Qt::LeftButton);
+        EXPECT_EQ(changes, 1) << "a double click changes nothing";
+        EXPECT_TRUE(other->selected());
+        strip->makeLayoutFormatView({0, 5});
+        EXPECT_EQ(strip->items().size(), 1);
+        strip->selectItem(1);
+        EXPECT_EQ(strip->selectedItemIndex(), 0);
+        EXPECT_EQ(strip->layoutFormat(), 0);
+        strip->makeLayoutFormatView({});
+        EXPECT_TRUE(strip->items().isEmpty());
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(2)));
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST_F(ImageDialog, TheSlotEditsTheOrderAndLeavesEditModeOnClicksElsewhere)
+{
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        ImagePrintDialogController* d = image(dialog);
+        EXPECT_TRUE(d->copiesPerImageCheckBox()->isHidden()) << "one file";
+        EXPECT_FALSE(d->isEnableCopiesPerImage());
+        auto* single = dynamic_cast<EditablePreviewController*>(d->currentViewController());
+        ASSERT_TRUE(single);
+        EditablePreviewItemController* slot = single->itemController();
+        ImagePrintOrder* order = d->printSource()->orderAt(0);
+        ASSERT_EQ(slot->printOrder(), order);
+
+        QWidget* picture = slot->centeringView()->viewport();
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(slot->isEditing());
+        QTest::mouseClick(slot->rotateButtonControl(), Qt::LeftButton);
+        EXPECT_TRUE(slot->isEditing()) << "the panel keeps edit mode";
+        EXPECT_EQ(order->angle(), -90);
+        slot->enlargeButton();
+        EXPECT_DOUBLE_EQ(order->scale(), 1.1);
+        QTest::mouseClick(d->formatView(), Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_FALSE(slot->isEditing()) << "a click elsewhere ends it";
+        for (int i = 0; i < 3; ++i)
+            slot->rotateButton();
+        EXPECT_EQ(order->angle(), 0);
+        EXPECT_DOUBLE_EQ(order->scale(), 1.0) << "a turn resets the zoom";
+        EXPECT_EQ(order->centerLocation(), QPointF(0.5, 0.5));
+        // The copies field does not go below one here.
+        slot->reduceButtonAction();
+        EXPECT_EQ(order->copies(), 1);
+        slot->increaseButtonAction();
+        EXPECT_EQ(order->copies(), 2);
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    EXPECT_TRUE(driver.ran());
+}

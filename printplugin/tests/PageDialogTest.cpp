@@ -1,0 +1,122 @@
+// The project and PDF dialogs on the fake printer: the pages a range prints, the total sheets,
+// the page preview and its navigation.
+#include "printplugin/base/PrintOrderManager.h"
+#include "printplugin/pdf/PDFPrintDialogController.h"
+#include "printplugin/preview/PDFPreviewController.h"
+#include "printplugin/preview/WorkshopPreviewController.h"
+#include "printplugin/tests/DialogTestSupport.h"
+#include "printplugin/tests/PrintTestSupport.h"
+#include "printplugin/tests/SamplePrintData.h"
+#include "printplugin/workshop/WorkshopPrintDialogController.h"
+
+#include "controls/hud/GXHUDButton.h"
+
+#include "platform/testsupport/TestSupport.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PageDialog : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    QString folder;
+    OMRAFakeControl* fake = nullptr;
+
+    void SetUp() override
+    {
+        setResidence(QStringLiteral("US"));
+        fake = resetFakeEngine();
+        ASSERT_TRUE(fake);
+        folder = home.file(QStringLiteral("PrintSettings"));
+        QDir().mkpath(folder);
+    }
+    QImage lastJobPage(int page) const
+    {
+        const QString pdf = home.file("job.pdf");
+        QFile file(pdf);
+        if (fake->jobs().isEmpty() || !file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(fake->jobs().last().document);
+        file.close();
+        return pdfPageImage(pdf, page);
+    }
+};
+
+QColor centreOf(const QLabel* label)
+{
+    const QImage image = label->pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 3);
+}
+
+} // namespace
+
+TEST_F(PageDialog, AProjectRangePrintsItsPagesAndTheTotalFollowsIt)
+{
+    SamplePrintData data(10, QStringLiteral("A4"));
+    AlertAnswerer answers;
+    const qsizetype before = fake->jobs().size();
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        auto* d = dynamic_cast<WorkshopPrintDialogController*>(dialog);
+        ASSERT_TRUE(d);
+        WorkshopPreviewController* preview = d->previewController();
+        EXPECT_EQ(preview->totalPageNumber(), 10u);
+        preview->setNumCopies(2);
+        EXPECT_EQ(dialog->totalNumCopiesValue()->text(), QStringLiteral("20"));
+        dialog->sharedTreeValue()->setEnablePrintRangeValue(1);
+        dialog->sharedTreeValue()->setPrintRangeValue(QStringLiteral("3-5"));
+        EXPECT_EQ(dialog->totalNumCopiesValue()->text(), QStringLiteral("6"));
+        EXPECT_EQ(preview->totalPageNumber(), 10u) << "the preview keeps the pages it opened with";
+        int location = 0, length = 0;
+        dialog->getPageRange(&location, &length);
+        EXPECT_EQ(location, 3);
+        EXPECT_EQ(length, 3);
+        dialog->printButton();
+    });
+    ASSERT_TRUE(PrintOrderManager::workshopPrintDialogWithData(nullptr, folder, &data));
+    ASSERT_EQ(fake->jobs().size(), before + 1);
+    EXPECT_EQ(fake->jobs().last().pageCount, 3);
+    OMRAItemValue copies;
+    fake->jobs().last().settings.query(OMRAItem::Copies, &copies);
+    EXPECT_EQ(copies.currentID.value_or(0), 2u);
+    EXPECT_TRUE(near(lastJobPage(1).pixelColor(lastJobPage(1).width() / 3, lastJobPage(1).height() / 3),
+                     SamplePrintData::pageColour(3)));
+    EXPECT_TRUE(data.calls.contains(QStringLiteral("makePage 5")));
+    EXPECT_FALSE(data.calls.contains(QStringLiteral("makePage 6")));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/WorkshopPrintSettings.plist"));
+}
+
+TEST_F(PageDialog, ThePdfPreviewShowsEachPageAndHidesNavigationForOnePage)
+{
+    const QString three = home.file("three.pdf");
+    const QString one = home.file("one.pdf");
+    ASSERT_TRUE(writePdf(three, {QSizeF(200, 300), QSizeF(200, 300), QSizeF(200, 300)}, {Qt::red, Qt::green, Qt::blue}));
+    ASSERT_TRUE(writePdf(one, {QSizeF(300, 200)}, {Qt::green}));
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        auto* d = dynamic_cast<PDFPrintDialogController*>(dialog);
+        ASSERT_TRUE(d);
+        PDFPreviewController* preview = d->currentViewController();
+        EXPECT_FALSE(d->holdsFirstPageImage()) << "the first preview took the page rendered at opening";
+        EXPECT_TRUE(near(centreOf(preview->imageView()), Qt::red));
+        preview->nextPageButtonAction();
+        EXPECT_TRUE(near(centreOf(preview->imageView()), Qt::green));
+        preview->firstPageButtonAction();
+        EXPECT_TRUE(near(centreOf(preview->imageView()), Qt::red)) << "page 1 rendered again";
+        EXPECT_FALSE(preview->nextPageButton()->isHidden());
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::pdfPrintDialog(nullptr, folder, three));
+    EXPECT_TRUE(driver.ran());
+
+    DialogDriver single([&](PrintDialogControllerBase* dialog) {
+        auto* d = dynamic_cast<PDFPrintDialogController*>(dialog);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->currentViewController()->nextPageButton()->isHidden());
+        EXPECT_TRUE(d->currentViewController()->totalPageNumberGuide()->isHidden());
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::pdfPrintDialog(nullptr, folder, one));
+    EXPECT_TRUE(single.ran());
+}

@@ -1,0 +1,133 @@
+// Each print dialog printing to an IPP Everywhere printer through CUPS: the documents the
+// printer received are read back with Poppler.
+#include "printplugin/base/PrintOrderManager.h"
+#include "printplugin/tests/DialogTestSupport.h"
+#include "printplugin/tests/CupsTestSupport.h"
+#include "printplugin/tests/SamplePrintData.h"
+
+#include "printengine/tests/TestPrintView.h"
+
+#include "platform/testsupport/IppTestPrinter.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::IppTestPrinter;
+
+namespace {
+
+class IppPrint : public ::testing::Test {
+protected:
+    static inline int s_printers = 0;
+    testsupport::TempHome home;
+    testsupport::ScopedEnv env;
+    // A name of its own per test: the engine keeps a printer's state under its name.
+    const QString name = QStringLiteral("Photo %1").arg(++s_printers);
+    IppTestPrinter photo {name, IppTestPrinter::photoPrinterAttributes()};
+    QString folder;
+
+    void SetUp() override
+    {
+        QString missing;
+        if (!IppTestPrinter::isAvailable(&missing))
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
+        QString error;
+        ASSERT_TRUE(useIppPrinter(photo, env, &error)) << error.toStdString();
+        folder = home.file(QStringLiteral("PrintSettings"));
+        QDir().mkpath(folder);
+    }
+    void TearDown() override
+    {
+        while (OMRAManagerHelper::useCount() > 0)
+            OMRAManagerHelper::terminate();
+    }
+    // Prints by pressing Print once the dialog shows, after `prepare`.
+    static DialogDriver* pressPrint(std::function<void(PrintDialogControllerBase*)> prepare = {})
+    {
+        return new DialogDriver([prepare](PrintDialogControllerBase* dialog) {
+            if (prepare)
+                prepare(dialog);
+            dialog->printButton();
+        });
+    }
+    static void printRange(PrintDialogControllerBase* dialog, const QString& range)
+    {
+        dialog->sharedTreeValue()->setEnablePrintRangeValue(1);
+        dialog->sharedTreeValue()->setPrintRangeValue(range);
+    }
+};
+
+QColor at(const QImage& image, double fx, double fy)
+{
+    return image.pixelColor(int(fx * (image.width() - 1)), int(fy * (image.height() - 1)));
+}
+
+} // namespace
+
+TEST_F(IppPrint, TheImageDialogPrintsEachPhotoOnALandscapeSheetWithItsOrientationApplied)
+{
+    ASSERT_TRUE(writeHalvesImage(home.file("wide.jpg"), QSize(600, 300), Qt::red, Qt::blue));
+    // Stored red on the left, but to be shown turned a quarter clockwise: red on top, which
+    // the landscape sheet then has on the left again.
+    ASSERT_TRUE(writeHalvesImage(home.file("turned.jpg"), QSize(600, 300), Qt::red, Qt::blue, 6));
+    AlertAnswerer answers;
+    std::unique_ptr<DialogDriver> driver(pressPrint([](PrintDialogControllerBase* dialog) {
+        dialog->sharedTreeValue()->setEnableEdgeToEdgeValue(false);
+    }));
+    ASSERT_TRUE(PrintOrderManager().filePrintDialog(nullptr, folder, {home.file("wide.jpg"), home.file("turned.jpg")}, 0));
+    const QStringList documents = photo.documents(1);
+    ASSERT_EQ(documents.size(), 1);
+    const PdfFacts facts = pdfFacts(documents.first());
+    EXPECT_EQ(facts.pages, 2);
+    EXPECT_EQ(facts.mediaBox, QRectF(0, 0, 432, 288)) << "4 x 6 in, turned";
+    for (int page = 1; page <= 2; ++page) {
+        const QImage image = pdfPageImage(documents.first(), page);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(near(at(image, 0.25, 0.5), Qt::red)) << page;
+        EXPECT_TRUE(near(at(image, 0.75, 0.5), Qt::blue)) << page;
+    }
+    const QImage turned = pdfPageImage(documents.first(), 2);
+    // The turned photo is 1:2 shown, so on the sheet it is 2:1 again, fitted with white above.
+    EXPECT_TRUE(near(at(turned, 0.5, 0.02), Qt::white, 20));
+}
+
+TEST_F(IppPrint, ThePdfDialogPrintsTheRangesPagesTurnedToFitTheSheet)
+{
+    const QString pdf = home.file("three.pdf");
+    ASSERT_TRUE(writePdf(pdf, {QSizeF(200, 300), QSizeF(300, 200), QSizeF(200, 300)}, {Qt::red, Qt::green, Qt::blue}));
+    AlertAnswerer answers;
+    std::unique_ptr<DialogDriver> driver(pressPrint([](PrintDialogControllerBase* dialog) { printRange(dialog, "2-3"); }));
+    ASSERT_TRUE(PrintOrderManager().filePrintDialog(nullptr, folder, {pdf}, 0)) << answers.texts.join(" / ").toStdString();
+    const QStringList documents = photo.documents(1);
+    ASSERT_EQ(documents.size(), 1);
+    const PdfFacts facts = pdfFacts(documents.first());
+    ASSERT_EQ(facts.pages, 2) << "pages 2 and 3";
+    const bool portraitSheet = facts.mediaBox.height() > facts.mediaBox.width();
+    const QImage second = pdfPageImage(documents.first(), 1);
+    const QImage third = pdfPageImage(documents.first(), 2);
+    // Page n prints page n: page 2 is green, page 3 blue; both start at the top-left corner.
+    EXPECT_TRUE(near(at(second, 0.1, 0.1), Qt::green)) << "the landscape page turned onto the sheet";
+    EXPECT_TRUE(near(at(third, 0.1, 0.1), Qt::blue));
+    // The landscape page is turned to the sheet: it fills the sheet's long side.
+    if (portraitSheet)
+        EXPECT_TRUE(near(at(second, 0.1, 0.9), Qt::green));
+    else
+        EXPECT_TRUE(near(at(second, 0.9, 0.1), Qt::green));
+}
+
+TEST_F(IppPrint, TheProjectDialogPrintsTheProjectsPagesThroughItsPrintData)
+{
+    SamplePrintData data(3, QStringLiteral("A4"));
+    AlertAnswerer answers;
+    std::unique_ptr<DialogDriver> driver(pressPrint([](PrintDialogControllerBase* dialog) { printRange(dialog, "2-3"); }));
+    ASSERT_TRUE(PrintOrderManager().workshopPrintDialog(nullptr, folder, &data)) << answers.texts.join(" / ").toStdString();
+    const QStringList documents = photo.documents(1);
+    ASSERT_EQ(documents.size(), 1);
+    ASSERT_EQ(pdfFacts(documents.first()).pages, 2);
+    EXPECT_TRUE(near(at(pdfPageImage(documents.first(), 1), 0.3, 0.3), SamplePrintData::pageColour(2)));
+    EXPECT_TRUE(near(at(pdfPageImage(documents.first(), 2), 0.3, 0.3), SamplePrintData::pageColour(3)));
+    EXPECT_TRUE(data.calls.contains(QStringLiteral("setPrintInfo")));
+    EXPECT_TRUE(data.calls.contains(QStringLiteral("makePage 2")));
+    EXPECT_FALSE(data.calls.contains(QStringLiteral("makePage 1")));
+    EXPECT_EQ(data.calls.last(), QStringLiteral("unInitialize"));
+}
