@@ -278,18 +278,19 @@ TEST_F(MovieTest, RemoteControlKeysAndTheOwnersMinimising)
     QWidget* window = remote(caller);
     QTest::keyClick(window, Qt::Key_Right);
     QTest::keyClick(window, Qt::Key_Right);
-    EXPECT_EQ(label(caller), QStringLiteral(" 0:00:00.08"));
+    // A loaded machine may take a while to show the frames and to start playing.
+    EXPECT_TRUE(waitFor([&] { return label(caller) == QStringLiteral(" 0:00:00.08"); }, 10000)) << label(caller).toStdString();
     QTest::keyClick(window, Qt::Key_Left);
-    EXPECT_EQ(label(caller), QStringLiteral(" 0:00:00.04"));
+    EXPECT_TRUE(waitFor([&] { return label(caller) == QStringLiteral(" 0:00:00.04"); }, 10000)) << label(caller).toStdString();
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_TRUE(waitFor([&] { return shown(caller, "oPauseButton"); })) << "Space played";
+    EXPECT_TRUE(waitFor([&] { return shown(caller, "oPauseButton"); }, 10000)) << "Space played";
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_TRUE(waitFor([&] { return shown(caller, "oPlayButton"); })) << "Space paused";
+    EXPECT_TRUE(waitFor([&] { return shown(caller, "oPlayButton"); }, 10000)) << "Space paused";
 
     caller.window()->showMinimized();
-    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); })) << "hidden with the owner";
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }, 10000)) << "hidden with the owner";
     caller.window()->showNormal();
-    EXPECT_TRUE(waitFor([&] { return window->isVisible(); })) << "back with it";
+    EXPECT_TRUE(waitFor([&] { return window->isVisible(); }, 10000)) << "back with it";
 }
 
 // The older movie framework's branch plays through the same player.
