@@ -22,9 +22,23 @@ public:
     // "controlView" and "menu" (QWidget* and QMenu* as QVariant); otherwise an empty map.
     virtual QVariantMap createDetailViewWithSettings(const std::shared_ptr<DetailViewSettings>& settings) = 0;
 
+    // Status of updateDetailView when the settings' list or index cannot be shown.
+    static constexpr quint32 kUpdateRefused = 999;
+
+    // While the views are shown. updateDetailView re-reads the settings' path list and
+    // selected index (0, or kUpdateRefused with nothing changed); deleteView tells the caller
+    // to close; deleteCurrentView drops the shown path from the list (the file is the
+    // caller's to delete) and shows the next one or closes; printCurrentView opens the print
+    // dialog on the shown file (0 when it printed, a failure status when it could not). A
+    // frame that does not offer one refuses it.
+    virtual quint32 updateDetailView() { return kUpdateRefused; }
+    virtual quint32 deleteView() { return kUpdateRefused; }
+    virtual quint32 deleteCurrentView() { return kUpdateRefused; }
+    virtual quint32 printCurrentView() { return kUpdateRefused; }
     // The settings the views were created with; null before.
     virtual std::shared_ptr<DetailViewSettings> detailViewSettings() const { return nullptr; }
-    // The index of the shown file in the settings' path list; -1 when none is shown.
+    // The index of the shown file in the settings' path list; 0 before any views exist, -1
+    // from a frame that does not say.
     virtual int getSelectedIndex() const { return -1; }
     // Whether the shown file can be used to mark a person's face (a managed, catalogued
     // picture large enough); a viewer without that mode answers false.

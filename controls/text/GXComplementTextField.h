@@ -68,10 +68,11 @@ protected:
 private:
     void moveSelection(int step);
 
-    GXComplementPopUpWindow* m_popUp;
-    std::unique_ptr<GXComplementPopUpViewController> m_controller;
+    // The lists come first: the pop-up's table counts its rows while it is being made.
     QList<std::shared_ptr<GXComplementItem>> m_complementItems;
     QList<std::shared_ptr<GXComplementItem>> m_displayItems;
+    GXComplementPopUpWindow* m_popUp;
+    std::unique_ptr<GXComplementPopUpViewController> m_controller;
     GXComplementTextFieldDelegate* m_delegate = nullptr;
     bool m_tableViewSelected = false;
     QString m_backupText;

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
+#include <libavutil/encryption_info.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -15,6 +16,7 @@ extern "C" {
 #include <cstdarg>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -77,6 +79,15 @@ struct MovieFile::State {
     bool draining = false;
     bool ended = false;
     double currentTime = -1;
+    bool encrypted = false;
+    // Opening gives up at this time (none: no limit).
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+
+    static int interrupted(void* opaque)
+    {
+        const auto* self = static_cast<const State*>(opaque);
+        return std::chrono::steady_clock::now() > self->deadline ? 1 : 0;
+    }
 
     ~State()
     {
@@ -191,6 +202,36 @@ struct MovieFile::State {
         return false;
     }
 
+    bool previous()
+    {
+        if (!hasCurrent || currentTime <= 0)
+            return false;
+        // Within a thousandth of a frame counts as at the target: aim two thousandths before
+        // the current frame's start, which lands on the frame before it.
+        const double target = currentTime - frameDuration() / 500.0;
+        if (target < 0)
+            return seekTo(0);
+        return seekTo(target);
+    }
+
+    // Common encryption leaves its marks on the packets (and, with key systems, on the
+    // streams); the first packets tell.
+    bool findEncryption()
+    {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            if (av_stream_get_side_data(format->streams[i], AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr))
+                return true;
+        }
+        bool found = false;
+        for (int n = 0; n < 16 && !found && av_read_frame(format, packet) >= 0; ++n) {
+            found = av_packet_get_side_data(packet, AV_PKT_DATA_ENCRYPTION_INFO, nullptr) != nullptr;
+            av_packet_unref(packet);
+        }
+        avformat_seek_file(format, -1, INT64_MIN, format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time,
+                           INT64_MAX, 0);
+        return found;
+    }
+
     QImage toImage(const AVFrame* frame)
     {
         const int width = storedDisplaySize.width();
@@ -226,6 +267,16 @@ MovieFile::~MovieFile() = default;
 
 std::unique_ptr<MovieFile> MovieFile::open(const QString& path, QString* error)
 {
+    return openWith(path, error, false, 0);
+}
+
+std::unique_ptr<MovieFile> MovieFile::openQuickTime(const QString& path, QString* error, int timeoutMs)
+{
+    return openWith(path, error, true, timeoutMs);
+}
+
+std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* error, bool quickTime, int timeoutMs)
+{
     quietLibrariesOnce();
     auto fail = [error](const QString& why) -> std::unique_ptr<MovieFile> {
         if (error)
@@ -237,15 +288,28 @@ std::unique_ptr<MovieFile> MovieFile::open(const QString& path, QString* error)
 
     auto state = std::make_unique<State>();
     state->path = path;
+    state->format = avformat_alloc_context();
+    if (!state->format)
+        return fail(QStringLiteral("out of memory"));
+    if (timeoutMs > 0)
+        state->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    state->format->interrupt_callback = {&State::interrupted, state.get()};
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const AVInputFormat* container = nullptr;
+    if (quickTime) {
+        container = av_find_input_format("mov");
+        // References to media in other files stay unresolved.
+        av_dict_set(&options, "enable_drefs", "0", 0);
+        av_dict_set(&options, "use_absolute_path", "0", 0);
+    }
     const QByteArray url = "file:" + QFile::encodeName(path);
-    int result = avformat_open_input(&state->format, url.constData(), nullptr, &options);
+    int result = avformat_open_input(&state->format, url.constData(), container, &options);
     av_dict_free(&options);
     if (result < 0)
-        return fail(errorText(result));
+        return fail(result == AVERROR_EXIT ? QStringLiteral("opening took too long") : errorText(result));
     if ((result = avformat_find_stream_info(state->format, nullptr)) < 0)
-        return fail(errorText(result));
+        return fail(result == AVERROR_EXIT ? QStringLiteral("opening took too long") : errorText(result));
     const AVCodec* decoder = nullptr;
     state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (state->stream < 0 || !decoder)
@@ -285,6 +349,11 @@ std::unique_ptr<MovieFile> MovieFile::open(const QString& path, QString* error)
     if (!(scale > 0.01 && scale < 100))
         scale = 1.0;
     state->storedDisplaySize = QSize(std::max(1, int(std::lround(width * scale))), height);
+    state->encrypted = state->findEncryption();
+    if (std::chrono::steady_clock::now() > state->deadline)
+        return fail(QStringLiteral("opening took too long"));
+    // The limit is for opening; frames are read while the user waits for them.
+    state->deadline = std::chrono::steady_clock::time_point::max();
     return std::unique_ptr<MovieFile>(new MovieFile(std::move(state)));
 }
 
@@ -326,6 +395,32 @@ QString MovieFile::codecName() const
     return QString::fromLatin1(m_state->codec->codec->name);
 }
 
+qint32 MovieFile::timeScale() const
+{
+    const AVRational base = m_state->timeBase;
+    // A tick of num/den seconds: den ticks of 1/den each (num > 1 only in odd files).
+    return base.den > 0 ? base.den : 1;
+}
+
+qint64 MovieFile::durationValue() const
+{
+    const AVStream* stream = m_state->format->streams[m_state->stream];
+    const AVRational base = m_state->timeBase;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 && base.num > 0)
+        return stream->duration * base.num;
+    return qint64(std::llround(duration() * timeScale()));
+}
+
+bool MovieFile::hasAudio() const
+{
+    return av_find_best_stream(m_state->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+}
+
+bool MovieFile::isProtected() const
+{
+    return m_state->encrypted;
+}
+
 double MovieFile::currentTime() const
 {
     return m_state->hasCurrent ? m_state->currentTime : -1.0;
@@ -341,6 +436,11 @@ bool MovieFile::seek(double seconds)
 bool MovieFile::stepForward()
 {
     return m_state->next();
+}
+
+bool MovieFile::stepBackward()
+{
+    return m_state->previous();
 }
 
 QImage MovieFile::currentFrame()

@@ -19,6 +19,12 @@ class MovieFile {
 public:
     // None when the file is not a movie with a picture track that can be decoded.
     static std::unique_ptr<MovieFile> open(const QString& path, QString* error = nullptr);
+    // The same for a file that must be a QuickTime or MPEG-4 movie: it is read by that
+    // container's reader only (never by one guessed from the contents, which could take the
+    // file for a play list naming other files), without following references to other
+    // files, and opening gives up after `timeoutMs` (0: no limit) on a stalled volume.
+    static std::unique_ptr<MovieFile> openQuickTime(const QString& path, QString* error = nullptr,
+                                                    int timeoutMs = 0);
     ~MovieFile();
     MovieFile(const MovieFile&) = delete;
     MovieFile& operator=(const MovieFile&) = delete;
@@ -32,6 +38,12 @@ public:
     int rotation() const;
     double frameRate() const;
     QString codecName() const;
+    // Ticks per second of the picture track's time stamps; durationValue() in those ticks.
+    qint32 timeScale() const;
+    qint64 durationValue() const;
+    bool hasAudio() const;
+    // The picture or sound track is encrypted (common encryption sample entries).
+    bool isProtected() const;
 
     // Seconds from the movie's start of the current frame; negative before the first frame
     // has been decoded.
@@ -41,6 +53,8 @@ public:
     bool seek(double seconds);
     // Makes the next frame current (the first one after opening); false at the end.
     bool stepForward();
+    // Makes the frame before the current one current; false at the first frame.
+    bool stepBackward();
     // The current frame as an RGB picture of the natural size (the first frame when none has
     // been decoded yet); null when there is none.
     QImage currentFrame();
@@ -49,6 +63,7 @@ public:
 
 private:
     struct State;
+    static std::unique_ptr<MovieFile> openWith(const QString& path, QString* error, bool quickTime, int timeoutMs);
     explicit MovieFile(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };

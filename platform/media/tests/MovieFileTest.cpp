@@ -202,3 +202,72 @@ TEST(MovieFile, NamesAreNeverProtocols)
     ASSERT_TRUE(movie);
     EXPECT_NEAR(movie->duration(), 2.0, 0.05);
 }
+
+namespace {
+
+QString viewerMovie(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv("LUMENO_VIEWER_MOVIES")) + QLatin1Char('/') + QLatin1String(name);
+}
+
+} // namespace
+
+// The viewer's open: only the QuickTime/MPEG-4 reader, whatever the contents look like. A play
+// list under a movie's name would otherwise open the movie it names.
+TEST(MovieFile, QuickTimeOpenReadsOnlyMovies)
+{
+    ASSERT_TRUE(MovieFile::open(viewerMovie("playlist.mov"))) << "the guessing open follows the list";
+    QString error;
+    EXPECT_FALSE(MovieFile::openQuickTime(viewerMovie("playlist.mov"), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    struct Case {
+        const char* folder;
+        const char* file;
+        bool audio;
+        bool protectedContent;
+    };
+    const Case cases[] = {
+        {"common", "h264.mp4", false, false}, {"common", "mjpeg.mov", false, false},
+        {"viewer", "sound.mp4", true, false}, {"viewer", "protected.mp4", false, true},
+    };
+    for (const Case& c : cases) {
+        const QString path = QLatin1String(c.folder) == QLatin1String("common")
+            ? moviesDir() + QLatin1Char('/') + QLatin1String(c.file)
+            : viewerMovie(c.file);
+        auto movie = MovieFile::openQuickTime(path, &error, 5000);
+        ASSERT_TRUE(movie) << c.file << ": " << error.toStdString();
+        EXPECT_EQ(movie->hasAudio(), c.audio) << c.file;
+        EXPECT_EQ(movie->isProtected(), c.protectedContent) << c.file;
+        // The duration in the picture track's ticks is the duration in seconds.
+        EXPECT_NEAR(double(movie->durationValue()) / movie->timeScale(), movie->duration(), 1e-9) << c.file;
+        EXPECT_NEAR(movie->duration(), 2.0, 0.05) << c.file;
+        // Reading for the check left the first frame first (an encrypted one need not decode).
+        if (!c.protectedContent) {
+            EXPECT_FALSE(movie->currentFrame().isNull()) << c.file;
+            EXPECT_EQ(movie->currentTime(), 0.0) << c.file;
+        }
+    }
+    EXPECT_FALSE(MovieFile::openQuickTime(viewerMovie("soundonly.mp4"))) << "no picture track";
+}
+
+TEST(MovieFile, StepsBackOneFrameAtATime)
+{
+    auto movie = MovieFile::openQuickTime(moviesDir() + QLatin1String("/h264.mp4"));
+    ASSERT_TRUE(movie);
+    EXPECT_FALSE(movie->stepBackward()) << "nothing decoded yet";
+    ASSERT_TRUE(movie->seek(1.0));
+    const QImage at25 = movie->currentFrame();
+    ASSERT_TRUE(movie->stepForward());
+    ASSERT_TRUE(movie->stepBackward());
+    EXPECT_NEAR(movie->currentTime(), 1.0, 1e-6);
+    EXPECT_EQ(movie->currentFrame(), at25);
+    // Across the key frame at 0.96 s (one every 12 frames) and on to the first frame.
+    for (int i = 24; i >= 0; --i) {
+        ASSERT_TRUE(movie->stepBackward()) << i;
+        EXPECT_NEAR(movie->currentTime(), i / 25.0, 1e-6);
+        EXPECT_NEAR(qGreen(movie->currentFrame().pixel(150, 110)), 4 * i, 6) << i;
+    }
+    EXPECT_FALSE(movie->stepBackward());
+    EXPECT_EQ(movie->currentTime(), 0.0);
+}

@@ -1,0 +1,46 @@
+#include "addons/viewer/movie/DetailViewMovieTargetView.h"
+
+#include <QMenu>
+#include <QPainter>
+
+DetailViewMovieTargetView::DetailViewMovieTargetView(QObject* parent)
+    : GXCenteringTargetView(parent)
+{
+}
+
+DetailViewMovieTargetView::~DetailViewMovieTargetView() = default;
+
+bool DetailViewMovieTargetView::openPlayer(const QString& path)
+{
+    releasePlayer();
+    m_player = platform::MoviePlayer::open(path, &m_info);
+    if (!m_player)
+        return false;
+    connect(m_player.get(), &platform::MoviePlayer::imageChanged, this, &GXCenteringTargetView::setNeedsDisplay);
+    return true;
+}
+
+void DetailViewMovieTargetView::releasePlayer()
+{
+    if (!m_player)
+        return;
+    m_player->pause();
+    m_player->disconnect(this);
+    m_player.reset();
+}
+
+void DetailViewMovieTargetView::drawContent(QPainter* painter, const QRectF& rect)
+{
+    painter->fillRect(rect, Qt::black);
+    if (m_player && isPictureShown()) {
+        const QImage picture = m_player->currentImage();
+        if (!picture.isNull()) {
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            // Stretched to the natural size's proportions: pixel aspect included.
+            painter->drawImage(rect, picture);
+            painter->restore();
+        }
+    }
+    drawOverlay(painter, rect);
+}

@@ -1,0 +1,284 @@
+// Two latencies of the detail viewer, each beside its reference in the same run:
+//  1. Next photo: the viewer, loaded as its callers load it, steps through 12-megapixel JPEGs
+//     made from the wallpaper photographs in a 1280 x 800 window (the step, the decode at
+//     screen size and the repaint); beside it Qt decoding the same files at the window's size
+//     (QImageReader with a scaled size). Target: ours <= 1.5 x.
+//  2. Movie seek: the movie viewer's player, paused, seeks to spread positions and has the
+//     exact frame there; beside it FFmpeg's libraries, the file opened once, seeking to the
+//     same positions and decoding the frame there. Target: ours <= 1.5 x.
+//
+//   lumeno-viewer-bench [--photos N] [--seeks N] [--movie FILE]
+#include "common/contract/DetailViewSettings.h"
+#include "common/contract/GXDetailViewHelper.h"
+#include "platform/core/TemporaryFolder.h"
+#include "platform/media/MoviePlayer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QPainter>
+#include <QVBoxLayout>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#ifndef LUMENO_APP_BUNDLE
+#define LUMENO_APP_BUNDLE ""
+#endif
+#ifndef LUMENO_BENCH_MOVIE
+#define LUMENO_BENCH_MOVIE ""
+#endif
+
+namespace {
+
+const QSize kWindow(1280, 800);
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// 4000 x 3000 crops of the wallpaper photographs, each a different picture.
+QStringList makePhotos(const QString& folder, int count)
+{
+    QStringList sources;
+    QDirIterator it(QStringLiteral("/usr/share/wallpapers"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        sources.append(it.next());
+    sources.sort();
+    QStringList made;
+    for (int i = 0; i < sources.size() && made.size() < count; ++i) {
+        const QImage photo(sources.at(i));
+        if (photo.isNull() || photo.width() < 1600)
+            continue;
+        const QImage big = photo.scaled(QSize(4000, 3000), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage crop = big.copy(QRect(QPoint((big.width() - 4000) / 2, (big.height() - 3000) / 2), QSize(4000, 3000)));
+        const QString path = QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(made.size()));
+        if (crop.save(path, "JPEG", 92))
+            made.append(path);
+    }
+    return made;
+}
+
+struct Viewer {
+    std::unique_ptr<IDetailViewFrame> frame;
+    std::shared_ptr<DetailViewSettings> settings;
+    QWidget window;
+    QObject target;
+
+    bool open(const QStringList& paths)
+    {
+        GXDetailViewHelper::detailViewFrameClassInstance(&frame);
+        if (!frame)
+            return false;
+        window.resize(kWindow);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        settings = std::make_shared<DetailViewSettings>();
+        settings->setPathList(paths);
+        settings->setSelectedIndex(0);
+        settings->setOwnerWindow(&window);
+        settings->setCloseTarget(&target, [](QObject*, QObject*) {});
+        const QVariantMap views = frame->createDetailViewWithSettings(settings);
+        auto* detail = views.value(QLatin1String(IDetailViewFrame::kDetailViewKey)).value<QWidget*>();
+        auto* control = views.value(QLatin1String(IDetailViewFrame::kControlViewKey)).value<QWidget*>();
+        if (!detail || !control)
+            return false;
+        layout->addWidget(detail, 1);
+        layout->addWidget(control);
+        window.show();
+        QApplication::processEvents();
+        return true;
+    }
+    ~Viewer()
+    {
+        if (frame)
+            GXDetailViewHelper::releaseDetailViewFrame(std::move(frame));
+    }
+};
+
+// Milliseconds from a click on the next or previous button to the repainted window.
+std::vector<double> viewerSteps(const QStringList& files)
+{
+    std::vector<double> steps;
+    Viewer viewer;
+    if (!viewer.open(files))
+        return steps;
+    auto* next = viewer.window.findChild<QAbstractButton*>(QStringLiteral("nextButton"));
+    auto* previous = viewer.window.findChild<QAbstractButton*>(QStringLiteral("previousButton"));
+    if (!next || !previous)
+        return steps;
+    for (QAbstractButton* button : {next, previous}) {
+        for (int i = 1; i < files.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            button->click();
+            viewer.window.repaint();
+            QApplication::processEvents();
+            steps.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    return steps;
+}
+
+// Milliseconds for Qt to decode each file to the window's size, as often as the viewer did.
+std::vector<double> qtDecodes(const QStringList& files)
+{
+    std::vector<double> times;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i < files.size(); ++i) {
+            const QString& path = files.at(round == 0 ? i : files.size() - 1 - i);
+            QElapsedTimer timer;
+            timer.start();
+            QImageReader reader(path);
+            reader.setScaledSize(reader.size().scaled(kWindow, Qt::KeepAspectRatio));
+            const QImage image = reader.read();
+            if (image.isNull())
+                return {};
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    return times;
+}
+
+std::vector<double> positionsOf(double duration, int count)
+{
+    // Spread, and not in order, so that no seek finds its frame just decoded.
+    std::vector<double> seconds;
+    for (int i = 0; i < count; ++i)
+        seconds.push_back(duration * (0.05 + 0.9 * double((i * 7) % count) / double(count)));
+    return seconds;
+}
+
+std::vector<double> playerSeeks(const QString& movie, int count, double* duration)
+{
+    std::vector<double> times;
+    platform::MoviePlayer::Info info;
+    std::unique_ptr<platform::MoviePlayer> player = platform::MoviePlayer::open(movie, &info);
+    if (!player || !info.hasVideo)
+        return times;
+    player->setUp();
+    *duration = double(info.durationValue) / double(std::max(1, info.timeScale));
+    for (double at : positionsOf(*duration, count)) {
+        const qint64 before = player->currentImage().cacheKey();
+        QElapsedTimer timer;
+        timer.start();
+        player->seek({qint64(at * info.timeScale), info.timeScale});
+        const bool shown = player->currentImage().cacheKey() != before && !player->currentImage().isNull();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (!shown)
+            return {};
+    }
+    return times;
+}
+
+std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>& positions)
+{
+    std::vector<double> times;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, movie.toLocal8Bit().constData(), nullptr, nullptr) < 0)
+        return times;
+    avformat_find_stream_info(format, nullptr);
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    AVCodecContext* context = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+    if (context && avcodec_parameters_to_context(context, format->streams[index]->codecpar) >= 0
+        && avcodec_open2(context, codec, nullptr) >= 0) {
+        const AVRational base = format->streams[index]->time_base;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        for (double at : positions) {
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 target = qint64(at * base.den / base.num);
+            av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
+            avcodec_flush_buffers(context);
+            bool found = false;
+            while (!found && av_read_frame(format, packet) >= 0) {
+                if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
+                    while (!found && avcodec_receive_frame(context, frame) >= 0)
+                        found = frame->best_effort_timestamp >= target;
+                }
+                av_packet_unref(packet);
+            }
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+    return times;
+}
+
+void report(const char* what, double ours, double reference)
+{
+    const double ratio = reference > 0 ? ours / reference : 0;
+    std::printf("%-12s ours %8.2f ms  reference %8.2f ms  ratio %.2f  %s\n", what, ours, reference, ratio,
+                ratio > 0 && ratio <= 1.5 ? "target met" : "target NOT met");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("LUMENO_APP_DIR"))
+        qputenv("LUMENO_APP_DIR", LUMENO_APP_BUNDLE);
+    QApplication app(argc, argv);
+    int photos = 8;
+    int seeks = 30;
+    QString movie = QStringLiteral(LUMENO_BENCH_MOVIE);
+    QStringList args = app.arguments().mid(1);
+    while (args.size() >= 2) {
+        const QString option = args.takeFirst();
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--photos"))
+            photos = std::max(2, value.toInt());
+        else if (option == QLatin1String("--seeks"))
+            seeks = std::max(1, value.toInt());
+        else if (option == QLatin1String("--movie"))
+            movie = value;
+    }
+
+    const QString folder = platform::TemporaryFolder::createFolder(QStringLiteral("viewer-bench"));
+    const QStringList files = makePhotos(folder, photos);
+    if (files.size() < 2) {
+        std::fprintf(stderr, "lumeno-viewer-bench: no wallpaper photographs to make the JPEGs from\n");
+        return 1;
+    }
+    qtDecodes(files); // the files in the page cache for both
+    const std::vector<double> steps = viewerSteps(files);
+    const std::vector<double> decodes = qtDecodes(files);
+    if (steps.empty() || decodes.empty()) {
+        std::fprintf(stderr, "lumeno-viewer-bench: the viewer or Qt could not show the photos\n");
+        return 1;
+    }
+    std::printf("next photo over %lld 12-megapixel JPEGs, %lld steps, medians:\n", qlonglong(files.size()),
+                qlonglong(steps.size()));
+    report("next photo", median(steps), median(decodes));
+
+    double duration = 0;
+    const std::vector<double> ours = playerSeeks(movie, seeks, &duration);
+    const std::vector<double> theirs = ffmpegSeeks(movie, positionsOf(duration, seeks));
+    if (ours.empty() || theirs.empty()) {
+        std::fprintf(stderr, "lumeno-viewer-bench: %s could not be seeked\n", qPrintable(movie));
+        return 1;
+    }
+    std::printf("movie seek in %s (%.1f s), %d seeks, medians:\n", qPrintable(QDir(movie).dirName()), duration, seeks);
+    report("movie seek", median(ours), median(theirs));
+    return 0;
+}

@@ -1,0 +1,130 @@
+// The viewer's player on the pattern movies (green level of frame N is 4 N): what opening
+// tells, exact steps and seeks, playing to the end with and without sound, and the refusals.
+#include "platform/media/MoviePlayer.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::MoviePlayer;
+
+namespace {
+
+QString movie(const char* env, const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(env)) + QLatin1Char('/') + QLatin1String(name);
+}
+
+// The frame number a pattern picture shows.
+int frameNumberOf(const QImage& image)
+{
+    return (qGreen(image.pixel(image.width() - 4, image.height() - 4)) + 2) / 4;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(10);
+    return done();
+}
+
+} // namespace
+
+TEST(MoviePlayer, OpeningTellsWhatTheMovieIs)
+{
+    MoviePlayer::Info info;
+    auto player = MoviePlayer::open(movie("LUMENO_VIEWER_MOVIES", "sound.mp4"), &info);
+    ASSERT_TRUE(player) << info.error.toStdString();
+    EXPECT_TRUE(info.playable);
+    EXPECT_TRUE(info.hasVideo);
+    EXPECT_TRUE(info.hasAudio);
+    EXPECT_FALSE(info.protectedContent);
+    EXPECT_EQ(info.naturalSize, QSize(160, 120));
+    EXPECT_EQ(info.durationValue, 2 * info.timeScale);
+    EXPECT_FALSE(player->isSetUp());
+    EXPECT_EQ(player->currentTime().value, 0) << "nothing plays before the set-up";
+
+    struct Refused {
+        const char* env;
+        const char* file;
+        bool protectedContent;
+    };
+    for (const Refused& r : {Refused {"LUMENO_VIEWER_MOVIES", "soundonly.mp4", false},
+                             Refused {"LUMENO_VIEWER_MOVIES", "protected.mp4", true},
+                             Refused {"LUMENO_VIEWER_MOVIES", "playlist.mov", false},
+                             Refused {"LUMENO_TEST_MOVIES", "missing.mov", false}}) {
+        MoviePlayer::Info refused;
+        EXPECT_FALSE(MoviePlayer::open(movie(r.env, r.file), &refused)) << r.file;
+        EXPECT_FALSE(refused.playable) << r.file;
+        EXPECT_EQ(refused.protectedContent, r.protectedContent) << r.file;
+        EXPECT_FALSE(refused.error.isEmpty()) << r.file;
+    }
+}
+
+TEST(MoviePlayer, StepsAndSeeksShowExactFrames)
+{
+    auto player = MoviePlayer::open(movie("LUMENO_TEST_MOVIES", "h264.mp4"), nullptr);
+    ASSERT_TRUE(player);
+    QSignalSpy ready(player.get(), &MoviePlayer::readyForDisplay);
+    player->setUp();
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 0);
+
+    const qint32 scale = player->duration().timeScale;
+    player->seek({scale, scale}); // 1 s: frame 25
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 25);
+    EXPECT_EQ(player->currentTime().value, scale);
+    EXPECT_EQ(player->currentTime().timeScale, scale);
+    player->step(1);
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 26);
+    player->step(-3);
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 23);
+    EXPECT_EQ(player->currentTime().value, 23 * scale / 25);
+    player->step(-100);
+    EXPECT_EQ(player->currentTime().value, 0) << "stops at the first frame";
+    player->seek({100 * scale, scale});
+    EXPECT_TRUE(player->isAtEnd()) << "a seek past the end stands at the end";
+    EXPECT_EQ(player->currentTime().value, player->duration().value);
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 49) << "showing the last frame";
+    player->step(1);
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 49);
+    EXPECT_FALSE(player->isAtEnd());
+    EXPECT_FALSE(player->isPlaying());
+}
+
+// Plays to the end (whether or not this machine has a sound device), pauses on the way, and
+// after a step plays on from the stepped frame.
+TEST(MoviePlayer, PlaysToTheEnd)
+{
+    auto player = MoviePlayer::open(movie("LUMENO_VIEWER_MOVIES", "sound.mp4"), nullptr);
+    ASSERT_TRUE(player);
+    player->setUp();
+    player->setMuted(true);
+    EXPECT_TRUE(player->isMuted());
+    QSignalSpy frames(player.get(), &MoviePlayer::imageChanged);
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->isPlaying(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().value > 0; }, 3000));
+    player->pause();
+    ASSERT_TRUE(waitFor([&] { return !player->isPlaying(); }, 2000));
+    const MoviePlayer::Time paused = player->currentTime();
+    EXPECT_GT(paused.value, 0);
+    EXPECT_LT(double(paused.value) / paused.timeScale, 2.0);
+
+    player->step(1);
+    const int stepped = frameNumberOf(player->currentImage());
+    EXPECT_GE(stepped, 1);
+    EXPECT_EQ(player->currentTime().timeScale, player->duration().timeScale) << "an exact frame's time";
+
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->isAtEnd(); }, 6000)) << "played to the end";
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->currentTime().value, player->duration().value);
+    EXPECT_GT(frames.count(), 10) << "pictures arrived while playing";
+    EXPECT_GE(frameNumberOf(player->currentImage()), 40);
+}
