@@ -1,0 +1,55 @@
+#include "addons/person/support/PersonViewAlert.h"
+
+#include "addons/person/support/PersonBundle.h"
+
+#include "common/ui/MessageUtility.h"
+
+namespace {
+
+constexpr PersonViewAlert::Row kRows[] = {
+    {"Person_00081", "Person_00093", nullptr, MessageUtility::kIconCritical},
+    {"Person_00082", "Person_00093", nullptr, MessageUtility::kIconCritical},
+    {"Person_00083", "Person_00093", nullptr, MessageUtility::kIconCritical},
+    {"Person_00084", "Person_00093", nullptr, MessageUtility::kIconCritical},
+    {"Person_00085", "Person_00093", nullptr, MessageUtility::kIconCritical},
+    {"Person_00086", "Person_00093", nullptr, MessageUtility::kIconCritical},
+    {"Person_00087", "Person_00093", nullptr, MessageUtility::kIconCritical},
+    {"Person_00088", "Person_00093", nullptr, MessageUtility::kIconInformational},
+    {"Person_00089", "Person_00095", "Person_00096", MessageUtility::kIconInformational},
+};
+
+} // namespace
+
+bool PersonViewAlert::rowOf(int alertId, Row* row)
+{
+    if (alertId < 1 || alertId > int(std::size(kRows)))
+        return false;
+    if (row)
+        *row = kRows[alertId - 1];
+    return true;
+}
+
+int PersonViewAlert::showAlertDialog(int alertId)
+{
+    Row row {};
+    if (!rowOf(alertId, &row))
+        return kUnknown;
+    return MessageUtility::showMessage(PersonBundle::localizedString(row.message),
+                                       PersonBundle::localizedString(row.defaultButton),
+                                       row.alternateButton ? PersonBundle::localizedString(row.alternateButton) : QString(),
+                                       QString(), row.iconType, nullptr);
+}
+
+int PersonViewAlert::showInformationDialog(int kind, const QString& value)
+{
+    if (kind != 1)
+        return kUnknown;
+    // The name is an argument of the text, never a format of its own.
+    return showInformationDialogWithString(PersonBundle::localizedString("Person_00109").arg(value));
+}
+
+int PersonViewAlert::showInformationDialogWithString(const QString& message)
+{
+    return MessageUtility::showMessage(message, PersonBundle::localizedString("Person_00093"), QString(), QString(),
+                                       MessageUtility::kIconInformational, nullptr);
+}
