@@ -18,7 +18,18 @@ constexpr PersonViewAlert::Row kRows[] = {
     {"Person_00089", "Person_00095", "Person_00096", MessageUtility::kIconInformational},
 };
 
+std::function<int(int)>& responder()
+{
+    static std::function<int(int)> answer;
+    return answer;
+}
+
 } // namespace
+
+void PersonViewAlert::setResponderForTesting(std::function<int(int alertId)> answer)
+{
+    responder() = std::move(answer);
+}
 
 bool PersonViewAlert::rowOf(int alertId, Row* row)
 {
@@ -34,6 +45,8 @@ int PersonViewAlert::showAlertDialog(int alertId)
     Row row {};
     if (!rowOf(alertId, &row))
         return kUnknown;
+    if (responder())
+        return responder()(alertId);
     return MessageUtility::showMessage(PersonBundle::localizedString(row.message),
                                        PersonBundle::localizedString(row.defaultButton),
                                        row.alternateButton ? PersonBundle::localizedString(row.alternateButton) : QString(),
@@ -50,6 +63,8 @@ int PersonViewAlert::showInformationDialog(int kind, const QString& value)
 
 int PersonViewAlert::showInformationDialogWithString(const QString& message)
 {
+    if (responder())
+        return responder()(0);
     return MessageUtility::showMessage(message, PersonBundle::localizedString("Person_00093"), QString(), QString(),
                                        MessageUtility::kIconInformational, nullptr);
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class PersonViewAlert {
 public:
     PersonViewAlert() = delete;
@@ -27,4 +29,8 @@ public:
         int iconType;
     };
     static bool rowOf(int alertId, Row* row);
+
+    // Tests answer the boxes themselves: the responder gets the alert id (0 for an
+    // information box) and gives the button; none restores the real boxes.
+    static void setResponderForTesting(std::function<int(int alertId)> responder);
 };
