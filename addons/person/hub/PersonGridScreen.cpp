@@ -138,26 +138,12 @@ void PersonGridScreen::refresh()
 
 QList<PersonFaceObjectPtr> PersonGridScreen::shownObjects() const
 {
-    QList<PersonFaceObjectPtr> shown;
-    if (!m_grid)
-        return shown;
-    for (const GXCollectionViewItemObjectPtr& object : m_grid->objects()) {
-        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
-            shown.append(face);
-    }
-    return shown;
+    return m_grid ? PersonFaceObject::facesOf(m_grid->objects()) : QList<PersonFaceObjectPtr>();
 }
 
 QList<PersonFaceObjectPtr> PersonGridScreen::selectedObjects() const
 {
-    QList<PersonFaceObjectPtr> selected;
-    if (!m_grid)
-        return selected;
-    for (const GXCollectionViewItemObjectPtr& object : m_grid->objectsOfSelection()) {
-        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
-            selected.append(face);
-    }
-    return selected;
+    return m_grid ? PersonFaceObject::facesOf(m_grid->objectsOfSelection()) : QList<PersonFaceObjectPtr>();
 }
 
 QStringList PersonGridScreen::selectedFilePathArray()
@@ -169,10 +155,7 @@ QStringList PersonGridScreen::selectedFilePathArray()
 
 QStringList PersonGridScreen::selectedFilePathRedundantArray()
 {
-    QStringList paths;
-    for (const PersonFaceObjectPtr& object : selectedObjects())
-        paths.append(object->imageFilePath());
-    return paths;
+    return PersonFaceObject::imagePathsOf(selectedObjects(), false);
 }
 
 QList<qint64> PersonGridScreen::selectedIdArray()
@@ -240,13 +223,7 @@ quint32 PersonGridScreen::draggingViewWillDrag(GXCollectionView* view, QMimeData
 
 std::optional<QStringList> PersonGridScreen::collectionViewDropFilenames(GXCollectionView*, const GXObjectList& objects)
 {
-    QStringList paths;
-    for (const GXCollectionViewItemObjectPtr& object : objects) {
-        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
-            paths.append(face->imageFilePath());
-    }
-    paths.removeDuplicates();
-    return paths;
+    return PersonFaceObject::imagePathsOf(PersonFaceObject::facesOf(objects), true);
 }
 
 void PersonGridScreen::contextMenuItemDidSelect(GXContextMenu*, QAction* item)

@@ -75,3 +75,32 @@ int PersonFaceObject::compare(const PersonFaceObject& a, const PersonFaceObject&
     }
     return sortOrder == 2 ? -result : result;
 }
+
+int PersonFaceObject::compareObjects(const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b,
+                                     void* order)
+{
+    const auto* x = dynamic_cast<const PersonFaceObject*>(&a);
+    const auto* y = dynamic_cast<const PersonFaceObject*>(&b);
+    const auto* o = static_cast<const SortOrder*>(order);
+    return x && y && o ? compare(*x, *y, o->sortKey, o->sortOrder) : 0;
+}
+
+QList<std::shared_ptr<PersonFaceObject>> PersonFaceObject::facesOf(const GXObjectList& objects)
+{
+    QList<std::shared_ptr<PersonFaceObject>> faces;
+    for (const GXCollectionViewItemObjectPtr& object : objects) {
+        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
+            faces.append(face);
+    }
+    return faces;
+}
+
+QStringList PersonFaceObject::imagePathsOf(const QList<std::shared_ptr<PersonFaceObject>>& faces, bool unique)
+{
+    QStringList paths;
+    for (const std::shared_ptr<PersonFaceObject>& face : faces)
+        paths.append(face->imageFilePath());
+    if (unique)
+        paths.removeDuplicates();
+    return paths;
+}

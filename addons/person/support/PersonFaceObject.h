@@ -4,10 +4,13 @@
 #pragma once
 
 #include "catalog/objects/CorvexObjectTypes.h"
+#include "controls/collection/GXCollectionViewDelegate.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class PersonFaceObject : public GXThumbnailCollectionViewItemObject {
 public:
@@ -31,6 +34,15 @@ public:
     // The order of the photo screens: key 1 shooting date (then name), 2 file type (then
     // date, name), 3 file name; order 2 descending. -1, 0 or 1.
     static int compare(const PersonFaceObject& a, const PersonFaceObject& b, qint32 sortKey, qint32 sortOrder);
+    // The same over two grid objects, with a SortOrder as context (for the grids' sorts).
+    struct SortOrder {
+        qint32 sortKey;
+        qint32 sortOrder;
+    };
+    static int compareObjects(const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b, void* order);
+    // The person faces among grid objects, and their photos (each once when `unique`).
+    static QList<std::shared_ptr<PersonFaceObject>> facesOf(const GXObjectList& objects);
+    static QStringList imagePathsOf(const QList<std::shared_ptr<PersonFaceObject>>& faces, bool unique);
     // Draws the face crop (1) or the whole photo (2).
     void showMode(qint32 mode);
 

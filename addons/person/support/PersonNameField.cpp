@@ -29,7 +29,7 @@ PersonNameField::PersonNameField(QWidget* parent)
     });
 }
 
-void PersonNameField::refreshCandidates()
+QList<std::shared_ptr<GXComplementItem>> PersonNameField::registeredCandidates()
 {
     QList<std::shared_ptr<GXComplementItem>> items;
     CORVEXHelper* helper = CORVEXHelper::instance();
@@ -45,7 +45,7 @@ void PersonNameField::refreshCandidates()
                                                             QVariant::fromValue(PersonRecords::personIdOf(person))));
         }
     }
-    setComplementItems(items);
+    return items;
 }
 
 void PersonNameField::commit()

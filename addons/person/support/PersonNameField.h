@@ -25,7 +25,8 @@ public:
 
     void setOnNamed(Handler handler) { m_onNamed = std::move(handler); }
     // The registered persons from the catalog, with their primary faces at 20 pixels.
-    void refreshCandidates();
+    static QList<std::shared_ptr<GXComplementItem>> registeredCandidates();
+    void refreshCandidates() { setComplementItems(registeredCandidates()); }
     // What the field hands over now (for Return).
     void commit();
 

@@ -6,6 +6,7 @@
 #include "addons/person/hub/PersonViewController.h"
 #include "addons/person/support/PersonBundle.h"
 #include "addons/person/support/PersonFaceItem.h"
+#include "addons/person/support/PersonNameField.h"
 #include "addons/person/support/PersonViewAlert.h"
 #include "addons/person/support/PersonViewResource.h"
 #include "addons/person/support/PersonViewSettings.h"
@@ -201,19 +202,8 @@ void UnregisteredPersonViewController::setFaces(const UnregisteredPersonStackVie
         m_stack->removeCollectionViewObjects(gone);
     if (!added.empty()) {
         stack->addObjects(added);
-        const qint32 key = m_menu ? m_menu->sortTarget() : 1;
-        const qint32 order = m_menu ? m_menu->sortOrder() : 1;
-        struct Order {
-            qint32 key, order;
-        } context {key, order};
-        stack->objectsSortUsingFunction(
-            [](const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b, void* c) {
-                const auto* o = static_cast<Order*>(c);
-                const auto* x = dynamic_cast<const PersonFaceObject*>(&a);
-                const auto* y = dynamic_cast<const PersonFaceObject*>(&b);
-                return x && y ? PersonFaceObject::compare(*x, *y, o->key, o->order) : 0;
-            },
-            &context);
+        PersonFaceObject::SortOrder order {m_menu ? m_menu->sortTarget() : 1, m_menu ? m_menu->sortOrder() : 1};
+        stack->objectsSortUsingFunction(&PersonFaceObject::compareObjects, &order);
     }
     refreshTitle(stack);
 }
@@ -248,20 +238,7 @@ void UnregisteredPersonViewController::refreshTitle(const UnregisteredPersonStac
 
 void UnregisteredPersonViewController::refreshComplementItems()
 {
-    m_complementItems.clear();
-    CORVEXHelper* helper = CORVEXHelper::instance();
-    OptionalCorvexObjectList persons;
-    if (helper->getPersonObjects(&persons) != kCatalogSuccess || !persons)
-        return;
-    for (const CorvexObjectPtr& person : *persons) {
-        if (PersonRecords::personStateOf(person) != PersonRecords::kStateRegistered)
-            continue;
-        QImage face;
-        if (const CorvexObjectPtr primary = helper->getPrimaryFaceObject(person))
-            face = NSImageUtility::newNSImageAtPath(helper->getFaceThumbnailFilePath(primary), kIconPixel);
-        m_complementItems.append(std::make_shared<GXComplementItem>(
-            PersonRecords::personNameOf(person), face, QVariant::fromValue(PersonRecords::personIdOf(person))));
-    }
+    m_complementItems = PersonNameField::registeredCandidates();
 }
 
 void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds)
@@ -349,17 +326,8 @@ void UnregisteredPersonViewController::sortBy(qint32 sortKey, qint32 sortOrder)
     m_menu->setSortOrder(sortOrder);
     m_hub->settings()->setSortType(sortKey);
     m_hub->settings()->setSortMode(sortOrder);
-    struct Order {
-        qint32 key, order;
-    } context {sortKey, sortOrder};
-    m_stack->collectionViewObjectsSortUsingFunction(
-        [](const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b, void* c) {
-            const auto* o = static_cast<Order*>(c);
-            const auto* x = dynamic_cast<const PersonFaceObject*>(&a);
-            const auto* y = dynamic_cast<const PersonFaceObject*>(&b);
-            return x && y ? PersonFaceObject::compare(*x, *y, o->key, o->order) : 0;
-        },
-        &context);
+    PersonFaceObject::SortOrder order {sortKey, sortOrder};
+    m_stack->collectionViewObjectsSortUsingFunction(&PersonFaceObject::compareObjects, &order);
 }
 
 void UnregisteredPersonViewController::sortStacks()
@@ -412,29 +380,17 @@ QList<qint64> UnregisteredPersonViewController::faceIdsOfStack(qint64 personId) 
 
 QList<PersonFaceObjectPtr> UnregisteredPersonViewController::selectedFaces() const
 {
-    QList<PersonFaceObjectPtr> faces;
-    if (!m_stack)
-        return faces;
-    for (const GXCollectionViewItemObjectPtr& object : m_stack->collectionViewObjectsOfSelection()) {
-        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
-            faces.append(face);
-    }
-    return faces;
+    return m_stack ? PersonFaceObject::facesOf(m_stack->collectionViewObjectsOfSelection()) : QList<PersonFaceObjectPtr>();
 }
 
 QStringList UnregisteredPersonViewController::selectedFilePathArray()
 {
-    QStringList paths = selectedFilePathRedundantArray();
-    paths.removeDuplicates();
-    return paths;
+    return PersonFaceObject::imagePathsOf(selectedFaces(), true);
 }
 
 QStringList UnregisteredPersonViewController::selectedFilePathRedundantArray()
 {
-    QStringList paths;
-    for (const PersonFaceObjectPtr& face : selectedFaces())
-        paths.append(face->imageFilePath());
-    return paths;
+    return PersonFaceObject::imagePathsOf(selectedFaces(), false);
 }
 
 QList<qint64> UnregisteredPersonViewController::selectedIdArray()
@@ -560,13 +516,7 @@ quint32 UnregisteredPersonViewController::draggingViewWillDrag(GXCollectionView*
 std::optional<QStringList> UnregisteredPersonViewController::titleThumbnailStackViewDropFilenames(
     GXTitleThumbnailStackView*, const GXObjectList& objects)
 {
-    QStringList paths;
-    for (const GXCollectionViewItemObjectPtr& object : objects) {
-        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
-            paths.append(face->imageFilePath());
-    }
-    paths.removeDuplicates();
-    return paths;
+    return PersonFaceObject::imagePathsOf(PersonFaceObject::facesOf(objects), true);
 }
 
 std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewDidPerformDropOperation(
