@@ -1,0 +1,47 @@
+#include "addons/person/data/PersonNaming.h"
+
+#include "addons/person/data/PersonViewDataManager.h"
+
+#include "common/util/GXHelper.h"
+
+QString PersonNaming::checkedName(const QString& text, qint32 maxLength)
+{
+    const QString name = GXHelper::correctPersonName(text);
+    if (name.isEmpty() || (maxLength > 0 && name.size() > maxLength))
+        return QString();
+    return name;
+}
+
+PersonNaming::Result PersonNaming::nameFaces(const QList<qint64>& faceIds, const QString& text,
+                                             std::optional<qint64> pickedPersonId, qint32 maxLength,
+                                             const std::shared_ptr<SurveyWrapper>& survey)
+{
+    if (faceIds.isEmpty())
+        return Result::Nothing;
+    PersonViewDataManager manager;
+    manager.setSurvey(survey);
+    if (pickedPersonId)
+        return manager.addFaceById(faceIds, *pickedPersonId) ? Result::Written : Result::Refused;
+    const QString name = checkedName(text, maxLength);
+    if (name.isEmpty())
+        return Result::Nothing;
+    return manager.registNewPerson(name, faceIds, 0) ? Result::Written : Result::Refused;
+}
+
+PersonNaming::Result PersonNaming::namePerson(qint64 personId, const QString& text,
+                                              std::optional<qint64> pickedPersonId, qint32 maxLength,
+                                              const std::shared_ptr<SurveyWrapper>& survey)
+{
+    if (pickedPersonId) {
+        if (*pickedPersonId == personId)
+            return Result::Nothing;
+        return PersonViewDataManager::integratePersonsByIdFrom(personId, *pickedPersonId) == 0 ? Result::Written
+                                                                                              : Result::Refused;
+    }
+    const QString name = checkedName(text, maxLength);
+    if (name.isEmpty())
+        return Result::Nothing;
+    PersonViewDataManager manager;
+    manager.setSurvey(survey);
+    return manager.setPersonName(personId, name) ? Result::Written : Result::Refused;
+}

@@ -1,0 +1,29 @@
+// Naming faces from a name field, as the unregistered, ignored and registered screens do it:
+// the name picked from the completion list (a registered person) takes the faces; a typed
+// name makes a new registered person of them. Names reach the catalog as they are typed,
+// trimmed; nothing is written for a name of blanks.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class SurveyWrapper;
+
+class PersonNaming {
+public:
+    PersonNaming() = delete;
+
+    enum class Result { Nothing, Written, Refused };
+
+    // The faces go to `pickedPersonId` when it is given, else to a new person named `text`.
+    static Result nameFaces(const QList<qint64>& faceIds, const QString& text, std::optional<qint64> pickedPersonId,
+                            qint32 maxLength, const std::shared_ptr<SurveyWrapper>& survey);
+    // The cluster's faces join the picked person (a merge), or the cluster itself is named.
+    static Result namePerson(qint64 personId, const QString& text, std::optional<qint64> pickedPersonId,
+                             qint32 maxLength, const std::shared_ptr<SurveyWrapper>& survey);
+    // The trimmed name; empty when nothing is left or it is longer than the limit (0: none).
+    static QString checkedName(const QString& text, qint32 maxLength);
+};

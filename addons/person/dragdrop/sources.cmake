@@ -1,0 +1,1 @@
+target_sources(LumenoPersonParts PRIVATE dragdrop/PersonDragPayload.cpp dragdrop/PersonViewDragAndDropController.cpp)

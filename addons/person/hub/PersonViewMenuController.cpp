@@ -1,0 +1,89 @@
+#include "addons/person/hub/PersonViewMenuController.h"
+
+#include "addons/person/hub/IPersonMainViewController.h"
+#include "addons/person/hub/PersonViewController.h"
+#include "addons/person/support/PersonBundle.h"
+
+#include "common/ui/GXMenuItemFavoriteRate.h"
+#include "common/util/NSMenuUtility.h"
+#include "shared/viewsupport/GXContextMenu.h"
+
+#include <QMenu>
+#include <QPixmap>
+
+PersonViewMenuController::PersonViewMenuController(PersonViewController* hub)
+    : m_hub(hub)
+{
+    m_menu = new QMenu(PersonBundle::localizedString("Person_00120"));
+    m_open = item(m_menu, GXContextMenu::kTagOpen, "Person_00062");
+    m_rename = item(m_menu, GXContextMenu::kTagRename, "Person_00063");
+    m_delete = item(m_menu, GXContextMenu::kTagRemove, "Person_00064");
+    m_menu->addSeparator();
+    m_print = item(m_menu, GXContextMenu::kTagPrint, "Person_00065");
+    m_menu->addSeparator();
+    m_selectAll = item(m_menu, GXContextMenu::kTagSelectAll, "Person_00066");
+    m_openFolder = item(m_menu, GXContextMenu::kTagOpenFolder, "Person_00067");
+    m_menu->addSeparator();
+    QMenu* display = m_menu->addMenu(PersonBundle::localizedString("Person_00069"));
+    m_displayFace = item(display, GXContextMenu::kTagPersonFace, "Person_00070", true);
+    m_displayPicture = item(display, GXContextMenu::kTagPersonPicture, "Person_00071", true);
+    QMenu* sort = m_menu->addMenu(PersonBundle::localizedString("Person_00072"));
+    m_sortByDate = item(sort, GXContextMenu::kTagSortDate, "Person_00073", true);
+    m_sortByType = item(sort, GXContextMenu::kTagSortType, "Person_00074", true);
+    m_sortByName = item(sort, GXContextMenu::kTagSortName, "Person_00075", true);
+    sort->addSeparator();
+    m_sortAsc = item(sort, GXContextMenu::kTagSortAsc, "Person_00076", true);
+    m_sortDesc = item(sort, GXContextMenu::kTagSortDesc, "Person_00077", true);
+    QMenu* order = m_menu->addMenu(PersonBundle::localizedString("Person_00111"));
+    m_sortByEntry = item(order, GXContextMenu::kTagSortGroupEntry, "Person_00112");
+    m_sortByFaceDesc = item(order, GXContextMenu::kTagSortGroupFaceCount, "Person_00113");
+    QMenu* rating = m_menu->addMenu(PersonBundle::localizedString("Person_00078"));
+    const GXMenuItemFavoriteRate rates;
+    for (int r = 0; r <= 5; ++r) {
+        m_rating[r] = item(rating, GXContextMenu::kTagFavorite0 + r, nullptr, true);
+        m_rating[r]->setIcon(QPixmap::fromImage(rates.image(r)));
+    }
+    for (QMenu* menu : {m_menu.data(), display, sort, order, rating})
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateItemsOf(menu); });
+}
+
+PersonViewMenuController::~PersonViewMenuController()
+{
+    delete m_menu.data();
+}
+
+QAction* PersonViewMenuController::item(QMenu* menu, int tag, const char* titleKey, bool checkable)
+{
+    QAction* action = menu->addAction(titleKey ? PersonBundle::localizedString(titleKey) : QString());
+    NSMenuUtility::setTag(action, tag);
+    action->setCheckable(checkable);
+    QObject::connect(action, &QAction::triggered, menu, [this, action] { menuItemAction(action); });
+    return action;
+}
+
+QAction* PersonViewMenuController::ratingMenu(int rating) const
+{
+    return rating >= 0 && rating <= 5 ? m_rating[rating] : nullptr;
+}
+
+bool PersonViewMenuController::validateMenuItem(QAction* item)
+{
+    IPersonMainViewController* screen = m_hub->currentViewController();
+    GXContextMenu* menu = screen ? screen->currentContextMenu() : nullptr;
+    return menu && menu->validateMenuItem(item);
+}
+
+void PersonViewMenuController::menuItemAction(QAction* item)
+{
+    IPersonMainViewController* screen = m_hub->currentViewController();
+    if (GXContextMenu* menu = screen ? screen->currentContextMenu() : nullptr)
+        menu->menuItemAction(item);
+}
+
+void PersonViewMenuController::validateItemsOf(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && !action->menu())
+            action->setEnabled(validateMenuItem(action));
+    }
+}

@@ -1,0 +1,1 @@
+target_sources(LumenoPersonParts PRIVATE photos/RegisteredPersonViewController.cpp)

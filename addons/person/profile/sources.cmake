@@ -1,0 +1,2 @@
+target_sources(LumenoPersonParts PRIVATE
+  profile/PersonRegisterRelationship.cpp profile/ProfileSettingDialogController.cpp)

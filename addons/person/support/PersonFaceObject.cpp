@@ -1,0 +1,106 @@
+#include "addons/person/support/PersonFaceObject.h"
+
+#include "addons/person/data/PersonRecords.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "common/util/FileUtility.h"
+
+#include <QFileInfo>
+
+PersonFaceObject::PersonFaceObject(const QString& drawnPath, qint64 faceId, qint64 personId)
+    : GXThumbnailCollectionViewItemObject(drawnPath)
+    , m_faceId(faceId)
+    , m_personId(personId)
+{
+    setAcceptsCanAddObjectChecks(false);
+}
+
+void PersonFaceObject::showMode(qint32 mode)
+{
+    const QString path = mode == 2 ? m_imageFilePath : m_faceFilePath;
+    if (path == filePath())
+        return;
+    setImage(QImage());
+    setFilePath(path);
+}
+
+std::shared_ptr<PersonFaceObject> PersonFaceObject::fromFace(const CorvexObjectPtr& face, qint32 mode)
+{
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    const CorvexObjectPtr file = helper->getFaceFileObject(face);
+    if (!file)
+        return nullptr;
+    CorvexObjectPtr person;
+    helper->getPersonObject(face, &person);
+    const QString photo = PersonRecords::filePathOf(file);
+    const QString crop = helper->getFaceThumbnailFilePath(face);
+    auto object = std::make_shared<PersonFaceObject>(mode == 2 ? photo : crop, PersonRecords::faceIdOf(face),
+                                                     PersonRecords::personIdOf(person));
+    object->setImageFilePath(photo);
+    object->setFaceFilePath(crop);
+    object->setTakenDateTime(PersonRecords::takenDateTimeOf(file));
+    return object;
+}
+
+int PersonFaceObject::compare(const PersonFaceObject& a, const PersonFaceObject& b, qint32 sortKey, qint32 sortOrder)
+{
+    const QString nameA = QFileInfo(a.imageFilePath()).fileName();
+    const QString nameB = QFileInfo(b.imageFilePath()).fileName();
+    const auto sign = [](qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    const auto byName = [&] { return sign(FileUtility::comparePath(nameA, nameB)); };
+    const auto byDate = [&] {
+        if (a.takenDateTime() == b.takenDateTime())
+            return 0;
+        return a.takenDateTime() < b.takenDateTime() ? -1 : 1;
+    };
+    int result = 0;
+    switch (sortKey) {
+    case 1:
+        result = byDate();
+        if (result == 0)
+            result = byName();
+        break;
+    case 2:
+        result = sign(QFileInfo(nameA).suffix().compare(QFileInfo(nameB).suffix(), Qt::CaseInsensitive));
+        if (result == 0)
+            result = byDate();
+        if (result == 0)
+            result = byName();
+        break;
+    case 3:
+        result = byName();
+        break;
+    default:
+        return 0;
+    }
+    return sortOrder == 2 ? -result : result;
+}
+
+int PersonFaceObject::compareObjects(const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b,
+                                     void* order)
+{
+    const auto* x = dynamic_cast<const PersonFaceObject*>(&a);
+    const auto* y = dynamic_cast<const PersonFaceObject*>(&b);
+    const auto* o = static_cast<const SortOrder*>(order);
+    return x && y && o ? compare(*x, *y, o->sortKey, o->sortOrder) : 0;
+}
+
+QList<std::shared_ptr<PersonFaceObject>> PersonFaceObject::facesOf(const GXObjectList& objects)
+{
+    QList<std::shared_ptr<PersonFaceObject>> faces;
+    for (const GXCollectionViewItemObjectPtr& object : objects) {
+        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
+            faces.append(face);
+    }
+    return faces;
+}
+
+QStringList PersonFaceObject::imagePathsOf(const QList<std::shared_ptr<PersonFaceObject>>& faces, bool unique)
+{
+    QStringList paths;
+    for (const std::shared_ptr<PersonFaceObject>& face : faces)
+        paths.append(face->imageFilePath());
+    if (unique)
+        paths.removeDuplicates();
+    return paths;
+}

@@ -1,0 +1,58 @@
+// One face or one person as a thumbnail of the person screens: the picture drawn (the face
+// crop or the whole photo), the face and person it stands for, the photo's path and date,
+// and the name shown under it (empty: the file name).
+#pragma once
+
+#include "catalog/objects/CorvexObjectTypes.h"
+#include "controls/collection/GXCollectionViewDelegate.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PersonFaceObject : public GXThumbnailCollectionViewItemObject {
+public:
+    PersonFaceObject(const QString& drawnPath, qint64 faceId, qint64 personId);
+    // The thumbnail of a catalog face in the mode (1 the crop, 2 the photo); null for a face
+    // without a file.
+    static std::shared_ptr<PersonFaceObject> fromFace(const CorvexObjectPtr& face, qint32 mode);
+
+    qint64 faceId() const { return m_faceId; }
+    qint64 personId() const { return m_personId; }
+    void setPersonId(qint64 id) { m_personId = id; }
+    QString label() const { return m_label; }
+    void setLabel(const QString& label) { m_label = label; }
+    // The photo the face was found in.
+    QString imageFilePath() const { return m_imageFilePath; }
+    void setImageFilePath(const QString& path) { m_imageFilePath = path; }
+    QString faceFilePath() const { return m_faceFilePath; }
+    void setFaceFilePath(const QString& path) { m_faceFilePath = path; }
+    QDateTime takenDateTime() const { return m_taken; }
+    void setTakenDateTime(const QDateTime& taken) { m_taken = taken; }
+    // The order of the photo screens: key 1 shooting date (then name), 2 file type (then
+    // date, name), 3 file name; order 2 descending. -1, 0 or 1.
+    static int compare(const PersonFaceObject& a, const PersonFaceObject& b, qint32 sortKey, qint32 sortOrder);
+    // The same over two grid objects, with a SortOrder as context (for the grids' sorts).
+    struct SortOrder {
+        qint32 sortKey;
+        qint32 sortOrder;
+    };
+    static int compareObjects(const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b, void* order);
+    // The person faces among grid objects, and their photos (each once when `unique`).
+    static QList<std::shared_ptr<PersonFaceObject>> facesOf(const GXObjectList& objects);
+    static QStringList imagePathsOf(const QList<std::shared_ptr<PersonFaceObject>>& faces, bool unique);
+    // Draws the face crop (1) or the whole photo (2).
+    void showMode(qint32 mode);
+
+private:
+    qint64 m_faceId;
+    qint64 m_personId;
+    QString m_label;
+    QString m_imageFilePath;
+    QString m_faceFilePath;
+    QDateTime m_taken;
+};
+
+using PersonFaceObjectPtr = std::shared_ptr<PersonFaceObject>;

@@ -1,0 +1,63 @@
+#include "addons/person/support/PersonNameField.h"
+
+#include "addons/person/data/PersonRecords.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "common/image/NSImageUtility.h"
+
+PersonNameField::PersonNameField(QWidget* parent)
+    : GXComplementTextField(parent)
+{
+    setDelegate(this);
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (!isPopupVisible())
+            commit();
+    });
+}
+
+QList<std::shared_ptr<GXComplementItem>> PersonNameField::registeredCandidates()
+{
+    QList<std::shared_ptr<GXComplementItem>> items;
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    OptionalCorvexObjectList persons;
+    if (helper->getPersonObjects(&persons) == kCatalogSuccess && persons) {
+        for (const CorvexObjectPtr& person : *persons) {
+            if (PersonRecords::personStateOf(person) != PersonRecords::kStateRegistered)
+                continue;
+            QImage face;
+            if (const CorvexObjectPtr primary = helper->getPrimaryFaceObject(person))
+                face = NSImageUtility::newNSImageAtPath(helper->getFaceThumbnailFilePath(primary), 20);
+            items.append(std::make_shared<GXComplementItem>(PersonRecords::personNameOf(person), face,
+                                                            QVariant::fromValue(PersonRecords::personIdOf(person))));
+        }
+    }
+    return items;
+}
+
+void PersonNameField::commit()
+{
+    const QString typed = text();
+    const std::optional<qint64> picked = m_picked;
+    m_picked.reset();
+    if (m_onNamed && (picked || !typed.trimmed().isEmpty()))
+        m_onNamed(typed, picked);
+}
+
+void PersonNameField::complementTextFieldDidItemSelect(GXComplementTextField*, const std::shared_ptr<GXComplementItem>& item)
+{
+    if (!item)
+        return;
+    bool ok = false;
+    const qint64 id = item->object().toLongLong(&ok);
+    if (!ok)
+        return;
+    m_picked = id;
+    setText(item->name());
+    commit();
+}
+
+void PersonNameField::complementTextFieldDidEndEditing(GXComplementTextField*, const QString&)
+{
+    // Leaving the field names nothing; Return or a pick does.
+    m_picked.reset();
+}

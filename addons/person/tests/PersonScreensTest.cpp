@@ -1,0 +1,315 @@
+// The add-on's screens in a real window on a catalog of faces sensed from real photos: each
+// screen is shown, grabbed and its picture checked, and its writes go through the catalog
+// before the screen changes. The pictures are left in the build folder to be looked at.
+#include "addons/person/data/PersonRecords.h"
+#include "addons/person/data/PersonViewDataManager.h"
+#include "addons/person/frame/PersonView.h"
+#include "addons/person/hub/PersonControlViewController.h"
+#include "addons/person/hub/PersonFuncViewController.h"
+#include "addons/person/hub/PersonViewController.h"
+#include "addons/person/ignored/IgnoredPersonViewController.h"
+#include "addons/person/photos/RegisteredPersonViewController.h"
+#include "addons/person/profile/ProfileSettingDialogController.h"
+#include "addons/person/registered/RegisteredPersonGroupViewController.h"
+#include "addons/person/support/PersonBundle.h"
+#include "addons/person/support/PersonViewAlert.h"
+#include "addons/person/support/PersonViewResource.h"
+#include "addons/person/unregistered/UnregisteredPersonViewController.h"
+
+#include "catalog/db/tests/CatalogFixtures.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/objects/CorvexPersonObject.h"
+#include "common/contract/PlaceHolderView.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
+#include "controls/hud/GXHUDButton.h"
+#include "controls/stack/GXTitleThumbnailStackView.h"
+
+#include "platform/core/Bundle.h"
+#include "platform/core/TemporaryFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace fixtures;
+
+namespace {
+
+class Screens : public FaceCatalogTest {
+protected:
+    void SetUp() override
+    {
+        FaceCatalogTest::SetUp();
+        if (IsSkipped())
+            return;
+        const QString app = qEnvironmentVariable("LUMENO_APP_DIR");
+        m_bundle = platform::Bundle::open(app + QStringLiteral("/AddOn/Person/kslmqpersonmain.plugin"));
+        ASSERT_TRUE(m_bundle);
+        PersonBundle::setBundleForTesting(m_bundle);
+        PersonViewAlert::setResponderForTesting([this](int id) {
+            m_alerts.append(id);
+            return 1;
+        });
+        GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(16) << 20);
+        for (const char* name : {"m1.jpg", "m2.jpg", "m3.jpg"})
+            ASSERT_TRUE(writeFacePhoto(libraryFile(QString::fromLatin1(name)), QStringLiteral("messi")));
+        ASSERT_TRUE(writeFacePhoto(libraryFile(QStringLiteral("mm.jpg")), QStringLiteral("megamind10")));
+        registerAndSense();
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        m_hub.reset();
+        GXThumbnailCacheManager::uninitialize();
+        PersonViewAlert::setResponderForTesting(nullptr);
+        PersonBundle::setBundleForTesting(nullptr);
+        FaceCatalogTest::TearDown();
+    }
+
+    // The hub on the node, in a window as the host lays it out: the view over its control bar.
+    void open(const char* groupType, const QString& groupId = QString())
+    {
+        m_hub = std::make_unique<PersonViewController>(nullptr);
+        m_hub->setResources(std::make_shared<PersonViewResource>());
+        m_hub->setGroupType(QString::fromLatin1(groupType));
+        m_hub->setGroupId(groupId);
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(m_hub->createView(), 1);
+        layout->addWidget(m_hub->controlPlaceHolderView());
+        m_hub->setDestroyed(false);
+        m_window->resize(1100, 720);
+        m_window->show();
+        settle();
+    }
+
+    void settle(int ms = 600)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Grabs the window into the build folder; true when the screen shows pictures (many
+    // colours in the main area), not an empty or blank view.
+    bool shot(const char* name)
+    {
+        settle(900);
+        const QImage image = m_window->grab().toImage();
+        const QString folder = qEnvironmentVariable("LUMENO_BINARY_DIR") + QStringLiteral("/person-screens");
+        QDir().mkpath(folder);
+        image.save(QStringLiteral("%1/%2.png").arg(folder, QLatin1String(name)));
+        QSet<QRgb> colours;
+        for (int y = 40; y < image.height() - 120; y += 2) {
+            for (int x = 0; x < image.width(); x += 2)
+                colours.insert(image.pixel(x, y));
+        }
+        return colours.size() > 100;
+    }
+
+    CorvexObjectPtr person(qint64 id) { return PersonViewDataManager().getPersonObjectById(id); }
+
+    qint64 personOfPhoto(const char* name)
+    {
+        OptionalCorvexObjectList faces;
+        m_helper->getFaceObjectsWithFile(fileAt(libraryFile(QString::fromLatin1(name))), &faces);
+        CorvexObjectPtr p;
+        m_helper->getPersonObject(faces->front(), &p);
+        return PersonRecords::personIdOf(p);
+    }
+
+    std::shared_ptr<platform::Bundle> m_bundle;
+    std::unique_ptr<PersonViewController> m_hub;
+    std::unique_ptr<QWidget> m_window;
+    QList<int> m_alerts;
+};
+
+TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
+{
+    open("UnregisteredPersonGroup");
+    ASSERT_EQ(m_hub->displayMode(), PersonViewController::kModeUnregistered);
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const qint64 movie = personOfPhoto("mm.jpg");
+    // Every cluster in ascending id order (no saved order yet), each with its faces.
+    QList<qint64> clusters = screen->stackPersonIds();
+    ASSERT_EQ(clusters.size(), 3);
+    EXPECT_TRUE(std::is_sorted(clusters.begin(), clusters.end()));
+    EXPECT_EQ(screen->faceIdsOfStack(messi).size(), 3);
+    EXPECT_FALSE(screen->stackOf(messi)->image().isNull());
+    EXPECT_TRUE(shot("unregistered"));
+
+    // A name of blanks writes nothing; a name turns the cluster into a registered person.
+    EXPECT_FALSE(screen->nameStack(messi, QStringLiteral("   "), std::nullopt));
+    EXPECT_TRUE(screen->stackPersonIds().contains(messi));
+    ASSERT_TRUE(screen->nameStack(messi, QStringLiteral("  Lionel "), std::nullopt));
+    EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Lionel"));
+    EXPECT_FALSE(screen->stackPersonIds().contains(messi));
+    ASSERT_EQ(screen->complementItems().size(), 1);
+
+    // Picking the registered person merges a cluster into it.
+    clusters = screen->stackPersonIds();
+    const qint64 other = clusters.first() == movie ? clusters.last() : clusters.first();
+    ASSERT_TRUE(screen->nameStack(other, QStringLiteral("Lionel"), messi));
+    EXPECT_FALSE(person(other));
+    EXPECT_FALSE(screen->stackPersonIds().contains(other));
+
+    // Faces dropped on another cluster move; ignoring takes them off the screen.
+    const QList<qint64> movieFaces = screen->faceIdsOfStack(movie);
+    ASSERT_FALSE(movieFaces.isEmpty());
+    ASSERT_TRUE(screen->ignoreFaces(movieFaces));
+    EXPECT_FALSE(screen->stackPersonIds().contains(movie));
+    EXPECT_TRUE(m_alerts.isEmpty());
+
+    // The ignored screen shows them, and naming brings them back.
+    m_hub->changeCurrentView(QStringLiteral("IgnoredPersonGroup"), QStringLiteral("IgnoredPersonGroup"));
+    IgnoredPersonViewController* ignored = m_hub->ignoredPersonViewController();
+    ASSERT_TRUE(ignored);
+    EXPECT_EQ(ignored->shownObjects().size(), movieFaces.size());
+    EXPECT_TRUE(shot("ignored"));
+    ignored->collectionView()->selectAllWithMoveFocus(false);
+    ASSERT_TRUE(ignored->nameSelection(QStringLiteral("Hero"), std::nullopt));
+    EXPECT_TRUE(ignored->shownObjects().isEmpty());
+    const QVariantList records = PersonViewDataManager::makeEnumDictionaryArrayWithSort(true);
+    QStringList names;
+    for (const QVariant& record : records)
+        names.append(record.toMap().value(QStringLiteral("Name")).toString());
+    names.sort();
+    EXPECT_EQ(names, (QStringList {QStringLiteral("Hero"), QStringLiteral("Lionel")}));
+}
+
+TEST_F(Screens, RegisteredListAndAPersonsPhotos)
+{
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const qint64 movie = personOfPhoto("mm.jpg");
+    PersonViewDataManager manager;
+    ASSERT_TRUE(manager.setPersonName(messi, QStringLiteral("Lionel")));
+    ASSERT_TRUE(manager.setPersonName(movie, QStringLiteral("Hero")));
+
+    open("RegisteredPersonGroup", QStringLiteral("RegisteredPersonGroup"));
+    ASSERT_EQ(m_hub->displayMode(), PersonViewController::kModePersonList);
+    RegisteredPersonGroupViewController* list = m_hub->registeredPersonGroupViewController();
+    ASSERT_TRUE(list);
+    QList<PersonFaceObjectPtr> shown = list->shownObjects();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0]->label(), QStringLiteral("Hero"));
+    EXPECT_EQ(shown[1]->label(), QStringLiteral("Lionel"));
+    // Nothing selected: no profile; one person: the profile button works.
+    EXPECT_FALSE(m_hub->funcViewController()->profileRegistButton()->isEnabled());
+    list->collectionView()->layoutManager()->selectAtIndex(1, false, false);
+    m_hub->updateControlState();
+    EXPECT_TRUE(m_hub->funcViewController()->profileRegistButton()->isEnabled());
+    EXPECT_EQ(list->focusedPersonId(), messi);
+    EXPECT_TRUE(shot("registered"));
+
+    // Rename: the catalog first, then the list.
+    ASSERT_TRUE(list->renameFocusedPerson(QStringLiteral("Leo")));
+    EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Leo"));
+    EXPECT_EQ(list->shownObjects()[1]->label(), QStringLiteral("Leo"));
+
+    // Opening a person shows its photos; faces taken away become a cluster again.
+    m_hub->changeCurrentView(QStringLiteral("RegisteredPersonGroup"), QString::number(messi));
+    ASSERT_EQ(m_hub->displayMode(), PersonViewController::kModePersonPhotos);
+    RegisteredPersonViewController* photos = m_hub->registeredPersonViewController();
+    ASSERT_TRUE(photos);
+    ASSERT_EQ(photos->shownObjects().size(), 3);
+    EXPECT_TRUE(shot("photos"));
+    photos->sortBy(3, 2);
+    QStringList order;
+    for (const PersonFaceObjectPtr& face : photos->shownObjects())
+        order.append(QFileInfo(face->imageFilePath()).fileName());
+    EXPECT_EQ(order, (QStringList {QStringLiteral("m3.jpg"), QStringLiteral("m2.jpg"), QStringLiteral("m1.jpg")}));
+    photos->collectionView()->layoutManager()->selectAtIndex(0, false, false);
+    ASSERT_TRUE(photos->removeSelectedFaces());
+    EXPECT_EQ(photos->shownObjects().size(), 2);
+    EXPECT_NE(personOfPhoto("m3.jpg"), messi);
+
+    // Back on the list: merging Leo into Hero, and unnaming (after the question).
+    m_hub->changeCurrentView(QStringLiteral("RegisteredPersonGroup"), QStringLiteral("RegisteredPersonGroup"));
+    list = m_hub->registeredPersonGroupViewController();
+    ASSERT_TRUE(list);
+    list->collectionView()->layoutManager()->selectAtIndex(1, false, false);
+    ASSERT_TRUE(list->mergeSelectionInto(movie));
+    EXPECT_FALSE(person(messi));
+    ASSERT_EQ(list->shownObjects().size(), 1);
+    list->collectionView()->layoutManager()->selectAtIndex(0, false, false);
+    ASSERT_TRUE(list->unnameSelection());
+    EXPECT_EQ(m_alerts, QList<int> {9});
+    EXPECT_EQ(PersonRecords::personStateOf(person(movie)), PersonRecords::kStateUnregistered);
+    EXPECT_TRUE(list->shownObjects().isEmpty());
+    EXPECT_FALSE(shot("registered-empty"));
+}
+
+TEST_F(Screens, ProfileDialogWritesOrSaysWhyNot)
+{
+    const qint64 messi = personOfPhoto("m1.jpg");
+    PersonViewDataManager manager;
+    ASSERT_TRUE(manager.setPersonName(messi, QStringLiteral("Lionel")));
+
+    ProfileSettingDialogController dialog;
+    EXPECT_EQ(dialog.relationshipList().size(), 8);
+    dialog.setPersonId(messi);
+    dialog.setPersonNameMaxLength(64);
+    ASSERT_TRUE(dialog.loadPerson());
+    EXPECT_EQ(dialog.nameField()->text(), QStringLiteral("Lionel"));
+    EXPECT_EQ(dialog.totalCountLabel()->text(), QStringLiteral("3"));
+    // No birthday yet: three empty fields.
+    EXPECT_TRUE(dialog.yearField()->text().isEmpty());
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    dialog.yearField()->setText(QStringLiteral("2011"));
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    dialog.monthField()->setText(QStringLiteral("2"));
+    dialog.dayField()->setText(QStringLiteral("30"));
+    dialog.birthdayFieldEdited();
+    EXPECT_EQ(dialog.dayField()->text(), QStringLiteral("28"));
+    dialog.nameField()->setText(QStringLiteral("  Leo "));
+    dialog.relationshipMenu()->setCurrentIndex(dialog.relationshipMenu()->findData(3));
+    dialog.primaryImageChanege(2);
+    const qint64 face = dialog.faceIdArray().at(dialog.currentImageIndex());
+    dialog.window()->show();
+    settle(200);
+    dialog.window()->grab().save(qEnvironmentVariable("LUMENO_BINARY_DIR") + QStringLiteral("/person-screens/profile.png"));
+    ASSERT_TRUE(dialog.okButtonAction());
+    const auto stored = std::dynamic_pointer_cast<CorvexPersonObject>(person(messi));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->personName().toString(), QStringLiteral("Leo"));
+    EXPECT_EQ(PersonRecords::intOf(stored->relationshipType()), 3);
+    EXPECT_EQ(PersonRecords::faceIdOf(m_helper->getPrimaryFaceObject(stored)), face);
+    EXPECT_TRUE(m_alerts.isEmpty());
+
+    // A person the catalog no longer has: the refusal is said, the dialog stays.
+    ProfileSettingDialogController gone;
+    gone.setPersonId(999999);
+    EXPECT_FALSE(gone.loadPerson());
+    gone.nameField()->setText(QStringLiteral("Ghost"));
+    EXPECT_FALSE(gone.okButtonAction());
+    EXPECT_EQ(m_alerts, QList<int> {6});
+
+    // A person without faces: no face to choose, the rest is written.
+    CorvexObjectPtr bare = m_helper->createPersonObject(nullptr);
+    ASSERT_EQ(CorvexUtilWrapper::addObjects({bare}, kCorvexPersonObjectType, nullptr), 0u);
+    ASSERT_EQ(m_helper->setPersonName(bare, QStringLiteral("Nobody")), 0u);
+    ProfileSettingDialogController empty;
+    empty.setPersonId(PersonRecords::personIdOf(bare));
+    ASSERT_TRUE(empty.loadPerson());
+    EXPECT_FALSE(empty.prevButton()->isEnabled());
+    EXPECT_FALSE(empty.nextButton()->isEnabled());
+    empty.nameField()->setText(QStringLiteral("Somebody"));
+    ASSERT_TRUE(empty.okButtonAction());
+    EXPECT_EQ(PersonRecords::personNameOf(person(PersonRecords::personIdOf(bare))), QStringLiteral("Somebody"));
+}
+
+} // namespace

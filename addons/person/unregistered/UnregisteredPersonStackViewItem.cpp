@@ -1,0 +1,64 @@
+#include "addons/person/unregistered/UnregisteredPersonStackViewItem.h"
+
+#include "addons/person/support/PersonBundle.h"
+#include "addons/person/support/PersonNameField.h"
+#include "addons/person/unregistered/UnregisteredPersonStackViewItemInfo.h"
+#include "addons/person/unregistered/UnregisteredPersonViewController.h"
+
+#include "controls/collection/GXCollectionView.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+UnregisteredPersonStackViewItem::UnregisteredPersonStackViewItem(UnregisteredPersonViewController* screen,
+                                                                 const QSize& nibSize)
+    : GXTitleThumbnailViewItem(nibSize)
+    , m_screen(screen)
+{
+}
+
+std::unique_ptr<GXTitleThumbnailViewItem> UnregisteredPersonStackViewItem::newItem() const
+{
+    return std::make_unique<UnregisteredPersonStackViewItem>(m_screen, prototypeSize());
+}
+
+void UnregisteredPersonStackViewItem::loadNib(QWidget* view)
+{
+    const QSize size = view->size();
+    auto* title = new QWidget(view);
+    title->setGeometry(10, 0, size.width() - 20, kTitleHeight);
+    m_icon = new QLabel(title);
+    m_icon->setGeometry(0, 7, 20, 20);
+    m_nameField = new PersonNameField(title);
+    m_nameField->setGeometry(28, 5, 220, 24);
+    m_nameField->setPlaceholderText(PersonBundle::localizedString("Person_00038"));
+    if (m_screen && m_screen->nameMaxLength() > 0)
+        m_nameField->setMaxLength(m_screen->nameMaxLength());
+    m_nameField->setOnNamed([this](const QString& text, std::optional<qint64> picked) {
+        auto info = std::dynamic_pointer_cast<UnregisteredPersonStackViewItemInfo>(group());
+        if (m_screen && info)
+            m_screen->nameStack(info->personId(), text, picked);
+    });
+    m_count = new QLabel(title);
+    m_count->setGeometry(258, 5, 200, 24);
+    m_count->setStyleSheet(QStringLiteral("color: rgb(170,170,170); background: transparent;"));
+    auto* grid = new GXCollectionView(view, false);
+    grid->setGeometry(12, kTitleHeight, size.width() - 24, size.height() - kTitleHeight - 8);
+    setTitleView(title);
+    setCollectionView(grid);
+}
+
+void UnregisteredPersonStackViewItem::updateTitle()
+{
+    auto info = std::dynamic_pointer_cast<UnregisteredPersonStackViewItemInfo>(group());
+    if (!info)
+        return;
+    if (m_icon)
+        m_icon->setPixmap(QPixmap::fromImage(info->image()));
+    if (m_nameField && m_screen) {
+        if (m_nameField->complementItems() != m_screen->complementItems())
+            m_nameField->setComplementItems(m_screen->complementItems());
+    }
+    if (m_count)
+        m_count->setText(PersonBundle::localizedString("Person_00040").arg(info->objects().size()));
+}

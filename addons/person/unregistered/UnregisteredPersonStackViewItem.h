@@ -1,0 +1,34 @@
+// The title bar and grid of one cluster: the primary-face icon, the name field (the
+// registered persons drop down as the user types) and the number of faces, above the faces.
+#pragma once
+
+#include "addons/person/support/PersonNameField.h"
+#include <QLabel>
+
+#include "controls/stack/GXTitleThumbnailViewItem.h"
+
+#include <QPointer>
+
+class UnregisteredPersonViewController;
+
+class UnregisteredPersonStackViewItem : public GXTitleThumbnailViewItem {
+public:
+    static constexpr int kTitleHeight = 34;
+
+    UnregisteredPersonStackViewItem(UnregisteredPersonViewController* screen, const QSize& nibSize);
+
+    PersonNameField* nameField() const { return m_nameField; }
+    // The icon, the candidates and the count again, after the cluster changed.
+    void refreshTitle() { updateTitle(); }
+
+protected:
+    std::unique_ptr<GXTitleThumbnailViewItem> newItem() const override;
+    void loadNib(QWidget* view) override;
+    void updateTitle() override;
+
+private:
+    UnregisteredPersonViewController* m_screen;
+    QPointer<QLabel> m_icon;
+    QPointer<PersonNameField> m_nameField;
+    QPointer<QLabel> m_count;
+};

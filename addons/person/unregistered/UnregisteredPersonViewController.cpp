@@ -1,0 +1,567 @@
+#include "addons/person/unregistered/UnregisteredPersonViewController.h"
+
+#include "addons/person/data/PersonNaming.h"
+#include "addons/person/data/PersonRecords.h"
+#include "addons/person/data/PersonViewDataManager.h"
+#include "addons/person/hub/PersonViewController.h"
+#include "addons/person/support/PersonBundle.h"
+#include "addons/person/support/PersonFaceItem.h"
+#include "addons/person/support/PersonNameField.h"
+#include "addons/person/support/PersonViewAlert.h"
+#include "addons/person/support/PersonViewResource.h"
+#include "addons/person/support/PersonViewSettings.h"
+#include "addons/person/unregistered/UnregisteredPersonStackViewItem.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/UpdateCorvexObjects.h"
+#include "common/image/NSImageUtility.h"
+#include "common/ui/MainThreadHop.h"
+#include "common/util/NSMenuUtility.h"
+#include "controls/appearance/GXGlobalMenuColors.h"
+#include "controls/stack/GXTitleThumbnailStackView.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kIconPixel = 20;
+
+QString text(const char* key)
+{
+    return PersonBundle::localizedString(key);
+}
+
+UnregisteredPersonStackViewItemInfoPtr infoOf(const GXStackObject& object)
+{
+    return std::dynamic_pointer_cast<UnregisteredPersonStackViewItemInfo>(
+        GXTitleThumbnailViewItemInfo::fromStackObject(object));
+}
+
+// A cluster the screen shows: unnamed, not the ignored pool.
+bool isCluster(const CorvexObjectPtr& person)
+{
+    return person && PersonRecords::personStateOf(person) == PersonRecords::kStateUnregistered
+        && !CORVEXHelper::isIgnorePerson(person);
+}
+
+} // namespace
+
+UnregisteredPersonViewController::UnregisteredPersonViewController(PersonViewController* hub)
+    : m_hub(hub)
+{
+}
+
+UnregisteredPersonViewController::~UnregisteredPersonViewController()
+{
+    if (m_menu)
+        m_menu->setDelegate(nullptr);
+    if (m_stack)
+        m_stack->setDelegate(nullptr);
+    delete m_menu.data();
+    delete m_view.data();
+}
+
+qint32 UnregisteredPersonViewController::nameMaxLength() const
+{
+    return m_hub->resources() ? m_hub->resources()->personNameMaxLength() : 0;
+}
+
+void UnregisteredPersonViewController::createView(const QString&)
+{
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("UnregisteredPersonView"));
+    auto* layout = new QVBoxLayout(m_view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new GXTitleThumbnailStackView(m_view);
+    auto prototype = std::make_unique<UnregisteredPersonStackViewItem>(this, QSize(600, 200));
+    prototype->setCollectionViewItemPrototype(std::make_shared<PersonFaceItem>(QSizeF(120, 116)));
+    m_stack->setItemPrototype(std::move(prototype));
+    m_stack->setDelegate(this);
+    m_stack->setMargin(6);
+    m_stack->setAcceptsDropThumbnail(true);
+    m_stack->setDropMarkerMargins(5, 6, 5, 14);
+    m_stack->setEmptyMessage(text("DiraVude_00199"));
+    layout->addWidget(m_stack);
+
+    m_menu = new GXContextMenu;
+    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagRemove, text("Person_00042")},
+                                      {GXContextMenu::kTagSelectAll, text("Person_00071")},
+                                      {GXContextMenu::kTagFavorite, text("Person_00080")},
+                                      {GXContextMenu::kTagSort, text("Person_00075")},
+                                      {GXContextMenu::kTagSortDate, text("Person_00076")},
+                                      {GXContextMenu::kTagSortType, text("Person_00077")},
+                                      {GXContextMenu::kTagSortName, text("Person_00078")},
+                                      {GXContextMenu::kTagSortAsc, text("Person_00079")},
+                                      {GXContextMenu::kTagSortDesc, text("Person_00090")}});
+    m_menu->setDelegate(this);
+    m_menu->setSortTarget(m_hub->settings()->sortType());
+    m_menu->setSortOrder(m_hub->settings()->sortMode());
+    m_menu->updateMenuItems();
+    m_stack->setMenu(m_menu);
+
+    refreshComplementItems();
+    OptionalCorvexObjectList persons;
+    if (CORVEXHelper::instance()->getPersonObjects(&persons) == kCatalogSuccess && persons) {
+        for (const CorvexObjectPtr& person : *persons)
+            addCluster(person);
+    }
+    sortStacks();
+}
+
+void UnregisteredPersonViewController::destroyView()
+{
+    if (m_stack)
+        m_stack->setDelegate(nullptr);
+}
+
+QWidget* UnregisteredPersonViewController::view()
+{
+    return m_view;
+}
+
+void UnregisteredPersonViewController::setScale(double scale)
+{
+    if (m_stack)
+        m_stack->setScale(scale);
+}
+
+void UnregisteredPersonViewController::saveSettings(PersonViewSettings* settings)
+{
+    QVariantList ids;
+    for (qint64 id : stackPersonIds())
+        ids.append(QVariant::fromValue(id));
+    settings->setUnregisteredPersonIdArray(ids);
+}
+
+// ---- The model --------------------------------------------------------------------------------
+
+void UnregisteredPersonViewController::addCluster(const CorvexObjectPtr& person)
+{
+    const qint64 id = PersonRecords::personIdOf(person);
+    if (m_stacks.contains(id) || !isCluster(person))
+        return;
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    OptionalCorvexObjectList faces;
+    if (helper->getFaceObjectsWithPerson(person, &faces) != kCatalogSuccess || !faces || faces->empty())
+        return;
+    auto stack = std::make_shared<UnregisteredPersonStackViewItemInfo>(id);
+    m_stacks.insert(id, stack);
+    m_stack->addGroup(stack);
+    setPrimaryFace(stack, helper->getPrimaryFaceObject(person));
+    setFaces(stack, *faces);
+}
+
+void UnregisteredPersonViewController::removeStack(qint64 personId)
+{
+    const UnregisteredPersonStackViewItemInfoPtr stack = m_stacks.take(personId);
+    if (!stack)
+        return;
+    for (const GXCollectionViewItemObjectPtr& object : stack->objects()) {
+        if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
+            m_faces.remove(face->faceId());
+    }
+    m_stack->removeObjects({GXTitleThumbnailViewItemInfo::stackObject(stack)});
+}
+
+void UnregisteredPersonViewController::setFaces(const UnregisteredPersonStackViewItemInfoPtr& stack,
+                                                const CorvexObjectList& faces)
+{
+    const qint32 mode = m_hub->settings()->unregisteredThumbnailMode();
+    QSet<qint64> wanted;
+    GXObjectList added;
+    for (const CorvexObjectPtr& face : faces) {
+        const qint64 faceId = PersonRecords::faceIdOf(face);
+        wanted.insert(faceId);
+        if (const PersonFaceObjectPtr shown = m_faces.value(faceId)) {
+            if (shown->personId() == stack->personId())
+                continue;
+            // It moved here from another stack.
+            if (const UnregisteredPersonStackViewItemInfoPtr old = m_stacks.value(shown->personId()))
+                m_stack->removeCollectionViewObjects({shown});
+        }
+        PersonFaceObjectPtr object = PersonFaceObject::fromFace(face, mode == 2 ? 2 : 1);
+        if (!object)
+            continue;
+        object->setPersonId(stack->personId());
+        m_faces.insert(faceId, object);
+        added.push_back(object);
+    }
+    GXObjectList gone;
+    for (const GXCollectionViewItemObjectPtr& object : stack->objects()) {
+        auto face = std::dynamic_pointer_cast<PersonFaceObject>(object);
+        if (face && !wanted.contains(face->faceId())) {
+            gone.push_back(object);
+            if (m_faces.value(face->faceId()) == face)
+                m_faces.remove(face->faceId());
+        }
+    }
+    if (!gone.empty())
+        m_stack->removeCollectionViewObjects(gone);
+    if (!added.empty()) {
+        stack->addObjects(added);
+        PersonFaceObject::SortOrder order {m_menu ? m_menu->sortTarget() : 1, m_menu ? m_menu->sortOrder() : 1};
+        stack->objectsSortUsingFunction(&PersonFaceObject::compareObjects, &order);
+    }
+    refreshTitle(stack);
+}
+
+void UnregisteredPersonViewController::setPrimaryFace(const UnregisteredPersonStackViewItemInfoPtr& stack,
+                                                      const CorvexObjectPtr& face)
+{
+    if (!stack || !face)
+        return;
+    QImage icon(kIconPixel, kIconPixel, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setPen(QPen(GXGlobalMenuColors::thumbnailFrameColor(), 1));
+    painter.drawRect(QRectF(0.5, 0.5, kIconPixel - 1, kIconPixel - 1));
+    const QImage picture
+        = NSImageUtility::newNSImageAtPath(CORVEXHelper::instance()->getFaceThumbnailFilePath(face), kIconPixel - 2);
+    if (!picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(1, 1, kIconPixel - 2, kIconPixel - 2), picture, QRectF(picture.rect()));
+    }
+    painter.end();
+    stack->setImage(icon);
+    stack->setPrimaryFaceId(PersonRecords::faceIdOf(face));
+}
+
+void UnregisteredPersonViewController::refreshTitle(const UnregisteredPersonStackViewItemInfoPtr& stack)
+{
+    if (auto* item = dynamic_cast<UnregisteredPersonStackViewItem*>(
+            m_stack->itemOfObject(GXTitleThumbnailViewItemInfo::stackObject(stack))))
+        item->refreshTitle();
+}
+
+void UnregisteredPersonViewController::refreshComplementItems()
+{
+    m_complementItems = PersonNameField::registeredCandidates();
+}
+
+void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds)
+{
+    if (!m_stack)
+        return;
+    bool newStacks = false;
+    bool registered = false;
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    for (qint64 id : personIds) {
+        const CorvexObjectPtr person = PersonViewDataManager().getPersonObjectById(id);
+        if (person && PersonRecords::personStateOf(person) == PersonRecords::kStateRegistered)
+            registered = true;
+        if (!isCluster(person)) {
+            removeStack(id);
+            continue;
+        }
+        OptionalCorvexObjectList faces;
+        if (helper->getFaceObjectsWithPerson(person, &faces) != kCatalogSuccess || !faces || faces->empty()) {
+            removeStack(id);
+            continue;
+        }
+        UnregisteredPersonStackViewItemInfoPtr stack = m_stacks.value(id);
+        if (!stack) {
+            addCluster(person);
+            newStacks = true;
+            continue;
+        }
+        setPrimaryFace(stack, helper->getPrimaryFaceObject(person));
+        setFaces(stack, *faces);
+    }
+    if (registered || !personIds.isEmpty()) {
+        refreshComplementItems();
+        for (const UnregisteredPersonStackViewItemInfoPtr& stack : std::as_const(m_stacks))
+            refreshTitle(stack);
+    }
+    if (newStacks)
+        sortStacks();
+    m_stack->arrangeObjects();
+    m_hub->updateControlState();
+}
+
+StatusCode UnregisteredPersonViewController::notifyDataBaseEvent(const QString&,
+                                                                 const std::shared_ptr<UpdateCorvexObjects>& updates,
+                                                                 platform::Object*)
+{
+    if (!updates)
+        return kStatusOK;
+    // The persons the change touches: its own, those its faces belong to now and those
+    // whose stacks showed its faces.
+    QSet<qint64> persons;
+    for (const CorvexObjectList& list : {updates->addPersons(), updates->removePersons(), updates->updatePersons()}) {
+        for (const CorvexObjectPtr& person : list)
+            persons.insert(PersonRecords::personIdOf(person));
+    }
+    QList<qint64> faceIds;
+    for (const CorvexObjectList& list : {updates->addFaces(), updates->removeFaces(), updates->updateFaces()}) {
+        for (const CorvexObjectPtr& face : list) {
+            faceIds.append(PersonRecords::faceIdOf(face));
+            CorvexObjectPtr person;
+            if (CORVEXHelper::instance()->getPersonObject(face, &person) == kCatalogSuccess && person)
+                persons.insert(PersonRecords::personIdOf(person));
+        }
+    }
+    if (persons.isEmpty() && faceIds.isEmpty())
+        return kStatusOK;
+    QPointer<UnregisteredPersonViewController> self(this);
+    mainthreadhop::call([self, persons, faceIds]() mutable {
+        if (!self)
+            return;
+        for (qint64 faceId : faceIds) {
+            if (const PersonFaceObjectPtr shown = self->m_faces.value(faceId))
+                persons.insert(shown->personId());
+        }
+        self->syncPersons(persons);
+    });
+    return kStatusOK;
+}
+
+// ---- Order --------------------------------------------------------------------------------------
+
+void UnregisteredPersonViewController::sortBy(qint32 sortKey, qint32 sortOrder)
+{
+    m_menu->setSortTarget(sortKey);
+    m_menu->setSortOrder(sortOrder);
+    m_hub->settings()->setSortType(sortKey);
+    m_hub->settings()->setSortMode(sortOrder);
+    PersonFaceObject::SortOrder order {sortKey, sortOrder};
+    m_stack->collectionViewObjectsSortUsingFunction(&PersonFaceObject::compareObjects, &order);
+}
+
+void UnregisteredPersonViewController::sortStacks()
+{
+    QHash<qint64, qint32> saved;
+    const QVariantList order = m_hub->settings()->unregisteredPersonIdArray();
+    for (qint32 i = 0; i < order.size(); ++i)
+        saved.insert(order[i].toLongLong(), i);
+    m_stack->sortUsingFunction([&saved](const GXStackObject& x, const GXStackObject& y) {
+        const UnregisteredPersonStackViewItemInfoPtr a = infoOf(x), b = infoOf(y);
+        if (!a || !b)
+            return 0;
+        const auto m = saved.find(a->personId()), n = saved.find(b->personId());
+        if (m != saved.end() && n != saved.end())
+            return *m < *n ? -1 : (*m > *n ? 1 : 0);
+        if (n != saved.end())
+            return 1;
+        if (m != saved.end())
+            return -1;
+        return a->personId() < b->personId() ? -1 : (a->personId() > b->personId() ? 1 : 0);
+    });
+    m_stack->arrangeObjects();
+}
+
+QList<qint64> UnregisteredPersonViewController::stackPersonIds() const
+{
+    QList<qint64> ids;
+    if (!m_stack)
+        return ids;
+    for (const GXStackObject& object : m_stack->objects()) {
+        if (const UnregisteredPersonStackViewItemInfoPtr info = infoOf(object))
+            ids.append(info->personId());
+    }
+    return ids;
+}
+
+QList<qint64> UnregisteredPersonViewController::faceIdsOfStack(qint64 personId) const
+{
+    QList<qint64> ids;
+    if (const UnregisteredPersonStackViewItemInfoPtr stack = m_stacks.value(personId)) {
+        for (const GXCollectionViewItemObjectPtr& object : stack->objects()) {
+            if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
+                ids.append(face->faceId());
+        }
+    }
+    return ids;
+}
+
+// ---- Selection ----------------------------------------------------------------------------------
+
+QList<PersonFaceObjectPtr> UnregisteredPersonViewController::selectedFaces() const
+{
+    return m_stack ? PersonFaceObject::facesOf(m_stack->collectionViewObjectsOfSelection()) : QList<PersonFaceObjectPtr>();
+}
+
+QStringList UnregisteredPersonViewController::selectedFilePathArray()
+{
+    return PersonFaceObject::imagePathsOf(selectedFaces(), true);
+}
+
+QStringList UnregisteredPersonViewController::selectedFilePathRedundantArray()
+{
+    return PersonFaceObject::imagePathsOf(selectedFaces(), false);
+}
+
+QList<qint64> UnregisteredPersonViewController::selectedIdArray()
+{
+    QList<qint64> ids;
+    for (const PersonFaceObjectPtr& face : selectedFaces())
+        ids.append(face->faceId());
+    return ids;
+}
+
+quint32 UnregisteredPersonViewController::focusedItemIndexOfSelectedItems()
+{
+    const GXCollectionViewItemObjectPtr focused = m_stack ? m_stack->focusedCollectionViewObject() : nullptr;
+    const QList<PersonFaceObjectPtr> faces = selectedFaces();
+    for (qint32 i = 0; i < faces.size(); ++i) {
+        if (faces[i] == focused)
+            return quint32(i);
+    }
+    return 0;
+}
+
+// ---- The user's writes --------------------------------------------------------------------------
+
+bool UnregisteredPersonViewController::nameStack(qint64 personId, const QString& text,
+                                                 std::optional<qint64> pickedPersonId)
+{
+    // Selected faces of this stack alone are named without the rest of the cluster.
+    QList<qint64> faces;
+    for (const PersonFaceObjectPtr& face : selectedFaces()) {
+        if (face->personId() == personId)
+            faces.append(face->faceId());
+    }
+    const bool part = !faces.isEmpty() && faces.size() < faceIdsOfStack(personId).size();
+    const PersonNaming::Result result = part
+        ? PersonNaming::nameFaces(faces, text, pickedPersonId, nameMaxLength(), m_survey)
+        : PersonNaming::namePerson(personId, text, pickedPersonId, nameMaxLength(), m_survey);
+    if (result == PersonNaming::Result::Refused)
+        reportFailure();
+    if (result != PersonNaming::Result::Written)
+        return false;
+    QSet<qint64> touched {personId};
+    if (pickedPersonId)
+        touched.insert(*pickedPersonId);
+    syncPersons(touched);
+    return true;
+}
+
+bool UnregisteredPersonViewController::moveFaces(const QList<qint64>& faceIds, qint64 targetPersonId)
+{
+    QSet<qint64> touched {targetPersonId};
+    QList<qint64> moving;
+    for (qint64 id : faceIds) {
+        const PersonFaceObjectPtr face = m_faces.value(id);
+        if (face && face->personId() != targetPersonId) {
+            moving.append(id);
+            touched.insert(face->personId());
+        }
+    }
+    if (moving.isEmpty())
+        return false;
+    bool written = false;
+    // A whole cluster dropped on another merges into it.
+    if (touched.size() == 2) {
+        const qint64 source = *std::find_if(touched.begin(), touched.end(), [&](qint64 p) { return p != targetPersonId; });
+        if (faceIdsOfStack(source).size() == moving.size()) {
+            const quint32 code = PersonViewDataManager::integratePersonsByIdFrom(source, targetPersonId);
+            if (code != 0) {
+                reportFailure();
+                return false;
+            }
+            written = true;
+        }
+    }
+    if (!written) {
+        PersonViewDataManager manager;
+        if (!manager.addFaceById(moving, targetPersonId)) {
+            reportFailure();
+            return false;
+        }
+    }
+    syncPersons(touched);
+    return true;
+}
+
+bool UnregisteredPersonViewController::ignoreFaces(const QList<qint64>& faceIds)
+{
+    CorvexObjectList faces;
+    PersonViewDataManager::getFaceObjectsFromIds(faceIds, &faces);
+    if (faces.empty())
+        return false;
+    QSet<qint64> touched;
+    for (qint64 id : faceIds) {
+        if (const PersonFaceObjectPtr face = m_faces.value(id))
+            touched.insert(face->personId());
+    }
+    OptionalIdList removed;
+    if (CORVEXHelper::instance()->registerIgnoreFaces(faces, &removed) != kCatalogSuccess) {
+        reportFailure();
+        return false;
+    }
+    syncPersons(touched);
+    return true;
+}
+
+void UnregisteredPersonViewController::reportFailure()
+{
+    PersonViewAlert::showAlertDialog(6);
+}
+
+// ---- The stack view's delegate and the menu ----------------------------------------------------
+
+void UnregisteredPersonViewController::titleThumbnailStackViewDidSelectionChange(GXTitleThumbnailStackView*,
+                                                                                 const GXObjectList&)
+{
+    m_hub->updateControlState();
+}
+
+quint32 UnregisteredPersonViewController::draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard)
+{
+    return m_hub->draggingViewWillDrag(view, pasteboard);
+}
+
+std::optional<QStringList> UnregisteredPersonViewController::titleThumbnailStackViewDropFilenames(
+    GXTitleThumbnailStackView*, const GXObjectList& objects)
+{
+    return PersonFaceObject::imagePathsOf(PersonFaceObject::facesOf(objects), true);
+}
+
+std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewDidPerformDropOperation(
+    GXTitleThumbnailStackView* stack, const GXDraggingInfo&, qint32 target)
+{
+    const UnregisteredPersonStackViewItemInfoPtr info = infoOf(stack->objectAtIndex(target));
+    if (!info)
+        return false;
+    return moveFaces(selectedIdArray(), info->personId());
+}
+
+void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, QAction* item)
+{
+    const qint32 tag = NSMenuUtility::tag(item);
+    switch (tag) {
+    case GXContextMenu::kTagRemove:
+        ignoreFaces(selectedIdArray());
+        break;
+    case GXContextMenu::kTagSelectAll:
+        for (qint32 i = 0; i < m_stack->count(); ++i)
+            m_stack->selectAtTotalIndex(i);
+        break;
+    case GXContextMenu::kTagSortDate:
+    case GXContextMenu::kTagSortType:
+    case GXContextMenu::kTagSortName:
+        sortBy(tag - GXContextMenu::kTagSortDate + 1, m_menu->sortOrder());
+        break;
+    case GXContextMenu::kTagSortAsc:
+        sortBy(m_menu->sortTarget(), 1);
+        break;
+    case GXContextMenu::kTagSortDesc:
+        sortBy(m_menu->sortTarget(), 2);
+        break;
+    default:
+        if (tag >= GXContextMenu::kTagFavorite0 && tag <= GXContextMenu::kTagFavorite0 + 5
+            && PersonViewDataManager::setFavoriteValue(tag - GXContextMenu::kTagFavorite0, selectedFilePathArray()) != 0)
+            reportFailure();
+    }
+}
+
+bool UnregisteredPersonViewController::validateMenuItem(QAction* item)
+{
+    const qint32 tag = NSMenuUtility::tag(item);
+    if (tag == GXContextMenu::kTagSelectAll || tag == GXContextMenu::kTagSort
+        || (tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc))
+        return !m_stacks.isEmpty();
+    return !selectedFaces().isEmpty();
+}

@@ -1,0 +1,102 @@
+// The screen of the unregistered persons: one stack per automatic cluster (a state-1 person
+// that is not the pool of ignored faces), each a title bar with the primary-face icon and a
+// name field above the cluster's faces. Stacks come in the order the screen last showed them
+// (kept in the settings), new clusters after them by ascending id; faces by the sort of the
+// settings. Naming a stack names the cluster (or only its selected faces) or, with a
+// registered person picked from the list, merges it into that person; dropping faces on a
+// stack moves them there, a whole cluster merges; ignoring sends faces to the ignored pool.
+// Catalog changes update only the stacks of the persons they touch, on the main thread.
+#pragma once
+
+#include "controls/stack/GXTitleThumbnailStackView.h"
+#include <QWidget>
+
+#include "addons/person/hub/IPersonMainViewController.h"
+#include "addons/person/support/PersonFaceObject.h"
+#include "addons/person/unregistered/UnregisteredPersonStackViewItemInfo.h"
+
+#include "controls/stack/IGXTitleThumbnailStackViewDelegate.h"
+#include "controls/text/GXComplementItem.h"
+#include "shared/viewsupport/GXContextMenu.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+class PersonViewController;
+
+class UnregisteredPersonViewController : public QObject,
+                                         public IPersonMainViewController,
+                                         public IGXTitleThumbnailStackViewDelegate,
+                                         public IGXContextMenuDelegate {
+    Q_OBJECT
+public:
+    explicit UnregisteredPersonViewController(PersonViewController* hub);
+    ~UnregisteredPersonViewController() override;
+
+    // The contract.
+    void createView(const QString& groupId) override;
+    void destroyView() override;
+    QStringList selectedFilePathArray() override;
+    QStringList selectedFilePathRedundantArray() override;
+    QList<qint64> selectedIdArray() override;
+    quint32 focusedItemIndexOfSelectedItems() override;
+    GXContextMenu* contextMenu() override { return m_menu; }
+    GXContextMenu* currentContextMenu() override { return m_menu; }
+    StatusCode notifyDataBaseEvent(const QString& state, const std::shared_ptr<UpdateCorvexObjects>& updates,
+                                   platform::Object* view) override;
+    QWidget* view() override;
+    double imagePadding() override { return 10; }
+    GXTitleThumbnailStackView* stackView() override { return m_stack; }
+    void setScale(double scale) override;
+    void setSurvey(std::shared_ptr<SurveyWrapper> survey) override { m_survey = std::move(survey); }
+    void saveSettings(PersonViewSettings* settings) override;
+
+    // The model.
+    QList<qint64> stackPersonIds() const;
+    QList<qint64> faceIdsOfStack(qint64 personId) const;
+    UnregisteredPersonStackViewItemInfoPtr stackOf(qint64 personId) const { return m_stacks.value(personId); }
+    QList<std::shared_ptr<GXComplementItem>> complementItems() const { return m_complementItems; }
+    qint32 nameMaxLength() const;
+
+    // The user's writes; false when nothing was written (a refusal shows the alert).
+    bool nameStack(qint64 personId, const QString& text, std::optional<qint64> pickedPersonId);
+    bool moveFaces(const QList<qint64>& faceIds, qint64 targetPersonId);
+    bool ignoreFaces(const QList<qint64>& faceIds);
+    // The order of the faces (sort key and order as the photo screens) and of the stacks.
+    void sortBy(qint32 sortKey, qint32 sortOrder);
+    void sortStacks();
+    // Brings the stacks of these persons in line with the catalog.
+    void syncPersons(const QSet<qint64>& personIds);
+
+    // The stack view's delegate.
+    void titleThumbnailStackViewDidSelectionChange(GXTitleThumbnailStackView*, const GXObjectList&) override;
+    quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;
+    std::optional<QStringList> titleThumbnailStackViewDropFilenames(GXTitleThumbnailStackView*,
+                                                                   const GXObjectList& objects) override;
+    std::optional<bool> titleThumbnailStackViewDidPerformDropOperation(GXTitleThumbnailStackView* stack,
+                                                                       const GXDraggingInfo& info, qint32 target) override;
+    // The menu's delegate.
+    void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
+    bool validateMenuItem(QAction* item) override;
+
+private:
+    void addCluster(const CorvexObjectPtr& person);
+    void removeStack(qint64 personId);
+    void setFaces(const UnregisteredPersonStackViewItemInfoPtr& stack, const CorvexObjectList& faces);
+    void setPrimaryFace(const UnregisteredPersonStackViewItemInfoPtr& stack, const CorvexObjectPtr& face);
+    void refreshComplementItems();
+    void refreshTitle(const UnregisteredPersonStackViewItemInfoPtr& stack);
+    QList<PersonFaceObjectPtr> selectedFaces() const;
+    void reportFailure();
+
+    PersonViewController* m_hub;
+    QPointer<QWidget> m_view;
+    QPointer<GXTitleThumbnailStackView> m_stack;
+    QPointer<GXContextMenu> m_menu;
+    std::shared_ptr<SurveyWrapper> m_survey;
+    QHash<qint64, UnregisteredPersonStackViewItemInfoPtr> m_stacks;
+    QHash<qint64, PersonFaceObjectPtr> m_faces;
+    QList<std::shared_ptr<GXComplementItem>> m_complementItems;
+};

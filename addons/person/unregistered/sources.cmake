@@ -1,0 +1,2 @@
+target_sources(LumenoPersonParts PRIVATE
+  unregistered/UnregisteredPersonViewController.cpp unregistered/UnregisteredPersonStackViewItem.cpp)
