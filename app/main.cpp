@@ -16,6 +16,7 @@
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
 
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
     }
     // The start runs inside the event loop, so that a quit asked for meanwhile (a signal while
     // the welcome window is open) ends the whole program.
-    QTimer::singleShot(0, &app, [&controller] {
+    QTimer::singleShot(0, &app, [&controller, &request] {
         if (canShowWindows())
             controller.showWelcomeWindow();
         controller.showSplashWindow();
@@ -167,6 +168,15 @@ int main(int argc, char** argv)
         // The main window with the split view: the left pane, the right pane and its bars.
         controller.initializeDiraVudeUIContents();
         controller.showMainWindow();
+        // A folder named on the command line is shown at once, through its tree node when the
+        // tree shows it (not inside hidden folders); otherwise the saved selection.
+        const QFileInfo first(request.files.isEmpty() ? QString() : request.files.first());
+        if (!first.isDir())
+            controller.selectNodeFirstExec();
+        else if (controller.selectFolderNode(first.absoluteFilePath()) != 0)
+            platform::NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("Notification_FolderSelectDidChange"), nullptr,
+                { { QStringLiteral("FolderPath"), first.absoluteFilePath() } });
         controller.hideSplashWindow();
         controller.setAppDidFinishLaunching(true);
     });

@@ -9,6 +9,7 @@
 #include "app/addon/ExecAddOnHost.h"
 #include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
+#include "app/folderview/FolderViewFrameController.h"
 #include "app/launch/AddOnLauncher.h"
 #include "app/leftpane/LeftViewController.h"
 #include "app/navigationwindow/NavigationWindowController.h"
@@ -100,6 +101,7 @@ DiraVudeController::~DiraVudeController()
 {
     // Add-ons may still call the host while they go; they find nothing behind it.
     m_diraVudeInterface->setDiraVudeController(nullptr);
+    stopObservingCatalogChanges();
     // The panes before the window that shows them, the window before the add-ons whose
     // views and menus it may still hold.
     m_simpleViewController.reset();
@@ -444,9 +446,11 @@ void DiraVudeController::initializeDiraVudeUIContents()
         m_nib->content->layout()->activate();
     m_simpleViewController.reset();
     std::unique_ptr<IGlobalMenuTree> tree = m_treeFactory ? m_treeFactory(*this) : nullptr;
-    std::unique_ptr<FolderViewPlaceholder> folder = m_folderViewFactory ? m_folderViewFactory(*this) : nullptr;
+    std::unique_ptr<FolderViewPlaceholder> folder = m_folderViewFactory ? m_folderViewFactory(*this)
+                                                                         : std::make_unique<FolderViewFrameController>(*this);
     m_simpleViewController = std::make_unique<SimpleViewController>(*this, std::move(tree), std::move(folder));
     m_simpleViewController->createGlobalMenu();
+    startObservingCatalogChanges();
 }
 
 void DiraVudeController::awakeFromNib()
@@ -958,10 +962,10 @@ QList<QPointer<QAction>> DiraVudeController::folderViewMenu()
     return folder ? folder->menuItems() : QList<QPointer<QAction>>();
 }
 
-bool DiraVudeController::canAccessFolder(const QString&, int, bool)
+bool DiraVudeController::canAccessFolder(const QString& path, int mode, bool showAlert)
 {
-    notYetAvailable("canAccessFolder");
-    return false;
+    FolderViewPlaceholder* folder = folderView();
+    return folder && folder->canAccessFolder(path, mode, showAlert);
 }
 
 void DiraVudeController::clearSelectionFolderView()
@@ -972,7 +976,8 @@ void DiraVudeController::clearSelectionFolderView()
 
 void DiraVudeController::scrollFolderViewToOrigin()
 {
-    notYetAvailable("scrollFolderViewToOrigin");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->scrollToOrigin();
 }
 
 bool DiraVudeController::isFolderViewShowingDetailView()
@@ -989,12 +994,14 @@ void DiraVudeController::endProcessDetailView()
 
 void DiraVudeController::updateFolderView()
 {
-    notYetAvailable("updateFolderView");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->updateFolderView();
 }
 
-void DiraVudeController::selectFileWithFilePath(const QString&)
+void DiraVudeController::selectFileWithFilePath(const QString& path)
 {
-    notYetAvailable("selectFileWithFilePath");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->selectFileWithFilePath(path);
 }
 
 StatusCode DiraVudeController::loadAndExecAddOn(const QString& addOnId, const std::shared_ptr<ActionControl>& actionControl,
@@ -1054,70 +1061,26 @@ void DiraVudeController::adjustSubViewMinSize()
 
 void DiraVudeController::clearFolderView()
 {
-    notYetAvailable("clearFolderView");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->clearFolderView();
 }
 
 QPointF DiraVudeController::folderViewVisiblePoint()
 {
-    notYetAvailable("folderViewVisiblePoint");
-    return {};
+    FolderViewPlaceholder* folder = folderView();
+    return folder ? folder->viewVisiblePoint() : QPointF();
 }
 
 void DiraVudeController::updateFavoriteRate()
 {
-    notYetAvailable("updateFavoriteRate");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->updateFavoriteRate();
 }
 
-void DiraVudeController::folderViewMenuPaste(const QString&)
+void DiraVudeController::folderViewMenuPaste(const QString& folderPath)
 {
-    notYetAvailable("folderViewMenuPaste");
-}
-
-StatusCode DiraVudeController::operateProjectData(int, const QString&, const QString&, const QString&,
-                                                  const QStringList&, const QList<int>&, QString*)
-{
-    notYetAvailable("operateProjectData");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::operateProjectDataOnView(int, const QString&, const QString&, const QString&,
-                                                        const QStringList&, const QList<int>&, QString*)
-{
-    notYetAvailable("operateProjectDataOnView");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::operateThumbnailGroup(int, const QString&, const QString&, const QString&,
-                                                     const QString&, QString*)
-{
-    notYetAvailable("operateThumbnailGroup");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::operateThumbnailGroupOnView(int, const QString&, const QString&, const QString&,
-                                                           const QString&, QString*)
-{
-    notYetAvailable("operateThumbnailGroupOnView");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::dragSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&, int* dragOperation)
-{
-    notYetAvailable("dragSequence");
-    if (dragOperation)
-        *dragOperation = 0;
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::dropSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&)
-{
-    notYetAvailable("dropSequence");
-    return kStatusNotImplemented;
-}
-
-void DiraVudeController::didDropSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&)
-{
-    notYetAvailable("didDropSequence");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->menuPaste(folderPath);
 }
 
 qint32 DiraVudeController::showMessage(qint32 messageId)
@@ -1127,6 +1090,11 @@ qint32 DiraVudeController::showMessage(qint32 messageId)
 
 void DiraVudeController::showMessageWithSysErrno(int error)
 {
-    (void)error;
-    notYetAvailable("showMessageWithSysErrno");
+    // A missing item or a path through a non-folder: the path does not exist; a name too long.
+    if (error == 2 || error == 20)
+        showMessageWithID(0x40100006, mainWindow());
+    else if (error == 63)
+        showMessageWithID(0x40100001, mainWindow());
+    else if (error != 0)
+        MessageUtility::showMessageWithSysErrno(error, mainWindow());
 }

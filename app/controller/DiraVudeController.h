@@ -51,6 +51,7 @@ class QMenuBar;
 class RightPaneViewStack;
 class SimpleViewController;
 class SurveyWrapper;
+class UpdateCorvexObjects;
 class ViewManager;
 
 namespace platform {
@@ -321,11 +322,27 @@ public:
     int showMessage(const QString& text, const QString& defaultButton, const QString& alternateButton,
                     const QString& otherButton, int iconType);
 
+    // --- Catalog changes, project and group operations, drops (their own sources) ------------
+    // Observes the catalog's three change notifications; each change goes to
+    // notifyDataBaseEventSequence on the thread that made it.
+    void startObservingCatalogChanges();
+    void stopObservingCatalogChanges();
+    void notifyDataBaseEventSequence(const QString& state, const std::shared_ptr<UpdateCorvexObjects>& updates);
+    // {"AddOnId", "NodeId", "FullPath"}, null where the node has none; empty without a node.
+    static QVariantMap makeNodeInfoDictionary(const DirectoryInfoPtr& node);
+    bool notifyProjectData(int operationType, const QString& addOnId, const QString& projectId);
+
     // --- Exec add-ons ------------------------------------------------------------------------
     StatusCode execExecAddOn(platform::Object* execObject, AddOnData& record, int execType, platform::Object* delegate);
 
 private:
     void notYetAvailable(const char* operation) const;
+    // The view objects of every stack entry that is not being destroyed, bottom first.
+    QList<platform::Object*> liveAddOnViews() const;
+    // The drop target of a node, and the interface object to hand back after the drop.
+    class IDragDst* dropTargetOf(const DirectoryInfoPtr& node, std::shared_ptr<AddOnData>* owner,
+                                 platform::Object** created);
+    void releaseDropTarget(const std::shared_ptr<AddOnData>& owner, platform::Object* created);
     void awakeFromNib();
     IGlobalMenuTree* tree() const;
     // The tree's operation through the split view and the left pane; not available without

@@ -1,1 +1,2 @@
-target_sources(LumenoHost PRIVATE controller/DiraVudeController.cpp)
+target_sources(LumenoHost PRIVATE controller/DiraVudeController.cpp controller/DiraVudeControllerCatalog.cpp
+  controller/DiraVudeControllerDrop.cpp)

@@ -30,5 +30,11 @@ public:
     // picture large enough); a viewer without that mode answers false.
     virtual bool canChangeModePersonRegist() const { return false; }
     virtual void changeModePersonRegist(bool on) { (void)on; }
+    // Shows the settings' selected file again (it may have changed on disk).
+    virtual void updateDetailView() {}
+    // The shown file is gone: the viewer shows the next one, or the previous one after the
+    // last, or closes through the close action with an empty "FilePath" when none is left.
+    virtual void deleteCurrentView() {}
+    virtual void printCurrentView() {}
     virtual bool isPersonRegistMode() const { return false; }
 };
