@@ -133,6 +133,7 @@ void DiraVudeController::collectActionControl()
             continue;
         m_actionControlList.append(record->addOnEntry()->getActionControls());
     }
+    createSupportedLiaisonList();
 }
 
 QString DiraVudeController::defaultSettingsFilePath() const
@@ -283,25 +284,6 @@ void DiraVudeController::unlockViewManager()
 }
 
 // --- IDiraVudeLiaisonAction ------------------------------------------------------------------
-
-StatusCode DiraVudeController::requestLiaison(const QString&, const QString&, platform::Object*, const QVariantList&,
-                                              QVariant*, QWidget*)
-{
-    notYetAvailable("requestLiaison");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::notifyLiaisonEnd(platform::Object*, const QVariant&, platform::Object*)
-{
-    notYetAvailable("notifyLiaisonEnd");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::enumLiaisonAction(QVariantList*)
-{
-    notYetAvailable("enumLiaisonAction");
-    return kStatusNotImplemented;
-}
 
 StatusCode DiraVudeController::enumActionControl(QList<std::shared_ptr<ActionControl>>* out)
 {
@@ -937,12 +919,6 @@ void DiraVudeController::changeRightView(QWidget* view, int viewType)
 void DiraVudeController::changeControlView(QWidget* view)
 {
     m_viewStack->changeControlView(view);
-}
-
-void DiraVudeController::destroyLiaisonView()
-{
-    // Liaison views come with liaison routing.
-    notYetAvailable("destroyLiaisonView");
 }
 
 QWidget* DiraVudeController::folderViewFrame()

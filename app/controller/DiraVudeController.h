@@ -302,6 +302,12 @@ public:
     StatusCode notifyLiaisonEnd(platform::Object* delegate, const QVariant& liaisonParam, platform::Object* instance);
     StatusCode enumLiaisonAction(QVariantList* out);
     StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>* out);
+    // 1 "Liaison", 2 "Move", 3 "Modal"; 0 for anything else.
+    static int liaisonModeFromString(const QString& flowType);
+    // Every liaison action of every add-on, available or not: {"ActionID", "FlowType"}.
+    void createSupportedLiaisonList();
+    // Swaps the overlaid view and the liaison view on the stack.
+    void changeLiaisonView();
     // --- IDiraVudeGlobalMenu -----------------------------------------------------------------
     StatusCode createNode(const IDiraVudeGlobalMenuNodeInfo* attributes, const IDiraVudeGlobalMenuNodeInfo* sourceNode);
     StatusCode deleteNode(const IDiraVudeGlobalMenuNodeInfo* node);
@@ -380,6 +386,9 @@ private:
     bool m_menusDisabled = false;
     QString m_defaultSettingsFilePath;
     QString m_builtInPlugInsFolder;
+    // The requester of the liaison under way, until its end; not owned.
+    platform::Object* m_liaisonDelegate = nullptr;
+    QVariantList m_supportedLiaisonList;
     bool m_proposalJobHasRun = false;
     bool m_sensingCompleted = false;
     std::function<void()> m_quitHandler;

@@ -1,2 +1,2 @@
 target_sources(LumenoHost PRIVATE controller/DiraVudeController.cpp controller/DiraVudeControllerCatalog.cpp
-  controller/DiraVudeControllerDrop.cpp)
+  controller/DiraVudeControllerDrop.cpp controller/DiraVudeControllerLiaison.cpp)

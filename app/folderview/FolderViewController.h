@@ -11,7 +11,9 @@
 
 #include "controls/collection/GXCollectionViewDelegate.h"
 
+#include "common/contract/IAddOnLiaisonSrc.h"
 #include "common/contract/StatusCode.h"
+#include "platform/core/Object.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QObject>
@@ -133,6 +135,7 @@ public:
     bool renameFocusedFile(const QString& orgText, const QString& newText);
     // What other add-ons report of the files they changed.
     StatusCode responseLiaisonResult(const QVariant& result);
+    platform::Object* liaisonSource() { return &m_liaisonSource; }
 
     // Detail mode.
     using DetailViewFactory = std::function<std::unique_ptr<IDetailViewFrame>()>;
@@ -212,5 +215,20 @@ private:
     MessageHandler m_messageHandler;
     ErrnoHandler m_errnoHandler;
     std::vector<platform::ObserverId> m_observers;
+    // What the host's liaisons see of the folder view: the requester their results go back
+    // to, as a call on the main thread.
+    class LiaisonSource : public platform::Object, public IAddOnLiaisonSrc {
+    public:
+        explicit LiaisonSource(FolderViewController& owner)
+            : m_owner(owner)
+        {
+        }
+        StatusCode responseLiaisonResult(const QVariant& result) override { return m_owner.responseLiaisonResult(result); }
+        bool useNotification() override { return false; }
+
+    private:
+        FolderViewController& m_owner;
+    };
+    LiaisonSource m_liaisonSource {*this};
     bool m_isEditWhileDetailViewMode = false;
 };

@@ -12,6 +12,7 @@
 #include "catalog/db/CORVEXHelper.h"
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/GXDetailViewHelper.h"
+#include "common/contract/IAddOnLiaisonSrc.h"
 #include "common/contract/IDetailViewFrame.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
@@ -561,7 +562,7 @@ void FolderViewController::mendraAction(const QString& actionType)
     QStringList paths = m_detailViewFrame ? QStringList { detailViewCurrentPath() } : selectingImagePathArray();
     paths.removeAll(QString());
     QVariant result;
-    m_host.requestLiaison(actionType, str("Liaison"), nullptr,
+    m_host.requestLiaison(actionType, str("Liaison"), liaisonSource(),
                           { QVariantMap { { str("TargetPath"), paths } } }, &result, m_grid);
 }
 
