@@ -340,7 +340,7 @@ void FolderViewController::sortCollectionView()
         const auto* y = dynamic_cast<const FolderViewItemInfo*>(&b);
         if (!x || !y)
             return 0;
-        return FolderViewOrder::compare(x->filePath(), x->fileDate(), y->filePath(), y->fileDate(), type, direction);
+        return FolderViewOrder::compare(x->orderKey(), y->orderKey(), type, direction);
     });
 }
 

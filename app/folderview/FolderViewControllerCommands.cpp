@@ -356,6 +356,7 @@ bool FolderViewController::renameFocusedFile(const QString& orgText, const QStri
         return false;
     }
     item->setFilePath(newPath);
+    item->updateOrderKey();
     item->setLabel(newText);
     m_grid->refreshObject(m_grid->focusedObject());
     updateInfoView(false);

@@ -5,6 +5,18 @@
 FolderViewItemInfo::FolderViewItemInfo(const QString& path)
     : GXThumbnailCollectionViewItemObject(path)
 {
+    updateOrderKey();
+}
+
+void FolderViewItemInfo::setFileDate(const QDateTime& date)
+{
+    m_fileDate = date;
+    m_orderKey.date = date;
+}
+
+void FolderViewItemInfo::updateOrderKey()
+{
+    m_orderKey = FolderViewOrder::keyOf(filePath(), m_fileDate);
 }
 
 QString FolderViewItemInfo::fileName() const

@@ -2,6 +2,7 @@
 // and labels by, and whether the catalog knows the file.
 #pragma once
 
+#include "app/folderview/FolderViewOrder.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 
 #include <QDateTime>
@@ -17,7 +18,7 @@ public:
     void setLabel(const QString& label) { m_label = label; }
     // Invalid when the file's date could not be read.
     QDateTime fileDate() const { return m_fileDate; }
-    void setFileDate(const QDateTime& date) { m_fileDate = date; }
+    void setFileDate(const QDateTime& date);
     bool nameflag() const { return m_nameflag; }
     void setNameflag(bool hidden) { m_nameflag = hidden; }
     bool existsDB() const { return m_existsDB; }
@@ -28,6 +29,9 @@ public:
 
     QString fileName() const;
     QString folderName() const;
+    // What the folder view sorts by; made again when the path or the date changes.
+    const FolderViewOrder::Key& orderKey() const { return m_orderKey; }
+    void updateOrderKey();
 
 private:
     QString m_label;
@@ -35,4 +39,5 @@ private:
     bool m_nameflag = false;
     bool m_existsDB = false;
     std::atomic<int> m_rating {0};
+    FolderViewOrder::Key m_orderKey;
 };

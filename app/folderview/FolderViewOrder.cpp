@@ -1,7 +1,5 @@
 #include "app/folderview/FolderViewOrder.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,51 +10,60 @@ int sign(int value)
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString extensionOf(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = nameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
 QString baseNameOf(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = nameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.left(dot) : name;
 }
 
+// Keys are case-folded already: ordinary comparison ignores case.
 int compareText(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return 0;
-    return sign(QString::compare(a, b, Qt::CaseInsensitive));
-}
-
-int undirected(const QString& path1, const QDateTime& date1, const QString& path2, const QDateTime& date2, int type)
-{
-    if (type < FolderViewOrder::kDate || type > FolderViewOrder::kName)
-        return 0;
-    if (type == FolderViewOrder::kKind) {
-        if (const int kind = compareText(extensionOf(path1), extensionOf(path2)))
-            return kind;
-    }
-    if ((type == FolderViewOrder::kDate || type == FolderViewOrder::kKind) && date1.isValid() && date2.isValid()) {
-        if (date1 != date2)
-            return date1 < date2 ? -1 : 1;
-    }
-    if (const int name = compareText(baseNameOf(path1), baseNameOf(path2)))
-        return name;
-    return compareText(extensionOf(path1), extensionOf(path2));
+    return sign(a.compare(b));
 }
 
 } // namespace
 
+FolderViewOrder::Key FolderViewOrder::keyOf(const QString& path, const QDateTime& date)
+{
+    return { baseNameOf(path).toCaseFolded(), extensionOf(path).toCaseFolded(), date };
+}
+
+int FolderViewOrder::compare(const Key& a, const Key& b, int type, int direction)
+{
+    int result = 0;
+    if (type >= kDate && type <= kName) {
+        if (type == kKind)
+            result = compareText(a.extension, b.extension);
+        if (result == 0 && type != kName && a.date.isValid() && b.date.isValid() && a.date != b.date)
+            result = a.date < b.date ? -1 : 1;
+        if (result == 0)
+            result = compareText(a.baseName, b.baseName);
+        if (result == 0)
+            result = compareText(a.extension, b.extension);
+    }
+    return direction == kDescending ? -result : result;
+}
+
 int FolderViewOrder::compare(const QString& path1, const QDateTime& date1, const QString& path2, const QDateTime& date2,
                              int type, int direction)
 {
-    const int result = undirected(path1, date1, path2, date2, type);
-    return direction == kDescending ? -result : result;
+    return compare(keyOf(path1, date1), keyOf(path2, date2), type, direction);
 }
 
 double FolderViewOrder::zoomInValue(double value, double maximum)

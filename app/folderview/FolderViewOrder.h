@@ -15,6 +15,16 @@ public:
     static int compare(const QString& path1, const QDateTime& date1, const QString& path2, const QDateTime& date2,
                        int type, int direction);
 
+    // What the comparison reads of a file, computed once per file: the case-folded name
+    // without its extension and the case-folded extension, and the date.
+    struct Key {
+        QString baseName;
+        QString extension;
+        QDateTime date;
+    };
+    static Key keyOf(const QString& path, const QDateTime& date);
+    static int compare(const Key& a, const Key& b, int type, int direction);
+
     // The slider's next multiple of 0.2 up or down, within [minimum, maximum].
     static double zoomInValue(double value, double maximum);
     static double zoomOutValue(double value, double minimum);
