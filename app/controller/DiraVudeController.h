@@ -349,6 +349,7 @@ private:
     class IDragDst* dropTargetOf(const DirectoryInfoPtr& node, std::shared_ptr<AddOnData>* owner,
                                  platform::Object** created);
     void releaseDropTarget(const std::shared_ptr<AddOnData>& owner, platform::Object* created);
+    StatusCode deleteShownView(platform::Object* object, const std::function<StatusCode()>& remove);
     void awakeFromNib();
     IGlobalMenuTree* tree() const;
     // The tree's operation through the split view and the left pane; not available without

@@ -185,6 +185,29 @@ void DiraVudeController::didDropSequence(const GlobalMenuDraggingInfo& info, con
     releaseDropTarget(owner, created);
 }
 
+// Deleting what the view on screen shows: the view must agree to close first, registration
+// waits meanwhile; a delete that fails or is declined leaves the view as it was.
+StatusCode DiraVudeController::deleteShownView(platform::Object* object, const std::function<StatusCode()>& remove)
+{
+    if (!dynamic_cast<IAddOnView*>(object))
+        return kStatusFailure;
+    pauseRegistration();
+    if (!canDestroyAddOnView(object)) {
+        restartRegistration();
+        return kStatusFailure;
+    }
+    const StatusCode status = remove();
+    if (status != kStatusOK) {
+        viewManager().unlockViewManager();
+        setDestroyingViewInfo(object, false);
+    } else {
+        // The view agreed to go and holds the lock since; its removal releases it.
+        destroyAddOnView(object, false);
+    }
+    restartRegistration();
+    return status;
+}
+
 // --- Project operations ----------------------------------------------------------------------------
 
 bool DiraVudeController::notifyProjectData(int operationType, const QString& addOnId, const QString& projectId)
@@ -284,23 +307,11 @@ StatusCode DiraVudeController::operateProjectDataOnView(int operationType, const
         if (status != kStatusOK)
             return status;
     } else if (operationType == 0) {
-        if (!dynamic_cast<IAddOnView*>(object))
-            return kStatusFailure;
-        pauseRegistration();
-        if (!canDestroyAddOnView(object)) {
-            restartRegistration();
-            return kStatusFailure;
-        }
-        status = project->deleteProject(true);
-        if (status != kStatusOK) {
-            viewManager().unlockViewManager();
-            setDestroyingViewInfo(object, false);
-            restartRegistration();
-            return status == kProjectDeleteDeclined ? kStatusOK : status;
-        }
-        // The view agreed to go and holds the lock since; its removal releases it.
-        destroyAddOnView(object, false);
-        restartRegistration();
+        status = deleteShownView(object, [project] { return project->deleteProject(true); });
+        if (status == kProjectDeleteDeclined)
+            return kStatusOK;
+        if (status != kStatusOK)
+            return status;
         if (IGlobalMenuTree* navigation = tree())
             navigation->deleteNodeAndSelectAtIndexPath(indexPath);
     } else {
@@ -356,22 +367,12 @@ StatusCode DiraVudeController::operateThumbnailGroupOnView(int operationType, co
     }
     if (operationType != 1)
         return kStatusInvalidArgument;
-    if (!dynamic_cast<IAddOnView*>(object))
-        return kStatusFailure;
-    pauseRegistration();
-    if (!canDestroyAddOnView(object)) {
-        restartRegistration();
-        return kStatusFailure;
-    }
-    const StatusCode status = groups->deleteThumbnailGroup(groupType, groupId);
-    if (status != kStatusOK) {
-        viewManager().unlockViewManager();
-        setDestroyingViewInfo(object, false);
-        restartRegistration();
-        return status == kGroupDeleteDeclined ? kStatusOK : status;
-    }
-    destroyAddOnView(object, false);
-    restartRegistration();
+    const StatusCode status
+        = deleteShownView(object, [&] { return groups->deleteThumbnailGroup(groupType, groupId); });
+    if (status == kGroupDeleteDeclined)
+        return kStatusOK;
+    if (status != kStatusOK)
+        return status;
     if (IGlobalMenuTree* navigation = tree())
         navigation->deleteNodeAndSelectWithAddOnId(addOnId, groupId);
     return kStatusOK;
