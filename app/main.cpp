@@ -10,6 +10,7 @@
 
 #include "common/settings/GXFolderPath.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
 

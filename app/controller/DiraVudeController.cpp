@@ -9,6 +9,7 @@
 #include "app/addon/ExecAddOnHost.h"
 #include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
+#include "app/folderview/FolderViewFrameController.h"
 #include "app/launch/AddOnLauncher.h"
 #include "app/launch/DiraVudeLaunchSteps.h"
 #include "app/launch/MenuTrackingPause.h"
@@ -105,6 +106,7 @@ DiraVudeController::~DiraVudeController()
     m_messageReceiver.reset();
     // Add-ons may still call the host while they go; they find nothing behind it.
     m_diraVudeInterface->setDiraVudeController(nullptr);
+    stopObservingCatalogChanges();
     // The panes before the window that shows them, the window before the add-ons whose
     // views and menus it may still hold.
     m_simpleViewController.reset();
@@ -136,6 +138,7 @@ void DiraVudeController::collectActionControl()
             continue;
         m_actionControlList.append(record->addOnEntry()->getActionControls());
     }
+    createSupportedLiaisonList();
 }
 
 QString DiraVudeController::defaultSettingsFilePath() const
@@ -281,25 +284,6 @@ void DiraVudeController::unlockViewManager()
 
 // --- IDiraVudeLiaisonAction ------------------------------------------------------------------
 
-StatusCode DiraVudeController::requestLiaison(const QString&, const QString&, platform::Object*, const QVariantList&,
-                                              QVariant*, QWidget*)
-{
-    notYetAvailable("requestLiaison");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::notifyLiaisonEnd(platform::Object*, const QVariant&, platform::Object*)
-{
-    notYetAvailable("notifyLiaisonEnd");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::enumLiaisonAction(QVariantList*)
-{
-    notYetAvailable("enumLiaisonAction");
-    return kStatusNotImplemented;
-}
-
 StatusCode DiraVudeController::enumActionControl(QList<std::shared_ptr<ActionControl>>* out)
 {
     if (!out)
@@ -443,9 +427,11 @@ void DiraVudeController::initializeDiraVudeUIContents()
         m_nib->content->layout()->activate();
     m_simpleViewController.reset();
     std::unique_ptr<IGlobalMenuTree> tree = m_treeFactory ? m_treeFactory(*this) : nullptr;
-    std::unique_ptr<FolderViewPlaceholder> folder = m_folderViewFactory ? m_folderViewFactory(*this) : nullptr;
+    std::unique_ptr<FolderViewPlaceholder> folder = m_folderViewFactory ? m_folderViewFactory(*this)
+                                                                         : std::make_unique<FolderViewFrameController>(*this);
     m_simpleViewController = std::make_unique<SimpleViewController>(*this, std::move(tree), std::move(folder));
     m_simpleViewController->createGlobalMenu();
+    startObservingCatalogChanges();
 }
 
 void DiraVudeController::awakeFromNib()
@@ -934,12 +920,6 @@ void DiraVudeController::changeControlView(QWidget* view)
     m_viewStack->changeControlView(view);
 }
 
-void DiraVudeController::destroyLiaisonView()
-{
-    // Liaison views come with liaison routing.
-    notYetAvailable("destroyLiaisonView");
-}
-
 QWidget* DiraVudeController::folderViewFrame()
 {
     return m_simpleViewController ? m_simpleViewController->rightView() : nullptr;
@@ -957,10 +937,10 @@ QList<QPointer<QAction>> DiraVudeController::folderViewMenu()
     return folder ? folder->menuItems() : QList<QPointer<QAction>>();
 }
 
-bool DiraVudeController::canAccessFolder(const QString&, int, bool)
+bool DiraVudeController::canAccessFolder(const QString& path, int mode, bool showAlert)
 {
-    notYetAvailable("canAccessFolder");
-    return false;
+    FolderViewPlaceholder* folder = folderView();
+    return folder && folder->canAccessFolder(path, mode, showAlert);
 }
 
 void DiraVudeController::clearSelectionFolderView()
@@ -971,7 +951,8 @@ void DiraVudeController::clearSelectionFolderView()
 
 void DiraVudeController::scrollFolderViewToOrigin()
 {
-    notYetAvailable("scrollFolderViewToOrigin");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->scrollToOrigin();
 }
 
 bool DiraVudeController::isFolderViewShowingDetailView()
@@ -988,12 +969,14 @@ void DiraVudeController::endProcessDetailView()
 
 void DiraVudeController::updateFolderView()
 {
-    notYetAvailable("updateFolderView");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->updateFolderView();
 }
 
-void DiraVudeController::selectFileWithFilePath(const QString&)
+void DiraVudeController::selectFileWithFilePath(const QString& path)
 {
-    notYetAvailable("selectFileWithFilePath");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->selectFileWithFilePath(path);
 }
 
 StatusCode DiraVudeController::loadAndExecAddOn(const QString& addOnId, const std::shared_ptr<ActionControl>& actionControl,
@@ -1042,70 +1025,26 @@ void DiraVudeController::adjustSubViewMinSize()
 
 void DiraVudeController::clearFolderView()
 {
-    notYetAvailable("clearFolderView");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->clearFolderView();
 }
 
 QPointF DiraVudeController::folderViewVisiblePoint()
 {
-    notYetAvailable("folderViewVisiblePoint");
-    return {};
+    FolderViewPlaceholder* folder = folderView();
+    return folder ? folder->viewVisiblePoint() : QPointF();
 }
 
 void DiraVudeController::updateFavoriteRate()
 {
-    notYetAvailable("updateFavoriteRate");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->updateFavoriteRate();
 }
 
-void DiraVudeController::folderViewMenuPaste(const QString&)
+void DiraVudeController::folderViewMenuPaste(const QString& folderPath)
 {
-    notYetAvailable("folderViewMenuPaste");
-}
-
-StatusCode DiraVudeController::operateProjectData(int, const QString&, const QString&, const QString&,
-                                                  const QStringList&, const QList<int>&, QString*)
-{
-    notYetAvailable("operateProjectData");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::operateProjectDataOnView(int, const QString&, const QString&, const QString&,
-                                                        const QStringList&, const QList<int>&, QString*)
-{
-    notYetAvailable("operateProjectDataOnView");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::operateThumbnailGroup(int, const QString&, const QString&, const QString&,
-                                                     const QString&, QString*)
-{
-    notYetAvailable("operateThumbnailGroup");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::operateThumbnailGroupOnView(int, const QString&, const QString&, const QString&,
-                                                           const QString&, QString*)
-{
-    notYetAvailable("operateThumbnailGroupOnView");
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::dragSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&, int* dragOperation)
-{
-    notYetAvailable("dragSequence");
-    if (dragOperation)
-        *dragOperation = 0;
-    return kStatusNotImplemented;
-}
-
-StatusCode DiraVudeController::dropSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&)
-{
-    notYetAvailable("dropSequence");
-    return kStatusNotImplemented;
-}
-
-void DiraVudeController::didDropSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&)
-{
-    notYetAvailable("didDropSequence");
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->menuPaste(folderPath);
 }
 
 qint32 DiraVudeController::showMessage(qint32 messageId)

@@ -54,6 +54,7 @@ class QMenuBar;
 class RightPaneViewStack;
 class SimpleViewController;
 class SurveyWrapper;
+class UpdateCorvexObjects;
 class ViewManager;
 
 namespace platform {
@@ -357,6 +358,12 @@ public:
     StatusCode notifyLiaisonEnd(platform::Object* delegate, const QVariant& liaisonParam, platform::Object* instance);
     StatusCode enumLiaisonAction(QVariantList* out);
     StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>* out);
+    // 1 "Liaison", 2 "Move", 3 "Modal"; 0 for anything else.
+    static int liaisonModeFromString(const QString& flowType);
+    // Every liaison action of every add-on, available or not: {"ActionID", "FlowType"}.
+    void createSupportedLiaisonList();
+    // Swaps the overlaid view and the liaison view on the stack.
+    void changeLiaisonView();
     // --- IDiraVudeGlobalMenu -----------------------------------------------------------------
     StatusCode createNode(const IDiraVudeGlobalMenuNodeInfo* attributes, const IDiraVudeGlobalMenuNodeInfo* sourceNode);
     StatusCode deleteNode(const IDiraVudeGlobalMenuNodeInfo* node);
@@ -377,11 +384,28 @@ public:
     int showMessage(const QString& text, const QString& defaultButton, const QString& alternateButton,
                     const QString& otherButton, int iconType);
 
+    // --- Catalog changes, project and group operations, drops (their own sources) ------------
+    // Observes the catalog's three change notifications; each change goes to
+    // notifyDataBaseEventSequence on the thread that made it.
+    void startObservingCatalogChanges();
+    void stopObservingCatalogChanges();
+    void notifyDataBaseEventSequence(const QString& state, const std::shared_ptr<UpdateCorvexObjects>& updates);
+    // {"AddOnId", "NodeId", "FullPath"}, null where the node has none; empty without a node.
+    static QVariantMap makeNodeInfoDictionary(const DirectoryInfoPtr& node);
+    bool notifyProjectData(int operationType, const QString& addOnId, const QString& projectId);
+
     // --- Exec add-ons ------------------------------------------------------------------------
     StatusCode execExecAddOn(platform::Object* execObject, AddOnData& record, int execType, platform::Object* delegate);
 
 private:
     void notYetAvailable(const char* operation) const;
+    // The view objects of every stack entry that is not being destroyed, bottom first.
+    QList<platform::Object*> liveAddOnViews() const;
+    // The drop target of a node, and the interface object to hand back after the drop.
+    class IDragDst* dropTargetOf(const DirectoryInfoPtr& node, std::shared_ptr<AddOnData>* owner,
+                                 platform::Object** created);
+    void releaseDropTarget(const std::shared_ptr<AddOnData>& owner, platform::Object* created);
+    StatusCode deleteShownView(platform::Object* object, const std::function<StatusCode()>& remove);
     void awakeFromNib();
     IGlobalMenuTree* tree() const;
     // The tree's operation through the split view and the left pane; not available without
@@ -419,6 +443,9 @@ private:
     bool m_menusDisabled = false;
     QString m_defaultSettingsFilePath;
     QString m_builtInPlugInsFolder;
+    // The requester of the liaison under way, until its end; not owned.
+    platform::Object* m_liaisonDelegate = nullptr;
+    QVariantList m_supportedLiaisonList;
     bool m_proposalJobHasRun = false;
     bool m_sensingCompleted = false;
     std::function<void()> m_quitHandler;

@@ -1,2 +1,3 @@
-target_sources(LumenoHost PRIVATE controller/DiraVudeController.cpp controller/DiraVudeControllerLaunch.cpp
+target_sources(LumenoHost PRIVATE controller/DiraVudeController.cpp controller/DiraVudeControllerCatalog.cpp
+  controller/DiraVudeControllerDrop.cpp controller/DiraVudeControllerLaunch.cpp controller/DiraVudeControllerLiaison.cpp
   controller/DiraVudeControllerQuit.cpp)

@@ -1,1 +1,4 @@
-target_sources(LumenoHost PRIVATE folderview/FolderViewActionControl.cpp)
+target_sources(LumenoHost PRIVATE
+  folderview/FolderViewActionControl.cpp folderview/FolderViewCollectionViewItem.cpp folderview/FolderViewController.cpp
+  folderview/FolderViewControllerCommands.cpp folderview/FolderViewDragAndDropController.cpp
+  folderview/FolderViewFrameController.cpp folderview/FolderViewItemInfo.cpp folderview/FolderViewOrder.cpp)

@@ -10,8 +10,10 @@
 #include "controls/appearance/GXFontColors.h"
 #include "controls/appearance/GXHUDFont.h"
 
+#include "common/util/FileUtility.h"
 #include "platform/core/PropertyList.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -76,11 +78,30 @@ void FolderViewPlaceholder::setPlaceViews()
     layout->setSpacing(0);
     m_folderPlace = new PlaceHolderView(m_frame);
     m_folderPlace->setObjectName(QStringLiteral("oFolderViewPlace"));
-    m_folderPlace->setDisplayView(new EmptyFolderArea);
+    m_folderPlace->setDisplayView(makeFolderArea());
     layout->addWidget(m_folderPlace, 1);
     QWidget* area = m_addOnViewController->addOnView();
     area->setFixedHeight(AddOnViewController::kAreaHeight);
     layout->addWidget(area);
     m_addOnViewController->setActionButton();
     m_addOnViewController->setButtonEnabled(false);
+    fillControlView(m_controlView);
+}
+
+QWidget* FolderViewPlaceholder::makeFolderArea()
+{
+    return new EmptyFolderArea;
+}
+
+bool FolderViewPlaceholder::canAccessFolder(const QString& path, int mode, bool showAlert)
+{
+    const QFileInfo info(path);
+    qint32 message = 0;
+    if (!info.exists() || !info.isDir())
+        message = kMessageNotAFolder;
+    else if (!FileUtility::hasPermission(path, mode))
+        message = kMessageAccessDenied;
+    if (message && showAlert)
+        m_host.showMessageWithID(message, m_host.mainWindow());
+    return message == 0;
 }

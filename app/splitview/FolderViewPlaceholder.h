@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
@@ -15,6 +16,8 @@
 
 class AddOnViewController;
 class DiraVudeController;
+class IDragDst;
+class UpdateCorvexObjects;
 class IDetailViewFrame;
 class PlaceHolderView;
 class QLabel;
@@ -22,6 +25,10 @@ class QWidget;
 
 class FolderViewPlaceholder {
 public:
+    // The path is no existing folder; the folder may not be read or written.
+    static constexpr qint32 kMessageNotAFolder = 0x40100006;
+    static constexpr qint32 kMessageAccessDenied = 0x40000009;
+
     explicit FolderViewPlaceholder(DiraVudeController& host);
     virtual ~FolderViewPlaceholder();
     FolderViewPlaceholder(const FolderViewPlaceholder&) = delete;
@@ -49,6 +56,26 @@ public:
     virtual bool isShowingDetailView() const { return false; }
     virtual void endProcessDetailView() {}
     virtual IDetailViewFrame* detailViewFrame() const { return nullptr; }
+
+    // What the host asks of the folder view; the placeholder shows no folder, so it has
+    // nothing to reload, select, scroll or paste into and takes no drop.
+    virtual bool canAccessFolder(const QString& path, int mode, bool showAlert);
+    virtual void updateFolderView() {}
+    virtual void clearFolderView() {}
+    virtual void selectFileWithFilePath(const QString&) {}
+    virtual void scrollToOrigin() {}
+    virtual QPointF viewVisiblePoint() const { return {}; }
+    virtual void updateFavoriteRate() {}
+    virtual void menuPaste(const QString&) {}
+    virtual IDragDst* dragAndDropController() { return nullptr; }
+    // A catalog change, on the thread that made it.
+    virtual void notifyDataBaseEvent(const QString&, const std::shared_ptr<UpdateCorvexObjects>&) {}
+
+protected:
+    // The area above the add-on bar, and what the control view holds; built by setPlaceViews.
+    virtual QWidget* makeFolderArea();
+    virtual void fillControlView(QWidget*) {}
+    DiraVudeController& host() const { return m_host; }
 
 private:
     DiraVudeController& m_host;

@@ -91,11 +91,12 @@ TEST(HostInterface, ServicesOfPartsNotBuiltYetSayTheyAreNotAvailable)
     DiraVudeInterface& object = *host.diraVudeInterface();
     DiraVudeGlobalMenuNodeInfo node;
     QVariantList list;
-    // Liaisons come later; the tree's operations need the tree, which this host has none of.
+    // Without add-ons no liaison has a target; the tree's operations need the tree, which this
+    // host has none of.
+    EXPECT_EQ(object.requestLiaison("Mendra", "Liaison", nullptr, {}, nullptr, nullptr), kStatusFailure);
+    EXPECT_EQ(object.enumLiaisonAction(&list), kStatusOK);
+    EXPECT_TRUE(list.isEmpty());
     const StatusCode answers[] = {
-        object.requestLiaison("Mendra", "Liaison", nullptr, {}, nullptr, nullptr),
-        object.notifyLiaisonEnd(nullptr, {}, nullptr),
-        object.enumLiaisonAction(&list),
         object.createNode(&node, nullptr),
         object.deleteNode(&node),
         object.updateNode(&node),

@@ -67,6 +67,7 @@ public:
     platform::Object* destroyingAddOnView() const { return m_destroyingAddOnView; }
     void clearDestroyingAddOnView() { m_destroyingAddOnView = nullptr; }
     QWidget* firstResponder() const { return m_firstResponder.data(); }
+    void setFirstResponder(QWidget* responder) { m_firstResponder = responder; }
 
     // Add-on menus after the application menu.
     void setAddOnMenu(const QList<QPointer<QAction>>& items);

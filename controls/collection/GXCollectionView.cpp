@@ -214,11 +214,16 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     if (requested.empty())
         return requested;
     GXObjectList list;
+    // Positions looked up once: removing a whole grid stays linear in its size.
+    std::unordered_map<const GXCollectionViewItemObject*, qint32> position;
     {
         std::lock_guard guard(m_objectsLock);
+        position.reserve(m_objects.size());
+        for (size_t i = 0; i < m_objects.size(); ++i)
+            position.emplace(m_objects[i].get(), qint32(i));
+        std::unordered_set<const GXCollectionViewItemObject*> taken;
         for (const auto& object : requested) {
-            if (object && std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end()
-                && std::find(list.begin(), list.end(), object) == list.end())
+            if (object && position.count(object.get()) && taken.insert(object.get()).second)
                 list.push_back(object);
         }
     }
@@ -237,9 +242,14 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
         }
         m_reported.erase(object.get());
     }
+    // The delegate may have changed the list, and the objects did not move since.
+    const auto indexOf = [&position](const GXCollectionViewItemObject* object) {
+        const auto it = position.find(object);
+        return it == position.end() ? qint32(-1) : it->second;
+    };
     qint32 smallest = -1;
     for (const auto& object : list) {
-        const qint32 index = indexOfObject(object.get());
+        const qint32 index = indexOf(object.get());
         if (index != -1 && (smallest == -1 || index < smallest))
             smallest = index;
     }
@@ -247,7 +257,7 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     m_mouseOverObject = nullptr;
     GXIndexSet indexes;
     for (const auto& object : list) {
-        const qint32 index = indexOfObject(object.get());
+        const qint32 index = indexOf(object.get());
         if (index != -1)
             indexes.insert(index);
         auto item = m_objectAndItem.find(object.get());

@@ -25,6 +25,12 @@ GXThumbnailCollectionViewItemObject* GXThumbnailCollectionViewItem::thumbnailObj
     return dynamic_cast<GXThumbnailCollectionViewItemObject*>(representedObject().get());
 }
 
+QString GXThumbnailCollectionViewItem::labelText() const
+{
+    const GXThumbnailCollectionViewItemObject* object = thumbnailObject();
+    return object ? QFileInfo(object->filePath()).fileName() : QString();
+}
+
 QRectF GXThumbnailCollectionViewItem::imageBoxOf(const QSizeF& size)
 {
     return QRectF(0, 0, size.width(), std::max(1.0, size.height() - kLabelHeight - kLabelGap));
@@ -139,6 +145,8 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
         painter->drawRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
     }
 
+    if (!isLabelShown())
+        return;
     const QRectF label(2, size.height() - kLabelHeight, size.width() - 4, kLabelHeight);
     static const QFont font = [] {
         QFont f(QStringLiteral("DejaVu Sans"));
@@ -151,11 +159,11 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
                              : GXCollectionColors::normalFontColor(GXCollectionColors::FontTable::Type0);
     painter->setPen(color);
     // Measured once per name and width, not at every paint.
-    const QString path = object->filePath();
+    const QString path = labelText();
     if (path != m_labelPath || int(label.width()) != m_labelWidth) {
         m_labelPath = path;
         m_labelWidth = int(label.width());
-        m_labelText = QFontMetrics(font).elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, m_labelWidth);
+        m_labelText = QFontMetrics(font).elidedText(path, Qt::ElideMiddle, m_labelWidth);
     }
     painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, m_labelText);
 }

@@ -30,8 +30,13 @@ public:
     static QRectF imageBoxOf(const QSizeF& size);
     QRectF imageFrame(const QSizeF& size) const;
 
-private:
+protected:
+    // The label under the picture: whether it is drawn, and its text (the file name here).
+    virtual bool isLabelShown() const { return true; }
+    virtual QString labelText() const;
     GXThumbnailCollectionViewItemObject* thumbnailObject() const;
+
+private:
 
     QPixmap m_scaled;
     qint64 m_scaledKey = 0;

@@ -312,6 +312,23 @@ void informationSwitch(QPainter& p, QSizeF size, State state)
     p.drawRoundedRect(QRectF(c.x() - side * 0.07, ring.top() + side * 0.42, side * 0.14, side * 0.38), 1, 1);
 }
 
+// The folder view's control bar: the picture glyph of the zoom buttons (small, large) and
+// of the thumbnail and detail mode buttons (a grid of four, one large picture).
+void pictureGlyph(QPainter& p, QSizeF size, State state, double fraction, int cells)
+{
+    const Look look = lookOf(state);
+    const double side = std::min(size.width(), size.height()) * fraction;
+    const QRectF box((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.glyph);
+    const double gap = cells > 1 ? 2 : 0;
+    const double cell = (side - gap * (cells - 1)) / cells;
+    for (int r = 0; r < cells; ++r) {
+        for (int c = 0; c < cells; ++c)
+            p.drawRoundedRect(QRectF(box.left() + c * (cell + gap), box.top() + r * (cell + gap), cell, cell), 1, 1);
+    }
+}
+
 // The background of the navigation window's rows: a dark panel that lightens towards its top.
 void selectMenuBack(QPainter& p, QSizeF size)
 {
@@ -355,6 +372,14 @@ int applicationImages(const QString& folder)
 {
     const QString png = QStringLiteral("png");
     fiveStates(folder, QStringLiteral("BottomView_InformationViewDisplaySwitch"), png, {28, 22}, informationSwitch);
+    fiveStates(folder, QStringLiteral("BottomView_ScaleSlider_Min"), png, {16, 16},
+               [](QPainter& p, QSizeF s, State st) { pictureGlyph(p, s, st, 0.45, 1); });
+    fiveStates(folder, QStringLiteral("BottomView_ScaleSlider_Max"), png, {16, 16},
+               [](QPainter& p, QSizeF s, State st) { pictureGlyph(p, s, st, 0.85, 1); });
+    fiveStates(folder, QStringLiteral("BottomView_ControlView_FolderView_Detail_Thumbnail"), png, {28, 22},
+               [](QPainter& p, QSizeF s, State st) { pictureGlyph(p, s, st, 0.7, 2); });
+    fiveStates(folder, QStringLiteral("BottomView_ControlView_FolderView_Detail_Detail"), png, {28, 22},
+               [](QPainter& p, QSizeF s, State st) { pictureGlyph(p, s, st, 0.7, 1); });
     save(folder, QStringLiteral("SelectMenu_Back_N"), png, {640, 400}, Normal,
          [](QPainter& p, QSizeF s, State) { selectMenuBack(p, s); });
     save(folder, QStringLiteral("Splash_Logo"), png, {96, 96}, Normal, [](QPainter& p, QSizeF s, State) { splashLogo(p, s); });

@@ -1,0 +1,737 @@
+// The folder view's commands: its context menu and the rules that enable each item, rename,
+// delete to the Trash, copy and paste, rating, print, the requests to other add-ons and
+// their results, and detail mode.
+#include "app/folderview/FolderViewController.h"
+
+#include "app/common/HostBundle.h"
+#include "app/controller/DiraVudeController.h"
+#include "app/folderview/FolderViewItemInfo.h"
+#include "app/settings/DiraVudeSettings.h"
+#include "app/tree/GlobalMenuPasteboard.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "common/contract/DetailViewSettings.h"
+#include "common/contract/GXDetailViewHelper.h"
+#include "common/contract/IAddOnLiaisonSrc.h"
+#include "common/contract/IDetailViewFrame.h"
+#include "common/ui/MessageWindowController.h"
+#include "common/util/FileUtility.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/hud/GXHUDFooterButton.h"
+#include "platform/core/MainThread.h"
+#include "shared/filedb/FileDBUtility.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QPixmap>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace {
+
+QString str(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+FolderViewItemInfo* infoOf(const GXCollectionViewItemObjectPtr& object)
+{
+    return dynamic_cast<FolderViewItemInfo*>(object.get());
+}
+
+bool isMovie(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extension == QLatin1String("mov") || extension == QLatin1String("mp4");
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).path();
+}
+
+// Path identity is case-sensitive: two names that differ in case are two files here.
+bool samePath(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+// Runs `work` on a progress window's thread while the main thread shows the window.
+void runWithProgress(QWidget* parent, const std::function<void()>& work)
+{
+    MessageWindowController window;
+    window.setTitle(QString(), HostBundle::text("DiraVude_00170"), QString());
+    window.showIndicator(false);
+    window.showCancelButton(false);
+    window.setParentWindow(parent);
+    window.runModalWithSelector([&work](MessageWindowWorkerArgument*) { work(); }, nullptr, std::any());
+}
+
+} // namespace
+
+// --- The context menu --------------------------------------------------------------------------
+
+QMenu* FolderViewController::menu()
+{
+    if (!m_menu) {
+        m_menu = std::make_unique<QMenu>();
+        auto add = [this](QMenu* into, const char* key, int tag) {
+            QAction* action = into->addAction(HostBundle::text(key));
+            action->setData(tag);
+            connect(action, &QAction::triggered, this, [this, tag] { menuAction(tag); });
+            return action;
+        };
+        add(m_menu.get(), "FolderView_Open", kTagOpen);
+        add(m_menu.get(), "FolderView_Rename", kTagRename);
+        add(m_menu.get(), "FolderView_Delete", kTagDelete);
+        add(m_menu.get(), "FolderView_Print", kTagPrint);
+        m_menu->addSeparator();
+        add(m_menu.get(), "FolderView_Copy", kTagCopy);
+        add(m_menu.get(), "FolderView_Paste", kTagPaste);
+        add(m_menu.get(), "FolderView_SelectAll", kTagSelectAll);
+        m_menu->addSeparator();
+        QMenu* order = m_menu->addMenu(HostBundle::text("FolderView_Order"));
+        for (const auto& [key, tag] : { std::pair { "FolderView_OrderDate", int(kTagOrderDate) },
+                                        std::pair { "FolderView_OrderKind", int(kTagOrderKind) },
+                                        std::pair { "FolderView_OrderName", int(kTagOrderName) } })
+            add(order, key, tag)->setCheckable(true);
+        order->addSeparator();
+        add(order, "FolderView_OrderAsc", kTagOrderAsc)->setCheckable(true);
+        add(order, "FolderView_OrderDesc", kTagOrderDesc)->setCheckable(true);
+        add(m_menu.get(), "FolderView_Update", kTagUpdate);
+        m_menu->addSeparator();
+        QMenu* rating = m_menu->addMenu(HostBundle::text("FolderView_Rating"));
+        for (int rate = 0; rate <= 5; ++rate) {
+            QAction* action = rating->addAction(QIcon(QPixmap::fromImage(HostBundle::image(QStringLiteral("Menu_FavoriteRate%1").arg(rate)))),
+                                                rate == 0 ? HostBundle::text("FolderView_RatingNone")
+                                                          : QString(rate, QChar(0x2605)));
+            action->setData(kTagRate0 + rate);
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, rate] { menuAction(kTagRate0 + rate); });
+        }
+        connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+            const auto validate = [this](QMenu* menu, const auto& self) -> void {
+                for (QAction* action : menu->actions()) {
+                    if (action->menu()) {
+                        self(action->menu(), self);
+                        continue;
+                    }
+                    if (action->data().isValid())
+                        action->setEnabled(validateTag(action->data().toInt()));
+                }
+            };
+            validate(m_menu.get(), validate);
+        });
+    }
+    return m_menu.get();
+}
+
+bool FolderViewController::validateTag(int tag) const
+{
+    const bool enabled = isMenuEnabled(tag);
+    if (!m_menu)
+        return enabled;
+    const auto mark = [this](int checkedTag, int first, int last) {
+        const auto visit = [&](QMenu* menu, const auto& self) -> void {
+            for (QAction* action : menu->actions()) {
+                if (action->menu())
+                    self(action->menu(), self);
+                const int tag = action->data().toInt();
+                if (tag >= first && tag <= last)
+                    action->setChecked(tag == checkedTag);
+            }
+        };
+        visit(m_menu.get(), visit);
+    };
+    if (tag == kTagOrderDate) {
+        mark(m_orderType == 0 ? kTagOrderDate : m_orderType == 1 ? kTagOrderKind : kTagOrderName, kTagOrderDate,
+             kTagOrderName);
+        mark(m_orderDirection == 0 ? kTagOrderAsc : kTagOrderDesc, kTagOrderAsc, kTagOrderDesc);
+    }
+    if (tag == kTagRate0) {
+        int average = 0;
+        const GXObjectList selected = m_grid->objectsOfSelection();
+        for (const auto& object : selected) {
+            const FolderViewItemInfo* item = infoOf(object);
+            if (!item || !item->existsDB())
+                break;
+            average += item->rating();
+        }
+        average = selected.empty() ? 0 : average / int(selected.size());
+        mark(enabled ? kTagRate0 + std::min(average, 5) : -1, kTagRate0, kTagRate0 + 5);
+    }
+    return enabled;
+}
+
+bool FolderViewController::canRate() const
+{
+    const GXObjectList selected = m_grid->objectsOfSelection();
+    const FolderViewItemInfo* first = selected.empty() ? nullptr : infoOf(selected.front());
+    return first && first->existsDB();
+}
+
+bool FolderViewController::isMenuEnabled(int tag) const
+{
+    const bool detail = isShowingDetailView();
+    const int selected = m_grid->layoutManager()->selectedItemCount();
+    switch (tag) {
+    case kTagOpen:
+        return !detail && selected > 0;
+    case kTagRename:
+        return !detail && m_isShownFileName && selected > 0;
+    case kTagDelete:
+        if (detail)
+            return m_grid->count() > 0 && !isMovie(detailViewCurrentPath());
+        return selected > 0;
+    case kTagPrint:
+        return selected > 0;
+    case kTagCopy:
+        return !detail && selected > 0;
+    case kTagPaste: {
+        if (detail)
+            return false;
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        const auto paths = data ? GlobalMenuPasteboard::readPathList(data, GlobalMenuPasteboard::kFolderViewClipType)
+                                : std::nullopt;
+        return paths && !paths->isEmpty();
+    }
+    case kTagSelectAll:
+    case kTagOrderDate:
+    case kTagOrderKind:
+    case kTagOrderName:
+    case kTagOrderAsc:
+    case kTagOrderDesc:
+    case kTagUpdate:
+        return !detail && selected == 0;
+    case kTagDetailDelete:
+        return m_grid->count() > 0 && !isMovie(detailViewCurrentPath());
+    case kTagDetailPrint:
+        return true;
+    default:
+        break;
+    }
+    if (tag >= kTagRate0 && tag <= kTagRate0 + 5)
+        return selected > 0 && canRate();
+    if (tag >= kTagDetailRate0 && tag <= kTagDetailRate0 + 5) {
+        const FolderViewItemInfo* item = itemOfPath(detailViewCurrentPath());
+        return item && item->existsDB();
+    }
+    return false;
+}
+
+void FolderViewController::menuAction(int tag)
+{
+    switch (tag) {
+    case kTagOpen:
+        menuOpen();
+        return;
+    case kTagRename:
+        menuRename();
+        return;
+    case kTagDelete:
+        menuDelete();
+        return;
+    case kTagPrint:
+        menuPrint();
+        return;
+    case kTagDetailDelete:
+        menuDetailViewDelete();
+        return;
+    case kTagDetailPrint:
+        if (m_detailViewFrame)
+            m_detailViewFrame->printCurrentView();
+        return;
+    case kTagCopy:
+        menuCopy();
+        return;
+    case kTagPaste:
+        menuPaste();
+        return;
+    case kTagSelectAll:
+        menuSelectAll();
+        return;
+    case kTagOrderDate:
+    case kTagOrderKind:
+    case kTagOrderName:
+        m_orderType = tag - kTagOrderDate;
+        if (DiraVudeSettings* settings = m_host.diraVudeSettings())
+            settings->setOrderType(m_orderType);
+        sortCollectionView();
+        return;
+    case kTagOrderAsc:
+    case kTagOrderDesc:
+        m_orderDirection = tag - kTagOrderAsc;
+        if (DiraVudeSettings* settings = m_host.diraVudeSettings())
+            settings->setOrderDirection(m_orderDirection);
+        sortCollectionView();
+        return;
+    case kTagUpdate:
+        menuUpdate();
+        return;
+    case kTagCorrect:
+        mendraAction(str("Mendra"));
+        return;
+    case kTagEffect:
+        mendraAction(str("Effect"));
+        return;
+    case kTagOCR:
+        menuOCR();
+        return;
+    default:
+        break;
+    }
+    if (tag >= kTagRate0 && tag <= kTagRate0 + 5)
+        menuFavoriteRate(tag - kTagRate0);
+    else if (tag >= kTagDetailRate0 && tag <= kTagDetailRate0 + 5)
+        menuDetailViewFavoriteRate(tag - kTagDetailRate0);
+}
+
+// --- Commands ----------------------------------------------------------------------------------
+
+void FolderViewController::menuOpen()
+{
+    showDetailView();
+}
+
+void FolderViewController::menuSelectAll()
+{
+    m_grid->selectAllWithMoveFocus(true);
+    m_grid->setFocus();
+}
+
+void FolderViewController::menuRename()
+{
+    const FolderViewItemInfo* item = infoOf(m_grid->activeObject());
+    if (!item || !m_isShownFileName)
+        return;
+    m_grid->scrollAtIndex(m_grid->indexOfObject(item));
+    bool accepted = false;
+    const QString orgText = item->label();
+    const QString newText = QInputDialog::getText(m_host.mainWindow(), HostBundle::text("FolderView_Rename"), QString(),
+                                                  QLineEdit::Normal, orgText, &accepted);
+    if (accepted)
+        renameFocusedFile(orgText, newText);
+    m_grid->setFocus();
+}
+
+bool FolderViewController::renameFocusedFile(const QString& orgText, const QString& newText)
+{
+    if (newText.isEmpty() || newText == orgText)
+        return false;
+    if (!FileUtility::isValidFileName(newText)) {
+        showMessage(kMessageInvalidName);
+        return false;
+    }
+    FolderViewItemInfo* item = infoOf(m_grid->focusedObject());
+    if (!item)
+        item = infoOf(m_grid->activeObject());
+    if (!item)
+        return false;
+    const QString oldName = FileUtility::systemFilenameByDisplayFilename(orgText);
+    const QString newName = FileUtility::systemFilenameByDisplayFilename(newText);
+    const QString oldPath = QDir(m_folderPath).filePath(oldName);
+    const QString newPath = QDir(m_folderPath).filePath(newName);
+    // A change of letter case alone is a rename of the same file.
+    if (QFileInfo::exists(newPath) && !samePath(oldPath, newPath)) {
+        showMessage(kMessageRenameExists);
+        return false;
+    }
+    if (!QFile::rename(oldPath, newPath)) {
+        showMessage(kMessageRenameFailed);
+        return false;
+    }
+    // The catalog must follow; when it cannot, the file takes its old name again so that disk
+    // and catalog stay in step.
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()
+        && catalog->isManagedPath(oldPath) && catalog->renameFile(m_folderPath, oldName, newName) != 0) {
+        QFile::rename(newPath, oldPath);
+        showMessage(kMessageRenameFailed);
+        return false;
+    }
+    item->setFilePath(newPath);
+    item->updateOrderKey();
+    item->setLabel(newText);
+    m_grid->refreshObject(m_grid->focusedObject());
+    updateInfoView(false);
+    return true;
+}
+
+void FolderViewController::menuDelete()
+{
+    if (isShowingDetailView()) {
+        menuDetailViewDelete();
+        return;
+    }
+    const GXObjectList selected = m_grid->objectsOfSelection();
+    if (selected.empty() || showMessage(kMessageConfirmDelete) != 1)
+        return;
+    QStringList names;
+    for (const auto& object : selected) {
+        if (const FolderViewItemInfo* item = infoOf(object))
+            names.append(item->fileName());
+    }
+    bool ok = false;
+    int error = 0;
+    const QString folder = m_folderPath;
+    runWithProgress(m_host.mainWindow(), [&] {
+        quint32 dbError = 0;
+        ok = FileDBUtility::filesRecycle(folder, folder, names, &error, &dbError);
+    });
+    if (ok) {
+        m_grid->removeSelectedObjects();
+        m_detailModeButton->setEnabled(false);
+        tellButtonBar(false);
+    } else if (error != 0) {
+        showMessageWithSysErrno(error);
+    } else {
+        // The files moved but the catalog did not follow: show what is really there.
+        updateFolderView();
+    }
+}
+
+void FolderViewController::menuCopy()
+{
+    QStringList paths = selectingImagePathArray();
+    if (const FolderViewItemInfo* focused = infoOf(m_grid->focusedObject()))
+        paths.append(focused->filePath());
+    else if (!paths.isEmpty())
+        paths.append(paths.last());
+    auto* data = new QMimeData;
+    data->setData(GlobalMenuPasteboard::kPasteboardType, QByteArray());
+    GlobalMenuPasteboard::writePathList(data, GlobalMenuPasteboard::kFolderViewClipType, paths);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void FolderViewController::menuPaste(const QString& destinationFolder)
+{
+    const QString destination = destinationFolder.isEmpty() ? m_folderPath : destinationFolder;
+    if (!canAccessFolder(destination, 2, true))
+        return;
+    if (!QFileInfo(destination).isReadable()) {
+        showMessageWithSysErrno(FileUtility::kErrPermission);
+        return;
+    }
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    const auto copied = data ? GlobalMenuPasteboard::readPathList(data, GlobalMenuPasteboard::kFolderViewClipType)
+                             : std::nullopt;
+    if (!copied || copied->size() < 2) {
+        showMessage(kMessageNoCopiedData);
+        return;
+    }
+    QStringList list;
+    for (const QString& path : *copied) {
+        if (QFileInfo(path).isFile() && FileUtility::hasPermission(path, 4))
+            list.append(path);
+    }
+    if (list.isEmpty()) {
+        showMessage(kMessageNothingToPaste);
+        return;
+    }
+    if (list.size() == 1 || !samePath(list.last(), copied->last()))
+        list.append(list.last());
+    QStringList pasted;
+    int error = 0;
+    bool ok = false;
+    runWithProgress(m_host.mainWindow(), [&] { ok = pasteWorker(list, destination, &pasted, &error); });
+    if (samePath(destination, m_folderPath) && !pasted.isEmpty()) {
+        QStringList focused;
+        for (const QString& name : std::as_const(pasted))
+            focused.append(QDir(destination).filePath(FileUtility::systemFilenameByDisplayFilename(name)));
+        postFolderDidChange(focused);
+    }
+    if (m_detailViewFrame) {
+        const QString shown = QFileInfo(detailViewCurrentPath()).fileName();
+        if (pasted.contains(FileUtility::displayFilenameBySystemFilename(shown))) {
+            m_detailViewSettings->setSelectedIndex(quint32(std::max(0, m_detailViewFrame->getSelectedIndex())));
+            m_detailViewFrame->updateDetailView();
+            m_detailViewFrame->changeModePersonRegist(false);
+        }
+    }
+    if (!ok && error != 0)
+        showMessageWithSysErrno(error);
+}
+
+bool FolderViewController::pasteWorker(const QStringList& list, const QString& destination, QStringList* pastedNames,
+                                       int* error)
+{
+    const QDir folder(destination);
+    QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QString focusName;
+    bool asked = false;
+    bool replace = true;
+    const QString last = list.last();
+    for (qsizetype i = 0; i + 1 < list.size(); ++i) {
+        const QString& path = list[i];
+        const QString source = folderOf(path);
+        const QString name = QFileInfo(path).fileName();
+        const bool canRead = platform::MainThread::call([&] { return canAccessFolder(source, 4, true); });
+        if (!canRead)
+            return false;
+        quint32 dbError = 0;
+        QString added;
+        if (!samePath(source, destination)) {
+            if (QFileInfo::exists(folder.filePath(name))) {
+                if (!asked) {
+                    asked = true;
+                    replace = platform::MainThread::call([this] { return showMessage(kMessageReplace); }) == 1;
+                }
+                if (!replace)
+                    continue;
+                // The replaced file goes to the Trash, so a failing copy loses nothing.
+                if (!FileDBUtility::fileRecycle(destination, destination, name, error, &dbError))
+                    return false;
+            }
+            if (!FileDBUtility::fileCopy(source, destination, name, error, &dbError))
+                return false;
+            added = FileUtility::displayFilenameBySystemFilename(name);
+        } else {
+            if (!FileDBUtility::fileDuplicate(destination, destination, name, error, &dbError))
+                return false;
+            const QStringList after = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : after) {
+                if (!before.contains(entry)) {
+                    added = FileUtility::displayFilenameBySystemFilename(entry);
+                    break;
+                }
+            }
+            before = after;
+        }
+        if (added.isEmpty())
+            continue;
+        pastedNames->append(added);
+        if (focusName.isEmpty() && samePath(path, last))
+            focusName = added;
+    }
+    if (samePath(destination, m_folderPath) && !pastedNames->isEmpty() && !focusName.isEmpty())
+        pastedNames->append(focusName);
+    return true;
+}
+
+void FolderViewController::runRating(const QList<FolderViewItemInfo*>& targets, int rate)
+{
+    CORVEXHelper* catalog = CORVEXHelper::existingInstance();
+    if (!catalog || !catalog->isCatalogOpen())
+        return;
+    QStringList paths;
+    for (const FolderViewItemInfo* item : targets)
+        paths.append(item->filePath());
+    OptionalCorvexObjectList records;
+    if (catalog->getFileObjectsFromPaths(paths, true, &records) != 0 || !records)
+        return;
+    if (catalog->setRating(*records, rate) != 0)
+        return;
+    // The grid's objects are the main thread's; the worker only touches the catalog.
+    platform::MainThread::run([&targets, rate] {
+        for (FolderViewItemInfo* item : targets)
+            item->setRating(rate);
+    }, true);
+}
+
+void FolderViewController::menuFavoriteRate(int rate)
+{
+    QList<FolderViewItemInfo*> targets;
+    for (const auto& object : m_grid->objectsOfSelection()) {
+        if (FolderViewItemInfo* item = infoOf(object))
+            targets.append(item);
+    }
+    runWithProgress(m_host.mainWindow(), [&] { runRating(targets, rate); });
+    m_grid->update();
+    updateInfoView(false);
+}
+
+void FolderViewController::menuPrint()
+{
+    if (m_detailViewFrame) {
+        m_detailViewFrame->printCurrentView();
+        return;
+    }
+    const QStringList paths = selectingImagePathArray();
+    m_grid->pause();
+    m_host.filePrintDialog(paths, quint32(activeItemIndexOfSelectedIndexes()));
+    m_grid->resume();
+}
+
+void FolderViewController::mendraAction(const QString& actionType)
+{
+    QStringList paths = m_detailViewFrame ? QStringList { detailViewCurrentPath() } : selectingImagePathArray();
+    paths.removeAll(QString());
+    QVariant result;
+    m_host.requestLiaison(actionType, str("Liaison"), liaisonSource(),
+                          { QVariantMap { { str("TargetPath"), paths } } }, &result, m_grid);
+}
+
+void FolderViewController::menuOCR()
+{
+    QVariant result;
+    m_host.requestLiaison(str("OCRLink"), str("Modal"), nullptr, { QVariant(selectingImagePathArray()) }, &result, m_grid);
+}
+
+StatusCode FolderViewController::responseLiaisonResult(const QVariant& result)
+{
+    QStringList changed;
+    for (const QVariant& entry : result.toList()) {
+        const QVariantMap map = entry.toMap();
+        if (map.isEmpty())
+            continue;
+        const QString path = map.first().toString();
+        if (!path.isEmpty() && samePath(folderOf(path), m_folderPath))
+            changed.append(path);
+    }
+    if (changed.isEmpty())
+        return 0;
+    if (m_detailViewFrame) {
+        m_isEditWhileDetailViewMode = true;
+        m_detailViewSettings->setSelectedIndex(quint32(std::max(0, m_detailViewFrame->getSelectedIndex())));
+        const QString shown = detailViewCurrentPath();
+        if (std::any_of(changed.begin(), changed.end(), [&](const QString& p) { return FileUtility::isEqualPath(p, shown); }))
+            m_detailViewFrame->updateDetailView();
+        return 0;
+    }
+    QStringList focused = selectingImagePathArray();
+    if (const FolderViewItemInfo* item = infoOf(m_grid->focusedObject()))
+        focused.append(item->filePath());
+    postFolderDidChange(focused);
+    return 0;
+}
+
+// --- Detail mode -------------------------------------------------------------------------------
+
+QString FolderViewController::detailViewCurrentPath() const
+{
+    if (!m_detailViewFrame || !m_detailViewSettings)
+        return {};
+    const QStringList paths = m_detailViewSettings->pathList();
+    const int index = std::max(0, m_detailViewFrame->getSelectedIndex());
+    return index < paths.size() ? paths[index] : QString();
+}
+
+void FolderViewController::showDetailView()
+{
+    std::unique_ptr<IDetailViewFrame> frame;
+    if (m_detailViewFactory)
+        frame = m_detailViewFactory();
+    else
+        GXDetailViewHelper::detailViewFrameClassInstance(&frame);
+    if (!frame)
+        return;
+    m_isEditWhileDetailViewMode = false;
+    auto settings = std::make_shared<DetailViewSettings>();
+    QStringList paths;
+    for (const FolderViewItemInfo* item : items())
+        paths.append(item->filePath());
+    settings->setPathList(paths);
+    settings->setSelectedIndex(quint32(std::max(0, m_grid->layoutManager()->activeItemIndex())));
+    settings->setOwnerWindow(m_host.mainWindow());
+    QPointer<FolderViewController> self(this);
+    const auto filePathOf = [](QObject* argument) {
+        return argument ? argument->property("FilePath").toString() : QString();
+    };
+    settings->setCloseTarget(this, [self, filePathOf](QObject*, QObject* argument) {
+        if (self)
+            self->closeDetailView(filePathOf(argument));
+    });
+    settings->setUpdateTarget(this, [self, filePathOf](QObject*, QObject* argument) {
+        if (self)
+            self->updateViewRelatedToDetailView(filePathOf(argument));
+    });
+    m_detailViewFrame = std::move(frame);
+    m_detailViewSettings = settings;
+    const QVariantMap views = m_detailViewFrame->createDetailViewWithSettings(settings);
+    m_detailView = views.value(QLatin1String(IDetailViewFrame::kDetailViewKey)).value<QWidget*>();
+    m_detailControlView = views.value(QLatin1String(IDetailViewFrame::kControlViewKey)).value<QWidget*>();
+    auto* frameStack = static_cast<QStackedWidget*>(m_folderView.data());
+    auto* controlStack = static_cast<QStackedWidget*>(m_controlView.data());
+    if (m_detailView) {
+        frameStack->addWidget(m_detailView);
+        frameStack->setCurrentWidget(m_detailView);
+    }
+    if (m_detailControlView) {
+        controlStack->addWidget(m_detailControlView);
+        controlStack->setCurrentWidget(m_detailControlView);
+    }
+    setModeButtons(true);
+}
+
+void FolderViewController::updateViewRelatedToDetailView(const QString& filePath)
+{
+    if (!filePath.isEmpty()) {
+        const GXObjectList objects = m_grid->objects();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const FolderViewItemInfo* item = infoOf(objects[i]);
+            if (item && samePath(item->filePath(), filePath)) {
+                m_grid->layoutManager()->selectAtIndex(qint32(i), false, false, false, false);
+                m_grid->layoutManager()->setFocusedIndex(qint32(i), true);
+                break;
+            }
+        }
+    }
+    updateInfoView(true);
+    tellButtonBar(true);
+}
+
+void FolderViewController::closeDetailView(const QString& filePath)
+{
+    if (m_isEditWhileDetailViewMode)
+        updateFolderView();
+    selectFileWithFilePath(filePath);
+    endProcessDetailView();
+    m_grid->setFocus();
+}
+
+void FolderViewController::endProcessDetailView()
+{
+    if (!m_detailViewFrame)
+        return;
+    auto* frameStack = static_cast<QStackedWidget*>(m_folderView.data());
+    auto* controlStack = static_cast<QStackedWidget*>(m_controlView.data());
+    frameStack->setCurrentIndex(0);
+    controlStack->setCurrentIndex(0);
+    if (m_detailView)
+        frameStack->removeWidget(m_detailView);
+    if (m_detailControlView)
+        controlStack->removeWidget(m_detailControlView);
+    tellButtonBar(false);
+    m_detailModeButton->updateMouseEntered(false);
+    GXDetailViewHelper::releaseDetailViewFrame(std::move(m_detailViewFrame));
+    m_detailViewSettings.reset();
+    setModeButtons(false);
+}
+
+void FolderViewController::menuDetailViewDelete()
+{
+    const QString path = detailViewCurrentPath();
+    if (path.isEmpty() || isMovie(path))
+        return;
+    if (showMessage(kMessageConfirmDelete) != 1)
+        return;
+    int error = 0;
+    quint32 dbError = 0;
+    if (!FileDBUtility::fileRecycle(m_folderPath, m_folderPath, QFileInfo(path).fileName(), &error, &dbError)) {
+        if (error != 0)
+            showMessageWithSysErrno(error);
+        return;
+    }
+    // Only the shown file goes, whatever else the grid has selected.
+    if (const qint32 index = indexOfPath(path); index >= 0)
+        m_grid->removeObjectAtIndex(index);
+    if (m_detailViewFrame)
+        m_detailViewFrame->deleteCurrentView();
+    if (m_detailViewFrame)
+        updateInfoView(true);
+}
+
+void FolderViewController::menuDetailViewFavoriteRate(int rate)
+{
+    FolderViewItemInfo* item = itemOfPath(detailViewCurrentPath());
+    if (!item)
+        return;
+    runRating({ item }, rate);
+    updateInfoView(true);
+}

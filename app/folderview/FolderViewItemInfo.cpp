@@ -1,0 +1,30 @@
+#include "app/folderview/FolderViewItemInfo.h"
+
+#include <QFileInfo>
+
+FolderViewItemInfo::FolderViewItemInfo(const QString& path)
+    : GXThumbnailCollectionViewItemObject(path)
+{
+    updateOrderKey();
+}
+
+void FolderViewItemInfo::setFileDate(const QDateTime& date)
+{
+    m_fileDate = date;
+    m_orderKey.date = date;
+}
+
+void FolderViewItemInfo::updateOrderKey()
+{
+    m_orderKey = FolderViewOrder::keyOf(filePath(), m_fileDate);
+}
+
+QString FolderViewItemInfo::fileName() const
+{
+    return QFileInfo(filePath()).fileName();
+}
+
+QString FolderViewItemInfo::folderName() const
+{
+    return QFileInfo(filePath()).path();
+}

@@ -1,0 +1,43 @@
+// One file of the folder view's grid: the thumbnail object with what the folder view sorts
+// and labels by, and whether the catalog knows the file.
+#pragma once
+
+#include "app/folderview/FolderViewOrder.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+
+class FolderViewItemInfo : public GXThumbnailCollectionViewItemObject {
+public:
+    explicit FolderViewItemInfo(const QString& path);
+
+    QString label() const { return m_label; }
+    void setLabel(const QString& label) { m_label = label; }
+    // Invalid when the file's date could not be read.
+    QDateTime fileDate() const { return m_fileDate; }
+    void setFileDate(const QDateTime& date);
+    bool nameflag() const { return m_nameflag; }
+    void setNameflag(bool hidden) { m_nameflag = hidden; }
+    bool existsDB() const { return m_existsDB; }
+    void setExistsDB(bool exists) { m_existsDB = exists; }
+    // Written by the rating worker while the grid paints.
+    int rating() const { return m_rating.load(); }
+    void setRating(int rating) { m_rating.store(rating); }
+
+    QString fileName() const;
+    QString folderName() const;
+    // What the folder view sorts by; made again when the path or the date changes.
+    const FolderViewOrder::Key& orderKey() const { return m_orderKey; }
+    void updateOrderKey();
+
+private:
+    QString m_label;
+    QDateTime m_fileDate;
+    bool m_nameflag = false;
+    bool m_existsDB = false;
+    std::atomic<int> m_rating {0};
+    FolderViewOrder::Key m_orderKey;
+};

@@ -1,0 +1,96 @@
+#include "app/folderview/FolderViewOrder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int sign(int value)
+{
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString extensionOf(const QString& path)
+{
+    const QString name = nameOf(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+QString baseNameOf(const QString& path)
+{
+    const QString name = nameOf(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+// Keys are case-folded already: ordinary comparison ignores case.
+int compareText(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    return sign(a.compare(b));
+}
+
+} // namespace
+
+FolderViewOrder::Key FolderViewOrder::keyOf(const QString& path, const QDateTime& date)
+{
+    return { baseNameOf(path).toCaseFolded(), extensionOf(path).toCaseFolded(), date };
+}
+
+int FolderViewOrder::compare(const Key& a, const Key& b, int type, int direction)
+{
+    int result = 0;
+    if (type >= kDate && type <= kName) {
+        if (type == kKind)
+            result = compareText(a.extension, b.extension);
+        if (result == 0 && type != kName && a.date.isValid() && b.date.isValid() && a.date != b.date)
+            result = a.date < b.date ? -1 : 1;
+        if (result == 0)
+            result = compareText(a.baseName, b.baseName);
+        if (result == 0)
+            result = compareText(a.extension, b.extension);
+    }
+    return direction == kDescending ? -result : result;
+}
+
+int FolderViewOrder::compare(const QString& path1, const QDateTime& date1, const QString& path2, const QDateTime& date2,
+                             int type, int direction)
+{
+    return compare(keyOf(path1, date1), keyOf(path2, date2), type, direction);
+}
+
+double FolderViewOrder::zoomInValue(double value, double maximum)
+{
+    const double a = value * 10.0;
+    long b = long(std::ceil(a - 1e-9));
+    if (b == 0 || b % 2 != 0 || std::abs(a / double(b) - 1.0) < 1e-9) {
+        b += 2;
+        if (b % 2 != 0)
+            b -= 1;
+    }
+    return std::min(double(b) / 10.0, maximum);
+}
+
+double FolderViewOrder::zoomOutValue(double value, double minimum)
+{
+    const double a = value * 10.0;
+    long b = long(std::floor(a + 1e-9));
+    if (b == 0 || b % 2 != 0 || std::abs(a / double(b) - 1.0) < 1e-9) {
+        b -= 2;
+        if (b % 2 == 1)
+            b += 1;
+    }
+    return std::max(double(b) / 10.0, minimum);
+}
+
+double FolderViewOrder::scaleForZoom(double value, double padding)
+{
+    return (std::pow(2.0, value) * 72.0 + padding) / (padding + 72.0);
+}

@@ -1,0 +1,33 @@
+// The folder view's order of files and the steps of its zoom slider.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class FolderViewOrder {
+public:
+    enum Type { kDate = 0, kKind = 1, kName = 2 };
+    enum Direction { kAscending = 0, kDescending = 1 };
+
+    // -1, 0 or 1. Kind compares extensions first, date the file dates (skipped when either
+    // is missing); every type then compares the names without extension, and equal names
+    // their extensions, all ignoring case. Descending reverses every decided comparison.
+    static int compare(const QString& path1, const QDateTime& date1, const QString& path2, const QDateTime& date2,
+                       int type, int direction);
+
+    // What the comparison reads of a file, computed once per file: the case-folded name
+    // without its extension and the case-folded extension, and the date.
+    struct Key {
+        QString baseName;
+        QString extension;
+        QDateTime date;
+    };
+    static Key keyOf(const QString& path, const QDateTime& date);
+    static int compare(const Key& a, const Key& b, int type, int direction);
+
+    // The slider's next multiple of 0.2 up or down, within [minimum, maximum].
+    static double zoomInValue(double value, double maximum);
+    static double zoomOutValue(double value, double minimum);
+    // The layout scale of slider value v for cells whose view is `padding` wider than their picture.
+    static double scaleForZoom(double value, double padding);
+};

@@ -1,0 +1,590 @@
+// The folder view on real folders of a private home with a real catalog: the order of files
+// and the zoom steps, what a folder lists, the file commands (rename, delete to the Trash,
+// copy and paste), drops onto folder nodes (copy, move, copy under a new name, never losing
+// the only copy), detail mode with a stand-in viewer, and the thumbnails painted on screen.
+#include "app/controller/DiraVudeController.h"
+#include "app/folderview/FolderViewController.h"
+#include "app/folderview/FolderViewDragAndDropController.h"
+#include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewOrder.h"
+#include "app/tree/GlobalMenuPasteboard.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "common/contract/AddOnView.h"
+#include "common/contract/DetailViewSettings.h"
+#include "common/contract/IDetailViewFrame.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDSlider.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QSet>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString str(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// --- Order and zoom ------------------------------------------------------------------------------
+
+struct OrderCase {
+    const char* a;
+    int dayA;
+    const char* b;
+    int dayB;
+    int type;
+    int direction;
+    int expected;
+};
+
+TEST(FolderViewOrder, ComparesByKindDateAndNameIgnoringCaseWithoutNumericOrder)
+{
+    const QDateTime base(QDate(2024, 1, 1), QTime(12, 0));
+    // Day -1: no date could be read.
+    const OrderCase cases[] = {
+        { "img10.jpg", 0, "img2.png", 0, 2, 0, -1 },   // plain comparison: "img1" < "img2"
+        { "IMG2.jpg", 0, "img2.png", 0, 2, 0, -1 },    // equal names: jpg before png
+        { "IMG2.jpg", 0, "img2.jpg", 0, 2, 0, 0 },
+        { "b.jpg", 5, "a.png", 1, 1, 0, -1 },          // kind first
+        { "b.jpg", 5, "a.jpg", 1, 1, 0, 1 },           // same kind: date
+        { "b.jpg", 1, "a.jpg", 1, 1, 0, 1 },           // same date: name
+        { "a.jpg", 5, "b.jpg", 1, 0, 0, 1 },           // date order
+        { "a.jpg", -1, "b.jpg", 1, 0, 0, -1 },         // a missing date skips to the name
+        { "a.jpg", 5, "b.jpg", 1, 0, 1, -1 },          // descending reverses
+        { "IMG2.jpg", 0, "img2.jpg", 0, 2, 1, 0 },     // ... and keeps equal equal
+        { "a.jpg", 0, "b.jpg", 0, 7, 0, 0 },           // unknown key
+    };
+    for (const OrderCase& c : cases) {
+        const QDateTime dateA = c.dayA < 0 ? QDateTime() : base.addDays(c.dayA);
+        const QDateTime dateB = c.dayB < 0 ? QDateTime() : base.addDays(c.dayB);
+        EXPECT_EQ(FolderViewOrder::compare(str(c.a), dateA, str(c.b), dateB, c.type, c.direction), c.expected)
+            << c.a << " vs " << c.b << " type " << c.type << " direction " << c.direction;
+    }
+}
+
+TEST(FolderViewOrder, ZoomButtonsStepToTheNextFifthWithinTheSlider)
+{
+    struct Step {
+        double value;
+        double in;
+        double out;
+    };
+    for (const Step& s : { Step { 0.35, 0.4, 0.2 }, Step { 0.4, 0.6, 0.2 }, Step { 0.0, 0.2, 0.0 }, Step { 2.0, 2.0, 1.8 },
+                           Step { 1.9, 2.0, 1.8 }, Step { 0.1, 0.2, 0.0 }, Step { 1.0, 1.2, 0.8 } }) {
+        EXPECT_DOUBLE_EQ(FolderViewOrder::zoomInValue(s.value, 2.0), s.in) << s.value;
+        EXPECT_DOUBLE_EQ(FolderViewOrder::zoomOutValue(s.value, 0.0), s.out) << s.value;
+    }
+    // Zoom 0 is the picture's own size, each step of 1 doubles it.
+    EXPECT_DOUBLE_EQ(FolderViewOrder::scaleForZoom(0.0, 8), 1.0);
+    EXPECT_DOUBLE_EQ(FolderViewOrder::scaleForZoom(1.0, 0), 2.0);
+    EXPECT_DOUBLE_EQ(FolderViewOrder::scaleForZoom(2.0, 8), (288.0 + 8) / 80);
+}
+
+// --- The folder view on real folders ---------------------------------------------------------
+
+// A stand-in for the viewer plug-in: it shows the settings' files one at a time and reports
+// them as the real one does.
+class FakeDetailViewer : public AddOnView, public IDetailViewFrame {
+public:
+    QVariantMap createDetailViewWithSettings(const std::shared_ptr<DetailViewSettings>& settings) override
+    {
+        m_settings = settings;
+        m_index = int(settings->selectedIndex());
+        m_view = std::make_unique<QWidget>();
+        report(false);
+        return { { QString::fromLatin1(kDetailViewKey), QVariant::fromValue<QWidget*>(m_view.get()) } };
+    }
+    std::shared_ptr<DetailViewSettings> detailViewSettings() const override { return m_settings; }
+    int getSelectedIndex() const override { return m_index; }
+    quint32 deleteCurrentView() override
+    {
+        QStringList paths = m_settings->pathList();
+        paths.removeAt(m_index);
+        m_settings->setPathList(paths);
+        if (paths.isEmpty()) {
+            report(true);
+            return 0;
+        }
+        m_index = std::min(m_index, int(paths.size()) - 1);
+        report(false);
+        return 0;
+    }
+    void step()
+    {
+        m_index = std::min(m_index + 1, int(m_settings->pathList().size()) - 1);
+        report(false);
+    }
+
+private:
+    void report(bool close)
+    {
+        QObject argument;
+        const QStringList paths = m_settings->pathList();
+        argument.setProperty("FilePath", close || paths.isEmpty() ? QString() : paths[m_index]);
+        if (close)
+            m_settings->sendCloseAction(&argument);
+        else
+            m_settings->sendUpdateAction(&argument);
+    }
+
+    std::shared_ptr<DetailViewSettings> m_settings;
+    std::unique_ptr<QWidget> m_view;
+    int m_index = 0;
+};
+
+class FolderViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* folder : { "lib/A", "lib/B", "catalog" })
+            ASSERT_TRUE(QDir().mkpath(path(folder)));
+        m_catalog = CORVEXHelper::instance();
+        m_catalog->setThumbnailFolderPath(path("catalog"));
+        m_catalog->initializeDBWithPath(path("catalog/imgdata"));
+        ASSERT_TRUE(m_catalog->isCatalogOpen());
+        m_preferences = std::make_unique<PreferenceSettings>();
+        auto view = std::make_shared<ViewSettings>();
+        view->setManagedFolderArray({ path("lib") });
+        view->setRegisterAnalysisInformationToDB(false);
+        view->setUseFaceDetection(false);
+        m_preferences->setViewSettings(view);
+        m_catalog->setPreferenceSettings(m_preferences.get());
+        m_folderView = std::make_unique<FolderViewController>(m_host);
+        m_folderView->setMessageHandlers(
+            [this](qint32 id) {
+                messages.append(id);
+                return answers.isEmpty() ? 1 : answers.takeFirst();
+            },
+            [this](int error) { errors.append(error); });
+    }
+    void TearDown() override
+    {
+        m_folderView.reset();
+        QApplication::clipboard()->clear();
+        m_catalog->terminateDB();
+        CORVEXHelper::terminate();
+    }
+
+    QString path(const QString& relative) const { return m_home.file(relative); }
+    // A small picture; registered in the catalog unless told otherwise.
+    QString photo(const QString& relative, int shade = 120, bool catalogued = true)
+    {
+        QImage image(48, 32, QImage::Format_RGB32);
+        image.fill(QColor(shade, 90, 255 - shade));
+        EXPECT_TRUE(image.save(path(relative), QFileInfo(relative).suffix().toLower() == "png" ? "PNG" : "JPEG"));
+        if (catalogued) {
+            CorvexObjectList files;
+            EXPECT_EQ(m_catalog->registerFileObjectsFromPathArray({ path(relative) }, &files), 0u);
+        }
+        return path(relative);
+    }
+    CorvexObjectPtr record(const QString& relative) const
+    {
+        CorvexObjectPtr file;
+        return m_catalog->getFileObjectFromPath(path(relative), &file) == 0 ? file : nullptr;
+    }
+    void show(const QString& relative, const QStringList& focused = {})
+    {
+        QVariantMap info { { "FolderPath", relative == "DirEmpty" ? relative : path(relative) } };
+        if (!focused.isEmpty())
+            info.insert("FocusedPath", focused);
+        platform::NotificationCenter::defaultCenter().postNotification(FolderViewController::kFolderSelectDidChange, nullptr,
+                                                                       info);
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const FolderViewItemInfo* item : m_folderView->items())
+            out.append(item->label());
+        return out;
+    }
+    QStringList selectedNames() const
+    {
+        QStringList out;
+        for (const QString& p : m_folderView->selectingImagePathArray())
+            out.append(QFileInfo(p).fileName());
+        return out;
+    }
+    QString focusedName() const
+    {
+        const auto* item = dynamic_cast<FolderViewItemInfo*>(m_folderView->collectionView()->focusedObject().get());
+        return item ? item->fileName() : QString();
+    }
+    void select(const QStringList& fileNames)
+    {
+        auto* layout = m_folderView->collectionView()->layoutManager();
+        layout->clearSelection();
+        const auto all = m_folderView->items();
+        for (const QString& name : fileNames) {
+            for (int i = 0; i < all.size(); ++i) {
+                if (all[i]->fileName() == name)
+                    layout->selectAtIndex(i, false, true, true, false);
+            }
+        }
+    }
+    QStringList entries(const QString& relative) const
+    {
+        return QDir(path(relative)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QStringList trashed() const { return entries("data/Trash/files"); }
+    std::unique_ptr<QMimeData> payload(const char* source, const QStringList& paths, const char* operation) const
+    {
+        auto data = std::make_unique<QMimeData>();
+        GlobalMenuPasteboard::writePayload(data.get(),
+            { { "Source", source },
+              { "TypeInfoList", QVariantList { QVariantMap { { "Type", "PathList" }, { "Content", paths }, { "Operation", operation } } } } });
+        return data;
+    }
+    // Asks the drop controller as the tree does, then drops; the status of the drop.
+    StatusCode drop(QMimeData* data, const QString& folder, quint32 flags = 0, quint32* operation = nullptr)
+    {
+        FolderViewDragAndDropController& dnd = *m_folderView->folderViewDragAndDropController();
+        quint32 op = 0;
+        const QVariantMap node { { "AddOnId", QVariant::fromValue(nullptr) }, { "NodeId", QVariant::fromValue(nullptr) },
+                                 { "FullPath", path(folder) } };
+        const StatusCode can = dnd.canExecuteDrop(data, flags, node, &op);
+        if (operation)
+            *operation = op;
+        if (can != kStatusOK)
+            return can;
+        return dnd.executeDrop(data, node, nullptr);
+    }
+
+    testsupport::TempHome m_home;
+    DiraVudeController m_host;
+    CORVEXHelper* m_catalog = nullptr;
+    std::unique_ptr<PreferenceSettings> m_preferences;
+    std::unique_ptr<FolderViewController> m_folderView;
+    QList<qint32> messages;
+    QList<qint32> answers;
+    QList<int> errors;
+};
+
+TEST_F(FolderViewTest, AFolderListsItsSupportedFilesOnlyWithTheCatalogsDatesAndRatings)
+{
+    photo("lib/A/a.JPG");
+    photo("lib/A/b.png", 40, false);
+    photo("lib/A/.hidden.jpg", 80, false);
+    ASSERT_TRUE(testsupport::writeFile(path("lib/A/c.txt"), "text"));
+    ASSERT_TRUE(QDir().mkpath(path("lib/A/d.jpg")));
+    CorvexObjectList files { record("lib/A/a.JPG") };
+    ASSERT_EQ(m_catalog->setRating(files, 4), 0u);
+
+    show("lib/A");
+    // Case-insensitive extensions; the text file, the folder and the hidden file stay out.
+    EXPECT_EQ(names(), (QStringList { "a.JPG", "b.png" }));
+    const auto items = m_folderView->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->existsDB());
+    EXPECT_EQ(items[0]->rating(), 4);
+    EXPECT_FALSE(items[1]->existsDB());
+    EXPECT_EQ(items[1]->fileDate(), QFileInfo(path("lib/A/b.png")).lastModified());
+
+    show("DirEmpty");
+    EXPECT_TRUE(names().isEmpty());
+    // A folder that is gone lists nothing, without a message.
+    show("lib/gone");
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FolderViewTest, FocusedPathsSelectAllButTheLastWhichIsFocused)
+{
+    for (const char* name : { "lib/A/1.jpg", "lib/A/2.jpg", "lib/A/3.jpg" })
+        photo(name);
+    m_folderView->menuAction(FolderViewController::kTagOrderName);
+    show("lib/A", { path("lib/A/1.jpg"), path("lib/A/3.jpg"), path("lib/A/2.jpg") });
+    EXPECT_EQ(selectedNames(), (QStringList { "1.jpg", "3.jpg" }));
+    EXPECT_EQ(focusedName(), "2.jpg");
+    show("lib/A", { path("lib/A/3.jpg") });
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_EQ(focusedName(), "3.jpg");
+    show("lib/A", { path("lib/B/other.jpg") });
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_EQ(focusedName(), QString());
+}
+
+TEST_F(FolderViewTest, ZoomButtonsStepTheSliderAndStopAtItsEnds)
+{
+    GXHUDSlider* slider = m_folderView->slider();
+    slider->setValue(0);
+    EXPECT_FALSE(m_folderView->zoomOutButton()->isEnabled());
+    m_folderView->sliderMaxButton();
+    EXPECT_EQ(slider->value(), 20);
+    EXPECT_TRUE(m_folderView->zoomOutButton()->isEnabled());
+    slider->setValue(190);
+    m_folderView->sliderMaxButton();
+    EXPECT_EQ(slider->value(), 200);
+    EXPECT_FALSE(m_folderView->zoomInButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(m_folderView->collectionView()->layoutManager()->scale(), 4.0);
+}
+
+TEST_F(FolderViewTest, RenameFollowsTheCatalogAndRefusesBadNames)
+{
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.jpg");
+    show("lib/A");
+    select({ "a.jpg" });
+    // A change of case alone renames the file.
+    EXPECT_TRUE(m_folderView->renameFocusedFile("a.jpg", "A.jpg"));
+    EXPECT_EQ(entries("lib/A"), (QStringList { "A.jpg", "b.jpg" }));
+    EXPECT_TRUE(record("lib/A/A.jpg"));
+    EXPECT_FALSE(record("lib/A/a.jpg"));
+    // Another file's name, a name beginning with a dot or holding a slash, none, the same.
+    for (const char* bad : { "b.jpg", ".a.jpg", "a/b.jpg", "", "A.jpg" })
+        EXPECT_FALSE(m_folderView->renameFocusedFile("A.jpg", str(bad))) << bad;
+    EXPECT_EQ(messages, (QList<qint32> { FolderViewController::kMessageRenameExists, FolderViewController::kMessageInvalidName,
+                                         FolderViewController::kMessageInvalidName }));
+    EXPECT_EQ(entries("lib/A"), (QStringList { "A.jpg", "b.jpg" }));
+}
+
+TEST_F(FolderViewTest, DeleteMovesTheSelectionToTheTrashAndDropsItsRecordsOnlyWhenConfirmed)
+{
+    for (const char* name : { "lib/A/1.jpg", "lib/A/2.jpg", "lib/A/3.jpg" })
+        photo(name);
+    show("lib/A");
+    select({ "1.jpg", "3.jpg" });
+    answers = { 2 };
+    m_folderView->menuDelete();
+    EXPECT_EQ(entries("lib/A").size(), 3);
+    m_folderView->menuDelete();
+    EXPECT_EQ(messages, (QList<qint32> { FolderViewController::kMessageConfirmDelete, FolderViewController::kMessageConfirmDelete }));
+    EXPECT_EQ(entries("lib/A"), QStringList { "2.jpg" });
+    EXPECT_EQ(trashed(), (QStringList { "1.jpg", "3.jpg" }));
+    EXPECT_FALSE(record("lib/A/1.jpg"));
+    EXPECT_TRUE(record("lib/A/2.jpg"));
+    EXPECT_EQ(names(), QStringList { "2.jpg" });
+}
+
+TEST_F(FolderViewTest, PasteAsksOnceOnConflictsAndDuplicatesIntoTheSameFolder)
+{
+    photo("lib/A/1.jpg", 10);
+    photo("lib/A/2.jpg", 20);
+    photo("lib/B/1.jpg", 200);
+    m_folderView->menuAction(FolderViewController::kTagOrderName);
+    show("lib/A");
+    select({ "1.jpg", "2.jpg" });
+    m_folderView->collectionView()->layoutManager()->setFocusedIndex(1, false);
+    m_folderView->menuCopy();
+    const auto copied = GlobalMenuPasteboard::readPathList(QApplication::clipboard()->mimeData(),
+                                                           GlobalMenuPasteboard::kFolderViewClipType);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(*copied, (QStringList { path("lib/A/1.jpg"), path("lib/A/2.jpg"), path("lib/A/2.jpg") }));
+
+    // The second button skips the conflicting file but copies the other.
+    answers = { 2 };
+    m_folderView->menuPaste(path("lib/B"));
+    EXPECT_EQ(messages, QList<qint32> { FolderViewController::kMessageReplace });
+    EXPECT_EQ(entries("lib/B"), (QStringList { "1.jpg", "2.jpg" }));
+    EXPECT_EQ(QImage(path("lib/B/1.jpg")).pixelColor(0, 0).red() > 150, true) << "the existing file stays";
+    EXPECT_TRUE(record("lib/B/2.jpg"));
+
+    // Replacing keeps the replaced file in the Trash.
+    messages.clear();
+    m_folderView->menuPaste(path("lib/B"));
+    EXPECT_EQ(messages, QList<qint32> { FolderViewController::kMessageReplace });
+    EXPECT_LT(QImage(path("lib/B/1.jpg")).pixelColor(0, 0).red(), 100);
+    EXPECT_TRUE(trashed().contains("1.jpg"));
+
+    // Into the shown folder: duplicates, selected, the focused file's duplicate focused.
+    m_folderView->menuPaste();
+    EXPECT_EQ(entries("lib/A").size(), 4);
+    EXPECT_EQ(selectedNames().size(), 2);
+    EXPECT_TRUE(focusedName().startsWith("2 ")) << focusedName().toStdString();
+    EXPECT_TRUE(record("lib/A/" + focusedName()));
+
+    // Nothing copied by the folder view, or nothing left of it.
+    QApplication::clipboard()->setText("x");
+    messages.clear();
+    m_folderView->menuPaste(path("lib/B"));
+    QFile::remove(path("lib/A/1.jpg"));
+    QFile::remove(path("lib/A/2.jpg"));
+    auto* data = new QMimeData;
+    GlobalMenuPasteboard::writePathList(data, GlobalMenuPasteboard::kFolderViewClipType, *copied);
+    QApplication::clipboard()->setMimeData(data);
+    m_folderView->menuPaste(path("lib/B"));
+    EXPECT_EQ(messages, (QList<qint32> { FolderViewController::kMessageNoCopiedData, FolderViewController::kMessageNothingToPaste }));
+}
+
+TEST_F(FolderViewTest, DropsOnFolderNodesCopyOrMoveByTheOptionKeyAndTheSourceFolder)
+{
+    struct Case {
+        const char* operation;
+        quint32 flags;
+        const char* accepted;
+        int dragOperation;
+    };
+    for (const Case& c : { Case { "Copy", 0, "Copy", 1 }, Case { "Copy", 0x80000, "Copy", 1 }, Case { "RenameCopy", 0, "RenameCopy", 1 },
+                           Case { "CopyOrMove", 0x80000, "Copy", 1 }, Case { "CopyOrMove", 0, "Move", 16 },
+                           Case { "Move", 0, "", -1 }, Case { "Other", 0, "", -1 } }) {
+        EXPECT_EQ(FolderViewDragAndDropController::fixOperation(str(c.operation), c.flags), str(c.accepted)) << c.operation;
+        if (*c.accepted) {
+            EXPECT_EQ(FolderViewDragAndDropController::fixDragOperation(str(c.accepted)), c.dragOperation);
+        }
+    }
+
+    const QString a1 = photo("lib/A/1.jpg");
+    const QString a2 = photo("lib/A/2.jpg");
+    quint32 operation = 99;
+    // The tree's own drags and other programs' files are not taken; a node without a folder
+    // takes nothing and says so without failing.
+    for (const char* source : { "GLOBALMENU", "FINDER" }) {
+        auto data = payload(source, { a1 }, "CopyOrMove");
+        EXPECT_EQ(drop(data.get(), "lib/B", 0, &operation), kStatusFailure) << source;
+        EXPECT_EQ(operation, 0u);
+    }
+    {
+        auto data = payload("FOLDERVIEW", { a1 }, "CopyOrMove");
+        EXPECT_EQ(m_folderView->folderViewDragAndDropController()->canExecuteDrop(data.get(), 0, { { "FullPath", QVariant::fromValue(nullptr) } }, &operation), kStatusOK);
+        EXPECT_EQ(operation, 0u);
+    }
+    // With the Option key a copy, without it a move; the catalog follows both.
+    auto copy = payload("FOLDERVIEW", { a1 }, "CopyOrMove");
+    EXPECT_EQ(drop(copy.get(), "lib/B", 0x80000, &operation), kStatusOK);
+    EXPECT_EQ(operation, 1u);
+    EXPECT_EQ(entries("lib/A"), (QStringList { "1.jpg", "2.jpg" }));
+    EXPECT_TRUE(record("lib/B/1.jpg"));
+    auto move = payload("FOLDERVIEW", { a2 }, "CopyOrMove");
+    EXPECT_EQ(drop(move.get(), "lib/B", 0, &operation), kStatusOK);
+    EXPECT_EQ(operation, 16u);
+    EXPECT_EQ(entries("lib/A"), QStringList { "1.jpg" });
+    EXPECT_EQ(entries("lib/B"), (QStringList { "1.jpg", "2.jpg" }));
+    EXPECT_FALSE(record("lib/A/2.jpg"));
+    EXPECT_TRUE(record("lib/B/2.jpg"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FolderViewTest, ADropNeverLosesTheOnlyCopy)
+{
+    const QString a1 = photo("lib/A/1.jpg", 10);
+    const QString a2 = photo("lib/A/2.jpg", 20);
+    photo("lib/B/1.jpg", 200);
+    photo("lib/B/2.jpg", 210);
+    // Declined: nothing changes for this file nor the later ones.
+    answers = { 2 };
+    auto data = payload("SCAN", { a1, a2 }, "Copy");
+    EXPECT_EQ(drop(data.get(), "lib/B"), kStatusFailure);
+    EXPECT_GT(QImage(path("lib/B/2.jpg")).pixelColor(0, 0).red(), 150);
+    // Accepted once: both replaced, the replaced files in the Trash.
+    data = payload("SCAN", { a1, a2 }, "Copy");
+    EXPECT_EQ(drop(data.get(), "lib/B"), kStatusOK);
+    EXPECT_EQ(messages, (QList<qint32> { FolderViewController::kMessageReplace, FolderViewController::kMessageReplace }));
+    EXPECT_LT(QImage(path("lib/B/2.jpg")).pixelColor(0, 0).red(), 100);
+    EXPECT_EQ(trashed(), (QStringList { "1.jpg", "2.jpg" }));
+    // A file dropped on the folder that holds it stays, with its record.
+    messages.clear();
+    data = payload("PROJECT", { a1 }, "CopyOrMove");
+    EXPECT_EQ(drop(data.get(), "lib/A"), kStatusOK);
+    EXPECT_EQ(entries("lib/A"), (QStringList { "1.jpg", "2.jpg" }));
+    EXPECT_TRUE(record("lib/A/1.jpg"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FolderViewTest, ARenameCopyTakesTheNextFreeNameAndTheSourcesRecord)
+{
+    const QString source = photo("lib/A/photo.jpg");
+    photo("lib/B/photo.jpg", 30, false);
+    photo("lib/B/photo_0001.jpg", 30, false);
+    auto data = payload("PHOTOSHARING", { source }, "RenameCopy");
+    EXPECT_EQ(drop(data.get(), "lib/B"), kStatusOK);
+    EXPECT_EQ(entries("lib/B"), (QStringList { "photo.jpg", "photo_0001.jpg", "photo_0002.jpg" }));
+    EXPECT_TRUE(record("lib/B/photo_0002.jpg"));
+    EXPECT_FALSE(record("lib/B/photo_0001.jpg"));
+    // A target path of 1024 bytes or more is refused as too long.
+    QString deep = "lib";
+    for (char c : { 'd', 'e', 'f', 'g', 'h' })
+        deep += "/" + QString(220, c);
+    ASSERT_TRUE(QDir().mkpath(path(deep)));
+    data = payload("PHOTOSHARING", { source }, "RenameCopy");
+    EXPECT_EQ(drop(data.get(), deep), kStatusFailure);
+    EXPECT_EQ(errors, QList<int> { FolderViewDragAndDropController::kErrPathTooLong });
+}
+
+TEST_F(FolderViewTest, DetailModeFollowsTheViewerAndItsDeleteRemovesOnlyTheShownFile)
+{
+    for (const char* name : { "lib/A/1.jpg", "lib/A/2.jpg", "lib/A/3.jpg", "lib/A/4.mp4" })
+        ASSERT_TRUE(testsupport::writeFile(path(name), "x")) << name;
+    for (const char* name : { "lib/A/1.jpg", "lib/A/2.jpg", "lib/A/3.jpg" })
+        photo(name);
+    m_folderView->menuAction(FolderViewController::kTagOrderName);
+    show("lib/A");
+    FakeDetailViewer* viewer = nullptr;
+    m_folderView->setDetailViewFactory([&viewer] {
+        auto made = std::make_unique<FakeDetailViewer>();
+        viewer = made.get();
+        return made;
+    });
+    select({ "1.jpg", "2.jpg", "3.jpg" });
+    m_folderView->collectionView()->layoutManager()->setFocusedIndex(1, false);
+    m_folderView->showDetailView();
+    ASSERT_TRUE(m_folderView->isShowingDetailView());
+    // The active file is shown and is the only one selected.
+    EXPECT_EQ(QFileInfo(m_folderView->detailViewCurrentPath()).fileName(), "2.jpg");
+    EXPECT_EQ(selectedNames(), QStringList { "2.jpg" });
+    viewer->step();
+    EXPECT_EQ(selectedNames(), QStringList { "3.jpg" });
+    EXPECT_EQ(focusedName(), "3.jpg");
+    // Other files selected meanwhile stay in the grid when the shown one is deleted.
+    select({ "1.jpg", "3.jpg" });
+    m_folderView->menuDelete();
+    EXPECT_EQ(entries("lib/A"), (QStringList { "1.jpg", "2.jpg", "4.mp4" }));
+    EXPECT_EQ(names().size(), 3);
+    EXPECT_TRUE(m_folderView->isShowingDetailView());
+    // The viewer moved on to the last file, a movie: it is not deleted here.
+    EXPECT_EQ(QFileInfo(m_folderView->detailViewCurrentPath()).fileName(), "4.mp4");
+    EXPECT_FALSE(m_folderView->validateTag(FolderViewController::kTagDetailDelete));
+    EXPECT_TRUE(m_folderView->validateTag(FolderViewController::kTagDetailPrint));
+    m_folderView->endProcessDetailView();
+    EXPECT_FALSE(m_folderView->isShowingDetailView());
+}
+
+TEST_F(FolderViewTest, ThumbnailsOfRealPhotosArePaintedInTheGrid)
+{
+    const QString pictures = QStringLiteral("/usr/share/doc/opencv-doc/examples/data");
+    int copied = 0;
+    for (const char* name : { "messi5.jpg", "fruits.jpg", "baboon.jpg", "lena.jpg" })
+        copied += QFile::copy(pictures + "/" + name, path("lib/A/" + str(name))) ? 1 : 0;
+    ASSERT_GE(copied, 2) << "the opencv-doc pictures are missing";
+    QWidget* view = m_folderView->folderView();
+    view->resize(900, 600);
+    view->show();
+    QElapsedTimer clock;
+    clock.start();
+    show("lib/A");
+    ASSERT_EQ(names().size(), copied);
+    // Painted when the thumbnails' pixels vary like a photograph's, not a placeholder's.
+    const auto painted = [&] {
+        QApplication::processEvents();
+        const QImage shot = view->grab().toImage();
+        const QRectF cell = m_folderView->collectionView()->layoutManager()->frameOfIndex(0);
+        const QPoint center = m_folderView->collectionView()->viewportPointFromDocument(cell.center()).toPoint();
+        QSet<QRgb> colours;
+        for (int dy = -20; dy <= 20; dy += 4) {
+            for (int dx = -20; dx <= 20; dx += 4)
+                colours.insert(shot.pixel(std::clamp(center.x() + dx, 0, shot.width() - 1),
+                                          std::clamp(center.y() + dy, 0, shot.height() - 1)));
+        }
+        return colours.size() > 30;
+    };
+    while (!painted() && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(painted());
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+} // namespace
