@@ -1,11 +1,13 @@
 // The Lumeno program. It runs as a single instance: a later start hands its launch options to
 // the running one over the local connection and quits before it touches settings, temporary
 // folders or the catalog. The first instance refuses to start without its shipped defaults,
-// loads the user's preferences (saved when it quits) and its add-ons.
+// loads the user's preferences (saved when it quits), asks a new user for the folders to
+// analyse, loads its add-ons and opens the main window with its panes.
 #include "LaunchArguments.h"
 
 #include "app/addon/AddOnManager.h"
 #include "app/controller/DiraVudeController.h"
+#include "app/tree/TreeViewController.h"
 
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageReceiver.h"
@@ -20,8 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -62,21 +64,24 @@ void refuse(const QString& text)
 // for is served by the add-ons, which this program does not load yet.
 class LaunchRequests : public InterprocessMessageReceiverDelegate {
 public:
-    explicit LaunchRequests(QMainWindow* window)
-        : m_window(window)
+    explicit LaunchRequests(DiraVudeController& controller)
+        : m_controller(controller)
     {
     }
     void dataWritten(InterprocessMessageReceiver*) override
     {
-        m_window->show();
+        QWidget* window = m_controller.mainWindow();
+        if (!window)
+            return;
+        window->show();
         if (canShowWindows()) {
-            m_window->raise();
-            m_window->activateWindow();
+            window->raise();
+            window->activateWindow();
         }
     }
 
 private:
-    QMainWindow* m_window;
+    DiraVudeController& m_controller;
 };
 
 } // namespace
@@ -123,29 +128,48 @@ int main(int argc, char** argv)
     const std::shared_ptr<PreferenceSettings> defaultSettings = PreferenceSettings::initWithDefaultParam(true);
     const std::shared_ptr<PreferenceSettings> settings = PreferenceSettings::initWithDefaultParam(false);
 
-    // The host and its add-ons, from the folder beside this program's real file.
+    // The host; a new user first chooses the folders to analyse.
     DiraVudeController controller;
     controller.setPreferenceSettings(settings);
     controller.setDefaultPreferenceSettings(defaultSettings);
-    controller.createAddOnManager(AddOnManager::trustedAddOnFolder());
-    controller.collectActionControl();
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&controller] { controller.addOnManager()->addOnMainUnload(); });
+    controller.setDefaultSettingsFilePath(defaultsPath);
+    // The navigation tree of the left pane.
+    controller.setGlobalMenuTreeFactory([](IGlobalMenuTreeHost& host) -> std::unique_ptr<IGlobalMenuTree> {
+        return std::make_unique<TreeViewController>(&host);
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&controller] {
+        if (AddOnManager* registry = controller.addOnManager())
+            registry->addOnMainUnload();
+    });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&settings] {
         if (!settings->savePreferenceSettings())
             say(QStringLiteral("the preferences could not be saved to %1").arg(GXFolderPath::usersAppSettingsPlistFilePath()));
     });
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumeno"));
-    window.resize(1024, 700);
-    controller.setMainWindow(&window);
-    LaunchRequests requests(&window);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&controller] {
+        if (DiraVudeSettings* layout = controller.diraVudeSettings(); layout && !layout->saveUserSettings(controller.liveLayout()))
+            say(QStringLiteral("the window layout could not be saved to %1").arg(layout->userSettingsPath()));
+    });
+    LaunchRequests requests(controller);
     receiver->setDelegate(&requests);
     if (!receiver->startWaiting()) {
         refuse(QStringLiteral("cannot serve the single-instance connection."));
         return 1;
     }
-    window.show();
+    // The start runs inside the event loop, so that a quit asked for meanwhile (a signal while
+    // the welcome window is open) ends the whole program.
+    QTimer::singleShot(0, &app, [&controller] {
+        if (canShowWindows())
+            controller.showWelcomeWindow();
+        controller.showSplashWindow();
+        // The add-ons, from the folder beside this program's real file.
+        controller.createAddOnManager(AddOnManager::trustedAddOnFolder());
+        controller.collectActionControl();
+        // The main window with the split view: the left pane, the right pane and its bars.
+        controller.initializeDiraVudeUIContents();
+        controller.showMainWindow();
+        controller.hideSplashWindow();
+        controller.setAppDidFinishLaunching(true);
+    });
 
     const int status = QApplication::exec();
     receiver->terminate();

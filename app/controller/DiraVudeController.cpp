@@ -1,11 +1,35 @@
 #include "app/controller/DiraVudeController.h"
 
+#include "common/contract/IProjectData.h"
+#include "common/contract/IThumbnailGroup.h"
+
 #include "app/addon/AddOnLog.h"
 #include "app/addon/AddOnManager.h"
 #include "app/addon/DiraVudeInterface.h"
 #include "app/addon/ExecAddOnHost.h"
+#include "app/common/HostBundle.h"
+#include "app/common/HostMessages.h"
+#include "app/launch/AddOnLauncher.h"
+#include "app/leftpane/LeftViewController.h"
+#include "app/navigationwindow/NavigationWindowController.h"
+#include "app/preferences/PreferenceController.h"
+#include "app/splitview/FolderViewPlaceholder.h"
+#include "app/splitview/SimpleViewController.h"
+#include "app/tree/IGlobalMenuTree.h"
+#include "app/viewstack/RightPaneViewStack.h"
+#include "app/welcome/WelcomeWindowController.h"
+#include "app/window/ApplicationView.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MainWindowNib.h"
+#include "app/window/SplashWindow.h"
 
 #include "common/contract/AddOnEntry.h"
+#include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
+#include "common/contract/PlaceHolderView.h"
+#include "common/counters/SurveyWrapper.h"
+#include "common/util/FileUtility.h"
+#include "common/util/GXCommonResourceProvider.h"
+#include "controls/hud/GXHUDButton.h"
 #include "common/contract/IPrintOrderManager.h"
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
@@ -17,9 +41,15 @@
 #include "platform/core/SecureFile.h"
 #include "platform/core/StandardFolders.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaObject>
+#include <QScreen>
 #include <QSet>
 
 #include <mutex>
@@ -60,6 +90,8 @@ std::unique_ptr<IPrintOrderManager> printOrderManager(const QString& plugInsFold
 DiraVudeController::DiraVudeController()
     : m_diraVudeInterface(std::make_unique<DiraVudeInterface>())
     , m_execAddOnHost(std::make_unique<ExecAddOnHost>(*this))
+    , m_viewStack(std::make_unique<RightPaneViewStack>(*this))
+    , m_launcher(std::make_unique<AddOnLauncher>(*this))
 {
     m_diraVudeInterface->setDiraVudeController(this);
 }
@@ -68,8 +100,18 @@ DiraVudeController::~DiraVudeController()
 {
     // Add-ons may still call the host while they go; they find nothing behind it.
     m_diraVudeInterface->setDiraVudeController(nullptr);
+    // The panes before the window that shows them, the window before the add-ons whose
+    // views and menus it may still hold.
+    m_simpleViewController.reset();
+    if (m_nib) {
+        delete m_nib->splashWindow.data();
+        delete m_nib->window;
+        m_nib.reset();
+    }
     m_actionControlList.clear();
     m_addOnManager.reset();
+    if (m_survey)
+        m_survey->terminate();
 }
 
 void DiraVudeController::createAddOnManager(const QString& addOnFolder)
@@ -170,46 +212,72 @@ void DiraVudeController::displayInfoView(const QVariantList& rows)
 
 void DiraVudeController::showLeftView()
 {
-    notYetAvailable("showLeftView");
+    if (m_simpleViewController)
+        m_simpleViewController->showLeftView();
 }
 
 void DiraVudeController::hideLeftView()
 {
-    notYetAvailable("hideLeftView");
+    if (m_simpleViewController)
+        m_simpleViewController->hideLeftView();
 }
 
-StatusCode DiraVudeController::requestDestroyAddOnView(platform::Object*)
+StatusCode DiraVudeController::requestDestroyAddOnView(platform::Object* view)
 {
-    notYetAvailable("requestDestroyAddOnView");
-    return kStatusNotImplemented;
+    return m_viewStack->requestDestroyAddOnView(view);
 }
 
-void DiraVudeController::requestDisplayMode(int)
+void DiraVudeController::requestDisplayMode(int mode)
 {
-    notYetAvailable("requestDisplayMode");
+    LeftViewController* left = m_simpleViewController ? m_simpleViewController->leftViewController() : nullptr;
+    GXHUDButton* button = m_nib ? m_nib->infoButton : nullptr;
+    if (mode == 1) {
+        if (left)
+            left->hideInfoViewWithSplit();
+        if (button)
+            button->hide();
+    } else {
+        if (left)
+            left->showInfoViewWithSplit();
+        if (button)
+            button->show();
+    }
 }
 
-void DiraVudeController::setEnabledMainWindow(bool)
+void DiraVudeController::setEnabledMainWindow(bool enabled)
 {
-    notYetAvailable("setEnabledMainWindow");
+    MainWindow* window = mainWindowObject();
+    if (!window)
+        return;
+    window->setIsIgnoreMouseEvent(!enabled);
+    // The title bar's buttons: the window manager draws them, so they go by the window's flags.
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowCloseButtonHint, enabled);
+    flags.setFlag(Qt::WindowMinimizeButtonHint, enabled);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, enabled);
+    if (flags != window->windowFlags()) {
+        const bool visible = window->isVisible();
+        window->setWindowFlags(flags);
+        if (visible)
+            window->show();
+    }
+    setEnabledMenuItem(enabled);
 }
 
 bool DiraVudeController::displayApplicationManual()
 {
-    notYetAvailable("displayApplicationManual");
-    return false;
+    showHelpAction();
+    return true;
 }
 
 bool DiraVudeController::lockViewManagerIfNeeded()
 {
-    // No lock was taken, so the caller must not release one.
-    notYetAvailable("lockViewManagerIfNeeded");
-    return false;
+    return m_viewStack->lockViewManagerIfNeeded();
 }
 
 void DiraVudeController::unlockViewManager()
 {
-    notYetAvailable("unlockViewManager");
+    m_viewStack->unlockViewManager();
 }
 
 // --- IDiraVudeLiaisonAction ------------------------------------------------------------------
@@ -242,48 +310,52 @@ StatusCode DiraVudeController::enumActionControl(QList<std::shared_ptr<ActionCon
     return kStatusOK;
 }
 
-// --- IDiraVudeGlobalMenu: the navigation tree -----------------------------------------------
+// --- IDiraVudeGlobalMenu: the navigation tree, through the split view and the left pane --------
 
-StatusCode DiraVudeController::createNode(const IDiraVudeGlobalMenuNodeInfo*, const IDiraVudeGlobalMenuNodeInfo*)
+StatusCode DiraVudeController::treeOperation(const char* operation,
+                                             const std::function<StatusCode(SimpleViewController&)>& call)
 {
-    notYetAvailable("createNode");
-    return kStatusNotImplemented;
+    if (!tree()) {
+        notYetAvailable(operation);
+        return kStatusNotImplemented;
+    }
+    return call(*m_simpleViewController);
 }
 
-StatusCode DiraVudeController::deleteNode(const IDiraVudeGlobalMenuNodeInfo*)
+StatusCode DiraVudeController::createNode(const IDiraVudeGlobalMenuNodeInfo* attributes,
+                                          const IDiraVudeGlobalMenuNodeInfo* sourceNode)
 {
-    notYetAvailable("deleteNode");
-    return kStatusNotImplemented;
+    return treeOperation("createNode", [&](SimpleViewController& split) { return split.createNode(attributes, sourceNode); });
 }
 
-StatusCode DiraVudeController::updateNode(const IDiraVudeGlobalMenuNodeInfo*)
+StatusCode DiraVudeController::deleteNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    notYetAvailable("updateNode");
-    return kStatusNotImplemented;
+    return treeOperation("deleteNode", [&](SimpleViewController& split) { return split.deleteNode(node); });
 }
 
-StatusCode DiraVudeController::updateGroupNode(const IDiraVudeGlobalMenuNodeInfo*)
+StatusCode DiraVudeController::updateNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    notYetAvailable("updateGroupNode");
-    return kStatusNotImplemented;
+    return treeOperation("updateNode", [&](SimpleViewController& split) { return split.updateNode(node); });
 }
 
-StatusCode DiraVudeController::selectNode(const IDiraVudeGlobalMenuNodeInfo*)
+StatusCode DiraVudeController::updateGroupNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    notYetAvailable("selectNode");
-    return kStatusNotImplemented;
+    return treeOperation("updateGroupNode", [&](SimpleViewController& split) { return split.updateGroupNode(node); });
 }
 
-StatusCode DiraVudeController::selectExecuteNode(const IDiraVudeGlobalMenuNodeInfo*)
+StatusCode DiraVudeController::selectNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    notYetAvailable("selectExecuteNode");
-    return kStatusNotImplemented;
+    return treeOperation("selectNode", [&](SimpleViewController& split) { return split.selectNode(node); });
 }
 
-StatusCode DiraVudeController::selectFolderNode(const QString&)
+StatusCode DiraVudeController::selectExecuteNode(const IDiraVudeGlobalMenuNodeInfo* node)
 {
-    notYetAvailable("selectFolderNode");
-    return kStatusNotImplemented;
+    return treeOperation("selectExecuteNode", [&](SimpleViewController& split) { return split.selectExecuteNode(node); });
+}
+
+StatusCode DiraVudeController::selectFolderNode(const QString& folderPath)
+{
+    return treeOperation("selectFolderNode", [&](SimpleViewController& split) { return split.selectFolderNode(folderPath); });
 }
 
 // --- IDiraVudeAddOnController ----------------------------------------------------------------
@@ -334,4 +406,727 @@ int DiraVudeController::showMessage(const QString& text, const QString& defaultB
                                     const QString& otherButton, int iconType)
 {
     return MessageUtility::showMessage(text, defaultButton, alternateButton, otherButton, iconType, mainWindow());
+}
+
+// --- The user interface's set-up ---------------------------------------------------------------
+
+QList<ViewStackEntryPtr> DiraVudeController::stackRightViewInfoArray()
+{
+    return m_viewStack->stackRightViewInfoArray();
+}
+
+const QList<ViewStackEntryPtr>& DiraVudeController::stackRightViewInfoArray() const
+{
+    return m_viewStack->stackRightViewInfoArray();
+}
+
+void DiraVudeController::loadWindow()
+{
+    if (m_nib)
+        return;
+    m_nib = MainWindowNib::load();
+    setMainWindow(m_nib->window);
+    awakeFromNib();
+}
+
+void DiraVudeController::initializeDiraVudeUIContents()
+{
+    if (!m_diraVudeSettings)
+        m_diraVudeSettings = std::make_unique<DiraVudeSettings>(m_userSettingsPath, m_defaultSettingsFilePath);
+    loadWindow();
+    MainWindow* window = m_nib->window;
+    window->setWindowRect(m_diraVudeSettings->windowRect().toRect());
+    window->setWindowTitle(HostBundle::text("DiraVude_00184"));
+    // The window's layout gives the main view its size before the panes are laid out in it.
+    if (window->layout())
+        window->layout()->activate();
+    if (m_nib->content->layout())
+        m_nib->content->layout()->activate();
+    m_simpleViewController.reset();
+    std::unique_ptr<IGlobalMenuTree> tree = m_treeFactory ? m_treeFactory(*this) : nullptr;
+    std::unique_ptr<FolderViewPlaceholder> folder = m_folderViewFactory ? m_folderViewFactory(*this) : nullptr;
+    m_simpleViewController = std::make_unique<SimpleViewController>(*this, std::move(tree), std::move(folder));
+    m_simpleViewController->createGlobalMenu();
+}
+
+void DiraVudeController::awakeFromNib()
+{
+    MainWindowNib& nib = *m_nib;
+    nib.infoButton->setPartsImage(HostBundle::partsImage(QStringLiteral("BottomView_InformationViewDisplaySwitch")));
+    nib.infoButton->setToolTip(HostBundle::text("InformationViewButtonToolTip"));
+    QObject::connect(nib.infoButton, &QAbstractButton::clicked, nib.window, [this] { infoButtonAction(); });
+    nib.selectMenuButton->setText(HostBundle::text("NavigateWindowButtonText"));
+    nib.selectMenuButton->setToolTip(HostBundle::text("NavigateWindowButtonToolTip"));
+    QObject::connect(nib.selectMenuButton, &QAbstractButton::clicked, nib.window, [this] { showNavigationWindow(); });
+
+    nib.applicationMenu->setTitle(HostBundle::text("DiraVude_00184"));
+    nib.preferencesItem->setText(HostBundle::text("MenuPreferences"));
+    QObject::connect(nib.preferencesItem, &QAction::triggered, nib.window, [this] { prefereceSettingAction(); });
+    nib.quitItem->setText(HostBundle::text("MenuQuit"));
+    QObject::connect(nib.quitItem, &QAction::triggered, nib.window, [this] { quitApplication(); });
+    nib.helpMenu->setTitle(HostBundle::text("MenuHelp"));
+    nib.manualItem->setText(HostBundle::text("MenuManual"));
+    QObject::connect(nib.manualItem, &QAction::triggered, nib.window, [this] { showHelpAction(); });
+
+    nib.navigationMenu->setTitle(HostBundle::text("FileMenuNavigate"));
+    nib.showNavigationItem->setText(HostBundle::text("FileMenuShowNavigateWindow"));
+    QObject::connect(nib.showNavigationItem, &QAction::triggered, nib.window, [this] { showNavigationWindow(); });
+    nib.showNavigationAtLaunchItem->setText(HostBundle::text("FileMenuCheckNavigateWindow"));
+    QObject::connect(nib.showNavigationAtLaunchItem, &QAction::triggered, nib.window,
+                     [this] { changeNavigationWindowShowSetting(); });
+    // The check mark follows the setting whenever the menu opens.
+    QObject::connect(nib.navigationMenu, &QMenu::aboutToShow, nib.window,
+                     [this] { m_nib->showNavigationAtLaunchItem->setChecked(isNavigationWindowShowAtStarted()); });
+    QMenuBar* bar = nib.window->menuBar();
+    const QList<QAction*> menus = bar->actions();
+    bar->insertAction(menus.isEmpty() ? nullptr : menus.last(), nib.navigationMenu->menuAction());
+
+    nib.controlBarResized = [this] { resizeControllViewWithLeftViewSize(QSizeF(m_controlBarLeftWidth, 0)); };
+}
+
+void DiraVudeController::showMainWindow()
+{
+    if (!m_nib || !m_simpleViewController)
+        return;
+    changeMainView(m_simpleViewController->view(), ViewStackEntry::kFolderView);
+    MainWindow* window = m_nib->window;
+    window->show();
+    // The splash window, when it shows, stays in front while the window comes up.
+    if (isSplashWindowVisible())
+        m_nib->splashWindow->raise();
+}
+
+void DiraVudeController::showWelcomeWindow()
+{
+    const QString settingsFile = m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath;
+    if (FileUtility::fileExistsAtPath(settingsFile))
+        return;
+    WelcomeWindowController welcome(*this);
+    welcome.showModalWelcomeWindow();
+}
+
+bool DiraVudeController::isSplashWindowVisible() const
+{
+    return m_nib && m_nib->splashWindow && m_nib->splashWindow->isVisible();
+}
+
+void DiraVudeController::showSplashWindow()
+{
+    loadWindow();
+    if (!m_nib->splashWindow || m_nib->splashWindow->isVisible())
+        return;
+    SplashWindow* splash = m_nib->splashWindow;
+    m_nib->window->setMovable(false);
+    if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
+        const QRect screen = screens.first()->geometry();
+        splash->move(screen.x() + (screen.width() - splash->width()) / 2, screen.y() + (screen.height() - splash->height()) / 2);
+    }
+    setEnabledMenuItem(false);
+    splash->show();
+    splash->raise();
+    splash->activateWindow();
+    // Drawn now, before the next long step of the start.
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DiraVudeController::hideSplashWindow()
+{
+    if (!isSplashWindowVisible())
+        return;
+    setEnabledMenuItem(true);
+    // Gone for the rest of the process: a later start never shows it again.
+    delete m_nib->splashWindow.data();
+    m_nib->window->setMovable(true);
+}
+
+// --- Main window ---------------------------------------------------------------------------------
+
+MainWindow* DiraVudeController::mainWindowObject() const
+{
+    return qobject_cast<MainWindow*>(m_mainWindow.data());
+}
+
+QWidget* DiraVudeController::mainView() const
+{
+    return m_nib ? m_nib->mainView : nullptr;
+}
+
+QWidget* DiraVudeController::view() const
+{
+    return m_nib ? m_nib->mainView->displayView() : nullptr;
+}
+
+PlaceHolderView* DiraVudeController::placeControlView() const
+{
+    return m_nib ? m_nib->placeControlView : nullptr;
+}
+
+QMenuBar* DiraVudeController::mainMenu() const
+{
+    return m_nib ? m_nib->window->menuBar() : nullptr;
+}
+
+FolderViewPlaceholder* DiraVudeController::folderView() const
+{
+    return m_simpleViewController ? m_simpleViewController->folderViewFrameController() : nullptr;
+}
+
+DiraVudeSettings::LiveLayout DiraVudeController::liveLayout() const
+{
+    DiraVudeSettings::LiveLayout layout;
+    if (QWidget* window = mainWindow()) {
+        layout.hasMainWindow = true;
+        layout.mainWindowFrame = QRectF(window->geometry());
+    }
+    if (m_simpleViewController) {
+        const int left = m_simpleViewController->leftViewWidth();
+        layout.simpleViewLeftWidth = left > 0 ? left : m_simpleViewController->showLeftViewSize().width();
+        if (LeftViewController* pane = m_simpleViewController->leftViewController()) {
+            layout.leftViewTopHeight = pane->leftViewTopHeight();
+            layout.infoViewHeight = pane->isInfoViewVisible() ? pane->savedInfoViewHeight() : 0;
+            layout.shownInfoViewHeight = pane->savedInfoViewHeight();
+        }
+    }
+    return layout;
+}
+
+void DiraVudeController::changeMainView(QWidget* view, int viewType)
+{
+    setCurrentViewType(viewType);
+    if (m_nib)
+        m_nib->mainView->setDisplayView(view);
+}
+
+int DiraVudeController::currentViewType() const
+{
+    return m_diraVudeSettings ? m_diraVudeSettings->currentViewType() : m_currentViewType;
+}
+
+void DiraVudeController::setCurrentViewType(int type)
+{
+    m_currentViewType = type;
+    if (m_diraVudeSettings)
+        m_diraVudeSettings->setCurrentViewType(type);
+}
+
+void DiraVudeController::resizeControllViewWithLeftViewSize(const QSizeF& leftViewSize)
+{
+    if (!m_nib)
+        return;
+    m_controlBarLeftWidth = leftViewSize.width();
+    const double w = leftViewSize.width();
+    QRectF button = m_nib->selectMenuButton ? QRectF(m_nib->selectMenuButton->geometry()) : QRectF();
+    QRectF info = m_nib->infoControlArea ? QRectF(m_nib->infoControlArea->geometry()) : QRectF();
+    QRectF control = m_nib->placeControlView ? QRectF(m_nib->placeControlView->geometry()) : QRectF();
+    button.moveLeft(w + 5);
+    info.setWidth(button.x() + button.width() + 10);
+    control.moveLeft(info.x() + info.width());
+    control.setWidth(std::max(0.0, m_nib->window->width() - control.x()));
+    m_nib->infoControlArea->setGeometry(info.toRect());
+    m_nib->placeControlView->setGeometry(control.toRect());
+    m_nib->selectMenuButton->setGeometry(button.toRect());
+}
+
+void DiraVudeController::infoButtonAction()
+{
+    if (m_simpleViewController)
+        m_simpleViewController->leftViewController()->setInfoViewDisplayStatus();
+}
+
+void DiraVudeController::setInfoButtonState(bool on)
+{
+    if (m_nib && m_nib->infoButton)
+        m_nib->infoButton->setChecked(on);
+}
+
+void DiraVudeController::setEnabledMenuItem(bool enabled)
+{
+    QMenuBar* bar = mainMenu();
+    if (!bar)
+        return;
+    if (!enabled) {
+        if (m_menusDisabled)
+            return;
+        m_menusDisabled = true;
+        m_disabledMenuItems.clear();
+        for (QAction* top : bar->actions()) {
+            if (!top->menu())
+                continue;
+            for (QAction* item : top->menu()->actions()) {
+                m_disabledMenuItems.append({ item, item->isEnabled() });
+                item->setEnabled(false);
+            }
+        }
+        return;
+    }
+    if (!m_menusDisabled)
+        return;
+    m_menusDisabled = false;
+    for (const auto& [item, wasEnabled] : std::as_const(m_disabledMenuItems)) {
+        if (item)
+            item->setEnabled(wasEnabled);
+    }
+    m_disabledMenuItems.clear();
+}
+
+// --- Right pane ----------------------------------------------------------------------------------
+
+ViewManager& DiraVudeController::viewManager() const
+{
+    return m_viewStack->viewManager();
+}
+
+void DiraVudeController::overwrapRightView(QWidget* view, int viewType)
+{
+    m_viewStack->overwrapRightView(view, viewType);
+}
+
+void DiraVudeController::displayRightView(QWidget* view)
+{
+    m_viewStack->displayRightView(view);
+}
+
+ViewStackEntryPtr DiraVudeController::displayingRightViewInfo() const
+{
+    return m_viewStack->displayingRightViewInfo();
+}
+
+platform::Object* DiraVudeController::displayingRightViewInterface() const
+{
+    return m_viewStack->displayingRightViewInterface();
+}
+
+platform::Object* DiraVudeController::displayingAddOnView() const
+{
+    return m_viewStack->displayingAddOnView();
+}
+
+StatusCode DiraVudeController::createView(platform::Object* viewObject, const std::shared_ptr<AddOnData>& record,
+                                          const QString& ifName)
+{
+    return m_viewStack->createView(viewObject, record, ifName);
+}
+
+bool DiraVudeController::destroyDisplayingAddOnView()
+{
+    return m_viewStack->destroyDisplayingAddOnView();
+}
+
+bool DiraVudeController::canDestroyAddOnView(platform::Object* viewObject)
+{
+    return m_viewStack->canDestroyAddOnView(viewObject);
+}
+
+void DiraVudeController::setDestroyingViewInfo(platform::Object* viewObject, bool destroying)
+{
+    m_viewStack->setDestroyingViewInfo(viewObject, destroying);
+}
+
+bool DiraVudeController::destroyAddOnView(platform::Object* viewObject, bool needsCanDestroy)
+{
+    return m_viewStack->destroyAddOnView(viewObject, needsCanDestroy);
+}
+
+bool DiraVudeController::canDestroyAll()
+{
+    return m_viewStack->canDestroyAll();
+}
+
+void DiraVudeController::setAddOnMenu(const QList<QPointer<QAction>>& menu)
+{
+    m_viewStack->setAddOnMenu(menu);
+}
+
+void DiraVudeController::removeAddOnMenu()
+{
+    m_viewStack->removeAddOnMenu();
+}
+
+IGlobalMenuTree* DiraVudeController::tree() const
+{
+    return m_simpleViewController ? m_simpleViewController->treeViewController() : nullptr;
+}
+
+StatusCode DiraVudeController::changeSelectNode(const QString& addOnId, const QString& nodeId)
+{
+    QVariantMap attributes;
+    if (!addOnId.isEmpty())
+        attributes.insert(QStringLiteral("AddOnId"), addOnId);
+    if (!nodeId.isEmpty())
+        attributes.insert(QStringLiteral("Uniquekey"), nodeId);
+    DiraVudeGlobalMenuNodeInfo node;
+    node.setAttribute(&attributes);
+    return selectExecuteNode(&node);
+}
+
+void DiraVudeController::changeSelectFinderTreePath(bool atStartup)
+{
+    IGlobalMenuTree* navigation = tree();
+    if (!navigation) {
+        notYetAvailable("changeSelectFinderTreePath");
+        return;
+    }
+    const DirectoryInfoPtr last = currentNode();
+    if (atStartup && last && last->isFinder()) {
+        navigation->selectNodeFirstExec();
+        return;
+    }
+    if (!atStartup && currentViewType() == ViewStackEntry::kFolderView)
+        return;
+    const QString folder = m_diraVudeSettings ? m_diraVudeSettings->lastSelectionFolderPath() : QString();
+    const StatusCode status = navigation->selectFolderNode(folder);
+    if (status == kStatusInvalidArgument || status == 0x800b0004)
+        navigation->selectFinderNodeDefaultFolder();
+}
+
+void DiraVudeController::selectNodeFirstExec()
+{
+    if (IGlobalMenuTree* navigation = tree())
+        navigation->selectNodeFirstExec();
+    else
+        notYetAvailable("selectNodeFirstExec");
+}
+
+void DiraVudeController::restoreSelectionNodePerform(bool executeSelectionDidChange)
+{
+    if (IGlobalMenuTree* navigation = tree())
+        navigation->restoreSelectionNodePerform(executeSelectionDidChange);
+}
+
+bool DiraVudeController::addWorkshopProjectNode(const QVariantMap& project, const QString& addOnId, bool selectionChange)
+{
+    IGlobalMenuTree* navigation = tree();
+    if (!navigation) {
+        notYetAvailable("addWorkshopProjectNode");
+        return false;
+    }
+    return navigation->addWorkshopProjectNode(project, addOnId, selectionChange);
+}
+
+DirectoryInfoPtr DiraVudeController::currentNode() const
+{
+    return m_diraVudeSettings ? m_diraVudeSettings->selectionNode() : nullptr;
+}
+
+QString DiraVudeController::currentNodeProjectId() const
+{
+    const DirectoryInfoPtr node = currentNode();
+    return node ? node->nodeId() : QString();
+}
+
+QString DiraVudeController::currentNodeGroupType() const
+{
+    const DirectoryInfoPtr node = currentNode();
+    if (!node)
+        return {};
+    if (node->nodeType() == QLatin1String(DirectoryInfo::kNodeTypeAddOn))
+        return node->nodeId();
+    if (node->nodeType() == QLatin1String(DirectoryInfo::kNodeTypeProject)) {
+        // A group node's full name is its owner's, then "/" and the group id.
+        const QString full = node->fullName();
+        const QString owner = full.left(std::max<qsizetype>(0, full.lastIndexOf(QLatin1Char('/'))));
+        return owner.mid(owner.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    return {};
+}
+
+QString DiraVudeController::currentNodeGroupID() const
+{
+    const DirectoryInfoPtr node = currentNode();
+    return node ? node->nodeId() : QString();
+}
+
+QString DiraVudeController::selectedNodeFullPath() const
+{
+    const DirectoryInfoPtr node = currentNode();
+    return node ? node->fullName() : QString();
+}
+
+// --- Add-on launch -------------------------------------------------------------------------------
+
+StatusCode DiraVudeController::launchAddOn(const std::shared_ptr<ExecOptions>& execOptions,
+                                           const std::shared_ptr<AddOnData>& record, int execType)
+{
+    return m_launcher->launchAddOn(execOptions, record, execType);
+}
+
+void DiraVudeController::incrementUsageCounter(const char* name)
+{
+    static constexpr const char* kCounterFile = "Main.srv";
+    if (!m_survey) {
+        m_survey = std::make_unique<SurveyWrapper>();
+        if (m_survey->initialize())
+            m_survey->initializeCounterInfo(kCounterFile, nullptr, 0);
+    }
+    m_survey->incrementCounterInfo(name);
+    m_survey->writeCounterInfo(kCounterFile);
+}
+
+// --- Windows of the periphery --------------------------------------------------------------------
+
+bool DiraVudeController::isNavigationWindowShowAtStarted() const
+{
+    return !m_diraVudeSettings || m_diraVudeSettings->showAtStarted();
+}
+
+void DiraVudeController::changeNavigationWindowShowSetting()
+{
+    if (!m_diraVudeSettings)
+        return;
+    m_diraVudeSettings->setShowAtStarted(!m_diraVudeSettings->showAtStarted());
+    if (m_nib)
+        m_nib->showNavigationAtLaunchItem->setChecked(m_diraVudeSettings->showAtStarted());
+}
+
+void DiraVudeController::showNavigationWindow()
+{
+    NavigationWindowController navigation(*this);
+    navigation.setIsStartup(!m_isAppDidFinishLaunching);
+    navigation.showModalNavigationWindow(isNavigationWindowShowAtStarted());
+}
+
+void DiraVudeController::prefereceSettingAction()
+{
+    PreferenceController preferences(*this);
+    preferences.setCurrentSettings(m_preferenceSettings);
+    preferences.setDefaultSettings(m_defaultPreferenceSettings);
+    preferences.openPreferenceWindow();
+}
+
+void DiraVudeController::showHelpAction()
+{
+    const QUrl manual(GXCommonResourceProvider::currentWebManualRedirectURLStringTop());
+    if (m_urlOpener)
+        m_urlOpener(manual);
+    else
+        QDesktopServices::openUrl(manual);
+}
+
+int DiraVudeController::showMessageWithID(qint32 messageID, QWidget* parentWindow)
+{
+    return HostMessages::showMessageWithID(messageID, parentWindow ? parentWindow : mainWindow());
+}
+
+// --- IGlobalMenuTreeHost -------------------------------------------------------------------------
+
+bool DiraVudeController::isOnlyBaseMenuDisplay()
+{
+    return m_viewStack->isOnlyBaseMenuDisplay();
+}
+
+bool DiraVudeController::canDestroyDisplayingAddOnView()
+{
+    return m_viewStack->canDestroyDisplayingAddOnView();
+}
+
+void DiraVudeController::changeMenu(const QList<QPointer<QAction>>& menu)
+{
+    m_viewStack->changeMenu(menu);
+}
+
+void DiraVudeController::changeRightView(QWidget* view, int viewType)
+{
+    m_viewStack->changeRightView(view, viewType);
+}
+
+void DiraVudeController::changeControlView(QWidget* view)
+{
+    m_viewStack->changeControlView(view);
+}
+
+void DiraVudeController::destroyLiaisonView()
+{
+    // Liaison views come with liaison routing.
+    notYetAvailable("destroyLiaisonView");
+}
+
+QWidget* DiraVudeController::folderViewFrame()
+{
+    return m_simpleViewController ? m_simpleViewController->rightView() : nullptr;
+}
+
+QWidget* DiraVudeController::folderViewControlView()
+{
+    FolderViewPlaceholder* folder = folderView();
+    return folder ? folder->controlView() : nullptr;
+}
+
+QList<QPointer<QAction>> DiraVudeController::folderViewMenu()
+{
+    FolderViewPlaceholder* folder = folderView();
+    return folder ? folder->menuItems() : QList<QPointer<QAction>>();
+}
+
+bool DiraVudeController::canAccessFolder(const QString&, int, bool)
+{
+    notYetAvailable("canAccessFolder");
+    return false;
+}
+
+void DiraVudeController::clearSelectionFolderView()
+{
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->clearSelection();
+}
+
+void DiraVudeController::scrollFolderViewToOrigin()
+{
+    notYetAvailable("scrollFolderViewToOrigin");
+}
+
+bool DiraVudeController::isFolderViewShowingDetailView()
+{
+    FolderViewPlaceholder* folder = folderView();
+    return folder && folder->isShowingDetailView();
+}
+
+void DiraVudeController::endProcessDetailView()
+{
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->endProcessDetailView();
+}
+
+void DiraVudeController::updateFolderView()
+{
+    notYetAvailable("updateFolderView");
+}
+
+void DiraVudeController::selectFileWithFilePath(const QString&)
+{
+    notYetAvailable("selectFileWithFilePath");
+}
+
+StatusCode DiraVudeController::loadAndExecAddOn(const QString& addOnId, const std::shared_ptr<ActionControl>& actionControl,
+                                                int execType, platform::Object* delegate)
+{
+    return m_launcher->loadAndExecAddOn(addOnId, actionControl, execType, delegate);
+}
+
+bool DiraVudeController::confirmWaitingLaunchRequest()
+{
+    notYetAvailable("confirmWaitingLaunchRequest");
+    return false;
+}
+
+void DiraVudeController::execreLaunchOption()
+{
+    notYetAvailable("execreLaunchOption");
+}
+
+StatusCode DiraVudeController::enumProjects(platform::Object* projectData, QVariantList* result)
+{
+    auto* projects = dynamic_cast<IProjectData*>(projectData);
+    if (!projects || !result)
+        return kStatusInvalidArgument;
+    QVariant scratch;
+    return projects->enumProjects(result, QVariantMap { { QStringLiteral("launching"), true } }, &scratch);
+}
+
+StatusCode DiraVudeController::enumThumbnailGroups(platform::Object* thumbnailGroup, const QString& groupType,
+                                                   QVariantList* groups)
+{
+    auto* source = dynamic_cast<IThumbnailGroup*>(thumbnailGroup);
+    if (!source || !groups)
+        return kStatusInvalidArgument;
+    groups->clear();
+    QVariantList all;
+    const StatusCode status = source->enumThumbnailGroups(&all);
+    // Only the groups of the asked type, in their order.
+    for (const QVariant& group : std::as_const(all)) {
+        if (group.toMap().value(QStringLiteral("Type")).toString() == groupType)
+            groups->append(group);
+    }
+    return status;
+}
+
+void DiraVudeController::appendStackRightViewInfo(const ViewStackEntryPtr& entry)
+{
+    if (entry)
+        m_viewStack->stackRightViewInfoArray().append(entry);
+}
+
+void DiraVudeController::adjustSubViewMinSize()
+{
+    if (m_simpleViewController && m_simpleViewController->leftViewController())
+        m_simpleViewController->leftViewController()->adjustSubViewMinSize();
+}
+
+void DiraVudeController::clearFolderView()
+{
+    notYetAvailable("clearFolderView");
+}
+
+QPointF DiraVudeController::folderViewVisiblePoint()
+{
+    notYetAvailable("folderViewVisiblePoint");
+    return {};
+}
+
+void DiraVudeController::updateFavoriteRate()
+{
+    notYetAvailable("updateFavoriteRate");
+}
+
+void DiraVudeController::folderViewMenuPaste(const QString&)
+{
+    notYetAvailable("folderViewMenuPaste");
+}
+
+StatusCode DiraVudeController::operateProjectData(int, const QString&, const QString&, const QString&,
+                                                  const QStringList&, const QList<int>&, QString*)
+{
+    notYetAvailable("operateProjectData");
+    return kStatusNotImplemented;
+}
+
+StatusCode DiraVudeController::operateProjectDataOnView(int, const QString&, const QString&, const QString&,
+                                                        const QStringList&, const QList<int>&, QString*)
+{
+    notYetAvailable("operateProjectDataOnView");
+    return kStatusNotImplemented;
+}
+
+StatusCode DiraVudeController::operateThumbnailGroup(int, const QString&, const QString&, const QString&,
+                                                     const QString&, QString*)
+{
+    notYetAvailable("operateThumbnailGroup");
+    return kStatusNotImplemented;
+}
+
+StatusCode DiraVudeController::operateThumbnailGroupOnView(int, const QString&, const QString&, const QString&,
+                                                           const QString&, QString*)
+{
+    notYetAvailable("operateThumbnailGroupOnView");
+    return kStatusNotImplemented;
+}
+
+StatusCode DiraVudeController::dragSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&, int* dragOperation)
+{
+    notYetAvailable("dragSequence");
+    if (dragOperation)
+        *dragOperation = 0;
+    return kStatusNotImplemented;
+}
+
+StatusCode DiraVudeController::dropSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&)
+{
+    notYetAvailable("dropSequence");
+    return kStatusNotImplemented;
+}
+
+void DiraVudeController::didDropSequence(const GlobalMenuDraggingInfo&, const DirectoryInfoPtr&)
+{
+    notYetAvailable("didDropSequence");
+}
+
+qint32 DiraVudeController::showMessage(qint32 messageId)
+{
+    return showMessageWithID(messageId, mainWindow());
+}
+
+void DiraVudeController::showMessageWithSysErrno(int error)
+{
+    (void)error;
+    notYetAvailable("showMessageWithSysErrno");
 }

@@ -5,16 +5,25 @@
 // launch sequence fills in what they share: the preferences, the main window, the current
 // launch options and selection.
 //
+// It also builds and runs the main window: the window and its menus, the split view with the
+// left pane and the right pane's view stack, the launch of add-ons by exec type, and the
+// welcome, navigation and preferences windows. The launch sequence calls the steps of the
+// user interface's set-up by their names (initializeDiraVudeUIContents, showMainWindow, ...).
+//
 // Operations whose part of the host is not built yet answer kStatusNotImplemented (or false,
 // or do nothing for those without an answer) and log the first call; none pretends to work.
 #pragma once
 
 #include "app/controller/ViewStackEntry.h"
+#include "app/settings/DiraVudeSettings.h"
+#include "app/tree/IGlobalMenuTreeHost.h"
 
 #include "common/contract/StatusCode.h"
 
 #include <QList>
 #include <QPointer>
+#include <QSizeF>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,24 +35,36 @@
 
 class ActionControl;
 class AddOnData;
+class AddOnLauncher;
 class AddOnManager;
 class DiraVudeInterface;
 class ExecAddOnHost;
+class ExecOptions;
+class FolderViewPlaceholder;
 class IDiraVudeGlobalMenuNodeInfo;
+class IGlobalMenuTree;
+class MainWindow;
+class MainWindowNib;
+class PlaceHolderView;
 class PreferenceSettings;
+class QMenuBar;
+class RightPaneViewStack;
+class SimpleViewController;
+class SurveyWrapper;
+class ViewManager;
 
 namespace platform {
 class Object;
 }
 
-class DiraVudeController {
+class DiraVudeController : public IGlobalMenuTreeHost {
 public:
     static constexpr const char* kInfoViewNotification = "Notification_InfoView_updateInfoView";
     static constexpr const char* kInfoViewRowsKey = "updateInfoViewArray";
 
     // Makes the host interface object; the registry comes with createAddOnManager().
     DiraVudeController();
-    ~DiraVudeController();
+    ~DiraVudeController() override;
     DiraVudeController(const DiraVudeController&) = delete;
     DiraVudeController& operator=(const DiraVudeController&) = delete;
 
@@ -55,6 +76,7 @@ public:
 
     DiraVudeInterface* diraVudeInterface() const { return m_diraVudeInterface.get(); }
     AddOnManager* addOnManager() const { return m_addOnManager.get(); }
+    AddOnManager* addOnManager() override { return m_addOnManager.get(); }
     ExecAddOnHost& execAddOnHost() const { return *m_execAddOnHost; }
     const QList<std::shared_ptr<ActionControl>>& actionControlList() const { return m_actionControlList; }
 
@@ -85,9 +107,9 @@ public:
         m_selectedFileListFocusIndex = focusIndex;
     }
 
-    // What the right pane shows, bottom first.
-    QList<ViewStackEntryPtr>& stackRightViewInfoArray() { return m_stackRightViewInfoArray; }
-    const QList<ViewStackEntryPtr>& stackRightViewInfoArray() const { return m_stackRightViewInfoArray; }
+    // What the right pane shows, bottom first (a copy; the stack itself is viewStack()'s).
+    QList<ViewStackEntryPtr> stackRightViewInfoArray() override;
+    const QList<ViewStackEntryPtr>& stackRightViewInfoArray() const;
 
     // The shipped defaults; tests point it elsewhere.
     QString defaultSettingsFilePath() const;
@@ -109,6 +131,153 @@ public:
     // A launch request held back while the shown view could not take it runs when the user
     // agrees; its status, 0 when none waits.
     StatusCode runWaitingLaunchRequest();
+
+    // --- The user interface's set-up, step by step ------------------------------------------
+    // Loads the main window's layout (with the splash window) once; the set-up steps below
+    // load it when it is not loaded yet.
+    void loadWindow();
+    // The settings, the main window with its frame and title, the split view and the tree.
+    void initializeDiraVudeUIContents();
+    // The split view as the main view, the window ordered in below the splash window.
+    void showMainWindow();
+    // On a first run (no user settings file) the modal welcome window asks for the folders.
+    void showWelcomeWindow();
+    void showSplashWindow();
+    void hideSplashWindow();
+    bool isSplashWindowVisible() const;
+    // The navigation tree of the left pane is made by this factory when the split view is
+    // built (none: the tree's place stays empty).
+    using TreeFactory = std::function<std::unique_ptr<IGlobalMenuTree>(IGlobalMenuTreeHost& host)>;
+    void setGlobalMenuTreeFactory(TreeFactory factory) { m_treeFactory = std::move(factory); }
+    // What stands for the folder view (tests give it a selection); the placeholder by default.
+    using FolderViewFactory = std::function<std::unique_ptr<FolderViewPlaceholder>(DiraVudeController& host)>;
+    void setFolderViewFactory(FolderViewFactory factory) { m_folderViewFactory = std::move(factory); }
+    // Where the user settings file is read and written; the user's own by default.
+    void setUserSettingsPath(const QString& path) { m_userSettingsPath = path; }
+    bool isAppDidFinishLaunching() const { return m_isAppDidFinishLaunching; }
+    void setAppDidFinishLaunching(bool finished) { m_isAppDidFinishLaunching = finished; }
+
+    // --- Main window --------------------------------------------------------------------------
+    MainWindow* mainWindowObject() const;
+    MainWindowNib* mainWindowNib() const { return m_nib.get(); }
+    // The main view (where the split view is shown) and its first subview.
+    QWidget* mainView() const;
+    QWidget* view() const;
+    PlaceHolderView* placeControlView() const;
+    QMenuBar* mainMenu() const;
+    SimpleViewController* simpleViewController() const { return m_simpleViewController.get(); }
+    FolderViewPlaceholder* folderView() const;
+    DiraVudeSettings* diraVudeSettings() override { return m_diraVudeSettings.get(); }
+    const DiraVudeSettings* diraVudeSettings() const { return m_diraVudeSettings.get(); }
+    // What a save of the user settings takes from the window and the panes.
+    DiraVudeSettings::LiveLayout liveLayout() const;
+
+    void changeMainView(QWidget* view, int viewType);
+    int currentViewType() const;
+    void setCurrentViewType(int type);
+    // 1 a liaison view over the current one, 2 a "Move" liaison, 3 "Modal"; 0 none.
+    int addOnLiaisonMode() const { return m_addOnLiaisonMode; }
+    void setAddOnLiaisonMode(int mode) { m_addOnLiaisonMode = mode; }
+    // The control bar's areas for a left pane of that width.
+    void resizeControllViewWithLeftViewSize(const QSizeF& leftViewSize);
+    void infoButtonAction();
+    void setInfoButtonState(bool on);
+    // Disables (false) or gives back to their validation (true) every item of the main menu.
+    void setEnabledMenuItem(bool enabled);
+
+    // --- Right pane ----------------------------------------------------------------------------
+    RightPaneViewStack& viewStack() const { return *m_viewStack; }
+    ViewManager& viewManager() const;
+    void overwrapRightView(QWidget* view, int viewType);
+    void displayRightView(QWidget* view);
+    ViewStackEntryPtr displayingRightViewInfo() const;
+    platform::Object* displayingRightViewInterface() const;
+    platform::Object* displayingAddOnView() const;
+    StatusCode createView(platform::Object* viewObject, const std::shared_ptr<AddOnData>& record, const QString& ifName);
+    bool destroyDisplayingAddOnView();
+    bool canDestroyAddOnView(platform::Object* viewObject);
+    void setDestroyingViewInfo(platform::Object* viewObject, bool destroying);
+    bool destroyAddOnView(platform::Object* viewObject, bool needsCanDestroy);
+    bool canDestroyAll();
+    void setAddOnMenu(const QList<QPointer<QAction>>& menu);
+    void removeAddOnMenu();
+    // Selects and opens a node of the tree by add-on and key (the navigation window).
+    StatusCode changeSelectNode(const QString& addOnId, const QString& nodeId);
+    void changeSelectFinderTreePath(bool atStartup);
+    void selectNodeFirstExec();
+    void restoreSelectionNodePerform(bool executeSelectionDidChange);
+    bool addWorkshopProjectNode(const QVariantMap& project, const QString& addOnId, bool selectionChange);
+    // The tree's current node as the exec types need it.
+    QString currentNodeProjectId() const;
+    QString currentNodeGroupType() const;
+    QString currentNodeGroupID() const;
+    QString selectedNodeFullPath() const;
+
+    // --- Add-on launch -------------------------------------------------------------------------
+    AddOnLauncher& launcher() const { return *m_launcher; }
+    StatusCode launchAddOn(const std::shared_ptr<ExecOptions>& execOptions, const std::shared_ptr<AddOnData>& record,
+                           int execType);
+    void incrementUsageCounter(const char* name);
+
+    // --- Windows of the periphery --------------------------------------------------------------
+    void showNavigationWindow();
+    bool isNavigationWindowShowAtStarted() const;
+    void changeNavigationWindowShowSetting();
+    void prefereceSettingAction();
+    void showHelpAction();
+    // How the manual's address is opened; the desktop's handler unless replaced.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
+    // A message of the shared table or the host's own; 0 when nothing was shown.
+    int showMessageWithID(qint32 messageID, QWidget* parentWindow = nullptr);
+
+    // --- IGlobalMenuTreeHost -------------------------------------------------------------------
+    bool isOnlyBaseMenuDisplay() override;
+    bool canDestroyDisplayingAddOnView() override;
+    void changeMenu(const QList<QPointer<QAction>>& menu) override;
+    void changeRightView(QWidget* view, int viewType) override;
+    void changeControlView(QWidget* view) override;
+    void destroyLiaisonView() override;
+    QWidget* folderViewFrame() override;
+    QWidget* folderViewControlView() override;
+    QList<QPointer<QAction>> folderViewMenu() override;
+    bool canAccessFolder(const QString& path, int mode, bool showAlert) override;
+    void clearSelectionFolderView() override;
+    void scrollFolderViewToOrigin() override;
+    bool isFolderViewShowingDetailView() override;
+    void endProcessDetailView() override;
+    void updateFolderView() override;
+    void selectFileWithFilePath(const QString& path) override;
+    StatusCode loadAndExecAddOn(const QString& addOnId, const std::shared_ptr<ActionControl>& actionControl,
+                                int execType, platform::Object* delegate) override;
+    bool confirmWaitingLaunchRequest() override;
+    void execreLaunchOption() override;
+    StatusCode enumProjects(platform::Object* projectData, QVariantList* result) override;
+    StatusCode enumThumbnailGroups(platform::Object* thumbnailGroup, const QString& groupType,
+                                   QVariantList* groups) override;
+    void appendStackRightViewInfo(const ViewStackEntryPtr& entry) override;
+    void adjustSubViewMinSize() override;
+    void clearFolderView() override;
+    QPointF folderViewVisiblePoint() override;
+    void updateFavoriteRate() override;
+    void folderViewMenuPaste(const QString& folderPath) override;
+    StatusCode operateProjectData(int operationType, const QString& addOnId, const QString& projectId,
+                                  const QString& renamedProjectName, const QStringList& addFilePaths,
+                                  const QList<int>& indexPath, QString* correctProjectName) override;
+    StatusCode operateProjectDataOnView(int operationType, const QString& addOnId, const QString& projectId,
+                                        const QString& renamedProjectName, const QStringList& addFilePaths,
+                                        const QList<int>& indexPath, QString* correctProjectName) override;
+    StatusCode operateThumbnailGroup(int operationType, const QString& groupType, const QString& groupId,
+                                     const QString& addOnId, const QString& renameGroupName,
+                                     QString* correctGroupName) override;
+    StatusCode operateThumbnailGroupOnView(int operationType, const QString& groupType, const QString& groupId,
+                                           const QString& addOnId, const QString& renameGroupName,
+                                           QString* correctGroupName) override;
+    StatusCode dragSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem,
+                            int* dragOperation) override;
+    StatusCode dropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
+    void didDropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
+    qint32 showMessage(qint32 messageId) override;
+    void showMessageWithSysErrno(int error) override;
 
     // --- IDiraVudePrint ----------------------------------------------------------------------
     bool filePrintDialog(const QStringList& paths, quint32 focusIndex);
@@ -157,6 +326,12 @@ public:
 
 private:
     void notYetAvailable(const char* operation) const;
+    void awakeFromNib();
+    IGlobalMenuTree* tree() const;
+    // The tree's operation through the split view and the left pane; not available without
+    // a tree.
+    StatusCode treeOperation(const char* operation, const std::function<StatusCode(SimpleViewController&)>& call);
+    DirectoryInfoPtr currentNode() const;
 
     std::unique_ptr<DiraVudeInterface> m_diraVudeInterface;
     std::unique_ptr<AddOnManager> m_addOnManager;
@@ -169,7 +344,23 @@ private:
     QString m_execParamStrings;
     QStringList m_selectedFileList;
     int m_selectedFileListFocusIndex = 0;
-    QList<ViewStackEntryPtr> m_stackRightViewInfoArray;
+    std::unique_ptr<RightPaneViewStack> m_viewStack;
+    std::unique_ptr<AddOnLauncher> m_launcher;
+    std::unique_ptr<MainWindowNib> m_nib;
+    std::unique_ptr<DiraVudeSettings> m_diraVudeSettings;
+    std::unique_ptr<SimpleViewController> m_simpleViewController;
+    std::unique_ptr<SurveyWrapper> m_survey;
+    TreeFactory m_treeFactory;
+    FolderViewFactory m_folderViewFactory;
+    std::function<bool(const QUrl&)> m_urlOpener;
+    QString m_userSettingsPath;
+    int m_currentViewType = 0;
+    int m_addOnLiaisonMode = 0;
+    double m_controlBarLeftWidth = DiraVudeSettings::kDefaultLeftWidth;
+    bool m_isAppDidFinishLaunching = false;
+    // The menu items disabled by setEnabledMenuItem(false), with the state each had.
+    QList<QPair<QPointer<QAction>, bool>> m_disabledMenuItems;
+    bool m_menusDisabled = false;
     QString m_defaultSettingsFilePath;
     QString m_builtInPlugInsFolder;
     bool m_proposalJobHasRun = false;

@@ -53,6 +53,7 @@ public:
     bool saveUserSettings(const LiveLayout& layout);
 
     QString userSettingsPath() const { return m_userSettingsPath; }
+    QString defaultsPath() const { return m_defaultsPath; }
 
     int currentViewType() const;
     void setCurrentViewType(int type);

@@ -7,6 +7,7 @@
 #include "app/addon/ExecAddOnHost.h"
 #include "app/addon/ExecType.h"
 #include "app/controller/DiraVudeController.h"
+#include "app/viewstack/RightPaneViewStack.h"
 
 #include "common/contract/ActionControl.h"
 #include "common/contract/AddOnMainBasic.h"
@@ -244,7 +245,7 @@ TEST_F(ExecAddOn, ALentInterfaceAnswersWhatWasAskedForAndLivesUntilItIsGivenBack
     entry->addOnIFInfo = std::make_shared<CreatedInterfaceRecord>();
     entry->addOnIFInfo->ifClassName = "IAddOnView";
     entry->addOnIFInfo->instance = view;
-    m_host.stackRightViewInfoArray() = { std::make_shared<ViewStackEntry>(), entry };
+    m_host.viewStack().stackRightViewInfoArray() = { std::make_shared<ViewStackEntry>(), entry };
 
     platform::Object* lent = nullptr;
     ASSERT_EQ(controller.requestCreateInterface(&lent, "org.alpha", "IAddOnView"), kStatusOK);
@@ -266,7 +267,7 @@ TEST_F(ExecAddOn, ALentInterfaceAnswersWhatWasAskedForAndLivesUntilItIsGivenBack
 
     // Alpha closes its view while it is lent: the borrower's object stays valid.
     ASSERT_EQ(main().releaseInterface(view), kStatusOK);
-    m_host.stackRightViewInfoArray().clear();
+    m_host.viewStack().stackRightViewInfoArray().clear();
     EXPECT_EQ(m_log.count("FakeView.destroyed"), 0);
     EXPECT_TRUE(dynamic_cast<IAddOnView*>(lent)->canAcceptLaunchRequest());
     EXPECT_EQ(controller.requestReleaseInterface(lent), kStatusOK);

@@ -91,8 +91,8 @@ TEST(HostInterface, ServicesOfPartsNotBuiltYetSayTheyAreNotAvailable)
     DiraVudeInterface& object = *host.diraVudeInterface();
     DiraVudeGlobalMenuNodeInfo node;
     QVariantList list;
+    // Liaisons come later; the tree's operations need the tree, which this host has none of.
     const StatusCode answers[] = {
-        object.requestDestroyAddOnView(&node),
         object.requestLiaison("Mendra", "Liaison", nullptr, {}, nullptr, nullptr),
         object.notifyLiaisonEnd(nullptr, {}, nullptr),
         object.enumLiaisonAction(&list),
@@ -106,8 +106,6 @@ TEST(HostInterface, ServicesOfPartsNotBuiltYetSayTheyAreNotAvailable)
     };
     for (StatusCode status : answers)
         EXPECT_EQ(status, kStatusNotImplemented);
-    EXPECT_FALSE(object.lockViewManagerIfNeeded()) << "no lock taken, so none to release";
-    EXPECT_FALSE(object.displayApplicationManual());
 }
 
 TEST(HostInterface, PrintDialogsComeFromThePrintPlugInWithTheUsersSettingsFolder)

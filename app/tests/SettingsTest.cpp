@@ -139,7 +139,7 @@ TEST(DirectoryInfo, ArchiveKeepsIdsTypesFlagsAndImagesButNotChildrenActionOrFont
     EXPECT_FALSE(DirectoryInfo::unarchiveData(QByteArray("not a plist"), QStringLiteral("selectionNode")));
 }
 
-TEST(DirectoryInfo, FolderSiblingsSortByDisplayNameIgnoringCase)
+TEST(DirectoryInfo, FolderSiblingsSortByDisplayNameIgnoringCaseWithNumbersByValue)
 {
     auto a = folderNode(QStringLiteral("/p/alpha"));
     auto b = folderNode(QStringLiteral("/q/Beta"));
@@ -147,6 +147,8 @@ TEST(DirectoryInfo, FolderSiblingsSortByDisplayNameIgnoringCase)
     EXPECT_GT(DirectoryInfo::compareByDisplayName(*b, *a), 0);
     EXPECT_EQ(DirectoryInfo::compareByDisplayName(*folderNode(QStringLiteral("/x/ABC")), *folderNode(QStringLiteral("/y/abc"))), 0);
     EXPECT_EQ(DirectoryInfo::compareByDisplayName(*a, *DirectoryInfo::create()), 0);
+    EXPECT_LT(DirectoryInfo::compareByDisplayName(*folderNode(QStringLiteral("/p/img2")), *folderNode(QStringLiteral("/p/IMG10"))), 0);
+    EXPECT_GT(DirectoryInfo::compareByDisplayName(*folderNode(QStringLiteral("/p/img10")), *folderNode(QStringLiteral("/p/img9"))), 0);
 }
 
 class DiraVudeSettingsTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "app/tree/DirectoryInfo.h"
 
+#include "app/tree/NaturalNameOrder.h"
+
 #include "common/contract/ActionControl.h"
 #include "controls/appearance/GXFontColors.h"
 
@@ -320,5 +322,5 @@ int DirectoryInfo::compareByDisplayName(const DirectoryInfo& a, const DirectoryI
     const QString nameB = QFileInfo(b.fullName()).fileName();
     if (a.fullName().isEmpty() || b.fullName().isEmpty() || nameA.isEmpty() || nameB.isEmpty())
         return 0;
-    return QString::compare(nameA, nameB, Qt::CaseInsensitive);
+    return NaturalNameOrder::compare(nameA, nameB);
 }

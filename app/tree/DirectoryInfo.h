@@ -119,8 +119,8 @@ public:
     // The node stored under `key`, or null when the data hold none or are not a node.
     static DirectoryInfoPtr unarchiveData(const QByteArray& data, const QString& key);
 
-    // Sibling order of folder nodes: display names of the paths, case-insensitive; equal when
-    // either is missing. Negative, zero or positive.
+    // Sibling order of folder nodes: display names of the paths, case-insensitive, numbers by
+    // their value; equal when either is missing. -1, 0 or 1.
     static int compareByDisplayName(const DirectoryInfo& a, const DirectoryInfo& b);
 
 private:

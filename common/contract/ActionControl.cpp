@@ -53,16 +53,21 @@ QImage ActionControl::getImageResource(const QString& name) const
 {
     if (name.isEmpty())
         return {};
-    const auto bundle = platform::Bundle::bundleForClass(className());
+    const auto bundle = resourceBundle();
     if (!bundle)
         return {};
     const QString path = bundle->pathForResource(name);
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
+std::shared_ptr<platform::Bundle> ActionControl::resourceBundle() const
+{
+    return platform::Bundle::bundleForClass(className());
+}
+
 bool ActionControl::makeAttributesWithDictionary(const QVariantMap& item)
 {
-    const auto bundle = platform::Bundle::bundleForClass(className());
+    const auto bundle = resourceBundle();
     if (!bundle || !entryplist::hasDictionary(item, QStringLiteral("ActionControl")))
         return false;
     const QVariantMap source = entryplist::dictionary(item, QStringLiteral("ActionControl"));

@@ -11,7 +11,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <mutex>
+
+namespace platform {
+class Bundle;
+}
 
 class ActionControl : public platform::Object, public IActionControl {
 public:
@@ -39,6 +44,8 @@ public:
     // The same object, or an object of this class (or a subclass) with equal attributes.
     bool isEqual(const platform::Object* other) const;
     QVariantMap attributesDictionary() const;
+    // Where the captions and images come from: the bundle of the concrete class.
+    virtual std::shared_ptr<platform::Bundle> resourceBundle() const;
 
 private:
     mutable std::mutex m_lock;

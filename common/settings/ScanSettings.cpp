@@ -171,9 +171,11 @@ bool ScanSettings::searchOCRAppWithDictionary(const QVariantMap& application, QS
 
 qint32 ScanSettings::ocrLanguageForLanguageCode(const QString& language)
 {
+    // Polish is 88, the code the language choice of the scan preferences stores and the
+    // text-recognition engine reads as Polish (42 means nothing to it).
     static const std::pair<const char*, qint32> kTable[] = {
         { "ja", 14 }, { "en", 0 }, { "fr", 1 }, { "it", 4 },  { "de", 3 },  { "es", 8 },
-        { "pt", 10 }, { "nl", 5 }, { "pl", 42 }, { "ru", 49 }, { "zh", 52 },
+        { "pt", 10 }, { "nl", 5 }, { "pl", 88 }, { "ru", 49 }, { "zh", 52 },
     };
     for (const auto& [code, value] : kTable) {
         if (language == QLatin1String(code))

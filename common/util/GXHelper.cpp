@@ -250,10 +250,14 @@ bool GXHelper::isSupportedDirectory(const QString& path)
     const QString name = QFileInfo(clean).fileName();
     if (clean != QLatin1String("/") && (isPackage(clean) || name.startsWith(QLatin1Char('.'))))
         return false;
+    // The system's own folders, and on this system its virtual file systems and boot and
+    // library folders: no photos live there, and /proc alone would list every process.
     static const QStringList kSystemFolders {
-        QStringLiteral("/bin"), QStringLiteral("/dev"), QStringLiteral("/etc"), QStringLiteral("/sbin"),
-        QStringLiteral("/tmp"), QStringLiteral("/usr"), QStringLiteral("/var"), QStringLiteral("/automount"),
-        QStringLiteral("/Network"), QStringLiteral("/net")
+        QStringLiteral("/bin"),   QStringLiteral("/dev"),   QStringLiteral("/etc"),        QStringLiteral("/sbin"),
+        QStringLiteral("/tmp"),   QStringLiteral("/usr"),   QStringLiteral("/var"),        QStringLiteral("/automount"),
+        QStringLiteral("/Network"), QStringLiteral("/net"), QStringLiteral("/proc"),       QStringLiteral("/sys"),
+        QStringLiteral("/boot"),  QStringLiteral("/lib"),   QStringLiteral("/lib32"),      QStringLiteral("/lib64"),
+        QStringLiteral("/libx32"), QStringLiteral("/snap"), QStringLiteral("/lost+found")
     };
     return !kSystemFolders.contains(path);
 }

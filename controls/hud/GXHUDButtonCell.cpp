@@ -9,10 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-// The outline path of a HUD control: rounded corners of radius 2 on the chosen sides.
-QPainterPath outlinePath(const QRectF& r, bool roundLeft, bool roundRight)
+QPainterPath GXHUDButtonCell::outlinePath(const QRectF& r, bool roundLeft, bool roundRight)
 {
     const qreal radius = 2.0;
     QPainterPath path;
@@ -38,8 +35,6 @@ QPainterPath outlinePath(const QRectF& r, bool roundLeft, bool roundRight)
     path.closeSubpath();
     return path;
 }
-
-} // namespace
 
 GXHUDButtonCell::GXHUDButtonCell()
 {

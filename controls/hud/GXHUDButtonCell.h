@@ -14,6 +14,7 @@
 
 class GXPartsImage;
 class QPainter;
+class QPainterPath;
 
 class GXHUDButtonCell {
 public:
@@ -51,6 +52,9 @@ public:
     // Whole-cell drawing: outline, image, title.
     virtual void drawWithFrame(QPainter& painter, const QRectF& frame);
     virtual void drawBezelWithFrame(QPainter& painter, const QRectF& frame);
+    // The outline of a HUD control, from the middle of its bottom edge, with corners of
+    // radius 2 on the rounded sides.
+    static QPainterPath outlinePath(const QRectF& rect, bool roundLeft, bool roundRight);
     virtual QRectF drawTitle(QPainter& painter, const QString& title, const QRectF& frame);
     virtual void drawImage(QPainter& painter, const QImage& image, const QRectF& frame);
 

@@ -224,7 +224,7 @@ bool NSXMLDocument::entityDeclarationIn(const QString& t, const QString& name, N
     return false;
 }
 
-QByteArray NSXMLDocument::xmlData() const
+QByteArray NSXMLDocument::xmlData(Format format) const
 {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
@@ -233,7 +233,7 @@ QByteArray NSXMLDocument::xmlData() const
     if (!doctype.isEmpty())
         doc.append_child(pugi::node_doctype).set_value(doctype.toUtf8().constData());
     buildPugi(*this, doc);
-    return save(doc, pugi::format_indent);
+    return save(doc, format == Pretty ? pugi::format_indent : pugi::format_raw);
 }
 
 bool NSXMLDocument::writeToFile(const QString& path, QString* error) const

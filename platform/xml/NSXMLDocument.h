@@ -44,8 +44,11 @@ public:
     // The same look-up in a DOCTYPE text kept apart from its document.
     static bool entityDeclarationIn(const QString& doctype, const QString& name, NSXMLEntityDeclaration* out);
 
-    // Pretty-printed text with an XML declaration.
-    QByteArray xmlData() const;
+    enum Format { Pretty, Plain };
+    // The text with an XML declaration: pretty-printed with short empty elements, or plain
+    // (no indentation, as documents handed between components travel).
+    QByteArray xmlData(Format format = Pretty) const;
+    QString xmlString(Format format = Plain) const { return QString::fromUtf8(xmlData(format)); }
     // Written to a temporary name beside the file and renamed over it.
     bool writeToFile(const QString& path, QString* error = nullptr) const;
 };

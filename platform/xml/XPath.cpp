@@ -176,7 +176,8 @@ struct Step {
 };
 
 enum class Op {
-    Or, And, Eq, Neq, Lt, Le, Gt, Ge, Add, Sub, Mul, Div, Mod, Neg, Union, Literal, Number, Function, Path, Filter
+    Or, And, Eq, Neq, Lt, Le, Gt, Ge, Add, Sub, Mul, Div, Mod, Neg, Union, Literal, Number, Function, Path, Filter,
+    Variable
 };
 
 struct Expr {
@@ -513,8 +514,15 @@ private:
             }
             expect(Tok::RParen);
             return e;
+        case Tok::Dollar: {
+            const Token name = next();
+            if (name.type != Tok::Name)
+                throw Failure {};
+            e->op = Op::Variable;
+            e->text = name.text;
+            return e;
+        }
         default:
-            // Variables are not supported: nothing binds them.
             throw Failure {};
         }
     }
@@ -631,7 +639,7 @@ struct Context {
 
 class Evaluator {
 public:
-    explicit Evaluator(qint64 budget) : m_budget(budget) {}
+    Evaluator(qint64 budget, const XPathVariables* variables) : m_budget(budget), m_variables(variables) {}
 
     Value eval(const Expr& e, const Context& c)
     {
@@ -667,12 +675,22 @@ public:
             return v;
         }
         case Op::Path: return path(e, c);
+        case Op::Variable: {
+            // Bound values are strings; an unbound name fails the whole evaluation.
+            if (!m_variables)
+                throw Failure {};
+            const auto it = m_variables->constFind(e.text);
+            if (it == m_variables->cend())
+                throw Failure {};
+            return Value::ofString(*it);
+        }
         }
         throw Failure {};
     }
 
 private:
     qint64 m_budget;
+    const XPathVariables* m_variables;
     QHash<const NSXMLNode*, qint64> m_order;
 
     void spend(qint64 n = 1)
@@ -1090,13 +1108,19 @@ private:
 
 XPathResult XPath::evaluate(const NSXMLNode* context, const QString& expression, qint64 budget)
 {
+    return evaluate(context, expression, XPathVariables(), budget);
+}
+
+XPathResult XPath::evaluate(const NSXMLNode* context, const QString& expression, const XPathVariables& variables,
+                            qint64 budget)
+{
     XPathResult out;
     if (!context || expression.size() > kMaxExpressionLength)
         return out;
     try {
         Parser parser(tokenize(expression));
         ExprPtr e = parser.parseAll();
-        Evaluator ev(budget);
+        Evaluator ev(budget, &variables);
         Value v = ev.eval(*e, Context { { context, -1 }, 1, 1 });
         out.type = v.type;
         out.nodes = std::move(v.nodes);
@@ -1112,8 +1136,14 @@ XPathResult XPath::evaluate(const NSXMLNode* context, const QString& expression,
 
 std::vector<NSXMLNode*> XPath::nodesForXPath(const NSXMLNode* context, const QString& expression, qint64 budget)
 {
+    return nodesForXPath(context, expression, XPathVariables(), budget);
+}
+
+std::vector<NSXMLNode*> XPath::nodesForXPath(const NSXMLNode* context, const QString& expression,
+                                             const XPathVariables& variables, qint64 budget)
+{
     std::vector<NSXMLNode*> out;
-    const XPathResult r = evaluate(context, expression, budget);
+    const XPathResult r = evaluate(context, expression, variables, budget);
     if (!r.ok || r.type != XPathResult::NodeSet)
         return out;
     for (const auto& x : r.nodes)
@@ -1124,7 +1154,13 @@ std::vector<NSXMLNode*> XPath::nodesForXPath(const NSXMLNode* context, const QSt
 
 NSXMLElement* XPath::firstElementForXPath(const NSXMLNode* context, const QString& expression, qint64 budget)
 {
-    for (NSXMLNode* n : nodesForXPath(context, expression, budget))
+    return firstElementForXPath(context, expression, XPathVariables(), budget);
+}
+
+NSXMLElement* XPath::firstElementForXPath(const NSXMLNode* context, const QString& expression,
+                                          const XPathVariables& variables, qint64 budget)
+{
+    for (NSXMLNode* n : nodesForXPath(context, expression, variables, budget))
         if (n->isElement())
             return static_cast<NSXMLElement*>(n);
     return nullptr;

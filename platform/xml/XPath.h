@@ -1,13 +1,16 @@
 // XPath 1.0 over the XML object tree. Names are matched as written, prefix included
 // ("tqv:entry" matches an element written so; an unprefixed name matches elements written
 // without prefix), as the system's documents and their stored expressions expect; there are
-// no namespace bindings and no variables. Every evaluation has a budget of visited nodes:
-// expressions that come from documents can be expensive, and one that exceeds its budget is
-// stopped and selects nothing.
+// no namespace bindings. Values taken from documents or from the user reach a query only as
+// bound string variables ("$size"), never pasted into its text, so an apostrophe in a value
+// cannot change what the query selects; an unbound variable fails the evaluation. Every
+// evaluation has a budget of visited nodes: expressions that come from documents can be
+// expensive, and one that exceeds its budget is stopped and selects nothing.
 #pragma once
 
 #include "platform/xml/NSXMLElement.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -36,6 +39,9 @@ struct XPathResult {
     bool budgetExhausted = false;
 };
 
+// Variable name (without "$") to its string value.
+using XPathVariables = QHash<QString, QString>;
+
 class XPath {
 public:
     XPath() = delete;
@@ -45,12 +51,18 @@ public:
     static constexpr int kMaxExpressionLength = 4096;
 
     static XPathResult evaluate(const NSXMLNode* context, const QString& expression, qint64 budget = kDefaultBudget);
+    static XPathResult evaluate(const NSXMLNode* context, const QString& expression, const XPathVariables& variables,
+                                qint64 budget = kDefaultBudget);
     // The tree nodes of a node-set result in document order (attributes left out); empty for
     // any other result or a failure.
     static std::vector<NSXMLNode*> nodesForXPath(const NSXMLNode* context, const QString& expression,
                                                  qint64 budget = kDefaultBudget);
+    static std::vector<NSXMLNode*> nodesForXPath(const NSXMLNode* context, const QString& expression,
+                                                 const XPathVariables& variables, qint64 budget = kDefaultBudget);
     static NSXMLElement* firstElementForXPath(const NSXMLNode* context, const QString& expression,
                                               qint64 budget = kDefaultBudget);
+    static NSXMLElement* firstElementForXPath(const NSXMLNode* context, const QString& expression,
+                                              const XPathVariables& variables, qint64 budget = kDefaultBudget);
 };
 
 } // namespace platform

@@ -1,1 +1,1 @@
-target_sources(kslmqtemplateutility PRIVATE theme/ThemeUtility.cpp)
+target_sources(kslmqtemplateutility PRIVATE theme/ThemeUtility.cpp theme/ThemeExInfoParser.cpp)

@@ -1,5 +1,7 @@
-// Draws the control library's bitmaps into a resource folder:
+// Draws the control library's bitmaps into a resource folder, or, with --application, the
+// images of the application's own windows:
 //   lumeno-appearance <folder>
+//   lumeno-appearance --application <folder>
 // Every five-state set gets B_N, B_R, B_C, B_H and B_D (normal, pointer over, pressed,
 // toggled on, disabled) in the HUD palette of the colour tables: light grey on near black,
 // white under the pointer, dark grey when disabled.
@@ -294,12 +296,86 @@ void dropSeparator(QPainter& p, QSizeF size, bool vertical)
         p.drawRoundedRect(QRectF(0, size.height() / 2 - 1, size.width(), 2), 1, 1);
 }
 
+// The information panel's switch: a lower-case "i" in a ring; held, the ring is filled.
+void informationSwitch(QPainter& p, QSizeF size, State state)
+{
+    const Look look = lookOf(state);
+    const double side = std::min(size.width(), size.height()) - 4;
+    const QRectF ring((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+    p.setPen(QPen(look.outline, 1.5));
+    p.setBrush(state == Hold ? QColor(70, 120, 190) : QColor(Qt::transparent));
+    p.drawEllipse(ring);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.glyph);
+    const QPointF c = ring.center();
+    p.drawEllipse(QPointF(c.x(), ring.top() + side * 0.27), side * 0.08, side * 0.08);
+    p.drawRoundedRect(QRectF(c.x() - side * 0.07, ring.top() + side * 0.42, side * 0.14, side * 0.38), 1, 1);
+}
+
+// The background of the navigation window's rows: a dark panel that lightens towards its top.
+void selectMenuBack(QPainter& p, QSizeF size)
+{
+    QLinearGradient shade(0, 0, 0, size.height());
+    shade.setColorAt(0, GXColorMaker::grey(46));
+    shade.setColorAt(1, GXColorMaker::grey(30));
+    p.setPen(QPen(GXColorMaker::grey(70), 1));
+    p.setBrush(shade);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
+}
+
+// The splash window's mark: a stack of two photographs.
+void splashLogo(QPainter& p, QSizeF size)
+{
+    const double w = size.width();
+    p.setPen(QPen(GXColorMaker::grey(210), 3));
+    p.setBrush(GXColorMaker::grey(60));
+    p.save();
+    p.translate(w / 2, w / 2);
+    p.rotate(-8);
+    p.drawRoundedRect(QRectF(-w * 0.36, -w * 0.28, w * 0.72, w * 0.56), 4, 4);
+    p.restore();
+    const QRectF front(w * 0.18, w * 0.26, w * 0.64, w * 0.5);
+    p.setBrush(QColor(70, 120, 180));
+    p.drawRoundedRect(front, 4, 4);
+    QPainterPath hills;
+    hills.moveTo(front.left() + 3, front.bottom() - 3);
+    hills.lineTo(front.left() + front.width() * 0.4, front.top() + front.height() * 0.45);
+    hills.lineTo(front.left() + front.width() * 0.62, front.top() + front.height() * 0.68);
+    hills.lineTo(front.left() + front.width() * 0.78, front.top() + front.height() * 0.55);
+    hills.lineTo(front.right() - 3, front.bottom() - 3);
+    hills.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(110, 190, 120));
+    p.drawPath(hills);
+    p.setBrush(QColor(250, 210, 90));
+    p.drawEllipse(QPointF(front.left() + front.width() * 0.75, front.top() + front.height() * 0.28), w * 0.05, w * 0.05);
+}
+
+int applicationImages(const QString& folder)
+{
+    const QString png = QStringLiteral("png");
+    fiveStates(folder, QStringLiteral("BottomView_InformationViewDisplaySwitch"), png, {28, 22}, informationSwitch);
+    save(folder, QStringLiteral("SelectMenu_Back_N"), png, {640, 400}, Normal,
+         [](QPainter& p, QSizeF s, State) { selectMenuBack(p, s); });
+    save(folder, QStringLiteral("Splash_Logo"), png, {96, 96}, Normal, [](QPainter& p, QSizeF s, State) { splashLogo(p, s); });
+    return g_ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--application") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "lumeno-appearance: cannot make %s\n", argv[2]);
+            return 1;
+        }
+        return applicationImages(folder);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: lumeno-appearance <resource folder>\n");
+        std::fprintf(stderr, "usage: lumeno-appearance <resource folder>\n"
+                             "       lumeno-appearance --application <resource folder>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);

@@ -1,5 +1,7 @@
-// Draws the icons an entry plist names into a resource folder:
+// Draws the icons an entry plist names into a resource folder, or the icons named on the
+// command line:
 //   lumeno-entry-icons <entry plist> <folder>
+//   lumeno-entry-icons --names <folder> <image name>...
 // Every image name of the plist's action controls has the form <kind>_<subject>_<state>.png:
 // the kind gives the size (GlobalMenu_Icon 16, ActionButton 36, ArtletTopButton 48,
 // NavigationButton 64 pixels), the subject the drawing and the state ("N" normal, "R" under
@@ -164,6 +166,21 @@ const std::map<QString, std::pair<QColor, Drawing>>& drawings()
               p.drawPath(flag);
           } } },
         { "Person", { QColor(90, 160, 220), [](QPainter& p, const Look& l) { person(p, l, QPointF(50, 52), 1.0, true); } } },
+        { "Folder", { QColor(120, 170, 230), [](QPainter& p, const Look& l) {
+              QPainterPath folder;
+              folder.moveTo(14, 30);
+              folder.lineTo(40, 30);
+              folder.lineTo(46, 38);
+              folder.lineTo(86, 38);
+              folder.lineTo(86, 78);
+              folder.lineTo(14, 78);
+              folder.closeSubpath();
+              p.setPen(line(l.ink, 5));
+              p.setBrush(l.accent);
+              p.drawPath(folder);
+              p.setPen(line(l.ink, 4));
+              p.drawLine(QPointF(14, 46), QPointF(86, 46));
+          } } },
         { "PersonUnregistered", { QColor(150, 150, 150), [](QPainter& p, const Look& l) {
               person(p, l, QPointF(50, 52), 1.0, false);
               sparkle(p, l.accent, QPointF(78, 24), 12);
@@ -374,8 +391,20 @@ bool draw(const QString& folder, const QString& fileName)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && qstrcmp(argv[1], "--names") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "lumeno-entry-icons: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+        bool ok = true;
+        for (int i = 3; i < argc; ++i)
+            ok = draw(folder, QString::fromLocal8Bit(argv[i])) && ok;
+        return ok ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: lumeno-entry-icons <entry plist> <folder>\n");
+        std::fprintf(stderr, "usage: lumeno-entry-icons <entry plist> <folder>\n"
+                             "       lumeno-entry-icons --names <folder> <image name>...\n");
         return 2;
     }
     const QString plistPath = QString::fromLocal8Bit(argv[1]);

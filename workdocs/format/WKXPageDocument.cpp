@@ -43,46 +43,73 @@ platform::NSXMLElement* WKXPageDocument::page() const
 
 void WKXPageDocument::buildLayers(bool isBackground, IWKXEntrySource* manager)
 {
+    buildAppLayer(isBackground);
+    buildRenderLayer(isBackground, manager);
+}
+
+APPAPPElement* WKXPageDocument::buildAppLayer(bool isBackground)
+{
+    if (m_app)
+        return m_app;
+    platform::NSXMLElement* p = page();
+    platform::NSXMLElement* source = p ? p->firstChildElement(QStringLiteral("app")) : nullptr;
+    if (!source)
+        return nullptr;
+    auto app = std::make_unique<APPAPPElement>();
+    app->initWithXMLElement(*source, isBackground ? nullptr : &m_entries, isBackground);
+    source->detach();
+    m_app = app.get();
+    p->addChild(std::move(app));
+    return m_app;
+}
+
+SVGSVGElement* WKXPageDocument::buildRenderLayer(bool isBackground, IWKXEntrySource* manager)
+{
+    if (SVGSVGElement* built = svgRoot())
+        return built;
+    platform::NSXMLElement* p = page();
+    platform::NSXMLElement* render = p ? p->firstChildElement(QStringLiteral("render")) : nullptr;
+    if (!render)
+        return nullptr;
+    const auto kids = render->childElements();
+    if (kids.empty() || kids.front()->name() != QLatin1String("svg"))
+        return nullptr;
+    auto root = std::make_unique<SVGSVGElement>();
+    root->initWithXMLElement(*kids.front(), nullptr, isBackground, manager);
+    kids.front()->detach();
+    SVGSVGElement* built = root.get();
+    render->addChild(std::move(root));
+    built->calculateBoundingBox();
+    return built;
+}
+
+SVGSVGElement* WKXPageDocument::svgRoot() const
+{
     platform::NSXMLElement* p = page();
     if (!p)
-        return;
-    if (!m_app) {
-        if (platform::NSXMLElement* source = p->firstChildElement(QStringLiteral("app"))) {
-            auto app = std::make_unique<APPAPPElement>();
-            app->initWithXMLElement(*source, isBackground ? nullptr : &m_entries, isBackground);
-            source->detach();
-            m_app = app.get();
-            p->addChild(std::move(app));
-        }
-    }
-    if (!m_root) {
-        if (platform::NSXMLElement* render = p->firstChildElement(QStringLiteral("render"))) {
-            const auto kids = render->childElements();
-            if (!kids.empty() && kids.front()->name() == QLatin1String("svg")) {
-                auto root = std::make_unique<SVGSVGElement>();
-                root->initWithXMLElement(*kids.front(), nullptr, isBackground, manager);
-                kids.front()->detach();
-                m_root = root.get();
-                render->addChild(std::move(root));
-                m_root->calculateBoundingBox();
-            }
-        }
-    }
+        return nullptr;
+    for (platform::NSXMLElement* render : p->elementsForName(QStringLiteral("render")))
+        for (platform::NSXMLElement* child : render->childElements())
+            if (auto* root = dynamic_cast<SVGSVGElement*>(child))
+                return root;
+    return nullptr;
 }
 
 QSizeF WKXPageDocument::pageSize() const
 {
-    if (!m_root || !m_root->width() || !m_root->height())
+    SVGSVGElement* root = svgRoot();
+    if (!root || !root->width() || !root->height())
         return {};
-    return QSizeF(*m_root->width(), *m_root->height());
+    return QSizeF(*root->width(), *root->height());
 }
 
 void WKXPageDocument::draw(platform::CGContext& context) const
 {
-    if (!m_root)
+    SVGSVGElement* root = svgRoot();
+    if (!root)
         return;
     const QSizeF size = pageSize();
-    m_root->drawRect(QRectF(QPointF(), size), context, m_root->isBackground() ? nullptr : &m_entries);
+    root->drawRect(QRectF(QPointF(), size), context, root->isBackground() ? nullptr : &m_entries);
 }
 
 QImage WKXPageDocument::renderImage(qreal scale) const

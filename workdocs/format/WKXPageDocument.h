@@ -33,8 +33,16 @@ public:
     // Builds both layers (references resolve in the reference scope in force). A background
     // fills no entry table.
     void buildLayers(bool isBackground, IWKXEntrySource* manager = nullptr);
+    // The layout layer alone: the page's first "app" becomes layout elements, the page's last
+    // child, filling the entry table. None when the page has no "app".
+    APPAPPElement* buildAppLayer(bool isBackground);
+    // The render layer alone: the first child of the page's first "render" becomes the SVG
+    // root, measured. None when there is no such svg element.
+    SVGSVGElement* buildRenderLayer(bool isBackground, IWKXEntrySource* manager = nullptr);
     APPAPPElement* appElement() const { return m_app; }
-    SVGSVGElement* svgRoot() const { return m_root; }
+    // The SVG root under the page's render element, wherever that element came from (a
+    // template page's render layer moves between the pages made from it).
+    SVGSVGElement* svgRoot() const;
     const APPEntryTable& entryTable() const { return m_entries; }
     // The root's width and height, none when it has no such size.
     QSizeF pageSize() const;
@@ -61,5 +69,4 @@ private:
     std::unique_ptr<platform::NSXMLDocument> m_document;
     APPEntryTable m_entries;
     APPAPPElement* m_app = nullptr;
-    SVGSVGElement* m_root = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "addons/entries/tests/EntryHost.h"
 
 #include "addons/entries/shared/ThemeActionControl.h"
+#include "templates/theme/ThemeUtility.h"
 
 #include "common/settings/GXFolderPath.h"
 
@@ -79,26 +80,28 @@ TEST(CanExecuteRules, PrintActionsRunOnceAThemeOfTheirAddOnIsThere)
             result.append(answer(entries, print, "ButtonMenu", {}));
         return result;
     };
-    EXPECT_EQ(answers(), QStringList(prints.size(), "NO")) << "no theme is installed or downloaded";
+    // Every print add-on ships a sample theme beside its entry bundle.
+    EXPECT_EQ(answers(), QStringList(prints.size(), "YES")) << "the sample themes are installed";
 
     const auto card = std::dynamic_pointer_cast<ThemeActionControl>(entries.actionOf("CardPrint", "ButtonMenu"));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->installedPath(), QDir(entries::addOnFolder() + "/CardPrint").absolutePath());
     EXPECT_EQ(card->downloadPath(), GXFolderPath::usersAddOnFolderPath() + "/CardPrint");
     EXPECT_EQ(card->addOnName(), QStringLiteral("CardPrint"));
+    const ThemeUtility utility;
+    const auto installed = utility.availableThemeList({ card->installedPath(), card->downloadPath() });
+    ASSERT_TRUE(installed.has_value());
+    ASSERT_EQ(installed->size(), 1);
 
-    // Folders of themes without their description do not count.
+    // Folders of themes without their description do not count; a theme downloaded while
+    // the application runs counts at the next question, after the installed ones.
     const QString downloaded = card->downloadPath() + "/template";
     ASSERT_TRUE(QDir().mkpath(downloaded + "/empty.lmq/template"));
     ASSERT_TRUE(testsupport::writeFile(downloaded + "/flat.lmq/theme.xml", "<theme/>"));
-    EXPECT_EQ(answer(entries, "CardPrint", "ButtonMenu", {}), QStringLiteral("NO"));
-
-    // A theme downloaded while the application runs counts at the next question, for its own
-    // add-on only, whatever is selected.
+    EXPECT_EQ(utility.availableThemeList({ card->installedPath(), card->downloadPath() }), installed);
     ASSERT_TRUE(testsupport::writeFile(downloaded + "/spring.lmq/template/theme.xml", "<theme/>"));
-    QStringList expected(prints.size(), "NO");
-    expected[prints.indexOf("CardPrint")] = "YES";
-    EXPECT_EQ(answers(), expected);
+    EXPECT_EQ(utility.availableThemeList({ card->installedPath(), card->downloadPath() }),
+              *installed + QStringList { downloaded + "/spring.lmq/template/theme.xml" });
     EXPECT_EQ(answer(entries, "CardPrint", "NavigationCreate", { "/p/a.mov" }), QStringLiteral("YES"));
     EXPECT_EQ(card->canExecute({}, nullptr), kStatusInvalidArgument);
 }

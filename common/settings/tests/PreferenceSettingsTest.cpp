@@ -289,7 +289,7 @@ TEST_F(SettingsTest, RecognitionLanguageFollowsTheUsersLanguage)
         qint32 code;
     };
     for (const Case& c : { Case { "fr_FR", 1 }, Case { "ja_JP", 14 }, Case { "zh_CN", 52 }, Case { "pt_BR", 10 },
-                           Case { "sv_SE", 0 }, Case { "en_GB", 0 } }) {
+                           Case { "pl_PL", 88 }, Case { "sv_SE", 0 }, Case { "en_GB", 0 } }) {
         LocaleScope scope(c.locale);
         EXPECT_EQ(ScanSettings::defaultOcrLanguage(), c.code) << c.locale;
     }

@@ -57,6 +57,7 @@ TEST(Helper, ExtensionsAndTheFoldersTheLibraryMayManage)
     const Case cases[] = {
         { f + "/Pictures", true },   { "/tmp", false },          { "/usr", false },        { f + "/.hidden", false },
         { f + "/Viewer.app", false }, { f + "/file.jpg", false }, { f + "/alias", false }, { f + "/none", false },
+        { "/proc", false },          { "/sys", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(GXHelper::isSupportedDirectory(c.path), c.supported) << c.path.toStdString();

@@ -122,6 +122,36 @@ TEST(XPath, ValuesAndFailures)
     EXPECT_EQ(XPath::nodesForXPath(page, QStringLiteral("../page")).size(), 2u);
 }
 
+// Values from documents go in as variables: quotes and brackets in them are data, never syntax.
+TEST(XPath, BoundVariablesAreValuesNotQueryText)
+{
+    const auto doc = NSXMLDocument::fromData(R"x(<theme><paperSize size="A4"/><paperSize size="it's"/>
+        <paperSize size="x' or '1'='1"/></theme>)x");
+    ASSERT_TRUE(doc);
+    const QString query = QStringLiteral("/theme/paperSize[@size=$size]");
+    struct Case {
+        const char* value;
+        size_t matches;
+    } cases[] = { { "A4", 1 }, { "it's", 1 }, { "x' or '1'='1", 1 }, { "' or '1'='1", 0 }, { "", 0 } };
+    for (const Case& c : cases) {
+        const XPathResult r = XPath::evaluate(doc.get(), query, { { QStringLiteral("size"), QString::fromUtf8(c.value) } });
+        ASSERT_TRUE(r.ok) << c.value;
+        ASSERT_EQ(r.nodes.size(), c.matches) << c.value;
+        if (c.matches) {
+            EXPECT_EQ(static_cast<const NSXMLElement*>(r.nodes[0].node)->attribute(QStringLiteral("size")),
+                      QString::fromUtf8(c.value));
+        }
+    }
+    // Two variables in one step, and a variable as a function argument.
+    const auto two = XPath::nodesForXPath(doc.get(), QStringLiteral("//paperSize[@size=$a or @size=concat($b, 's')]"),
+                                          { { QStringLiteral("a"), QStringLiteral("A4") }, { QStringLiteral("b"), QStringLiteral("it'") } });
+    EXPECT_EQ(two.size(), 2u);
+    // Unbound, or a "$" without a name: the evaluation fails and selects nothing.
+    EXPECT_FALSE(XPath::evaluate(doc.get(), query).ok);
+    EXPECT_FALSE(XPath::evaluate(doc.get(), query, { { QStringLiteral("other"), QStringLiteral("A4") } }).ok);
+    EXPECT_FALSE(XPath::evaluate(doc.get(), QStringLiteral("//paperSize[@size=$]"), { { QString(), QStringLiteral("A4") } }).ok);
+}
+
 TEST(XPath, ExpensiveExpressionsStopAtTheBudget)
 {
     QByteArray xml = "<r>";

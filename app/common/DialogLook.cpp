@@ -1,0 +1,42 @@
+#include "app/common/DialogLook.h"
+
+#include "controls/appearance/GXBasicWindowColors.h"
+#include "controls/appearance/GXColorMaker.h"
+#include "controls/appearance/GXFontColors.h"
+#include "controls/appearance/GXHUDFont.h"
+#include "controls/hud/GXHUDButton.h"
+
+#include <QPalette>
+#include <QWidget>
+
+void DialogLook::apply(QWidget* window)
+{
+    QPalette palette = window->palette();
+    const QColor base = GXBasicWindowColors::baseColor();
+    const QColor text = GXFontColors::normalColor();
+    palette.setColor(QPalette::Window, base);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, GXColorMaker::grey(40));
+    palette.setColor(QPalette::AlternateBase, GXColorMaker::grey(46));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, GXColorMaker::grey(56));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, GXColorMaker::grey(90));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, GXColorMaker::grey(230));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, GXFontColors::grayoutColor());
+    palette.setColor(QPalette::Disabled, QPalette::Text, GXFontColors::grayoutColor());
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, GXFontColors::grayoutColor());
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setFont(GXHUDFont::systemFont(12));
+}
+
+void DialogLook::makeImageToggle(GXHUDButton* button)
+{
+    // The on/off type marks the cell a toggle; the push type then draws the state images.
+    button->setButtonType(GXHUDButtonCell::PushOnPushOff);
+    button->setButtonType(GXHUDButtonCell::MomentaryPushIn);
+    button->setCheckable(true);
+}

@@ -1,0 +1,1 @@
+target_sources(LumenoHost PRIVATE common/DialogLook.cpp common/HostBundle.cpp common/HostMessages.cpp)

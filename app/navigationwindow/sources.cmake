@@ -1,0 +1,1 @@
+target_sources(LumenoHost PRIVATE navigationwindow/NavigationWindowController.cpp navigationwindow/SelectMenuButtonCell.cpp)

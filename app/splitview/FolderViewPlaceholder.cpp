@@ -1,0 +1,86 @@
+#include "app/splitview/FolderViewPlaceholder.h"
+
+#include "app/common/HostBundle.h"
+#include "app/controller/DiraVudeController.h"
+#include "app/splitview/AddOnViewController.h"
+
+#include "common/contract/PlaceHolderView.h"
+#include "controls/appearance/GXBasicWindowColors.h"
+#include "controls/appearance/GXColorMaker.h"
+#include "controls/appearance/GXFontColors.h"
+#include "controls/appearance/GXHUDFont.h"
+
+#include "platform/core/PropertyList.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The empty folder area: the view's background with a short note in its middle.
+class EmptyFolderArea : public QWidget {
+public:
+    explicit EmptyFolderArea(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), GXBasicWindowColors::areaBackgroundColor());
+        painter.setPen(GXColorMaker::grey(150));
+        painter.setFont(GXHUDFont::systemFont(12));
+        painter.drawText(rect(), Qt::AlignCenter, HostBundle::text("FolderView_Empty"));
+    }
+};
+
+} // namespace
+
+FolderViewPlaceholder::FolderViewPlaceholder(DiraVudeController& host)
+    : m_host(host)
+{
+    m_frame = new QWidget;
+    m_frame->setObjectName(QStringLiteral("oFolderViewFrame"));
+    m_controlView = new QWidget;
+    m_controlView->setObjectName(QStringLiteral("folderControlView"));
+    m_addOnViewController = std::make_unique<AddOnViewController>(host, *this);
+}
+
+FolderViewPlaceholder::~FolderViewPlaceholder()
+{
+    m_addOnViewController.reset();
+    delete m_frame.data();
+    delete m_controlView.data();
+}
+
+QWidget* FolderViewPlaceholder::view() const
+{
+    return m_frame.data();
+}
+
+QWidget* FolderViewPlaceholder::controlView() const
+{
+    return m_controlView.data();
+}
+
+void FolderViewPlaceholder::setPlaceViews()
+{
+    const auto defaults = platform::PropertyList::readDictionaryFile(m_host.defaultSettingsFilePath());
+    m_actionButtonInfo = defaults ? defaults->value(QStringLiteral("DefaultSettings")).toMap().value(QStringLiteral("ActionButtonInfo")).toMap()
+                                  : QVariantMap();
+    auto* layout = new QVBoxLayout(m_frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_folderPlace = new PlaceHolderView(m_frame);
+    m_folderPlace->setObjectName(QStringLiteral("oFolderViewPlace"));
+    m_folderPlace->setDisplayView(new EmptyFolderArea);
+    layout->addWidget(m_folderPlace, 1);
+    QWidget* area = m_addOnViewController->addOnView();
+    area->setFixedHeight(AddOnViewController::kAreaHeight);
+    layout->addWidget(area);
+    m_addOnViewController->setActionButton();
+    m_addOnViewController->setButtonEnabled(false);
+}

@@ -1,0 +1,60 @@
+// What stands in the right pane for the folder view until the folder view exists: an empty
+// frame with the add-on area (the folder bar and the print button) at its bottom, no
+// selection, no detail view and no menu. The host reaches the folder view only through the
+// operations here, so the folder view takes its place behind the same calls; tests derive
+// from it to give it a selection or a detail viewer.
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+class AddOnViewController;
+class DiraVudeController;
+class IDetailViewFrame;
+class PlaceHolderView;
+class QLabel;
+class QWidget;
+
+class FolderViewPlaceholder {
+public:
+    explicit FolderViewPlaceholder(DiraVudeController& host);
+    virtual ~FolderViewPlaceholder();
+    FolderViewPlaceholder(const FolderViewPlaceholder&) = delete;
+    FolderViewPlaceholder& operator=(const FolderViewPlaceholder&) = delete;
+
+    // The folder view frame (the view of the right pane) and its control view.
+    QWidget* view() const;
+    QWidget* controlView() const;
+    // The items of the folder view's menu; none here.
+    virtual QList<QPointer<QAction>> menuItems() const { return {}; }
+
+    // Loads "ActionButtonInfo" and builds the add-on bars.
+    void setPlaceViews();
+    AddOnViewController* addOnViewController() const { return m_addOnViewController.get(); }
+    QVariantMap defaultSettingsActionButtonInfo() const { return m_actionButtonInfo; }
+
+    // The selection, in selection order, and the position of the active item within it.
+    virtual QStringList selectingImagePathArray() const { return {}; }
+    virtual int activeItemIndexOfSelectedIndexes() const { return 0; }
+    virtual void clearSelection() {}
+    virtual QWidget* collectionView() const { return nullptr; }
+    virtual void pauseCollectionView() {}
+    virtual void resumeCollectionView() {}
+    // Detail mode.
+    virtual bool isShowingDetailView() const { return false; }
+    virtual void endProcessDetailView() {}
+    virtual IDetailViewFrame* detailViewFrame() const { return nullptr; }
+
+private:
+    DiraVudeController& m_host;
+    QPointer<QWidget> m_frame;
+    QPointer<QWidget> m_controlView;
+    PlaceHolderView* m_folderPlace = nullptr;
+    std::unique_ptr<AddOnViewController> m_addOnViewController;
+    QVariantMap m_actionButtonInfo;
+};

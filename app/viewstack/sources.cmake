@@ -1,0 +1,1 @@
+target_sources(LumenoHost PRIVATE viewstack/RightPaneViewStack.cpp viewstack/ViewManager.cpp)

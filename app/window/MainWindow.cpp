@@ -1,0 +1,241 @@
+#include "app/window/MainWindow.h"
+
+#include "app/window/MainWindowFrame.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "controls/text/GXTextField.h"
+#include "controls/text/GXTextViewObserverDelegate.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace {
+
+bool isDragMove(QEvent* event)
+{
+    if (event->type() != QEvent::MouseMove)
+        return false;
+    const auto buttons = static_cast<QMouseEvent*>(event)->buttons();
+    return buttons & (Qt::LeftButton | Qt::RightButton);
+}
+
+// Button events of the left and right buttons only: the others leave the registration alone.
+bool isMainButton(QEvent* event)
+{
+    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+    return button == Qt::LeftButton || button == Qt::RightButton;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    resize(kNibWidth, kNibHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(MainWindowFrame::centred(geometry(), screen->availableGeometry()).topLeft());
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::focusChanged);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+CORVEXHelper* MainWindow::catalog() const
+{
+    return m_hasCatalog ? m_catalog : CORVEXHelper::existingInstance();
+}
+
+void MainWindow::setWindowRect(const QRect& saved)
+{
+    QList<MainWindowFrame::Screen> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.append({ primary->geometry(), primary->availableGeometry() });
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens.append({ screen->geometry(), screen->availableGeometry() });
+    }
+    const MainWindowFrame::Result result
+        = MainWindowFrame::frameForSavedRect(saved, screens, QSize(kNibWidth, kNibHeight));
+    QRect frame = result.frame;
+    if (result.centre && primary)
+        frame = MainWindowFrame::centred(frame, primary->availableGeometry());
+    setGeometry(frame);
+}
+
+void MainWindow::setMovable(bool movable)
+{
+    m_movable = movable;
+    m_fixedPosition = pos();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager moves the window; it is put back while it is fixed in place.
+    if (!m_movable && pos() != m_fixedPosition)
+        move(m_fixedPosition);
+}
+
+void MainWindow::userActivity(QEvent* event)
+{
+    CORVEXHelper* helper = catalog();
+    if (!helper)
+        return;
+    if (isDragMove(event)) {
+        helper->forceStopRegisteringInfinityEntrustIntervalTimer();
+        m_stopBackgroundRegistering = true;
+        return;
+    }
+    bool counts = false;
+    bool endsDrag = false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        counts = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        counts = isMainButton(event);
+        break;
+    case QEvent::MouseButtonRelease:
+        counts = endsDrag = isMainButton(event);
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+        counts = endsDrag = true;
+        break;
+    default:
+        break;
+    }
+    if (!counts)
+        return;
+    if (m_stopBackgroundRegistering) {
+        // A key press during a drag leaves the drag's postponement in place.
+        if (!endsDrag)
+            return;
+        m_stopBackgroundRegistering = false;
+    }
+    helper->forceStopRegisteringEntrustIntervalTimer(5);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Enter:
+    case QEvent::Leave:
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return m_isIgnoreMouseEvent;
+    default:
+        return false;
+    }
+    userActivity(event);
+    if (!m_isIgnoreMouseEvent)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        raise();
+        activateWindow();
+    }
+    return true;
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // Losing main status ends editing, so that a half-typed name is committed.
+    if (event->type() == QEvent::WindowDeactivate)
+        endEditingFor(nullptr);
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::isEditableTextField(QWidget* widget) const
+{
+    if (!widget || widget->window() != this)
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (auto* text = qobject_cast<QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    return false;
+}
+
+void MainWindow::fieldEditorForObject(QWidget* object)
+{
+    // One editing period holds exactly one pause, which endEditingFor lifts.
+    if (!m_fieldEditing) {
+        m_fieldEditing = true;
+        if (CORVEXHelper* helper = catalog())
+            helper->stopBackgroundRegistering();
+    }
+    m_editedField = object;
+    if (object)
+        GXTextField::observeEndEditing(object);
+}
+
+void MainWindow::endEditingFor(QWidget* object)
+{
+    if (m_endingEditing)
+        return;
+    m_endingEditing = true;
+    if (m_fieldEditing) {
+        if (CORVEXHelper* helper = catalog())
+            helper->startBackgroundRegistering();
+        m_fieldEditing = false;
+    }
+    QWidget* field = object ? object : m_editedField.data();
+    auto* responder = dynamic_cast<GXMainWindowEditingResponder*>(field);
+    if (field && (!responder || responder->mainWindowWillEndEditing())) {
+        m_editedField = nullptr;
+        if (auto* textField = qobject_cast<GXTextField*>(field))
+            textField->endEditing();
+        else if (field->hasFocus())
+            field->clearFocus();
+    }
+    if (responder)
+        responder->mainWindowDidEndEditing();
+    m_endingEditing = false;
+}
+
+void MainWindow::focusChanged(QWidget* old, QWidget* now)
+{
+    if (isEditableTextField(now)) {
+        fieldEditorForObject(now);
+        return;
+    }
+    if (old && old == m_editedField.data())
+        endEditingFor(old);
+}

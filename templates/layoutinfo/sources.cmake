@@ -1,0 +1,1 @@
+target_sources(kslmqtemplateutility PRIVATE layoutinfo/PersonGroupInfo.cpp layoutinfo/TimeInfo.cpp)
