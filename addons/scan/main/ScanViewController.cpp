@@ -172,7 +172,6 @@ ScanViewController::ScanViewController()
     m_list->setMovement(QListView::Static);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSpacing(8);
-    m_list->setUniformItemSizes(true);
     m_list->setWordWrap(true);
     m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_detail = new ScanDetailModeView(m_modes);
