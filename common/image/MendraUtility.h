@@ -9,6 +9,8 @@
 
 #include "common/util/FileUtility.h"
 
+#include "platform/mendra/BitmapInfoHeader.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -16,23 +18,6 @@
 
 #include <cstdint>
 #include <vector>
-
-// The header of the published Windows bitmap format.
-struct tagBITMAPINFOHEADER {
-    uint32_t biSize;
-    int32_t biWidth;
-    int32_t biHeight;  // negative: rows run top to bottom
-    uint16_t biPlanes;
-    uint16_t biBitCount;
-    uint32_t biCompression;
-    uint32_t biSizeImage;
-    int32_t biXPelsPerMeter;
-    int32_t biYPelsPerMeter;
-    uint32_t biClrUsed;
-    uint32_t biClrImportant;
-};
-static_assert(sizeof(tagBITMAPINFOHEADER) == 40, "the bitmap header is 40 bytes");
-using BITMAPINFOHEADER = tagBITMAPINFOHEADER;
 
 // What the APP1 builder notes while it measures and copies a TIFF's directories.
 struct MendraExifWork {

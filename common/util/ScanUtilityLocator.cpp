@@ -1,5 +1,7 @@
 #include "common/util/ScanUtilityLocator.h"
 
+#include "common/settings/GXFolderPath.h"
+
 #include "platform/core/PropertyList.h"
 #include "platform/core/TrustedPath.h"
 
@@ -27,8 +29,15 @@ QStringList ScanUtilityLocator::supportFolders()
         if (!g_testFolders.isEmpty())
             return g_testFolders;
     }
-    // Installed by the scanning application as root: the system's read-only data folder.
-    return { QStringLiteral("/usr/share/Ralvo/KQVUtility2"), QStringLiteral("/usr/share/Ralvo/KQVUtility") };
+    // The current edition ships with the application and registers itself in the application
+    // folder; an older one installed on its own registers in the system's read-only data
+    // folder, as root.
+    QStringList folders;
+    const QString company = GXFolderPath::companyFolderPath();
+    if (!company.isEmpty())
+        folders.append(company + QLatin1String("/KQVUtility2"));
+    folders.append(QStringLiteral("/usr/share/Ralvo/KQVUtility"));
+    return folders;
 }
 
 void ScanUtilityLocator::setSupportFoldersForTesting(const QStringList& folders)

@@ -1,6 +1,8 @@
 // Finds the maker's scanning application. It registers itself with a settings file,
-// "KQVUtilitySetting.plist", in a support folder of its own: the current edition's first,
-// then the older edition's. In the file, "AppInfo" → "ScanUtility" → "AppPath" is the
+// "KQVUtilitySetting.plist", in a support folder of its own: the current edition's first (it
+// ships with the application: Library/Application Support/Ralvo/KQVUtility2 of the
+// application folder), then the older edition's (/usr/share/Ralvo/KQVUtility). In the file,
+// "AppInfo" → "ScanUtility" → "AppPath" is the
 // program's path. The first folder whose file names an existing program wins.
 //
 // The program will be started, so a settings file or a program that somebody other than the

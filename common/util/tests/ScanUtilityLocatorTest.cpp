@@ -50,5 +50,6 @@ TEST(ScanUtilityLocator, TakesTheFirstEditionThatNamesATrustedExistingProgram)
     EXPECT_NE(why.indexOf("can be written by anyone"), -1) << why.toStdString();
 
     ScanUtilityLocator::setSupportFoldersForTesting({});
-    EXPECT_TRUE(ScanUtilityLocator::supportFolders().first().startsWith("/usr/share/"));
+    EXPECT_TRUE(ScanUtilityLocator::supportFolders().first().endsWith("/Library/Application Support/Ralvo/KQVUtility2"));
+    EXPECT_TRUE(ScanUtilityLocator::supportFolders().last().startsWith("/usr/share/"));
 }

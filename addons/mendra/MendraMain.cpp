@@ -1,0 +1,20 @@
+#include "addons/mendra/MendraMain.h"
+
+#include "addons/mendra/MendraView.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(MendraMain, AddOnMainBasic)
+
+MendraMain::MendraMain()
+{
+    initAddOnEntryData(QStringLiteral("Mendra"));
+}
+
+platform::Object* MendraMain::createInterface(const QString& className)
+{
+    platform::Object* object = AddOnMainBasic::createInterface(className);
+    if (auto* view = dynamic_cast<MendraView*>(object))
+        view->setDiraVudeIF(diraVudeInterface());
+    return object;
+}

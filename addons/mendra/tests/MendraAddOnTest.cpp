@@ -1,0 +1,181 @@
+// The correction add-on over real files and our own engine: which files a run takes, the
+// messages it gives, the file limit that ends the request, the EXIF block length read
+// big-endian, and a whole run whose corrected copies land beside their sources.
+#include "addons/mendra/MendraEffectView.h"
+#include "addons/mendra/MendraManager.h"
+#include "addons/mendra/MendraSettings.h"
+#include "addons/mendra/MendraView.h"
+
+#include "common/contract/IDiraVudeAddOnController.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeMessage.h"
+
+#include "platform/mendra/MendraEngineWindow.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StubHost : public platform::Object, public IDiraVudeInterface, public IDiraVudeMessage, public IDiraVudeAddOnController {
+public:
+    platform::Object* getInterface(const QString& name) override
+    {
+        return name == QLatin1String("IDiraVudeMessage") || name == QLatin1String("IDiraVudeAddOnController") ? this : nullptr;
+    }
+    int showMessage(const QString& text, const QString&, const QString&, const QString&, int) override
+    {
+        messages.append(text);
+        return 0;
+    }
+    StatusCode requestDestroy(platform::Object* instance) override
+    {
+        destroyed.append(instance);
+        return 0;
+    }
+    StatusCode notifyAddOnEnd(platform::Object*, const QVariant& result) override
+    {
+        results = result.toList();
+        ++ends;
+        return 0;
+    }
+    StatusCode getAddOnIdWithInterface(QStringList*, const QString&) override { return 0; }
+    StatusCode requestCreateInterface(platform::Object**, const QString&, const QString&) override { return 0; }
+    StatusCode requestReleaseInterface(platform::Object*) override { return 0; }
+
+    QStringList messages;
+    QList<platform::Object*> destroyed;
+    QVariantList results;
+    int ends = 0;
+};
+
+QString picture(const QString& path, QImage::Format format = QImage::Format_RGB32, QColor colour = QColor(190, 130, 90))
+{
+    QImage image(64, 48, format);
+    image.fill(colour);
+    image.save(path);
+    return path;
+}
+
+TEST(MendraCheck, TakesTheReadableOpaquePicturesAndSaysWhatItLeftOut)
+{
+    QTemporaryDir dir;
+    const QString good1 = picture(dir.filePath("one.jpg")), good2 = picture(dir.filePath("two.png"));
+    const QString hidden = picture(dir.filePath(".hidden.jpg"));
+    const QString clear = picture(dir.filePath("clear.png"), QImage::Format_ARGB32, QColor(10, 20, 30, 100));
+    testsupport::writeFile(dir.filePath("broken.jpg"), "not a picture");
+    struct Case {
+        QStringList paths;
+        StatusCode status;
+        QStringList files, messages;
+    };
+    const Case cases[] = {
+        { {}, kStatusInvalidArgument, {}, { "MsgWarningSelectedImageDeleted" } },
+        { { dir.filePath("gone.jpg") }, kStatusInvalidArgument, {}, { "MsgWarningSelectedImageDeleted" } },
+        { { good1, dir.filePath("gone.jpg"), good2 }, 0, { good1, good2 }, { "MsgWarningExcludeIncorrectImages" } },
+        { { hidden, dir.filePath("broken.jpg") }, kStatusInvalidArgument, {}, { "MsgWarningProcessCannotIncorrectImages" } },
+        { { clear, good1 }, kStatusInvalidArgument, { clear, good1 }, { "IDS_ERROR_MSG_CANNOT_USED_SINCE_TRANSPARENCY_SET" } },
+        { { good1, good2 }, 0, { good1, good2 }, {} },
+    };
+    for (const Case& c : cases) {
+        const MendraCheckResult result = MendraManager::checkImageProcessParameter(c.paths);
+        EXPECT_EQ(result.status, c.status) << c.paths.join(',').toStdString();
+        EXPECT_EQ(result.files, c.files) << c.paths.join(',').toStdString();
+        EXPECT_EQ(result.messages, c.messages) << c.paths.join(',').toStdString();
+    }
+    EXPECT_EQ(MendraManager::checkImageProcessParameter({ clear }).transparentFile, "clear.png");
+}
+
+TEST(MendraCheck, TheApp1LengthIsBigEndianAndBounded)
+{
+    const QByteArray marked = QByteArray("\xFF\xE1\x00\x08", 4) + QByteArray(20, 'x');
+    EXPECT_EQ(MendraManager::app1Size(marked), uint32_t(marked.size()));
+    QByteArray unmarked(40, '\0');
+    unmarked[4] = 0x00;
+    unmarked[5] = 0x10;
+    EXPECT_EQ(MendraManager::app1Size(unmarked), 0x10u + 4);
+    unmarked[4] = 0x10;
+    unmarked[5] = 0x00;
+    EXPECT_EQ(MendraManager::app1Size(unmarked), uint32_t(unmarked.size()));
+}
+
+TEST(MendraRunLimit, AHundredFilesEndTheRequestWithAFailure)
+{
+    QTemporaryDir dir;
+    const QString one = picture(dir.filePath("p.jpg"));
+    StubHost host;
+    MendraView view;
+    view.setDiraVudeIF(&host);
+    view.initialize();
+    QVariantList paths;
+    for (int i = 0; i < 100; ++i)
+        paths.append(one);
+    view.setDataSource(paths);
+    EXPECT_NE(view.execAddOn(nullptr), kStatusOK);
+    EXPECT_FALSE(MendraManager::isRunning());
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages.first().contains("99")) << host.messages.first().toStdString();
+}
+
+TEST(MendraRun, CorrectedCopiesLandBesideTheSourcesWhichStayAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString photo = picture(dir.filePath("photo.jpg"), QImage::Format_RGB32, QColor(210, 140, 80));
+    const QString scan = picture(dir.filePath("scan.tif"), QImage::Format_RGB32, QColor(120, 120, 170));
+    const QByteArray before = testsupport::readFile(photo);
+    StubHost host;
+    MendraEffectView effects;
+    EXPECT_EQ(effects.mendraFlag(), uint32_t(kMendraFlagEffect));
+    MendraView view;
+    view.setDiraVudeIF(&host);
+    view.initialize();
+    view.setDataSource({ photo });
+    view.setDataSource({ scan });
+    EXPECT_EQ(view.filePathArray(), (QStringList { photo, scan }));
+    ASSERT_EQ(view.execAddOn(nullptr), kStatusOK);
+    ASSERT_TRUE(MendraManager::isRunning());
+
+    mendra::MendraEngineWindow* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* w = qobject_cast<mendra::MendraEngineWindow*>(widget); w && w->isVisible())
+            window = w;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->imageCount(), 2);
+    window->saveAll();
+    window->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(MendraManager::isRunning());
+    EXPECT_EQ(host.ends, 1);
+    ASSERT_EQ(host.results.size(), 2);
+    EXPECT_EQ(host.results.at(0).toMap().value(photo).toString(), dir.filePath("photo_corrected.jpg"));
+    EXPECT_EQ(host.results.at(1).toMap().value(scan).toString(), dir.filePath("scan_corrected.tiff"));
+    EXPECT_EQ(QImage(dir.filePath("photo_corrected.jpg")).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(dir.filePath("scan_corrected.tiff")).size(), QSize(64, 48));
+    EXPECT_EQ(testsupport::readFile(photo), before);
+    EXPECT_EQ(host.destroyed, QList<platform::Object*> { &view });
+}
+
+TEST(MendraSettingsFile, KeepsThePlaceAndRefusesAFileInTheFolderPlace)
+{
+    QTemporaryDir dir;
+    MendraSettings settings;
+    settings.mendraFrame = { 10, 20, 792, 558 };
+    ASSERT_TRUE(settings.save(dir.filePath("Mendra/MendraSettings.plist")));
+    MendraSettings read;
+    ASSERT_TRUE(read.load(dir.filePath("Mendra/MendraSettings.plist")));
+    EXPECT_EQ(read.mendraFrame.cx, 792);
+    EXPECT_EQ(read.mendraFrame.Y, 20);
+    testsupport::writeFile(dir.filePath("file"), "x");
+    EXPECT_FALSE(settings.save(dir.filePath("file/MendraSettings.plist")));
+    EXPECT_FALSE(read.load(dir.filePath("missing.plist")));
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// The single-page view of the scan add-on: the active page large, rotated and trimmed as the
+// user set it, scaled to fit or by the zoom slider. In the trimming mode the whole rotated
+// picture is shown and a frame dragged on it chooses the part to keep.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+class ScanDetailModeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScanDetailModeView(QWidget* parent = nullptr);
+
+    // The picture to show (already rotated) and its trimming in that picture's pixels.
+    void setPage(const QImage& upright, const QRectF& trimming, const QString& caption);
+    void setTrimming(bool trimming);
+    bool isTrimming() const { return m_trimming; }
+    // 0: fit the view; otherwise the scale (1 = one pixel per point).
+    void setScale(double scale);
+    // The frame chosen in the trimming mode, in the picture's pixels.
+    QRectF trimmingFrame() const { return m_frame; }
+    void setTrimmingFrame(const QRectF& frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QRectF imageArea() const;
+    QPointF toImage(const QPointF& point) const;
+
+    QImage m_upright;
+    QRectF m_kept;
+    QRectF m_frame;
+    QString m_caption;
+    bool m_trimming = false;
+    double m_scale = 0;
+    QPointF m_pressed;
+};

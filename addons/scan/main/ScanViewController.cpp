@@ -1,0 +1,924 @@
+#include "addons/scan/main/ScanViewController.h"
+
+#include "addons/scan/main/ScanAddOnUtility.h"
+#include "addons/scan/main/ScanCommandBuilder.h"
+#include "addons/scan/main/ScanControlViewController.h"
+#include "addons/scan/main/ScanDetailModeView.h"
+
+#include "common/contract/IDiraVudeInfoView.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeMessage.h"
+#include "common/contract/IDiraVudePreferences.h"
+#include "common/counters/SurveyWrapper.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/util/FileUtility.h"
+
+#include <QActionGroup>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+ScanViewController* g_shared = nullptr;
+SurveyWrapper* g_survey = nullptr;
+QString g_settingsPath;
+
+constexpr int kPageRole = Qt::UserRole + 1;
+constexpr double kLargeImageSide = 10000;
+
+QString str(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool isScanFile(const QString& path)
+{
+    static const QStringList kinds { str("jpg"), str("jpeg"), str("tif"), str("tiff"), str("png"), str("pdf") };
+    return kinds.contains(QFileInfo(path).suffix().toLower());
+}
+
+QByteArray rectData(const QRectF& rect)
+{
+    const float values[4] = { float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height()) };
+    return QByteArray(reinterpret_cast<const char*>(values), sizeof(values));
+}
+
+QRectF rectOfData(const QByteArray& data)
+{
+    if (data.size() != 16)
+        return {};
+    float values[4];
+    std::memcpy(values, data.constData(), sizeof(values));
+    return QRectF(values[0], values[1], values[2], values[3]);
+}
+
+int compareNames(const QString& a, const QString& b)
+{
+    return QString::compare(QFileInfo(a).fileName(), QFileInfo(b).fileName(), Qt::CaseInsensitive);
+}
+
+int compareDates(const QString& a, const QString& b)
+{
+    const QDateTime x = QFileInfo(a).lastModified(), y = QFileInfo(b).lastModified();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+int comparePages(int key, const QString& a, const QString& b)
+{
+    switch (key) {
+    case ScanAddOnSettings::kSortDate: {
+        const int byDate = compareDates(a, b);
+        return byDate != 0 ? byDate : compareNames(a, b);
+    }
+    case ScanAddOnSettings::kSortKind: {
+        const int byKind = QString::compare(QFileInfo(a).suffix(), QFileInfo(b).suffix(), Qt::CaseInsensitive);
+        if (byKind != 0)
+            return byKind;
+        const int byDate = compareDates(a, b);
+        return byDate != 0 ? byDate : compareNames(a, b);
+    }
+    default:
+        return compareNames(a, b);
+    }
+}
+
+QImage pdfPlaceholder(const QSize& size, const QString& name)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(200, 40, 40), 3));
+    painter.drawRect(image.rect().adjusted(2, 2, -3, -3));
+    painter.drawText(image.rect(), Qt::AlignCenter, str("PDF\n") + name);
+    return image;
+}
+
+} // namespace
+
+ScanViewController* ScanViewController::sharedController()
+{
+    if (!g_shared)
+        g_shared = new ScanViewController();
+    return g_shared;
+}
+
+void ScanViewController::sharedRelease()
+{
+    delete g_shared;
+    g_shared = nullptr;
+}
+
+bool ScanViewController::hasSharedController()
+{
+    return g_shared != nullptr;
+}
+
+SurveyWrapper* ScanViewController::sharedSurvey()
+{
+    if (!g_survey) {
+        g_survey = new SurveyWrapper();
+        g_survey->initialize();
+        g_survey->initializeCounterInfo("Scan.srv", nullptr, 0);
+    }
+    return g_survey;
+}
+
+void ScanViewController::countAndWrite(const char* counter)
+{
+    if (!counter)
+        return;
+    SurveyWrapper* survey = sharedSurvey();
+    survey->incrementCounterInfo(counter);
+    survey->writeCounterInfo("Scan.srv");
+}
+
+void ScanViewController::setSettingsPathForTesting(const QString& path)
+{
+    g_settingsPath = path;
+}
+
+ScanViewController::ScanViewController()
+{
+    m_settings = std::make_unique<ScanAddOnSettings>(g_settingsPath.isEmpty() ? ScanAddOnSettings::defaultPath() : g_settingsPath);
+    m_control = new ScanControlViewController();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_modes = new QStackedWidget(this);
+    m_list = new QListWidget(m_modes);
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setMovement(QListView::Static);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSpacing(8);
+    m_list->setWordWrap(true);
+    m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_detail = new ScanDetailModeView(m_modes);
+    m_modes->addWidget(m_list);
+    m_modes->addWidget(m_detail);
+    layout->addWidget(m_modes, 1);
+
+    auto* bottom = new QWidget(this);
+    auto* bar = new QHBoxLayout(bottom);
+    bar->setContentsMargins(8, 4, 8, 4);
+    auto button = [&](const char* key) {
+        auto* b = new QToolButton(bottom);
+        b->setText(ScanAddOnUtility::localizedStringForKey(str(key)));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->addWidget(b);
+        return b;
+    };
+    m_rotateLeft = button("Scan_RotateLeft");
+    m_rotateRight = button("Scan_RotateRight");
+    m_undoButton = button("Scan_Undo");
+    bar->addStretch(1);
+    m_previous = button("Scan_PreviousPage");
+    m_pageLabel = new QLabel(bottom);
+    bar->addWidget(m_pageLabel);
+    m_next = button("Scan_NextPage");
+    bar->addStretch(1);
+    m_trimApply = button("Scan_TrimmingApply");
+    m_trimCancel = button("Scan_TrimmingCancel");
+    m_delete = button("Scan_Delete");
+    m_saveButton = button("Scan_Save");
+    layout->addWidget(bottom);
+
+    connect(m_rotateLeft, &QToolButton::clicked, this, [this] { rotate(-90); });
+    connect(m_rotateRight, &QToolButton::clicked, this, [this] { rotate(90); });
+    connect(m_undoButton, &QToolButton::clicked, this, &ScanViewController::undo);
+    connect(m_previous, &QToolButton::clicked, this, [this] { goToPage(-1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { goToPage(1); });
+    connect(m_delete, &QToolButton::clicked, this, [this] { thumbnailClear(true); });
+    connect(m_trimApply, &QToolButton::clicked, this, [this] {
+        if (applyTrimming(m_detail->trimmingFrame()))
+            countAndWrite("Scan_TrimmingApply");
+    });
+    connect(m_trimCancel, &QToolButton::clicked, this, [this] {
+        countAndWrite("Scan_TrimmingCancel");
+        changeMode(3);
+    });
+    connect(m_saveButton, &QToolButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_settings->saveFolder);
+        if (folder.isEmpty())
+            return;
+        m_settings->saveFolder = folder;
+        saveImages(folder, m_settings->saveKinds);
+    });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        updateBars();
+        updateInfoView();
+    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { changeMode(2); });
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const Page page = item->data(kPageRole).value<Page>();
+        if (page && item->text() != page->fileName()) {
+            QString why;
+            if (!renamePage(page, item->text(), &why)) {
+                const QSignalBlocker block(m_list);
+                item->setText(page->fileName());
+            }
+        }
+    });
+    connect(m_control, &ScanControlViewController::scanRequested, this, [this](int mode) { scan(mode); });
+    connect(m_control, &ScanControlViewController::modeRequested, this, [this](int mode) {
+        if (!changeMode(mode))
+            m_control->changeMode(m_displayMode);
+    });
+    connect(m_control, &ScanControlViewController::sliderChanged, this, &ScanViewController::sliderDidChange);
+    buildMenus();
+    changeMode(1);
+    updateBars();
+}
+
+ScanViewController::~ScanViewController()
+{
+    delete m_control;
+    if (g_survey) {
+        g_survey->terminate();
+        delete g_survey;
+        g_survey = nullptr;
+    }
+}
+
+QWidget* ScanViewController::controlView() const
+{
+    return m_control;
+}
+
+void ScanViewController::buildMenus()
+{
+    m_fileMenu = new QMenu(ScanAddOnUtility::localizedStringForKey(str("Scan_Menu")), this);
+    auto add = [this](QMenu* menu, const char* key, const QKeySequence& shortcut, auto slot) {
+        QAction* action = menu->addAction(ScanAddOnUtility::localizedStringForKey(str(key)));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(m_fileMenu, "Scan_MenuOpen", QKeySequence(), [this] { changeMode(2); });
+    add(m_fileMenu, "Scan_MenuRename", QKeySequence(), [this] {
+        if (QListWidgetItem* item = m_list->currentItem())
+            m_list->editItem(item);
+    });
+    add(m_fileMenu, "Scan_MenuDelete", QKeySequence::Delete, [this] { thumbnailClear(true); });
+    add(m_fileMenu, "Scan_MenuSave", QKeySequence(), [this] { m_saveButton->click(); });
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "Scan_MenuSelectAll", QKeySequence::SelectAll, [this] { m_list->selectAll(); });
+    add(m_fileMenu, "Scan_MenuUndo", QKeySequence::Undo, [this] { undo(); });
+    QMenu* sort = m_fileMenu->addMenu(ScanAddOnUtility::localizedStringForKey(str("Scan_MenuSort")));
+    auto* keys = new QActionGroup(sort);
+    auto* directions = new QActionGroup(sort);
+    const std::pair<int, const char*> items[] = { { ScanAddOnSettings::kSortDate, "Scan_SortDate" },
+                                                   { ScanAddOnSettings::kSortKind, "Scan_SortKind" },
+                                                   { ScanAddOnSettings::kSortName, "Scan_SortName" },
+                                                   { ScanAddOnSettings::kAscending, "Scan_SortAscending" },
+                                                   { ScanAddOnSettings::kDescending, "Scan_SortDescending" } };
+    for (const auto& [tag, key] : items) {
+        QAction* action = sort->addAction(ScanAddOnUtility::localizedStringForKey(str(key)));
+        action->setCheckable(true);
+        action->setData(tag);
+        (tag < ScanAddOnSettings::kAscending ? keys : directions)->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tag = tag] {
+            if (tag < ScanAddOnSettings::kAscending)
+                changeOrder(tag, m_sortDirection);
+            else
+                changeOrder(m_sortKey, tag);
+        });
+    }
+    connect(m_fileMenu, &QMenu::aboutToShow, this, [this, sort] {
+        const bool thumbnails = m_displayMode == 1, any = !selectedPages().isEmpty();
+        const QList<QAction*> actions = m_fileMenu->actions();
+        for (QAction* action : actions)
+            action->setEnabled(m_displayMode != 3);
+        if (thumbnails) {
+            for (int i : { 0, 1, 2 })
+                actions.at(i)->setEnabled(any);
+        } else if (m_displayMode == 2) {
+            for (int i : { 0, 1, 2, 5 })
+                actions.at(i)->setEnabled(false);
+            sort->setEnabled(false);
+        }
+        for (QAction* action : sort->actions())
+            action->setChecked(action->data().toInt() == m_sortKey || action->data().toInt() == m_sortDirection);
+    });
+}
+
+void ScanViewController::load()
+{
+    m_thumbnailSliderValue = m_settings->sliderValue;
+    m_sortKey = m_settings->sortKey;
+    m_sortDirection = m_settings->sortDirection;
+    if (m_displayMode == 1) {
+        m_control->setSliderValue(m_thumbnailSliderValue);
+        sliderDidChange(m_thumbnailSliderValue);
+    }
+}
+
+QVariantList ScanViewController::editState() const
+{
+    QVariantList state;
+    for (const Page& page : m_pages) {
+        if (page->isPdf() || (page->angle() == 0 && page->trimmingRect().isEmpty()))
+            continue;
+        QVariantMap entry { { str("ItemPath"), page->filePath() } };
+        if (page->angle() != 0)
+            entry.insert(str("ItemAngle"), double(page->angle()));
+        if (!page->trimmingRect().isEmpty())
+            entry.insert(str("ItemTrimmingRect"), rectData(page->trimmingRect()));
+        state.append(entry);
+    }
+    return state;
+}
+
+bool ScanViewController::save()
+{
+    m_settings->sliderValue = m_displayMode == 1 ? m_control->sliderValue() : m_thumbnailSliderValue;
+    m_settings->sortKey = m_sortKey;
+    m_settings->sortDirection = m_sortDirection;
+    m_settings->editState = editState();
+    return m_settings->save();
+}
+
+void ScanViewController::getPreferenceSettings()
+{
+    auto* preferences = m_host ? m_host->queryInterface<IDiraVudePreferences>(str("IDiraVudePreferences")) : nullptr;
+    std::unique_ptr<PreferenceSettings> settings;
+    if (!preferences || preferences->getPreferences(&settings) != kStatusOK || !settings || !settings->scanSettings())
+        return;
+    m_scanFolder = settings->scanSettings()->scanTemporaryPath();
+}
+
+void ScanViewController::searchTempFolder()
+{
+    m_loadFailAlertShown = false;
+    if (m_scanFolder.isEmpty())
+        return;
+    QStringList paths;
+    const QDir folder(m_scanFolder);
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (isScanFile(entry.fileName()))
+            paths.append(entry.absoluteFilePath());
+    }
+    if (!paths.isEmpty())
+        addPage(paths, true);
+}
+
+void ScanViewController::addPage(const QStringList& paths, bool restore)
+{
+    const QVariantList state = restore ? m_settings->editState : QVariantList();
+    bool refused = false;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable() || !isScanFile(path)) {
+            refused = true;
+            continue;
+        }
+        // A page is listed once, whichever way it arrives.
+        if (std::any_of(m_pages.cbegin(), m_pages.cend(), [&](const Page& p) { return p->filePath() == path; }))
+            continue;
+        auto page = std::make_shared<ScanThumbnailViewItemInfo>(path);
+        if (page->isPdf()) {
+            QFile file(path);
+            page->setTotalPageCount(file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-" ? 1 : -1);
+        } else {
+            for (const QVariant& value : state) {
+                const QVariantMap entry = value.toMap();
+                if (entry.value(str("ItemPath")).toString().compare(path, Qt::CaseInsensitive) != 0)
+                    continue;
+                page->setAngle(int(entry.value(str("ItemAngle")).toDouble()));
+                const QRectF trimming = rectOfData(entry.value(str("ItemTrimmingRect")).toByteArray());
+                if (!trimming.isEmpty())
+                    page->setTrimmingRect(trimming);
+            }
+        }
+        m_pages.append(page);
+    }
+    if (refused && !m_loadFailAlertShown) {
+        m_loadFailAlertShown = true;
+        showMessage(str("IDS_ERROR_ADD_THUMBNAIL"));
+    }
+    changeOrder(m_sortKey, m_sortDirection);
+}
+
+void ScanViewController::scanDidDone(bool add)
+{
+    const QString list = QDir(m_scanFolder).filePath(QLatin1String(ScanCommandBuilder::kListFileName));
+    const std::optional<QStringList> paths = ScanCommandBuilder::readListTextFile(list);
+    if (!paths)
+        return;
+    for (const QString& path : *paths) {
+        if (checkImageSize(path)) {
+            showMessage(str("IDS_ERROR_MSG_MAY_NOT_PROCESS_SIZE_EXCEEDS"), str("10000"));
+            break;
+        }
+    }
+    if (add)
+        addPage(*paths, false);
+    QFile::remove(list);
+}
+
+void ScanViewController::resetScanView()
+{
+    m_pages.clear();
+    m_undo.clear();
+    m_list->clear();
+    m_loadFailAlertShown = false;
+    updateBars();
+}
+
+bool ScanViewController::checkImageSize(const QString& path)
+{
+    QImageReader reader(path);
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size.width() > kLargeImageSide && size.height() > kLargeImageSide;
+}
+
+bool ScanViewController::changeMode(int mode)
+{
+    if (mode == m_displayMode) {
+        if (mode != 3)
+            return true;
+        mode = m_prevDisplayMode == 3 ? 1 : m_prevDisplayMode;
+    }
+    if (mode == 2 || mode == 3) {
+        const Page page = activePage();
+        if (!page)
+            return false;
+        if (mode == 3 && (page->isPdf() || !QFileInfo(page->filePath()).isReadable()))
+            return false;
+        if (m_displayMode == 1)
+            m_thumbnailSliderValue = m_control->sliderValue();
+        m_modes->setCurrentWidget(m_detail);
+    } else {
+        m_modes->setCurrentWidget(m_list);
+        m_loadFailAlertShown = false;
+        m_list->setFocus();
+    }
+    m_prevDisplayMode = m_displayMode;
+    m_displayMode = mode;
+    m_control->changeMode(mode);
+    m_detail->setTrimming(mode == 3);
+    if (mode == 1) {
+        m_control->setSliderValue(m_thumbnailSliderValue);
+        sliderDidChange(m_thumbnailSliderValue);
+    } else {
+        m_detail->setScale(0);
+        m_control->setSliderValue(100);
+        updateDetail();
+    }
+    static const char* const counters[] = { nullptr, "Scan_ThumbnailMode", "Scan_PreviewMode", "Scan_TrimmingMode" };
+    if (m_prevDisplayMode != 0)
+        countAndWrite(counters[mode]);
+    updateBars();
+    return true;
+}
+
+void ScanViewController::sliderDidChange(double value)
+{
+    if (m_displayMode == 1) {
+        const int width = int(std::pow(2.0, value) * 72 + 8);
+        m_list->setIconSize(QSize(width, width));
+        m_list->setGridSize(QSize(width + 24, width + 40));
+    } else if (m_displayMode == 2 || m_displayMode == 3) {
+        m_detail->setScale(value / 100.0);
+    }
+}
+
+ScanUtilityWindowController::Result ScanViewController::scan(int mode)
+{
+    const bool liaison = m_isLiaison;
+    m_isLiaison = false;
+    const std::optional<ScanCommandBuilder::Command> command = ScanCommandBuilder::createScanCommand(mode, m_scanFolder, false);
+    if (!command) {
+        showMessage(str("IDS_ERROR_MSG_SCAN_FOLDER_NAME"));
+        return ScanUtilityWindowController::Result::FolderNotMade;
+    }
+    Q_UNUSED(liaison);
+    const auto result = ScanUtilityWindowController::execScanUtility(*command, mode, false);
+    switch (result) {
+    case ScanUtilityWindowController::Result::Launched:
+        countAndWrite(ScanCommandBuilder::counterOf(mode));
+        break;
+    case ScanUtilityWindowController::Result::NotInstalled:
+        showMessage(str("IDS_ERROR_MSG_SCANNER_DRIVER_NOT_INSTALL"));
+        break;
+    case ScanUtilityWindowController::Result::FolderNotWritable:
+        showMessage(str("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE"));
+        break;
+    case ScanUtilityWindowController::Result::FolderNotMade:
+        break;
+    case ScanUtilityWindowController::Result::LaunchFailed:
+        showMessage(str("IDS_ERROR_MSG_SCANNER_NOT_STARTED"));
+        break;
+    }
+    return result;
+}
+
+void ScanViewController::showMessage(const QString& key, const QString& argument)
+{
+    QString text = ScanAddOnUtility::localizedStringForKey(key);
+    if (!argument.isEmpty())
+        text = text.arg(argument);
+    m_lastMessage = text;
+    auto* message = m_host ? m_host->queryInterface<IDiraVudeMessage>(str("IDiraVudeMessage")) : nullptr;
+    if (message)
+        message->showMessage(text, ScanAddOnUtility::localizedStringForKey(str("IDS_OK")), {}, {}, 1);
+}
+
+QList<ScanViewController::Page> ScanViewController::selectedPages() const
+{
+    QList<Page> selected;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->isSelected())
+            selected.append(m_pages.value(row));
+    }
+    return selected;
+}
+
+ScanViewController::Page ScanViewController::activePage() const
+{
+    const int row = activeRow();
+    return row >= 0 ? m_pages.value(row) : Page();
+}
+
+int ScanViewController::activeRow() const
+{
+    const int row = m_list->currentRow();
+    if (row >= 0 && m_list->item(row)->isSelected())
+        return row;
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
+void ScanViewController::selectPages(const QList<int>& rows)
+{
+    m_list->clearSelection();
+    for (int row : rows) {
+        if (QListWidgetItem* item = m_list->item(row))
+            item->setSelected(true);
+    }
+    if (!rows.isEmpty())
+        m_list->setCurrentRow(rows.first(), QItemSelectionModel::Current);
+}
+
+void ScanViewController::setActiveRow(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    updateDetail();
+    updateBars();
+}
+
+QListWidgetItem* ScanViewController::itemOf(const Page& page) const
+{
+    const int row = int(m_pages.indexOf(page));
+    return row >= 0 ? m_list->item(row) : nullptr;
+}
+
+void ScanViewController::changeOrder(int key, int direction)
+{
+    m_sortKey = key;
+    m_sortDirection = direction;
+    const bool descending = direction != ScanAddOnSettings::kAscending;
+    const QList<Page> selected = selectedPages();
+    const Page active = activePage();
+    std::stable_sort(m_pages.begin(), m_pages.end(), [&](const Page& a, const Page& b) {
+        const int order = comparePages(key, a->filePath(), b->filePath());
+        return descending ? order > 0 : order < 0;
+    });
+    rebuildList();
+    for (const Page& page : selected) {
+        if (QListWidgetItem* item = itemOf(page))
+            item->setSelected(true);
+    }
+    if (active)
+        m_list->setCurrentRow(int(m_pages.indexOf(active)), QItemSelectionModel::Current);
+}
+
+void ScanViewController::rebuildList()
+{
+    const QSignalBlocker block(m_list);
+    m_list->clear();
+    for (const Page& page : std::as_const(m_pages)) {
+        auto* item = new QListWidgetItem(page->fileName(), m_list);
+        item->setData(kPageRole, QVariant::fromValue(page));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        loadThumbnail(page);
+    }
+    updateBars();
+}
+
+void ScanViewController::loadThumbnail(const Page& page)
+{
+    // Decoding runs aside; the result comes back to the main thread, where the page may be gone.
+    QPointer<ScanViewController> self(this);
+    const std::weak_ptr<ScanThumbnailViewItemInfo> weak = page;
+    QThreadPool::globalInstance()->start([self, weak] {
+        const Page p = weak.lock();
+        if (!p)
+            return;
+        QImage thumbnail;
+        if (p->isPdf()) {
+            thumbnail = pdfPlaceholder(QSize(212, 300), p->fileName());
+        } else {
+            QImageReader reader(p->filePath());
+            reader.setAutoTransform(true);
+            const QSize size = reader.size();
+            if (size.isValid() && std::max(size.width(), size.height()) > 600)
+                reader.setScaledSize(size.scaled(600, 600, Qt::KeepAspectRatio));
+            const QImage small = reader.read();
+            // The trimming is kept in full-size pixels: scale it with the picture.
+            const double factor = size.isValid() && !small.isNull() ? double(small.width()) / size.width() : 1.0;
+            QImage upright = ScanThumbnailViewItemInfo::render(small, p->angle(), {});
+            const QRectF trimming = p->trimmingRect();
+            if (!trimming.isEmpty())
+                upright = ScanThumbnailViewItemInfo::render(upright, 0,
+                                                            QRectF(trimming.topLeft() * factor, trimming.size() * factor));
+            thumbnail = upright;
+        }
+        QMetaObject::invokeMethod(self.data(), [self, weak, thumbnail] {
+            const Page p = weak.lock();
+            if (!self || !p)
+                return;
+            if (QListWidgetItem* item = self->itemOf(p))
+                item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+        });
+    });
+}
+
+void ScanViewController::refreshItem(const Page& page)
+{
+    if (QListWidgetItem* item = itemOf(page)) {
+        const QSignalBlocker block(m_list);
+        item->setText(page->fileName());
+    }
+    loadThumbnail(page);
+    if (page == activePage())
+        updateDetail();
+}
+
+void ScanViewController::updateDetail()
+{
+    const Page page = activePage();
+    if (!page || m_displayMode < 2) {
+        m_detail->setPage({}, {}, {});
+        return;
+    }
+    QImage upright;
+    if (page->isPdf()) {
+        upright = pdfPlaceholder(QSize(595, 842), page->fileName());
+    } else {
+        QImageReader reader(page->filePath());
+        reader.setAutoTransform(true);
+        upright = ScanThumbnailViewItemInfo::render(reader.read(), page->angle(), {});
+    }
+    m_detail->setPage(upright, page->trimmingRect(), page->fileName());
+    m_detail->setTrimming(m_displayMode == 3);
+}
+
+void ScanViewController::updateBars()
+{
+    const bool any = !selectedPages().isEmpty();
+    const Page active = activePage();
+    const bool image = active && !active->isPdf();
+    const bool trimming = m_displayMode == 3;
+    m_rotateLeft->setEnabled(any && !trimming);
+    m_rotateRight->setEnabled(any && !trimming);
+    m_undoButton->setEnabled(canUndo() && !trimming);
+    m_delete->setEnabled(any && m_displayMode == 1);
+    m_saveButton->setEnabled(any && !trimming);
+    m_trimApply->setVisible(trimming);
+    m_trimCancel->setVisible(trimming);
+    const int row = activeRow();
+    const bool detail = m_displayMode >= 2;
+    m_previous->setVisible(detail);
+    m_next->setVisible(detail);
+    m_pageLabel->setVisible(detail);
+    m_previous->setEnabled(detail && !trimming && row > 0);
+    m_next->setEnabled(detail && !trimming && row >= 0 && row + 1 < m_pages.size());
+    m_pageLabel->setText(row >= 0 ? QStringLiteral("%1 / %2").arg(row + 1).arg(m_pages.size()) : QString());
+    if (m_displayMode == 1)
+        m_control->setDetailEnabled(any);
+    Q_UNUSED(image);
+}
+
+void ScanViewController::updateInfoView()
+{
+    auto* info = m_host ? m_host->queryInterface<IDiraVudeInfoView>(str("IDiraVudeInfoView")) : nullptr;
+    if (!info)
+        return;
+    const Page page = activePage();
+    const QFileInfo file(page ? page->filePath() : QString());
+    if (!page || !file.exists()) {
+        info->displayInfoView({});
+        return;
+    }
+    auto row = [](const char* title, const QVariant& value, const char* type) {
+        return QVariantMap { { str("Title"), ScanAddOnUtility::localizedStringForKey(str(title)) },
+                             { str("Value"), value },
+                             { str("Type"), str(type) } };
+    };
+    info->displayInfoView({ row("GX_SCAN_UI_0001", page->fileName(), "String"),
+                            row("GX_SCAN_UI_0002", file.lastModified(), "Date"),
+                            row("GX_SCAN_UI_0003", file.lastModified(), "Time"),
+                            row("GX_SCAN_UI_0004", QStringLiteral("%1 KB").arg(std::ceil(file.size() / 1024.0), 0, 'f', 0),
+                                "String") });
+}
+
+void ScanViewController::rotate(int degrees)
+{
+    if (m_displayMode == 3)
+        return;
+    const QList<Page> pages = m_displayMode == 2 ? QList<Page> { activePage() } : selectedPages();
+    bool any = false;
+    for (const Page& page : pages) {
+        if (!page || page->isPdf())
+            continue;
+        m_undo.append({ page, page->angle(), page->trimmingRect() });
+        // The trimming was chosen on the picture as it stood: it goes with the old turn.
+        page->setTrimmingRect({});
+        page->setAngle(page->angle() + degrees);
+        refreshItem(page);
+        any = true;
+    }
+    if (any)
+        countAndWrite("Scan_Rotate");
+    updateBars();
+}
+
+bool ScanViewController::applyTrimming(const QRectF& rect)
+{
+    const Page page = activePage();
+    if (!page || m_displayMode != 3 || rect.width() < 1 || rect.height() < 1)
+        return false;
+    m_undo.append({ page, page->angle(), page->trimmingRect() });
+    page->setTrimmingRect(rect);
+    changeMode(3);
+    refreshItem(page);
+    return true;
+}
+
+void ScanViewController::undo()
+{
+    if (m_undo.isEmpty() || m_displayMode == 3)
+        return;
+    const UndoStep step = m_undo.takeLast();
+    if (!m_pages.contains(step.page)) {
+        updateBars();
+        return;
+    }
+    step.page->setAngle(step.angle);
+    step.page->setTrimmingRect(step.trimming);
+    refreshItem(step.page);
+    updateBars();
+}
+
+void ScanViewController::goToPage(int delta)
+{
+    const int row = activeRow();
+    if (row < 0 || m_displayMode == 3)
+        return;
+    setActiveRow(std::clamp(row + delta, 0, int(m_pages.size()) - 1));
+}
+
+bool ScanViewController::thumbnailClear(bool confirm)
+{
+    const QList<Page> selected = selectedPages();
+    if (selected.isEmpty() || m_displayMode != 1)
+        return false;
+    if (confirm && QMessageBox::question(this, QString(), ScanAddOnUtility::localizedStringForKey(str("IDS_CONFIRM_DELETE")))
+                       != QMessageBox::Yes)
+        return false;
+    bool all = true;
+    for (const Page& page : selected) {
+        // Each file goes from its own folder: a list file may name several.
+        if (!FileUtility::moveToTrash(page->filePath())) {
+            all = false;
+            continue;
+        }
+        m_pages.removeAll(page);
+    }
+    m_undo.erase(std::remove_if(m_undo.begin(), m_undo.end(), [&](const UndoStep& s) { return !m_pages.contains(s.page); }),
+                 m_undo.end());
+    rebuildList();
+    countAndWrite("Scan_DeleteImage");
+    if (!all)
+        showMessage(str("IDS_ERROR_MSG_DELETE_FAILED"));
+    return all;
+}
+
+bool ScanViewController::renamePage(const Page& page, const QString& newName, QString* why)
+{
+    if (!page || !m_pages.contains(page))
+        return false;
+    const QFileInfo old(page->filePath());
+    QString name = newName.trimmed();
+    const QString suffix = QLatin1Char('.') + old.suffix();
+    if (!name.endsWith(suffix, Qt::CaseInsensitive))
+        name += suffix;
+    const QString stem = name.left(name.size() - suffix.size());
+    if (stem.isEmpty() || stem == QLatin1String(".") || stem == QLatin1String("..") || !FileUtility::isValidFileName(name)
+        || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
+        if (why)
+            *why = str("IDS_ERROR_MSG_INVALID_NAME");
+        showMessage(str("IDS_ERROR_MSG_INVALID_NAME"));
+        return false;
+    }
+    const QString target = old.absoluteDir().filePath(name);
+    if (target == old.absoluteFilePath())
+        return true;
+    if (QFileInfo::exists(target) || !QFile::rename(old.absoluteFilePath(), target)) {
+        if (why)
+            *why = str("IDS_ERROR_MSG_NAME_TAKEN");
+        showMessage(str("IDS_ERROR_MSG_NAME_TAKEN"));
+        return false;
+    }
+    page->setFilePath(target);
+    refreshItem(page);
+    countAndWrite("Scan_RenameFIlename");
+    return true;
+}
+
+QStringList ScanViewController::saveImages(const QString& folder, const QStringList& kinds, QString* why)
+{
+    QStringList written;
+    const QList<Page> pages = m_displayMode >= 2 ? QList<Page> { activePage() } : selectedPages();
+    if (!QFileInfo(folder).isDir() || !FileUtility::hasPermission(folder, 2)) {
+        if (why)
+            *why = str("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE");
+        showMessage(str("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE"));
+        return written;
+    }
+    const QDir target(folder);
+    auto freeName = [&](const QString& stem, const QString& extension) {
+        QString name = stem + QLatin1Char('.') + extension;
+        for (int n = 1; target.exists(name); ++n)
+            name = QStringLiteral("%1 %2.%3").arg(stem).arg(n).arg(extension);
+        return target.filePath(name);
+    };
+    for (const Page& page : pages) {
+        if (!page)
+            continue;
+        const QString stem = QFileInfo(page->filePath()).completeBaseName();
+        if (page->isPdf()) {
+            if (kinds.contains(str("PDF"))) {
+                const QString path = freeName(stem, str("pdf"));
+                if (QFile::copy(page->filePath(), path))
+                    written.append(path);
+            }
+            continue;
+        }
+        const QImage image = page->renderedImage();
+        if (image.isNull())
+            continue;
+        const std::pair<const char*, const char*> formats[] = { { "JPEG", "jpg" }, { "TIFF", "tif" }, { "PNG", "png" } };
+        for (const auto& [kind, extension] : formats) {
+            if (!kinds.contains(str(kind)))
+                continue;
+            const QString path = freeName(stem, str(extension));
+            if (image.save(path, kind, kind == std::string_view("JPEG") ? 92 : -1)) {
+                written.append(path);
+                countAndWrite(kind == std::string_view("JPEG") ? "Scan_SaveJPEG"
+                              : kind == std::string_view("TIFF") ? "Scan_SaveTIFF" : "Scan_SavePNG");
+            }
+        }
+        if (kinds.contains(str("PDF"))) {
+            const QString path = freeName(stem, str("pdf"));
+            QPdfWriter writer(path);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QSizeF(image.width() * 25.4 / 300, image.height() * 25.4 / 300), QPageSize::Millimeter));
+            writer.setPageMargins(QMarginsF());
+            QPainter painter(&writer);
+            painter.drawImage(QRect(QPoint(), QSize(writer.width(), writer.height())), image);
+            painter.end();
+            written.append(path);
+            countAndWrite("Scan_SavePDF");
+        }
+    }
+    if (!written.isEmpty())
+        countAndWrite("Scan_SaveImage");
+    return written;
+}
