@@ -517,22 +517,10 @@ ScanUtilityWindowController::Result ScanViewController::scan(int mode)
     }
     Q_UNUSED(liaison);
     const auto result = ScanUtilityWindowController::execScanUtility(*command, mode, false);
-    switch (result) {
-    case ScanUtilityWindowController::Result::Launched:
+    if (result == ScanUtilityWindowController::Result::Launched)
         countAndWrite(ScanCommandBuilder::counterOf(mode));
-        break;
-    case ScanUtilityWindowController::Result::NotInstalled:
-        showMessage(str("IDS_ERROR_MSG_SCANNER_DRIVER_NOT_INSTALL"));
-        break;
-    case ScanUtilityWindowController::Result::FolderNotWritable:
-        showMessage(str("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE"));
-        break;
-    case ScanUtilityWindowController::Result::FolderNotMade:
-        break;
-    case ScanUtilityWindowController::Result::LaunchFailed:
-        showMessage(str("IDS_ERROR_MSG_SCANNER_NOT_STARTED"));
-        break;
-    }
+    else if (const QString key = ScanUtilityWindowController::messageKeyOf(result); !key.isEmpty())
+        showMessage(key);
     return result;
 }
 
