@@ -3,7 +3,10 @@
 #include "addons/scan/main/ScanAddOnUtility.h"
 #include "addons/scan/main/ScanCommandBuilder.h"
 #include "addons/scan/main/ScanControlViewController.h"
+#include "addons/scan/main/ScanDetailModePDFView.h"
 #include "addons/scan/main/ScanDetailModeView.h"
+
+#include "pdfutility/reading/VWNWUtility.h"
 
 #include "common/contract/IDiraVudeInfoView.h"
 #include "common/contract/IDiraVudeInterface.h"
@@ -175,8 +178,10 @@ ScanViewController::ScanViewController()
     m_list->setWordWrap(true);
     m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_detail = new ScanDetailModeView(m_modes);
+    m_pdfDetail = new ScanDetailModePDFView(m_modes);
     m_modes->addWidget(m_list);
     m_modes->addWidget(m_detail);
+    m_modes->addWidget(m_pdfDetail);
     layout->addWidget(m_modes, 1);
 
     auto* bottom = new QWidget(this);
@@ -399,7 +404,7 @@ void ScanViewController::addPage(const QStringList& paths, bool restore)
         auto page = std::make_shared<ScanThumbnailViewItemInfo>(path);
         if (page->isPdf()) {
             QFile file(path);
-            page->setTotalPageCount(file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-" ? 1 : -1);
+            page->setTotalPageCount(file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-" ? VWNWUtility::pdfPageNum(path) : -1);
         } else {
             for (const QVariant& value : state) {
                 const QVariantMap entry = value.toMap();
@@ -470,9 +475,10 @@ bool ScanViewController::changeMode(int mode)
             return false;
         if (m_displayMode == 1)
             m_thumbnailSliderValue = m_control->sliderValue();
-        m_modes->setCurrentWidget(m_detail);
+        m_modes->setCurrentWidget(page->isPdf() ? static_cast<QWidget*>(m_pdfDetail) : m_detail);
     } else {
         m_modes->setCurrentWidget(m_list);
+        m_pdfDetail->clear();
         m_loadFailAlertShown = false;
         m_list->setFocus();
     }
@@ -503,6 +509,7 @@ void ScanViewController::sliderDidChange(double value)
         m_list->setGridSize(QSize(width + 24, width + 40));
     } else if (m_displayMode == 2 || m_displayMode == 3) {
         m_detail->setScale(value / 100.0);
+        m_pdfDetail->setScale(value / 100.0);
     }
 }
 
@@ -630,7 +637,9 @@ void ScanViewController::loadThumbnail(const Page& page)
             return;
         QImage thumbnail;
         if (p->isPdf()) {
-            thumbnail = pdfPlaceholder(QSize(212, 300), p->fileName());
+            thumbnail = VWNWUtility::newNSImageFromPDF(p->filePath(), 1, 300);
+            if (thumbnail.isNull())
+                thumbnail = pdfPlaceholder(QSize(212, 300), p->fileName());
         } else {
             QImageReader reader(p->filePath());
             reader.setAutoTransform(true);
@@ -675,10 +684,13 @@ void ScanViewController::updateDetail()
         m_detail->setPage({}, {}, {});
         return;
     }
-    QImage upright;
+    m_modes->setCurrentWidget(page->isPdf() ? static_cast<QWidget*>(m_pdfDetail) : m_detail);
     if (page->isPdf()) {
-        upright = pdfPlaceholder(QSize(595, 842), page->fileName());
-    } else {
+        m_pdfDetail->display(page->filePath());
+        return;
+    }
+    QImage upright;
+    {
         QImageReader reader(page->filePath());
         reader.setAutoTransform(true);
         upright = ScanThumbnailViewItemInfo::render(reader.read(), page->angle(), {});

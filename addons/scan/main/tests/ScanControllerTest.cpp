@@ -4,13 +4,21 @@
 #include "addons/scan/main/tests/ScanFixtures.h"
 
 #include "addons/scan/main/ScanCommandBuilder.h"
+#include "addons/scan/main/ScanDetailModePDFView.h"
 #include "addons/scan/main/ScanDetailModeView.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -243,3 +251,92 @@ TEST_F(ScanController, AnOversizedScanIsWarnedAboutOnceAndStillListed)
 }
 
 } // namespace
+
+namespace {
+
+// A PDF whose pages are told apart by colour; `pages` 0 writes a file that only looks like one.
+QString writePdf(const QString& path, int pages)
+{
+    if (pages == 0) {
+        testsupport::writeFile(path, "%PDF-1.4\nbroken");
+        return path;
+    }
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QSizeF(60, 80), QPageSize::Millimeter));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.fillRect(QRect(0, 0, 170, 226), QColor::fromHsv(page * 40 % 360, 200, 220));
+    }
+    return path;
+}
+
+QColor centreOf(const QImage& image)
+{
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+TEST_F(ScanController, APdfShowsItsPagesWithAStripAndNavigation)
+{
+    writePdf(folder + "/a-many.pdf", 12);
+    writePdf(folder + "/b-one.pdf", 1);
+    writePdf(folder + "/c-broken.pdf", 0);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    ASSERT_EQ(controller->pages().size(), 3);
+    EXPECT_EQ(controller->pages().at(0)->totalPageCount(), 12);
+    controller->selectPages({ 0 });
+    ASSERT_TRUE(controller->changeMode(2));
+    ScanDetailModePDFView* pdf = controller->pdfDetailView();
+    EXPECT_EQ(controller->modesWidget()->currentWidget(), pdf);
+    ASSERT_EQ(pdf->pageCount(), 12);
+    EXPECT_FALSE(pdf->strip()->isHidden());
+    EXPECT_EQ(pdf->currentIndex(), 0);
+    EXPECT_FALSE(pdf->firstButton()->isEnabled());
+    EXPECT_FALSE(pdf->previousButton()->isEnabled());
+    EXPECT_TRUE(pdf->nextButton()->isEnabled());
+    EXPECT_EQ(pdf->pageField()->maximum(), 12);
+    EXPECT_EQ(pdf->totalLabel()->text(), "/ 12");
+    const QColor first = centreOf(pdf->pageView()->page());
+
+    pdf->moveNext();
+    EXPECT_EQ(pdf->currentIndex(), 1);
+    EXPECT_NE(centreOf(pdf->pageView()->page()), first);
+    pdf->pageField()->setValue(5);
+    EXPECT_EQ(pdf->currentIndex(), 4);
+    EXPECT_NEAR(centreOf(pdf->pageView()->page()).hsvHue(), 160, 3);
+    pdf->pageField()->setValue(40);
+    EXPECT_EQ(pdf->pageField()->value(), 12);
+    pdf->moveLast();
+    EXPECT_EQ(pdf->currentIndex(), 11);
+    EXPECT_FALSE(pdf->nextButton()->isEnabled());
+    EXPECT_FALSE(pdf->lastButton()->isEnabled());
+    EXPECT_TRUE(pdf->firstButton()->isEnabled());
+
+    // The same PDF again starts at page 1; a one-page PDF has no strip and nowhere to go.
+    controller->goToPage(1);
+    EXPECT_EQ(pdf->pageCount(), 1);
+    EXPECT_TRUE(pdf->strip()->isHidden());
+    for (QToolButton* button : { pdf->firstButton(), pdf->previousButton(), pdf->nextButton(), pdf->lastButton() })
+        EXPECT_FALSE(button->isEnabled());
+    controller->goToPage(-1);
+    EXPECT_EQ(pdf->currentIndex(), 0);
+    EXPECT_EQ(centreOf(pdf->pageView()->page()), first);
+
+    // A PDF that cannot be rendered shows the invalid picture only.
+    controller->goToPage(1);
+    controller->goToPage(1);
+    EXPECT_TRUE(pdf->decodeFailed());
+    EXPECT_TRUE(pdf->strip()->isHidden());
+    EXPECT_FALSE(pdf->pageView()->page().isNull());
+
+    // The thumbnails of the list are the first pages.
+    controller->changeMode(1);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->thumbnailList()->item(0)->icon().isNull());
+}
