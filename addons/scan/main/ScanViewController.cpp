@@ -6,7 +6,9 @@
 #include "addons/scan/main/ScanDetailModePDFView.h"
 #include "addons/scan/main/ScanDetailModeView.h"
 
+#include "catalog/db/CORVEXHelper.h"
 #include "pdfutility/reading/VWNWUtility.h"
+#include "shared/filedb/FileDBUtility.h"
 
 #include "common/contract/IDiraVudeInfoView.h"
 #include "common/contract/IDiraVudeInterface.h"
@@ -815,7 +817,12 @@ bool ScanViewController::thumbnailClear(bool confirm)
     bool all = true;
     for (const Page& page : selected) {
         // Each file goes from its own folder: a list file may name several.
-        if (!FileUtility::moveToTrash(page->filePath())) {
+        // The catalog loses the file's record with it; only a file that stayed is a failure.
+        const QFileInfo file(page->filePath());
+        int error = 0;
+        quint32 catalogError = 0;
+        if (!FileDBUtility::fileRecycle(file.absolutePath(), file.absolutePath(), file.fileName(), &error, &catalogError)
+            && (error != 0 || QFileInfo::exists(file.absoluteFilePath()))) {
             all = false;
             continue;
         }
@@ -855,6 +862,11 @@ bool ScanViewController::renamePage(const Page& page, const QString& newName, QS
             *why = str("IDS_ERROR_MSG_NAME_TAKEN");
         showMessage(str("IDS_ERROR_MSG_NAME_TAKEN"));
         return false;
+    }
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()) {
+        OptionalCorvexObjectList known;
+        if (catalog->getFileObjectsFromPaths({ old.absoluteFilePath() }, true, &known) == 0 && known && !known->empty())
+            catalog->renameFile(old.absolutePath(), old.fileName(), name);
     }
     page->setFilePath(target);
     refreshItem(page);
@@ -918,7 +930,16 @@ QStringList ScanViewController::saveImages(const QString& folder, const QStringL
             countAndWrite("Scan_SavePDF");
         }
     }
-    if (!written.isEmpty())
+    if (!written.isEmpty()) {
         countAndWrite("Scan_SaveImage");
+        // Files saved over older ones get fresh records.
+        if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()) {
+            catalog->stopBackgroundRegistering();
+            catalog->unregisterFileObjectsFromPaths(written);
+            OptionalCorvexObjectList files;
+            catalog->registerFileObjectsFromPaths(written, &files);
+            catalog->startBackgroundRegistering();
+        }
+    }
     return written;
 }

@@ -5,6 +5,9 @@
 
 #include "addons/scan/main/ScanCommandBuilder.h"
 #include "addons/scan/main/ScanDetailModePDFView.h"
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/objects/CorvexObject.h"
+#include "common/settings/ViewSettings.h"
 #include "addons/scan/main/ScanDetailModeView.h"
 
 #include <QCoreApplication>
@@ -339,4 +342,58 @@ TEST_F(ScanController, APdfShowsItsPagesWithAStripAndNavigation)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(controller->thumbnailList()->item(0)->icon().isNull());
+}
+
+// With a catalog open, renamed pages keep their record under the new name, deleted pages lose
+// theirs, and saved files are registered.
+TEST_F(ScanController, RenameDeleteAndSaveKeepTheCatalogInStep)
+{
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    QDir().mkpath(home.file("db"));
+    catalog->setThumbnailFolderPath(home.file("db"));
+    catalog->initializeDBWithPath(home.file("db/imgdata"));
+    ASSERT_TRUE(catalog->isCatalogOpen()) << catalog->catalogOpenError().toStdString();
+    PreferenceSettings settings;
+    auto view = std::make_shared<ViewSettings>();
+    view->setManagedFolderArray({ home.path() });
+    view->setUseFaceDetection(false);
+    settings.setViewSettings(view);
+    catalog->setPreferenceSettings(&settings);
+    const auto known = [&](const QString& path) {
+        CorvexObjectPtr file;
+        return catalog->getFileObjectFromPath(path, &file) == 0 && file;
+    };
+
+    const QString one = picture(folder + "/one.jpg"), two = picture(folder + "/two.jpg");
+    CorvexObjectList files;
+    ASSERT_EQ(catalog->registerFileObjectsFromPathArray({ one, two }, &files), 0u);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    ASSERT_EQ(controller->pages().size(), 2);
+
+    ASSERT_TRUE(controller->renamePage(controller->pages().at(0), "uno"));
+    EXPECT_TRUE(known(folder + "/uno.jpg"));
+    EXPECT_FALSE(known(one));
+
+    const QString out = home.file("Saved");
+    QDir().mkpath(out);
+    controller->selectPages({ 0 });
+    const QStringList written = controller->saveImages(out, { "PNG" });
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(known(written.first()));
+
+    int row = 0;
+    for (; row < int(controller->pages().size()); ++row) {
+        if (controller->pages().at(row)->filePath() == two)
+            break;
+    }
+    controller->selectPages({ row });
+    ASSERT_TRUE(controller->thumbnailClear(false));
+    EXPECT_FALSE(QFile::exists(two));
+    EXPECT_FALSE(known(two));
+
+    release();
+    catalog->setPreferenceSettings(nullptr);
+    catalog->terminateDB();
+    CORVEXHelper::terminate();
 }
