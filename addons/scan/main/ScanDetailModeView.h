@@ -14,6 +14,8 @@ public:
 
     // The picture to show (already rotated) and its trimming in that picture's pixels.
     void setPage(const QImage& upright, const QRectF& trimming, const QString& caption);
+    // The picture shown, before trimming.
+    QImage page() const { return m_upright; }
     void setTrimming(bool trimming);
     bool isTrimming() const { return m_trimming; }
     // 0: fit the view; otherwise the scale (1 = one pixel per point).

@@ -1,5 +1,6 @@
 #include "addons/scan/main/ScanMain.h"
 
+#include "addons/scan/main/ExecLiaisonScan.h"
 #include "addons/scan/main/ScanView.h"
 
 #include "platform/core/ClassRegistry.h"
@@ -16,5 +17,7 @@ platform::Object* ScanMain::createInterface(const QString& className)
     platform::Object* object = AddOnMainBasic::createInterface(className);
     if (auto* view = dynamic_cast<ScanView*>(object))
         view->setDiraVudeIF(diraVudeInterface());
+    else if (auto* liaison = dynamic_cast<ExecLiaisonScan*>(object))
+        liaison->setDiraVudeIF(diraVudeInterface());
     return object;
 }

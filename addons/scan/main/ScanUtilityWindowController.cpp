@@ -31,3 +31,19 @@ ScanUtilityWindowController::Result ScanUtilityWindowController::execScanUtility
     const QStringList arguments = ScanCommandBuilder::optionList(command, mode, liaison);
     return QProcess::startDetached(program, arguments) ? Result::Launched : Result::LaunchFailed;
 }
+
+QString ScanUtilityWindowController::messageKeyOf(Result result)
+{
+    switch (result) {
+    case Result::NotInstalled:
+        return QStringLiteral("IDS_ERROR_MSG_SCANNER_DRIVER_NOT_INSTALL");
+    case Result::FolderNotWritable:
+        return QStringLiteral("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE");
+    case Result::LaunchFailed:
+        return QStringLiteral("IDS_ERROR_MSG_SCANNER_NOT_STARTED");
+    case Result::Launched:
+    case Result::FolderNotMade:
+        break;
+    }
+    return {};
+}

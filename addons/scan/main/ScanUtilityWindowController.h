@@ -13,4 +13,6 @@ public:
     enum class Result { Launched, NotInstalled, FolderNotWritable, FolderNotMade, LaunchFailed };
 
     static Result execScanUtility(const ScanCommandBuilder::Command& command, int mode, bool liaison);
+    // The message key a result is reported with; null for none.
+    static QString messageKeyOf(Result result);
 };

@@ -3,7 +3,12 @@
 #include "addons/scan/main/ScanAddOnUtility.h"
 #include "addons/scan/main/ScanCommandBuilder.h"
 #include "addons/scan/main/ScanControlViewController.h"
+#include "addons/scan/main/ScanDetailModePDFView.h"
 #include "addons/scan/main/ScanDetailModeView.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "pdfutility/reading/VWNWUtility.h"
+#include "shared/filedb/FileDBUtility.h"
 
 #include "common/contract/IDiraVudeInfoView.h"
 #include "common/contract/IDiraVudeInterface.h"
@@ -175,8 +180,10 @@ ScanViewController::ScanViewController()
     m_list->setWordWrap(true);
     m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_detail = new ScanDetailModeView(m_modes);
+    m_pdfDetail = new ScanDetailModePDFView(m_modes);
     m_modes->addWidget(m_list);
     m_modes->addWidget(m_detail);
+    m_modes->addWidget(m_pdfDetail);
     layout->addWidget(m_modes, 1);
 
     auto* bottom = new QWidget(this);
@@ -399,7 +406,7 @@ void ScanViewController::addPage(const QStringList& paths, bool restore)
         auto page = std::make_shared<ScanThumbnailViewItemInfo>(path);
         if (page->isPdf()) {
             QFile file(path);
-            page->setTotalPageCount(file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-" ? 1 : -1);
+            page->setTotalPageCount(file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-" ? VWNWUtility::pdfPageNum(path) : -1);
         } else {
             for (const QVariant& value : state) {
                 const QVariantMap entry = value.toMap();
@@ -470,9 +477,10 @@ bool ScanViewController::changeMode(int mode)
             return false;
         if (m_displayMode == 1)
             m_thumbnailSliderValue = m_control->sliderValue();
-        m_modes->setCurrentWidget(m_detail);
+        m_modes->setCurrentWidget(page->isPdf() ? static_cast<QWidget*>(m_pdfDetail) : m_detail);
     } else {
         m_modes->setCurrentWidget(m_list);
+        m_pdfDetail->clear();
         m_loadFailAlertShown = false;
         m_list->setFocus();
     }
@@ -503,6 +511,7 @@ void ScanViewController::sliderDidChange(double value)
         m_list->setGridSize(QSize(width + 24, width + 40));
     } else if (m_displayMode == 2 || m_displayMode == 3) {
         m_detail->setScale(value / 100.0);
+        m_pdfDetail->setScale(value / 100.0);
     }
 }
 
@@ -517,22 +526,10 @@ ScanUtilityWindowController::Result ScanViewController::scan(int mode)
     }
     Q_UNUSED(liaison);
     const auto result = ScanUtilityWindowController::execScanUtility(*command, mode, false);
-    switch (result) {
-    case ScanUtilityWindowController::Result::Launched:
+    if (result == ScanUtilityWindowController::Result::Launched)
         countAndWrite(ScanCommandBuilder::counterOf(mode));
-        break;
-    case ScanUtilityWindowController::Result::NotInstalled:
-        showMessage(str("IDS_ERROR_MSG_SCANNER_DRIVER_NOT_INSTALL"));
-        break;
-    case ScanUtilityWindowController::Result::FolderNotWritable:
-        showMessage(str("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE"));
-        break;
-    case ScanUtilityWindowController::Result::FolderNotMade:
-        break;
-    case ScanUtilityWindowController::Result::LaunchFailed:
-        showMessage(str("IDS_ERROR_MSG_SCANNER_NOT_STARTED"));
-        break;
-    }
+    else if (const QString key = ScanUtilityWindowController::messageKeyOf(result); !key.isEmpty())
+        showMessage(key);
     return result;
 }
 
@@ -642,7 +639,9 @@ void ScanViewController::loadThumbnail(const Page& page)
             return;
         QImage thumbnail;
         if (p->isPdf()) {
-            thumbnail = pdfPlaceholder(QSize(212, 300), p->fileName());
+            thumbnail = VWNWUtility::newNSImageFromPDF(p->filePath(), 1, 300);
+            if (thumbnail.isNull())
+                thumbnail = pdfPlaceholder(QSize(212, 300), p->fileName());
         } else {
             QImageReader reader(p->filePath());
             reader.setAutoTransform(true);
@@ -687,10 +686,13 @@ void ScanViewController::updateDetail()
         m_detail->setPage({}, {}, {});
         return;
     }
-    QImage upright;
+    m_modes->setCurrentWidget(page->isPdf() ? static_cast<QWidget*>(m_pdfDetail) : m_detail);
     if (page->isPdf()) {
-        upright = pdfPlaceholder(QSize(595, 842), page->fileName());
-    } else {
+        m_pdfDetail->display(page->filePath());
+        return;
+    }
+    QImage upright;
+    {
         QImageReader reader(page->filePath());
         reader.setAutoTransform(true);
         upright = ScanThumbnailViewItemInfo::render(reader.read(), page->angle(), {});
@@ -815,7 +817,12 @@ bool ScanViewController::thumbnailClear(bool confirm)
     bool all = true;
     for (const Page& page : selected) {
         // Each file goes from its own folder: a list file may name several.
-        if (!FileUtility::moveToTrash(page->filePath())) {
+        // The catalog loses the file's record with it; only a file that stayed is a failure.
+        const QFileInfo file(page->filePath());
+        int error = 0;
+        quint32 catalogError = 0;
+        if (!FileDBUtility::fileRecycle(file.absolutePath(), file.absolutePath(), file.fileName(), &error, &catalogError)
+            && (error != 0 || QFileInfo::exists(file.absoluteFilePath()))) {
             all = false;
             continue;
         }
@@ -855,6 +862,11 @@ bool ScanViewController::renamePage(const Page& page, const QString& newName, QS
             *why = str("IDS_ERROR_MSG_NAME_TAKEN");
         showMessage(str("IDS_ERROR_MSG_NAME_TAKEN"));
         return false;
+    }
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()) {
+        OptionalCorvexObjectList known;
+        if (catalog->getFileObjectsFromPaths({ old.absoluteFilePath() }, true, &known) == 0 && known && !known->empty())
+            catalog->renameFile(old.absolutePath(), old.fileName(), name);
     }
     page->setFilePath(target);
     refreshItem(page);
@@ -918,7 +930,16 @@ QStringList ScanViewController::saveImages(const QString& folder, const QStringL
             countAndWrite("Scan_SavePDF");
         }
     }
-    if (!written.isEmpty())
+    if (!written.isEmpty()) {
         countAndWrite("Scan_SaveImage");
+        // Files saved over older ones get fresh records.
+        if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()) {
+            catalog->stopBackgroundRegistering();
+            catalog->unregisterFileObjectsFromPaths(written);
+            OptionalCorvexObjectList files;
+            catalog->registerFileObjectsFromPaths(written, &files);
+            catalog->startBackgroundRegistering();
+        }
+    }
     return written;
 }

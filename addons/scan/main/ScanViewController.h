@@ -25,6 +25,7 @@ class QStackedWidget;
 class QToolButton;
 class ScanControlViewController;
 class ScanDetailModeView;
+class ScanDetailModePDFView;
 class SurveyWrapper;
 
 class ScanViewController : public QWidget {
@@ -91,7 +92,9 @@ public:
     QWidget* controlView() const;
     QMenu* fileMenu() const { return m_fileMenu; }
     QListWidget* thumbnailList() const { return m_list; }
+    QStackedWidget* modesWidget() const { return m_modes; }
     ScanDetailModeView* detailView() const { return m_detail; }
+    ScanDetailModePDFView* pdfDetailView() const { return m_pdfDetail; }
     ScanControlViewController* scanControlViewController() const { return m_control; }
     ScanAddOnSettings* scanAddOnSettings() const { return m_settings.get(); }
     QString lastMessage() const { return m_lastMessage; }
@@ -136,6 +139,7 @@ private:
     QStackedWidget* m_modes = nullptr;
     QListWidget* m_list = nullptr;
     ScanDetailModeView* m_detail = nullptr;
+    ScanDetailModePDFView* m_pdfDetail = nullptr;
     QLabel* m_pageLabel = nullptr;
     QToolButton* m_rotateLeft = nullptr;
     QToolButton* m_rotateRight = nullptr;

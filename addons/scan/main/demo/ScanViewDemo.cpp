@@ -1,14 +1,16 @@
 // The scan add-on's screens in a window over a temporary scan folder of generated pages, for
 // a look under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/addons/scan/main/demo/lumeno-scanview shots/
-// writes thumbnails.png, detail.png and trimming.png into the folder.
+// writes thumbnails.png, detail.png, trimming.png and pdf.png into the folder.
 #include "addons/scan/main/ScanControlViewController.h"
+#include "addons/scan/main/ScanDetailModePDFView.h"
 #include "addons/scan/main/ScanDetailModeView.h"
 #include "addons/scan/main/ScanViewController.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,6 +58,18 @@ int main(int argc, char** argv)
     for (int i = 0; i < 5; ++i)
         page(QStringLiteral("%1/Scan_%2.jpg").arg(folder).arg(i + 1, 4, 10, QLatin1Char('0')), colours[i],
              QStringLiteral("Page %1").arg(i + 1));
+    {
+        // A scanned document of three pages.
+        QPdfWriter writer(folder + QStringLiteral("/Scan_0006.pdf"));
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setResolution(100);
+        QPainter painter(&writer);
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                writer.newPage();
+            painter.drawImage(0, 0, QImage(QStringLiteral("%1/Scan_%2.jpg").arg(folder).arg(i + 3, 4, 10, QLatin1Char('0'))));
+        }
+    }
 
     QWidget window;
     window.resize(1100, 720);
@@ -79,8 +93,18 @@ int main(int argc, char** argv)
             controller->changeMode(3);
             controller->detailView()->setTrimmingFrame(QRectF(60, 80, 600, 500));
             shoot(&window, out + QStringLiteral("/trimming.png"));
-            ScanViewController::sharedRelease();
-            app.quit();
+            controller->changeMode(1);
+            for (int row = 0; row < int(controller->pages().size()); ++row) {
+                if (controller->pages().at(row)->isPdf())
+                    controller->selectPages({ row });
+            }
+            controller->changeMode(2);
+            controller->pdfDetailView()->moveNext();
+            QTimer::singleShot(600, [&] {
+                shoot(&window, out + QStringLiteral("/pdf.png"));
+                ScanViewController::sharedRelease();
+                app.quit();
+            });
         });
     });
     return app.exec();

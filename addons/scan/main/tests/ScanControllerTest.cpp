@@ -4,13 +4,24 @@
 #include "addons/scan/main/tests/ScanFixtures.h"
 
 #include "addons/scan/main/ScanCommandBuilder.h"
+#include "addons/scan/main/ScanDetailModePDFView.h"
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/objects/CorvexObject.h"
+#include "common/settings/ViewSettings.h"
 #include "addons/scan/main/ScanDetailModeView.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -243,3 +254,146 @@ TEST_F(ScanController, AnOversizedScanIsWarnedAboutOnceAndStillListed)
 }
 
 } // namespace
+
+namespace {
+
+// A PDF whose pages are told apart by colour; `pages` 0 writes a file that only looks like one.
+QString writePdf(const QString& path, int pages)
+{
+    if (pages == 0) {
+        testsupport::writeFile(path, "%PDF-1.4\nbroken");
+        return path;
+    }
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QSizeF(60, 80), QPageSize::Millimeter));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.fillRect(QRect(0, 0, 170, 226), QColor::fromHsv(page * 40 % 360, 200, 220));
+    }
+    return path;
+}
+
+QColor centreOf(const QImage& image)
+{
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+TEST_F(ScanController, APdfShowsItsPagesWithAStripAndNavigation)
+{
+    writePdf(folder + "/a-many.pdf", 12);
+    writePdf(folder + "/b-one.pdf", 1);
+    writePdf(folder + "/c-broken.pdf", 0);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    ASSERT_EQ(controller->pages().size(), 3);
+    EXPECT_EQ(controller->pages().at(0)->totalPageCount(), 12);
+    controller->selectPages({ 0 });
+    ASSERT_TRUE(controller->changeMode(2));
+    ScanDetailModePDFView* pdf = controller->pdfDetailView();
+    EXPECT_EQ(controller->modesWidget()->currentWidget(), pdf);
+    ASSERT_EQ(pdf->pageCount(), 12);
+    EXPECT_FALSE(pdf->strip()->isHidden());
+    EXPECT_EQ(pdf->currentIndex(), 0);
+    EXPECT_FALSE(pdf->firstButton()->isEnabled());
+    EXPECT_FALSE(pdf->previousButton()->isEnabled());
+    EXPECT_TRUE(pdf->nextButton()->isEnabled());
+    EXPECT_EQ(pdf->pageField()->maximum(), 12);
+    EXPECT_EQ(pdf->totalLabel()->text(), "/ 12");
+    const QColor first = centreOf(pdf->pageView()->page());
+
+    pdf->moveNext();
+    EXPECT_EQ(pdf->currentIndex(), 1);
+    EXPECT_NE(centreOf(pdf->pageView()->page()), first);
+    pdf->pageField()->setValue(5);
+    EXPECT_EQ(pdf->currentIndex(), 4);
+    EXPECT_NEAR(centreOf(pdf->pageView()->page()).hsvHue(), 160, 3);
+    pdf->pageField()->setValue(40);
+    EXPECT_EQ(pdf->pageField()->value(), 12);
+    pdf->moveLast();
+    EXPECT_EQ(pdf->currentIndex(), 11);
+    EXPECT_FALSE(pdf->nextButton()->isEnabled());
+    EXPECT_FALSE(pdf->lastButton()->isEnabled());
+    EXPECT_TRUE(pdf->firstButton()->isEnabled());
+
+    // The same PDF again starts at page 1; a one-page PDF has no strip and nowhere to go.
+    controller->goToPage(1);
+    EXPECT_EQ(pdf->pageCount(), 1);
+    EXPECT_TRUE(pdf->strip()->isHidden());
+    for (QToolButton* button : { pdf->firstButton(), pdf->previousButton(), pdf->nextButton(), pdf->lastButton() })
+        EXPECT_FALSE(button->isEnabled());
+    controller->goToPage(-1);
+    EXPECT_EQ(pdf->currentIndex(), 0);
+    EXPECT_EQ(centreOf(pdf->pageView()->page()), first);
+
+    // A PDF that cannot be rendered shows the invalid picture only.
+    controller->goToPage(1);
+    controller->goToPage(1);
+    EXPECT_TRUE(pdf->decodeFailed());
+    EXPECT_TRUE(pdf->strip()->isHidden());
+    EXPECT_FALSE(pdf->pageView()->page().isNull());
+
+    // The thumbnails of the list are the first pages.
+    controller->changeMode(1);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->thumbnailList()->item(0)->icon().isNull());
+}
+
+// With a catalog open, renamed pages keep their record under the new name, deleted pages lose
+// theirs, and saved files are registered.
+TEST_F(ScanController, RenameDeleteAndSaveKeepTheCatalogInStep)
+{
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    QDir().mkpath(home.file("db"));
+    catalog->setThumbnailFolderPath(home.file("db"));
+    catalog->initializeDBWithPath(home.file("db/imgdata"));
+    ASSERT_TRUE(catalog->isCatalogOpen()) << catalog->catalogOpenError().toStdString();
+    PreferenceSettings settings;
+    auto view = std::make_shared<ViewSettings>();
+    view->setManagedFolderArray({ home.path() });
+    view->setUseFaceDetection(false);
+    settings.setViewSettings(view);
+    catalog->setPreferenceSettings(&settings);
+    const auto known = [&](const QString& path) {
+        CorvexObjectPtr file;
+        return catalog->getFileObjectFromPath(path, &file) == 0 && file;
+    };
+
+    const QString one = picture(folder + "/one.jpg"), two = picture(folder + "/two.jpg");
+    CorvexObjectList files;
+    ASSERT_EQ(catalog->registerFileObjectsFromPathArray({ one, two }, &files), 0u);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    ASSERT_EQ(controller->pages().size(), 2);
+
+    ASSERT_TRUE(controller->renamePage(controller->pages().at(0), "uno"));
+    EXPECT_TRUE(known(folder + "/uno.jpg"));
+    EXPECT_FALSE(known(one));
+
+    const QString out = home.file("Saved");
+    QDir().mkpath(out);
+    controller->selectPages({ 0 });
+    const QStringList written = controller->saveImages(out, { "PNG" });
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(known(written.first()));
+
+    int row = 0;
+    for (; row < int(controller->pages().size()); ++row) {
+        if (controller->pages().at(row)->filePath() == two)
+            break;
+    }
+    controller->selectPages({ row });
+    ASSERT_TRUE(controller->thumbnailClear(false));
+    EXPECT_FALSE(QFile::exists(two));
+    EXPECT_FALSE(known(two));
+
+    release();
+    catalog->setPreferenceSettings(nullptr);
+    catalog->terminateDB();
+    CORVEXHelper::terminate();
+}

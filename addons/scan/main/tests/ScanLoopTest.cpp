@@ -4,6 +4,7 @@
 // the page on the list with its thumbnail.
 #include "addons/scan/main/tests/ScanFixtures.h"
 
+#include "addons/scan/main/ExecLiaisonScan.h"
 #include "addons/scan/main/ScanCommandBuilder.h"
 #include "addons/scan/main/ScanView.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,67 @@ TEST_F(ScanLoop, AutoScanComesBackAsAPageWithItsThumbnail)
     view.unInitialize();
     EXPECT_FALSE(ScanViewController::hasSharedController());
     EXPECT_TRUE(QFile::exists(home.file("config/Scan.plist")));
+}
+
+// An image slot's "AutoScan": the program scans into the project's folder and returns with the
+// project's tag; the list it wrote is the request's result, taken once. An old list never is.
+TEST_F(ScanLoop, AnImageSlotsAutoScanScansIntoTheProjectAndReturnsWithItsTag)
+{
+    testsupport::SaneTestConfig sane(QStringLiteral("Color pattern"), 30, 20);
+    ASSERT_TRUE(sane.isValid());
+    QString error;
+    auto receiver = InterprocessMessageReceiver::init(&error);
+    ASSERT_TRUE(receiver) << error.toStdString();
+    Listener listener;
+    receiver->setDelegate(&listener);
+    ASSERT_TRUE(receiver->startWaiting());
+    const QString project = home.file("Projects/P7/Images");
+    const QString list = project + "/list.txt";
+    const QVariantList request { QVariantMap { { "savePath", project }, { "addOnName", "CalendarPrint" }, { "projectId", "P7" } } };
+
+    ExecLiaisonScan refused;
+    EXPECT_EQ(refused.setLiaisonParameters("autoscan", nullptr, request), kStatusInvalidArgument);
+
+    // Without the program an old list stays unanswered.
+    scantest::registerScanProgram(home.file("nosupport"), home.file("missing-program"));
+    scantest::picture(project + "/old.png");
+    ASSERT_TRUE(testsupport::writeFile(list, (project + "/old.png\r\n").toUtf8()));
+    ExecLiaisonScan missing;
+    missing.setDiraVudeIF(&host);
+    ASSERT_EQ(missing.setLiaisonParameters("AutoScan", nullptr, request), kStatusOK);
+    EXPECT_FALSE(missing.isLiaisonWithViewChange());
+    EXPECT_EQ(missing.execAddOn(nullptr), kStatusOK);
+    EXPECT_FALSE(missing.getLiaisonResult().isValid());
+    EXPECT_EQ(host.messages.size(), 1);
+
+    scantest::registerScanProgram(home.file("support"), qEnvironmentVariable("KQVUTILITY_PROGRAM"));
+    ExecLiaisonScan liaison;
+    liaison.setDiraVudeIF(&host);
+    ASSERT_EQ(liaison.setLiaisonParameters("AutoScan", nullptr, request), kStatusOK);
+    EXPECT_EQ(liaison.execAddOn(nullptr), kStatusOK);
+    ASSERT_EQ(liaison.lastResult(), ScanUtilityWindowController::Result::Launched);
+    // The old list went before the program started.
+    EXPECT_FALSE(liaison.getLiaisonResult().isValid());
+    QElapsedTimer clock;
+    clock.start();
+    while (listener.received.isEmpty() && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(listener.received.size(), 1);
+    EXPECT_TRUE(listener.received.first().contains(R"(ZUL_WorkShop_CalendarPrint:P7)")) << listener.received.first().toStdString();
+
+    const QStringList pages = liaison.getLiaisonResult().toStringList();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.first().startsWith(project + "/")) << pages.first().toStdString();
+    EXPECT_FALSE(QImage(pages.first()).isNull());
+    EXPECT_FALSE(QFile::exists(list));
+    EXPECT_FALSE(liaison.getLiaisonResult().isValid());
+
+    // No save folder in the request: the preferences' scan folder.
+    host.scanFolder = folder;
+    ExecLiaisonScan preferences;
+    preferences.setDiraVudeIF(&host);
+    ASSERT_EQ(preferences.setLiaisonParameters("ScannerPreferences", nullptr, { QVariantMap {} }), kStatusOK);
+    EXPECT_EQ(preferences.liaisonSavePath(), folder);
 }
 
 } // namespace
