@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QLockFile>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // Started detached, it may outlive whoever held its output: a closed pipe must not end it.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QString prdt;
     const QStringList arguments = QCoreApplication::arguments();

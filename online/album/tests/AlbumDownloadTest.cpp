@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrlQuery>
 
 namespace {
@@ -243,4 +245,50 @@ TEST_F(AlbumDownload, HandOffEndToEndThroughTheHttpClientAgainstAStandIn)
     });
     EXPECT_TRUE(QFile::exists(foreign));
     EXPECT_TRUE(NyraDownLoadAPPAppDelegate::handleAEStartApplication(QString()).isEmpty());
+}
+
+TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication)
+{
+    testhttp::LocalHttpServer server([](const testhttp::Request& request) {
+        testhttp::Reply reply;
+        const QUrl url(QString::fromUtf8(request.path));
+        if (url.path() == "/list/contents")
+            reply.pieces << "1\t4\tsun.jpg\n1\t4\tsun.jpg\n";
+        else
+            reply.pieces << "JPEG";
+        return reply;
+    });
+    // An application folder of the test: the built downloader and plug-ins, and an
+    // application that writes down what it was started with.
+    const QString built = qEnvironmentVariable("LUMENO_APP_DIR");
+    QTemporaryDir appDir;
+    ASSERT_TRUE(QDir().mkpath(appDir.filePath("AddOn/NYRA")));
+    ASSERT_TRUE(QFile::link(built + "/PlugIns", appDir.filePath("PlugIns")));
+    ASSERT_TRUE(QFile::link(built + "/AddOn/NYRA/NyraDownLoadAPP", appDir.filePath("AddOn/NYRA/NyraDownLoadAPP")));
+    const QString record = m_home.filePath("launched.txt");
+    {
+        QFile app(appDir.filePath("Lumeno"));
+        ASSERT_TRUE(app.open(QIODevice::WriteOnly));
+        app.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/launched.tmp\" && mv \"$HOME/launched.tmp\" \"$HOME/launched.txt\"\n");
+        app.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QProcess handoff;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LUMENO_APP_DIR", appDir.path());
+    handoff.setProcessEnvironment(env);
+    handoff.start(built + "/lmq-album-handoff",
+                  { "u1=" + server.url("/list").toString(), "U2=" + server.url("/img").toString(), "p5=7", "p3=jp", "p11=1" });
+    ASSERT_TRUE(handoff.waitForFinished(10000));
+    EXPECT_EQ(handoff.exitCode(), 0) << handoff.readAllStandardError().constData();
+
+    for (int i = 0; i < 200 && !QFile::exists(record); ++i)
+        QThread::msleep(50);
+    QFile launched(record);
+    ASSERT_TRUE(launched.open(QIODevice::ReadOnly))
+        << "the application was not started";
+    EXPECT_EQ(launched.readAll(), "-f=\"APP_TREE_PHOTOPRINT\"\n-d=\"" + runFolder(1).toUtf8() + "\"\n");
+    EXPECT_EQ(names(runFolder(1)), (QStringList { "sun.jpg", "sun_0001.jpg" }));
+    EXPECT_EQ(QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files), QStringList())
+        << "the downloader deletes the file it was handed";
 }

@@ -118,6 +118,9 @@ TEST(AlbumHandoff, EmbedStartWritesTheFileAndStartsTheDownloaderOrTheSiblingOrAl
                                         dir.filePath("sib/Tessaprint EX"), dir.filePath("sib/info.plist") };
     const QString folder = dir.filePath("params");
     QDir().mkpath(folder);
+    // The start makes the user's parameter folder before the hook points it elsewhere.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
     QStringList launched, alerts;
     lmqplugin::setStartHook([&](View& view) {
         view = View({ g_U1_string, g_U2_string, g_P3_string, g_P5_string, g_P11_string }, where);
@@ -170,6 +173,7 @@ TEST(AlbumHandoff, EmbedStartWritesTheFileAndStartsTheDownloaderOrTheSiblingOrAl
     ASSERT_EQ(launched.size(), 2);
     EXPECT_EQ(launched[1], where.siblingProgram + "|/Nyra_CPR '" + folder + "/TSPEX.xml'");
     lmqplugin::setStartHook({});
+    qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
 TEST(AlbumHandoff, EntryPointsFillTheTablesAsBrowsersExpect)
