@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QStringListModel>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -171,6 +173,35 @@ TEST_F(PhotoSharingScreen, AKeywordSearchFillsTheGridAndPagingKeepsTheQuery)
     const int searches = relay.hits("PublicSearch");
     QTest::mouseClick(find<QPushButton>("previousPage"), Qt::LeftButton);
     EXPECT_EQ(relay.hits("PublicSearch"), searches) << "there is no page before the first";
+}
+
+TEST_F(PhotoSharingScreen, TheLastRowOfTheRecentKeywordsClearsThem)
+{
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 40, 2));
+    enter();
+    QCompleter* completer = find<QLineEdit>("searchField")->completer();
+    ASSERT_TRUE(completer);
+    const auto rows = [&] { return qobject_cast<QStringListModel*>(completer->model())->stringList(); };
+    const auto choose = [&](int row) {
+        emit completer->activated(completer->model()->index(row, 0));
+        QTest::qWait(50);
+    };
+    if (!rows().isEmpty())
+        choose(int(rows().size()) - 1); // keywords of earlier runs
+    EXPECT_TRUE(rows().isEmpty()) << "no keywords, no clearing row";
+    search(QStringLiteral("harbour"));
+    search(QStringLiteral("tower"));
+    ASSERT_EQ(rows(), (QStringList { "tower", "harbour", "Clear the recent searches" }));
+
+    choose(1);
+    EXPECT_EQ(rows().size(), 3) << "a keyword row only fills the field";
+    choose(2);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(find<QLineEdit>("searchField")->text().isEmpty());
+    leave();
+    enter();
+    completer = find<QLineEdit>("searchField")->completer();
+    EXPECT_TRUE(rows().isEmpty()) << "the cleared list is what the settings keep";
 }
 
 TEST_F(PhotoSharingScreen, MissingThumbnailsAreDroppedAndAnAllMissingPageIsToldOncePerKeyword)

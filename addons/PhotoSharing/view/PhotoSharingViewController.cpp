@@ -19,6 +19,7 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
@@ -96,9 +97,17 @@ void PhotoSharingViewController::buildView()
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(text("UI0044"));
     m_searchField->setClearButtonEnabled(true);
-    auto* completer = new QCompleter(new QStringListModel(m_settings.permanent.recentKeywords, m_searchField), m_searchField);
+    auto* completer = new QCompleter(new QStringListModel(m_searchField), m_searchField);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_searchField->setCompleter(completer);
+    reloadRecentKeywords();
+    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), m_searchField,
+                     [this](const QModelIndex& index) {
+                         // After the completer has put the row's text into the field.
+                         const int row = index.row();
+                         QTimer::singleShot(0, m_searchField, [this, row] { historyMenuAction(row); });
+                     });
     auto* searchButton = new QPushButton(text("UI0045"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
     auto* saveButton = new QPushButton(text("UI0058"));
@@ -286,8 +295,7 @@ void PhotoSharingViewController::beginSearch(bool newSearch, int page)
         if (newSearch) {
             m_searchField->setText(option.searchText);
             m_settings.addRecentKeyword(keyword);
-            if (auto* model = qobject_cast<QStringListModel*>(m_searchField->completer()->model()))
-                model->setStringList(m_settings.permanent.recentKeywords);
+            reloadRecentKeywords();
         }
     } else {
         showMessageForKey(PhotoSharingUtility::keyForPXQLibError(uint16_t(code)));
@@ -467,6 +475,25 @@ void PhotoSharingViewController::updateBars()
         m_pageField->setText(QString::number(data.option.page));
     m_previous->setEnabled(data.option.page >= 2);
     m_next->setEnabled(data.result.pageResult >= data.option.page + 1);
+}
+
+void PhotoSharingViewController::reloadRecentKeywords()
+{
+    QStringList rows = m_settings.permanent.recentKeywords;
+    if (!rows.isEmpty())
+        rows << text("UI0042");
+    if (auto* model = qobject_cast<QStringListModel*>(m_searchField->completer()->model()))
+        model->setStringList(rows);
+}
+
+void PhotoSharingViewController::historyMenuAction(int row)
+{
+    const int rows = int(m_settings.permanent.recentKeywords.size()) + 1;
+    if (rows < 2 || row != rows - 1)
+        return;
+    m_settings.permanent.removeAllRecentKeywords();
+    reloadRecentKeywords();
+    m_searchField->clear();
 }
 
 void PhotoSharingViewController::showNextPage()

@@ -61,6 +61,10 @@ public:
     void updateInfoView();
     void sliderValueChanged(double value);
     int searchCount() const { return m_searchCount; }
+    // The search field's list: the recent keywords and, after them, the row that clears them.
+    void reloadRecentKeywords();
+    // A row of that list chosen: the last one clears the recent keywords and the field.
+    void historyMenuAction(int row);
 
     void messageWindowDoWork(MessageWindowController* controller, MessageWindowWorkerArgument* args) override;
     void messageWindowDidCancel(MessageWindowController* controller, MessageWindowWorkerArgument* args) override;
