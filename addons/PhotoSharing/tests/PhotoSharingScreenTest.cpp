@@ -303,9 +303,20 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
     existing.close();
 
     grid()->layoutManager()->selectAll();
-    QTimer::singleShot(300, [&] {
+    bool noticeShown = false;
+    const std::function<void()> answerSaveWindow = [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_TRUE(dialog);
+        if (dialog->objectName() == QLatin1String("copyrightWindow")) {
+            // The notice comes first; OK without the check box keeps it for the next save.
+            noticeShown = true;
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Copyright"));
+            if (!qgetenv("LUMENO_SHOT_DIR").isEmpty())
+                dialog->grab().save(QString::fromLocal8Bit(qgetenv("LUMENO_SHOT_DIR")) + QStringLiteral("/photosharing-copyright.png"));
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            QTimer::singleShot(300, answerSaveWindow);
+            return;
+        }
         if (!qgetenv("LUMENO_SHOT_DIR").isEmpty())
             dialog->grab().save(QString::fromLocal8Bit(qgetenv("LUMENO_SHOT_DIR")) + QStringLiteral("/photosharing-save.png"));
         dialog->findChild<QLineEdit*>(QStringLiteral("folderPathText"))->setText(folder);
@@ -313,9 +324,11 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
             if (button->text().contains(QStringLiteral("Save")))
                 button->click();
         }
-    });
+    };
+    QTimer::singleShot(300, answerSaveWindow);
     QTest::mouseClick(find<QPushButton>("saveButton"), Qt::LeftButton);
     QTest::qWait(100);
+    EXPECT_TRUE(noticeShown) << "the copyright notice comes before the save window";
 
     EXPECT_EQ(host.messages.count(QStringLiteral("A file of this name exists already. Replace it?")), 1);
     EXPECT_EQ(host.messages.count(QStringLiteral("Some photos are no longer on the photo service and were not saved.")), 1);

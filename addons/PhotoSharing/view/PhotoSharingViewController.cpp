@@ -3,6 +3,7 @@
 #include "addons/PhotoSharing/queue/DownloadQueue.h"
 #include "addons/PhotoSharing/view/PhotoSharingMainViewItemInfo.h"
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
+#include "addons/PhotoSharing/view/CopyrightWindowController.h"
 #include "addons/PhotoSharing/view/SaveImageWindowController.h"
 
 #include "common/contract/IDiraVudeInfoView.h"
@@ -244,6 +245,7 @@ void PhotoSharingViewController::showSaveWindow()
         showMessageForKey(QStringLiteral("MSG0026"));
         return;
     }
+    showCopyrightWindow();
     SaveImageWindowController save(
         photos,
         [this](const QString& key, const QString& defaultButton, const QString& otherButton) {
@@ -251,6 +253,15 @@ void PhotoSharingViewController::showSaveWindow()
         },
         m_settings.permanent.maxPictureConnection, m_settings.permanent.pictureConnectTimeout);
     save.showWindow(m_view ? m_view->window() : nullptr);
+}
+
+void PhotoSharingViewController::showCopyrightWindow()
+{
+    if (m_settings.permanent.noMoreCopyrightAlert)
+        return;
+    CopyrightWindowController notice([this](bool noMore) { m_settings.permanent.noMoreCopyrightAlert = noMore; });
+    notice.setParentWindow(m_view ? m_view->window() : nullptr);
+    notice.showWindow();
 }
 
 void PhotoSharingViewController::terminateRelayHandle()

@@ -57,6 +57,8 @@ public:
     void selectAll();
     // The save window for the selected photos; a message when nothing is selected.
     void showSaveWindow();
+    // The copyright notice, modally, until the user asks for no more of it.
+    void showCopyrightWindow();
     void launchWEBBrowser();
     void updateInfoView();
     void sliderValueChanged(double value);
