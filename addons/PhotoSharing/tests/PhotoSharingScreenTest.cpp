@@ -10,10 +10,13 @@
 #include "common/contract/IDiraVudeMessage.h"
 #include "controls/collection/GXCollectionView.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QCompleter>
 #include <QStringListModel>
 #include <QDir>
@@ -339,6 +342,69 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     EXPECT_NE(replaced.readAll(), QByteArray("old"));
     EXPECT_TRUE(QDir(home.path()).entryList({ QStringLiteral("escape.jpg") }, QDir::Files).isEmpty());
+}
+
+TEST_F(PhotoSharingScreen, DraggingOntoAFolderNodeListsTheDownloadedFilesAndCleansUp)
+{
+    const QByteArray pictures = relay.server.url(QStringLiteral("/pictures")).toEncoded();
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"3\">"
+                          + onlinetest::photoXml("lake", "lake.jpeg", pictures)
+                          + onlinetest::photoXml("hill", "hill.jpg", pictures)
+                          + onlinetest::photoXml("gone", "gone.jpg", pictures) + "</photos></rsp>");
+    {
+        std::lock_guard<std::mutex> guard(relay.lock);
+        relay.missingPictures = { "i/gone.jpg" };
+    }
+    enter();
+    search(QStringLiteral("lake"));
+    ASSERT_EQ(grid()->count(), 3);
+    IGXCollectionViewDelegate* delegate = grid()->delegate();
+    ASSERT_TRUE(delegate);
+    EXPECT_EQ(delegate->collectionViewWillDragAndDrop(grid()), QStringList { "PHOTOSHARING" });
+
+    const auto content = [](const QMimeData& data) {
+        const auto root = platform::PropertyList::fromData(data.data(GXCollectionView::kPasteboardTypeGMenu));
+        return root ? root->toMap().value("TypeInfoList").toList().value(0).toMap().value("Content").toStringList() : QStringList();
+    };
+    QMimeData empty;
+    grid()->layoutManager()->clearSelection();
+    EXPECT_EQ(delegate->draggingViewWillDrag(grid(), &empty), 0x8000ffffu) << "nothing selected, no drag";
+    EXPECT_FALSE(empty.hasFormat(GXCollectionView::kPasteboardTypeGMenu));
+
+    const struct {
+        const char* what;
+        GXIndexSet selection;
+        QStringList atStart;
+        QStringList saved;
+    } cases[] = {
+        { "one photo: its base name with .jpg", GXIndexSet { 0 }, { "lake.jpeg" }, { "lake.jpg" } },
+        { "several: their own names, the missing one left out", GXIndexSet { 0, 1, 2 },
+          { "lake.jpeg", "hill.jpg", "gone.jpg" }, { "hill.jpg", "lake.jpeg" } },
+    };
+    for (const auto& c : cases) {
+        grid()->layoutManager()->selectOfIndexSet(c.selection, false, *c.selection.rbegin());
+        QMimeData data;
+        ASSERT_EQ(delegate->draggingViewWillDrag(grid(), &data), 0u) << c.what;
+        EXPECT_EQ(content(data), c.atStart) << c.what;
+
+        const QVariantMap node { { "FullPath", "/home/u/Pictures/Trips/2024/05" } };
+        ASSERT_EQ(delegate->draggingViewWillDrop(grid(), &data, node), 0u) << c.what;
+        const QStringList paths = content(data);
+        QStringList names;
+        for (const QString& path : paths) {
+            EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+            EXPECT_EQ(QFileInfo(path).dir().dirName(), QStringLiteral("05")) << "the node's own name";
+            names << QFileInfo(path).fileName();
+        }
+        names.sort();
+        EXPECT_EQ(names, c.saved) << c.what;
+        ASSERT_FALSE(paths.isEmpty());
+        const QString unique = QFileInfo(QFileInfo(paths.first()).absolutePath()).absolutePath();
+        EXPECT_TRUE(QFileInfo(unique).fileName().startsWith("LMQ_PS_"));
+        EXPECT_EQ(delegate->draggingViewDidDrop(grid(), &data, node, true), 0u);
+        EXPECT_FALSE(QFileInfo::exists(unique)) << "the private folder goes after the drop";
+        host.messages.clear();
+    }
 }
 
 } // namespace

@@ -12,14 +12,19 @@
 #include "common/contract/IDiraVudePreferences.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/MessageWindowController.h"
+#include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "online/pxqlib/IPXQLIB.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QUrl>
+#include <QMimeData>
 #include <QTimer>
 #include <QCompleter>
 #include <QDialog>
@@ -236,11 +241,7 @@ int PhotoSharingViewController::showMessageForKey(const QString& key, const QStr
 
 void PhotoSharingViewController::showSaveWindow()
 {
-    QList<PhotoInfo> photos;
-    for (const qint32 index : m_grid->layoutManager()->selectedIndexes()) {
-        if (auto* info = dynamic_cast<PhotoSharingMainViewItemInfo*>(m_grid->objectAtIndex(index).get()))
-            photos.append(info->photoInfo);
-    }
+    const QList<PhotoInfo> photos = selectedPhotos();
     if (photos.isEmpty()) {
         showMessageForKey(QStringLiteral("MSG0026"));
         return;
@@ -253,6 +254,136 @@ void PhotoSharingViewController::showSaveWindow()
         },
         m_settings.permanent.maxPictureConnection, m_settings.permanent.pictureConnectTimeout);
     save.showWindow(m_view ? m_view->window() : nullptr);
+}
+
+namespace {
+
+constexpr quint32 kDragFailed = 0x8000ffff;
+
+std::optional<QVariantMap> readDragPayload(const QMimeData* pasteboard)
+{
+    if (!pasteboard || !pasteboard->hasFormat(GXCollectionView::kPasteboardTypeGMenu))
+        return std::nullopt;
+    const auto root = platform::PropertyList::fromData(pasteboard->data(GXCollectionView::kPasteboardTypeGMenu));
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return root->toMap();
+}
+
+bool writeDragPayload(QMimeData* pasteboard, const QVariantMap& payload)
+{
+    const auto data = platform::PropertyList::toData(payload);
+    if (!data)
+        return false;
+    pasteboard->setData(GXCollectionView::kPasteboardTypeGMenu, *data);
+    return true;
+}
+
+} // namespace
+
+QList<PhotoInfo> PhotoSharingViewController::selectedPhotos() const
+{
+    QList<PhotoInfo> photos;
+    for (const qint32 index : m_grid->layoutManager()->selectedIndexes()) {
+        if (auto* info = dynamic_cast<PhotoSharingMainViewItemInfo*>(m_grid->objectAtIndex(index).get()))
+            photos.append(info->photoInfo);
+    }
+    return photos;
+}
+
+QStringList PhotoSharingViewController::collectionViewWillDragAndDrop(GXCollectionView*)
+{
+    return { QStringLiteral("PHOTOSHARING") };
+}
+
+quint32 PhotoSharingViewController::draggingViewWillDrag(GXCollectionView* grid, QMimeData* pasteboard)
+{
+    if (!grid || !pasteboard)
+        return kDragFailed;
+    const QList<PhotoInfo> photos = selectedPhotos();
+    if (photos.isEmpty())
+        return kDragFailed;
+    QStringList names;
+    for (const PhotoInfo& photo : photos)
+        names << PhotoSharingUtility::safeFileNameForURL(photo.imageURL);
+    const QVariantMap entry { { QStringLiteral("Type"), QStringLiteral("PathList") },
+                              { QStringLiteral("Content"), names },
+                              { QStringLiteral("Operation"), QStringLiteral("Copy") } };
+    const QVariantMap payload { { QStringLiteral("Source"), QStringLiteral("PHOTOSHARING") },
+                                { QStringLiteral("TypeInfoList"), QVariantList { entry } } };
+    return writeDragPayload(pasteboard, payload) ? 0 : kDragFailed;
+}
+
+quint32 PhotoSharingViewController::draggingViewWillDrop(GXCollectionView* grid, QMimeData* pasteboard,
+                                                        const QVariant& nodeInfo)
+{
+    std::optional<QVariantMap> payload = readDragPayload(pasteboard);
+    if (!payload)
+        return kDragFailed;
+    // Our own private temporary folder, remembered: the clean-up removes only this one.
+    const QString unique = platform::TemporaryFolder::createFolder(QStringLiteral("LMQ_PS_"));
+    if (unique.isEmpty()) {
+        showMessageForKey(QStringLiteral("MSG0004"));
+        return kDragFailed;
+    }
+    m_dragExportFolder = unique;
+    const QString node = QFileInfo(nodeInfo.toMap().value(QStringLiteral("FullPath")).toString()).fileName();
+    QString component = FileUtility::systemFilenameByDisplayFilename(node);
+    if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
+        component = QStringLiteral("Photos");
+    const QString folder = unique + QLatin1Char('/') + component;
+    if (!QDir().mkdir(folder)) {
+        showMessageForKey(QStringLiteral("MSG0004"));
+        return kDragFailed;
+    }
+    if (!canAccessFolder(folder, 2, true))
+        return kDragFailed;
+    const QStringList saved = collectionViewDidDragAndDrop(grid, folder).toStringList();
+    QVariantList list = payload->value(QStringLiteral("TypeInfoList")).toList();
+    QVariantMap first = list.isEmpty() ? QVariantMap() : list.first().toMap();
+    first.insert(QStringLiteral("Content"), saved);
+    payload->insert(QStringLiteral("TypeInfoList"), QVariantList { first });
+    if (payload->contains(QStringLiteral("AcceptTypeInfo"))) {
+        QVariantMap accept = payload->value(QStringLiteral("AcceptTypeInfo")).toMap();
+        accept.insert(QStringLiteral("Content"), saved);
+        payload->insert(QStringLiteral("AcceptTypeInfo"), accept);
+    }
+    return writeDragPayload(pasteboard, *payload) ? 0 : kDragFailed;
+}
+
+quint32 PhotoSharingViewController::draggingViewDidDrop(GXCollectionView*, QMimeData* pasteboard, const QVariant&, bool)
+{
+    if (!readDragPayload(pasteboard))
+        return kDragFailed;
+    if (!m_dragExportFolder.isEmpty() && platform::TemporaryFolder::contains(m_dragExportFolder))
+        QDir(m_dragExportFolder).removeRecursively();
+    m_dragExportFolder.clear();
+    return 0;
+}
+
+QVariant PhotoSharingViewController::collectionViewDidDragAndDrop(GXCollectionView*, const QVariant& folder)
+{
+    const QList<PhotoInfo> photos = selectedPhotos();
+    if (photos.isEmpty())
+        return QStringList();
+    const QString name = photos.size() == 1 ? QFileInfo(QUrl(photos.first().imageURL).path()).completeBaseName() : QString();
+    SaveImageWindowController save(
+        photos,
+        [this](const QString& key, const QString& defaultButton, const QString& otherButton) {
+            return showMessageForKey(key, defaultButton, otherButton);
+        },
+        m_settings.permanent.maxPictureConnection, m_settings.permanent.pictureConnectTimeout);
+    save.doSave(folder.toString(), save.targetNames(name), m_view ? m_view->window() : nullptr);
+    return save.savedPathArray();
+}
+
+bool PhotoSharingViewController::canAccessFolder(const QString& path, int mode, bool showAlert)
+{
+    if (QFileInfo(path).isDir() && FileUtility::hasPermission(path, mode))
+        return true;
+    if (showAlert)
+        showMessageForKey(QStringLiteral("MSG0004"));
+    return false;
 }
 
 void PhotoSharingViewController::showCopyrightWindow()

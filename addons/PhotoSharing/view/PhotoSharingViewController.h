@@ -77,6 +77,18 @@ public:
 
     void collectionViewDidActiveItemChange(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
 
+    // Dragging photos onto a folder of the navigation tree: the payload names them, the drop
+    // downloads them into a private folder and lists their paths, the clean-up removes it.
+    QStringList collectionViewWillDragAndDrop(GXCollectionView*) override;
+    quint32 draggingViewWillDrag(GXCollectionView* grid, QMimeData* pasteboard) override;
+    quint32 draggingViewWillDrop(GXCollectionView* grid, QMimeData* pasteboard, const QVariant& nodeInfo) override;
+    quint32 draggingViewDidDrop(GXCollectionView* grid, QMimeData* pasteboard, const QVariant& nodeInfo,
+                                bool succeeded) override;
+    // Saves the selected photos into the folder (a QString); answers the saved paths.
+    QVariant collectionViewDidDragAndDrop(GXCollectionView* grid, const QVariant& folder) override;
+    bool canAccessFolder(const QString& path, int mode, bool showAlert);
+    QList<PhotoInfo> selectedPhotos() const;
+
     // The number-found text and the page bar from the current search.
     void updateBars();
     QString searchText() const;
@@ -103,6 +115,7 @@ private:
     std::atomic<bool> m_canceled { false };
     bool m_newSearch = false;
     int m_searchCount = 0;
+    QString m_dragExportFolder;
     QString m_thumbnailDirPath;
 
     QPointer<QWidget> m_view;
