@@ -10,10 +10,15 @@
 #include "common/contract/IDiraVudeMessage.h"
 #include "controls/collection/GXCollectionView.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QCompleter>
+#include <QStringListModel>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -173,6 +178,35 @@ TEST_F(PhotoSharingScreen, AKeywordSearchFillsTheGridAndPagingKeepsTheQuery)
     EXPECT_EQ(relay.hits("PublicSearch"), searches) << "there is no page before the first";
 }
 
+TEST_F(PhotoSharingScreen, TheLastRowOfTheRecentKeywordsClearsThem)
+{
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 40, 2));
+    enter();
+    QCompleter* completer = find<QLineEdit>("searchField")->completer();
+    ASSERT_TRUE(completer);
+    const auto rows = [&] { return qobject_cast<QStringListModel*>(completer->model())->stringList(); };
+    const auto choose = [&](int row) {
+        emit completer->activated(completer->model()->index(row, 0));
+        QTest::qWait(50);
+    };
+    if (!rows().isEmpty())
+        choose(int(rows().size()) - 1); // keywords of earlier runs
+    EXPECT_TRUE(rows().isEmpty()) << "no keywords, no clearing row";
+    search(QStringLiteral("harbour"));
+    search(QStringLiteral("tower"));
+    ASSERT_EQ(rows(), (QStringList { "tower", "harbour", "Clear the recent searches" }));
+
+    choose(1);
+    EXPECT_EQ(rows().size(), 3) << "a keyword row only fills the field";
+    choose(2);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(find<QLineEdit>("searchField")->text().isEmpty());
+    leave();
+    enter();
+    completer = find<QLineEdit>("searchField")->completer();
+    EXPECT_TRUE(rows().isEmpty()) << "the cleared list is what the settings keep";
+}
+
 TEST_F(PhotoSharingScreen, MissingThumbnailsAreDroppedAndAnAllMissingPageIsToldOncePerKeyword)
 {
     relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 60, 2));
@@ -272,9 +306,20 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
     existing.close();
 
     grid()->layoutManager()->selectAll();
-    QTimer::singleShot(300, [&] {
+    bool noticeShown = false;
+    const std::function<void()> answerSaveWindow = [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_TRUE(dialog);
+        if (dialog->objectName() == QLatin1String("copyrightWindow")) {
+            // The notice comes first; OK without the check box keeps it for the next save.
+            noticeShown = true;
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Copyright"));
+            if (!qgetenv("LUMENO_SHOT_DIR").isEmpty())
+                dialog->grab().save(QString::fromLocal8Bit(qgetenv("LUMENO_SHOT_DIR")) + QStringLiteral("/photosharing-copyright.png"));
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            QTimer::singleShot(300, answerSaveWindow);
+            return;
+        }
         if (!qgetenv("LUMENO_SHOT_DIR").isEmpty())
             dialog->grab().save(QString::fromLocal8Bit(qgetenv("LUMENO_SHOT_DIR")) + QStringLiteral("/photosharing-save.png"));
         dialog->findChild<QLineEdit*>(QStringLiteral("folderPathText"))->setText(folder);
@@ -282,9 +327,11 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
             if (button->text().contains(QStringLiteral("Save")))
                 button->click();
         }
-    });
+    };
+    QTimer::singleShot(300, answerSaveWindow);
     QTest::mouseClick(find<QPushButton>("saveButton"), Qt::LeftButton);
     QTest::qWait(100);
+    EXPECT_TRUE(noticeShown) << "the copyright notice comes before the save window";
 
     EXPECT_EQ(host.messages.count(QStringLiteral("A file of this name exists already. Replace it?")), 1);
     EXPECT_EQ(host.messages.count(QStringLiteral("Some photos are no longer on the photo service and were not saved.")), 1);
@@ -295,6 +342,69 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     EXPECT_NE(replaced.readAll(), QByteArray("old"));
     EXPECT_TRUE(QDir(home.path()).entryList({ QStringLiteral("escape.jpg") }, QDir::Files).isEmpty());
+}
+
+TEST_F(PhotoSharingScreen, DraggingOntoAFolderNodeListsTheDownloadedFilesAndCleansUp)
+{
+    const QByteArray pictures = relay.server.url(QStringLiteral("/pictures")).toEncoded();
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"3\">"
+                          + onlinetest::photoXml("lake", "lake.jpeg", pictures)
+                          + onlinetest::photoXml("hill", "hill.jpg", pictures)
+                          + onlinetest::photoXml("gone", "gone.jpg", pictures) + "</photos></rsp>");
+    {
+        std::lock_guard<std::mutex> guard(relay.lock);
+        relay.missingPictures = { "i/gone.jpg" };
+    }
+    enter();
+    search(QStringLiteral("lake"));
+    ASSERT_EQ(grid()->count(), 3);
+    IGXCollectionViewDelegate* delegate = grid()->delegate();
+    ASSERT_TRUE(delegate);
+    EXPECT_EQ(delegate->collectionViewWillDragAndDrop(grid()), QStringList { "PHOTOSHARING" });
+
+    const auto content = [](const QMimeData& data) {
+        const auto root = platform::PropertyList::fromData(data.data(GXCollectionView::kPasteboardTypeGMenu));
+        return root ? root->toMap().value("TypeInfoList").toList().value(0).toMap().value("Content").toStringList() : QStringList();
+    };
+    QMimeData empty;
+    grid()->layoutManager()->clearSelection();
+    EXPECT_EQ(delegate->draggingViewWillDrag(grid(), &empty), 0x8000ffffu) << "nothing selected, no drag";
+    EXPECT_FALSE(empty.hasFormat(GXCollectionView::kPasteboardTypeGMenu));
+
+    const struct {
+        const char* what;
+        GXIndexSet selection;
+        QStringList atStart;
+        QStringList saved;
+    } cases[] = {
+        { "one photo: its base name with .jpg", GXIndexSet { 0 }, { "lake.jpeg" }, { "lake.jpg" } },
+        { "several: their own names, the missing one left out", GXIndexSet { 0, 1, 2 },
+          { "lake.jpeg", "hill.jpg", "gone.jpg" }, { "hill.jpg", "lake.jpeg" } },
+    };
+    for (const auto& c : cases) {
+        grid()->layoutManager()->selectOfIndexSet(c.selection, false, *c.selection.rbegin());
+        QMimeData data;
+        ASSERT_EQ(delegate->draggingViewWillDrag(grid(), &data), 0u) << c.what;
+        EXPECT_EQ(content(data), c.atStart) << c.what;
+
+        const QVariantMap node { { "FullPath", "/home/u/Pictures/Trips/2024/05" } };
+        ASSERT_EQ(delegate->draggingViewWillDrop(grid(), &data, node), 0u) << c.what;
+        const QStringList paths = content(data);
+        QStringList names;
+        for (const QString& path : paths) {
+            EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+            EXPECT_EQ(QFileInfo(path).dir().dirName(), QStringLiteral("05")) << "the node's own name";
+            names << QFileInfo(path).fileName();
+        }
+        names.sort();
+        EXPECT_EQ(names, c.saved) << c.what;
+        ASSERT_FALSE(paths.isEmpty());
+        const QString unique = QFileInfo(QFileInfo(paths.first()).absolutePath()).absolutePath();
+        EXPECT_TRUE(QFileInfo(unique).fileName().startsWith("LMQ_PS_"));
+        EXPECT_EQ(delegate->draggingViewDidDrop(grid(), &data, node, true), 0u);
+        EXPECT_FALSE(QFileInfo::exists(unique)) << "the private folder goes after the drop";
+        host.messages.clear();
+    }
 }
 
 } // namespace

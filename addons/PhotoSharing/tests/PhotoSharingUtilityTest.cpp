@@ -1,7 +1,12 @@
 // The rules behind the photo sharing texts and the local names of remote pictures.
+#include "addons/PhotoSharing/view/CopyrightWindow.h"
+#include "addons/PhotoSharing/view/CopyrightWindowController.h"
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTimer>
 
 namespace {
 
@@ -90,6 +95,30 @@ TEST(RemotePictureNames, OnlyWebPagesAreOpened)
     EXPECT_FALSE(PhotoSharingUtility::launchWEBBrowser(QStringLiteral("file:///etc/passwd")));
     EXPECT_FALSE(PhotoSharingUtility::launchWEBBrowser(QStringLiteral("javascript:alert(1)")));
     EXPECT_FALSE(PhotoSharingUtility::launchWEBBrowser(QString()));
+}
+
+TEST(CopyrightNotice, OkAndClosingBothConfirmAndStoreTheCheckBox)
+{
+    const struct {
+        const char* what;
+        bool ticked;
+        bool byClosing;
+    } cases[] = { { "OK, box ticked", true, false }, { "OK, box clear", false, false }, { "title-bar close, ticked", true, true } };
+    for (const auto& c : cases) {
+        std::optional<bool> stored;
+        CopyrightWindowController notice([&](bool noMore) { stored = noMore; });
+        QTimer::singleShot(50, [&] {
+            notice.copyrightWindow()->check()->setChecked(c.ticked);
+            if (c.byClosing)
+                notice.copyrightWindow()->close();
+            else
+                notice.copyrightWindow()->okAction();
+        });
+        notice.showWindow();
+        EXPECT_EQ(notice.resultCode(), 1) << c.what;
+        EXPECT_EQ(stored, std::optional<bool>(c.ticked)) << c.what;
+        EXPECT_FALSE(notice.copyrightWindow()->isVisible()) << c.what;
+    }
 }
 
 } // namespace

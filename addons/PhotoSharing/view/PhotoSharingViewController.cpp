@@ -3,6 +3,7 @@
 #include "addons/PhotoSharing/queue/DownloadQueue.h"
 #include "addons/PhotoSharing/view/PhotoSharingMainViewItemInfo.h"
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
+#include "addons/PhotoSharing/view/CopyrightWindowController.h"
 #include "addons/PhotoSharing/view/SaveImageWindowController.h"
 
 #include "common/contract/IDiraVudeInfoView.h"
@@ -11,14 +12,20 @@
 #include "common/contract/IDiraVudePreferences.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/MessageWindowController.h"
+#include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "online/pxqlib/IPXQLIB.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QUrl>
+#include <QMimeData>
+#include <QTimer>
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
@@ -96,9 +103,17 @@ void PhotoSharingViewController::buildView()
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(text("UI0044"));
     m_searchField->setClearButtonEnabled(true);
-    auto* completer = new QCompleter(new QStringListModel(m_settings.permanent.recentKeywords, m_searchField), m_searchField);
+    auto* completer = new QCompleter(new QStringListModel(m_searchField), m_searchField);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_searchField->setCompleter(completer);
+    reloadRecentKeywords();
+    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), m_searchField,
+                     [this](const QModelIndex& index) {
+                         // After the completer has put the row's text into the field.
+                         const int row = index.row();
+                         QTimer::singleShot(0, m_searchField, [this, row] { historyMenuAction(row); });
+                     });
     auto* searchButton = new QPushButton(text("UI0045"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
     auto* saveButton = new QPushButton(text("UI0058"));
@@ -226,15 +241,12 @@ int PhotoSharingViewController::showMessageForKey(const QString& key, const QStr
 
 void PhotoSharingViewController::showSaveWindow()
 {
-    QList<PhotoInfo> photos;
-    for (const qint32 index : m_grid->layoutManager()->selectedIndexes()) {
-        if (auto* info = dynamic_cast<PhotoSharingMainViewItemInfo*>(m_grid->objectAtIndex(index).get()))
-            photos.append(info->photoInfo);
-    }
+    const QList<PhotoInfo> photos = selectedPhotos();
     if (photos.isEmpty()) {
         showMessageForKey(QStringLiteral("MSG0026"));
         return;
     }
+    showCopyrightWindow();
     SaveImageWindowController save(
         photos,
         [this](const QString& key, const QString& defaultButton, const QString& otherButton) {
@@ -242,6 +254,145 @@ void PhotoSharingViewController::showSaveWindow()
         },
         m_settings.permanent.maxPictureConnection, m_settings.permanent.pictureConnectTimeout);
     save.showWindow(m_view ? m_view->window() : nullptr);
+}
+
+namespace {
+
+constexpr quint32 kDragFailed = 0x8000ffff;
+
+std::optional<QVariantMap> readDragPayload(const QMimeData* pasteboard)
+{
+    if (!pasteboard || !pasteboard->hasFormat(GXCollectionView::kPasteboardTypeGMenu))
+        return std::nullopt;
+    const auto root = platform::PropertyList::fromData(pasteboard->data(GXCollectionView::kPasteboardTypeGMenu));
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return root->toMap();
+}
+
+bool writeDragPayload(QMimeData* pasteboard, const QVariantMap& payload)
+{
+    const auto data = platform::PropertyList::toData(payload);
+    if (!data)
+        return false;
+    pasteboard->setData(GXCollectionView::kPasteboardTypeGMenu, *data);
+    return true;
+}
+
+} // namespace
+
+QList<PhotoInfo> PhotoSharingViewController::selectedPhotos() const
+{
+    QList<PhotoInfo> photos;
+    for (const qint32 index : m_grid->layoutManager()->selectedIndexes()) {
+        if (auto* info = dynamic_cast<PhotoSharingMainViewItemInfo*>(m_grid->objectAtIndex(index).get()))
+            photos.append(info->photoInfo);
+    }
+    return photos;
+}
+
+QStringList PhotoSharingViewController::collectionViewWillDragAndDrop(GXCollectionView*)
+{
+    return { QStringLiteral("PHOTOSHARING") };
+}
+
+quint32 PhotoSharingViewController::draggingViewWillDrag(GXCollectionView* grid, QMimeData* pasteboard)
+{
+    if (!grid || !pasteboard)
+        return kDragFailed;
+    const QList<PhotoInfo> photos = selectedPhotos();
+    if (photos.isEmpty())
+        return kDragFailed;
+    QStringList names;
+    for (const PhotoInfo& photo : photos)
+        names << PhotoSharingUtility::safeFileNameForURL(photo.imageURL);
+    const QVariantMap entry { { QStringLiteral("Type"), QStringLiteral("PathList") },
+                              { QStringLiteral("Content"), names },
+                              { QStringLiteral("Operation"), QStringLiteral("Copy") } };
+    const QVariantMap payload { { QStringLiteral("Source"), QStringLiteral("PHOTOSHARING") },
+                                { QStringLiteral("TypeInfoList"), QVariantList { entry } } };
+    return writeDragPayload(pasteboard, payload) ? 0 : kDragFailed;
+}
+
+quint32 PhotoSharingViewController::draggingViewWillDrop(GXCollectionView* grid, QMimeData* pasteboard,
+                                                        const QVariant& nodeInfo)
+{
+    std::optional<QVariantMap> payload = readDragPayload(pasteboard);
+    if (!payload)
+        return kDragFailed;
+    // Our own private temporary folder, remembered: the clean-up removes only this one.
+    const QString unique = platform::TemporaryFolder::createFolder(QStringLiteral("LMQ_PS_"));
+    if (unique.isEmpty()) {
+        showMessageForKey(QStringLiteral("MSG0004"));
+        return kDragFailed;
+    }
+    m_dragExportFolder = unique;
+    const QString node = QFileInfo(nodeInfo.toMap().value(QStringLiteral("FullPath")).toString()).fileName();
+    QString component = FileUtility::systemFilenameByDisplayFilename(node);
+    if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
+        component = QStringLiteral("Photos");
+    const QString folder = unique + QLatin1Char('/') + component;
+    if (!QDir().mkdir(folder)) {
+        showMessageForKey(QStringLiteral("MSG0004"));
+        return kDragFailed;
+    }
+    if (!canAccessFolder(folder, 2, true))
+        return kDragFailed;
+    const QStringList saved = collectionViewDidDragAndDrop(grid, folder).toStringList();
+    QVariantList list = payload->value(QStringLiteral("TypeInfoList")).toList();
+    QVariantMap first = list.isEmpty() ? QVariantMap() : list.first().toMap();
+    first.insert(QStringLiteral("Content"), saved);
+    payload->insert(QStringLiteral("TypeInfoList"), QVariantList { first });
+    if (payload->contains(QStringLiteral("AcceptTypeInfo"))) {
+        QVariantMap accept = payload->value(QStringLiteral("AcceptTypeInfo")).toMap();
+        accept.insert(QStringLiteral("Content"), saved);
+        payload->insert(QStringLiteral("AcceptTypeInfo"), accept);
+    }
+    return writeDragPayload(pasteboard, *payload) ? 0 : kDragFailed;
+}
+
+quint32 PhotoSharingViewController::draggingViewDidDrop(GXCollectionView*, QMimeData* pasteboard, const QVariant&, bool)
+{
+    if (!readDragPayload(pasteboard))
+        return kDragFailed;
+    if (!m_dragExportFolder.isEmpty() && platform::TemporaryFolder::contains(m_dragExportFolder))
+        QDir(m_dragExportFolder).removeRecursively();
+    m_dragExportFolder.clear();
+    return 0;
+}
+
+QVariant PhotoSharingViewController::collectionViewDidDragAndDrop(GXCollectionView*, const QVariant& folder)
+{
+    const QList<PhotoInfo> photos = selectedPhotos();
+    if (photos.isEmpty())
+        return QStringList();
+    const QString name = photos.size() == 1 ? QFileInfo(QUrl(photos.first().imageURL).path()).completeBaseName() : QString();
+    SaveImageWindowController save(
+        photos,
+        [this](const QString& key, const QString& defaultButton, const QString& otherButton) {
+            return showMessageForKey(key, defaultButton, otherButton);
+        },
+        m_settings.permanent.maxPictureConnection, m_settings.permanent.pictureConnectTimeout);
+    save.doSave(folder.toString(), save.targetNames(name), m_view ? m_view->window() : nullptr);
+    return save.savedPathArray();
+}
+
+bool PhotoSharingViewController::canAccessFolder(const QString& path, int mode, bool showAlert)
+{
+    if (QFileInfo(path).isDir() && FileUtility::hasPermission(path, mode))
+        return true;
+    if (showAlert)
+        showMessageForKey(QStringLiteral("MSG0004"));
+    return false;
+}
+
+void PhotoSharingViewController::showCopyrightWindow()
+{
+    if (m_settings.permanent.noMoreCopyrightAlert)
+        return;
+    CopyrightWindowController notice([this](bool noMore) { m_settings.permanent.noMoreCopyrightAlert = noMore; });
+    notice.setParentWindow(m_view ? m_view->window() : nullptr);
+    notice.showWindow();
 }
 
 void PhotoSharingViewController::terminateRelayHandle()
@@ -286,8 +437,7 @@ void PhotoSharingViewController::beginSearch(bool newSearch, int page)
         if (newSearch) {
             m_searchField->setText(option.searchText);
             m_settings.addRecentKeyword(keyword);
-            if (auto* model = qobject_cast<QStringListModel*>(m_searchField->completer()->model()))
-                model->setStringList(m_settings.permanent.recentKeywords);
+            reloadRecentKeywords();
         }
     } else {
         showMessageForKey(PhotoSharingUtility::keyForPXQLibError(uint16_t(code)));
@@ -467,6 +617,25 @@ void PhotoSharingViewController::updateBars()
         m_pageField->setText(QString::number(data.option.page));
     m_previous->setEnabled(data.option.page >= 2);
     m_next->setEnabled(data.result.pageResult >= data.option.page + 1);
+}
+
+void PhotoSharingViewController::reloadRecentKeywords()
+{
+    QStringList rows = m_settings.permanent.recentKeywords;
+    if (!rows.isEmpty())
+        rows << text("UI0042");
+    if (auto* model = qobject_cast<QStringListModel*>(m_searchField->completer()->model()))
+        model->setStringList(rows);
+}
+
+void PhotoSharingViewController::historyMenuAction(int row)
+{
+    const int rows = int(m_settings.permanent.recentKeywords.size()) + 1;
+    if (rows < 2 || row != rows - 1)
+        return;
+    m_settings.permanent.removeAllRecentKeywords();
+    reloadRecentKeywords();
+    m_searchField->clear();
 }
 
 void PhotoSharingViewController::showNextPage()

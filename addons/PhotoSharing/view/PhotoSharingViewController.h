@@ -57,10 +57,16 @@ public:
     void selectAll();
     // The save window for the selected photos; a message when nothing is selected.
     void showSaveWindow();
+    // The copyright notice, modally, until the user asks for no more of it.
+    void showCopyrightWindow();
     void launchWEBBrowser();
     void updateInfoView();
     void sliderValueChanged(double value);
     int searchCount() const { return m_searchCount; }
+    // The search field's list: the recent keywords and, after them, the row that clears them.
+    void reloadRecentKeywords();
+    // A row of that list chosen: the last one clears the recent keywords and the field.
+    void historyMenuAction(int row);
 
     void messageWindowDoWork(MessageWindowController* controller, MessageWindowWorkerArgument* args) override;
     void messageWindowDidCancel(MessageWindowController* controller, MessageWindowWorkerArgument* args) override;
@@ -70,6 +76,18 @@ public:
     bool isDownloadCancel() override { return m_canceled.load(); }
 
     void collectionViewDidActiveItemChange(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
+
+    // Dragging photos onto a folder of the navigation tree: the payload names them, the drop
+    // downloads them into a private folder and lists their paths, the clean-up removes it.
+    QStringList collectionViewWillDragAndDrop(GXCollectionView*) override;
+    quint32 draggingViewWillDrag(GXCollectionView* grid, QMimeData* pasteboard) override;
+    quint32 draggingViewWillDrop(GXCollectionView* grid, QMimeData* pasteboard, const QVariant& nodeInfo) override;
+    quint32 draggingViewDidDrop(GXCollectionView* grid, QMimeData* pasteboard, const QVariant& nodeInfo,
+                                bool succeeded) override;
+    // Saves the selected photos into the folder (a QString); answers the saved paths.
+    QVariant collectionViewDidDragAndDrop(GXCollectionView* grid, const QVariant& folder) override;
+    bool canAccessFolder(const QString& path, int mode, bool showAlert);
+    QList<PhotoInfo> selectedPhotos() const;
 
     // The number-found text and the page bar from the current search.
     void updateBars();
@@ -97,6 +115,7 @@ private:
     std::atomic<bool> m_canceled { false };
     bool m_newSearch = false;
     int m_searchCount = 0;
+    QString m_dragExportFolder;
     QString m_thumbnailDirPath;
 
     QPointer<QWidget> m_view;

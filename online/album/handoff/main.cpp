@@ -1,0 +1,35 @@
+// lmq-album-handoff: the way in from a web album page now that no browser hosts the plug-in.
+// Takes the embed element's parameters as name=value arguments (a later one replaces an
+// earlier one) and hands them on as the plug-in does: parameter file, then the downloader
+// (or the sibling application).
+#include "online/album/plugin/LMQPlugin.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QStringList names, values;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            names << argument.left(equals);
+            values << argument.mid(equals + 1);
+        }
+    }
+    const auto value = [&](const char* lower, const char* upper) -> QByteArray {
+        for (qsizetype i = names.size() - 1; i >= 0; --i) {
+            if (names[i] == QLatin1String(lower) || names[i] == QLatin1String(upper))
+                return values[i].toUtf8();
+        }
+        return {};
+    };
+    const QByteArray u1 = value("u1", "U1"), u2 = value("u2", "U2"), p3 = value("p3", "P3"),
+                     p5 = value("p5", "P5"), p11 = value("p11", "P11");
+    const auto pointer = [](const QByteArray& v) { return v.isNull() ? nullptr : v.constData(); };
+    const LMQPluginParameters record { pointer(u1), pointer(u2), pointer(p3), pointer(p5), pointer(p11) };
+    webPlugInStartIF(&record);
+    using Outcome = lmqplugin::RalvoPlumetContentsPluginDownloadCtrlView::Outcome;
+    const Outcome outcome = lmqplugin::lastOutcome();
+    return outcome == Outcome::Downloader || outcome == Outcome::Sibling ? 0 : 1;
+}

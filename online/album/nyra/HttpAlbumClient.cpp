@@ -1,0 +1,153 @@
+#include "online/album/nyra/HttpAlbumClient.h"
+
+#include "platform/core/Bundle.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/TemporaryFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr unsigned kOK = 1;
+constexpr unsigned kFailed = 0;
+constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;
+
+bool isWebAddress(const QString& address)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString joined(const QString& base, const char* path, const QList<QPair<QString, QString>>& items)
+{
+    QUrl url(base.endsWith(QLatin1Char('/')) ? base.chopped(1) + QLatin1String(path) : base + QLatin1String(path));
+    QUrlQuery query;
+    for (const auto& [key, value] : items)
+        query.addQueryItem(key, QString::fromUtf8(QUrl::toPercentEncoding(value)));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<HttpAlbumClient> HttpAlbumClient::make()
+{
+    const auto main = platform::Bundle::mainBundle();
+    if (!main)
+        return nullptr;
+    const auto bundle = platform::Bundle::open(QDir(main->bundlePath()).filePath(QStringLiteral("PlugIns/kslmqhttp.plugin")));
+    if (!bundle || !bundle->load())
+        return nullptr;
+    auto http = platform::ClassRegistry::createAs<IKSQKHTTP>(QStringLiteral("KSQKHTTP"));
+    if (!http)
+        return nullptr;
+    return std::make_unique<HttpAlbumClient>(std::move(http));
+}
+
+HttpAlbumClient::HttpAlbumClient(std::unique_ptr<IKSQKHTTP> http)
+    : m_http(std::move(http))
+{
+}
+
+unsigned HttpAlbumClient::startupWithClientInfo(const QString&, const QString& capi0236url, const QString& capi0251url,
+                                                const QString& area, const QString& registerType, const QString&,
+                                                QString* error)
+{
+    if (!m_http || !isWebAddress(capi0236url) || !isWebAddress(capi0251url)) {
+        fail(error, QStringLiteral("the album service addresses are not web addresses"));
+        return kFailed;
+    }
+    m_contentsAddress = capi0236url;
+    m_imageAddress = capi0251url;
+    m_area = area;
+    m_registerType = registerType;
+    return kOK;
+}
+
+unsigned HttpAlbumClient::getAlbumContentsListNum(uint32_t* count, const QString& albumID, QString* error)
+{
+    if (!count || m_contentsAddress.isEmpty())
+        return kFailed;
+    m_albumID = albumID;
+    m_items.clear();
+    const QString file = platform::TemporaryFolder::createFile(QStringLiteral("album"), QStringLiteral(".txt"));
+    if (file.isEmpty())
+        return fail(error, QStringLiteral("no temporary file")), kFailed;
+    const QString url = joined(m_contentsAddress, "/contents",
+                               { { QStringLiteral("album"), albumID }, { QStringLiteral("area"), m_area },
+                                 { QStringLiteral("type"), m_registerType } });
+    QFile answer(file);
+    const bool fetched = fetch(url, file, error) && answer.open(QIODevice::ReadOnly) && answer.size() <= kMaxListBytes;
+    const QByteArray body = fetched ? answer.readAll() : QByteArray();
+    answer.close();
+    QFile::remove(file);
+    if (!fetched)
+        return kFailed;
+    for (const QByteArray& line : body.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() != 3)
+            continue;
+        bool typeOK = false, sizeOK = false;
+        const int type = fields[0].toInt(&typeOK);
+        const qint64 size = fields[1].toLongLong(&sizeOK);
+        if (!typeOK || !sizeOK || size < 0)
+            continue;
+        m_items.append({ { QStringLiteral("VQLContentInfoType"), type },
+                         { QStringLiteral("VQLContentInfoImageSize"), size },
+                         { QStringLiteral("VQLContentInfoTitle"), QString::fromUtf8(fields[2]) } });
+    }
+    *count = uint32_t(m_items.size());
+    return kOK;
+}
+
+unsigned HttpAlbumClient::getContentsList(QList<QVariantMap>* list, uint32_t* available, uint32_t index,
+                                          uint32_t count, QString*)
+{
+    if (!list || !available || index > uint32_t(m_items.size()))
+        return kFailed;
+    *list = m_items.mid(index, qsizetype(count));
+    *available = std::min<uint32_t>(*available, uint32_t(list->size()));
+    return kOK;
+}
+
+unsigned HttpAlbumClient::getImageContentFile(const QString& path, uint32_t, uint32_t contentsIndex, QString* error)
+{
+    const QString url = joined(m_imageAddress, "/image",
+                               { { QStringLiteral("album"), m_albumID }, { QStringLiteral("index"), QString::number(contentsIndex) } });
+    if (fetch(url, path, error))
+        return kOK;
+    QFile::remove(path);
+    return kFailed;
+}
+
+bool HttpAlbumClient::fetch(const QString& url, const QString& path, QString* error)
+{
+    const char* id = nullptr;
+    if (m_http->TSP_HttpGetWithNSString(url, path, QStringLiteral("LMQ1.0.0"), kTimeoutSeconds, &id) != 0 || !id)
+        return fail(error, QStringLiteral("%1 cannot be requested").arg(url));
+    HTTPSTATUS status;
+    while (m_http->TSP_HttpStatus(id, &status) == 0
+           && (status.dwCommunicationStatus == 16 || status.dwCommunicationStatus == 17)) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_http->TSP_HttpClose(id);
+    if (status.dwCommunicationStatus != 0 || status.dwHttpStatusCode != 200)
+        return fail(error, QStringLiteral("%1 answered %2/%3").arg(url).arg(status.dwCommunicationStatus).arg(status.dwHttpStatusCode));
+    return true;
+}

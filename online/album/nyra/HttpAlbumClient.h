@@ -1,0 +1,41 @@
+// The album client over the HTTP client plug-in. The album service answers
+//   GET <first address>/contents?album=<id>&area=<area>&type=<register type>
+// with one line per item, "type<TAB>size<TAB>title", and
+//   GET <second address>/image?album=<id>&index=<n>
+// with the item's image. Only http and https addresses are taken.
+#pragma once
+
+#include "online/album/nyra/IAlbumClient.h"
+#include "online/http/IKSQKHTTP.h"
+
+#include <memory>
+
+class HttpAlbumClient : public IAlbumClient {
+public:
+    // Null when the HTTP plug-in cannot be loaded from the application's PlugIns folder.
+    static std::unique_ptr<HttpAlbumClient> make();
+    explicit HttpAlbumClient(std::unique_ptr<IKSQKHTTP> http);
+
+    unsigned startupWithClientInfo(const QString& clientInfo, const QString& capi0236url, const QString& capi0251url,
+                                   const QString& area, const QString& registerType, const QString& opsVersion,
+                                   QString* error) override;
+    unsigned getAlbumContentsListNum(uint32_t* count, const QString& albumID, QString* error) override;
+    unsigned getContentsList(QList<QVariantMap>* list, uint32_t* available, uint32_t index, uint32_t count,
+                             QString* error) override;
+    unsigned getImageContentFile(const QString& path, uint32_t albumIndex, uint32_t contentsIndex,
+                                 QString* error) override;
+
+    static constexpr uint32_t kTimeoutSeconds = 60;
+
+private:
+    // GETs into `path`; true on a 200 answer. Keeps the window alive while it waits.
+    bool fetch(const QString& url, const QString& path, QString* error);
+
+    std::unique_ptr<IKSQKHTTP> m_http;
+    QString m_contentsAddress;
+    QString m_imageAddress;
+    QString m_area;
+    QString m_registerType;
+    QString m_albumID;
+    QList<QVariantMap> m_items;
+};

@@ -1,0 +1,27 @@
+// The online-album client the downloader drives: four operations, each answering 1 on
+// success. An item of the contents list holds "VQLContentInfoType" (2 and 3 are not
+// downloaded), "VQLContentInfoImageSize" (bytes) and "VQLContentInfoTitle" (the file name).
+//
+// Header only.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+
+class IAlbumClient {
+public:
+    virtual ~IAlbumClient() = default;
+
+    virtual unsigned startupWithClientInfo(const QString& clientInfo, const QString& capi0236url,
+                                           const QString& capi0251url, const QString& area,
+                                           const QString& registerType, const QString& opsVersion, QString* error) = 0;
+    virtual unsigned getAlbumContentsListNum(uint32_t* count, const QString& albumID, QString* error) = 0;
+    // `available` comes in as the count wanted and goes out as the number of usable entries.
+    virtual unsigned getContentsList(QList<QVariantMap>* list, uint32_t* available, uint32_t index, uint32_t count,
+                                     QString* error) = 0;
+    virtual unsigned getImageContentFile(const QString& path, uint32_t albumIndex, uint32_t contentsIndex,
+                                         QString* error) = 0;
+};

@@ -1,0 +1,252 @@
+#include "online/album/nyra/RalvoPlumetContentsPluginDownloadCtrlView.h"
+
+#include "online/album/nyra/HttpAlbumClient.h"
+#include "online/album/nyra/NyraControl.h"
+
+#include "common/launch/AnalyzeOption.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/SecureFile.h"
+#include "platform/core/StandardFolders.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStorageInfo>
+
+#include <cstdio>
+
+namespace nyra {
+
+QString g_U1_string;
+QString g_U2_string;
+QString g_P3_string;
+QString g_P5_string;
+QString g_P11_string;
+QString g_destPath;
+
+namespace {
+
+constexpr int kMaxFolders = 9999;
+constexpr int kMaxNameNumbers = 1000;
+constexpr qsizetype kMaxNameBytes = 255;
+
+void postCount(int total, int started)
+{
+    platform::NotificationCenter::defaultCenter().postNotification(
+        QString::fromLatin1(NyraControl::kCountNotification), nullptr,
+        { { QStringLiteral("TotalImageNum"), total }, { QStringLiteral("DownloadImageNum"), started } });
+}
+
+bool isSkipped(int type)
+{
+    return type == 2 || type == 3;
+}
+
+} // namespace
+
+RalvoPlumetContentsPluginDownloadCtrlView::RalvoPlumetContentsPluginDownloadCtrlView()
+    : m_clientFactory([]() -> std::unique_ptr<IAlbumClient> { return HttpAlbumClient::make(); })
+    , m_launcher([](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    })
+    , m_alert([](const QString& text) {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("NyraDownLoadAPP"), QString());
+            box.setInformativeText(text);
+            box.exec();
+        } else {
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        }
+    })
+    , m_freeSpace([](const QString& folder) { return QStorageInfo(folder).bytesAvailable(); })
+    , m_application(platform::StandardFolders::applicationFolder() + QStringLiteral("/Lumeno"))
+{
+}
+
+RalvoPlumetContentsPluginDownloadCtrlView::~RalvoPlumetContentsPluginDownloadCtrlView() = default;
+
+QString RalvoPlumetContentsPluginDownloadCtrlView::launchOptions(const QString& folder)
+{
+    return QStringLiteral("-f=\"APP_TREE_PHOTOPRINT\" -d=\"%1\"").arg(folder);
+}
+
+bool RalvoPlumetContentsPluginDownloadCtrlView::launchLMQ(const QString& folder)
+{
+    // One argument per option item, no shell in between.
+    return m_launcher(m_application, AnalyzeOption::divideExecOption(launchOptions(folder)));
+}
+
+bool RalvoPlumetContentsPluginDownloadCtrlView::CheckFileName(const QStringList& names, const QString& name)
+{
+    return !names.contains(name);
+}
+
+QString RalvoPlumetContentsPluginDownloadCtrlView::fileNameForTitle(const QString& title, QStringList* used)
+{
+    QString name = title;
+    for (QChar& c : name) {
+        if (c == QLatin1Char(':') || c == QLatin1Char('/') || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    }
+    // No hidden file, no "." or "..".
+    for (qsizetype i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('_');
+    QString extension = QFileInfo(name).suffix();
+    if (extension.isEmpty() || (extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0
+                                && extension.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) != 0)) {
+        name += QStringLiteral(".jpg");
+        extension = QStringLiteral("jpg");
+    }
+    QString base = name.left(name.size() - extension.size() - 1);
+    // Room for "_0000." and the extension within the file system's limit.
+    while (!base.isEmpty() && (base + QStringLiteral("_0000.") + extension).toUtf8().size() > kMaxNameBytes)
+        base.chop(1);
+    name = base + QLatin1Char('.') + extension;
+    QStringList none;
+    QStringList& names = used ? *used : none;
+    if (!CheckFileName(names, name)) {
+        for (int n = 1; n <= kMaxNameNumbers; ++n) {
+            const QString candidate = QStringLiteral("%1_%2.%3").arg(base).arg(n, 4, 10, QLatin1Char('0')).arg(extension);
+            if (CheckFileName(names, candidate)) {
+                name = candidate;
+                break;
+            }
+        }
+    }
+    names.append(name);
+    return name;
+}
+
+void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringList& arguments)
+{
+    if (arguments.size() < 6)
+        return;
+    const QString& folder = arguments[0];
+    m_control = std::make_unique<NyraControl>();
+    m_control->show();
+    QCoreApplication::processEvents();
+
+    const auto finish = [this] {
+        m_control->endDialog();
+        m_control.reset();
+    };
+    std::unique_ptr<IAlbumClient> client = m_clientFactory ? m_clientFactory() : nullptr;
+    if (!client)
+        return finish();
+    QString error;
+    uint32_t count = 0;
+    QList<QVariantMap> list;
+    uint32_t available = 0;
+    const bool ready = client->startupWithClientInfo(QStringLiteral("LMQ1.0.0"), arguments[1], arguments[2], arguments[3],
+                                                     arguments[5], QStringLiteral("1.00"), &error) == 1
+        && client->getAlbumContentsListNum(&count, arguments[4], &error) == 1
+        && ((available = count), client->getContentsList(&list, &available, 0, count, &error) == 1);
+    if (!ready) {
+        showAlert("Error", "Connection error has occurred.");
+        return finish();
+    }
+    available = std::min<uint32_t>(available, uint32_t(list.size()));
+
+    int skipped = 0;
+    qint64 total = 0;
+    for (uint32_t i = 0; i < available; ++i) {
+        if (!list[int(i)].contains(QStringLiteral("VQLContentInfoType")))
+            break;
+        if (isSkipped(list[int(i)].value(QStringLiteral("VQLContentInfoType")).toInt()))
+            ++skipped;
+        else
+            total += list[int(i)].value(QStringLiteral("VQLContentInfoImageSize")).toLongLong();
+    }
+    const int toFetch = int(available) - skipped;
+    postCount(toFetch, 0);
+    // The volume that will hold the images, not the root one.
+    if (m_freeSpace(folder) <= total) {
+        showAlert("DiskSpace", "The process cannot be continued because of insufficient disk space.");
+        return finish();
+    }
+
+    QStringList used;
+    int skippedSoFar = 0;
+    for (uint32_t i = 0; i < available; ++i) {
+        const QVariantMap& item = list[int(i)];
+        if (!item.contains(QStringLiteral("VQLContentInfoType")))
+            break;
+        if (isSkipped(item.value(QStringLiteral("VQLContentInfoType")).toInt())) {
+            ++skippedSoFar;
+            continue;
+        }
+        postCount(toFetch, int(i) - skippedSoFar);
+        const QString title = item.value(QStringLiteral("VQLContentInfoTitle")).toString();
+        if (title.isEmpty())
+            break;
+        const QString name = fileNameForTitle(title, &used);
+        client->getImageContentFile(QStringLiteral("%1/%2").arg(folder, name), 0, i, &error);
+    }
+
+    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        platform::NotificationCenter::defaultCenter().postNotification(
+            QString::fromLatin1(NyraControl::kCompleteNotification));
+        launchLMQ(folder);
+    } else {
+        showAlert("Error", "Connection error has occurred.");
+    }
+    finish();
+}
+
+void RalvoPlumetContentsPluginDownloadCtrlView::showAlert(const char* key, const char* value)
+{
+    if (!key || !*key || !value || !*value)
+        return;
+    m_alert(nyraText(key, value));
+}
+
+bool RalvoPlumetContentsPluginDownloadCtrlView::makeOutDir()
+{
+    const QString base = platform::StandardFolders::picturesFolder() + QStringLiteral("/Lumeno");
+    if (!QFileInfo(base).isDir() && !platform::SecureFile::makeFolders(base, nullptr, 0755))
+        return false;
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const auto candidate = [&](int n) { return QStringLiteral("%1/Nyra_%2_%3").arg(base, date).arg(n, 4, 10, QLatin1Char('0')); };
+    QString chosen;
+    for (int n = 1; n <= kMaxFolders && chosen.isEmpty(); ++n) {
+        const QString path = candidate(n);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && QDir().mkdir(path))
+            chosen = path;
+    }
+    if (chosen.isEmpty()) {
+        const QString first = candidate(1);
+        if (!QFileInfo(first).isDir() && !QDir().mkdir(first))
+            return false;
+        chosen = first;
+    }
+    m_destPath = chosen;
+    g_destPath = chosen;
+    return true;
+}
+
+void RalvoPlumetContentsPluginDownloadCtrlView::webPlugInStart(const AlbumParameters& parameters)
+{
+    if (!makeOutDir())
+        return;
+    NyraDownload_VQL({ m_destPath, parameters.u1, parameters.u2, parameters.p3, parameters.p5, parameters.p11 });
+}
+
+} // namespace nyra
+
+QString NyraDownLoad::NyraDownLoadStart(const AlbumParameters& parameters,
+                                        const std::function<void(nyra::RalvoPlumetContentsPluginDownloadCtrlView&)>& setUp)
+{
+    nyra::g_U1_string = parameters.u1;
+    nyra::g_U2_string = parameters.u2;
+    nyra::g_P3_string = parameters.p3;
+    nyra::g_P5_string = parameters.p5;
+    nyra::g_P11_string = parameters.p11;
+    nyra::RalvoPlumetContentsPluginDownloadCtrlView view;
+    if (setUp)
+        setUp(view);
+    view.webPlugInStart(parameters);
+    return nyra::g_destPath;
+}

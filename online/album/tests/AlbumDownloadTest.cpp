@@ -1,0 +1,294 @@
+#include "online/album/AlbumParameters.h"
+#include "online/album/nyra/HttpAlbumClient.h"
+#include "online/album/nyra/NyraControl.h"
+#include "online/album/nyra/NyraDownLoadAPPAppDelegate.h"
+
+#include "common/util/tests/LocalHttpServer.h"
+#include "online/tests/OnlineTestSupport.h"
+#include "platform/core/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrlQuery>
+
+namespace {
+
+using View = nyra::RalvoPlumetContentsPluginDownloadCtrlView;
+
+struct Item {
+    int type;
+    qint64 size;
+    const char* title;
+};
+
+// An album client of the test: the items given, each image a file holding its index.
+class FakeAlbumClient : public IAlbumClient {
+public:
+    explicit FakeAlbumClient(QList<Item> items, bool ready = true)
+        : m_items(std::move(items))
+        , m_ready(ready)
+    {
+    }
+    unsigned startupWithClientInfo(const QString& info, const QString& u1, const QString&, const QString&,
+                                   const QString&, const QString&, QString*) override
+    {
+        return m_ready && info == "LMQ1.0.0" && !u1.isEmpty() ? 1 : 0;
+    }
+    unsigned getAlbumContentsListNum(uint32_t* count, const QString&, QString*) override
+    {
+        *count = uint32_t(m_items.size());
+        return 1;
+    }
+    unsigned getContentsList(QList<QVariantMap>* list, uint32_t* available, uint32_t, uint32_t, QString*) override
+    {
+        for (const Item& item : m_items)
+            list->append({ { "VQLContentInfoType", item.type }, { "VQLContentInfoImageSize", item.size },
+                           { "VQLContentInfoTitle", QString::fromUtf8(item.title) } });
+        *available = uint32_t(list->size());
+        return 1;
+    }
+    unsigned getImageContentFile(const QString& path, uint32_t, uint32_t index, QString*) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 0;
+        file.write(QByteArray::number(index));
+        return 1;
+    }
+
+private:
+    QList<Item> m_items;
+    bool m_ready;
+};
+
+// A home and a runtime folder of the test's own.
+class AlbumDownload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("HOME");
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+        qunsetenv("XDG_PICTURES_DIR");
+        m_counts = platform::NotificationCenter::defaultCenter().addObserver(
+            NyraControl::kCountNotification, nullptr, [this](const platform::Notification& n) {
+                m_progress << QStringLiteral("%1/%2").arg(n.userInfo["DownloadImageNum"].toInt() + 1).arg(n.userInfo["TotalImageNum"].toInt());
+            });
+    }
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserver(m_counts);
+        qputenv("HOME", m_oldHome);
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    }
+    QString base() const { return m_home.filePath("Pictures/Lumeno"); }
+    QString runFolder(int n) const
+    {
+        return QStringLiteral("%1/Nyra_%2_%3").arg(base(), QDate::currentDate().toString("yyyyMMdd")).arg(n, 4, 10, QLatin1Char('0'));
+    }
+    // A view that uses `client`, records its starts and alerts and sees `free` bytes free.
+    void setUp(View& view, std::function<std::unique_ptr<IAlbumClient>()> client, qint64 free = qint64(1) << 40)
+    {
+        view.setClientFactory(std::move(client));
+        view.setApplicationProgram("/opt/lumeno/Lumeno");
+        view.setLauncher([this](const QString& program, const QStringList& arguments) {
+            m_launched << program + "|" + arguments.join("|");
+            return true;
+        });
+        view.setAlertSink([this](const QString& text) { m_alerts << text; });
+        view.setFreeSpace([free](const QString&) { return free; });
+    }
+
+    QTemporaryDir m_home, m_runtime;
+    QByteArray m_oldHome, m_oldRuntime;
+    platform::ObserverId m_counts = 0;
+    QStringList m_progress, m_launched, m_alerts;
+};
+
+QStringList names(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+TEST(AlbumNames, TitlesBecomeOneSafeComponentDistinctWithinTheRun)
+{
+    QStringList used;
+    const struct {
+        const char* title;
+        const char* expected;
+    } cases[] = {
+        { "x.JPG", "x.JPG" },           { "x.JPG", "x_0001.JPG" },     { "a:b/c", "a_b_c.jpg" },
+        { "a.png", "a.png.jpg" },       { "b.JpEg", "b.JpEg" },       { "..", "__.jpg" },
+        { "../../.bashrc", "___.._.bashrc.jpg" }, { "tab\tname.jpg", "tab_name.jpg" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(View::fileNameForTitle(QString::fromUtf8(c.title), &used), c.expected) << c.title;
+    const QString longName = View::fileNameForTitle(QString(300, QChar(0x00e9)) + ".jpg", &used);
+    EXPECT_LE(longName.toUtf8().size(), 255);
+    EXPECT_TRUE(longName.endsWith(".jpg"));
+}
+
+TEST_F(AlbumDownload, SkipsTypesTwoAndThreeCountsTheRestAndStartsTheApplication)
+{
+    ASSERT_TRUE(QDir().mkpath(runFolder(1)) && QDir().mkpath(runFolder(2)));
+    const QString folder = NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "jp", "7", "1" }, [this](View& v) {
+        setUp(v, [] {
+            return std::make_unique<FakeAlbumClient>(QList<Item> { { 1, 10, "x.JPG" }, { 3, 10, "skip.jpg" }, { 1, 10, "x.JPG" },
+                                                                    { 2, 10, "skip2.jpg" }, { 1, 10, "a:b/c" } });
+        });
+    });
+    EXPECT_EQ(folder, runFolder(3)) << "the day's earlier folders are left alone";
+    EXPECT_EQ(names(folder), (QStringList { "a_b_c.jpg", "x.JPG", "x_0001.JPG" }));
+    EXPECT_EQ(m_progress, (QStringList { "1/3", "1/3", "2/3", "3/3" }));
+    EXPECT_EQ(m_launched, QStringList { "/opt/lumeno/Lumeno|-f=\"APP_TREE_PHOTOPRINT\"|-d=\"" + folder + "\"" });
+    EXPECT_TRUE(m_alerts.isEmpty());
+    EXPECT_EQ(View::launchOptions("/p/q"), "-f=\"APP_TREE_PHOTOPRINT\" -d=\"/p/q\"");
+}
+
+TEST_F(AlbumDownload, FailuresAlertAndStartNothing)
+{
+    const QList<Item> two { { 1, 600, "a.jpg" }, { 0, 400, "b.jpg" } };
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<IAlbumClient>()> client;
+        qint64 free;
+        const char* alert;
+    } cases[] = {
+        { "free space equal to the images", [&] { return std::make_unique<FakeAlbumClient>(two); }, 1000,
+          "The process cannot be continued because of insufficient disk space." },
+        { "client not ready", [&] { return std::make_unique<FakeAlbumClient>(two, false); }, 1 << 20,
+          "Connection error has occurred." },
+        { "nothing stored", [] { return std::make_unique<FakeAlbumClient>(QList<Item> { { 3, 1, "x.jpg" } }); }, 1 << 20,
+          "Connection error has occurred." },
+        { "no client at all", [] { return std::unique_ptr<IAlbumClient>(); }, 1 << 20, nullptr },
+    };
+    for (const auto& c : cases) {
+        m_alerts.clear();
+        const QString folder = NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "", "7", "" },
+                                                               [&](View& v) { setUp(v, c.client, c.free); });
+        EXPECT_TRUE(names(folder).isEmpty()) << c.what;
+        EXPECT_EQ(m_alerts, c.alert ? QStringList { c.alert } : QStringList()) << c.what;
+    }
+    EXPECT_TRUE(m_launched.isEmpty());
+}
+
+TEST_F(AlbumDownload, ProgressWindowShowsTheCountAndTheOpeningText)
+{
+    NyraControl window;
+    EXPECT_EQ(window.comment1(), "Downloading images...");
+    EXPECT_EQ(window.comment2(), "Please wait a few moments.");
+    EXPECT_EQ(window.progressComment(), " ");
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.postNotification(NyraControl::kCountNotification, nullptr, { { "TotalImageNum", 12 }, { "DownloadImageNum", 0 } });
+    EXPECT_EQ(window.progressComment(), "1/12");
+    center.postNotification(NyraControl::kCompleteNotification);
+    EXPECT_EQ(window.comment1(), "Opening Ralvo Lumeno...");
+    EXPECT_EQ(window.progressComment(), " ");
+    if (const QByteArray shot = qgetenv("LUMENO_NYRA_SHOT"); !shot.isEmpty()) {
+        window.show();
+        center.postNotification(NyraControl::kCountNotification, nullptr, { { "TotalImageNum", 12 }, { "DownloadImageNum", 4 } });
+        window.grab().save(QString::fromUtf8(shot));
+    }
+}
+
+TEST_F(AlbumDownload, HandOffEndToEndThroughTheHttpClientAgainstAStandIn)
+{
+    QString error;
+    ASSERT_TRUE(onlinetest::loadBundle("PlugIns/kslmqhttp.plugin", &error)) << error.toStdString();
+    testhttp::LocalHttpServer server([](const testhttp::Request& request) {
+        testhttp::Reply reply;
+        const QUrl url(QString::fromUtf8(request.path));
+        const QUrlQuery query(url);
+        if (url.path() == "/list/contents" && query.queryItemValue("album") == "a 7") {
+            reply.pieces << "1\t5\tsun.jpg\n3\t5\tmovie.mov\n1\t5\t../../escape\n1\t5\tgone.jpg\n";
+        } else if (url.path() == "/img/image" && query.queryItemValue("index") != "3") {
+            reply.contentType = "image/jpeg";
+            reply.pieces << "JPEG" + query.queryItemValue("index").toUtf8();
+        } else {
+            reply.status = 404;
+            reply.pieces << "no";
+        }
+        return reply;
+    });
+
+    const QString parameters = AlbumParameters::freeFilePath(AlbumParameters::parameterFolder(), "LMQ");
+    ASSERT_FALSE(parameters.isEmpty());
+    const AlbumParameters album { server.url("/list").toString(), server.url("/img/").toString(), "jp", "a 7", "1" };
+    ASSERT_TRUE(album.writeFile(parameters));
+    const QString folder = NyraDownLoadAPPAppDelegate::handleAEStartApplication(parameters, [this](View& v) {
+        setUp(v, [] { return std::unique_ptr<IAlbumClient>(HttpAlbumClient::make()); });
+    });
+    EXPECT_EQ(folder, runFolder(1));
+    EXPECT_EQ(names(folder), (QStringList { "___.._escape.jpg", "sun.jpg" })) << "the 404 leaves no file";
+    QFile sun(folder + "/sun.jpg");
+    ASSERT_TRUE(sun.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sun.readAll(), "JPEG0");
+    EXPECT_EQ(m_launched.size(), 1);
+    EXPECT_FALSE(QFile::exists(parameters)) << "our parameter file is deleted once read";
+
+    // A path that is not one of our parameter files is read but never deleted.
+    QTemporaryDir elsewhere;
+    const QString foreign = elsewhere.filePath("LMQ.xml");
+    const AlbumParameters other { "https://a", "https://b", "", "", "" };
+    ASSERT_TRUE(other.writeFile(foreign));
+    NyraDownLoadAPPAppDelegate::handleAEStartApplication(foreign, [this](View& v) {
+        setUp(v, [] { return std::unique_ptr<IAlbumClient>(); });
+    });
+    EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_TRUE(NyraDownLoadAPPAppDelegate::handleAEStartApplication(QString()).isEmpty());
+}
+
+TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication)
+{
+    testhttp::LocalHttpServer server([](const testhttp::Request& request) {
+        testhttp::Reply reply;
+        const QUrl url(QString::fromUtf8(request.path));
+        if (url.path() == "/list/contents")
+            reply.pieces << "1\t4\tsun.jpg\n1\t4\tsun.jpg\n";
+        else
+            reply.pieces << "JPEG";
+        return reply;
+    });
+    // An application folder of the test: the built downloader and plug-ins, and an
+    // application that writes down what it was started with.
+    const QString built = qEnvironmentVariable("LUMENO_APP_DIR");
+    QTemporaryDir appDir;
+    ASSERT_TRUE(QDir().mkpath(appDir.filePath("AddOn/NYRA")));
+    ASSERT_TRUE(QFile::link(built + "/PlugIns", appDir.filePath("PlugIns")));
+    ASSERT_TRUE(QFile::link(built + "/AddOn/NYRA/NyraDownLoadAPP", appDir.filePath("AddOn/NYRA/NyraDownLoadAPP")));
+    const QString record = m_home.filePath("launched.txt");
+    {
+        QFile app(appDir.filePath("Lumeno"));
+        ASSERT_TRUE(app.open(QIODevice::WriteOnly));
+        app.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/launched.tmp\" && mv \"$HOME/launched.tmp\" \"$HOME/launched.txt\"\n");
+        app.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QProcess handoff;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LUMENO_APP_DIR", appDir.path());
+    handoff.setProcessEnvironment(env);
+    handoff.start(built + "/lmq-album-handoff",
+                  { "u1=" + server.url("/list").toString(), "U2=" + server.url("/img").toString(), "p5=7", "p3=jp", "p11=1" });
+    ASSERT_TRUE(handoff.waitForFinished(10000));
+    EXPECT_EQ(handoff.exitCode(), 0) << handoff.readAllStandardError().constData();
+
+    for (int i = 0; i < 200 && !QFile::exists(record); ++i)
+        QThread::msleep(50);
+    QFile launched(record);
+    ASSERT_TRUE(launched.open(QIODevice::ReadOnly))
+        << "the application was not started";
+    EXPECT_EQ(launched.readAll(), "-f=\"APP_TREE_PHOTOPRINT\"\n-d=\"" + runFolder(1).toUtf8() + "\"\n");
+    EXPECT_EQ(names(runFolder(1)), (QStringList { "sun.jpg", "sun_0001.jpg" }));
+    EXPECT_EQ(QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files), QStringList())
+        << "the downloader deletes the file it was handed";
+}
