@@ -182,9 +182,10 @@ bool addFaceCopies(CORVEXHelper* helper, const std::vector<std::pair<CorvexObjec
     return true;
 }
 
-// The reads the screen makes, without the screen.
-int catalogReads(CORVEXHelper* helper)
+// The reads the screen makes, without the screen: the faces found and the stacks' icons.
+int catalogReads(CORVEXHelper* helper, int* icons)
 {
+    *icons = 0;
     OptionalCorvexObjectList persons;
     helper->getPersonObjects(&persons);
     int faces = 0;
@@ -193,9 +194,28 @@ int catalogReads(CORVEXHelper* helper)
         helper->getFaceObjectsWithPerson(person, &list);
         faces += list ? int(list->size()) : 0;
         const QString primary = helper->getFaceThumbnailFilePath(helper->getPrimaryFaceObject(person));
-        faces += primary.isEmpty() ? 0 : 0;
+        *icons += primary.isEmpty() ? 0 : 1;
     }
     return faces;
+}
+
+// The reads the screen makes for each face shown: its photo, its person and its thumbnail.
+int faceReads(CORVEXHelper* helper)
+{
+    OptionalCorvexObjectList persons;
+    helper->getPersonObjects(&persons);
+    int found = 0;
+    for (const CorvexObjectPtr& person : persons.value_or(CorvexObjectList())) {
+        OptionalCorvexObjectList list;
+        helper->getFaceObjectsWithPerson(person, &list);
+        for (const CorvexObjectPtr& face : list.value_or(CorvexObjectList())) {
+            CorvexObjectPtr owner;
+            helper->getPersonObject(face, &owner);
+            if (helper->getFaceFileObject(face) && owner && !helper->getFaceThumbnailFilePath(face).isEmpty())
+                ++found;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -283,13 +303,19 @@ int main(int argc, char** argv)
     PersonBundle::setBundleForTesting(bundle);
     GXThumbnailCacheManager::initialize(folder + QStringLiteral("/cache"), qint64(64) << 20);
 
+    // Once: the per-face reads, the larger part of what opening costs below the screen.
+    QElapsedTimer perFace;
+    perFace.start();
+    const int readable = faceReads(helper);
+    const double perFaceMs = perFace.nsecsElapsed() / 1e6;
+
     std::vector<double> reads, open, update;
-    int readFaces = 0;
+    int readFaces = 0, icons = 0;
     qsizetype stacks = 0, shownFaces = 0, grown = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        readFaces = catalogReads(helper);
+        readFaces = catalogReads(helper, &icons);
         reads.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.restart();
@@ -347,10 +373,13 @@ int main(int argc, char** argv)
     std::printf("person: %zu faces sensed from %d photos; catalog of %d clusters x %d faces written in %.1f s\n",
                 sources.size(), int(QDir(library).entryList(QDir::Files).size()), kClusters, kFacesPerCluster,
                 buildSeconds);
-    std::printf("person: the screen shows %lld stacks, %lld faces; the catalog reads give %d faces\n",
-                static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces);
-    std::printf("person: catalog reads alone %.1f ms, opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
+    std::printf("person: the screen shows %lld stacks, %lld faces; the catalog reads give %d faces, %d icons\n",
+                static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces, icons);
+    std::printf("person: the catalog's persons, faces and primary faces alone %.1f ms, opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
                 readMs, openMs, openMs <= 500 ? "met" : "NOT met");
+    std::printf("person: of which below the screen, once: each face's photo, person and thumbnail read %.1f ms "
+                "(%d faces)\n",
+                perFaceMs, readable);
     std::printf("person: sensing change set of %d faces %.2f ms (target <= 16 ms) %s; a touched stack grew by %lld\n",
                 kUpdateFaces, updateMs, updateMs <= 16 ? "met" : "NOT met", static_cast<long long>(grown));
     GXThumbnailCacheManager::uninitialize();
