@@ -123,7 +123,7 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
             continue;
         if (type != 2 || MovieUtility::isSupportedMovie(path))
             keyed.push_back({takenKeyOf(object), &object});
-        excludesAccessAuthorityNoneFile(object, &unreadable);
+        excludesAccessAuthorityNoneFile(object, *file, path, &unreadable);
     }
     // Files without a taken date sort among the others; the order among equals is kept.
     std::stable_sort(keyed.begin(), keyed.end(),
