@@ -602,6 +602,9 @@ private:
                                 UpdateCorvexObjects* updates);
     // Marks the files the user may no longer read, as above, and writes the marks.
     void markUnreadableFiles(const CorvexObjectList& files);
+    // The check above for a file whose path the caller already has.
+    bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file, const QString& path,
+                                         CorvexObjectList* removeFiles);
     // Posts "update objects" with the state value and the change set.
     static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
     // The short form of a writing operation: a change set of its own for `call` (the long

@@ -18,6 +18,7 @@
 #include <QCalendar>
 
 #include <algorithm>
+#include <vector>
 
 using facade::as;
 using facade::intOf;
@@ -62,15 +63,37 @@ quint32 mastersWithEvent(CORVEXHelper& helper, const CorvexObjectList& all, Opti
     return kCatalogSuccess;
 }
 
+// A file's taken date, read once: reading it goes through the record's lock and a
+// variant, far too dear for every comparison of a sort. Not dated for anything that is not
+// a file or has no date; such keys compare equal to every other.
+struct TakenKey {
+    QDateTime date;
+    bool dated = false;
+};
+
+TakenKey takenKeyOf(const CorvexObjectPtr& object)
+{
+    const auto file = as<CorvexFileObject>(object);
+    if (!file)
+        return {};
+    const QVariant taken = file->takenDateTime();
+    if (taken.isNull())
+        return {};
+    return {taken.toDateTime(), true};
+}
+
+int compareTakenKeys(const TakenKey& a, const TakenKey& b)
+{
+    if (!a.dated || !b.dated)
+        return 0;
+    return a.date < b.date ? -1 : (b.date < a.date ? 1 : 0);
+}
+
 } // namespace
 
 int CORVEXHelper::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
 {
-    const auto fa = as<CorvexFileObject>(a), fb = as<CorvexFileObject>(b);
-    if (!fa || !fb || fa->takenDateTime().isNull() || fb->takenDateTime().isNull())
-        return 0;
-    const QDateTime da = fa->takenDateTime().toDateTime(), db = fb->takenDateTime().toDateTime();
-    return da < db ? -1 : (db < da ? 1 : 0);
+    return compareTakenKeys(takenKeyOf(a), takenKeyOf(b));
 }
 
 quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates,
@@ -81,7 +104,13 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
     if (candidates->empty())
         return kCatalogSuccess;
     files->reset();
-    CorvexObjectList taken, unreadable;
+    struct Keyed {
+        TakenKey key;
+        const CorvexObjectPtr* object;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(candidates->size());
+    CorvexObjectList unreadable;
     for (const CorvexObjectPtr& object : *candidates) {
         const auto file = as<CorvexFileObject>(object);
         if (!file)
@@ -93,15 +122,19 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
         if (type != 1 && type != 2 && type != 4)
             continue;
         if (type != 2 || MovieUtility::isSupportedMovie(path))
-            taken.push_back(object);
-        excludesAccessAuthorityNoneFile(object, &unreadable);
+            keyed.push_back({takenKeyOf(object), &object});
+        excludesAccessAuthorityNoneFile(object, *file, path, &unreadable);
     }
     // Files without a taken date sort among the others; the order among equals is kept.
-    std::stable_sort(taken.begin(), taken.end(), [](const CorvexObjectPtr& a, const CorvexObjectPtr& b) {
-        return sortTakenDateTimeFunction(a, b) < 0;
-    });
-    if (!taken.empty())
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return compareTakenKeys(a.key, b.key) < 0; });
+    if (!keyed.empty()) {
+        CorvexObjectList taken;
+        taken.reserve(keyed.size());
+        for (const Keyed& k : keyed)
+            taken.push_back(*k.object);
         *files = std::move(taken);
+    }
     if (!unreadable.empty())
         CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
     return kCatalogSuccess;

@@ -428,10 +428,15 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
     const auto file = as<CorvexFileObject>(object);
     if (!file)
         return false;
-    const QString path = getFilePathWithObject(file.get());
+    return excludesAccessAuthorityNoneFile(object, *file, getFilePathWithObject(file.get()), removeFiles);
+}
+
+bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file,
+                                                   const QString& path, CorvexObjectList* removeFiles)
+{
     if (path.isEmpty())
         return true;
-    const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
+    const QString hash = DBHelperUtility::createFileHashString(path, file.updateDateTime(), file.fileSize());
     const std::optional<FileStat> stat = DBHelperUtility::getFileStat(path);
     if (!stat)
         return true;
@@ -442,7 +447,7 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
     }
     if (DBHelperUtility::checkFileAccessAuthority(&entry, DBHelperUtility::kAccessRead))
         return true;
-    CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(qint64(-10)), nullptr);
+    CorvexFileObjectExtension::setFileStateEx(file, QVariant::fromValue(qint64(-10)), nullptr);
     if (removeFiles)
         removeFiles->push_back(object);
     return false;
