@@ -2,6 +2,8 @@
 
 #include "addons/mendra/MendraSettings.h"
 
+#include "catalog/db/CORVEXHelper.h"
+
 #include "common/contract/IDiraVudeAddOnController.h"
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeMessage.h"
@@ -400,6 +402,18 @@ uint32_t MendraManager::saveImage(uint32_t index, const char* name, const char* 
         return QFileInfo(QString::fromUtf8(folder)).isWritable() ? 1 : 4;
     if (m_parameter.delegate)
         m_parameter.delegate->mendraManagerDidSaveImage(cache->filePath, destination);
+    // A copy saved over an earlier one gets a fresh record, sensed before the rest.
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()) {
+        catalog->stopBackgroundRegistering();
+        catalog->unregisterFileObjectsFromPaths({ destination });
+        OptionalCorvexObjectList files;
+        catalog->registerFileObjectsFromPaths({ destination }, &files);
+        if (files && !files->empty()) {
+            catalog->addHighPrioritySensingFileObjects(*files);
+            catalog->setBackgroundProcessComplete(false);
+        }
+        catalog->startBackgroundRegistering();
+    }
     countAndWrite(m_parameter.flag == kMendraFlagEffect || m_parameter.flag == kMendraFlagEffectWS ? "Effect_Save" : "Mendra_Save");
     return 0;
 }

@@ -44,9 +44,9 @@ uint32_t MendraView::mendraFlag() const
     return kMendraFlagCorrect;
 }
 
-QString MendraView::propertyFilePath() const
+QString MendraView::propertyFilePathOf(IDiraVudeInterface* host)
 {
-    auto* preferences = m_host ? m_host->queryInterface<IDiraVudePreferences>(QStringLiteral("IDiraVudePreferences")) : nullptr;
+    auto* preferences = host ? host->queryInterface<IDiraVudePreferences>(QStringLiteral("IDiraVudePreferences")) : nullptr;
     std::unique_ptr<PreferenceSettings> settings;
     if (!preferences || preferences->getPreferences(&settings) != kStatusOK || !settings)
         return {};

@@ -25,7 +25,9 @@ public:
     void mendraManagerDidImageProcessEnd() override;
 
     virtual uint32_t mendraFlag() const;
-    QString propertyFilePath() const;
+    QString propertyFilePath() const { return propertyFilePathOf(m_host); }
+    // The stored window place under the host's add-on data root; empty without preferences.
+    static QString propertyFilePathOf(IDiraVudeInterface* host);
     void setDiraVudeIF(IDiraVudeInterface* host) { m_host = host; }
     QStringList filePathArray() const { return m_filePathArray; }
     // One {source: saved} map per saved picture, in the order saved.

@@ -2,13 +2,20 @@
 // messages it gives, the file limit that ends the request, the EXIF block length read
 // big-endian, and a whole run whose corrected copies land beside their sources.
 #include "addons/mendra/MendraEffectView.h"
+#include "addons/mendra/MendraLiaisonExec.h"
 #include "addons/mendra/MendraManager.h"
 #include "addons/mendra/MendraSettings.h"
 #include "addons/mendra/MendraView.h"
 
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/objects/CorvexObject.h"
+
 #include "common/contract/IDiraVudeAddOnController.h"
 #include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeLiaisonAction.h"
 #include "common/contract/IDiraVudeMessage.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
 
 #include "platform/mendra/MendraEngineWindow.h"
 #include "platform/testsupport/TestSupport.h"
@@ -22,12 +29,34 @@
 
 namespace {
 
-class StubHost : public platform::Object, public IDiraVudeInterface, public IDiraVudeMessage, public IDiraVudeAddOnController {
+class StubHost : public platform::Object,
+                 public IDiraVudeInterface,
+                 public IDiraVudeMessage,
+                 public IDiraVudeAddOnController,
+                 public IDiraVudeLiaisonAction {
 public:
     platform::Object* getInterface(const QString& name) override
     {
-        return name == QLatin1String("IDiraVudeMessage") || name == QLatin1String("IDiraVudeAddOnController") ? this : nullptr;
+        return name == QLatin1String("IDiraVudeMessage") || name == QLatin1String("IDiraVudeAddOnController")
+                || name == QLatin1String("IDiraVudeLiaisonAction")
+            ? this
+            : nullptr;
     }
+    StatusCode requestLiaison(const QString&, const QString&, platform::Object*, const QVariantList&, QVariant*, QWidget*) override
+    {
+        return 0;
+    }
+    StatusCode notifyLiaisonEnd(platform::Object* delegate, const QVariant& liaisonParam, platform::Object*) override
+    {
+        liaisonDelegate = delegate;
+        results = liaisonParam.toList();
+        ++liaisonEnds;
+        return 0;
+    }
+    StatusCode enumLiaisonAction(QVariantList*) override { return 0; }
+    StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>*) override { return 0; }
+    platform::Object* liaisonDelegate = nullptr;
+    int liaisonEnds = 0;
     int showMessage(const QString& text, const QString&, const QString&, const QString&, int) override
     {
         messages.append(text);
@@ -161,6 +190,95 @@ TEST(MendraRun, CorrectedCopiesLandBesideTheSourcesWhichStayAsTheyWere)
     EXPECT_EQ(QImage(dir.filePath("scan_corrected.tiff")).size(), QSize(64, 48));
     EXPECT_EQ(testsupport::readFile(photo), before);
     EXPECT_EQ(host.destroyed, QList<platform::Object*> { &view });
+}
+
+mendra::MendraEngineWindow* openEngineWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* w = qobject_cast<mendra::MendraEngineWindow*>(widget); w && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+TEST(MendraLiaison, TakesTheFourActionsWithTargetPathsAndRefusesTheRest)
+{
+    platform::Object requester;
+    const QVariantList target { QVariantMap { { "TargetPath", QStringList { "/a.jpg" } } } };
+    const struct {
+        const char* action;
+        QVariantList params;
+        StatusCode status;
+        uint32_t flag;
+    } cases[] = {
+        { "Mendra", target, kStatusOK, kMendraFlagCorrect },
+        { "MendraWS", target, kStatusOK, kMendraFlagCorrectWS },
+        { "Effect", target, kStatusOK, kMendraFlagEffect },
+        { "EffectWS", target, kStatusOK, kMendraFlagEffectWS },
+        { "AutoScan", target, kStatusInvalidArgument, 0 },
+        { "EffectWS", { QVariantMap { { "savePath", "/tmp" } } }, kStatusInvalidArgument, 0 },
+        { "EffectWS", {}, kStatusInvalidArgument, 0 },
+    };
+    for (const auto& c : cases) {
+        MendraLiaisonExec liaison;
+        liaison.initialize();
+        EXPECT_EQ(liaison.setLiaisonParameters(QString::fromLatin1(c.action), &requester, c.params), c.status) << c.action;
+        if (c.status == kStatusOK) {
+            EXPECT_EQ(liaison.flag(), c.flag) << c.action;
+            EXPECT_EQ(liaison.srcPathArray(), QStringList { "/a.jpg" });
+            EXPECT_EQ(liaison.liaisonSrcDelegate(), &requester);
+        }
+    }
+    MendraLiaisonExec liaison;
+    EXPECT_EQ(liaison.setLiaisonParameters("Mendra", nullptr, target), kStatusInvalidArgument);
+}
+
+// A print project's request: the corrected copy goes back to the requester with the end of the
+// liaison, and with a catalog open it is registered.
+TEST(MendraLiaison, HandsTheSavedCopiesBackAndRegistersThem)
+{
+    QTemporaryDir dir;
+    const QString photo = picture(dir.filePath("photo.jpg"), QImage::Format_RGB32, QColor(200, 150, 90));
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    QDir().mkpath(dir.filePath("db"));
+    catalog->setThumbnailFolderPath(dir.filePath("db"));
+    catalog->initializeDBWithPath(dir.filePath("db/imgdata"));
+    ASSERT_TRUE(catalog->isCatalogOpen()) << catalog->catalogOpenError().toStdString();
+    PreferenceSettings settings;
+    auto view = std::make_shared<ViewSettings>();
+    view->setManagedFolderArray({ dir.path() });
+    view->setUseFaceDetection(false);
+    settings.setViewSettings(view);
+    catalog->setPreferenceSettings(&settings);
+
+    StubHost host;
+    platform::Object requester;
+    const QString saved = dir.filePath("photo_corrected.jpg");
+    MendraLiaisonExec liaison;
+    liaison.setDiraVudeIF(&host);
+    liaison.initialize();
+    ASSERT_EQ(liaison.setLiaisonParameters("MendraWS", &requester, { QVariantMap { { "TargetPath", QStringList { photo } } } }),
+              kStatusOK);
+    ASSERT_EQ(liaison.execAddOn(nullptr), kStatusOK);
+    mendra::MendraEngineWindow* window = openEngineWindow();
+    ASSERT_NE(window, nullptr);
+    window->saveAll();
+    window->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(MendraManager::isRunning());
+    EXPECT_EQ(host.liaisonEnds, 1);
+    EXPECT_EQ(host.liaisonDelegate, &requester);
+    ASSERT_EQ(host.results.size(), 1);
+    EXPECT_EQ(host.results.at(0).toMap().value(photo).toString(), saved);
+    EXPECT_EQ(host.destroyed, QList<platform::Object*> { &liaison });
+    CorvexObjectPtr file;
+    EXPECT_EQ(catalog->getFileObjectFromPath(saved, &file), 0u);
+    EXPECT_TRUE(file);
+
+    catalog->setPreferenceSettings(nullptr);
+    catalog->terminateDB();
+    CORVEXHelper::terminate();
 }
 
 TEST(MendraSettingsFile, KeepsThePlaceAndRefusesAFileInTheFolderPlace)

@@ -27,6 +27,10 @@ ScanAddOnSettings::ScanAddOnSettings(QString path)
     const QStringList kinds = stored->value(QStringLiteral("SaveKinds")).toStringList();
     if (!kinds.isEmpty())
         saveKinds = kinds;
+    searchablePDF = stored->value(QStringLiteral("SearchablePDF")).toBool();
+    const int code = stored->value(QStringLiteral("RegCode")).toInt(&ok);
+    if (ok)
+        regCode = code;
 }
 
 QString ScanAddOnSettings::defaultPath()
@@ -44,6 +48,8 @@ bool ScanAddOnSettings::save() const
         { QStringLiteral("EditState"), editState },
         { QStringLiteral("SaveFolder"), saveFolder },
         { QStringLiteral("SaveKinds"), saveKinds },
+        { QStringLiteral("SearchablePDF"), searchablePDF },
+        { QStringLiteral("RegCode"), regCode },
     };
     return platform::PropertyList::writeFile(m_path, values);
 }

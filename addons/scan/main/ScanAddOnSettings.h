@@ -1,6 +1,6 @@
 // The scan add-on's settings, "Scan.plist" in the user's configuration folder: the zoom
 // slider, the sort key and direction, the page edit state (rotations and trimming of the
-// scanned files), the save folder and kinds.
+// scanned files), the save folder and kinds, and whether saved PDFs are searchable.
 #pragma once
 
 #include <QString>
@@ -30,6 +30,10 @@ public:
     QString saveFolder;
     // The kinds a save writes: "JPEG", "TIFF", "PNG", "PDF".
     QStringList saveKinds { QStringLiteral("JPEG") };
+    // A PDF saved from a scanned picture carries its recognised text.
+    bool searchablePDF = false;
+    // The recognition language; -1 takes the preferences' one.
+    int regCode = -1;
 
 private:
     QString m_path;

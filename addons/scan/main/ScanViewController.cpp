@@ -7,6 +7,7 @@
 #include "addons/scan/main/ScanDetailModeView.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "shared/filedb/FileDBUtility.h"
 
@@ -34,6 +35,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -373,6 +375,7 @@ void ScanViewController::getPreferenceSettings()
     if (!preferences || preferences->getPreferences(&settings) != kStatusOK || !settings || !settings->scanSettings())
         return;
     m_scanFolder = settings->scanSettings()->scanTemporaryPath();
+    m_ocrLanguage = settings->scanSettings()->ocrLanguage();
 }
 
 void ScanViewController::searchTempFolder()
@@ -874,6 +877,23 @@ bool ScanViewController::renamePage(const Page& page, const QString& newName, QS
     return true;
 }
 
+bool ScanViewController::saveSearchablePDF(const QImage& image, const QString& path) const
+{
+    // The capture reads files: the page goes in as it is shown, turned and trimmed.
+    QTemporaryDir work(QDir(QDir::tempPath()).filePath(str("lumeno-scan-XXXXXX")));
+    const QString source = work.filePath(str("page.png"));
+    if (!work.isValid() || !image.save(source, "PNG"))
+        return false;
+    DRFCSaveInfo info;
+    info.setFilepath(path);
+    info.setExopenOption(DRFCSaveInfo::kOptionSearchable);
+    info.setRegion(m_settings->regCode >= 0 ? m_settings->regCode : m_ocrLanguage);
+    info.addPage(DRFCSavePage(source));
+    int error = 0;
+    bool saved = false;
+    return DRFCaptureUtility::savePDF(info, QString(), &error, &saved) && saved && QFileInfo::exists(path);
+}
+
 QStringList ScanViewController::saveImages(const QString& folder, const QStringList& kinds, QString* why)
 {
     QStringList written;
@@ -919,6 +939,17 @@ QStringList ScanViewController::saveImages(const QString& folder, const QStringL
         }
         if (kinds.contains(str("PDF"))) {
             const QString path = freeName(stem, str("pdf"));
+            if (m_settings->searchablePDF) {
+                if (saveSearchablePDF(image, path)) {
+                    written.append(path);
+                    countAndWrite("Scan_SavePDF");
+                } else {
+                    if (why)
+                        *why = str("IDS_ERROR_MSG_PDF_NOT_SAVED");
+                    showMessage(str("IDS_ERROR_MSG_PDF_NOT_SAVED"));
+                }
+                continue;
+            }
             QPdfWriter writer(path);
             writer.setResolution(300);
             writer.setPageSize(QPageSize(QSizeF(image.width() * 25.4 / 300, image.height() * 25.4 / 300), QPageSize::Millimeter));

@@ -88,6 +88,8 @@ public:
     // Writes the selected pages, rotated and trimmed, in every kind asked for, into `folder`;
     // the paths written.
     QStringList saveImages(const QString& folder, const QStringList& kinds, QString* why = nullptr);
+    // One picture into a PDF with its recognised text under it.
+    bool saveSearchablePDF(const QImage& image, const QString& path) const;
 
     QWidget* controlView() const;
     QMenu* fileMenu() const { return m_fileMenu; }
@@ -123,6 +125,7 @@ private:
 
     IDiraVudeInterface* m_host = nullptr;
     QString m_scanFolder;
+    qint32 m_ocrLanguage = 0;
     int m_displayMode = 0;
     int m_prevDisplayMode = 0;
     int m_sortKey = ScanAddOnSettings::kSortName;

@@ -6,6 +6,7 @@
 #include "addons/scan/main/ScanCommandBuilder.h"
 #include "addons/scan/main/ScanDetailModePDFView.h"
 #include "catalog/db/CORVEXHelper.h"
+#include "tools/pdf/PdfFixtures.h"
 #include "catalog/objects/CorvexObject.h"
 #include "common/settings/ViewSettings.h"
 #include "addons/scan/main/ScanDetailModeView.h"
@@ -206,6 +207,26 @@ TEST_F(ScanController, SavingWritesTheTurnedTrimmedPageInEveryKindAsked)
     // A second save takes new names; a missing folder saves nothing.
     EXPECT_EQ(controller->saveImages(out, { "PNG" }), QStringList { out + "/page 1.png" });
     EXPECT_TRUE(controller->saveImages(home.file("missing"), { "PNG" }).isEmpty());
+}
+
+// With searchable PDFs chosen, a scanned text page saved as PDF carries its words; without,
+// the PDF holds the picture alone.
+TEST_F(ScanController, ASearchablePdfCarriesTheWordsOfThePage)
+{
+    const QStringList lines = pdffixtures::sampleLines();
+    ASSERT_TRUE(pdffixtures::renderTextPage(lines).save(folder + "/letter.png"));
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    controller->selectPages({ 0 });
+    const QString out = home.file("out");
+    QDir().mkpath(out);
+    ASSERT_EQ(controller->saveImages(out, { "PDF" }), QStringList { out + "/letter.pdf" });
+    EXPECT_FALSE(pdffixtures::pdfText(out + "/letter.pdf").contains(lines.first().split(' ').first()));
+
+    controller->scanAddOnSettings()->searchablePDF = true;
+    ASSERT_EQ(controller->saveImages(out, { "PDF" }), QStringList { out + "/letter 1.pdf" });
+    const QString text = pdffixtures::pdfText(out + "/letter 1.pdf");
+    EXPECT_TRUE(text.contains(lines.first())) << text.toStdString();
 }
 
 TEST_F(ScanController, TheListFileIsTakenInOnceAndAStaleOneNeverCounts)
