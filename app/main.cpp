@@ -10,7 +10,6 @@
 
 #include "common/settings/GXFolderPath.h"
 
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
 
@@ -27,7 +26,6 @@ void say(const QString& text)
 {
     std::fprintf(stderr, "Lumeno: %s\n", text.toLocal8Bit().constData());
 }
-
 
 bool canShowWindows()
 {
