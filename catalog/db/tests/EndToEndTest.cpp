@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -34,8 +35,11 @@ QString catalogctl()
 }
 
 // Starts the tool and kills it with SIGKILL `afterMs` after its progress shows `shown`;
-// false when it had ended before (what it printed is in `progress`).
-bool killWhenProgressShows(const QStringList& args, const QRegularExpression& shown, int afterMs, QByteArray* progress)
+// false when it had ended before (what it printed is in `progress`). With `paceFrom`, the
+// wait is instead half the time from `paceFrom` showing to `shown` showing, so that the kill
+// lands inside the next step however fast the machine is.
+bool killWhenProgressShows(const QStringList& args, const QRegularExpression& shown, int afterMs, QByteArray* progress,
+                           const QRegularExpression* paceFrom = nullptr)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -44,11 +48,16 @@ bool killWhenProgressShows(const QStringList& args, const QRegularExpression& sh
         return false;
     QElapsedTimer t;
     t.start();
+    qint64 pacedAt = -1;
     while (!shown.match(QString::fromUtf8(*progress)).hasMatch() && t.elapsed() < 120000
            && p.state() == QProcess::Running) {
-        p.waitForReadyRead(50);
+        p.waitForReadyRead(5);
         *progress += p.readAllStandardError();
+        if (paceFrom && pacedAt < 0 && paceFrom->match(QString::fromUtf8(*progress)).hasMatch())
+            pacedAt = t.elapsed();
     }
+    if (paceFrom)
+        afterMs = int(std::max<qint64>(1, (t.elapsed() - std::max<qint64>(0, pacedAt)) / 2));
     QThread::msleep(static_cast<unsigned long>(afterMs));
     const bool running = p.state() == QProcess::Running;
     ::kill(pid_t(p.processId()), SIGKILL);
@@ -486,11 +495,13 @@ TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
     for (int i = 0; i < kPhotos; ++i)
         ASSERT_TRUE(writeFacePhoto(QStringLiteral("%1/p%2.jpg").arg(lib).arg(i, 2, 10, QLatin1Char('0')),
                                    QString::fromLatin1(samples[i % 4])));
-    // Killed 300 ms into the pictures of the second batch.
+    // Killed halfway into the pictures of the second batch, paced by how long the first took.
     QByteArray progress;
+    static const QRegularExpression listed(QStringLiteral("files in the library"));
     static const QRegularExpression sensing(QStringLiteral("sensing progress [1-9][0-9]*/"));
-    ASSERT_TRUE(killWhenProgressShows(
-        {QStringLiteral("--data"), path(QStringLiteral("data")), QStringLiteral("register"), lib}, sensing, 300, &progress))
+    ASSERT_TRUE(killWhenProgressShows({QStringLiteral("--data"), path(QStringLiteral("data")), QStringLiteral("register"),
+                                       lib},
+                                      sensing, 0, &progress, &listed))
         << progress.constData();
 
     // What the kill left, read before the catalog is opened again.
