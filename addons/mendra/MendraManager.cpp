@@ -31,6 +31,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -96,8 +97,11 @@ uint32_t cbSetImageFileName(uint32_t, const char*, const char*) { return 0; }
 uint32_t cbGetImageEx(uint32_t, MendraImageData*, BITMAPINFOHEADER**, void**, const char*) { return 0; }
 uint32_t cbReleaseImageEx(uint32_t) { return 0; }
 uint32_t cbOpenHelp(char**, uint32_t, uint32_t) { return 0; }
-void cbImageProcessEndEx(uint32_t) {}
-
+void cbImageProcessEndEx(uint32_t)
+{
+    if (g_manager)
+        g_manager->resumeRegistration();
+}
 } // namespace
 
 QString MendraManager::localizedStringForKey(const QString& key)
@@ -245,8 +249,10 @@ StatusCode MendraManager::imageProcessStartUp(const MendraParameter& parameter)
                                         : nullptr;
     if (viewController)
         viewController->setEnabledMainWindow(false);
+    g_manager->pauseRegistration();
     const uint32_t started = ImageProcessStartUp(p.owner.data(), &p.windowPos, &g_manager->m_table, p.flag);
     if (started != kMendraOK) {
+        g_manager->resumeRegistration();
         if (viewController)
             viewController->setEnabledMainWindow(true);
         delete g_manager;
@@ -471,8 +477,26 @@ uint32_t MendraManager::saveWindowPos(MendraWindowPos* position)
     return 0;
 }
 
+void MendraManager::pauseRegistration()
+{
+    CORVEXHelper* catalog = CORVEXHelper::existingInstance();
+    if (m_registrationPaused || !catalog || !catalog->isCatalogOpen())
+        return;
+    catalog->stopBackgroundRegistering();
+    m_registrationPaused = true;
+}
+
+void MendraManager::resumeRegistration()
+{
+    if (!std::exchange(m_registrationPaused, false))
+        return;
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance())
+        catalog->startBackgroundRegistering();
+}
+
 uint32_t MendraManager::imageProcessEnd()
 {
+    resumeRegistration();
     MendraManagerDelegate* delegate = m_parameter.delegate;
     IDiraVudeInterface* host = g_diraVudeIF;
     if (delegate)

@@ -60,6 +60,11 @@ public:
     uint32_t saveWindowPos(MendraWindowPos* position);
     uint32_t imageProcessEnd();
 
+    // The catalog's registration waits while the engine runs; resumed once, by whichever end
+    // the engine reports first.
+    void pauseRegistration();
+    void resumeRegistration();
+
 private:
     struct ImageCache {
         QString filePath;
@@ -77,4 +82,5 @@ private:
     QList<ImageCache> m_images;
     MendraParameter m_parameter;
     QMap<QString, QVariantMap> m_metadata;
+    bool m_registrationPaused = false;
 };

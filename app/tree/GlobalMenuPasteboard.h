@@ -1,7 +1,8 @@
 // The pasteboard formats of the navigation tree. Drags that may end on a tree node carry the
 // drag-and-drop payload, a property list ({"Source", "TypeInfoList", "AcceptTypeInfo"}), under
-// the private type of "LMQPasteboardTypeGMenu"; the marker type of "LMQPasteboardType"
-// carries nothing and marks the system's own drags and copies. Files dragged from other
+// the private type application/x-lumeno-gmenu (the grids write the same type); the marker
+// type application/x-lumeno-pasteboard carries nothing and marks the system's own drags and
+// copies. Files dragged from other
 // programs arrive as text/uri-list. The tree's and the folder view's clipboard copies are
 // typed path lists: a property-list array of absolute paths, checked when read.
 //

@@ -15,8 +15,8 @@
 const QString GXCollectionView::kDidLoadNotification = QStringLiteral("GXCollectionViewItemObjectDidLoadNotification");
 const QString GXCollectionView::kRemoveMonitorNotification = QStringLiteral("GXCollectionViewRemoveMonitorNotification");
 const QString GXCollectionView::kDoubleActionNotification = QStringLiteral("doubleActionNotification");
-const QString GXCollectionView::kPasteboardType = QStringLiteral("LMQPasteboardType");
-const QString GXCollectionView::kPasteboardTypeGMenu = QStringLiteral("LMQPasteboardTypeGMenu");
+const QString GXCollectionView::kPasteboardType = QStringLiteral("application/x-lumeno-pasteboard");
+const QString GXCollectionView::kPasteboardTypeGMenu = QStringLiteral("application/x-lumeno-gmenu");
 const QString GXCollectionView::kDragAndDropCallbackName = QStringLiteral("collectionViewDidDragAndDrop:");
 
 namespace {

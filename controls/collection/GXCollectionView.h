@@ -40,8 +40,8 @@ public:
     static const QString kDidLoadNotification;          // "GXCollectionViewItemObjectDidLoadNotification"
     static const QString kRemoveMonitorNotification;    // "GXCollectionViewRemoveMonitorNotification"
     static const QString kDoubleActionNotification;     // "doubleActionNotification"
-    static const QString kPasteboardType;               // "LMQPasteboardType"
-    static const QString kPasteboardTypeGMenu;          // "LMQPasteboardTypeGMenu"
+    static const QString kPasteboardType;               // the marker of our own drags
+    static const QString kPasteboardTypeGMenu;          // the payload the navigation tree reads
     static const QString kDragAndDropCallbackName;      // "collectionViewDidDragAndDrop:"
 
     enum DragMode { DragIdle = 0, DragRubberBand = 1, DragMouseDownOnItem = 2, DragDragging = 3 };

@@ -259,14 +259,19 @@ TEST(MendraLiaison, HandsTheSavedCopiesBackAndRegistersThem)
     liaison.initialize();
     ASSERT_EQ(liaison.setLiaisonParameters("MendraWS", &requester, { QVariantMap { { "TargetPath", QStringList { photo } } } }),
               kStatusOK);
+    const qint32 pausedBefore = catalog->stopNestCount();
     ASSERT_EQ(liaison.execAddOn(nullptr), kStatusOK);
     mendra::MendraEngineWindow* window = openEngineWindow();
     ASSERT_NE(window, nullptr);
+    // The catalog's registration waits for the whole run, saves included.
+    EXPECT_EQ(catalog->stopNestCount(), pausedBefore + 1);
     window->saveAll();
+    EXPECT_EQ(catalog->stopNestCount(), pausedBefore + 1);
     window->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(MendraManager::isRunning());
+    EXPECT_EQ(catalog->stopNestCount(), pausedBefore);
     EXPECT_EQ(host.liaisonEnds, 1);
     EXPECT_EQ(host.liaisonDelegate, &requester);
     ASSERT_EQ(host.results.size(), 1);

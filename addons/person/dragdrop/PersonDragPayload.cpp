@@ -7,7 +7,7 @@
 #include <QMimeData>
 
 const QString PersonDragPayload::kMimeType = QStringLiteral("application/x-lumeno-gmenu");
-const QString PersonDragPayload::kMarkerType = QStringLiteral("LMQPasteboardType");
+const QString PersonDragPayload::kMarkerType = QStringLiteral("application/x-lumeno-pasteboard");
 
 namespace {
 

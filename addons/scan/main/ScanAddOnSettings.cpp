@@ -7,7 +7,8 @@
 #include <QFileInfo>
 
 ScanAddOnSettings::ScanAddOnSettings(QString path)
-    : m_path(std::move(path))
+    : saveFolder(platform::StandardFolders::picturesFolder())
+    , m_path(std::move(path))
 {
     const std::optional<QVariantMap> stored = platform::PropertyList::readDictionaryFile(m_path);
     if (!stored)
@@ -23,14 +24,24 @@ ScanAddOnSettings::ScanAddOnSettings(QString path)
     if (ok && (direction == kAscending || direction == kDescending))
         sortDirection = direction;
     editState = stored->value(QStringLiteral("EditState")).toList();
-    saveFolder = stored->value(QStringLiteral("SaveFolder")).toString();
-    const QStringList kinds = stored->value(QStringLiteral("SaveKinds")).toStringList();
-    if (!kinds.isEmpty())
-        saveKinds = kinds;
-    searchablePDF = stored->value(QStringLiteral("SearchablePDF")).toBool();
-    const int code = stored->value(QStringLiteral("RegCode")).toInt(&ok);
-    if (ok)
-        regCode = code;
+    const QString folder = stored->value(QStringLiteral("SaveFolder")).toString();
+    if (!folder.isEmpty())
+        saveFolder = folder;
+    if (const QVariant pdf = stored->value(QStringLiteral("PDFSettings")); pdf.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap values = pdf.toMap();
+        pdfSettings.restoreFromDict(&values);
+    }
+}
+
+PDFSaveSettings ScanAddOnSettings::defaultPDFSettings()
+{
+    PDFSaveSettings settings;
+    settings.setFileKind(5);
+    settings.setTodayDir(false);
+    settings.setSearchablePDF(true);
+    settings.setRegCode(-1);
+    settings.setJpegCompressionMode(1);
+    return settings;
 }
 
 QString ScanAddOnSettings::defaultPath()
@@ -47,9 +58,7 @@ bool ScanAddOnSettings::save() const
         { QStringLiteral("SortDirection"), sortDirection },
         { QStringLiteral("EditState"), editState },
         { QStringLiteral("SaveFolder"), saveFolder },
-        { QStringLiteral("SaveKinds"), saveKinds },
-        { QStringLiteral("SearchablePDF"), searchablePDF },
-        { QStringLiteral("RegCode"), regCode },
+        { QStringLiteral("PDFSettings"), pdfSettings.dictToSave() },
     };
     return platform::PropertyList::writeFile(m_path, values);
 }

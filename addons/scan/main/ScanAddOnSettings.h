@@ -1,7 +1,9 @@
 // The scan add-on's settings, "Scan.plist" in the user's configuration folder: the zoom
 // slider, the sort key and direction, the page edit state (rotations and trimming of the
-// scanned files), the save folder and kinds, and whether saved PDFs are searchable.
+// scanned files), the save folder and the save dialog's last choices.
 #pragma once
+
+#include "pdfutility/settings/PDFSaveSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,13 +29,11 @@ public:
     int sortDirection = kAscending;
     // One {"ItemPath", "ItemAngle", "ItemTrimmingRect"} dictionary per edited page.
     QVariantList editState;
+    // The Pictures folder until the user saves elsewhere.
     QString saveFolder;
-    // The kinds a save writes: "JPEG", "TIFF", "PNG", "PDF".
-    QStringList saveKinds { QStringLiteral("JPEG") };
-    // A PDF saved from a scanned picture carries its recognised text.
-    bool searchablePDF = false;
-    // The recognition language; -1 takes the preferences' one.
-    int regCode = -1;
+    // The save dialog's choices: one multi-page PDF, searchable, in the default language.
+    PDFSaveSettings pdfSettings = defaultPDFSettings();
+    static PDFSaveSettings defaultPDFSettings();
 
 private:
     QString m_path;

@@ -65,3 +65,32 @@ QImage ScanThumbnailViewItemInfo::renderedImage() const
     reader.setAutoTransform(true);
     return render(reader.read(), angle(), trimmingRect());
 }
+
+QRectF ScanThumbnailViewItemInfo::sourceTrimming(const QSize& uprightSize, int angle, const QRectF& trimming)
+{
+    if (trimming.isEmpty() || uprightSize.isEmpty())
+        return {};
+    // The matrix that turned the picture for the screen, undone on the crop.
+    const QTransform turned = QImage::trueMatrix(QTransform().rotate(angle), uprightSize.width(), uprightSize.height());
+    const QRectF source = turned.inverted().mapRect(trimming);
+    const QRectF rounded(qRound(source.x()), qRound(source.y()), qRound(source.width()), qRound(source.height()));
+    return QRectF(rounded.x(), uprightSize.height() - rounded.y() - rounded.height(), rounded.width(), rounded.height());
+}
+
+PDFSaveInfo ScanThumbnailViewItemInfo::saveInfo(QSize uprightSize) const
+{
+    const QString path = filePath();
+    const int turn = angle();
+    const QRectF trimming = trimmingRect();
+    if (isPdf())
+        return PDFSaveInfo(path);
+    if (!trimming.isEmpty() && uprightSize.isEmpty()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        uprightSize = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            uprightSize.transpose();
+    }
+    // Qt turns clockwise for a positive angle; the save job anticlockwise.
+    return PDFSaveInfo(path, 0, turn == 0 ? 0 : -turn, sourceTrimming(uprightSize, turn, trimming));
+}

@@ -3,6 +3,8 @@
 // drawn, saved or dragged out. Thumbnail loads read them from other threads, hence the lock.
 #pragma once
 
+#include "pdfutility/settings/PDFSaveInfo.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -33,6 +35,12 @@ public:
     // The picture as the page shows it: rotated, then trimmed. Null when it cannot be read.
     QImage renderedImage() const;
     static QImage render(const QImage& source, int angle, const QRectF& trimming);
+
+    // The page as the PDF utility's save job takes it: its turn counts anticlockwise and its
+    // crop lies in the unturned picture with the origin at the lower left. `uprightSize` is
+    // the size of the file's picture before the user's turn (0: read from the file).
+    PDFSaveInfo saveInfo(QSize uprightSize = {}) const;
+    static QRectF sourceTrimming(const QSize& uprightSize, int angle, const QRectF& trimming);
 
 private:
     mutable std::mutex m_lock;

@@ -5,6 +5,7 @@
 #include "addons/scan/main/ScanControlViewController.h"
 #include "addons/scan/main/ScanDetailModePDFView.h"
 #include "addons/scan/main/ScanDetailModeView.h"
+#include "addons/scan/main/ScanThumbnailListWidget.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
@@ -15,6 +16,10 @@
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeMessage.h"
 #include "common/contract/IDiraVudePreferences.h"
+#include "common/contract/IDiraVudePrint.h"
+#include "common/image/CGImageUtility.h"
+#include "platform/core/TemporaryFolder.h"
+#include "platform/imageio/ImageProperties.h"
 #include "common/counters/SurveyWrapper.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/util/FileUtility.h"
@@ -173,7 +178,14 @@ ScanViewController::ScanViewController()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_modes = new QStackedWidget(this);
-    m_list = new QListWidget(m_modes);
+    m_list = new ScanThumbnailListWidget(m_modes);
+    m_list->setSelectedPaths([this] {
+        QStringList paths;
+        for (const Page& page : selectedPages())
+            paths.append(page->filePath());
+        return paths;
+    });
+    m_list->setPageWriter([this](const QString& folder) { return writeSelectedPages(folder); });
     m_list->setViewMode(QListView::IconMode);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
@@ -227,13 +239,7 @@ ScanViewController::ScanViewController()
         countAndWrite("Scan_TrimmingCancel");
         changeMode(3);
     });
-    connect(m_saveButton, &QToolButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_settings->saveFolder);
-        if (folder.isEmpty())
-            return;
-        m_settings->saveFolder = folder;
-        saveImages(folder, m_settings->saveKinds);
-    });
+    connect(m_saveButton, &QToolButton::clicked, this, &ScanViewController::saveImage);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         updateBars();
         updateInfoView();
@@ -256,6 +262,7 @@ ScanViewController::ScanViewController()
     });
     connect(m_control, &ScanControlViewController::sliderChanged, this, &ScanViewController::sliderDidChange);
     buildMenus();
+    buildContextMenu();
     changeMode(1);
     updateBars();
 }
@@ -290,7 +297,8 @@ void ScanViewController::buildMenus()
             m_list->editItem(item);
     });
     add(m_fileMenu, "Scan_MenuDelete", QKeySequence::Delete, [this] { thumbnailClear(true); });
-    add(m_fileMenu, "Scan_MenuSave", QKeySequence(), [this] { m_saveButton->click(); });
+    add(m_fileMenu, "Scan_MenuSave", QKeySequence(), [this] { saveImage(); });
+    add(m_fileMenu, "Scan_MenuPrint", QKeySequence::Print, [this] { printImage(); });
     m_fileMenu->addSeparator();
     add(m_fileMenu, "Scan_MenuSelectAll", QKeySequence::SelectAll, [this] { m_list->selectAll(); });
     add(m_fileMenu, "Scan_MenuUndo", QKeySequence::Undo, [this] { undo(); });
@@ -320,10 +328,10 @@ void ScanViewController::buildMenus()
         for (QAction* action : actions)
             action->setEnabled(m_displayMode != 3);
         if (thumbnails) {
-            for (int i : { 0, 1, 2 })
+            for (int i : { 0, 1, 2, 4 })
                 actions.at(i)->setEnabled(any);
         } else if (m_displayMode == 2) {
-            for (int i : { 0, 1, 2, 5 })
+            for (int i : { 0, 1, 2, 6 })
                 actions.at(i)->setEnabled(false);
             sort->setEnabled(false);
         }
@@ -877,100 +885,292 @@ bool ScanViewController::renamePage(const Page& page, const QString& newName, QS
     return true;
 }
 
-bool ScanViewController::saveSearchablePDF(const QImage& image, const QString& path) const
+
+QListWidget* ScanViewController::thumbnailList() const
 {
-    // The capture reads files: the page goes in as it is shown, turned and trimmed.
-    QTemporaryDir work(QDir(QDir::tempPath()).filePath(str("lumeno-scan-XXXXXX")));
-    const QString source = work.filePath(str("page.png"));
-    if (!work.isValid() || !image.save(source, "PNG"))
-        return false;
-    DRFCSaveInfo info;
-    info.setFilepath(path);
-    info.setExopenOption(DRFCSaveInfo::kOptionSearchable);
-    info.setRegion(m_settings->regCode >= 0 ? m_settings->regCode : m_ocrLanguage);
-    info.addPage(DRFCSavePage(source));
-    int error = 0;
-    bool saved = false;
-    return DRFCaptureUtility::savePDF(info, QString(), &error, &saved) && saved && QFileInfo::exists(path);
+    return m_list;
 }
 
-QStringList ScanViewController::saveImages(const QString& folder, const QStringList& kinds, QString* why)
+void ScanViewController::buildContextMenu()
 {
-    QStringList written;
-    const QList<Page> pages = m_displayMode >= 2 ? QList<Page> { activePage() } : selectedPages();
-    if (!QFileInfo(folder).isDir() || !FileUtility::hasPermission(folder, 2)) {
-        if (why)
-            *why = str("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE");
-        showMessage(str("IDS_ERROR_MSG_SCAN_FOLDER_NOT_WRITABLE"));
-        return written;
-    }
-    const QDir target(folder);
-    auto freeName = [&](const QString& stem, const QString& extension) {
-        QString name = stem + QLatin1Char('.') + extension;
-        for (int n = 1; target.exists(name); ++n)
-            name = QStringLiteral("%1 %2.%3").arg(stem).arg(n).arg(extension);
-        return target.filePath(name);
+    // The list's own menu: the page items need a selection, the sort items want none.
+    m_contextMenu = new QMenu(this);
+    auto add = [this](const char* key, auto slot) {
+        QAction* action = m_contextMenu->addAction(ScanAddOnUtility::localizedStringForKey(str(key)));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
     };
+    const QList<QAction*> pageItems {
+        add("Scan_MenuOpen", [this] { changeMode(2); }),
+        add("Scan_MenuRename", [this] {
+            if (QListWidgetItem* item = m_list->currentItem())
+                m_list->editItem(item);
+        }),
+        add("Scan_MenuDelete", [this] { thumbnailClear(true); }),
+        add("Scan_MenuPrint", [this] { printImageFromThumbnailView(); }),
+    };
+    m_contextMenu->addSeparator();
+    QList<QAction*> sortItems;
+    const std::pair<int, const char*> items[] = { { ScanAddOnSettings::kSortDate, "Scan_SortDate" },
+                                                   { ScanAddOnSettings::kSortKind, "Scan_SortKind" },
+                                                   { ScanAddOnSettings::kSortName, "Scan_SortName" },
+                                                   { ScanAddOnSettings::kAscending, "Scan_SortAscending" },
+                                                   { ScanAddOnSettings::kDescending, "Scan_SortDescending" } };
+    for (const auto& [tag, key] : items) {
+        QAction* action = add(key, [this, tag = tag] {
+            if (tag < ScanAddOnSettings::kAscending)
+                changeOrder(tag, m_sortDirection);
+            else
+                changeOrder(m_sortKey, tag);
+        });
+        action->setCheckable(true);
+        action->setData(tag);
+        sortItems.append(action);
+    }
+    connect(m_contextMenu, &QMenu::aboutToShow, this, [this, pageItems, sortItems] {
+        const bool any = !selectedPages().isEmpty();
+        for (QAction* action : pageItems)
+            action->setEnabled(any);
+        for (QAction* action : sortItems) {
+            action->setEnabled(!any);
+            action->setChecked(action->data().toInt() == m_sortKey || action->data().toInt() == m_sortDirection);
+        }
+    });
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_contextMenu->popup(m_list->viewport()->mapToGlobal(at)); });
+    // The large page has a menu of one item: print it.
+    for (QWidget* detail : { static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_pdfDetail) }) {
+        auto* print = new QAction(ScanAddOnUtility::localizedStringForKey(str("GX_SCAN_UI_0005")), detail);
+        connect(print, &QAction::triggered, this, [this] { printImage(); });
+        detail->addAction(print);
+        detail->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+std::unique_ptr<PDFSaveWindowController> ScanViewController::newSaveWindowController()
+{
+    const QList<Page> pages = m_displayMode >= 2 ? QList<Page> { activePage() } : selectedPages();
+    if (pages.isEmpty() || !pages.first()) {
+        showMessage(str("GX_SCAN_MSG_2"));
+        return nullptr;
+    }
+    int jpeg = 0, tiff = 0, png = 0, pdf = 0, pdfPages = 0;
+    QList<PDFSaveInfo> items;
     for (const Page& page : pages) {
-        if (!page)
-            continue;
-        const QString stem = QFileInfo(page->filePath()).completeBaseName();
-        if (page->isPdf()) {
-            if (kinds.contains(str("PDF"))) {
-                const QString path = freeName(stem, str("pdf"));
-                if (QFile::copy(page->filePath(), path))
-                    written.append(path);
-            }
-            continue;
+        const QString extension = QFileInfo(page->filePath()).suffix().toLower();
+        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+            ++jpeg;
+        else if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+            ++tiff;
+        else if (extension == QLatin1String("png"))
+            ++png;
+        else {
+            ++pdf;
+            pdfPages += std::max(0, VWNWUtility::pdfPageNum(page->filePath()));
         }
-        const QImage image = page->renderedImage();
-        if (image.isNull())
-            continue;
-        const std::pair<const char*, const char*> formats[] = { { "JPEG", "jpg" }, { "TIFF", "tif" }, { "PNG", "png" } };
-        for (const auto& [kind, extension] : formats) {
-            if (!kinds.contains(str(kind)))
-                continue;
-            const QString path = freeName(stem, str(extension));
-            if (image.save(path, kind, kind == std::string_view("JPEG") ? 92 : -1)) {
-                written.append(path);
-                countAndWrite(kind == std::string_view("JPEG") ? "Scan_SaveJPEG"
-                              : kind == std::string_view("TIFF") ? "Scan_SaveTIFF" : "Scan_SavePNG");
-            }
-        }
-        if (kinds.contains(str("PDF"))) {
-            const QString path = freeName(stem, str("pdf"));
-            if (m_settings->searchablePDF) {
-                if (saveSearchablePDF(image, path)) {
-                    written.append(path);
-                    countAndWrite("Scan_SavePDF");
-                } else {
-                    if (why)
-                        *why = str("IDS_ERROR_MSG_PDF_NOT_SAVED");
-                    showMessage(str("IDS_ERROR_MSG_PDF_NOT_SAVED"));
-                }
-                continue;
-            }
-            QPdfWriter writer(path);
-            writer.setResolution(300);
-            writer.setPageSize(QPageSize(QSizeF(image.width() * 25.4 / 300, image.height() * 25.4 / 300), QPageSize::Millimeter));
-            writer.setPageMargins(QMarginsF());
-            QPainter painter(&writer);
-            painter.drawImage(QRect(QPoint(), QSize(writer.width(), writer.height())), image);
-            painter.end();
-            written.append(path);
-            countAndWrite("Scan_SavePDF");
+        items.append(page->saveInfo());
+    }
+    const std::optional<QList<PDFSaveInfo>> valid = PDFSaveWindowController::getValidItemArray(items, true);
+    if (!valid || valid->isEmpty())
+        return nullptr;
+    auto dialog = std::make_unique<PDFSaveWindowController>(*valid, &m_settings->pdfSettings, QString());
+    if (m_host) {
+        if (auto* preferences = m_host->queryInterface<IDiraVudePreferences>(str("IDiraVudePreferences"))) {
+            std::unique_ptr<PreferenceSettings> settings;
+            if (preferences->getPreferences(&settings) == kStatusOK && settings && !settings->addOnTempDataRoot().isEmpty())
+                dialog->setCacheDirPath(QDir(settings->addOnTempDataRoot()).filePath(str("Scan")));
         }
     }
-    if (!written.isEmpty()) {
-        countAndWrite("Scan_SaveImage");
+    dialog->setDelegate(this);
+    dialog->setBaseDirectoryPath(m_settings->saveFolder);
+    dialog->setSaveDirectoryPath();
+    const int total = int(pages.size());
+    int kind = 6;
+    if (jpeg == total)
+        kind = 0;
+    else if (tiff == total)
+        kind = 1;
+    else if (png == total)
+        kind = 2;
+    else if (pdf == total)
+        kind = pdf == 1 && pdfPages < 2 ? 3 : 5;
+    dialog->selectFileKindPopUpItem(kind);
+    if (kind != 6)
+        dialog->deleteFileKindPopUpItem(6);
+    if (total == 1 && (pdf == 0 || pdfPages == 1))
+        dialog->deleteFileKindPopUpItem(5);
+    dialog->updateFileKindSettingButton();
+    dialog->setParentWindow(window());
+    return dialog;
+}
+
+QStringList ScanViewController::didSave(const PDFSaveWindowController& dialog)
+{
+    if (dialog.resultCode() != 1)
+        return {};
+    m_settings->saveFolder = dialog.baseDirectoryPath();
+    const QStringList saved = dialog.savedPathArray();
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen() && !saved.isEmpty()) {
         // Files saved over older ones get fresh records.
-        if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()) {
-            catalog->stopBackgroundRegistering();
-            catalog->unregisterFileObjectsFromPaths(written);
-            OptionalCorvexObjectList files;
-            catalog->registerFileObjectsFromPaths(written, &files);
-            catalog->startBackgroundRegistering();
+        catalog->stopBackgroundRegistering();
+        catalog->unregisterFileObjectsFromPaths(saved);
+        OptionalCorvexObjectList files;
+        catalog->registerFileObjectsFromPaths(saved, &files);
+        catalog->startBackgroundRegistering();
+    }
+    for (const QString& path : saved) {
+        const QString extension = QFileInfo(path).suffix().toLower();
+        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+            countAndWrite("Scan_SaveJPEG");
+        else if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+            countAndWrite("Scan_SaveTIFF");
+        else if (extension == QLatin1String("png"))
+            countAndWrite("Scan_SavePNG");
+        else
+            countAndWrite(VWNWUtility::pdfPasswordType(path) < 1 ? "Scan_SavePDF" : "Scan_SavePDF_PASS");
+    }
+    countAndWrite("Scan_SaveImage");
+    return saved;
+}
+
+void ScanViewController::saveImage()
+{
+    std::unique_ptr<PDFSaveWindowController> dialog = newSaveWindowController();
+    if (!dialog)
+        return;
+    dialog->showWindow();
+    didSave(*dialog);
+    updateBars();
+}
+
+QStringList ScanViewController::writeSelectedPages(const QString& folder)
+{
+    QList<PDFSaveInfo> items;
+    for (const Page& page : selectedPages())
+        items.append(page->saveInfo());
+    if (items.isEmpty() || !QFileInfo(folder).isDir() || !FileUtility::hasPermission(folder, 2))
+        return {};
+    PDFSaveWindowController writer(items, &m_settings->pdfSettings, QString());
+    writer.setDelegate(this);
+    writer.saveWithoutSaveDialog(items, folder, window());
+    return writer.savedPathArray();
+}
+
+void ScanViewController::saveWindowControllerProcessStart()
+{
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen())
+        catalog->stopBackgroundRegistering();
+}
+
+void ScanViewController::saveWindowControllerProcessEnd()
+{
+    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen())
+        catalog->startBackgroundRegistering();
+}
+
+// --- Printing -----------------------------------------------------------------------------------
+
+QString ScanViewController::createPrintTempImage(const Page& page) const
+{
+    namespace ip = platform::imageprops;
+    if (!page)
+        return {};
+    const QString source = page->filePath();
+    const QString extension = QFileInfo(source).suffix().toLower();
+    const QString type = extension == QLatin1String("jpg") || extension == QLatin1String("jpeg") ? ip::kTypeJPEG
+        : extension == QLatin1String("tif") || extension == QLatin1String("tiff")                ? ip::kTypeTIFF
+        : extension == QLatin1String("png")                                                       ? ip::kTypePNG
+                                                                                                   : QString();
+    if (type.isEmpty())
+        return {};
+    const QImage image = page->renderedImage();
+    if (image.isNull())
+        return {};
+    // A folder of its own, so that the page keeps its name.
+    const QString folder = platform::TemporaryFolder::createFolder(str("print"));
+    if (folder.isEmpty())
+        return {};
+    const QString path = QDir(folder).filePath(QFileInfo(source).fileName());
+    const QVariantMap metadata = CGImageUtility::newOrientationMetadata(CGImageUtility::appMergedMetadataWithPath(source, true), 1);
+    FileError error;
+    if (!CGImageUtility::saveToOriginalPath(image, path, type, metadata, source, &error)) {
+        QDir(folder).removeRecursively();
+        return {};
+    }
+    return path;
+}
+
+bool ScanViewController::printPaths(const QStringList& paths, quint32 focus, const QStringList& temporary)
+{
+    auto* print = m_host ? m_host->queryInterface<IDiraVudePrint>(str("IDiraVudePrint")) : nullptr;
+    const bool shown = print && !paths.isEmpty() && print->filePrintDialog(paths, focus);
+    for (const QString& path : temporary) {
+        if (platform::TemporaryFolder::contains(path))
+            QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    }
+    if (shown)
+        countAndWrite("Scan_PrintImage");
+    return shown;
+}
+
+bool ScanViewController::printImageFromThumbnailView()
+{
+    const QList<Page> pages = selectedPages();
+    if (pages.isEmpty())
+        return false;
+    const Page focused = activePage();
+    bool allPdf = true;
+    QStringList paths, temporary;
+    quint32 focus = 0;
+    for (const Page& page : pages) {
+        allPdf = allPdf && page->isPdf();
+        if (page == focused)
+            focus = quint32(paths.size());
+        if (page->angle() != 0 || !page->trimmingRect().isEmpty()) {
+            const QString made = createPrintTempImage(page);
+            if (made.isEmpty()) {
+                // Nothing is printed; what was made for it goes.
+                printPaths({}, 0, temporary);
+                showMessage(str("IDS_ERROR_INVALID_IMAGES_ALL"));
+                return false;
+            }
+            temporary.append(made);
+            paths.append(made);
+        } else {
+            paths.append(page->filePath());
         }
     }
-    return written;
+    return printPaths(paths, allPdf ? focus : 0, temporary);
+}
+
+bool ScanViewController::printImageFromDetailImageView(const Page& page)
+{
+    if (!page)
+        return false;
+    if (page->angle() == 0 && page->trimmingRect().isEmpty())
+        return printPaths({ page->filePath() }, 0, {});
+    const QString made = createPrintTempImage(page);
+    if (made.isEmpty()) {
+        showMessage(str("IDS_ERROR_INVALID_IMAGES_ALL"));
+        return false;
+    }
+    return printPaths({ made }, 0, { made });
+}
+
+bool ScanViewController::printImageFromDetailPdfView(const Page& page)
+{
+    return page && printPaths({ page->filePath() }, 0, {});
+}
+
+bool ScanViewController::printImage()
+{
+    if (m_displayMode == 1)
+        return printImageFromThumbnailView();
+    const Page page = activePage();
+    if (page && page->isPdf())
+        return printImageFromDetailPdfView(page);
+    return printImageFromDetailImageView(page);
 }

@@ -1,13 +1,15 @@
 // The one controller of the scan add-on: the page list (one page per scanned file of the scan
 // folder), the three display modes (1 thumbnails, 2 detail, 3 trimming), sorting, the scan
 // commands, the intake of a finished scan's list file, and the page operations: rotate and
-// trim with undo, page navigation, delete to the trash, rename and save. Pages keep their
-// rotation and trimming across runs in the add-on settings; the files are never changed.
+// trim with undo, page navigation, delete to the trash, rename, save (through the PDF
+// utility's save dialog), print and drag out. Pages keep their rotation and trimming across
+// runs in the add-on settings; the files are never changed.
 #pragma once
 
 #include "addons/scan/main/ScanAddOnSettings.h"
 #include "addons/scan/main/ScanThumbnailViewItemInfo.h"
 #include "addons/scan/main/ScanUtilityWindowController.h"
+#include "pdfutility/dialogs/PDFSaveWindowController.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,9 +28,10 @@ class QToolButton;
 class ScanControlViewController;
 class ScanDetailModeView;
 class ScanDetailModePDFView;
+class ScanThumbnailListWidget;
 class SurveyWrapper;
 
-class ScanViewController : public QWidget {
+class ScanViewController : public QWidget, public IPDFSaveWindowControllerDelegate {
     Q_OBJECT
 public:
     using Page = std::shared_ptr<ScanThumbnailViewItemInfo>;
@@ -85,15 +88,34 @@ public:
     bool thumbnailClear(bool confirm = true);
     // The new name keeps the file's extension; refused when it is no valid name or taken.
     bool renamePage(const Page& page, const QString& newName, QString* why = nullptr);
-    // Writes the selected pages, rotated and trimmed, in every kind asked for, into `folder`;
-    // the paths written.
-    QStringList saveImages(const QString& folder, const QStringList& kinds, QString* why = nullptr);
-    // One picture into a PDF with its recognised text under it.
-    bool saveSearchablePDF(const QImage& image, const QString& path) const;
+    // Saving through the save dialog: the dialog made ready for the selected pages (none,
+    // after a message, when nothing can be saved), and what its OK leaves to do: the catalog
+    // and the counters; the paths saved. saveImage does both around the dialog.
+    std::unique_ptr<PDFSaveWindowController> newSaveWindowController();
+    QStringList didSave(const PDFSaveWindowController& dialog);
+    void saveImage();
+    // The selected pages as edited, written into `folder` without the dialog (drags out).
+    QStringList writeSelectedPages(const QString& folder);
+
+    // Printing through the host's print dialog; false when nothing was handed to it.
+    bool printImageFromThumbnailView();
+    bool printImageFromDetailImageView(const Page& page);
+    bool printImageFromDetailPdfView(const Page& page);
+    // What the print menu item does in the current mode.
+    bool printImage();
+    // An edited page as a file of its own kind, upright and trimmed, in the private temporary
+    // folder; empty for a PDF or when it cannot be written.
+    QString createPrintTempImage(const Page& page) const;
+
+    // The save job pauses the catalog's registration while it writes.
+    void saveWindowControllerProcessStart() override;
+    void saveWindowControllerProcessEnd() override;
 
     QWidget* controlView() const;
     QMenu* fileMenu() const { return m_fileMenu; }
-    QListWidget* thumbnailList() const { return m_list; }
+    QListWidget* thumbnailList() const;
+    ScanThumbnailListWidget* thumbnailListWidget() const { return m_list; }
+    QMenu* contextMenu() const { return m_contextMenu; }
     QStackedWidget* modesWidget() const { return m_modes; }
     ScanDetailModeView* detailView() const { return m_detail; }
     ScanDetailModePDFView* pdfDetailView() const { return m_pdfDetail; }
@@ -106,6 +128,9 @@ public:
 private:
     ScanViewController();
     void buildMenus();
+    void buildContextMenu();
+    // The host's print dialog on `paths`; the edited pages' temporary files go afterwards.
+    bool printPaths(const QStringList& paths, quint32 focus, const QStringList& temporary);
     void showMessage(const QString& key, const QString& argument = {});
     QListWidgetItem* itemOf(const Page& page) const;
     void refreshItem(const Page& page);
@@ -140,7 +165,8 @@ private:
 
     ScanControlViewController* m_control = nullptr;
     QStackedWidget* m_modes = nullptr;
-    QListWidget* m_list = nullptr;
+    ScanThumbnailListWidget* m_list = nullptr;
+    QMenu* m_contextMenu = nullptr;
     ScanDetailModeView* m_detail = nullptr;
     ScanDetailModePDFView* m_pdfDetail = nullptr;
     QLabel* m_pageLabel = nullptr;

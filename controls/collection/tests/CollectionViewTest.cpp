@@ -647,8 +647,8 @@ TEST_F(Grid, DragOutReorderAndDropIn)
     press(3);
 
     std::unique_ptr<QMimeData> data = view->newDragMimeData();
-    EXPECT_TRUE(data->hasFormat("LMQPasteboardType"));
-    EXPECT_TRUE(data->hasFormat("LMQPasteboardTypeGMenu"));
+    EXPECT_TRUE(data->hasFormat("application/x-lumeno-pasteboard"));
+    EXPECT_TRUE(data->hasFormat("application/x-lumeno-gmenu"));
     EXPECT_EQ(data->data("SCAN"), QByteArray("collectionViewDidDragAndDrop:"));
     ASSERT_EQ(data->urls().size(), 1);
     EXPECT_EQ(data->urls().front(), QUrl::fromLocalFile(objects[3]->filePath()));

@@ -1,13 +1,17 @@
 // The scan add-on's screens in a window over a temporary scan folder of generated pages, for
 // a look under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/addons/scan/main/demo/lumeno-scanview shots/
-// writes thumbnails.png, detail.png, trimming.png and pdf.png into the folder.
+// writes thumbnails.png, detail.png, trimming.png, pdf.png, menu.png (the list's context menu)
+// and save.png (the save dialog for two pages) into the folder.
 #include "addons/scan/main/ScanControlViewController.h"
 #include "addons/scan/main/ScanDetailModePDFView.h"
 #include "addons/scan/main/ScanDetailModeView.h"
 #include "addons/scan/main/ScanViewController.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
@@ -102,8 +106,22 @@ int main(int argc, char** argv)
             controller->pdfDetailView()->moveNext();
             QTimer::singleShot(600, [&] {
                 shoot(&window, out + QStringLiteral("/pdf.png"));
-                ScanViewController::sharedRelease();
-                app.quit();
+                controller->changeMode(1);
+                controller->selectPages({ 0, 1 });
+                controller->contextMenu()->popup(window.mapToGlobal(QPoint(200, 200)));
+                QTimer::singleShot(400, [&] {
+                    QApplication::primaryScreen()->grabWindow(0).save(out + QStringLiteral("/menu.png"));
+                    controller->contextMenu()->hide();
+                    std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
+                    QTimer::singleShot(600, [&] {
+                        QApplication::primaryScreen()->grabWindow(0).save(out + QStringLiteral("/save.png"));
+                        dialog->window()->cancelButton()->click();
+                    });
+                    if (dialog)
+                        dialog->showWindow();
+                    ScanViewController::sharedRelease();
+                    app.quit();
+                });
             });
         });
     });

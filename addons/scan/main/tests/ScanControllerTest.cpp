@@ -10,6 +10,15 @@
 #include "catalog/objects/CorvexObject.h"
 #include "common/settings/ViewSettings.h"
 #include "addons/scan/main/ScanDetailModeView.h"
+#include "addons/scan/main/ScanThumbnailListWidget.h"
+#include "common/ui/tests/ModalHelper.h"
+#include "controls/collection/GXCollectionView.h"
+#include "platform/core/TemporaryFolder.h"
+
+#include <QComboBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -190,27 +199,119 @@ TEST_F(ScanController, DeleteMovesEachFileToTheTrashFromItsOwnFolder)
     EXPECT_EQ(names(controller), QStringList { "keep.jpg" });
 }
 
-TEST_F(ScanController, SavingWritesTheTurnedTrimmedPageInEveryKindAsked)
+// A picture whose four quarters differ, so that a turn or a crop shows in its corners.
+QString quarters(const QString& path, int width = 120, int height = 80)
 {
-    picture(folder + "/page.jpg", 120, 80);
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    painter.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    painter.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    painter.end();
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+// Colours of the four corners, read loosely (JPEG).
+QString corners(const QImage& image)
+{
+    auto name = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return QString(c.red() > 128 ? QLatin1Char('R') : QLatin1Char('-')) + (c.green() > 128 ? QLatin1Char('G') : QLatin1Char('-'))
+            + (c.blue() > 128 ? QLatin1Char('B') : QLatin1Char('-'));
+    };
+    const int r = image.width() - 3, b = image.height() - 3;
+    return QStringList { name(2, 2), name(r, 2), name(2, b), name(r, b) }.join(QLatin1Char(' '));
+}
+
+// The save dialog offers the kinds the selection suggests: one single-page PDF is saved as
+// one PDF, neither joined nor in its own format; mixed pictures keep their own formats.
+TEST_F(ScanController, TheSaveDialogPreselectsTheKindOfTheSelection)
+{
+    picture(folder + "/a.jpg");
+    picture(folder + "/b.jpg");
+    picture(folder + "/c.png");
+    {
+        QPdfWriter one(folder + "/d.pdf");
+        QPainter painter(&one);
+    }
+    {
+        QPdfWriter two(folder + "/e.pdf");
+        QPainter painter(&two);
+        two.newPage();
+    }
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    ASSERT_EQ(names(controller), (QStringList { "a.jpg", "b.jpg", "c.png", "d.pdf", "e.pdf" }));
+    struct Case {
+        QList<int> rows;
+        int kind;
+        bool joined, own;
+    };
+    const Case cases[] = {
+        { { 0, 1 }, 0, true, false }, { { 0 }, 0, false, false }, { { 2 }, 2, false, false },
+        { { 0, 2 }, 6, true, true },  { { 3 }, 3, false, false }, { { 4 }, 5, true, false },
+        { { 3, 4 }, 5, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.rows));
+        controller->selectPages(c.rows);
+        std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
+        ASSERT_TRUE(dialog);
+        QComboBox* kinds = dialog->window()->fileKind();
+        EXPECT_EQ(kinds->currentData().toInt(), c.kind);
+        EXPECT_EQ(kinds->findData(5) >= 0, c.joined);
+        EXPECT_EQ(kinds->findData(6) >= 0, c.own);
+    }
+    controller->selectPages({});
+    EXPECT_FALSE(controller->newSaveWindowController());
+    EXPECT_FALSE(host.messages.isEmpty());
+}
+
+// What the dialog writes is the page as shown, turned and trimmed: in a picture kind and, for
+// drags, in the page's own kind without the dialog.
+TEST_F(ScanController, SavedAndDraggedPagesAreTurnedAndTrimmedAsShown)
+{
+    quarters(folder + "/page.png", 120, 80);
     ScanViewController* controller = open();
     controller->searchTempFolder();
     controller->selectPages({ 0 });
+    // Turned clockwise: blue and red on top, yellow and green below.
     controller->rotate(90);
+    ASSERT_TRUE(controller->changeMode(2));
+    ASSERT_TRUE(controller->changeMode(3));
+    // The lower 60 rows of the 80 x 120 upright picture, all of its width.
+    ASSERT_TRUE(controller->applyTrimming(QRectF(0, 60, 80, 60)));
+    controller->changeMode(1);
+    controller->selectPages({ 0 });
+    const QImage shown = controller->pages().first()->renderedImage();
+    ASSERT_EQ(shown.size(), QSize(80, 60));
+
     const QString out = home.file("out");
     QDir().mkpath(out);
-    const QStringList written = controller->saveImages(out, { "PNG", "JPEG", "PDF" });
-    ASSERT_EQ(written.size(), 3);
-    EXPECT_EQ(QImage(out + "/page.png").size(), QSize(80, 120));
-    EXPECT_EQ(QImage(out + "/page.jpg").size(), QSize(80, 120));
-    EXPECT_TRUE(testsupport::readFile(out + "/page.pdf").startsWith("%PDF-"));
-    // A second save takes new names; a missing folder saves nothing.
-    EXPECT_EQ(controller->saveImages(out, { "PNG" }), QStringList { out + "/page 1.png" });
-    EXPECT_TRUE(controller->saveImages(home.file("missing"), { "PNG" }).isEmpty());
+    controller->scanAddOnSettings()->saveFolder = out;
+    std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
+    ASSERT_TRUE(dialog);
+    auto save = modalhelper::whenModal([&](QWidget*) { dialog->window()->saveButton()->click(); });
+    dialog->showWindow();
+    const QStringList saved = controller->didSave(*dialog);
+    ASSERT_EQ(saved, QStringList { out + "/page.png" });
+    EXPECT_EQ(QImage(saved.first()).size(), shown.size());
+    EXPECT_EQ(corners(QImage(saved.first())), corners(shown));
+    EXPECT_EQ(corners(shown), "RG- -G- RG- -G-");
+
+    const QString dragged = home.file("dragged");
+    QDir().mkpath(dragged);
+    const QStringList written = controller->writeSelectedPages(dragged);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(corners(QImage(written.first())), corners(shown));
+    // The scanned file itself never changes.
+    EXPECT_EQ(QImage(folder + "/page.png").size(), QSize(120, 80));
 }
 
-// With searchable PDFs chosen, a scanned text page saved as PDF carries its words; without,
-// the PDF holds the picture alone.
+// With searchable PDFs chosen (the default), a scanned text page saved as PDF carries its
+// words; without, the PDF holds the picture alone.
 TEST_F(ScanController, ASearchablePdfCarriesTheWordsOfThePage)
 {
     const QStringList lines = pdffixtures::sampleLines();
@@ -220,13 +321,95 @@ TEST_F(ScanController, ASearchablePdfCarriesTheWordsOfThePage)
     controller->selectPages({ 0 });
     const QString out = home.file("out");
     QDir().mkpath(out);
-    ASSERT_EQ(controller->saveImages(out, { "PDF" }), QStringList { out + "/letter.pdf" });
-    EXPECT_FALSE(pdffixtures::pdfText(out + "/letter.pdf").contains(lines.first().split(' ').first()));
+    controller->scanAddOnSettings()->saveFolder = out;
+    EXPECT_TRUE(controller->scanAddOnSettings()->pdfSettings.searchablePDF());
+    for (const bool searchable : { false, true }) {
+        SCOPED_TRACE(searchable);
+        controller->scanAddOnSettings()->pdfSettings.setSearchablePDF(searchable);
+        std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
+        ASSERT_TRUE(dialog);
+        dialog->selectFileKindPopUpItem(3);
+        auto save = modalhelper::whenModal([&](QWidget*) { dialog->window()->saveButton()->click(); });
+        dialog->showWindow();
+        const QStringList saved = controller->didSave(*dialog);
+        ASSERT_EQ(saved.size(), 1);
+        const QString text = pdffixtures::pdfText(saved.first());
+        EXPECT_EQ(text.contains(lines.first()), searchable) << text.toStdString();
+        QFile::remove(saved.first());
+    }
+}
 
-    controller->scanAddOnSettings()->searchablePDF = true;
-    ASSERT_EQ(controller->saveImages(out, { "PDF" }), QStringList { out + "/letter 1.pdf" });
-    const QString text = pdffixtures::pdfText(out + "/letter 1.pdf");
-    EXPECT_TRUE(text.contains(lines.first())) << text.toStdString();
+// Printing hands the host's dialog the edited pages as upright temporary files and the others
+// as they are, and removes the temporary files afterwards.
+TEST_F(ScanController, PrintingGivesEditedPagesAsUprightCopiesThatGoAfterwards)
+{
+    quarters(folder + "/a.jpg", 120, 80);
+    picture(folder + "/b.png", 50, 40);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    controller->selectPages({ 0 });
+    controller->rotate(90);
+    controller->selectPages({ 0, 1 });
+    ASSERT_TRUE(controller->printImageFromThumbnailView());
+    ASSERT_EQ(host.printed.size(), 2);
+    EXPECT_NE(host.printed.at(0), folder + "/a.jpg");
+    EXPECT_EQ(QFileInfo(host.printed.at(0)).fileName(), "a.jpg");
+    EXPECT_EQ(host.printed.at(1), folder + "/b.png");
+    EXPECT_EQ(host.printFocus, 0u);
+    EXPECT_EQ(host.printedImages.at(0).size(), QSize(80, 120));
+    EXPECT_EQ(corners(host.printedImages.at(0)), corners(controller->pages().first()->renderedImage()));
+    EXPECT_FALSE(QFile::exists(host.printed.at(0)));
+
+    // From the large page: an untouched page prints from its own file.
+    controller->selectPages({ 1 });
+    ASSERT_TRUE(controller->changeMode(2));
+    ASSERT_TRUE(controller->printImage());
+    EXPECT_EQ(host.printed, QStringList { folder + "/b.png" });
+
+    // A page whose file went cannot be printed, and says so.
+    controller->changeMode(1);
+    controller->selectPages({ 0 });
+    QFile::remove(folder + "/a.jpg");
+    host.printed.clear();
+    EXPECT_FALSE(controller->printImageFromThumbnailView());
+    EXPECT_TRUE(host.printed.isEmpty());
+    EXPECT_FALSE(host.messages.isEmpty());
+}
+
+// A drag of pages onto a folder of the tree: the payload names the pages; before the drop,
+// edited copies are written to a private folder and named instead, which goes afterwards.
+TEST_F(ScanController, DraggedPagesReachTheTreeAsEditedCopies)
+{
+    quarters(folder + "/a.png", 120, 80);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    controller->selectPages({ 0 });
+    controller->rotate(90);
+    ScanThumbnailListWidget* list = controller->thumbnailListWidget();
+    std::unique_ptr<QMimeData> data(list->newDragData());
+    ASSERT_TRUE(data);
+    auto contentOf = [&] {
+        const auto root = platform::PropertyList::fromData(data->data(GXCollectionView::kPasteboardTypeGMenu));
+        const QVariantMap payload = root ? root->toMap() : QVariantMap();
+        EXPECT_EQ(payload.value("Source").toString(), "SCAN");
+        const QVariantMap entry = payload.value("TypeInfoList").toList().value(0).toMap();
+        EXPECT_EQ(entry.value("Operation").toString(), "RenameCopy");
+        return entry.value("Content").toStringList();
+    };
+    EXPECT_EQ(contentOf(), QStringList { folder + "/a.png" });
+    ASSERT_EQ(list->prepareDrop(data.get(), {}), kStatusOK);
+    const QStringList copies = contentOf();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(platform::TemporaryFolder::contains(copies.first()));
+    EXPECT_EQ(QImage(copies.first()).size(), QSize(80, 120));
+    EXPECT_EQ(list->disposeDrop(data.get(), {}, true), kStatusOK);
+    EXPECT_FALSE(QFile::exists(copies.first()));
+
+    // The file manager asks for files: written when asked.
+    std::unique_ptr<QMimeData> files(list->newDragData());
+    const QList<QUrl> urls = files->urls();
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(QImage(urls.first().toLocalFile()).size(), QSize(80, 120));
 }
 
 TEST_F(ScanController, TheListFileIsTakenInOnceAndAStaleOneNeverCounts)
@@ -399,7 +582,12 @@ TEST_F(ScanController, RenameDeleteAndSaveKeepTheCatalogInStep)
     const QString out = home.file("Saved");
     QDir().mkpath(out);
     controller->selectPages({ 0 });
-    const QStringList written = controller->saveImages(out, { "PNG" });
+    controller->scanAddOnSettings()->saveFolder = out;
+    std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
+    ASSERT_TRUE(dialog);
+    auto save = modalhelper::whenModal([&](QWidget*) { dialog->window()->saveButton()->click(); });
+    dialog->showWindow();
+    const QStringList written = controller->didSave(*dialog);
     ASSERT_EQ(written.size(), 1);
     EXPECT_TRUE(known(written.first()));
 

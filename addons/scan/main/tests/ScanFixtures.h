@@ -8,6 +8,7 @@
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeMessage.h"
 #include "common/contract/IDiraVudePreferences.h"
+#include "common/contract/IDiraVudePrint.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/util/ScanUtilityLocator.h"
 
@@ -20,12 +21,30 @@
 
 namespace scantest {
 
-class StubHost : public platform::Object, public IDiraVudeInterface, public IDiraVudePreferences, public IDiraVudeMessage {
+class StubHost : public platform::Object,
+                 public IDiraVudeInterface,
+                 public IDiraVudePreferences,
+                 public IDiraVudeMessage,
+                 public IDiraVudePrint {
 public:
     platform::Object* getInterface(const QString& name) override
     {
-        return name == QLatin1String("IDiraVudePreferences") || name == QLatin1String("IDiraVudeMessage") ? this : nullptr;
+        return name == QLatin1String("IDiraVudePreferences") || name == QLatin1String("IDiraVudeMessage")
+                || name == QLatin1String("IDiraVudePrint")
+            ? this
+            : nullptr;
     }
+    // The print dialog: what it was given, and the pictures as they were while it was open.
+    bool filePrintDialog(const QStringList& paths, quint32 focusIndex) override
+    {
+        printed = paths;
+        printFocus = focusIndex;
+        printedImages.clear();
+        for (const QString& path : paths)
+            printedImages.append(QImage(path));
+        return true;
+    }
+    bool workshopPrintDialog(platform::Object*) override { return false; }
     StatusCode getPreferences(std::unique_ptr<PreferenceSettings>* out) override
     {
         *out = std::make_unique<PreferenceSettings>();
@@ -39,6 +58,9 @@ public:
     }
     QString scanFolder;
     QStringList messages;
+    QStringList printed;
+    quint32 printFocus = 0;
+    QList<QImage> printedImages;
 };
 
 inline QString picture(const QString& path, int width = 120, int height = 80, const QColor& colour = QColor(200, 120, 40))
