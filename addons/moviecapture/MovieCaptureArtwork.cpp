@@ -189,7 +189,7 @@ QImage draw(const QString& name, State state)
         return image;
     }
     if (name == QLatin1String("McapRemoCon_SinglePluralSwitch_Thumb_N")) {
-        QImage image = canvas(28, 18);
+        QImage image = canvas(24, 18);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(0, 0, 0, 18);
@@ -197,9 +197,9 @@ QImage draw(const QString& name, State state)
         gradient.setColorAt(1, QColor(130, 130, 138));
         painter.setPen(QPen(QColor(40, 40, 44), 1));
         painter.setBrush(gradient);
-        painter.drawRoundedRect(QRectF(0.5, 0.5, 27, 17), 4, 4);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, 23, 17), 4, 4);
         painter.setPen(QPen(QColor(90, 90, 96), 1));
-        for (int x = 10; x <= 18; x += 4)
+        for (int x = 8; x <= 16; x += 4)
             painter.drawLine(QPointF(x, 5), QPointF(x, 13));
         return image;
     }

@@ -1,7 +1,6 @@
 #include "addons/moviecapture/MovieCapturePlayerView.h"
 
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
-#include "addons/moviecapture/MovieCaptureArtwork.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
@@ -25,15 +24,15 @@ QString text(const char* key)
 }
 
 template <class Button>
-Button* actionButton(QWidget* parent, const char* name, const char* image, const char* caption)
+Button* actionButton(QWidget* parent, const char* name, const char* caption)
 {
     auto* button = new Button(parent);
     button->setObjectName(QLatin1String(name));
-    button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(image)));
+    // A captioned button; the icon of an action control replaces it when one is bound.
     button->setText(text(caption));
-    button->setBordered(false);
+    button->setBordered(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(84, 30);
+    button->setFixedSize(96, 24);
     button->setEnabled(false);
     return button;
 }
@@ -54,6 +53,11 @@ MovieCapturePlayerView::MovieCapturePlayerView(QWidget* parent)
     m_movieCenteringView->setMaxScale(1.0);
     m_movieCenteringView->setHandScroll(false);
     m_movieCenteringView->setFit(true);
+    QPalette dark = m_movieCenteringView->viewport()->palette();
+    dark.setColor(QPalette::Window, QColor(32, 32, 36));
+    dark.setColor(QPalette::Base, QColor(32, 32, 36));
+    m_movieCenteringView->viewport()->setPalette(dark);
+    m_movieCenteringView->setFrameShape(QFrame::NoFrame);
 
     m_movieSlider = new MovieCaptureSlider(std::make_unique<MovieCaptureSliderCell>(), this);
     m_movieSlider->setObjectName(QStringLiteral("playerMovieSlider"));
@@ -68,12 +72,12 @@ MovieCapturePlayerView::MovieCapturePlayerView(QWidget* parent)
     m_playTimeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_playTimeText->setText(MovieCaptureUtility::labelForCurrentTime({0, 600, 1, 0}));
 
-    m_layoutPrintButton = actionButton<GXActionButton>(this, "layoutPrintButton", "ActionButton_MovieLayoutPrint", "IDS_ACTION_LAYOUT_PRINT");
-    m_mendraButton = actionButton<GXHUDButton>(this, "mendraButton", "ActionButton_MovieCorrect", "IDS_ACTION_CORRECT");
-    m_mixButton = actionButton<GXHUDButton>(this, "mixButton", "ActionButton_Composition", "IDS_ACTION_MIX");
-    m_sortButton = actionButton<GXHUDButton>(this, "sortButton", "ActionButton_Sort", "IDS_ACTION_SORT");
-    m_saveAsButton = actionButton<GXHUDButton>(this, "saveAsButton", "ActionButton_Save", "IDS_MENU_SAVE");
-    m_printButton = actionButton<GXHUDButton>(this, "printButton", "ActionButton_Print", "IDS_MENU_PRINT");
+    m_layoutPrintButton = actionButton<GXActionButton>(this, "layoutPrintButton", "IDS_ACTION_LAYOUT_PRINT");
+    m_mendraButton = actionButton<GXHUDButton>(this, "mendraButton", "IDS_ACTION_CORRECT");
+    m_mixButton = actionButton<GXHUDButton>(this, "mixButton", "IDS_ACTION_MIX");
+    m_sortButton = actionButton<GXHUDButton>(this, "sortButton", "IDS_ACTION_SORT");
+    m_saveAsButton = actionButton<GXHUDButton>(this, "saveAsButton", "IDS_MENU_SAVE");
+    m_printButton = actionButton<GXHUDButton>(this, "printButton", "IDS_MENU_PRINT");
 
     m_thumbnailPlaceHolderView = new QWidget(this);
     m_thumbnailPlaceHolderView->setObjectName(QStringLiteral("thumbnailPlaceHolderView"));
@@ -82,7 +86,8 @@ MovieCapturePlayerView::MovieCapturePlayerView(QWidget* parent)
     auto* sliderRow = new QHBoxLayout;
     sliderRow->setContentsMargins(12, 4, 12, 0);
     sliderRow->addWidget(m_movieSlider, 1);
-    sliderRow->addWidget(m_playTimeText);
+    sliderRow->addWidget(m_playTimeText, 0, Qt::AlignTop);
+    m_playTimeText->setFixedHeight(MovieCaptureSliderCell::kBaseHeight);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(12, 2, 12, 4);
     buttonRow->setSpacing(6);

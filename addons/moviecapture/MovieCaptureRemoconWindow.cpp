@@ -392,7 +392,7 @@ void MovieCaptureRemoconWindow::setRemoconPosition()
     const QPoint originTopLeft = m_originView->mapToGlobal(QPoint(0, 0));
     const int x = originTopLeft.x() + (m_originView->width() - width()) / 2;
     const int bottom = main->frameGeometry().bottom();
-    move(x, bottom - height());
+    move(x, bottom - height() + 1);
 }
 
 bool MovieCaptureRemoconWindow::isKeyWindow() const
@@ -448,8 +448,8 @@ void MovieCaptureRemoconWindow::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(58, 58, 64, 240));
-    gradient.setColorAt(1, QColor(28, 28, 32, 240));
+    gradient.setColorAt(0, QColor(58, 58, 64));
+    gradient.setColorAt(1, QColor(28, 28, 32));
     painter.fillPath(path, gradient);
     painter.setPen(QPen(QColor(110, 110, 118), 1));
     painter.drawPath(path);

@@ -108,7 +108,8 @@ private:
     double customValue() const;
     void layoutControls();
 
-    QPointer<MovieCapturePlayerViewController> m_controller;
+    // Not held: the controller owns this window.
+    MovieCapturePlayerViewController* m_controller = nullptr;
     QPointer<QWidget> m_originView;
     GXHUDButton* m_stepBackwardButton = nullptr;
     GXHUDButton* m_stepForwardButton = nullptr;
