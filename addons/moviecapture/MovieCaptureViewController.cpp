@@ -65,22 +65,29 @@ MovieCaptureViewController::MovieCaptureViewController()
     addMenuItem("IDS_MENU_PRINT", kTagPrint);
     m_menu->addSeparator();
     addMenuItem("IDS_MENU_SELECT_ALL", kTagSelectAll);
-    connect(m_menu, &QMenu::aboutToShow, this, [this] {
-        for (QAction* action : m_menu->actions()) {
-            if (!action->isSeparator())
-                action->setEnabled(validateMenuItem(action));
-        }
-    });
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { updateMenuItems(); });
     m_survey = std::make_unique<SurveyWrapper>();
     m_survey->initialize();
     m_survey->initializeCounterInfo(kCounterFileName, nullptr, 0);
-    m_playerViewController->remoconWindow()->setOriginView(this);
+    MovieCaptureRemoconWindow* remote = m_playerViewController->remoconWindow();
+    remote->setOriginView(this);
+    remote->installEventFilter(this);
+    updateMenuItems();
+}
+
+void MovieCaptureViewController::updateMenuItems()
+{
+    for (QAction* action : m_menu->actions()) {
+        if (!action->isSeparator())
+            action->setEnabled(validateMenuItem(action));
+    }
 }
 
 MovieCaptureViewController::~MovieCaptureViewController()
 {
     if (m_parentWindow)
         m_parentWindow->removeEventFilter(this);
+    m_playerViewController->remoconWindow()->removeEventFilter(this);
     m_playerViewController->invalidateTimer();
     if (m_survey)
         m_survey->terminate();
@@ -125,6 +132,9 @@ void MovieCaptureViewController::setNotificationWithParent(QWidget* window)
 
 bool MovieCaptureViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ActivationChange || type == QEvent::Show || type == QEvent::Hide)
+        QTimer::singleShot(0, this, [this] { updateMenuItems(); });
     if (watched == m_parentWindow && event->type() == QEvent::WindowStateChange) {
         if (m_parentWindow->isMinimized())
             didMiniaturize();
@@ -183,6 +193,7 @@ void MovieCaptureViewController::setMovieCaptureMode(int mode)
 {
     m_movieCaptureMode = mode;
     m_controlViewController->updateControls(mode);
+    updateMenuItems();
 }
 
 void MovieCaptureViewController::updateInfoView()

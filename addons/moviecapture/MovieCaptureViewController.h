@@ -62,6 +62,9 @@ public:
     // has selected frames.
     static bool validateMenuItemTag(int movieCaptureMode, int tag, bool selection);
     bool validateMenuItem(const QAction* item) const;
+    // Applies validateMenuItem() to every item: the host shows the items in its menu bar, so
+    // they are brought up to date whenever the screen or the key window changes.
+    void updateMenuItems();
     // Main-menu commands wait while the remote control has the keyboard.
     bool remoconHasKeyboard() const;
 

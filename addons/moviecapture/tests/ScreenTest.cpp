@@ -270,9 +270,24 @@ TEST_F(ScreenTest, TheRemotePlacesItselfAndRemembersWhereItStood)
     MovieCaptureView* again = newView();
     ASSERT_EQ(open(again, Movies::shared().h264()), 0);
     EXPECT_EQ(player()->remoconWindow()->pos(), QPoint(40, 50));
+    // While the remote has the keyboard the menu's items wait; without it the table rules
+    // (no frames are selected on the player screen).
+    MovieCaptureViewController* controller = MovieCaptureViewController::sharedController();
+    QApplication::processEvents();
+    ASSERT_TRUE(controller->remoconHasKeyboard() || window.isActiveWindow());
+    if (controller->remoconHasKeyboard()) {
+        for (int tag : {110, 130, 140, 150, 240})
+            EXPECT_FALSE(controller->menuItem(tag)->isEnabled()) << tag;
+    }
     // Off the player screen the remote hides; miniaturising hides it too.
-    MovieCaptureViewController::sharedController()->didMiniaturize();
+    controller->didMiniaturize();
     EXPECT_FALSE(player()->remoconWindow()->isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(controller->menuItem(110)->isEnabled());
+    EXPECT_FALSE(controller->menuItem(130)->isEnabled());
+    EXPECT_TRUE(controller->menuItem(140)->isEnabled());
+    EXPECT_FALSE(controller->menuItem(150)->isEnabled());
+    EXPECT_TRUE(controller->menuItem(240)->isEnabled());
     MovieCaptureViewController::sharedController()->didDeminiaturize();
     EXPECT_TRUE(player()->remoconWindow()->isVisible());
     leave(again);
