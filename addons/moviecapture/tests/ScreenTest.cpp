@@ -9,6 +9,7 @@
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 #include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
+#include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 #include "addons/moviecapture/MovieCaptureView.h"
@@ -270,6 +271,22 @@ TEST_F(ScreenTest, TheRemotePlacesItselfAndRemembersWhereItStood)
     MovieCaptureView* again = newView();
     ASSERT_EQ(open(again, Movies::shared().h264()), 0);
     EXPECT_EQ(player()->remoconWindow()->pos(), QPoint(40, 50));
+    // An origin partly off the screen is refused by the first placement of a run and taken by
+    // the later ones.
+    {
+        MovieCaptureSettings settings;
+        ASSERT_TRUE(settings.loadSettings());
+        settings.setRemoconWindowOrigin(QPointF(-100, 60));
+        settings.saveSettings();
+    }
+    MovieCaptureRemoconWindow::resetPlacementForTesting();
+    player()->remoconWindow()->setRemoconPosition();
+    const QWidget* shown = MovieCaptureViewController::sharedController();
+    EXPECT_EQ(player()->remoconWindow()->x(),
+              shown->mapToGlobal(QPoint(0, 0)).x() + (shown->width() - player()->remoconWindow()->width()) / 2);
+    player()->remoconWindow()->setRemoconPosition();
+    EXPECT_EQ(player()->remoconWindow()->pos(), QPoint(-100, 60));
+
     // While the remote has the keyboard the menu's items wait; without it the table rules
     // (no frames are selected on the player screen).
     MovieCaptureViewController* controller = MovieCaptureViewController::sharedController();
