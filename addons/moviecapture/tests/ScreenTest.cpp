@@ -229,6 +229,21 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
     leave(view);
 }
 
+TEST_F(ScreenTest, ANewMovieOpenedOverTheScreenKeepsItWhenTheOldViewGoes)
+{
+    // The host makes the new view before it lets the shown one go.
+    MovieCaptureView* first = newView();
+    ASSERT_EQ(open(first, Movies::shared().h264()), 0);
+    MovieCaptureView* second = newView();
+    ASSERT_EQ(open(second, Movies::shared().ntsc()), 0);
+    leave(first);
+    ASSERT_TRUE(MovieCaptureViewController::isInitializedSharedController());
+    EXPECT_EQ(player()->movieFilePath(), Movies::shared().ntsc());
+    EXPECT_EQ(player()->frameStep(), 1001 * player()->duration().timescale / 30000);
+    leave(second);
+    EXPECT_FALSE(MovieCaptureViewController::isInitializedSharedController());
+}
+
 TEST_F(ScreenTest, FilesThatAreNoPlayableMoviesAreRefused)
 {
     MovieCaptureView* view = newView();
