@@ -1,0 +1,56 @@
+#include "addons/moviecapture/MovieCaptureAsset.h"
+
+#include "platform/media/MovieFile.h"
+
+#include <QFileInfo>
+
+std::shared_ptr<MovieCaptureAsset> MovieCaptureAsset::assetWithPath(const QString& path, QString* error, int timeoutMs)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    // QuickTime and MPEG-4 files are read by their own container reader only, with a time
+    // limit; other containers are probed.
+    std::unique_ptr<platform::MovieFile> file
+        = suffix == QLatin1String("mov") || suffix == QLatin1String("mp4") || suffix == QLatin1String("m4v")
+              ? platform::MovieFile::openQuickTime(path, error, timeoutMs)
+              : platform::MovieFile::open(path, error);
+    if (!file)
+        return nullptr;
+    std::shared_ptr<MovieCaptureAsset> asset(new MovieCaptureAsset());
+    asset->m_path = path;
+    asset->m_duration = {file->durationValue(), file->timeScale(), MovieCaptureTime::kValid, 0};
+    asset->m_naturalSize = QSizeF(file->naturalSize());
+    asset->m_frameRate = float(file->frameRate());
+    asset->m_file = std::move(file);
+    return asset;
+}
+
+MovieCaptureAsset::~MovieCaptureAsset() = default;
+
+QImage MovieCaptureAsset::copyImageAtTime(const CMTime& time)
+{
+    if (time.value < 0 || time.timescale <= 0)
+        return {};
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_file)
+        return {};
+    const double target = MovieCaptureTime::seconds(time);
+    // A frame a little ahead of the current one is reached by decoding forward; a seek
+    // would go back to the key frame before it and decode everything again.
+    const double frame = m_frameRate > 0 ? 1.0 / m_frameRate : 0.04;
+    const double eps = frame / 1000.0;
+    const double current = m_file->currentTime();
+    if (current >= 0 && target >= current - eps && target - current < kDecodeForwardSeconds) {
+        bool reached = true;
+        while (m_file->currentTime() + eps < target) {
+            if (!m_file->stepForward()) {
+                reached = false;
+                break;
+            }
+        }
+        // Past the target: the frame wanted started before the current one (uneven frame
+        // lengths), and only a seek finds it.
+        if (reached && m_file->currentTime() <= target + eps)
+            return m_file->currentFrame();
+    }
+    return m_file->frameAtTime(target);
+}

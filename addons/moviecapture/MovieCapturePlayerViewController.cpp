@@ -1,0 +1,309 @@
+#include "addons/moviecapture/MovieCapturePlayerViewController.h"
+
+#include "addons/moviecapture/MovieCaptureAVPlayerView.h"
+#include "addons/moviecapture/MovieCaptureAsset.h"
+#include "addons/moviecapture/MovieCapturePlayerView.h"
+#include "addons/moviecapture/MovieCaptureRemoconWindow.h"
+#include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
+#include "addons/moviecapture/MovieCaptureSlider.h"
+#include "addons/moviecapture/MovieCaptureUtility.h"
+
+#include "common/ui/GXTooltipWindowController.h"
+#include "common/util/MovieUtility.h"
+#include "controls/hud/GXHUDButton.h"
+#include "controls/preview/GXCenteringView.h"
+#include "controls/preview/GXTrimmingFrame.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <cmath>
+
+MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* parent)
+    : QObject(parent)
+    , m_tooltip(std::make_unique<GXTooltipWindowController>())
+{
+    m_playerView = new MovieCapturePlayerView;
+    m_remoconWindow = new MovieCaptureRemoconWindow;
+    m_tooltip->setStretch(0);
+    m_playerView->movieSliderCell()->setDelegate(this);
+    m_remoconWindow->movieSliderCell()->setDelegate(this);
+    m_remoconWindow->setController(this);
+    m_remoconWindow->changeCurrentFrameFormatter();
+
+    MovieCaptureRemoconWindow* remote = m_remoconWindow;
+    connect(remote->playButton(), &QAbstractButton::clicked, this, [this] { play(); });
+    connect(remote->pauseButton(), &QAbstractButton::clicked, this, [this] { pause(); });
+    connect(remote->stopButton(), &QAbstractButton::clicked, this, [this] { stop(); });
+    connect(remote->stepForwardButton(), &QAbstractButton::clicked, this, [this] { stepForward(); });
+    connect(remote->stepBackwardButton(), &QAbstractButton::clicked, this, [this] { stepBackward(); });
+    // The mute-on button shows while the sound is off: pressing it turns the sound on.
+    connect(remote->muteOnButton(), &QAbstractButton::clicked, this, [this] { muteOff(); });
+    connect(remote->muteOffButton(), &QAbstractButton::clicked, this, [this] { muteOn(); });
+    connect(remote->captureStartPosButton(), &QAbstractButton::clicked, this, [this] { captureStartPos(); });
+    connect(remote->captureEndPosButton(), &QAbstractButton::clicked, this, [this] { captureEndPos(); });
+
+    // A Qt timer keeps firing in modal loops and during drags, so the display keeps moving.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kRefreshIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, [this] { timer(); });
+    m_timer->start();
+    remote->setCaptureMode(0);
+}
+
+MovieCapturePlayerViewController::~MovieCapturePlayerViewController()
+{
+    invalidateTimer();
+    m_tooltip.reset();
+    delete m_remoconWindow;
+    delete m_playerView;
+}
+
+QWidget* MovieCapturePlayerViewController::view() const
+{
+    return m_playerView;
+}
+
+bool MovieCapturePlayerViewController::setMovieForPath(const QString& path)
+{
+    if (!MovieUtility::isSupportedMovie(path))
+        return false;
+    MovieCaptureAVPlayerView* movie = m_playerView->avPlayerView();
+    movie->setDrawMark(MovieUtility::isAVFoundationDrawMark());
+    if (!movie->assetWithPath(path))
+        return false;
+    m_movieFilePath = path;
+    m_playerView->movieCenteringView()->setActualSize(movie->naturalSize());
+    return true;
+}
+
+CMTime MovieCapturePlayerViewController::duration() const
+{
+    return m_playerView->avPlayerView()->duration();
+}
+
+qint64 MovieCapturePlayerViewController::frameStep() const
+{
+    return MovieCaptureUtility::sampleCountPerScaleAtAVAset(asset().get());
+}
+
+std::shared_ptr<MovieCaptureAsset> MovieCapturePlayerViewController::asset() const
+{
+    return m_playerView->avPlayerView()->asset();
+}
+
+CMTime MovieCapturePlayerViewController::currentTime() const
+{
+    const CMTime span = duration();
+    CMTime current = m_playerView->avPlayerView()->currentTime();
+    if (current.timescale != span.timescale)
+        current = MovieCaptureTime::convertScale(current, span.timescale);
+    return current;
+}
+
+CMTime MovieCapturePlayerViewController::timeAtValue(double percent) const
+{
+    CMTime time = currentTime();
+    time.value = qint64(std::trunc(double(duration().value) * percent / 100.0));
+    return time;
+}
+
+void MovieCapturePlayerViewController::setMoviePositionAt(double percent)
+{
+    CMTime time = currentTime();
+    time.value = qint64(std::trunc(percent * double(duration().value) / 100.0));
+    setMoviePositionByCMTime(time);
+}
+
+void MovieCapturePlayerViewController::setMoviePositionByCMTime(const CMTime& time)
+{
+    m_playerView->avPlayerView()->setCurrentTime(time);
+}
+
+void MovieCapturePlayerViewController::play()
+{
+    m_playerView->avPlayerView()->play();
+    updateButtons();
+}
+
+void MovieCapturePlayerViewController::pause()
+{
+    m_playerView->avPlayerView()->pause();
+    updateButtons();
+}
+
+void MovieCapturePlayerViewController::stop()
+{
+    pause();
+    m_playerView->avPlayerView()->gotoBeginning();
+    updatePlayTime();
+}
+
+void MovieCapturePlayerViewController::stepForward()
+{
+    m_playerView->avPlayerView()->stepForward();
+    updatePlayTime();
+    updateButtons();
+}
+
+void MovieCapturePlayerViewController::stepBackward()
+{
+    m_playerView->avPlayerView()->stepBackward();
+    updatePlayTime();
+    updateButtons();
+}
+
+void MovieCapturePlayerViewController::muteOn()
+{
+    m_playerView->avPlayerView()->setMuted(true);
+    updateButtons();
+}
+
+void MovieCapturePlayerViewController::muteOff()
+{
+    m_playerView->avPlayerView()->setMuted(false);
+    updateButtons();
+}
+
+void MovieCapturePlayerViewController::captureStartPos()
+{
+    const double value = m_remoconWindow->movieSliderCell()->doubleValue();
+    m_remoconWindow->movieSliderCell()->setDoubleValueAt(2, value);
+    m_playerView->movieSliderCell()->setDoubleValueAt(2, value);
+    m_remoconWindow->movieSlider()->update();
+    m_playerView->movieSlider()->update();
+    m_remoconWindow->updateAutoCaptureFrameCount();
+}
+
+void MovieCapturePlayerViewController::captureEndPos()
+{
+    const double value = m_remoconWindow->movieSliderCell()->doubleValue();
+    m_remoconWindow->movieSliderCell()->setDoubleValueAt(3, value);
+    m_playerView->movieSliderCell()->setDoubleValueAt(3, value);
+    m_remoconWindow->movieSlider()->update();
+    m_playerView->movieSlider()->update();
+    m_remoconWindow->updateAutoCaptureFrameCount();
+}
+
+void MovieCapturePlayerViewController::seesawSwitchDidTrack(MovieCaptureSeesawSwitch* sender)
+{
+    const int mode = sender->knobValue() != 0 ? 1 : 0;
+    m_remoconWindow->setCaptureMode(mode);
+    m_playerView->movieSliderCell()->setRanged(mode == 1);
+    m_playerView->movieSlider()->update();
+    m_remoconWindow->updateAutoCaptureFrameCount();
+}
+
+void MovieCapturePlayerViewController::timer()
+{
+    updatePlayTime();
+    updateButtons();
+}
+
+void MovieCapturePlayerViewController::invalidateTimer()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
+bool MovieCapturePlayerViewController::isTimerActive() const
+{
+    return m_timer && m_timer->isActive();
+}
+
+void MovieCapturePlayerViewController::updatePlayTime()
+{
+    const CMTime span = duration();
+    const CMTime current = currentTime();
+    // Without a movie the position stays at the start.
+    const double position = span.value > 0 ? double(current.value) * 100.0 / double(span.value) : 0.0;
+    m_remoconWindow->movieSliderCell()->setDoubleValue(position);
+    m_playerView->movieSliderCell()->setDoubleValue(position);
+    const QString label = MovieCaptureUtility::labelForCurrentTime(current);
+    m_remoconWindow->playTimeText()->setText(label);
+    m_playerView->playTimeText()->setText(label);
+    m_remoconWindow->movieSlider()->update();
+    m_playerView->movieSlider()->update();
+}
+
+void MovieCapturePlayerViewController::updateButtons()
+{
+    const MovieCaptureAVPlayerView* movie = m_playerView->avPlayerView();
+    if (!m_playerSliderTrackingWithPlayMovie)
+        m_remoconWindow->setPlaying(movie->isPlaying());
+    m_remoconWindow->setMuted(movie->isMuted());
+}
+
+void MovieCapturePlayerViewController::initLiaisonButton(IDiraVudeInterface* host)
+{
+    m_playerView->initLiaisonButton(host);
+}
+
+MovieCaptureSliderCell* MovieCapturePlayerViewController::otherCell(MovieCaptureSliderCell* cell) const
+{
+    return cell == m_remoconWindow->movieSliderCell() ? m_playerView->movieSliderCell() : m_remoconWindow->movieSliderCell();
+}
+
+void MovieCapturePlayerViewController::moveTooltip(MovieCaptureSliderCell* cell, int knob)
+{
+    m_tooltip->setTooltip(getTooltipText(cell, knob));
+    MovieCaptureSlider* slider = cell == m_remoconWindow->movieSliderCell() ? m_remoconWindow->movieSlider()
+                                                                             : m_playerView->movieSlider();
+    const QRectF frame = cell->knobFrameAt(knob);
+    const QWidget* tip = m_tooltip->window();
+    // Above the slider, beside the knob (top-left corner of the tip window).
+    const QPoint local(int(frame.x() + frame.width()), -(tip ? tip->height() : 0) - 20);
+    m_tooltip->showTooltip(slider->mapToGlobal(local));
+}
+
+void MovieCapturePlayerViewController::knobWillTrack(MovieCaptureSliderCell* cell, int knob, const QPointF&)
+{
+    MovieCaptureAVPlayerView* movie = m_playerView->avPlayerView();
+    if (movie->isPlaying()) {
+        m_playerSliderTrackingWithPlayMovie = true;
+        movie->pause();
+    }
+    if (knob == 1)
+        setMoviePositionAt(cell->doubleValue());
+    else if (knob == 2 || knob == 3)
+        moveTooltip(cell, knob);
+}
+
+void MovieCapturePlayerViewController::knobTracking(MovieCaptureSliderCell* cell, int knob, const QPointF&)
+{
+    if (knob == 1) {
+        setMoviePositionAt(cell->doubleValue());
+    } else if (knob == 2 || knob == 3) {
+        moveTooltip(cell, knob);
+        m_remoconWindow->updateAutoCaptureFrameCount();
+    }
+    MovieCaptureSliderCell* other = otherCell(cell);
+    other->setDoubleValueAt(knob, cell->doubleValueAt(knob));
+    m_remoconWindow->movieSlider()->update();
+    m_playerView->movieSlider()->update();
+}
+
+void MovieCapturePlayerViewController::knobDidTrack(MovieCaptureSliderCell* cell, int knob, const QPointF& point)
+{
+    knobTracking(cell, knob, point);
+    if (QWidget* tip = m_tooltip->window())
+        tip->hide();
+    if (m_playerSliderTrackingWithPlayMovie) {
+        MovieCaptureAVPlayerView* movie = m_playerView->avPlayerView();
+        if (!movie->isEndOfPlayTime())
+            movie->play();
+    }
+    m_playerSliderTrackingWithPlayMovie = false;
+    updatePlayTime();
+}
+
+QString MovieCapturePlayerViewController::getTooltipText(MovieCaptureSliderCell* cell, int knob)
+{
+    if (knob == 3)
+        return MovieCaptureUtility::localizedStringFromBundle(
+            QStringLiteral("IDS_MAIN_TOOLTIP_DRAG_ENDPOS"), MovieCaptureUtility::labelForCurrentTime(timeAtValue(cell->endValue())));
+    if (knob == 2)
+        return MovieCaptureUtility::localizedStringFromBundle(
+            QStringLiteral("IDS_MAIN_TOOLTIP_DRAG_STARTPOS"), MovieCaptureUtility::labelForCurrentTime(timeAtValue(cell->startValue())));
+    return {};
+}

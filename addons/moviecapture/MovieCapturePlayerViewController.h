@@ -1,0 +1,87 @@
+// The player screen: opens the movie, plays it, and keeps three things in step, the movie's
+// position, the player view's slider and the remote control's slider. A 0.11 s timer
+// refreshes the positions, play times and button states; knob drags on either slider move
+// the movie and the same knob of the other slider.
+//
+// One position only: a step, an exact seek or a paused position shows the movie layer's
+// exact frame; play goes on from that frame's time.
+#pragma once
+
+#include "addons/moviecapture/IMovieCaptureSliderCellDelegate.h"
+#include "addons/moviecapture/MovieCaptureTime.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class GXTooltipWindowController;
+class IDiraVudeInterface;
+class MovieCaptureAsset;
+class MovieCapturePlayerView;
+class MovieCaptureRemoconWindow;
+class MovieCaptureSeesawSwitch;
+class QTimer;
+class QWidget;
+
+class MovieCapturePlayerViewController : public QObject, public IMovieCaptureSliderCellDelegate {
+    Q_OBJECT
+public:
+    // The single-precision 0.11 s of the refresh.
+    static constexpr int kRefreshIntervalMs = 110;
+
+    explicit MovieCapturePlayerViewController(QObject* parent = nullptr);
+    ~MovieCapturePlayerViewController() override;
+
+    bool setMovieForPath(const QString& path);
+    void setMoviePositionAt(double percent);
+    void setMoviePositionByCMTime(const CMTime& time);
+    void play();
+    void pause();
+    // Pause, then back to the beginning.
+    void stop();
+    void stepForward();
+    void stepBackward();
+    void muteOn();
+    void muteOff();
+    void captureStartPos();
+    void captureEndPos();
+    void seesawSwitchDidTrack(MovieCaptureSeesawSwitch* sender);
+    void timer();
+    void invalidateTimer();
+    bool isTimerActive() const;
+    void updatePlayTime();
+    void updateButtons();
+    void initLiaisonButton(IDiraVudeInterface* host);
+
+    void knobWillTrack(MovieCaptureSliderCell* cell, int knob, const QPointF& point) override;
+    void knobTracking(MovieCaptureSliderCell* cell, int knob, const QPointF& point) override;
+    void knobDidTrack(MovieCaptureSliderCell* cell, int knob, const QPointF& point) override;
+    QString getTooltipText(MovieCaptureSliderCell* cell, int knob) override;
+
+    // The open movie's duration and frame step, in the duration's time scale.
+    CMTime duration() const;
+    qint64 frameStep() const;
+    CMTime currentTime() const;
+    // The time at a knob value in percent.
+    CMTime timeAtValue(double percent) const;
+    std::shared_ptr<MovieCaptureAsset> asset() const;
+    QString movieFilePath() const { return m_movieFilePath; }
+    MovieCapturePlayerView* playerView() const { return m_playerView; }
+    MovieCaptureRemoconWindow* remoconWindow() const { return m_remoconWindow; }
+    // The view the screen shows (owned here until the screen's placeholder takes it).
+    QWidget* view() const;
+    bool playerSliderTrackingWithPlayMovie() const { return m_playerSliderTrackingWithPlayMovie; }
+    GXTooltipWindowController* tooltip() const { return m_tooltip.get(); }
+
+private:
+    void moveTooltip(MovieCaptureSliderCell* cell, int knob);
+    MovieCaptureSliderCell* otherCell(MovieCaptureSliderCell* cell) const;
+
+    QString m_movieFilePath;
+    MovieCapturePlayerView* m_playerView = nullptr;
+    MovieCaptureRemoconWindow* m_remoconWindow = nullptr;
+    std::unique_ptr<GXTooltipWindowController> m_tooltip;
+    QTimer* m_timer = nullptr;
+    bool m_playerSliderTrackingWithPlayMovie = false;
+};

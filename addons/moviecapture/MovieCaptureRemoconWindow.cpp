@@ -1,0 +1,501 @@
+#include "addons/moviecapture/MovieCaptureRemoconWindow.h"
+
+#include "addons/moviecapture/MovieCaptureArtwork.h"
+#include "addons/moviecapture/MovieCapturePlayerViewController.h"
+#include "addons/moviecapture/MovieCaptureRemoConSliderCell.h"
+#include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
+#include "addons/moviecapture/MovieCaptureSettings.h"
+#include "addons/moviecapture/MovieCaptureSlider.h"
+#include "addons/moviecapture/MovieCaptureUtility.h"
+
+#include "controls/hud/GXHUDButton.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+// Set once this process has placed the window.
+std::atomic<bool> gPlaced {false};
+
+QString text(const char* key)
+{
+    return MovieCaptureUtility::localizedStringFromBundle(QLatin1String(key));
+}
+
+GXHUDButton* remoconButton(QWidget* parent, const char* name, const char* image, const char* toolTip, QSize size = QSize(30, 24))
+{
+    auto* button = new GXHUDButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(image)));
+    button->setToolTip(text(toolTip));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setBordered(false);
+    button->setFixedSize(size);
+    return button;
+}
+
+const char* const kLabelStyle = "color: rgb(215,215,215);";
+
+} // namespace
+
+MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
+    : GXTitlelessWindow(QRect(0, 0, kWidth, kSingleHeight), parent)
+{
+    setObjectName(QStringLiteral("oRemoconWindow"));
+    // Floats above the main window, as a modal panel would.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(kWidth, kSingleHeight);
+
+    m_movieSlider = new MovieCaptureSlider(std::make_unique<MovieCaptureRemoConSliderCell>(), this);
+    m_movieSlider->setObjectName(QStringLiteral("movieSlider"));
+    m_playTimeText = new QLabel(this);
+    m_playTimeText->setObjectName(QStringLiteral("playTimeText"));
+    m_playTimeText->setStyleSheet(QLatin1String(kLabelStyle));
+    m_playTimeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont mono = m_playTimeText->font();
+    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPointSizeF(9);
+    m_playTimeText->setFont(mono);
+    m_playTimeText->setText(MovieCaptureUtility::labelForCurrentTime({0, 600, 1, 0}));
+
+    m_stepBackwardButton = remoconButton(this, "stepBackwardButton", "McapRemoCon_Button_Back", "TOOLTIP_STEP_BACKWARD");
+    m_playButton = remoconButton(this, "playButton", "McapRemoCon_Button_Play", "TOOLTIP_PLAY");
+    m_pauseButton = remoconButton(this, "pauseButton", "McapRemoCon_Button_Pause", "TOOLTIP_PAUSE");
+    m_stepForwardButton = remoconButton(this, "stepForwardButton", "McapRemoCon_Button_Forwaed", "TOOLTIP_STEP_FORWARD");
+    m_stopButton = remoconButton(this, "stopButton", "McapRemoCon_Button_Stop", "TOOLTIP_STOP");
+    m_muteOnButton = remoconButton(this, "muteOnButton", "McapRemoCon_Button_MuteOn", "TOOLTIP_MUTE_ON");
+    m_muteOffButton = remoconButton(this, "muteOffButton", "McapRemoCon_Button_MuteOff", "TOOLTIP_MUTE_OFF");
+    m_captureStartPosButton = remoconButton(this, "captureStartPosButton", "McapRemoCon_PluralStart", "TOOLTIP_CAPTURE_START");
+    m_captureEndPosButton = remoconButton(this, "captureEndPosButton", "McapRemoCon_PluralEnd", "TOOLTIP_CAPTURE_END");
+    m_movieSlider->setToolTip(text("TOOLTIP_MOVIE_SLIDER"));
+
+    m_modeSwitch = new MovieCaptureSeesawSwitch(this);
+    m_modeSwitch->setObjectName(QStringLiteral("modeSwitch"));
+    m_modeSwitch->setToolTip(text("TOOLTIP_MODE_SWITCH"));
+    m_modeSwitch->setSeesawSwitchDidTrack([this](MovieCaptureSeesawSwitch* sender) {
+        if (m_controller)
+            m_controller->seesawSwitchDidTrack(sender);
+    });
+
+    m_mainFrame = new QWidget(this);
+    m_singleCaptureView = new QWidget(m_mainFrame);
+    m_singleCaptureButton = remoconButton(m_singleCaptureView, "singleCaptureButton", "McapRemoCon_SingleIcon",
+                                          "TOOLTIP_SINGLE_CAPTURE", QSize(64, 40));
+    // Capturing comes with the frame strip; until then the capture buttons stay off.
+    m_singleCaptureButton->setEnabled(false);
+    m_autoCaptureView = new QWidget(m_mainFrame);
+    m_autoCaptureButton = remoconButton(m_autoCaptureView, "autoCaptureButton", "McapRemoCon_PluralIcon",
+                                        "TOOLTIP_AUTO_CAPTURE", QSize(64, 40));
+    m_autoCaptureButton->setEnabled(false);
+    m_allFrameRadio = new QRadioButton(text("IDS_MAIN_LABEL_ALL_FRAMES"), m_autoCaptureView);
+    m_customFrameRadio = new QRadioButton(text("IDS_MAIN_LABEL_CUSTOM"), m_autoCaptureView);
+    for (QRadioButton* radio : {m_allFrameRadio, m_customFrameRadio}) {
+        radio->setStyleSheet(QLatin1String(kLabelStyle));
+        radio->setFocusPolicy(Qt::NoFocus);
+    }
+    m_autoCaptureMode = new QButtonGroup(this);
+    m_autoCaptureMode->addButton(m_allFrameRadio, 0);
+    m_autoCaptureMode->addButton(m_customFrameRadio, 1);
+    m_customFrameText = new QLineEdit(m_autoCaptureView);
+    m_customFrameText->setObjectName(QStringLiteral("customFrameText"));
+    m_customFrameText->setText(QStringLiteral("10"));
+    m_customFrameText->setAlignment(Qt::AlignRight);
+    m_customFramePopupButton = new QComboBox(m_autoCaptureView);
+    m_customFramePopupButton->addItems({text("IDS_MAIN_POPUP_PICTURES"), text("IDS_MAIN_POPUP_SECONDS"),
+                                        text("IDS_MAIN_POPUP_FRAMES")});
+    m_customFramePopupButton->setFocusPolicy(Qt::NoFocus);
+    m_bestFrameButton = new GXHUDButton(m_autoCaptureView);
+    m_bestFrameButton->setObjectName(QStringLiteral("bestFrameButton"));
+    m_bestFrameButton->setText(text("IDS_MAIN_LABEL_BEST_FRAME"));
+    m_bestFrameButton->setToolTip(text("TOOLTIP_BEST_FRAME"));
+    m_bestFrameButton->setCheckable(true);
+    m_bestFrameButton->setFocusPolicy(Qt::NoFocus);
+    m_bestFrameButton->setFixedSize(96, 22);
+    m_frameCountText = new QLabel(m_autoCaptureView);
+    m_frameCountText->setObjectName(QStringLiteral("frameCountText"));
+    m_frameCountText->setStyleSheet(QLatin1String(kLabelStyle));
+
+    m_frontShadowView = new QWidget(this);
+    m_frontShadowView->setObjectName(QStringLiteral("frontShadowView"));
+    m_frontShadowView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_frontShadowView->setAttribute(Qt::WA_StyledBackground);
+    m_frontShadowView->setStyleSheet(QStringLiteral("background: rgba(0,0,0,70); border-radius: 8px;"));
+
+    connect(m_customFramePopupButton, qOverload<int>(&QComboBox::activated), this, [this] { customFramePopupButtonChanged(); });
+    connect(m_autoCaptureMode, &QButtonGroup::idClicked, this, [this] { autoCaptureModeChanged(); });
+    connect(m_customFrameText, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
+    connect(m_customFrameText, &QLineEdit::editingFinished, this, [this] { changeCurrentFrameFormatter(); });
+
+    // The unit starts at pictures with the all-frames side chosen.
+    m_customFramePopupButton->setCurrentIndex(0);
+    setCaptureFrameMode(0);
+    setPlaying(false);
+    setMuted(false);
+    setCaptureMode(0);
+    resignKeyWindow();
+}
+
+MovieCaptureRemoconWindow::~MovieCaptureRemoconWindow() = default;
+
+MovieCaptureSliderCell* MovieCaptureRemoconWindow::movieSliderCell() const
+{
+    return m_movieSlider->cell();
+}
+
+void MovieCaptureRemoconWindow::setCaptureMode(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    const bool automatic = mode == 1;
+    m_singleCaptureView->setVisible(!automatic);
+    m_autoCaptureView->setVisible(automatic);
+    m_captureStartPosButton->setVisible(automatic);
+    m_captureEndPosButton->setVisible(automatic);
+    movieSliderCell()->setRanged(automatic);
+    m_modeSwitch->setKnobValue(automatic ? 1.0 : 0.0);
+    resize(kWidth, automatic ? kAutoHeight : kSingleHeight);
+    layoutControls();
+    m_movieSlider->update();
+}
+
+int MovieCaptureRemoconWindow::captureMode() const
+{
+    return m_modeSwitch->knobValue() != 0 ? 1 : 0;
+}
+
+void MovieCaptureRemoconWindow::setCaptureFrameMode(int mode)
+{
+    if (mode == 1) {
+        m_customFrameRadio->setChecked(true);
+        setEnableToAllOrCustomFrameText(false);
+        return;
+    }
+    if (mode == 0) {
+        m_allFrameRadio->setChecked(true);
+    } else {
+        // Nothing chosen.
+        m_autoCaptureMode->setExclusive(false);
+        m_allFrameRadio->setChecked(false);
+        m_customFrameRadio->setChecked(false);
+        m_autoCaptureMode->setExclusive(true);
+    }
+    setEnableToAllOrCustomFrameText(true);
+}
+
+int MovieCaptureRemoconWindow::captureFrameMode() const
+{
+    return m_customFrameRadio->isChecked() ? 1 : 0;
+}
+
+void MovieCaptureRemoconWindow::setEnableToAllOrCustomFrameText(bool allFrames)
+{
+    m_customFrameText->setEnabled(!allFrames);
+    m_customFramePopupButton->setEnabled(!allFrames);
+}
+
+void MovieCaptureRemoconWindow::setMuted(bool muted)
+{
+    m_muteOnButton->setVisible(muted);
+    m_muteOffButton->setVisible(!muted);
+}
+
+bool MovieCaptureRemoconWindow::isMuted() const
+{
+    return m_muteOffButton->isHidden();
+}
+
+void MovieCaptureRemoconWindow::setPlaying(bool playing)
+{
+    m_playButton->setVisible(!playing);
+    m_pauseButton->setVisible(playing);
+}
+
+bool MovieCaptureRemoconWindow::isPlaying() const
+{
+    return m_playButton->isHidden();
+}
+
+CMTime MovieCaptureRemoconWindow::duration() const
+{
+    return m_controller ? m_controller->duration() : CMTime {};
+}
+
+qint64 MovieCaptureRemoconWindow::frameStep() const
+{
+    return m_controller ? m_controller->frameStep() : 0;
+}
+
+double MovieCaptureRemoconWindow::customValue() const
+{
+    bool ok = false;
+    const double value = m_customFrameText->text().trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+qint64 MovieCaptureRemoconWindow::captureStartTime() const
+{
+    const MovieCaptureSliderCell* cell = movieSliderCell();
+    const double span = cell->maxValue() - cell->minValue();
+    return span > 0 ? qint64(std::trunc(cell->startValue() * double(duration().value) / span)) : 0;
+}
+
+qint64 MovieCaptureRemoconWindow::captureEndTime() const
+{
+    const MovieCaptureSliderCell* cell = movieSliderCell();
+    const double span = cell->maxValue() - cell->minValue();
+    return span > 0 ? qint64(std::trunc(cell->endValue() * double(duration().value) / span)) : 0;
+}
+
+qint64 MovieCaptureRemoconWindow::frameOffsetFor(int frameMode, int unit, double x, qint64 step, qint64 start,
+                                                 qint64 end, qint32 timescale)
+{
+    if (frameMode == 0)
+        return step > 0 ? step : 0;
+    if (!(x > 0))
+        return 0;
+    switch (unit) {
+    case 0:
+        // One picture: the whole span is its step (there is no second one).
+        if (x <= 1)
+            return end - start;
+        return qint64(std::trunc(double(end - start) / (x - 1)));
+    case 1: return qint64(std::trunc(x * timescale));
+    case 2: return step > 0 ? qint64(std::trunc(double(step) * x)) : 0;
+    default: return 0;
+    }
+}
+
+qint64 MovieCaptureRemoconWindow::countFor(int frameMode, int unit, double x, qint64 step, qint64 start, qint64 end,
+                                           qint32 timescale)
+{
+    const qint64 span = end - start;
+    // Without a frame step there are no frames to count.
+    if (frameMode == 0)
+        return step > 0 && span >= 0 ? span / step + 1 : 0;
+    if (!(x > 0))
+        return 0;
+    switch (unit) {
+    case 0: return qint64(std::trunc(x));
+    case 1: return timescale > 0 ? qint64(std::ceil(double(span) / (x * timescale))) : 0;
+    case 2: return step > 0 ? qint64(std::ceil(double(span) / (double(step) * x))) : 0;
+    default: return 0;
+    }
+}
+
+qint64 MovieCaptureRemoconWindow::captureFrameOffset() const
+{
+    return frameOffsetFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), frameStep(),
+                          captureStartTime(), captureEndTime(), duration().timescale);
+}
+
+qint64 MovieCaptureRemoconWindow::countOfAutoCapture() const
+{
+    return countFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), frameStep(),
+                    captureStartTime(), captureEndTime(), duration().timescale);
+}
+
+void MovieCaptureRemoconWindow::updateAutoCaptureFrameCount()
+{
+    m_frameCountText->setText(MovieCaptureUtility::localizedStringFromBundle(
+        QStringLiteral("IDS_MAIN_LABEL_TOTAL_CAPTURES"), QString::asprintf("%lld", (long long)countOfAutoCapture())));
+}
+
+void MovieCaptureRemoconWindow::changeCurrentFrameFormatter()
+{
+    QString value = m_customFrameText->text().trimmed();
+    switch (m_customFramePopupButton->currentIndex()) {
+    case 0:
+        // At most 3 characters, whole numbers.
+        if (value.size() >= 4)
+            value = value.left(3);
+        value = QString::number(qint64(std::trunc(value.toDouble())));
+        break;
+    case 1: {
+        // At most 8 characters, up to 3 decimal places.
+        if (value.size() >= 9)
+            value = value.left(7);
+        const double seconds = std::trunc(value.toDouble() * 1000) / 1000;
+        value = QString::number(seconds, 'g', 12);
+        break;
+    }
+    case 2:
+        value = QString::number(qint64(std::trunc(value.toDouble())));
+        if (value.size() > 8)
+            value = value.left(8);
+        break;
+    default: break;
+    }
+    m_customFrameText->setText(value);
+    updateAutoCaptureFrameCount();
+}
+
+void MovieCaptureRemoconWindow::customFramePopupButtonChanged()
+{
+    changeCurrentFrameFormatter();
+}
+
+void MovieCaptureRemoconWindow::autoCaptureModeChanged()
+{
+    if (m_autoCaptureMode->checkedId() == 0)
+        updateAutoCaptureFrameCount();
+    else if (m_autoCaptureMode->checkedId() == 1)
+        changeCurrentFrameFormatter();
+    setEnableToAllOrCustomFrameText(m_autoCaptureMode->checkedId() != 1);
+}
+
+void MovieCaptureRemoconWindow::controlTextDidChange()
+{
+    // The count follows the raw text while the user types.
+    updateAutoCaptureFrameCount();
+}
+
+void MovieCaptureRemoconWindow::resetPlacementForTesting()
+{
+    gPlaced.store(false);
+}
+
+void MovieCaptureRemoconWindow::setRemoconPosition()
+{
+    MovieCaptureSettings settings;
+    if (settings.loadSettings()) {
+        const QPointF stored = settings.remoconWindowOrigin();
+        // The stored origin is the window's top-left corner in screen coordinates.
+        const QRect frame(stored.toPoint(), size());
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect area = screen->geometry();
+            if (area.contains(frame) || (gPlaced.load() && area.intersects(frame))) {
+                gPlaced.store(true);
+                move(frame.topLeft());
+                return;
+            }
+        }
+        gPlaced.store(true);
+    }
+    // Centred on the origin view, the bottom edge on the main window's bottom edge.
+    if (!m_originView)
+        return;
+    const QWidget* main = m_originView->window();
+    const QPoint originTopLeft = m_originView->mapToGlobal(QPoint(0, 0));
+    const int x = originTopLeft.x() + (m_originView->width() - width()) / 2;
+    const int bottom = main->frameGeometry().bottom();
+    move(x, bottom - height() + 1);
+}
+
+bool MovieCaptureRemoconWindow::isKeyWindow() const
+{
+    return m_keyWindow;
+}
+
+void MovieCaptureRemoconWindow::becomeKeyWindow()
+{
+    m_keyWindow = true;
+    m_frontShadowView->hide();
+}
+
+void MovieCaptureRemoconWindow::resignKeyWindow()
+{
+    m_keyWindow = false;
+    m_frontShadowView->show();
+    m_frontShadowView->raise();
+}
+
+void MovieCaptureRemoconWindow::changeEvent(QEvent* event)
+{
+    GXTitlelessWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            becomeKeyWindow();
+        else
+            resignKeyWindow();
+    }
+}
+
+void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_controller)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (isPlaying())
+            m_controller->pause();
+        else
+            m_controller->play();
+        break;
+    case Qt::Key_Left: m_controller->stepBackward(); break;
+    case Qt::Key_Right: m_controller->stepForward(); break;
+    default: break;
+    }
+}
+
+void MovieCaptureRemoconWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(58, 58, 64));
+    gradient.setColorAt(1, QColor(28, 28, 32));
+    painter.fillPath(path, gradient);
+    painter.setPen(QPen(QColor(110, 110, 118), 1));
+    painter.drawPath(path);
+    painter.setPen(QPen(QColor(80, 80, 86), 1));
+    painter.drawLine(QPointF(12, 82.5), QPointF(width() - 12, 82.5));
+}
+
+void MovieCaptureRemoconWindow::resizeEvent(QResizeEvent* event)
+{
+    GXTitlelessWindow::resizeEvent(event);
+    layoutControls();
+}
+
+void MovieCaptureRemoconWindow::layoutControls()
+{
+    const int w = width();
+    m_movieSlider->setGeometry(12, 8, w - 12 - 110, MovieCaptureSliderCell::kHeight);
+    m_playTimeText->setGeometry(w - 106, 8, 94, MovieCaptureSliderCell::kBaseHeight);
+    const int y = 46;
+    int x = 12;
+    m_stepBackwardButton->move(x, y);
+    x += 34;
+    m_playButton->move(x, y);
+    m_pauseButton->move(x, y);
+    x += 34;
+    m_stepForwardButton->move(x, y);
+    x += 34;
+    m_stopButton->move(x, y);
+    x += 46;
+    m_muteOnButton->move(x, y);
+    m_muteOffButton->move(x, y);
+    m_captureEndPosButton->move(w - 12 - 30, y);
+    m_captureStartPosButton->move(w - 12 - 30 - 32, y);
+    // Below the line: the seesaw, then the single or automatic panel.
+    m_modeSwitch->setGeometry(12, 98, 60, 22);
+    m_mainFrame->setGeometry(84, 88, w - 84 - 12, height() - 88 - 6);
+    m_singleCaptureView->setGeometry(m_mainFrame->rect());
+    m_autoCaptureView->setGeometry(m_mainFrame->rect());
+    m_singleCaptureButton->move(m_mainFrame->width() - 64, 0);
+    m_autoCaptureButton->move(m_mainFrame->width() - 64, 0);
+    m_allFrameRadio->setGeometry(0, 2, 120, 20);
+    m_customFrameRadio->setGeometry(0, 28, 80, 20);
+    m_customFrameText->setGeometry(82, 27, 60, 22);
+    m_customFramePopupButton->setGeometry(148, 27, 92, 22);
+    m_bestFrameButton->move(0, 58);
+    m_frameCountText->setGeometry(104, 58, 180, 22);
+    m_frontShadowView->setGeometry(rect());
+    m_frontShadowView->raise();
+}

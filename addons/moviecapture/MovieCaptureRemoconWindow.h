@@ -1,0 +1,140 @@
+// The floating remote control of the player screen: transport buttons, the movie slider with
+// its play-position knob and, in automatic mode, the two range knobs, the seesaw between
+// single and automatic capture, and the settings of an automatic run (all frames, or a number
+// of pictures, an interval in seconds or in frames, and the best-frame option). It computes
+// the span, step and picture count of a run; the player controller performs the actions.
+//
+// Times are 64-bit values in the time scale of the movie's duration.
+#pragma once
+
+#include "addons/moviecapture/MovieCaptureTime.h"
+
+#include "common/ui/GXTitlelessWindow.h"
+
+#include <QPointer>
+
+class GXHUDButton;
+class MovieCapturePlayerViewController;
+class MovieCaptureSeesawSwitch;
+class MovieCaptureSlider;
+class MovieCaptureSliderCell;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+class MovieCaptureRemoconWindow : public GXTitlelessWindow {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 440;
+    static constexpr int kSingleHeight = 132;
+    static constexpr int kAutoHeight = 200;
+
+    explicit MovieCaptureRemoconWindow(QWidget* parent = nullptr);
+    ~MovieCaptureRemoconWindow() override;
+
+    void setController(MovieCapturePlayerViewController* controller) { m_controller = controller; }
+    MovieCapturePlayerViewController* controller() const { return m_controller; }
+    // The view under which the window is centred by default (in the main window).
+    void setOriginView(QWidget* view) { m_originView = view; }
+
+    void setCaptureMode(int mode);
+    int captureMode() const;
+    void setCaptureFrameMode(int mode);
+    int captureFrameMode() const;
+    void setEnableToAllOrCustomFrameText(bool allFrames);
+    void setMuted(bool muted);
+    bool isMuted() const;
+    void setPlaying(bool playing);
+    bool isPlaying() const;
+
+    qint64 captureStartTime() const;
+    qint64 captureEndTime() const;
+    qint64 captureFrameOffset() const;
+    qint64 countOfAutoCapture() const;
+    // The formulas behind the two above, for a frame step s and a time scale.
+    static qint64 frameOffsetFor(int frameMode, int unit, double x, qint64 step, qint64 start, qint64 end, qint32 timescale);
+    static qint64 countFor(int frameMode, int unit, double x, qint64 step, qint64 start, qint64 end, qint32 timescale);
+
+    void updateAutoCaptureFrameCount();
+    void changeCurrentFrameFormatter();
+    void setRemoconPosition();
+    // Forgets that a placement was made, as when the add-on is loaded again.
+    static void resetPlacementForTesting();
+
+    void customFramePopupButtonChanged();
+    void autoCaptureModeChanged();
+    void controlTextDidChange();
+    // Whether the window is the one with the keyboard (shade hidden); a test may say so.
+    bool isKeyWindow() const;
+    void becomeKeyWindow();
+    void resignKeyWindow();
+
+    GXHUDButton* stepBackwardButton() const { return m_stepBackwardButton; }
+    GXHUDButton* stepForwardButton() const { return m_stepForwardButton; }
+    GXHUDButton* playButton() const { return m_playButton; }
+    GXHUDButton* pauseButton() const { return m_pauseButton; }
+    GXHUDButton* stopButton() const { return m_stopButton; }
+    GXHUDButton* muteOnButton() const { return m_muteOnButton; }
+    GXHUDButton* muteOffButton() const { return m_muteOffButton; }
+    GXHUDButton* captureStartPosButton() const { return m_captureStartPosButton; }
+    GXHUDButton* captureEndPosButton() const { return m_captureEndPosButton; }
+    GXHUDButton* singleCaptureButton() const { return m_singleCaptureButton; }
+    GXHUDButton* autoCaptureButton() const { return m_autoCaptureButton; }
+    GXHUDButton* bestFrameButton() const { return m_bestFrameButton; }
+    MovieCaptureSlider* movieSlider() const { return m_movieSlider; }
+    MovieCaptureSliderCell* movieSliderCell() const;
+    MovieCaptureSeesawSwitch* modeSwitch() const { return m_modeSwitch; }
+    QLabel* playTimeText() const { return m_playTimeText; }
+    QLabel* frameCountText() const { return m_frameCountText; }
+    QLineEdit* customFrameText() const { return m_customFrameText; }
+    QComboBox* customFramePopupButton() const { return m_customFramePopupButton; }
+    QRadioButton* allFrameRadio() const { return m_allFrameRadio; }
+    QRadioButton* customFrameRadio() const { return m_customFrameRadio; }
+    QWidget* singleCaptureView() const { return m_singleCaptureView; }
+    QWidget* autoCaptureView() const { return m_autoCaptureView; }
+    QWidget* frontShadowView() const { return m_frontShadowView; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CMTime duration() const;
+    qint64 frameStep() const;
+    double customValue() const;
+    void layoutControls();
+
+    // Not held: the controller owns this window.
+    MovieCapturePlayerViewController* m_controller = nullptr;
+    QPointer<QWidget> m_originView;
+    GXHUDButton* m_stepBackwardButton = nullptr;
+    GXHUDButton* m_stepForwardButton = nullptr;
+    GXHUDButton* m_playButton = nullptr;
+    GXHUDButton* m_pauseButton = nullptr;
+    GXHUDButton* m_stopButton = nullptr;
+    GXHUDButton* m_muteOnButton = nullptr;
+    GXHUDButton* m_muteOffButton = nullptr;
+    GXHUDButton* m_captureStartPosButton = nullptr;
+    GXHUDButton* m_captureEndPosButton = nullptr;
+    GXHUDButton* m_singleCaptureButton = nullptr;
+    GXHUDButton* m_autoCaptureButton = nullptr;
+    GXHUDButton* m_bestFrameButton = nullptr;
+    MovieCaptureSlider* m_movieSlider = nullptr;
+    QLabel* m_playTimeText = nullptr;
+    QLabel* m_frameCountText = nullptr;
+    QButtonGroup* m_autoCaptureMode = nullptr;
+    QRadioButton* m_allFrameRadio = nullptr;
+    QRadioButton* m_customFrameRadio = nullptr;
+    QLineEdit* m_customFrameText = nullptr;
+    QComboBox* m_customFramePopupButton = nullptr;
+    MovieCaptureSeesawSwitch* m_modeSwitch = nullptr;
+    QWidget* m_mainFrame = nullptr;
+    QWidget* m_singleCaptureView = nullptr;
+    QWidget* m_autoCaptureView = nullptr;
+    QWidget* m_frontShadowView = nullptr;
+    bool m_keyWindow = false;
+};

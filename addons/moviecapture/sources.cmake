@@ -1,0 +1,13 @@
+# Sources of the movie capture add-on's main bundle.
+set(moviecapture_sources)
+foreach(name DQZManager MovieCaptureArtwork MovieCaptureAsset MovieCaptureAVPlayerView MovieCaptureControlViewController
+             MovieCaptureMain MovieCapturePlayerView MovieCapturePlayerViewController MovieCaptureRemoconWindow
+             MovieCaptureSeesawSwitch MovieCaptureSeesawSwitchCell MovieCaptureSettings MovieCaptureSlider
+             MovieCaptureSliderCell MovieCaptureThumbnail MovieCaptureTime MovieCaptureUtility MovieCaptureView
+             MovieCaptureViewController)
+  list(APPEND moviecapture_sources ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/${name}.h)
+endforeach()
+list(APPEND moviecapture_sources
+  ${CMAKE_CURRENT_LIST_DIR}/DQZContextHolder.h
+  ${CMAKE_CURRENT_LIST_DIR}/IMovieCaptureSliderCellDelegate.h
+  ${CMAKE_CURRENT_LIST_DIR}/MovieCaptureRemoConSliderCell.h)
