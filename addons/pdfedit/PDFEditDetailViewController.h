@@ -34,7 +34,7 @@ public:
     void setFaildImage();
     void displayInvalidImage();
     bool existSrcFileOfTarget() const;
-    // Whether the pane shows on screen (the spec's "in a superview").
+    // Whether the pane is on screen (preview mode).
     bool isShown() const { return m_shown; }
     void setShown(bool shown) { m_shown = shown; }
 

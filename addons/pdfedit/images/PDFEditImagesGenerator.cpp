@@ -90,19 +90,19 @@ int main(int argc, char** argv)
         { "_D", QColor(70, 70, 70), QColor(130, 130, 130) },
     };
     for (int i = 2; i < arguments.size(); ++i) {
-        QString spec = arguments.at(i);
+        QString request = arguments.at(i);
         QSize size(32, 28);
-        if (const qsizetype at = spec.indexOf(QLatin1Char('@')); at > 0) {
-            const QStringList wh = spec.mid(at + 1).split(QLatin1Char('x'));
+        if (const qsizetype at = request.indexOf(QLatin1Char('@')); at > 0) {
+            const QStringList wh = request.mid(at + 1).split(QLatin1Char('x'));
             if (wh.size() == 2)
                 size = QSize(wh[0].toInt(), wh[1].toInt());
-            spec.truncate(at);
+            request.truncate(at);
         }
-        const qsizetype eq = spec.indexOf(QLatin1Char('='));
+        const qsizetype eq = request.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
-        const QString base = spec.left(eq);
-        const QString symbol = spec.mid(eq + 1);
+        const QString base = request.left(eq);
+        const QString symbol = request.mid(eq + 1);
         for (const State& state : states) {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
