@@ -12,6 +12,7 @@
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDFooterButton.h"
+#include "controls/hud/GXHUDScroller.h"
 #include "controls/preview/GXCenteringTargetView.h"
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
@@ -80,6 +81,14 @@ PDFEditDetailViewController::PDFEditDetailViewController(PDFEditViewController* 
     m_imageView = new GXCenteringTargetView(m_centeringView);
     m_centeringView->setTargetView(m_imageView);
     m_centeringView->setMargin(10);
+    m_centeringView->setFrameShape(QFrame::NoFrame);
+    m_centeringView->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, m_centeringView));
+    m_centeringView->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, m_centeringView));
+    m_centeringView->viewport()->setAutoFillBackground(true);
+    QPalette viewer = m_centeringView->viewport()->palette();
+    viewer.setColor(QPalette::Window, QColor(40, 40, 40));
+    viewer.setColor(QPalette::Base, QColor(40, 40, 40));
+    m_centeringView->viewport()->setPalette(viewer);
     m_centeringView->setDelegate(this);
 
     m_pageBar = new QWidget(this);

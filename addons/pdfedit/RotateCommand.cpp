@@ -6,6 +6,14 @@
 
 #include <cstdlib>
 
+void RotateCommand::refresh(GXCollectionView* list, const GXCollectionViewItemObjectPtr& object)
+{
+    // The shown picture is dropped so that the cell reads the cached one back and turns it anew.
+    if (auto* page = dynamic_cast<PDFEditThumbnailViewItemInfo*>(object.get()); page && page->cacheId() != -1)
+        page->setImage(QImage());
+    list->refreshObject(object);
+}
+
 void RotateCommand::execute(GXCollectionView* list)
 {
     PDFCommand::execute(list);
@@ -21,7 +29,7 @@ void RotateCommand::execute(GXCollectionView* list)
             angle = 0;
         page->setAngle(angle);
         m_rotated.push_back(object);
-        list->refreshObject(object);
+        refresh(list, object);
     }
 }
 
@@ -34,7 +42,7 @@ void RotateCommand::undo()
             auto* page = static_cast<PDFEditThumbnailViewItemInfo*>(m_rotated[i].get());
             page->setAngle(qint32(m_oldAngleArray[qsizetype(i)]));
             if (list->indexOfObject(page) >= 0)
-                list->refreshObject(m_rotated[i]);
+                refresh(list, m_rotated[i]);
         }
     }
     PDFCommand::undo();

@@ -18,6 +18,8 @@ public:
     const QList<double>& oldAngleArray() const { return m_oldAngleArray; }
 
 private:
+    static void refresh(GXCollectionView* list, const GXCollectionViewItemObjectPtr& object);
+
     double m_angle = 0;
     QList<double> m_oldAngleArray;
     GXObjectList m_rotated;

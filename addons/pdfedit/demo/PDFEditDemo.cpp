@@ -9,9 +9,13 @@
 #include "common/contract/IInputView.h"
 #include "common/settings/PreferenceSettings.h"
 
+#include "controls/collection/GXThumbnailCacheManager.h"
+
 #include "platform/core/Bundle.h"
+#include "platform/core/TemporaryFolder.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +92,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(bundlePath), qPrintable(error));
         return 1;
     }
+    // The application's shared thumbnail cache, which the page list attaches to.
+    GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 64 << 20);
     DemoHost host;
     main->initialize(&host);
     auto* view = dynamic_cast<IInputView*>(main->createInterface(QStringLiteral("PDFEditView")));
@@ -124,6 +130,9 @@ int main(int argc, char** argv)
     });
     if (!shot.isEmpty())
         QTimer::singleShot(2500, &window, [&] {
+            if (qEnvironmentVariableIsSet("PDFEDIT_DEMO_TRACE"))
+                if (auto* view = addOnView->findChild<QAbstractScrollArea*>(QStringLiteral("centeringView")))
+                    std::fprintf(stderr, "centering view %dx%d visible %d\n", view->width(), view->height(), view->isVisible());
             window.grab().save(shot);
             QCoreApplication::quit();
         });

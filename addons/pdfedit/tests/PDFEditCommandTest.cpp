@@ -1,18 +1,22 @@
 // The page commands on a real page list: what each one does and exactly how its undo puts the
 // list back, including a move undone after a page's file went away.
 #include "addons/pdfedit/FileAddCommand.h"
+#include "addons/pdfedit/PDFEditThumbnailViewItem.h"
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 #include "addons/pdfedit/PageMoveCommand.h"
 #include "addons/pdfedit/PageRemoveCommand.h"
 #include "addons/pdfedit/RotateCommand.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
 #include "tools/pdf/PdfFixtures.h"
 
+#include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,8 @@ namespace {
 class PageCommands : public ::testing::Test {
 protected:
     testsupport::TempHome home;
+    // The shared thumbnail cache comes first, as in the application: the list attaches to it.
+    bool cache = (GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 1 << 22), true);
     GXCollectionView list;
 
     QString image(const QString& name)
@@ -177,6 +183,25 @@ TEST_F(PageCommands, RotationWrapsAtAFullTurnAndUndoesPageByPage)
         EXPECT_EQ(page(0)->angle(), i > 0 ? expected0[i - 1] : 0);
         EXPECT_EQ(page(2)->angle(), i > 0 ? expected2[i - 1] : -180);
     }
+}
+
+TEST_F(PageCommands, ATurnedPageShowsItsCachedThumbnailTurned)
+{
+    list.setItemPrototype(std::make_unique<PDFEditThumbnailViewItem>());
+    list.resize(600, 400);
+    list.show();
+    fill(1);
+    list.arrangeObjects();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page(0)->image().isNull(); }, 5000));
+    EXPECT_GT(page(0)->image().width(), page(0)->image().height());
+    select({0});
+    RotateCommand turn(-90.0);
+    turn.execute(&list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page(0)->image().isNull(); }, 5000));
+    EXPECT_LT(page(0)->image().width(), page(0)->image().height());
+    turn.undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page(0)->image().isNull(); }, 5000));
+    EXPECT_GT(page(0)->image().width(), page(0)->image().height());
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include "common/ui/AlertPanel.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
 #include "pdfutility/dialogs/PDFSaveWindow.h"
 #include "tools/pdf/PdfFixtures.h"
 
+#include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -49,6 +51,7 @@ private:
 class Controller : public ::testing::Test {
 protected:
     testsupport::TempHome home;
+    bool cache = (GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 1 << 22), true);
     PDFEditViewController* c = PDFEditViewController::sharedController();
 
     void TearDown() override { PDFEditViewController::sharedRelease(); }
