@@ -198,7 +198,9 @@ ArtletMainViewController::Item ArtletMainViewController::thumbnailWithAddOnId(co
                                                                                const QVariantMap& info) const
 {
     auto item = std::make_shared<ArtletMainViewItemInfo>();
+    // Listed even when its thumbnail is missing or unreadable, then without a picture.
     item->setAcceptsCanAddObjectChecks(false);
+    item->setUseFailedIcon(false);
     const QVariant thumbnail = info.value(QStringLiteral("pageThumbnailPath"));
     if (thumbnail.isValid() && !thumbnail.isNull() && !thumbnail.toString().isEmpty())
         item->setFilePath(thumbnail.toString());
