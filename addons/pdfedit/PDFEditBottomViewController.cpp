@@ -15,11 +15,7 @@ namespace {
 GXHUDButton* actionButton(QWidget* parent, const char* name, const char* image, const char* toolTip)
 {
     auto* button = new GXHUDButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setPartsImage(PDFEditBundle::partsImage(QLatin1String(image)));
-    button->setToolTip(PDFEditBundle::localizedString(QLatin1String(toolTip)));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setBordered(false);
+    PDFEditBundle::prepareButton(button, name, QLatin1String(image), toolTip, QSize(36, 32));
     button->setFixedSize(QSize(36, 32));
     return button;
 }

@@ -1,6 +1,7 @@
 #include "addons/pdfedit/PDFEditBundle.h"
 
 #include "controls/appearance/GXPartsImage.h"
+#include "controls/hud/GXHUDButton.h"
 
 #include "platform/core/Bundle.h"
 
@@ -31,6 +32,18 @@ QString PDFEditBundle::localizedString(const QString& key)
 {
     const auto bundle = ownBundle();
     return bundle ? bundle->localizedString(key) : key;
+}
+
+void PDFEditBundle::prepareButton(GXHUDButton* button, const char* name, const QString& image, const char* toolTip,
+                                  const QSize& minimum)
+{
+    button->setObjectName(QLatin1String(name));
+    if (!image.isEmpty())
+        button->setPartsImage(partsImage(image));
+    button->setToolTip(localizedString(QLatin1String(toolTip)));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setBordered(false);
+    button->setFixedSize(button->sizeHint().expandedTo(minimum));
 }
 
 QString PDFEditBundle::resourcesPlistPath()

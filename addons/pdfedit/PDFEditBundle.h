@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class GXHUDButton;
 class GXPartsImage;
+class QSize;
 
 class PDFEditBundle {
 public:
@@ -18,6 +20,10 @@ public:
     static QImage image(const QString& name);
     // The text of `key`; the key itself when the table lacks it.
     static QString localizedString(const QString& key);
+    // A flat image button of the panes: its name, five-state images (none for an empty name),
+    // tool tip and a size of at least `minimum`; it takes no keyboard focus.
+    static void prepareButton(GXHUDButton* button, const char* name, const QString& image, const char* toolTip,
+                              const QSize& minimum);
     // The bundle's "Resources.plist"; empty when there is none.
     static QString resourcesPlistPath();
 };

@@ -23,13 +23,7 @@ template <class Button>
 Button* makeButton(QWidget* parent, const char* name, const QString& image, const char* toolTip)
 {
     auto* button = new Button(parent);
-    button->setObjectName(QLatin1String(name));
-    if (!image.isEmpty())
-        button->setPartsImage(PDFEditBundle::partsImage(image));
-    button->setToolTip(PDFEditBundle::localizedString(QLatin1String(toolTip)));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setBordered(false);
-    button->setFixedSize(button->sizeHint().expandedTo(QSize(16, 16)));
+    PDFEditBundle::prepareButton(button, name, image, toolTip, QSize(16, 16));
     return button;
 }
 

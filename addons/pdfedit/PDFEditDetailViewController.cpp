@@ -32,12 +32,7 @@ constexpr int kPageBarHeight = 32;
 GXHUDButton* pageButton(QWidget* parent, const char* name, const char* image, const char* toolTip)
 {
     auto* button = new GXHUDButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setPartsImage(PDFEditBundle::partsImage(QLatin1String(image)));
-    button->setToolTip(PDFEditBundle::localizedString(QLatin1String(toolTip)));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setBordered(false);
-    button->setFixedSize(button->sizeHint().expandedTo(QSize(20, 20)));
+    PDFEditBundle::prepareButton(button, name, QLatin1String(image), toolTip, QSize(20, 20));
     return button;
 }
 

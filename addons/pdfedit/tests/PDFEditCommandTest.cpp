@@ -9,7 +9,7 @@
 
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
-#include "tools/pdf/PdfFixtures.h"
+#include "addons/pdfedit/tests/PDFEditTestFiles.h"
 
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
@@ -29,20 +29,8 @@ protected:
     bool cache = (GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 1 << 22), true);
     GXCollectionView list;
 
-    QString image(const QString& name)
-    {
-        QImage picture(60, 40, QImage::Format_RGB32);
-        picture.fill(Qt::gray);
-        const QString path = home.file(name);
-        EXPECT_TRUE(picture.save(path));
-        return path;
-    }
-    QString pdf(const QString& name, int pages)
-    {
-        const QString path = home.file(name);
-        EXPECT_TRUE(pdffixtures::writePlainPdf(path, pages, QSizeF(100, 100), QStringLiteral("Other")));
-        return path;
-    }
+    QString image(const QString& name) { return pdfedittest::image(home, name); }
+    QString pdf(const QString& name, int pages) { return pdfedittest::pdf(home, name, pages); }
     // n image pages named p0.png ... p<n-1>.png.
     void fill(int n)
     {

@@ -8,7 +8,7 @@
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "pdfutility/dialogs/PDFSaveWindow.h"
-#include "tools/pdf/PdfFixtures.h"
+#include "addons/pdfedit/tests/PDFEditTestFiles.h"
 
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
@@ -55,20 +55,8 @@ protected:
     PDFEditViewController* c = PDFEditViewController::sharedController();
 
     void TearDown() override { PDFEditViewController::sharedRelease(); }
-    QString image(const QString& name, QSize size = QSize(200, 300))
-    {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const QString path = home.file(name);
-        EXPECT_TRUE(picture.save(path));
-        return path;
-    }
-    QString pdf(const QString& name, int pages)
-    {
-        const QString path = home.file(name);
-        EXPECT_TRUE(pdffixtures::writePlainPdf(path, pages, QSizeF(200, 200), QStringLiteral("Other")));
-        return path;
-    }
+    QString image(const QString& name, QSize size = QSize(200, 300)) { return pdfedittest::image(home, name, size); }
+    QString pdf(const QString& name, int pages) { return pdfedittest::pdf(home, name, pages); }
 };
 
 TEST(PDFEditSettingsFile, DefaultsRoundTripAndMissingKeys)
