@@ -9,7 +9,9 @@
 ArtletMenuController::ArtletMenuController(ArtletViewController* controller)
     : m_controller(controller)
 {
+    // The host shows the menu's entries in its menu bar: the commands and the sort choices.
     m_menu = new QMenu(ArtletBundle::localizedString(QStringLiteral("Artlet_Menu")));
+    QMenu* commands = m_menu->addMenu(ArtletBundle::localizedString(QStringLiteral("Artlet_Menu")));
     const auto add = [this](QMenu* menu, const char* key, quint32 tag, bool checkable = false) {
         QAction* action = menu->addAction(ArtletBundle::localizedString(QLatin1String(key)));
         action->setData(tag);
@@ -17,20 +19,20 @@ ArtletMenuController::ArtletMenuController(ArtletViewController* controller)
         connect(action, &QAction::triggered, this, [this, action] { menuItemAction(action); });
     };
     using T = ArtletMainViewController;
-    add(m_menu, "Artlet_MenuOpen", T::kTagOpen);
-    add(m_menu, "Artlet_MenuRename", T::kTagRename);
-    add(m_menu, "Artlet_MenuDuplicate", T::kTagDuplicate);
-    add(m_menu, "Artlet_MenuDuplicateAndEdit", T::kTagDuplicateAndEdit);
-    add(m_menu, "Artlet_MenuRemove", T::kTagRemove);
-    m_menu->addSeparator();
-    add(m_menu, "Artlet_MenuSelectAll", T::kTagSelectAll);
+    add(commands, "Artlet_MenuOpen", T::kTagOpen);
+    add(commands, "Artlet_MenuRename", T::kTagRename);
+    add(commands, "Artlet_MenuDuplicate", T::kTagDuplicate);
+    add(commands, "Artlet_MenuDuplicateAndEdit", T::kTagDuplicateAndEdit);
+    add(commands, "Artlet_MenuRemove", T::kTagRemove);
+    commands->addSeparator();
+    add(commands, "Artlet_MenuSelectAll", T::kTagSelectAll);
     QMenu* sort = m_menu->addMenu(ArtletBundle::localizedString(QStringLiteral("Artlet_MenuSort")));
     add(sort, "Artlet_MenuSortByDate", T::kTagSortByDate, true);
     add(sort, "Artlet_MenuSortByName", T::kTagSortByName, true);
     sort->addSeparator();
     add(sort, "Artlet_MenuAscending", T::kTagAscending, true);
     add(sort, "Artlet_MenuDescending", T::kTagDescending, true);
-    connect(m_menu, &QMenu::aboutToShow, this, &ArtletMenuController::validateMenuItems);
+    connect(commands, &QMenu::aboutToShow, this, &ArtletMenuController::validateMenuItems);
     connect(sort, &QMenu::aboutToShow, this, &ArtletMenuController::validateMenuItems);
 }
 

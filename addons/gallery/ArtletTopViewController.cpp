@@ -9,6 +9,7 @@
 #include "controls/hud/GXHUDButton.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 ArtletTopViewController::ArtletTopViewController(ArtletViewController* controller)
     : m_controller(controller)
@@ -24,7 +25,7 @@ ArtletTopViewController::ArtletTopViewController(ArtletViewController* controlle
 void ArtletTopViewController::buildButtons()
 {
     for (GXHUDButton* button : m_buttons)
-        delete button;
+        delete button->parentWidget();
     m_buttons.clear();
     m_buttonAndAddOnId.clear();
     IDiraVudeInterface* host = m_controller->diraVudeIF();
@@ -51,20 +52,32 @@ void ArtletTopViewController::buildButtons()
         const auto attributes = GXActionControlAttributes::attributesOf(control.get());
         if (!attributes)
             continue;
-        auto* button = new GXHUDButton(this);
+        // The icon on the key, the caption under it.
+        auto* cell = new QWidget(this);
+        cell->setFixedSize(75, 70);
+        auto* column = new QVBoxLayout(cell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto* button = new GXHUDButton(cell);
         button->setObjectName(QStringLiteral("addOnButton_") + id);
-        button->setFixedSize(75, 70);
+        button->setFixedSize(52, 48);
         button->setFocusPolicy(Qt::NoFocus);
-        if (const auto parts = GXActionControlAttributes::partsImageOf(*attributes)) {
+        const QString caption = GXActionControlAttributes::stringOf(*attributes, "Caption");
+        if (const auto parts = GXActionControlAttributes::partsImageOf(*attributes))
             button->setPartsImage(parts);
-        }
-        button->setText(GXActionControlAttributes::stringOf(*attributes, "Caption"));
+        else
+            button->setText(caption);
         button->setToolTip(GXActionControlAttributes::stringOf(*attributes, "ToolTip"));
+        auto* label = new QLabel(caption, cell);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setStyleSheet(QStringLiteral("color: rgb(200,200,200); font-size: 10px;"));
+        column->addWidget(button, 0, Qt::AlignHCenter);
+        column->addWidget(label, 1);
         bool can = false;
         if (control->canExecute({}, &can) != kStatusOK || !can)
             button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, button] { buttonAction(button); });
-        m_row->insertWidget(position++, button);
+        m_row->insertWidget(position++, cell);
         m_buttons.append(button);
         m_buttonAndAddOnId.insert(button, id);
     }

@@ -116,12 +116,14 @@ PDFEditViewController::~PDFEditViewController()
 
 void PDFEditViewController::buildMenu()
 {
+    // The host shows the menu's entries in its menu bar: one menu of the editor's commands.
     m_menu = new QMenu(localized("PDFEdit_Menu"), this);
-    QAction* remove = m_menu->addAction(localized("PDFEdit_MenuRemove"), this, [this] { removePage(); });
+    QMenu* commands = m_menu->addMenu(localized("PDFEdit_Menu"));
+    QAction* remove = commands->addAction(localized("PDFEdit_MenuRemove"), this, [this] { removePage(); });
     remove->setData(101);
-    m_menu->addAction(localized("PDFEdit_MenuSave"), this, [this] { saveAllPages(); });
-    m_menu->addAction(localized("PDFEdit_MenuSelectAll"), this, [this] { selectAll(); });
-    connect(m_menu, &QMenu::aboutToShow, this, [this, remove] {
+    commands->addAction(localized("PDFEdit_MenuSave"), this, [this] { saveAllPages(); });
+    commands->addAction(localized("PDFEdit_MenuSelectAll"), this, [this] { selectAll(); });
+    connect(commands, &QMenu::aboutToShow, this, [this, remove] {
         remove->setEnabled(collectionView()->layoutManager()->selectedItemCount() > 0);
     });
 }

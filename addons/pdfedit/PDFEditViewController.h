@@ -153,7 +153,7 @@ private:
     std::unique_ptr<PDFEditSettings> m_settings;
     PDFEditResources m_resources;
     std::vector<std::unique_ptr<ICommand>> m_undoCommands;
-    int m_thumbnailFrameWidth = 200;
+    int m_thumbnailFrameWidth = 124;
     int m_displayMode = 0;
     QStringList m_resetFiles;
     bool m_resettable = false;
