@@ -1,5 +1,7 @@
 // The editor's controller on real files: settings and limits, validation messages, the undo
 // bound, the unsaved-changes mark after a save and an undo, and a real save of a mixed list.
+#include "addons/pdfedit/PDFEditBottomViewController.h"
+#include "addons/pdfedit/PDFEditControlViewController.h"
 #include "addons/pdfedit/PDFEditResources.h"
 #include "addons/pdfedit/PDFEditSettings.h"
 #include "addons/pdfedit/PDFEditViewController.h"
@@ -7,7 +9,9 @@
 #include "common/ui/AlertPanel.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
+#include "controls/hud/GXHUDButton.h"
 #include "pdfutility/dialogs/PDFSaveWindow.h"
+#include "pdfutility/reading/VWNWUtility.h"
 #include "addons/pdfedit/tests/PDFEditTestFiles.h"
 
 #include "platform/core/TemporaryFolder.h"
@@ -56,7 +60,10 @@ protected:
 
     void TearDown() override { PDFEditViewController::sharedRelease(); }
     QString image(const QString& name, QSize size = QSize(200, 300)) { return pdfedittest::image(home, name, size); }
-    QString pdf(const QString& name, int pages) { return pdfedittest::pdf(home, name, pages); }
+    QString pdf(const QString& name, int pages, QSizeF sizePt = QSizeF(200, 200))
+    {
+        return pdfedittest::pdf(home, name, pages, sizePt);
+    }
 };
 
 TEST(PDFEditSettingsFile, DefaultsRoundTripAndMissingKeys)
@@ -145,10 +152,57 @@ TEST_F(Controller, UndoBoundResetAndTheUnsavedMark)
     EXPECT_EQ(c->collectionView()->count(), 2);
 }
 
+TEST_F(Controller, ZoomStepsOfBothModesAndTheEnableRulesOfThePageActions)
+{
+    PDFEditControlViewController* zoom = c->controlViewController();
+    zoom->changeMode(2);
+    for (int v = 10; v <= 400; ++v) {
+        zoom->setSliderValue(v);
+        zoom->zoomIn();
+        EXPECT_EQ(zoom->sliderValue(), std::min(400, (v / 10 + 1) * 10)) << v;
+        zoom->setSliderValue(v);
+        zoom->zoomOut();
+        EXPECT_EQ(zoom->sliderValue(), std::max(10, ((v + 9) / 10 - 1) * 10)) << v;
+    }
+    zoom->setSliderValue(400);
+    zoom->setEnabledZoomInOutButton();
+    EXPECT_FALSE(zoom->zoomInButton()->isEnabled());
+    zoom->changeMode(1);
+    zoom->setSliderValue(1.9);
+    zoom->zoomIn();
+    EXPECT_EQ(zoom->sliderValue(), 2.0);
+    EXPECT_FALSE(zoom->zoomInButton()->isEnabled());
+
+    QStringList five;
+    for (int i = 0; i < 5; ++i)
+        five << image(QStringLiteral("p%1.png").arg(i));
+    ASSERT_TRUE(c->addPage(QStringList { five.first() }, true));
+    PDFEditBottomViewController* bar = c->bottomViewController();
+    c->updateControls();
+    EXPECT_TRUE(bar->rotateRightButton()->isEnabled());
+    EXPECT_TRUE(bar->removePageButton()->isEnabled());
+    for (GXHUDButton* move : { bar->moveFirstButton(), bar->moveLeftButton(), bar->moveRightButton(), bar->moveLastButton() })
+        EXPECT_FALSE(move->isEnabled());
+    ASSERT_TRUE(c->addPage(five.mid(1), true));
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 0, 4 }, false, 0);
+    c->updateControls();
+    for (GXHUDButton* move : { bar->moveFirstButton(), bar->moveLeftButton(), bar->moveRightButton(), bar->moveLastButton() })
+        EXPECT_FALSE(move->isEnabled());
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 2 }, false, 2);
+    c->updateControls();
+    for (GXHUDButton* move : { bar->moveFirstButton(), bar->moveLeftButton(), bar->moveRightButton(), bar->moveLastButton() })
+        EXPECT_TRUE(move->isEnabled());
+    // Emptied: the page field shows 0 and nothing breaks on the count's digits.
+    c->selectAll();
+    c->removePage();
+    EXPECT_EQ(c->collectionView()->count(), 0);
+    EXPECT_FALSE(bar->rotateRightButton()->isEnabled());
+}
+
 TEST_F(Controller, AMixedListSavesAsOnePdfAndAnUndoAfterTheSaveAsksAgain)
 {
     Answerer answers;
-    const QString doc = pdf(QStringLiteral("doc.pdf"), 2);
+    const QString doc = pdf(QStringLiteral("doc.pdf"), 2, QSizeF(300, 400));
     ASSERT_TRUE(c->addPage(QStringList { doc, image(QStringLiteral("photo.png")) }, true));
     ASSERT_EQ(c->collectionView()->count(), 3);
     c->collectionView()->layoutManager()->selectOfIndexSet({ 0 }, false, 0);
@@ -166,6 +220,23 @@ TEST_F(Controller, AMixedListSavesAsOnePdfAndAnUndoAfterTheSaveAsksAgain)
     check.start(QStringLiteral("qpdf"), { QStringLiteral("--check"), saved });
     ASSERT_TRUE(check.waitForFinished(20000));
     EXPECT_EQ(check.exitCode(), 0);
+
+    // The first page went out turned a quarter clockwise: its top edge, with the text, is now
+    // the right-hand edge.
+    const QImage first = VWNWUtility::newCGImageFromPDF(saved, 1);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_GT(first.width(), first.height());
+    double sumX = 0;
+    qint64 dark = 0;
+    const QImage grey = first.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.constScanLine(y)[x] < 128) {
+                sumX += x;
+                ++dark;
+            }
+    ASSERT_GT(dark, 0);
+    EXPECT_GT(sumX / double(dark), 0.75 * grey.width());
 
     // The undo brings back a list that was never saved.
     c->undo();

@@ -20,10 +20,11 @@ inline QString image(testsupport::TempHome& home, const QString& name, QSize siz
     return path;
 }
 
-inline QString pdf(testsupport::TempHome& home, const QString& name, int pages)
+// Each page holds a line of text near its top left corner.
+inline QString pdf(testsupport::TempHome& home, const QString& name, int pages, QSizeF sizePt = QSizeF(200, 200))
 {
     const QString path = home.file(name);
-    EXPECT_TRUE(pdffixtures::writePlainPdf(path, pages, QSizeF(200, 200), QStringLiteral("Other")));
+    EXPECT_TRUE(pdffixtures::writePlainPdf(path, pages, sizePt, QStringLiteral("Other")));
     return path;
 }
 
