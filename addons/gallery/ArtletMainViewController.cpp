@@ -2,6 +2,7 @@
 
 #include "addons/gallery/ArtletAlert.h"
 #include "addons/gallery/ArtletBundle.h"
+#include "addons/gallery/ArtletMainStackViewItem.h"
 #include "addons/gallery/ArtletMainStackViewItemInfo.h"
 #include "addons/gallery/ArtletMainViewItem.h"
 #include "addons/gallery/ArtletSettings.h"
@@ -103,7 +104,7 @@ ArtletMainViewController::ArtletMainViewController(ArtletViewController* control
     m_stackView = new GXTitleThumbnailStackView(this);
     m_stackView->setObjectName(QStringLiteral("stackView"));
     m_stackView->setEmptyMessage(ArtletBundle::localizedString(QStringLiteral("DiraVude_00199")));
-    auto prototype = std::make_unique<GXTitleThumbnailViewItem>(QSize(600, 200));
+    auto prototype = std::make_unique<ArtletMainStackViewItem>(QSize(600, 200));
     prototype->setCollectionViewItemPrototype(std::make_shared<ArtletMainViewItem>(QSizeF(160, 140)));
     m_stackView->setItemPrototype(std::move(prototype));
     m_stackView->setDelegate(this);

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -299,6 +300,16 @@ TEST_F(Gallery, GroupsFollowTheHostsOrderWithCaptionsAndEmptyAddOnsGetNone)
     EXPECT_EQ(groups[1]->categoryName(), QStringLiteral("Calendars"));
     EXPECT_EQ(names(*groups[1]).size(), 2);
     EXPECT_TRUE(host.lent.isEmpty()); // every interface went back
+    // Each caption's rule line starts 10 points after the caption and ends at the title's edge.
+    QCoreApplication::processEvents();
+    const auto rules = gallery->stackView()->findChildren<QFrame*>(QStringLiteral("titleRule"));
+    ASSERT_GE(rules.size(), 2);
+    for (QFrame* rule : rules) {
+        auto* title = qobject_cast<QLabel*>(rule->parentWidget());
+        ASSERT_TRUE(title);
+        EXPECT_EQ(rule->x(), title->contentsRect().left() + title->fontMetrics().horizontalAdvance(title->text()) + 10);
+        EXPECT_EQ(rule->geometry().right(), title->width() - 1);
+    }
     // The top strip has the one add-on that declares a button.
     ASSERT_EQ(view->controller()->topViewController()->buttons().size(), 1);
 }
@@ -435,6 +446,11 @@ TEST_F(Gallery, OpeningTwoWarnsAndANewProjectGoesThroughTheMoveLiaison)
     gallery->open();
     EXPECT_EQ(alerts.texts, QStringList { QStringLiteral("Artlet_00006") });
     EXPECT_TRUE(host.executed.isEmpty());
+    // One project, but its owner finds no theme to open it with: its message, no node executed.
+    gallery->open(gallery->selectedItems().front());
+    EXPECT_EQ(alerts.texts.size(), 2);
+    EXPECT_TRUE(host.executed.isEmpty());
+    EXPECT_TRUE(host.lent.isEmpty());
 
     host.liaisonAnswer = kStatusLiaisonFailure;
     view->controller()->performMoveLiaison(QStringLiteral("CalendarPrint"));
