@@ -18,6 +18,7 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -41,12 +42,18 @@ public:
                 texts.append(panel->messageLabel()->text());
                 panel->defaultButton()->click();
             } else if (auto* save = dynamic_cast<PDFSaveWindow*>(modal)) {
+                QStringList kinds;
+                for (int i = 0; i < save->fileKind()->count(); ++i)
+                    kinds << save->fileKind()->itemData(i).toString();
+                offered.append(kinds.join(QLatin1Char(',')) + QLatin1Char('/') + save->fileKind()->currentData().toString());
                 save->saveButton()->click();
             }
         });
         m_timer.start();
     }
     QStringList texts;
+    // The kinds each save dialog offered, and the one chosen ("3,5/5").
+    QStringList offered;
 
 private:
     QTimer m_timer;
@@ -237,6 +244,12 @@ TEST_F(Controller, AMixedListSavesAsOnePdfAndAnUndoAfterTheSaveAsksAgain)
             }
     ASSERT_GT(dark, 0);
     EXPECT_GT(sumX / double(dark), 0.75 * grey.width());
+
+    // One page offers one PDF per page only; two or more also one PDF of all, preselected.
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 1 }, false, 1);
+    c->saveSelectedPages();
+    EXPECT_EQ(answers.offered, QStringList({ QStringLiteral("3,5/5"), QStringLiteral("3/3") }));
+    EXPECT_EQ(c->savedPDFPathArray().size(), 2);
 
     // The undo brings back a list that was never saved.
     c->undo();
