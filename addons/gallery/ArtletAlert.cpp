@@ -1,0 +1,26 @@
+#include "addons/gallery/ArtletAlert.h"
+
+#include "addons/gallery/ArtletBundle.h"
+
+#include "common/ui/MessageUtility.h"
+
+namespace {
+
+QString text(const char* key)
+{
+    return ArtletBundle::localizedString(QLatin1String(key));
+}
+
+} // namespace
+
+int ArtletAlert::showWarningDialog(int kind)
+{
+    return MessageUtility::showMessage(kind == 1 ? text("Artlet_00006") : QString(), text("DiraVude_00011"), QString(),
+                                       QString(), MessageUtility::kIconWarning, nullptr);
+}
+
+int ArtletAlert::showConfirmDialog(int kind)
+{
+    return MessageUtility::showMessage(kind == 1 ? text("Artlet_00031") : QString(), text("DiraVude_00187"),
+                                       text("DiraVude_00188"), QString(), MessageUtility::kIconWarning, nullptr);
+}

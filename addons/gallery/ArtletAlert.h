@@ -1,0 +1,11 @@
+// The gallery's two message boxes: the warning when one project is to be opened but several
+// are selected, and the question before projects are deleted.
+#pragma once
+
+class ArtletAlert {
+public:
+    ArtletAlert() = delete;
+    // 1 when the user pressed the default button.
+    static int showWarningDialog(int kind);
+    static int showConfirmDialog(int kind);
+};

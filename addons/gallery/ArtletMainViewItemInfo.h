@@ -1,0 +1,28 @@
+// One saved project in the gallery: its page thumbnail and what the owning add-on told of it.
+#pragma once
+
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+
+#include <QDateTime>
+#include <QString>
+
+class ArtletMainViewItemInfo : public GXThumbnailCollectionViewItemObject {
+public:
+    QString addOnId() const { return m_addOnId; }
+    void setAddOnId(const QString& id) { m_addOnId = id; }
+    QString projectId() const { return m_projectId; }
+    void setProjectId(const QString& id) { m_projectId = id; }
+    QString projectName() const { return m_projectName; }
+    void setProjectName(const QString& name) { m_projectName = name; }
+    QDateTime modificationDate() const { return m_modificationDate; }
+    void setModificationDate(const QDateTime& date) { m_modificationDate = date; }
+    QString paperSize() const { return m_paperSize; }
+    void setPaperSize(const QString& size) { m_paperSize = size; }
+
+private:
+    QString m_addOnId;
+    QString m_projectId;
+    QString m_projectName;
+    QDateTime m_modificationDate;
+    QString m_paperSize;
+};

@@ -1,0 +1,291 @@
+#include "addons/pdfedit/PDFEditDetailViewController.h"
+
+#include "addons/pdfedit/PDFEditBundle.h"
+#include "addons/pdfedit/PDFEditControlViewController.h"
+#include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
+#include "addons/pdfedit/PDFEditViewController.h"
+
+#include "common/image/NSImageUtility.h"
+#include "common/util/FileUtility.h"
+#include "common/util/GXNumberFormatter.h"
+#include "controls/appearance/GXPartsImage.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDFooterButton.h"
+#include "controls/hud/GXHUDScroller.h"
+#include "controls/preview/GXCenteringTargetView.h"
+#include "controls/preview/GXCenteringView.h"
+#include "controls/preview/GXTrimmingFrame.h"
+#include "controls/text/GXHUDTextFieldCell.h"
+#include "controls/text/GXNumberField.h"
+#include "pdfutility/reading/VWNWUtility.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+constexpr int kPageBarHeight = 32;
+
+GXHUDButton* pageButton(QWidget* parent, const char* name, const char* image, const char* toolTip)
+{
+    auto* button = new GXHUDButton(parent);
+    PDFEditBundle::prepareButton(button, name, QLatin1String(image), toolTip, QSize(20, 20));
+    return button;
+}
+
+// The number of decimal digits of a count; one for none.
+int digitsOf(qint32 count)
+{
+    int digits = 1;
+    for (qint32 rest = count; rest >= 10; rest /= 10)
+        ++digits;
+    return digits;
+}
+
+QImage failurePicture()
+{
+    QImage picture = PDFEditBundle::image(QStringLiteral("Detail_Thumbnail_DecodeFailed_N"));
+    if (!picture.isNull())
+        return picture;
+    // Without the bundle's picture: a grey page with a cross.
+    picture = QImage(128, 128, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(90, 90, 90));
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(200, 200, 200), 4));
+    painter.drawLine(32, 32, 96, 96);
+    painter.drawLine(96, 32, 32, 96);
+    return picture;
+}
+
+} // namespace
+
+PDFEditDetailViewController::PDFEditDetailViewController(PDFEditViewController* controller)
+    : m_controller(controller)
+{
+    setObjectName(QStringLiteral("PDFEditDetailView"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(40, 40, 40));
+    setPalette(palette);
+
+    m_centeringView = new GXCenteringView(this);
+    m_centeringView->setObjectName(QStringLiteral("centeringView"));
+    m_imageView = new GXCenteringTargetView(m_centeringView);
+    m_centeringView->setTargetView(m_imageView);
+    m_centeringView->setMargin(10);
+    m_centeringView->setFrameShape(QFrame::NoFrame);
+    m_centeringView->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, m_centeringView));
+    m_centeringView->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, m_centeringView));
+    m_centeringView->viewport()->setAutoFillBackground(true);
+    QPalette viewer = m_centeringView->viewport()->palette();
+    viewer.setColor(QPalette::Window, QColor(40, 40, 40));
+    viewer.setColor(QPalette::Base, QColor(40, 40, 40));
+    m_centeringView->viewport()->setPalette(viewer);
+    m_centeringView->setDelegate(this);
+
+    m_pageBar = new QWidget(this);
+    m_pageBar->setObjectName(QStringLiteral("pageBar"));
+    m_firstPageButton = pageButton(m_pageBar, "firstPageButton", "PDFPreview_Button_MoveHead", "TOOLTIP_FIRST_PAGE");
+    m_previousPageButton = pageButton(m_pageBar, "previousPageButton", "PDFPreview_Button_MoveBack", "TOOLTIP_PREVIOUS_PAGE");
+    m_nextPageButton = pageButton(m_pageBar, "nextPageButton", "PDFPreview_Button_MoveForward", "TOOLTIP_NEXT_PAGE");
+    m_lastPageButton = pageButton(m_pageBar, "lastPageButton", "PDFPreview_Button_MoveTail", "TOOLTIP_LAST_PAGE");
+    m_numField = new GXNumberField(m_pageBar);
+    m_numField->setObjectName(QStringLiteral("numField"));
+    m_numField->setCell(std::make_unique<GXHUDTextFieldCell>());
+    m_numField->setAlignment(Qt::AlignCenter);
+    m_numField->setFixedSize(44, 20);
+    m_numFormatter = new GXNumberFormatter(m_numField);
+    m_numFormatter->setAcceptsDecimal(false);
+    m_numFormatter->setAcceptsMinus(false);
+    m_numFormatter->setAcceptsEmpty(false);
+    m_numField->setFormatter(m_numFormatter);
+    m_numField->setDelegate(this);
+    m_totalPageText = new QLabel(m_pageBar);
+    m_totalPageText->setObjectName(QStringLiteral("totalPageText"));
+    m_totalPageText->setStyleSheet(QStringLiteral("color: rgb(200,200,200);"));
+    auto* bar = new QHBoxLayout(m_pageBar);
+    bar->setContentsMargins(8, 0, 8, 0);
+    bar->setSpacing(6);
+    bar->addStretch(1);
+    bar->addWidget(m_firstPageButton, 0, Qt::AlignVCenter);
+    bar->addWidget(m_previousPageButton, 0, Qt::AlignVCenter);
+    bar->addWidget(m_numField, 0, Qt::AlignVCenter);
+    bar->addWidget(m_totalPageText, 0, Qt::AlignVCenter);
+    bar->addWidget(m_nextPageButton, 0, Qt::AlignVCenter);
+    bar->addWidget(m_lastPageButton, 0, Qt::AlignVCenter);
+    bar->addStretch(1);
+    PDFEditViewController* c = controller;
+    connect(m_firstPageButton, &QAbstractButton::clicked, this, [c] { c->selectFirst(); });
+    connect(m_previousPageButton, &QAbstractButton::clicked, this, [c] { c->selectPrevious(); });
+    connect(m_nextPageButton, &QAbstractButton::clicked, this, [c] { c->selectNext(); });
+    connect(m_lastPageButton, &QAbstractButton::clicked, this, [c] { c->selectLast(); });
+}
+
+PDFEditDetailViewController::~PDFEditDetailViewController()
+{
+    m_centeringView->setDelegate(nullptr);
+}
+
+void PDFEditDetailViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_centeringView->setGeometry(0, 0, width(), height() - kPageBarHeight);
+    m_pageBar->setGeometry(0, height() - kPageBarHeight, width(), kPageBarHeight);
+}
+
+void PDFEditDetailViewController::setImage(const QImage& image)
+{
+    m_image = image;
+    m_imageView->setImage(image);
+}
+
+void PDFEditDetailViewController::updateControls(GXCollectionView* list)
+{
+    if (!list)
+        return;
+    m_itemInfo = dynamic_cast<PDFEditThumbnailViewItemInfo*>(list->activeObject().get());
+    const qint32 active = m_itemInfo ? list->indexOfObject(m_itemInfo) : -1;
+    const qint32 n = list->count();
+    if (n > 0) {
+        if (active != -1)
+            m_numField->setText(QString::number(active + 1));
+        m_firstPageButton->setEnabled(active != 0);
+        m_previousPageButton->setEnabled(active != 0);
+        m_nextPageButton->setEnabled(active != n - 1);
+        m_lastPageButton->setEnabled(active != n - 1);
+    } else {
+        m_numField->setText(QStringLiteral("0"));
+        setImage(QImage());
+        m_displayItemInfo = nullptr;
+        for (GXHUDButton* button : { m_firstPageButton, m_previousPageButton, m_nextPageButton, m_lastPageButton })
+            button->setEnabled(false);
+    }
+    m_totalPageText->setText(QStringLiteral("/ %1").arg(n));
+    m_numField->setMinValue(n > 0 ? 1 : 0);
+    m_numField->setMaxValue(n);
+    m_numFormatter->setMaxLength(digitsOf(n));
+    updateImage(list);
+}
+
+void PDFEditDetailViewController::updateImage(GXCollectionView* list)
+{
+    if (!list)
+        return;
+    m_itemInfo = dynamic_cast<PDFEditThumbnailViewItemInfo*>(list->activeObject().get());
+    if (!m_shown || !m_itemInfo) {
+        m_centeringView->setActualSize(QSizeF(0, 0));
+        return;
+    }
+    m_centeringView->setAngle(m_itemInfo->angle());
+    if (!existSrcFileOfTarget()) {
+        setFaildImage();
+        return;
+    }
+    if (m_itemInfo != m_displayItemInfo) {
+        setImage(QImage());
+        list->pause();
+        QImage picture;
+        if (m_itemInfo->fileType() == PDFEditThumbnailViewItemInfo::kFileTypePDF)
+            picture = VWNWUtility::newNSImageFromPDF(m_itemInfo->filePath(), m_itemInfo->pdfPageNum());
+        else
+            picture = NSImageUtility::newNSImageAtPath(m_itemInfo->filePath());
+        m_decodeFailed = false;
+        if (!picture.isNull()) {
+            setImage(picture);
+            m_centeringView->setActualSize(QSizeF(picture.size()));
+        } else {
+            displayInvalidImage();
+            m_decodeFailed = true;
+        }
+        m_displayItemInfo = m_itemInfo;
+        list->resume();
+    } else if (!m_image.isNull() && m_centeringView->actualSize() != QSizeF(m_image.size())) {
+        m_centeringView->setActualSize(QSizeF(m_image.size()));
+    }
+    setFit(true);
+}
+
+void PDFEditDetailViewController::setScale(double scale)
+{
+    if (m_decodeFailed)
+        return;
+    const double current = m_centeringView->scale();
+    double use = scale;
+    if (current < 0.0999 && scale < 0.2001)
+        use = 0.1;
+    else if (scale > 3.8999 && current > 4.0001)
+        use = 4.0;
+    m_centeringView->setScale(use);
+}
+
+void PDFEditDetailViewController::setFit(bool fit)
+{
+    if (m_decodeFailed)
+        return;
+    m_centeringView->setFit(fit);
+    fitDidChange();
+}
+
+void PDFEditDetailViewController::setFaildImage()
+{
+    m_displayItemInfo = nullptr;
+    displayInvalidImage();
+    m_decodeFailed = true;
+}
+
+void PDFEditDetailViewController::displayInvalidImage()
+{
+    const QImage picture = failurePicture();
+    setImage(picture);
+    m_centeringView->setFit(false);
+    m_centeringView->setScale(1.0);
+    m_centeringView->setActualSize(QSizeF(picture.size()));
+    m_centeringView->setAngle(0);
+    fitDidChange();
+}
+
+bool PDFEditDetailViewController::existSrcFileOfTarget() const
+{
+    return m_itemInfo && FileUtility::fileExistsAtPath(m_itemInfo->filePath());
+}
+
+void PDFEditDetailViewController::centeringViewDidCentering(GXCenteringView* view)
+{
+    if (m_shown && m_itemInfo && !m_decodeFailed)
+        m_controller->setSliderValue(view->scale() * 100.0);
+    fitDidChange();
+}
+
+void PDFEditDetailViewController::centeringViewKeyDown(GXCenteringView*, QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier))
+        m_controller->undo();
+    else if (event->key() == Qt::Key_Space)
+        m_controller->changeMode(1);
+}
+
+void PDFEditDetailViewController::centeringViewDidDoubleClick(GXCenteringView*, QMouseEvent*)
+{
+    m_controller->changeMode(1);
+}
+
+void PDFEditDetailViewController::fieldEdited(GXNumberField* field, std::optional<double> formattedValue)
+{
+    if (field == m_numField && formattedValue)
+        m_controller->selectAt(qint32(*formattedValue) - 1);
+}
+
+void PDFEditDetailViewController::fitDidChange()
+{
+    const bool fit = m_centeringView->fit();
+    if (fit == m_lastFit)
+        return;
+    m_lastFit = fit;
+    if (PDFEditControlViewController* control = m_controller->controlViewController()) {
+        control->fitButton()->setChecked(fit);
+        control->fitButton()->update();
+    }
+}

@@ -1,0 +1,80 @@
+// The preview of the active page: the page rendered large in a zoomable centring view, turned
+// by the page's angle, with first, previous, next and last buttons, a page number field and
+// the page count. A page whose source is gone or cannot be drawn shows the failure picture, and
+// zoom and fit requests are ignored until another page is shown.
+#pragma once
+
+#include "controls/preview/IGXCenteringViewDelegate.h"
+#include "controls/text/GXNumberFieldDelegate.h"
+
+#include <QImage>
+#include <QWidget>
+
+class GXCenteringTargetView;
+class GXCenteringView;
+class GXCollectionView;
+class GXHUDButton;
+class GXNumberField;
+class GXNumberFormatter;
+class PDFEditThumbnailViewItemInfo;
+class PDFEditViewController;
+class QLabel;
+
+class PDFEditDetailViewController : public QWidget, public IGXCenteringViewDelegate, public GXNumberFieldDelegate {
+    Q_OBJECT
+public:
+    explicit PDFEditDetailViewController(PDFEditViewController* controller);
+    ~PDFEditDetailViewController() override;
+
+    void updateControls(GXCollectionView* list);
+    void updateImage(GXCollectionView* list);
+    void setScale(double scale);
+    void setFit(bool fit);
+    void setNeedsReload() { m_displayItemInfo = nullptr; }
+    void setFaildImage();
+    void displayInvalidImage();
+    bool existSrcFileOfTarget() const;
+    // Whether the pane is on screen (preview mode).
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown) { m_shown = shown; }
+
+    QImage image() const { return m_image; }
+    void setImage(const QImage& image);
+    bool decodeFailed() const { return m_decodeFailed; }
+    GXCenteringView* centeringView() const { return m_centeringView; }
+    GXNumberField* numField() const { return m_numField; }
+    QLabel* totalPageText() const { return m_totalPageText; }
+    GXHUDButton* firstPageButton() const { return m_firstPageButton; }
+    GXHUDButton* previousPageButton() const { return m_previousPageButton; }
+    GXHUDButton* nextPageButton() const { return m_nextPageButton; }
+    GXHUDButton* lastPageButton() const { return m_lastPageButton; }
+
+    void centeringViewDidCentering(GXCenteringView* view) override;
+    void centeringViewKeyDown(GXCenteringView* view, QKeyEvent* event) override;
+    void centeringViewDidDoubleClick(GXCenteringView* view, QMouseEvent* event) override;
+    void fieldEdited(GXNumberField* field, std::optional<double> formattedValue) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitDidChange();
+
+    PDFEditViewController* m_controller = nullptr;
+    QImage m_image;
+    PDFEditThumbnailViewItemInfo* m_itemInfo = nullptr;
+    const void* m_displayItemInfo = nullptr;
+    GXCenteringView* m_centeringView = nullptr;
+    GXCenteringTargetView* m_imageView = nullptr;
+    QWidget* m_pageBar = nullptr;
+    QLabel* m_totalPageText = nullptr;
+    GXNumberField* m_numField = nullptr;
+    GXNumberFormatter* m_numFormatter = nullptr;
+    GXHUDButton* m_firstPageButton = nullptr;
+    GXHUDButton* m_previousPageButton = nullptr;
+    GXHUDButton* m_nextPageButton = nullptr;
+    GXHUDButton* m_lastPageButton = nullptr;
+    bool m_decodeFailed = false;
+    bool m_shown = false;
+    bool m_lastFit = false;
+};

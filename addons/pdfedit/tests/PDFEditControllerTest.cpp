@@ -1,0 +1,259 @@
+// The editor's controller on real files: settings and limits, validation messages, the undo
+// bound, the unsaved-changes mark after a save and an undo, and a real save of a mixed list.
+#include "addons/pdfedit/PDFEditBottomViewController.h"
+#include "addons/pdfedit/PDFEditControlViewController.h"
+#include "addons/pdfedit/PDFEditResources.h"
+#include "addons/pdfedit/PDFEditSettings.h"
+#include "addons/pdfedit/PDFEditViewController.h"
+
+#include "common/ui/AlertPanel.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
+#include "controls/hud/GXHUDButton.h"
+#include "pdfutility/dialogs/PDFSaveWindow.h"
+#include "pdfutility/reading/VWNWUtility.h"
+#include "addons/pdfedit/tests/PDFEditTestFiles.h"
+
+#include "platform/core/TemporaryFolder.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every alert with its default button and the save dialog with Save; keeps the texts.
+class Answerer {
+public:
+    Answerer()
+    {
+        m_timer.setInterval(15);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* panel = dynamic_cast<AlertPanel*>(modal)) {
+                texts.append(panel->messageLabel()->text());
+                panel->defaultButton()->click();
+            } else if (auto* save = dynamic_cast<PDFSaveWindow*>(modal)) {
+                QStringList kinds;
+                for (int i = 0; i < save->fileKind()->count(); ++i)
+                    kinds << save->fileKind()->itemData(i).toString();
+                offered.append(kinds.join(QLatin1Char(',')) + QLatin1Char('/') + save->fileKind()->currentData().toString());
+                save->saveButton()->click();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+    // The kinds each save dialog offered, and the one chosen ("3,5/5").
+    QStringList offered;
+
+private:
+    QTimer m_timer;
+};
+
+class Controller : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    bool cache = (GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 1 << 22), true);
+    PDFEditViewController* c = PDFEditViewController::sharedController();
+
+    void TearDown() override { PDFEditViewController::sharedRelease(); }
+    QString image(const QString& name, QSize size = QSize(200, 300)) { return pdfedittest::image(home, name, size); }
+    QString pdf(const QString& name, int pages, QSizeF sizePt = QSizeF(200, 200))
+    {
+        return pdfedittest::pdf(home, name, pages, sizePt);
+    }
+};
+
+TEST(PDFEditSettingsFile, DefaultsRoundTripAndMissingKeys)
+{
+    testsupport::TempHome home;
+    PDFEditSettings fresh;
+    EXPECT_EQ(fresh.displayMode(), 1);
+    EXPECT_EQ(fresh.zoomSlider(), 0.0);
+    ASSERT_TRUE(fresh.PDFSettings());
+    EXPECT_EQ(fresh.PDFSettings()->fileKind(), 5);
+    EXPECT_TRUE(fresh.PDFSettings()->searchablePDF());
+    EXPECT_EQ(fresh.PDFSettings()->regCode(), -1);
+    EXPECT_EQ(fresh.PDFSettings()->jpegCompressionMode(), 1);
+
+    fresh.setZoomSlider(1.4);
+    fresh.PDFSettings()->setFileKind(3);
+    fresh.PDFSettings()->setCompressionMode(2);
+    const QString path = home.file(QStringLiteral("PDFEditSettings.plist"));
+    ASSERT_TRUE(fresh.writeToFile(path));
+    const auto back = PDFEditSettings::readFromFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->zoomSlider(), 1.4);
+    ASSERT_TRUE(back->PDFSettings());
+    EXPECT_EQ(back->PDFSettings()->fileKind(), 3);
+    EXPECT_EQ(back->PDFSettings()->compressionMode(), 2);
+
+    // A file that is no archive, or one of another class, reads as none.
+    QFile damaged(home.file(QStringLiteral("damaged.plist")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<plist><dict><key>$class</key><string>QProcess</string></dict></plist>");
+    damaged.close();
+    EXPECT_FALSE(PDFEditSettings::readFromFile(damaged.fileName()));
+}
+
+TEST(PDFEditResourcesList, MissingLimitsFallBackInsteadOfBreakingTheEditor)
+{
+    const PDFEditResources none { QVariantMap() };
+    EXPECT_EQ(none.maxUndoCount(), PDFEditResources::kDefaultMaxUndoCount);
+    EXPECT_EQ(none.maxFileCount(), PDFEditResources::kDefaultMaxFileCount);
+    EXPECT_LT(none.thumbnailMinScale(), none.thumbnailMaxScale());
+    const PDFEditResources given { QVariantMap { { QStringLiteral("MaxUndoCount"), 3 }, { QStringLiteral("MaxSaveNameBytes"), 0 },
+                                                 { QStringLiteral("DetailMinScale"), 20.0 }, { QStringLiteral("DetailMaxScale"), 300.0 } } };
+    EXPECT_EQ(given.maxUndoCount(), 3);
+    EXPECT_EQ(given.maxSaveNameBytes(), 0);
+    EXPECT_EQ(given.detailMinScale(), 20.0);
+    EXPECT_EQ(given.detailMaxScale(), 300.0);
+}
+
+TEST_F(Controller, ValidationMessagesAndThePageBudget)
+{
+    Answerer answers;
+    EXPECT_FALSE(c->addPage(QStringList { home.file(QStringLiteral("gone.png")) }, true));
+    EXPECT_EQ(answers.texts.value(0), QStringLiteral("IDS_ERROR_DELETED_IMAGES"));
+    EXPECT_FALSE(c->addPage(QStringList { image(QStringLiteral("huge.png"), QSize(11000, 20)) }, true));
+    EXPECT_EQ(answers.texts.value(1), QStringLiteral("IDS_ZNVEX_MSG_105"));
+    EXPECT_TRUE(c->addPage(QStringList { image(QStringLiteral("a.png")), image(QStringLiteral(".hidden.png")) }, true));
+    EXPECT_EQ(answers.texts.value(2), QStringLiteral("IDS_ERROR_ADD_THUMBNAIL"));
+    EXPECT_EQ(c->collectionView()->count(), 1);
+
+    c->resources()->setMaxFileCount(4);
+    EXPECT_FALSE(c->addPage(QStringList { pdf(QStringLiteral("three.pdf"), 3) }, true)); // 1 + 3 reaches the budget
+    EXPECT_EQ(answers.texts.value(3), QStringLiteral("IDS_ZNVEX_MSG_106"));
+    EXPECT_TRUE(c->addPage(QStringList { pdf(QStringLiteral("two.pdf"), 2) }, true));
+    EXPECT_EQ(c->collectionView()->count(), 3);
+}
+
+TEST_F(Controller, UndoBoundResetAndTheUnsavedMark)
+{
+    c->resources()->setMaxUndoCount(2);
+    ASSERT_TRUE(c->addPage(QStringList { image(QStringLiteral("a.png")), image(QStringLiteral("b.png")) }, true));
+    c->setResetFiles(QStringList { home.file(QStringLiteral("a.png")), home.file(QStringLiteral("b.png")) });
+    c->clearUndoBuffer();
+    c->setChangedFlag(false);
+    for (int i = 0; i < 3; ++i)
+        c->rotateRight();
+    EXPECT_EQ(c->undoCount(), 2);
+    EXPECT_TRUE(c->changedFlag());
+    c->undo();
+    c->undo();
+    EXPECT_EQ(c->undoCount(), 0);
+    EXPECT_TRUE(c->resettable());
+    EXPECT_TRUE(c->changedFlag());
+    c->reset();
+    EXPECT_FALSE(c->resettable());
+    EXPECT_FALSE(c->changedFlag());
+    EXPECT_EQ(c->collectionView()->count(), 2);
+}
+
+TEST_F(Controller, ZoomStepsOfBothModesAndTheEnableRulesOfThePageActions)
+{
+    PDFEditControlViewController* zoom = c->controlViewController();
+    zoom->changeMode(2);
+    for (int v = 10; v <= 400; ++v) {
+        zoom->setSliderValue(v);
+        zoom->zoomIn();
+        EXPECT_EQ(zoom->sliderValue(), std::min(400, (v / 10 + 1) * 10)) << v;
+        zoom->setSliderValue(v);
+        zoom->zoomOut();
+        EXPECT_EQ(zoom->sliderValue(), std::max(10, ((v + 9) / 10 - 1) * 10)) << v;
+    }
+    zoom->setSliderValue(400);
+    zoom->setEnabledZoomInOutButton();
+    EXPECT_FALSE(zoom->zoomInButton()->isEnabled());
+    zoom->changeMode(1);
+    zoom->setSliderValue(1.9);
+    zoom->zoomIn();
+    EXPECT_EQ(zoom->sliderValue(), 2.0);
+    EXPECT_FALSE(zoom->zoomInButton()->isEnabled());
+
+    QStringList five;
+    for (int i = 0; i < 5; ++i)
+        five << image(QStringLiteral("p%1.png").arg(i));
+    ASSERT_TRUE(c->addPage(QStringList { five.first() }, true));
+    PDFEditBottomViewController* bar = c->bottomViewController();
+    c->updateControls();
+    EXPECT_TRUE(bar->rotateRightButton()->isEnabled());
+    EXPECT_TRUE(bar->removePageButton()->isEnabled());
+    for (GXHUDButton* move : { bar->moveFirstButton(), bar->moveLeftButton(), bar->moveRightButton(), bar->moveLastButton() })
+        EXPECT_FALSE(move->isEnabled());
+    ASSERT_TRUE(c->addPage(five.mid(1), true));
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 0, 4 }, false, 0);
+    c->updateControls();
+    for (GXHUDButton* move : { bar->moveFirstButton(), bar->moveLeftButton(), bar->moveRightButton(), bar->moveLastButton() })
+        EXPECT_FALSE(move->isEnabled());
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 2 }, false, 2);
+    c->updateControls();
+    for (GXHUDButton* move : { bar->moveFirstButton(), bar->moveLeftButton(), bar->moveRightButton(), bar->moveLastButton() })
+        EXPECT_TRUE(move->isEnabled());
+    // Emptied: the page field shows 0 and nothing breaks on the count's digits.
+    c->selectAll();
+    c->removePage();
+    EXPECT_EQ(c->collectionView()->count(), 0);
+    EXPECT_FALSE(bar->rotateRightButton()->isEnabled());
+}
+
+TEST_F(Controller, AMixedListSavesAsOnePdfAndAnUndoAfterTheSaveAsksAgain)
+{
+    Answerer answers;
+    const QString doc = pdf(QStringLiteral("doc.pdf"), 2, QSizeF(300, 400));
+    ASSERT_TRUE(c->addPage(QStringList { doc, image(QStringLiteral("photo.png")) }, true));
+    ASSERT_EQ(c->collectionView()->count(), 3);
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 0 }, false, 0);
+    c->rotateRight();
+    c->settings()->PDFSettings()->setSearchablePDF(false);
+    c->saveAllPages();
+    ASSERT_EQ(c->savedPDFPathArray().size(), 1);
+    const QString saved = c->savedPDFPathArray().first();
+    EXPECT_FALSE(c->changedFlag());
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), { QStringLiteral("--show-npages"), saved });
+    ASSERT_TRUE(qpdf.waitForFinished(20000));
+    EXPECT_EQ(QString::fromLatin1(qpdf.readAllStandardOutput()).trimmed(), QStringLiteral("3"));
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), { QStringLiteral("--check"), saved });
+    ASSERT_TRUE(check.waitForFinished(20000));
+    EXPECT_EQ(check.exitCode(), 0);
+
+    // The first page went out turned a quarter clockwise: its top edge, with the text, is now
+    // the right-hand edge.
+    const QImage first = VWNWUtility::newCGImageFromPDF(saved, 1);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_GT(first.width(), first.height());
+    double sumX = 0;
+    qint64 dark = 0;
+    const QImage grey = first.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.constScanLine(y)[x] < 128) {
+                sumX += x;
+                ++dark;
+            }
+    ASSERT_GT(dark, 0);
+    EXPECT_GT(sumX / double(dark), 0.75 * grey.width());
+
+    // One page offers one PDF per page only; two or more also one PDF of all, preselected.
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 1 }, false, 1);
+    c->saveSelectedPages();
+    EXPECT_EQ(answers.offered, QStringList({ QStringLiteral("3,5/5"), QStringLiteral("3/3") }));
+    EXPECT_EQ(c->savedPDFPathArray().size(), 2);
+
+    // The undo brings back a list that was never saved.
+    c->undo();
+    EXPECT_TRUE(c->changedFlag());
+}
+
+} // namespace
