@@ -168,9 +168,13 @@ bool MaterialDownloadOperation::postprocess()
             outcome = kCancelled;
         return outcome != kDone;
     };
-    if (!item || archive.isEmpty() || m_refused.load()) {
+    // A cancel stops the transfer as a failure would: it is told apart first.
+    if (!item) {
         outcome = kFailed;
-    } else if (!cancelled()) {
+    } else if (cancelled()) {
+    } else if (archive.isEmpty() || m_refused.load()) {
+        outcome = kFailed;
+    } else {
         std::string why;
         const long unzipped = ziplib::GXZipLib::unzipData(archive.constData(), std::size_t(archive.size()),
                                                           QFile::encodeName(item->path()).toStdString(),

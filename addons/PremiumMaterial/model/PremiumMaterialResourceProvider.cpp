@@ -78,8 +78,9 @@ QString PremiumMaterialResourceProvider::premiumMaterialDataPath()
 
 QString PremiumMaterialResourceProvider::localizedStringForKey(const QString& key)
 {
+    // A key without a text comes back as it is.
     const auto bundle = addOnBundle();
-    return bundle ? bundle->localizedString(key, QString(QLatin1String(""))) : QString();
+    return bundle ? bundle->localizedString(key, key) : key;
 }
 
 QString PremiumMaterialResourceProvider::localizedPaperSizeNameForKey(const QString& paperSizeId)
