@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QMenu>
+#include <QStyle>
 #include <QUrlQuery>
 
 #include <mutex>
@@ -48,7 +49,9 @@ IGXPaperSizeLookup* paperSizes()
     std::lock_guard guard(lock);
     if (!tried) {
         tried = true;
-        if (const auto main = platform::Bundle::mainBundle()) {
+        // The print plug-in may be loaded already (by the host, or from another folder).
+        table = platform::ClassRegistry::create(QStringLiteral("GXPaperSizeResources"));
+        if (const auto main = platform::Bundle::mainBundle(); main && !table) {
             const auto bundle = platform::Bundle::open(
                 QDir(main->bundlePath()).filePath(QStringLiteral("PlugIns/kslmqprinthelper.plugin")));
             if (bundle && bundle->load())
@@ -86,7 +89,9 @@ QString PremiumMaterialResourceProvider::localizedStringForKey(const QString& ke
 QString PremiumMaterialResourceProvider::localizedPaperSizeNameForKey(const QString& paperSizeId)
 {
     IGXPaperSizeLookup* table = paperSizes();
-    return table ? table->localizedPaperName(paperSizeId) : QString(QLatin1String(""));
+    const QString name = table ? table->localizedPaperName(paperSizeId) : QString();
+    // A size the table does not know is shown by its id rather than as an empty row.
+    return name.isEmpty() ? paperSizeId : name;
 }
 
 QString PremiumMaterialResourceProvider::localizedMediaNameForKey(const QString& paperType)
@@ -105,7 +110,7 @@ QImage PremiumMaterialResourceProvider::applicationIconImage()
 {
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
-        icon = QIcon::fromTheme(QStringLiteral("applications-graphics"));
+        icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
     return icon.pixmap(64, 64).toImage();
 }
 

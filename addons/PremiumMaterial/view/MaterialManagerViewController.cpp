@@ -145,6 +145,7 @@ MaterialManagerViewController::MaterialManagerViewController(MaterialManagerView
     updateScale();
     for (const QPointer<QAction>& item : m_deleteItems)
         item->setEnabled(false);
+    m_workshopButton->setEnabled(false);
 }
 
 MaterialManagerViewController::~MaterialManagerViewController()
@@ -593,6 +594,8 @@ void MaterialManagerViewController::titleThumbnailStackViewDidSelectionChange(GX
                                                                               const GXObjectList& objects)
 {
     m_isSelected = !objects.empty();
+    if (m_workshopButton)
+        m_workshopButton->setEnabled(m_isSelected);
     m_deleteItems.removeIf([](const QPointer<QAction>& a) { return !a; });
     for (const QPointer<QAction>& item : m_deleteItems)
         item->setEnabled(m_isSelected);
