@@ -2,6 +2,7 @@
 
 #include "addons/PremiumMaterial/controller/PremiumMaterialController.h"
 #include "addons/PremiumMaterial/model/PremiumMaterialDefaults.h"
+#include "addons/PremiumMaterial/model/PremiumMaterialResourceProvider.h"
 #include "addons/PremiumMaterial/view/MaterialWebViewController.h"
 
 #include "common/launch/AnalyzeOption.h"
@@ -26,9 +27,7 @@ constexpr qint64 kMaxAddressFileSize = 8192;
 
 bool isWebAddress(const QString& text)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return PremiumMaterialResourceProvider::isWebAddress(QUrl(text, QUrl::StrictMode));
 }
 
 } // namespace

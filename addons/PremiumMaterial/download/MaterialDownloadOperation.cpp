@@ -157,14 +157,14 @@ bool MaterialDownloadOperation::postprocess()
 {
     if (!m_entered.load()) {
         // Cancelled before it began, or the journal could not be written: nothing was started.
-        setStatus(isCancelled() ? kCancelled : kFailed);
+        setStatus(isCancelled() || m_cancelRequested.load() ? kCancelled : kFailed);
         return false;
     }
     const PremiumMaterialItemPtr item = material();
     const QByteArray archive = data();
     int outcome = kDone;
     const auto cancelled = [&] {
-        if (isCancelled())
+        if (isCancelled() || m_cancelRequested.load())
             outcome = kCancelled;
         return outcome != kDone;
     };
@@ -206,6 +206,12 @@ bool MaterialDownloadOperation::postprocess()
     if (item)
         leaveDownloadSection(item);
     return false;
+}
+
+void MaterialDownloadOperation::cancel()
+{
+    m_cancelRequested.store(true);
+    GXURLConnectionOperation::cancel();
 }
 
 bool MaterialDownloadOperation::undo()

@@ -33,6 +33,8 @@ public:
 
     bool preprocess() override;
     bool postprocess() override;
+    // Marks the cancel before the transfer stops, so that the end it causes reads as a cancel.
+    void cancel() override;
 
     static bool enterDownloadSection(const PremiumMaterialItemPtr& material);
     static bool leaveDownloadSection(const PremiumMaterialItemPtr& material);
@@ -54,4 +56,5 @@ private:
     QByteArray m_xmlData;
     std::atomic<bool> m_entered { false };
     std::atomic<bool> m_refused { false };
+    std::atomic<bool> m_cancelRequested { false };
 };

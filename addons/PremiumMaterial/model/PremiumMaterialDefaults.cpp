@@ -20,13 +20,12 @@ PremiumMaterialDefaults& PremiumMaterialDefaults::sharedDefault()
 
 QString PremiumMaterialDefaults::propertyPath()
 {
+    // Follows the host's data root, which a new host (or new preferences) may move.
+    const QString folder = PremiumMaterialResourceProvider::premiumMaterialDataPath();
     PremiumMaterialDefaults& d = sharedDefault();
     std::lock_guard guard(d.m_lock);
-    if (d.m_propertyPath.isEmpty()) {
-        const QString folder = PremiumMaterialResourceProvider::premiumMaterialDataPath();
-        if (!folder.isEmpty())
-            d.m_propertyPath = folder + QStringLiteral("/PremiumMaterialSettings.plist");
-    }
+    if (!folder.isEmpty())
+        d.m_propertyPath = folder + QStringLiteral("/PremiumMaterialSettings.plist");
     return d.m_propertyPath;
 }
 

@@ -222,6 +222,23 @@ void PremiumMaterialResourceProvider::assignLocalizedStringForMenu(QMenu* menu)
     }
 }
 
+QAction* PremiumMaterialResourceProvider::actionWithTag(QMenu* menu, int tag)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == tag)
+            return action;
+    }
+    return nullptr;
+}
+
+bool PremiumMaterialResourceProvider::isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 const QStringList& PremiumMaterialResourceProvider::printAddOnNames()
 {
     static const QStringList names { QStringLiteral("CalendarPrint"),    QStringLiteral("CardPrint"),

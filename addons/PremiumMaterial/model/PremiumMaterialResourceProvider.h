@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class QAction;
 class QMenu;
 
 class PremiumMaterialResourceProvider {
@@ -33,6 +34,10 @@ public:
     static QString currentOSLanguageCode();
     static QString currentOSVersionString();
     static void assignLocalizedStringForMenu(QMenu* menu);
+    // The item of `menu` whose data is `tag`; null when there is none.
+    static QAction* actionWithTag(QMenu* menu, int tag);
+    // An http or https address with a host: the only kind the web view loads or downloads.
+    static bool isWebAddress(const QUrl& url);
 
     // The table lookups behind the codes, for one localisation name.
     static QString languageCodeForLocalization(const QString& localization);

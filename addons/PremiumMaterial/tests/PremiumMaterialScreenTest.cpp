@@ -303,6 +303,50 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     shoot(&window, "premium-manager-empty.png");
 }
 
+// The redirect service sends the view to the content site: a page of another origin than the
+// configured address may use the bridge only when that origin is the configured content site.
+TEST_F(PremiumMaterialScreen, OnlyTheConfiguredSitesPagesMayStartDownloads)
+{
+    Material m;
+    site.addMaterial(m, archiveOf());
+    QByteArray page = kPage;
+    const QString other = QStringLiteral("localhost");
+    page.replace("ZIP1", site.server.url("/zip/T001.zip", other).toEncoded())
+        .replace("XML1", site.server.url("/desc/T001.xml", other).toEncoded())
+        .replace("ZIP2,XML2", "not-a-pair");
+    testhttp::Reply html;
+    html.contentType = "text/html";
+    html.pieces = { page };
+    site.setReply("/page", html);
+    testhttp::Reply redirect;
+    redirect.status = 302;
+    redirect.headers = { { "Location", site.server.url("/page", other).toEncoded() } };
+    site.setReply("/rd.cgi", redirect);
+    const QString origin = site.server.url("/", other).toString(QUrl::RemovePath);
+
+    for (const bool named : { false, true }) {
+        QVariantMap settings { { "url", site.url("/rd.cgi").toString() }, { "legalAgreementWeb", true } };
+        if (named)
+            settings.insert(QStringLiteral("contentSite"), origin);
+        writeSettings(settings);
+        ASSERT_EQ(main->initialize(&host), 1);
+        enter("MaterialBrowserView");
+        auto* web = screen->findChild<QWebEngineView*>();
+        ASSERT_TRUE(waitFor([&] { return web->url().host() == other; }));
+        if (named) {
+            ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(host.dataRoot + "/CollagePrint/template/T001.lmq/template/themeExInfo.xml"); }));
+            EXPECT_EQ(host.takeMessages(), QStringList { "The design material could not be downloaded." })
+                << "the call with one address is refused";
+        } else {
+            QTest::qWait(1500);
+            EXPECT_EQ(site.hits("/desc/"), 0) << "the redirected page is not the configured site";
+        }
+        leave();
+        main->unInitialize();
+    }
+    main = nullptr;
+}
+
 TEST_F(PremiumMaterialScreen, DecliningTheNoticeLeavesTheSiteUnloaded)
 {
     testhttp::Reply html;

@@ -41,17 +41,6 @@ QString text(const char* key)
     return Resources::localizedStringForKey(QLatin1String(key));
 }
 
-QAction* actionWithTag(QMenu* menu, int tag)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->data().toInt() == tag)
-            return action;
-    }
-    return nullptr;
-}
-
 QAction* addTagged(QMenu* menu, const char* key, int tag)
 {
     QAction* action = menu->addAction(text(key));
@@ -215,8 +204,8 @@ QMenu* MaterialManagerViewController::cloneMenu()
         delete m_cloneMenu;
     }
     m_cloneMenu = buildMenu(nullptr);
-    if (QAction* view = actionWithTag(m_cloneMenu, kViewMenuTag)) {
-        if (QAction* sort = actionWithTag(view->menu(), kSortMenuTag)) {
+    if (QAction* view = Resources::actionWithTag(m_cloneMenu, kViewMenuTag)) {
+        if (QAction* sort = Resources::actionWithTag(view->menu(), kSortMenuTag)) {
             for (QAction* action : sort->menu()->actions()) {
                 if (!action->isSeparator())
                     m_sortMenuItems.append(action);
@@ -225,8 +214,8 @@ QMenu* MaterialManagerViewController::cloneMenu()
     }
     m_sortMenuItems.removeIf([](const QPointer<QAction>& a) { return !a; });
     m_deleteItems.removeIf([](const QPointer<QAction>& a) { return !a; });
-    if (QAction* edit = actionWithTag(m_cloneMenu, kEditMenuTag)) {
-        if (QAction* remove = actionWithTag(edit->menu(), kDeleteTag)) {
+    if (QAction* edit = Resources::actionWithTag(m_cloneMenu, kEditMenuTag)) {
+        if (QAction* remove = Resources::actionWithTag(edit->menu(), kDeleteTag)) {
             remove->setEnabled(m_isSelected);
             m_deleteItems.append(remove);
         }

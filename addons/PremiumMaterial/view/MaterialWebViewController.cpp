@@ -34,23 +34,6 @@ QString originOf(const QUrl& url)
     return scheme + QStringLiteral("://") + host + (usual ? QString() : QLatin1Char(':') + QString::number(port));
 }
 
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-QAction* actionWithTag(QMenu* menu, int tag)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->data().toInt() == tag)
-            return action;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 MaterialWebViewController::MaterialWebViewController(MaterialWebViewModel* model, QWidget* parent)
@@ -127,7 +110,7 @@ QMenu* MaterialWebViewController::cloneMenu()
             }
         }
     }
-    if (QAction* reload = actionWithTag(actionWithTag(m_cloneMenu, kMenuTag)->menu(), kReloadTag)) {
+    if (QAction* reload = Resources::actionWithTag(Resources::actionWithTag(m_cloneMenu, kMenuTag)->menu(), kReloadTag)) {
         reload->setEnabled(m_isEnable);
         connect(reload, &QAction::triggered, this, [this] { refresh(); });
     }
@@ -164,10 +147,10 @@ void MaterialWebViewController::loadWebView()
     // redirect service is named by the setting "contentSite".
     QStringList origins { originOf(request.url) };
     const QUrl contentSite(PremiumMaterialDefaults::objectForKey(QStringLiteral("contentSite")).toString());
-    if (isWebAddress(contentSite))
+    if (Resources::isWebAddress(contentSite))
         origins.append(originOf(contentSite));
-    setScriptBridgeOrigins(isWebAddress(request.url) ? origins : QStringList());
-    if (isWebAddress(request.url) && loadRequest(request, true)) {
+    setScriptBridgeOrigins(Resources::isWebAddress(request.url) ? origins : QStringList());
+    if (Resources::isWebAddress(request.url) && loadRequest(request, true)) {
         m_isLoadedURL = true;
         return;
     }
@@ -191,8 +174,8 @@ void MaterialWebViewController::setIsEnable(bool enable)
 {
     m_isEnable = enable;
     if (m_cloneMenu) {
-        if (QAction* menu = actionWithTag(m_cloneMenu, kMenuTag); menu && menu->menu()) {
-            if (QAction* reload = actionWithTag(menu->menu(), kReloadTag))
+        if (QAction* menu = Resources::actionWithTag(m_cloneMenu, kMenuTag); menu && menu->menu()) {
+            if (QAction* reload = Resources::actionWithTag(menu->menu(), kReloadTag))
                 reload->setEnabled(enable);
         }
     }
@@ -213,7 +196,7 @@ void MaterialWebViewController::executeDownload(const QString& argument)
     const QUrl description(parts.value(1));
     // Both addresses must be web addresses on the page's own site.
     const auto onSite = [&](const QUrl& url) {
-        return isWebAddress(url) && (page.isEmpty() || url.host().compare(page.host(), Qt::CaseInsensitive) == 0);
+        return Resources::isWebAddress(url) && (page.isEmpty() || url.host().compare(page.host(), Qt::CaseInsensitive) == 0);
     };
     if (parts.size() != 2 || !onSite(archive) || !onSite(description)) {
         PremiumMaterialController::showErrorDialog(PremiumMaterialController::kFailedDownload);
