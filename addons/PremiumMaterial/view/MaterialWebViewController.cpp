@@ -9,10 +9,12 @@
 
 #include "common/ui/ModalWindowController.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSlider>
 #include <QToolButton>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -49,6 +51,12 @@ MaterialWebViewController::MaterialWebViewController(MaterialWebViewModel* model
             loadDidFail();
     });
     connect(m_model, &MaterialWebViewModel::requestURLChanged, this, [this] { m_isLoadedURL = false; });
+    // A link the page opens in a new window goes to the desktop's browser (web addresses only);
+    // the view keeps its page.
+    connect(webView()->page(), &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& request) {
+        if (request.isUserInitiated() && Resources::isWebAddress(request.requestedUrl()))
+            QDesktopServices::openUrl(request.requestedUrl());
+    });
 
     m_menu = new QMenu(QStringLiteral("MaterialBrowserMenu"), this);
     QMenu* sub = m_menu->addMenu(QStringLiteral("MaterialBrowserMenu_View"));
