@@ -243,6 +243,9 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     shoot(&window, "premium-site.png");
     leave();
     EXPECT_EQ(host.displayModes.last(), 0) << "and shown again afterwards";
+    const auto saved = platform::PropertyList::readDictionaryFile(host.dataRoot + "/DXR/PremiumMaterialSettings.plist");
+    ASSERT_TRUE(saved) << "written when the add-on's last view goes";
+    EXPECT_FALSE(saved->contains(QStringLiteral("legalAgreementWeb"))) << "accepted without the box: asked again next time";
 
     // The manager: its own notice, then the two materials under their category titles.
     whenModal([&](QDialog* notice) { click(notice, "agreeButton"); });
