@@ -24,5 +24,8 @@ qint32 PremiumMaterialMain::initialize(IDiraVudeInterface* host)
 qint32 PremiumMaterialMain::unInitialize()
 {
     PremiumMaterialController::uninitializeController();
-    return AddOnMainBasic::unInitialize();
+    const qint32 count = AddOnMainBasic::unInitialize();
+    if (count == 0)
+        PremiumMaterialController::releaseViews();
+    return count;
 }

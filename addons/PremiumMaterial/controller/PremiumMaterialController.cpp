@@ -143,6 +143,15 @@ void PremiumMaterialController::loadController()
     self->loadMaterialDictionary();
 }
 
+void PremiumMaterialController::releaseViews()
+{
+    PremiumMaterialController* self = sharedController();
+    if (self->m_webViewController && !self->m_webViewController->parent())
+        delete self->m_webViewController;
+    if (self->m_managerViewController && !self->m_managerViewController->parent())
+        delete self->m_managerViewController;
+}
+
 bool PremiumMaterialController::hasActiveView()
 {
     PremiumMaterialController* self = sharedController();

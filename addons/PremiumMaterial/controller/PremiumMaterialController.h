@@ -55,6 +55,9 @@ public:
     static MaterialWebViewController* webViewController();
     static MaterialManagerViewController* managerViewController();
     static void loadController();
+    // Deletes the two screens when no window holds them (the add-on is being unloaded): the
+    // web view must go before the application object does.
+    static void releaseViews();
     static bool hasActiveView();
 
     // The message of an add-on error code; 0 for a code without one.

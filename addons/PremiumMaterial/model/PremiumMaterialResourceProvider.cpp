@@ -5,6 +5,8 @@
 
 #include "common/settings/PreferenceSettings.h"
 #include "common/util/GXHelper.h"
+#include "controls/appearance/GXPartsImage.h"
+#include "controls/hud/GXHUDButton.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 #include "printplugin/paper/IGXPaperSizeLookup.h"
@@ -237,6 +239,15 @@ bool PremiumMaterialResourceProvider::isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+GXHUDButton* PremiumMaterialResourceProvider::zoomButton(QWidget* parent, const char* image)
+{
+    auto* button = new GXHUDButton(parent);
+    button->setPartsImage(GXPartsImage::partsImageWithBaseFileName(QLatin1String(image), QStringLiteral("png"),
+                                                                   platform::Bundle::mainBundle()));
+    button->setFixedSize(18, 18);
+    return button;
 }
 
 const QStringList& PremiumMaterialResourceProvider::printAddOnNames()

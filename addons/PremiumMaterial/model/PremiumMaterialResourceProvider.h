@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QUrl>
 
+class GXHUDButton;
 class QAction;
+class QWidget;
 class QMenu;
 
 class PremiumMaterialResourceProvider {
@@ -45,6 +47,9 @@ public:
     // The query of the redirect service for the given values (empty ones take their defaults).
     static QString redirectURLString(const QString& server, const QString& lng, const QString& res,
                                      const QString& ara, const QString& osVersion);
+
+    // A zoom button of the control bars, drawn with the application's own parts images.
+    static GXHUDButton* zoomButton(QWidget* parent, const char* image);
 
     // The print add-ons whose themes the site offers; a description naming any other add-on
     // is refused, as its name becomes the liaison the add-on requests.

@@ -12,7 +12,7 @@
 #include "PremiumMaterialTestSupport.h"
 
 #include <QCoreApplication>
-#include <QToolButton>
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST_F(MaterialManager, AnUnknownStoredSortFallsBackAndZoomStepsStayInRange)
     for (int i = 0; i < 20; ++i)
         manager.zoomInAction();
     EXPECT_DOUBLE_EQ(manager.zoomValue(), MaterialManagerViewController::kSliderMaximum);
-    EXPECT_FALSE(manager.controlView()->findChild<QToolButton*>(QStringLiteral("zoomInButton"))->isEnabled());
+    EXPECT_FALSE(manager.controlView()->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->isEnabled());
     for (int i = 0; i < 40; ++i)
         manager.zoomOutAction();
     EXPECT_DOUBLE_EQ(manager.zoomValue(), MaterialManagerViewController::kSliderMinimum);

@@ -11,6 +11,10 @@
 #include "addons/PremiumMaterial/view/MaterialPaperSizeSettingWindowController.h"
 
 #include "common/ui/ModalWindowController.h"
+#include "controls/appearance/GXPartsImage.h"
+#include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDSlider.h"
+#include "platform/core/Bundle.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 #include "controls/stack/GXTitleThumbnailViewItem.h"
 
@@ -19,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -175,26 +178,25 @@ void MaterialManagerViewController::buildControlView()
     connect(m_workshopButton, &QPushButton::clicked, this, [this] { workshopAction(); });
     layout->addWidget(m_workshopButton);
     layout->addStretch();
-    m_zoomOutButton = new QToolButton(m_controlView);
+    m_zoomOutButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Min");
     m_zoomOutButton->setObjectName(QStringLiteral("zoomOutButton"));
-    m_zoomOutButton->setText(QStringLiteral("-"));
     m_zoomOutButton->setToolTip(text("DiraVude_00196"));
-    m_slider = new QSlider(Qt::Horizontal, m_controlView);
+    m_slider = new GXHUDSlider(m_controlView);
+    m_slider->setOrientation(Qt::Horizontal);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));
     m_slider->setRange(int(kSliderMinimum * kSliderSteps), int(kSliderMaximum * kSliderSteps));
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(text("DiraVude_00197"));
     m_slider->setValue(int(std::lround(zoomValue() * kSliderSteps)));
-    m_zoomInButton = new QToolButton(m_controlView);
+    m_zoomInButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Max");
     m_zoomInButton->setObjectName(QStringLiteral("zoomInButton"));
-    m_zoomInButton->setText(QStringLiteral("+"));
     m_zoomInButton->setToolTip(text("DiraVude_00198"));
     layout->addWidget(m_zoomOutButton);
     layout->addWidget(m_slider);
     layout->addWidget(m_zoomInButton);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) { setZoomValue(double(value) / kSliderSteps); });
-    connect(m_zoomOutButton, &QToolButton::clicked, this, [this] { zoomOutAction(); });
-    connect(m_zoomInButton, &QToolButton::clicked, this, [this] { zoomInAction(); });
+    connect(m_zoomOutButton, &GXHUDButton::clicked, this, [this] { zoomOutAction(); });
+    connect(m_zoomInButton, &GXHUDButton::clicked, this, [this] { zoomInAction(); });
 }
 
 QMenu* MaterialManagerViewController::cloneMenu()

@@ -18,7 +18,7 @@ class QAction;
 class QMenu;
 class QPushButton;
 class QSlider;
-class QToolButton;
+class GXHUDButton;
 
 class MaterialManagerViewController : public QWidget, public IGXTitleThumbnailStackViewDelegate {
 public:
@@ -89,8 +89,8 @@ private:
     QPointer<QMenu> m_cloneMenu;
     QPushButton* m_workshopButton = nullptr;
     QSlider* m_slider = nullptr;
-    QToolButton* m_zoomInButton = nullptr;
-    QToolButton* m_zoomOutButton = nullptr;
+    GXHUDButton* m_zoomInButton = nullptr;
+    GXHUDButton* m_zoomOutButton = nullptr;
     QList<SortKey> m_sortDescriptors;
     bool m_sortAscending = true;
     QList<QPointer<QAction>> m_sortMenuItems;

@@ -8,12 +8,15 @@
 #include "addons/PremiumMaterial/view/MaterialWebLegalAgreementWindow.h"
 
 #include "common/ui/ModalWindowController.h"
+#include "controls/appearance/GXPartsImage.h"
+#include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDSlider.h"
+#include "platform/core/Bundle.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSlider>
-#include <QToolButton>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -84,24 +87,23 @@ void MaterialWebViewController::buildControlView()
     auto* layout = new QHBoxLayout(m_controlView);
     layout->setContentsMargins(10, 4, 10, 4);
     layout->addStretch();
-    m_zoomOutButton = new QToolButton(m_controlView);
-    m_zoomOutButton->setText(QStringLiteral("-"));
+    m_zoomOutButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Min");
     m_zoomOutButton->setToolTip(Resources::localizedStringForKey(QStringLiteral("DiraVude_00196")));
-    m_slider = new QSlider(Qt::Horizontal, m_controlView);
+    m_slider = new GXHUDSlider(m_controlView);
+    m_slider->setOrientation(Qt::Horizontal);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));
     m_slider->setRange(50, 200);
     m_slider->setValue(100);
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(Resources::localizedStringForKey(QStringLiteral("DiraVude_00197")));
-    m_zoomInButton = new QToolButton(m_controlView);
-    m_zoomInButton->setText(QStringLiteral("+"));
+    m_zoomInButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Max");
     m_zoomInButton->setToolTip(Resources::localizedStringForKey(QStringLiteral("DiraVude_00198")));
     layout->addWidget(m_zoomOutButton);
     layout->addWidget(m_slider);
     layout->addWidget(m_zoomInButton);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) { webView()->setZoomFactor(value / 100.0); });
-    connect(m_zoomOutButton, &QToolButton::clicked, this, [this] { m_slider->setValue(m_slider->value() - 25); });
-    connect(m_zoomInButton, &QToolButton::clicked, this, [this] { m_slider->setValue(m_slider->value() + 25); });
+    connect(m_zoomOutButton, &GXHUDButton::clicked, this, [this] { m_slider->setValue(m_slider->value() - 25); });
+    connect(m_zoomInButton, &GXHUDButton::clicked, this, [this] { m_slider->setValue(m_slider->value() + 25); });
 }
 
 QMenu* MaterialWebViewController::cloneMenu()

@@ -18,7 +18,7 @@ class MaterialProgressWindowController;
 class MaterialWebViewModel;
 class QMenu;
 class QSlider;
-class QToolButton;
+class GXHUDButton;
 
 class MaterialWebViewController : public GXWebViewController, public IGXURLConnectionOperationDelegate {
 public:
@@ -62,8 +62,8 @@ private:
     QPointer<QMenu> m_menu;
     QPointer<QMenu> m_cloneMenu;
     QSlider* m_slider = nullptr;
-    QToolButton* m_zoomInButton = nullptr;
-    QToolButton* m_zoomOutButton = nullptr;
+    GXHUDButton* m_zoomInButton = nullptr;
+    GXHUDButton* m_zoomOutButton = nullptr;
     std::deque<std::shared_ptr<MaterialDownloadOperation>> m_queue;
     bool m_isEnable = false;
     bool m_isLoadedURL = false;
