@@ -58,6 +58,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The web view of an add-on (loaded later, as a plug-in) shares OpenGL contexts with the
+    // application, which must be said before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumeno"));
     QApplication::setOrganizationDomain(GXFolderPath::makerDomain());

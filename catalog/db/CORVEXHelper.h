@@ -536,6 +536,18 @@ public:
     bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& file, CorvexObjectList* removeFiles);
     static int sortEventStartDateFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
 
+    // ---- Downloaded design materials ----------------------------------------------------
+    // The folders of downloaded materials, each recorded as a file record of type 5 whose
+    // taken, create and update times are its download time; kept across runs like any record,
+    // left alone by the library scan, keyed by the exact path.
+    static constexpr qint32 kPremiumFileType = 5;
+    // Registers the folder unless a record for it exists; 5 for an empty path or invalid date.
+    quint32 registerPremiumObject(const QString& path, const QDateTime& downloadDateTime);
+    // The registered folders in record order; `paths` is left as it is when there are none.
+    quint32 getPremiumObjectPaths(QStringList* paths);
+    // The record of a registered folder; `file` is left as it is when there is none.
+    quint32 getPremiumObject(const QString& path, CorvexObjectPtr* file);
+
     // ---- Calendar queries (days are calendar days of the local time zone) --------------------
     quint32 getCalendarFileObjects(OptionalCorvexObjectList* files);
     quint32 getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates, OptionalCorvexObjectList* files);

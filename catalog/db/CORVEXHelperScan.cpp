@@ -3,6 +3,8 @@
 // found, the first-start sample, and the registration of files the system has just written.
 #include "catalog/db/CORVEXHelper.h"
 
+#include "catalog/db/FacadeSupport.h"
+
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexFileObject.h"
@@ -177,6 +179,9 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
             auto* file = dynamic_cast<CorvexFileObject*>(object.get());
             const QString path = getFilePathWithObject(file);
             if (!file || path.isEmpty())
+                continue;
+            // Downloaded materials live outside the library and keep their record.
+            if (facade::intOf(file->fileType()) == kPremiumFileType)
                 continue;
             if (haveScan) {
                 if (!DBHelperUtility::isPathInFolder(folders, path)) {

@@ -1,0 +1,308 @@
+#include "addons/PremiumMaterial/download/MaterialDownloadOperation.h"
+
+#include "addons/PremiumMaterial/controller/PremiumMaterialController.h"
+#include "addons/PremiumMaterial/model/PremiumMaterialResourceProvider.h"
+
+#include "platform/core/PropertyList.h"
+#include "platform/net/URLConnection.h"
+#include "platform/xml/NSXMLDocument.h"
+#include "ziplib/GXZipLib.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr const char* kJournal = "journal";
+constexpr const char* kAddOn = "primero";
+constexpr const char* kTheme = "segundo";
+
+// The journal is read and written by the download thread and the activation; never at once,
+// but the lock keeps two rewrites from interleaving all the same.
+std::mutex& journalLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+QVariantMap entryFor(const PremiumMaterialItemPtr& material)
+{
+    QVariantMap entry;
+    const QString addOn = material->addOnName();
+    if (addOn.isNull())
+        return entry;
+    entry.insert(QLatin1String(kAddOn), addOn);
+    if (!material->themeId().isNull())
+        entry.insert(QLatin1String(kTheme), material->themeId());
+    return entry;
+}
+
+} // namespace
+
+std::shared_ptr<MaterialDownloadOperation> MaterialDownloadOperation::operationWithRequest(
+    const platform::URLRequest& request, IGXURLConnectionOperationDelegate* delegate)
+{
+    return std::make_shared<MaterialDownloadOperation>(request, delegate);
+}
+
+MaterialDownloadOperation::MaterialDownloadOperation(const platform::URLRequest& request,
+                                                     IGXURLConnectionOperationDelegate* delegate)
+    : GXURLConnectionOperation(request, delegate)
+{
+}
+
+PremiumMaterialItemPtr MaterialDownloadOperation::material() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_material;
+}
+
+void MaterialDownloadOperation::setMaterial(const PremiumMaterialItemPtr& material)
+{
+    std::lock_guard guard(m_fieldLock);
+    m_material = material;
+}
+
+QByteArray MaterialDownloadOperation::xmlData() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_xmlData;
+}
+
+int MaterialDownloadOperation::canDownloadWithRequest(const platform::URLRequest& descriptionRequest)
+{
+    platform::URLResponse response;
+    QByteArray body;
+    platform::URLError error;
+    const bool sent = platform::URLConnection::sendSynchronousRequest(descriptionRequest, &response, &body, &error);
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_xmlData = body;
+    }
+    if (!sent || body.isEmpty() || body.size() > kMaximumDescriptionSize)
+        return PremiumMaterialController::kFailedDownload;
+    // Exactly that type ("text/xml" or a "; charset" parameter is refused), and no error page.
+    if (response.statusCode / 100 != 2 || response.valueForHTTPHeaderField("Content-Type").trimmed() != "application/xml")
+        return PremiumMaterialController::kFailedDownload;
+    const std::unique_ptr<platform::NSXMLDocument> document = platform::NSXMLDocument::fromData(body);
+    if (!document || !document->rootElement())
+        return PremiumMaterialController::kFailedDownload;
+    PremiumMaterialItemPtr item = PremiumMaterialItem::materialWithXMLDocument(*document);
+    setMaterial(item);
+    // The folder must be one level below one of our print add-ons' template folders: the
+    // add-on's name also becomes the liaison the manager requests.
+    if (!isPlainName(item->addOnName()) || !isPlainName(item->themeId())
+        || !PremiumMaterialResourceProvider::isPrintAddOnName(item->addOnName())
+        || PremiumMaterialResourceProvider::addOnDataRoot().isEmpty())
+        return PremiumMaterialController::kFailedDownload;
+    const QFileInfo folder(item->path());
+    if (folder.exists() || folder.isSymLink())
+        return PremiumMaterialController::kAlreadyDownloaded;
+    return 0;
+}
+
+bool MaterialDownloadOperation::preprocess()
+{
+    const PremiumMaterialItemPtr item = material();
+    const bool entered = item && enterDownloadSection(item);
+    m_entered.store(entered);
+    setStatus(entered ? kDone : kFailed);
+    return entered;
+}
+
+void MaterialDownloadOperation::connectionDidReceiveResponse(platform::URLConnection* connection,
+                                                             const platform::URLResponse& response)
+{
+    GXURLConnectionOperation::connectionDidReceiveResponse(connection, response);
+    const bool isArchive = response.statusCode / 100 == 2
+        && response.valueForHTTPHeaderField("Content-Type").trimmed() == "application/zip";
+    const bool tooLong = response.expectedContentLength > PremiumMaterialResourceProvider::maximumDownloadSize();
+    if (isArchive && !tooLong)
+        return;
+    m_refused.store(true);
+    stop();
+    setData({});
+    if (IGXURLConnectionOperationDelegate* d = delegate())
+        d->operationDidFailWithError(this, platform::URLError { -1, QStringLiteral("not an archive"), false });
+}
+
+void MaterialDownloadOperation::connectionDidReceiveData(platform::URLConnection* connection, const QByteArray& data)
+{
+    if (m_refused.load())
+        return;
+    GXURLConnectionOperation::connectionDidReceiveData(connection, data);
+    // An answer that announced no length (or a wrong one) is cut off at the cap all the same.
+    if (GXURLConnectionOperation::data().size() > PremiumMaterialResourceProvider::maximumDownloadSize()) {
+        m_refused.store(true);
+        stop();
+        setData({});
+    }
+}
+
+void MaterialDownloadOperation::connectionDidFailWithError(platform::URLConnection* connection,
+                                                           const platform::URLError& error)
+{
+    m_refused.store(true);
+    GXURLConnectionOperation::connectionDidFailWithError(connection, error);
+}
+
+bool MaterialDownloadOperation::postprocess()
+{
+    if (!m_entered.load()) {
+        // Cancelled before it began, or the journal could not be written: nothing was started.
+        setStatus(isCancelled() || m_cancelRequested.load() ? kCancelled : kFailed);
+        return false;
+    }
+    const PremiumMaterialItemPtr item = material();
+    const QByteArray archive = data();
+    int outcome = kDone;
+    const auto cancelled = [&] {
+        if (isCancelled() || m_cancelRequested.load())
+            outcome = kCancelled;
+        return outcome != kDone;
+    };
+    // A cancel stops the transfer as a failure would: it is told apart first.
+    if (!item) {
+        outcome = kFailed;
+    } else if (cancelled()) {
+    } else if (archive.isEmpty() || m_refused.load()) {
+        outcome = kFailed;
+    } else {
+        std::string why;
+        const long unzipped = ziplib::GXZipLib::unzipData(archive.constData(), std::size_t(archive.size()),
+                                                          QFile::encodeName(item->path()).toStdString(),
+                                                          ziplib::GXZipLimits(), &why);
+        if (unzipped != 0)
+            outcome = kFailed;
+        else if (!cancelled() && !QFileInfo(item->contentsPath()).isDir())
+            outcome = kFailed;
+        if (outcome == kDone && !cancelled()) {
+            QSaveFile description(item->themeExInfoPath());
+            const QByteArray xml = xmlData();
+            if (!description.open(QIODevice::WriteOnly) || description.write(xml) != xml.size() || !description.commit())
+                outcome = kFailed;
+        }
+        if (outcome == kDone && !cancelled()) {
+            item->setDownloadDateTime(QDateTime::currentDateTime());
+            if (!PremiumMaterialController::registerMaterial(item))
+                outcome = kFailed;
+        }
+    }
+    if (outcome == kDone) {
+        leaveDownloadSection(item);
+        setStatus(kDone);
+        return true;
+    }
+    setStatus(outcome);
+    if (!undo())
+        return false; // the entry stays for the next activation
+    if (item)
+        leaveDownloadSection(item);
+    return false;
+}
+
+void MaterialDownloadOperation::cancel()
+{
+    m_cancelRequested.store(true);
+    GXURLConnectionOperation::cancel();
+}
+
+bool MaterialDownloadOperation::undo()
+{
+    const PremiumMaterialItemPtr item = material();
+    if (!item)
+        return true;
+    const bool undone = PremiumMaterialController::rollbackRegisterMaterial(item);
+    setMaterial(nullptr);
+    return undone;
+}
+
+// ---- Journal ----------------------------------------------------------------------------------
+
+QString MaterialDownloadOperation::journalPath()
+{
+    const QString folder = PremiumMaterialResourceProvider::premiumMaterialDataPath();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/.ticket");
+}
+
+bool MaterialDownloadOperation::enterDownloadSection(const PremiumMaterialItemPtr& material)
+{
+    std::lock_guard guard(journalLock());
+    const QString path = journalPath();
+    if (path.isEmpty() || !material)
+        return false;
+    QVariantMap file;
+    QVariantList entries;
+    if (QFileInfo::exists(path)) {
+        if (auto read = platform::PropertyList::readDictionaryFile(path))
+            file = *read;
+        entries = file.value(QLatin1String(kJournal)).toList();
+    }
+    entries.append(entryFor(material));
+    file.insert(QLatin1String(kJournal), entries);
+    return platform::PropertyList::writeFile(path, file);
+}
+
+bool MaterialDownloadOperation::leaveDownloadSection(const PremiumMaterialItemPtr& material)
+{
+    std::lock_guard guard(journalLock());
+    const QString path = journalPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    QVariantMap file;
+    if (auto read = platform::PropertyList::readDictionaryFile(path))
+        file = *read;
+    const QVariantList entries = file.value(QLatin1String(kJournal)).toList();
+    if (entries.size() <= 1) {
+        QFile::remove(path);
+        return true;
+    }
+    QVariantList kept;
+    for (const QVariant& value : entries) {
+        const QVariantMap entry = value.toMap();
+        if (entry.value(QLatin1String(kAddOn)).toString() != material->addOnName()
+            || entry.value(QLatin1String(kTheme)).toString() != material->themeId())
+            kept.append(value);
+    }
+    if (kept.isEmpty())
+        return QFile::remove(path);
+    file.insert(QLatin1String(kJournal), kept);
+    return platform::PropertyList::writeFile(path, file);
+}
+
+void MaterialDownloadOperation::rollbackDownload()
+{
+    std::lock_guard guard(journalLock());
+    const QString path = journalPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QVariantMap file;
+    if (auto read = platform::PropertyList::readDictionaryFile(path))
+        file = *read;
+    QVariantList failed;
+    for (const QVariant& value : file.value(QLatin1String(kJournal)).toList()) {
+        const QVariantMap entry = value.toMap();
+        if (!entry.contains(QLatin1String(kAddOn)) || !entry.contains(QLatin1String(kTheme)))
+            continue;
+        const QString addOn = entry.value(QLatin1String(kAddOn)).toString();
+        const QString theme = entry.value(QLatin1String(kTheme)).toString();
+        // The journal is a file on disk: what it names is checked like a description.
+        if (!isPlainName(addOn) || !isPlainName(theme) || !PremiumMaterialResourceProvider::isPrintAddOnName(addOn))
+            continue;
+        if (!PremiumMaterialController::rollbackRegisterMaterial(PremiumMaterialItem::materialWithId(theme, addOn)))
+            failed.append(value);
+    }
+    if (failed.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    file.insert(QLatin1String(kJournal), failed);
+    platform::PropertyList::writeFile(path, file);
+}

@@ -1,0 +1,8 @@
+#include "addons/PremiumMaterial/view/MaterialLegalAgreementWindow.h"
+
+MaterialLegalAgreementWindow::MaterialLegalAgreementWindow(QWidget* parent)
+    : MaterialAgreementWindow(parent)
+{
+    setObjectName(QStringLiteral("MaterialLegalAgreementWindow"));
+    setTexts(QStringLiteral("DxrBriefingInformation"), QStringLiteral("OK"), QString());
+}

@@ -1,0 +1,8 @@
+#include "addons/PremiumMaterial/view/MaterialWebLegalAgreementWindow.h"
+
+MaterialWebLegalAgreementWindow::MaterialWebLegalAgreementWindow(QWidget* parent)
+    : MaterialAgreementWindow(parent)
+{
+    setObjectName(QStringLiteral("MaterialWebLegalAgreementWindow"));
+    setTexts(QStringLiteral("DxrBriefingInformation2"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+}

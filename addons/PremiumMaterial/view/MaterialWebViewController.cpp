@@ -1,0 +1,286 @@
+#include "addons/PremiumMaterial/view/MaterialWebViewController.h"
+
+#include "addons/PremiumMaterial/controller/PremiumMaterialController.h"
+#include "addons/PremiumMaterial/model/MaterialWebViewModel.h"
+#include "addons/PremiumMaterial/model/PremiumMaterialDefaults.h"
+#include "addons/PremiumMaterial/model/PremiumMaterialResourceProvider.h"
+#include "addons/PremiumMaterial/view/MaterialProgressWindowController.h"
+#include "addons/PremiumMaterial/view/MaterialWebLegalAgreementWindow.h"
+
+#include "common/ui/ModalWindowController.h"
+#include "controls/appearance/GXPartsImage.h"
+#include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDSlider.h"
+#include "platform/core/Bundle.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSlider>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using Resources = PremiumMaterialResourceProvider;
+
+namespace {
+
+constexpr int kMenuTag = 300;
+constexpr int kReloadTag = 301;
+
+QString originOf(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
+    const bool usual = (scheme == QLatin1String("https") && port == 443) || (scheme == QLatin1String("http") && port == 80);
+    QString host = url.host().toLower();
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    return scheme + QStringLiteral("://") + host + (usual ? QString() : QLatin1Char(':') + QString::number(port));
+}
+
+} // namespace
+
+MaterialWebViewController::MaterialWebViewController(MaterialWebViewModel* model, QWidget* parent)
+    : GXWebViewController(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("materialWebView"));
+    webView()->hide();
+    webView()->setContextMenuPolicy(Qt::NoContextMenu);
+    webView()->setAcceptDrops(false);
+    connect(webView(), &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (!ok && m_isLoadedURL)
+            loadDidFail();
+    });
+    connect(m_model, &MaterialWebViewModel::requestURLChanged, this, [this] { m_isLoadedURL = false; });
+    // A link the page opens in a new window goes to the desktop's browser (web addresses only);
+    // the view keeps its page.
+    connect(webView()->page(), &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& request) {
+        if (request.isUserInitiated() && Resources::isWebAddress(request.requestedUrl()))
+            QDesktopServices::openUrl(request.requestedUrl());
+    });
+
+    m_menu = new QMenu(QStringLiteral("MaterialBrowserMenu"), this);
+    QMenu* sub = m_menu->addMenu(QStringLiteral("MaterialBrowserMenu_View"));
+    sub->menuAction()->setData(kMenuTag);
+    QAction* reload = sub->addAction(QStringLiteral("MaterialBrowserMenu_Reload"));
+    reload->setData(kReloadTag);
+    Resources::assignLocalizedStringForMenu(m_menu);
+    buildControlView();
+}
+
+MaterialWebViewController::~MaterialWebViewController()
+{
+    for (const auto& operation : m_queue) {
+        operation->setDelegate(nullptr);
+        operation->cancel();
+    }
+    delete m_controlView;
+}
+
+void MaterialWebViewController::buildControlView()
+{
+    m_controlView = new QWidget;
+    m_controlView->setObjectName(QStringLiteral("materialWebControlView"));
+    m_controlView->setFixedHeight(36);
+    auto* layout = new QHBoxLayout(m_controlView);
+    layout->setContentsMargins(10, 4, 10, 4);
+    layout->addStretch();
+    m_zoomOutButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Min");
+    m_zoomOutButton->setToolTip(Resources::localizedStringForKey(QStringLiteral("DiraVude_00196")));
+    m_slider = new GXHUDSlider(m_controlView);
+    m_slider->setOrientation(Qt::Horizontal);
+    m_slider->setObjectName(QStringLiteral("zoomSlider"));
+    m_slider->setRange(50, 200);
+    m_slider->setValue(100);
+    m_slider->setFixedWidth(140);
+    m_slider->setToolTip(Resources::localizedStringForKey(QStringLiteral("DiraVude_00197")));
+    m_zoomInButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Max");
+    m_zoomInButton->setToolTip(Resources::localizedStringForKey(QStringLiteral("DiraVude_00198")));
+    layout->addWidget(m_zoomOutButton);
+    layout->addWidget(m_slider);
+    layout->addWidget(m_zoomInButton);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) { webView()->setZoomFactor(value / 100.0); });
+    connect(m_zoomOutButton, &GXHUDButton::clicked, this, [this] { m_slider->setValue(m_slider->value() - 25); });
+    connect(m_zoomInButton, &GXHUDButton::clicked, this, [this] { m_slider->setValue(m_slider->value() + 25); });
+}
+
+QMenu* MaterialWebViewController::cloneMenu()
+{
+    delete m_cloneMenu;
+    m_cloneMenu = new QMenu(m_menu->title());
+    for (QAction* action : m_menu->actions()) {
+        if (QMenu* source = action->menu()) {
+            QMenu* copy = m_cloneMenu->addMenu(source->title());
+            copy->menuAction()->setData(action->data());
+            for (QAction* item : source->actions()) {
+                QAction* made = copy->addAction(item->text());
+                made->setData(item->data());
+            }
+        }
+    }
+    if (QAction* reload = Resources::actionWithTag(Resources::actionWithTag(m_cloneMenu, kMenuTag)->menu(), kReloadTag)) {
+        reload->setEnabled(m_isEnable);
+        connect(reload, &QAction::triggered, this, [this] { refresh(); });
+    }
+    return m_cloneMenu;
+}
+
+bool MaterialWebViewController::showLegalAgreementWindow()
+{
+    MaterialWebLegalAgreementWindow window(ModalWindowController::applicationMainWindow());
+    window.setDefaultKey(QStringLiteral("legalAgreementWeb"));
+    return PremiumMaterialController::runModalForWindow(&window) == 1;
+}
+
+void MaterialWebViewController::setIsActive(bool active)
+{
+    if (active)
+        ++m_activeCount;
+    else if (m_activeCount > 0)
+        --m_activeCount;
+}
+
+void MaterialWebViewController::refresh()
+{
+    m_isLoadedURL = false;
+    loadWebView();
+}
+
+void MaterialWebViewController::loadWebView()
+{
+    if (m_isLoadedURL || !m_isEnable)
+        return;
+    const platform::URLRequest request = m_model->requestURL();
+    // Only the configured site's pages may start downloads; a site reached through the
+    // redirect service is named by the setting "contentSite".
+    QStringList origins { originOf(request.url) };
+    const QUrl contentSite(PremiumMaterialDefaults::objectForKey(QStringLiteral("contentSite")).toString());
+    if (Resources::isWebAddress(contentSite))
+        origins.append(originOf(contentSite));
+    setScriptBridgeOrigins(Resources::isWebAddress(request.url) ? origins : QStringList());
+    if (Resources::isWebAddress(request.url) && loadRequest(request, true)) {
+        m_isLoadedURL = true;
+        return;
+    }
+    setHiddenWebView(true);
+    PremiumMaterialController::showErrorDialog(PremiumMaterialController::kCanNotDisplayDownloadView);
+}
+
+void MaterialWebViewController::loadDidFail()
+{
+    setHiddenWebView(true);
+    m_isLoadedURL = false;
+    PremiumMaterialController::showErrorDialog(PremiumMaterialController::kCanNotDisplayDownloadView);
+}
+
+void MaterialWebViewController::setHiddenWebView(bool hidden)
+{
+    webView()->setVisible(!hidden);
+}
+
+void MaterialWebViewController::setIsEnable(bool enable)
+{
+    m_isEnable = enable;
+    if (m_cloneMenu) {
+        if (QAction* menu = Resources::actionWithTag(m_cloneMenu, kMenuTag); menu && menu->menu()) {
+            if (QAction* reload = Resources::actionWithTag(menu->menu(), kReloadTag))
+                reload->setEnabled(enable);
+        }
+    }
+}
+
+void MaterialWebViewController::wasInvokedFromJavascript(const QVariant& argument1, const QVariant& argument2)
+{
+    if (argument1.toString() == QLatin1String("executeDownload"))
+        return;
+    executeDownload(argument2.toString());
+}
+
+void MaterialWebViewController::executeDownload(const QString& argument)
+{
+    const QStringList parts = argument.split(QLatin1Char(','));
+    const QUrl page = webView()->page()->url();
+    const QUrl archive(parts.value(0));
+    const QUrl description(parts.value(1));
+    // Both addresses must be web addresses on the page's own site.
+    const auto onSite = [&](const QUrl& url) {
+        return Resources::isWebAddress(url) && (page.isEmpty() || url.host().compare(page.host(), Qt::CaseInsensitive) == 0);
+    };
+    if (parts.size() != 2 || !onSite(archive) || !onSite(description)) {
+        PremiumMaterialController::showErrorDialog(PremiumMaterialController::kFailedDownload);
+        return;
+    }
+    const auto requestFor = [this](const QUrl& url) {
+        platform::URLRequest request(url, m_model->receiveTimeout());
+        request.cachePolicy = platform::URLRequest::kReloadIgnoringLocalCacheData;
+        return request;
+    };
+    auto operation = MaterialDownloadOperation::operationWithRequest(requestFor(archive), this);
+    platform::URLRequest descriptionRequest = requestFor(description);
+    // The description is fetched while the window waits: keep that wait short.
+    descriptionRequest.timeoutInterval = std::min(descriptionRequest.timeoutInterval, 60.0);
+    if (const int code = operation->canDownloadWithRequest(descriptionRequest); code != 0) {
+        PremiumMaterialController::showErrorDialog(code);
+        return;
+    }
+    if (m_queue.empty()) {
+        m_progress = std::make_unique<MaterialProgressWindowController>(ModalWindowController::applicationMainWindow());
+        m_progress->setDelegate([this] { materialProgressWindowControllerDidCancel(); });
+        m_progress->beginSheet();
+    }
+    m_queue.push_back(operation);
+    if (m_queue.size() == 1)
+        startNextDownload();
+}
+
+void MaterialWebViewController::startNextDownload()
+{
+    if (!m_queue.empty())
+        m_queue.front()->start();
+}
+
+void MaterialWebViewController::materialProgressWindowControllerDidCancel()
+{
+    for (const auto& operation : m_queue)
+        operation->cancel();
+}
+
+void MaterialWebViewController::operationCompleted(GXURLConnectionOperation* operation)
+{
+    // On the operation's thread: the rest happens on the main thread.
+    QMetaObject::invokeMethod(this, [this, operation] { downloadDidEnd(static_cast<MaterialDownloadOperation*>(operation)); },
+                              Qt::QueuedConnection);
+}
+
+void MaterialWebViewController::downloadDidEnd(MaterialDownloadOperation* operation)
+{
+    std::shared_ptr<MaterialDownloadOperation> ended;
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (it->get() == operation) {
+            ended = *it;
+            m_queue.erase(it);
+            break;
+        }
+    }
+    if (!ended)
+        return;
+    if (m_queue.empty() && m_progress) {
+        m_progress->endSheet();
+        m_progress.reset();
+    }
+    if (ended->status() == MaterialDownloadOperation::kFailed) {
+        PremiumMaterialController::showErrorDialog(PremiumMaterialController::kFailedDownload);
+    } else if (ended->status() == MaterialDownloadOperation::kDone) {
+        PremiumMaterialController::incrementSurveyCountForTextKey("DownloadDXR");
+        PremiumMaterialController::flashSurveyLog();
+    }
+    // A cancelled one is cancelled while queued as well; it ends without a transfer.
+    startNextDownload();
+}
+
+QMenu* MaterialWebViewController::menu() const
+{
+    return m_menu;
+}
