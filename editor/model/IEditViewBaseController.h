@@ -37,4 +37,9 @@ public:
     virtual void focusPageStripIfWindowHasFocus() = 0;
     // Null while the screen has none.
     virtual IMaterialList* materialList() const = 0;
+    // The page strip and the canvas, as the page operations keep them in step.
+    virtual void insertPageThumbnail(quint32 pageIndex) { (void)pageIndex; }
+    virtual void removePageThumbnail(quint32 pageIndex) { (void)pageIndex; }
+    // Shows the page on the canvas directly (the strip's selection unchanged).
+    virtual void showPageOnCanvas(quint32 pageIndex) { (void)pageIndex; }
 };
