@@ -60,7 +60,7 @@ void SlotView::resetParameter()
     m_selectionCenterPoint = QPointF();
     m_exifOrientation = 1;
     m_exifTransform = QTransform();
-    m_imageSize = QSizeF();
+    m_imageSize = QSizeF(0, 0);
 }
 
 QTransform SlotView::exifTransformFor(int orientation, const QSizeF& stored)

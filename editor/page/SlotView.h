@@ -80,7 +80,7 @@ private:
     QPointF m_selectionCenterPoint;
     QString m_imagePath;
     QString m_useImagePath;
-    QSizeF m_imageSize;
+    QSizeF m_imageSize { 0, 0 };
     int m_exifOrientation = 1;
     QTransform m_exifTransform;
 };
