@@ -296,6 +296,8 @@ private:
 
     bool m_initialized = false;
     QStringList m_designImages;
+    // The project's paper by name, also when the paper table is not at hand.
+    QString m_paperName;
     QVariantList m_pageDataList;
     QVariantList m_backgroundDataList;
     ObjectSets m_templateObjectsInfo;

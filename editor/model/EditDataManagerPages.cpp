@@ -102,7 +102,7 @@ void EditDataManagerBase::updatePageInfo(quint32 pageIndex, const QString& layou
 
 std::optional<QVariantMap> EditDataManagerBase::currentPaperInfo(const QVariantMap& theme) const
 {
-    const QString paper = m_paperSize ? m_paperSize->paperName() : QString();
+    const QString paper = m_paperSize ? m_paperSize->paperName() : m_paperName;
     for (const QVariant& entry : theme.value(QStringLiteral("paperInfoList")).toList()) {
         const QVariantMap info = entry.toMap();
         if (info.value(QStringLiteral("paperSize")).toString() == paper
@@ -114,7 +114,8 @@ std::optional<QVariantMap> EditDataManagerBase::currentPaperInfo(const QVariantM
 
 QVariantMap EditDataManagerBase::defaultInfoWithTheme(const QVariantMap& theme) const
 {
-    const QVariantMap paper = currentPaperInfo(theme).value_or(QVariantMap());
+    // Without the project's paper in the theme's list, the theme's default paper.
+    const QVariantMap paper = currentPaperInfo(theme).value_or(theme.value(QStringLiteral("DefaultPaperInfo")).toMap());
     QVariantMap result;
     const QString layout = paper.value(QStringLiteral("DefaultLayout")).toMap().value(QStringLiteral("LayoutFile")).toString();
     if (!layout.isEmpty())
@@ -256,15 +257,22 @@ QVariantMap EditDataManagerBase::makeControlDataOfPage(const QString& pageId, bo
 
 QSizeF EditDataManagerBase::pageSizeInPoints() const
 {
-    QSizeF size;
-    if (m_paperSize)
-        size = QSizeF(m_paperSize->width().PT(), m_paperSize->height().PT());
-    if (size.isEmpty() && m_workManager && !pageIDList().isEmpty()) {
-        // Without the paper table the page documents tell the size (already turned).
-        if (const WKXPageRecordPtr r = m_workManager->pageInfos().value(pageIDList().front()); r && r->tree)
-            return r->tree->pageSize();
-        return size;
-    }
+    // The page documents are laid out in points and are the truth of the page (all pages of
+    // a project share one paper); only the target page's document knows its size, and the
+    // layout analysis knows it for any page. The paper table answers while no page exists.
+    if (m_workManager)
+        for (const QString& page : pageIDList()) {
+            const WKXPageRecordPtr r = m_workManager->pageInfos().value(page);
+            if (r && r->tree && !r->tree->pageSize().isEmpty())
+                return r->tree->pageSize();
+        }
+    if (!pageIDList().isEmpty())
+        if (const WKXLayoutAnalysis* layout = detailLayoutInfo(pageIDList().front()); layout && layout->backgroundInfo)
+            if (!layout->backgroundInfo->size.isEmpty())
+                return layout->backgroundInfo->size;
+    if (!m_paperSize)
+        return {};
+    const QSizeF size(m_paperSize->width().PT(), m_paperSize->height().PT());
     return m_paperOrientation == QLatin1String("Landscape") ? size.transposed() : size;
 }
 
@@ -320,6 +328,7 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
     }
     if (!orientation.isEmpty())
         m_paperOrientation = orientation;
+    m_paperName = paperName;
     if (const auto size = CommonEditHelper::paperSizeForPaperName(paperName))
         setPaperSize(size);
 

@@ -31,6 +31,8 @@ void drawLayer(SVGElement* layer, QPainter& painter, const QSizeF& size, const A
 {
     if (auto* svg = dynamic_cast<SVGSVGElement*>(layer)) {
         platform::CGContext context(&painter);
+        // The context keeps its own transform, from the painter's current one.
+        context.concatCTM(painter.transform());
         svg->drawRect(QRectF(QPointF(), size), context, entries);
     }
 }
@@ -268,6 +270,7 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
         if (!bgSize.isEmpty()) {
             painter.save();
             platform::CGContext context(&painter);
+            context.concatCTM(painter.transform());
             context.translateCTM(place.origin.x(), place.origin.y());
             context.scaleCTM(place.size.width() / bgSize.width(), place.size.height() / bgSize.height());
             bg->draw(context);
@@ -295,6 +298,7 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
                 if (APPEntryElement* entry = entries->value(c->entryName)) {
                     painter.save();
                     platform::CGContext context(&painter);
+                    context.concatCTM(painter.transform());
                     context.translateCTM(c->origin.x(), c->origin.y());
                     context.concatCTM(QTransform().rotate(c->rotate));
                     entry->drawWhole(QRectF(QPointF(), c->size), context, entries);

@@ -125,7 +125,9 @@ bool EditViewBaseController::startCreateWorkshopView()
             m_dataManager->resetDrawTargetToCurrentPage();
         }
     }
-    m_dataManager->checkImageNumberAndSlotNumber(true);
+    // The count of photos comes from the material list; without one the check would tell
+    // the user that the project has none.
+    m_dataManager->checkImageNumberAndSlotNumber(materialList() != nullptr);
     m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();
     m_editView->setBCreateWorkshopCompleted(true);
     return built;

@@ -11,6 +11,7 @@
 namespace {
 
 const QColor kLineColor(96, 96, 102);
+constexpr int kArrowRoom = 16;
 
 } // namespace
 
@@ -70,7 +71,8 @@ QRect PageThumbnailListViewUpdownButton::tabRect() const
     if (m_paperName.isEmpty())
         return QRect(width() - 10, 0, 0, 0);
     const QFontMetrics fm(font());
-    const int w = tabWidthFor(fm.horizontalAdvance(m_paperName) + fm.horizontalAdvance(QLatin1Char(' '))
+    // The arrow stands at the tab's left end.
+    const int w = tabWidthFor(kArrowRoom + fm.horizontalAdvance(m_paperName) + fm.horizontalAdvance(QLatin1Char(' '))
                               + fm.horizontalAdvance(pageText()));
     return QRect(width() - w - 10, 0, w, height() - kBarHeight);
 }
@@ -123,7 +125,7 @@ void PageThumbnailListViewUpdownButton::paintEvent(QPaintEvent*)
         const QString page = pageText();
         const int space = fm.horizontalAdvance(QLatin1Char(' '));
         const int pageW = fm.horizontalAdvance(page);
-        const int room = int(t.width()) - pageW - space - 20 - 8;
+        const int room = int(t.width()) - pageW - space - 20 - kArrowRoom;
         QString paper = m_paperName;
         int paperW = fm.horizontalAdvance(paper);
         if (paperW > room) {
@@ -134,7 +136,7 @@ void PageThumbnailListViewUpdownButton::paintEvent(QPaintEvent*)
             setToolTip(QString());
         }
         p.setPen(QColor(240, 240, 244));
-        const qreal x = t.left() + 8 + (t.width() - 8 - (paperW + space + pageW)) / 2;
+        const qreal x = t.left() + kArrowRoom + (t.width() - kArrowRoom - (paperW + space + pageW)) / 2;
         p.drawText(QRectF(x, t.top(), paperW, t.height()), Qt::AlignVCenter | Qt::AlignLeft, paper);
         p.drawText(QRectF(x + paperW + space, t.top(), pageW, t.height()), Qt::AlignVCenter | Qt::AlignLeft, page);
     }

@@ -1,8 +1,14 @@
 #include "EditorPhotos.h"
 
+#include "platform/testsupport/TestSupport.h"
+#include "templates/layoutinfo/PersonGroupInfo.h"
+#include "templates/utility/TemplateUtility.h"
+
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace edittest {
@@ -45,6 +51,19 @@ QStringList writePhotos(const QString& folder, int count, const QSize& landscape
         if (writeJpeg(path, photo))
             paths.append(path);
     }
+    // The work's image and layout information, which the automatic flow reads.
+    QList<QSizeF> sizes;
+    QList<QDateTime> dates;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        sizes.append(QSizeF(i % 3 == 2 ? landscapeSize.transposed() : landscapeSize));
+        dates.append(QDateTime(QDate(2024, 1, 1).addDays(i), QTime(12, 0)));
+    }
+    const QString work = QFileInfo(folder).path();
+    auto doc = TemplateUtility::createImageInfoXml(paths, sizes, dates);
+    TemplateUtility::updatePathImageInfoXml(doc.get(), QStringLiteral("./srcimage"));
+    doc->writeToFile(work + QStringLiteral("/imageinfo.xml"));
+    testsupport::writeFile(work + QStringLiteral("/layoutinfo.xml"),
+                           TemplateUtility::createLayoutInfoXml(PersonGroupInfo()).toUtf8());
     return paths;
 }
 
