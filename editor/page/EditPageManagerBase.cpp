@@ -17,6 +17,8 @@
 
 #include <QPainter>
 
+#include <future>
+
 using namespace editkeys;
 
 namespace {
@@ -256,6 +258,20 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
     const QString project = work->projectFolderPath();
     WKXReferenceScope scope(project + QStringLiteral("/work/wkx"), { project });
     const APPEntryTable* entries = &record->entryElementInfo();
+    // The page's photos are decoded side by side before anything is drawn.
+    {
+        std::vector<SlotView*> views;
+        for (SlotViewController* bg : backgroundList())
+            views.push_back(bg->slotView());
+        for (const auto& c : m_objectControllers)
+            if (auto* slot = dynamic_cast<SlotViewController*>(c.get()))
+                views.push_back(slot->slotView());
+        std::vector<std::future<void>> decoding;
+        for (SlotView* view : views)
+            decoding.push_back(std::async(std::launch::async, [view, deviceScale] { view->prepareImage(deviceScale); }));
+        for (auto& d : decoding)
+            d.wait();
+    }
 
     SlotViewController* bgSlot = m_pBgSlotViewController.get();
     if (bgSlot && bgSlot->kObjType() == kTypeUserImage) {

@@ -30,9 +30,11 @@ QImage PrintPreview::imageWithSize(const QSizeF& size) const
     QImage image(int(std::lround(size.width())), int(std::lround(size.height())), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    const qreal sx = image.width() / m_frame.width(), sy = image.height() / m_frame.height();
-    painter.scale(sx, sy);
-    draw(painter, std::max(sx, sy));
+    // One scale for both sides, as pictures of views are made: a picture of another shape
+    // shows the page from its top left corner.
+    const qreal s = std::max(image.width() / m_frame.width(), image.height() / m_frame.height());
+    painter.scale(s, s);
+    draw(painter, s);
     painter.end();
     return image;
 }

@@ -233,6 +233,20 @@ void SlotView::createEmptyImage(const QSizeF& size)
     p.drawRect(QRectF(1, 1, px.width() - 2, px.height() - 2));
 }
 
+void SlotView::prepareImage(qreal deviceScale)
+{
+    if (m_useImagePath.isEmpty() || !hasImage())
+        return;
+    const qreal need = std::max<qreal>(deviceScale, 0.01) * m_scaleFactor;
+    const QSize pixels(int(std::ceil(m_imageSize.width() * need)), int(std::ceil(m_imageSize.height() * need)));
+    // A kept picture is decoded again only when a zoom needs more of it.
+    if (!m_slotImage.isNull() && m_slotImage.width() >= pixels.width() * 0.95 && m_slotImage.height() >= pixels.height() * 0.95)
+        return;
+    const QImage decoded = decode(pixels);
+    if (!decoded.isNull() || m_slotImage.isNull())
+        m_slotImage = decoded;
+}
+
 void SlotView::draw(QPainter& painter, qreal deviceScale)
 {
     if (!m_ctrl)
@@ -246,14 +260,11 @@ void SlotView::draw(QPainter& painter, qreal deviceScale)
     const int state = m_ctrl->pageState();
     painter.save();
     painter.setClipRect(QRectF(QPointF(), f), Qt::IntersectClip);
+    prepareImage(deviceScale);
     QImage image = m_slotImage;
-    if (image.isNull() && !m_useImagePath.isEmpty() && hasImage()) {
-        const qreal need = std::max<qreal>(deviceScale, 0.01) * m_scaleFactor;
-        const QSize pixels(int(std::ceil(m_imageSize.width() * need)), int(std::ceil(m_imageSize.height() * need)));
-        image = decode(state == 1 ? QSize() : pixels);
-        if (state == 1)
-            m_slotImage = image;
-    }
+    // Only the screen keeps its pictures between drawings.
+    if (state != 1)
+        m_slotImage = QImage();
     if (image.isNull()) {
         // An empty or unreadable image slot shows the tile on screen only.
         if (type == editkeys::kTypeImageSlot && (state == 1 || state == 0)) {

@@ -59,6 +59,9 @@ public:
     // Draws the slot in its own coordinates (origin at the slot's top left, page points).
     // `deviceScale` is the painter's pixels per point, to decode no more pixels than needed.
     void draw(QPainter& painter, qreal deviceScale);
+    // Decodes the picture that draw() needs at that scale; slots of one page may do it on
+    // threads of their own at once.
+    void prepareImage(qreal deviceScale);
     // Whether the image could be read; an unreadable file leaves the default geometry.
     bool hasImage() const { return !m_imageSize.isEmpty(); }
     // The last decoded picture kept for the screen.

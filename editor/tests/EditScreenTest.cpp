@@ -314,8 +314,10 @@ public:
 TEST_F(Screen, PrintDataCodesAndHeadlessPages)
 {
     open();
-    const QSizeF paper(595.28, 841.89);
-    EditPrintData print(QStringLiteral("A4"), paper, QStringLiteral("Portrait"), screen);
+    // The project's page, upright, printed turned.
+    const QSizeF page = data->pageSizeInPoints();
+    ASSERT_GT(page.width(), page.height());
+    EditPrintData print(QStringLiteral("L"), page.transposed(), QStringLiteral("Landscape"), screen);
     QImage image;
     const quint32 last = data->previewCount();
     EXPECT_EQ(print.makePrintpreview(1, 300, &image), IPrintData::kNotInitialised);
@@ -328,19 +330,19 @@ TEST_F(Screen, PrintDataCodesAndHeadlessPages)
 
     // The preview of the last page: 300 pixels on the long side, photos in its slots.
     ASSERT_EQ(print.makePrintpreview(last, 300, &image), IPrintData::kOK);
-    EXPECT_EQ(image.height(), 300);
-    EXPECT_NEAR(image.width(), 212.1, 1.0);
+    EXPECT_EQ(image.width(), 300);
+    EXPECT_NEAR(image.height(), 300 * page.height() / page.width(), 1.0);
 
     auto info = std::make_shared<FakePrintInfo>();
-    info->paper->setImageableArea(QRectF(0, 0, 576, 828));
-    info->paper->setResolutionX(150);
-    info->paper->setResolutionY(150);
+    info->paper->setImageableArea(QRectF(QPointF(), page));
+    info->paper->setResolutionX(300);
+    info->paper->setResolutionY(300);
     info->correct = info->redEye = info->exif = true;
     EXPECT_EQ(EditPrintData::printPageState(*info), 120);
     ASSERT_EQ(print.setPrintInfo(info), IPrintData::kOK);
     QImage printed;
     ASSERT_EQ(print.makePage(1, &printed), IPrintData::kOK);
-    EXPECT_EQ(printed.size(), QSize(1200, 1725));
+    EXPECT_EQ(printed.size(), QSize(qRound(page.width() * 300 / 72), qRound(page.height() * 300 / 72)));
     if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
         image.save(dir + "/preview.png");
         printed.save(dir + "/printed.png");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 namespace edittest {
@@ -51,11 +52,16 @@ QStringList writePhotos(const QString& folder, int count, const QSize& landscape
         if (writeJpeg(path, photo))
             paths.append(path);
     }
-    // The work's image and layout information, which the automatic flow reads.
+    writePhotoInfo(folder, paths);
+    return paths;
+}
+
+void writePhotoInfo(const QString& folder, const QStringList& paths)
+{
     QList<QSizeF> sizes;
     QList<QDateTime> dates;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        sizes.append(QSizeF(i % 3 == 2 ? landscapeSize.transposed() : landscapeSize));
+        sizes.append(QSizeF(QImageReader(paths.at(i)).size()));
         dates.append(QDateTime(QDate(2024, 1, 1).addDays(i), QTime(12, 0)));
     }
     const QString work = QFileInfo(folder).path();
@@ -64,7 +70,6 @@ QStringList writePhotos(const QString& folder, int count, const QSize& landscape
     doc->writeToFile(work + QStringLiteral("/imageinfo.xml"));
     testsupport::writeFile(work + QStringLiteral("/layoutinfo.xml"),
                            TemplateUtility::createLayoutInfoXml(PersonGroupInfo()).toUtf8());
-    return paths;
 }
 
 QString sampleTheme(const QString& addOn)

@@ -12,6 +12,9 @@ namespace edittest {
 bool writeJpeg(const QString& path, const QImage& stored, int orientation = 1, int quality = 92);
 // A photo with a soft gradient of one hue, `count` of them in `folder` (every third portrait).
 QStringList writePhotos(const QString& folder, int count, const QSize& landscapeSize = QSize(1200, 800));
+// The work's image and layout information for photos in its srcimage folder, which the
+// automatic flow reads.
+void writePhotoInfo(const QString& srcimageFolder, const QStringList& paths);
 // The first sample theme of an add-on, staged beside the program; empty when there is none.
 QString sampleTheme(const QString& addOn);
 
