@@ -40,16 +40,6 @@ namespace {
 
 constexpr int kPhotos = 96;
 
-class PhotoLayoutData : public EditDataManagerBase {
-public:
-    int category() const override { return 3; }
-    bool isUseUpImages() const override { return true; }
-};
-
-class PhotoLayoutView : public EditViewBase {
-public:
-    std::unique_ptr<EditDataManagerBase> newAddOnDataManager() override { return std::make_unique<PhotoLayoutData>(); }
-};
 
 class BenchPrintInfo : public IPrintInfo {
 public:
@@ -106,7 +96,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     edittest::AddOnFixture addOn;
     edittest::AlertAnswerer answerer;
-    PhotoLayoutView view;
+    edittest::PhotoLayoutView view;
     view.setPrintMain(&addOn.main);
     view.initialize();
     QVariantMap info;

@@ -41,18 +41,6 @@ using namespace editkeys;
 using edittest::AddOnFixture;
 using edittest::AlertAnswerer;
 
-// The photo layout add-on's model as far as the editor sees it: its category and the flow
-// that uses up every photo.
-class PhotoLayoutData : public EditDataManagerBase {
-public:
-    int category() const override { return 3; }
-    bool isUseUpImages() const override { return true; }
-};
-
-class PhotoLayoutView : public EditViewBase {
-public:
-    std::unique_ptr<EditDataManagerBase> newAddOnDataManager() override { return std::make_unique<PhotoLayoutData>(); }
-};
 
 class Screen : public ::testing::Test {
 protected:
@@ -117,7 +105,7 @@ protected:
 
     AddOnFixture addOn;
     AlertAnswerer answerer;
-    PhotoLayoutView view;
+    edittest::PhotoLayoutView view;
     QWidget window;
     QStringList photos;
     EditViewBaseController* screen = nullptr;
@@ -181,6 +169,15 @@ TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
     QTest::mousePress(strip->pageThumbnailListViewUpDownButton(), Qt::LeftButton, {},
                       strip->pageThumbnailListViewUpDownButton()->barRect().center());
     EXPECT_FALSE(strip->autoClosePending());
+
+    // Closed, the strip leaves only its tab over the page area's bottom edge.
+    strip->setPageThumbnailViewAutoClose();
+    strip->pageThumbnailViewClose();
+    QTest::qWait(PageThumbnailListViewController::kAnimationMs + 200);
+    EXPECT_FALSE(strip->isOpen());
+    EXPECT_EQ(strip->geometry().top(), pages->height() - PageThumbnailListViewUpdownButton::kHeight);
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/edit-screen-closed.png");
 }
 
 TEST_F(Screen, ZoomStepsByTenths)

@@ -2,11 +2,27 @@
 // EXIF orientation tag, and a project made from a sample theme with such photos in it.
 #pragma once
 
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/view/EditViewBase.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 namespace edittest {
+
+// The photo layout add-on's model as far as the editor sees it: its category and the flow
+// that uses up every photo.
+class PhotoLayoutData : public EditDataManagerBase {
+public:
+    int category() const override { return 3; }
+    bool isUseUpImages() const override { return true; }
+};
+
+class PhotoLayoutView : public EditViewBase {
+public:
+    std::unique_ptr<EditDataManagerBase> newAddOnDataManager() override { return std::make_unique<PhotoLayoutData>(); }
+};
 
 // The image saved as JPEG with an APP1 block that holds only the orientation tag.
 bool writeJpeg(const QString& path, const QImage& stored, int orientation = 1, int quality = 92);
