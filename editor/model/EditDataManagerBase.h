@@ -279,6 +279,15 @@ public:
                         const QVariantMap& location);
     void deletePageInfo(quint32 pageIndex, const QVariantMap& controlData, const QVariantMap& location);
     void movePage(quint32 from, quint32 to);
+    // Pages at the project's end, for add-ons that set a page count: up to `pageCount`
+    // (at most 400), or down to it (at least 1). Registered into the caller's undo group.
+    void addPagesToEnd(quint32 pageCount);
+    void deletePagesFromEnd(quint32 pageCount);
+    // The undoable pair for several pages: `first` and `count` give the range of indexes.
+    void insertPageInfos(quint32 first, const QVariantList& pageInfos, const QVariantMap& controlData,
+                         const QVariantList& locations, quint32 shownPage);
+    void deletePageInfos(quint32 first, quint32 count, const QVariantMap& controlData, const QVariantList& locations,
+                         quint32 shownPage);
 
 protected:
     // Subclasses set these.

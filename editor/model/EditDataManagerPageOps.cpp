@@ -10,6 +10,8 @@
 #include "platform/undo/UndoManager.h"
 #include "workdocs/manager/WorkManager.h"
 
+#include <QSet>
+
 using namespace editkeys;
 
 namespace {
@@ -175,4 +177,164 @@ void EditDataManagerBase::movePage(quint32 from, quint32 to)
     m_workManager->movePageId(int(from), int(to));
     if (current)
         current->setPageNumber(quint32(pageIDList().indexOf(current->pageID())));
+}
+
+void EditDataManagerBase::addPagesToEnd(quint32 pageCount)
+{
+    saveProjectData();
+    const auto theme = projectTheme();
+    if (!theme || !m_workManager)
+        return;
+    const QVariantMap defaults = defaultInfoWithTheme(*theme);
+    const QString layout = defaults.value(kPageLayoutID).toString();
+    if (layout.isEmpty())
+        return;
+    const quint32 target = std::min<quint32>(pageCount, quint32(kMaxPageCount));
+    const quint32 count = previewCount();
+    if (target <= count)
+        return;
+    const qsizetype before = pageIDList().size();
+    m_workManager->addPages(layout, defaults.value(kPageBackgroundID).toMap(), int(target - count));
+    const qsizetype added = pageIDList().size() - before;
+    if (added <= 0)
+        return;
+    QVariantList infos, locations, backgrounds;
+    QVariantMap templates;
+    for (qsizetype i = before; i < pageIDList().size(); ++i) {
+        const QString page = pageIDList().at(i);
+        const QVariantMap control = makeControlDataOfPage(page);
+        backgrounds.append(control.value(kControlBackground).toList());
+        const QVariantMap sets = control.value(kControlTemplateObject).toMap();
+        for (auto it = sets.cbegin(); it != sets.cend(); ++it)
+            templates.insert(it.key(), it.value());
+        infos.append(initializePageInfo(page, layout, m_workManager->backgroundFileInfo(page)).value_or(QVariantMap()));
+        locations.append(QVariantMap { { kLocationIsFit, true } });
+    }
+    const auto current = currentEditPageManager();
+    insertPageInfos(quint32(before), infos,
+                    QVariantMap { { kControlBackground, backgrounds }, { kControlTemplateObject, templates } }, locations,
+                    current ? current->pageNumber() : 0);
+}
+
+void EditDataManagerBase::deletePagesFromEnd(quint32 pageCount)
+{
+    const quint32 count = previewCount();
+    if (count < 2 || pageCount < 1 || pageCount >= count || !m_workManager)
+        return;
+    QStringList ids;
+    QVariantList backgrounds, locations;
+    QVariantMap templates, editables;
+    for (quint32 i = pageCount; i < count; ++i) {
+        const QString page = m_pageDataList.at(i).toMap().value(kPageObjID).toString();
+        ids.append(page);
+        if (const auto bg = dictionaryBackgroundInfoFromPageID(page))
+            backgrounds.append(*bg);
+        if (m_templateObjectsInfo.contains(page))
+            templates.insert(page, m_templateObjectsInfo.value(page));
+        if (m_editableObjectsInfo.contains(page))
+            editables.insert(page, m_editableObjectsInfo.value(page));
+        locations.append(i < quint32(m_previewLocationList.size()) ? m_previewLocationList.at(i)
+                                                                   : QVariant(QVariantMap { { kLocationIsFit, true } }));
+    }
+    const auto current = currentEditPageManager();
+    deletePageInfos(pageCount, count - pageCount,
+                    QVariantMap { { kControlBackground, backgrounds }, { kControlTemplateObject, templates },
+                                  { kControlEditableObject, editables } },
+                    locations, current ? current->pageNumber() : 0);
+    m_workManager->removePages(ids);
+}
+
+void EditDataManagerBase::insertPageInfos(quint32 first, const QVariantList& infos, const QVariantMap& control,
+                                          const QVariantList& locations, quint32 shownPage)
+{
+    const quint32 n = quint32(infos.size());
+    if (n == 0 || first > previewCount())
+        return;
+    registerUndo([this, first, n, control, locations, shownPage] { deletePageInfos(first, n, control, locations, shownPage); });
+    for (quint32 i = 0; i < n; ++i) {
+        m_pageDataList.insert(first + i, infos.at(i));
+        m_previewLocationList.insert(std::min<qsizetype>(first + i, m_previewLocationList.size()),
+                                     i < quint32(locations.size()) ? locations.at(i) : QVariant(QVariantMap { { kLocationIsFit, true } }));
+    }
+    const auto current = currentEditPageManager();
+    const quint32 old = current ? current->pageNumber() : kNoPage;
+    if (current && old != kNoPage && old >= first)
+        current->setPageNumber(old + n);
+    for (const QVariant& bg : control.value(kControlBackground).toList())
+        m_backgroundDataList.append(bg);
+    for (const QString& key : { kControlTemplateObject, kControlEditableObject }) {
+        ObjectSets& target = key == kControlTemplateObject ? m_templateObjectsInfo : m_editableObjectsInfo;
+        const QVariantMap sets = control.value(key).toMap();
+        for (auto it = sets.cbegin(); it != sets.cend(); ++it)
+            target.insert(it.key(), it.value());
+    }
+    const bool undoing = m_undoManager && m_undoManager->isUndoing();
+    quint32 shown = shownPage;
+    if (!undoing && shown >= first)
+        shown += n;
+    if (m_editViewBaseController) {
+        m_editViewBaseController->insertPageThumbnails(first, n, shown);
+        if (old == shown)
+            m_editViewBaseController->showPageOnCanvas(old);
+        else
+            m_editViewBaseController->showPreview(shown);
+    }
+    refleshImageUsingMark();
+    checkImageNumberAndSlotNumber(false);
+}
+
+void EditDataManagerBase::deletePageInfos(quint32 first, quint32 n, const QVariantMap& control,
+                                          const QVariantList& locations, quint32 shownPage)
+{
+    const quint32 count = previewCount();
+    if (n == 0 || first + n > count || n >= count)
+        return;
+    QVariantList infos;
+    for (quint32 i = first; i < first + n; ++i)
+        infos.append(m_pageDataList.at(i));
+    registerUndo([this, first, infos, control, locations, shownPage] { insertPageInfos(first, infos, control, locations, shownPage); });
+    const auto current = currentEditPageManager();
+    const quint32 old = current ? current->pageNumber() : kNoPage;
+    const quint32 lastIndex = first + n - 1;
+    const bool last = lastIndex == count - 1;
+    for (quint32 i = 0; i < n; ++i) {
+        m_pageDataList.removeAt(first);
+        if (first < quint32(m_previewLocationList.size()))
+            m_previewLocationList.removeAt(first);
+    }
+    QSet<QString> pages;
+    for (const QVariant& info : infos)
+        pages.insert(info.toMap().value(kPageObjID).toString());
+    for (qsizetype i = m_backgroundDataList.size() - 1; i >= 0; --i)
+        if (pages.contains(m_backgroundDataList.at(i).toMap().value(kObjectPageID).toString()))
+            m_backgroundDataList.removeAt(i);
+    for (const QString& page : pages) {
+        m_templateObjectsInfo.remove(page);
+        m_editableObjectsInfo.remove(page);
+    }
+    // Never below page 0: at least one page stays.
+    const auto before = [&](quint32 index) { return last && index > 0 ? index - 1 : index; };
+    quint32 b = old;
+    if (current && old != kNoPage) {
+        if (lastIndex < old) {
+            b = old - n;
+            current->setPageNumber(b);
+        } else if (old >= first) {
+            current->setPageNumber(kNoPage);
+            b = before(first);
+        }
+    }
+    quint32 shown = shownPage;
+    if (lastIndex < shown)
+        shown -= n;
+    else if (shown >= first)
+        shown = before(first);
+    if (m_editViewBaseController) {
+        m_editViewBaseController->removePageThumbnails(first, n, shown);
+        m_editViewBaseController->showPreview(shown);
+        if (b == shown || !current || current->pageNumber() == kNoPage)
+            m_editViewBaseController->showPageOnCanvas(shown);
+    }
+    refleshImageUsingMark();
+    checkImageNumberAndSlotNumber(false);
 }

@@ -163,6 +163,16 @@ void EditViewBaseController::insertPageThumbnail(quint32 pageIndex)
         m_pageViewController->insertPageThumbnail(pageIndex);
 }
 
+void EditViewBaseController::insertPageThumbnails(quint32 first, quint32 count, quint32)
+{
+    if (!m_pageViewController)
+        return;
+    QList<QImage> images;
+    for (quint32 i = 0; i < count; ++i)
+        images.append(m_pageViewController->makePageThumbnail(first + i));
+    m_pageViewController->pageThumbnailListViewController()->addPageThumbnails(images, int(first));
+}
+
 void EditViewBaseController::removePageThumbnail(quint32 pageIndex)
 {
     if (m_pageViewController)

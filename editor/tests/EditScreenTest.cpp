@@ -282,6 +282,46 @@ TEST_F(Screen, PageInsertDeleteAndMoveWithUndo)
     EXPECT_EQ(data->pageIDList(), before);
 }
 
+TEST_F(Screen, PagesAddedAndRemovedAtTheEndWithUndo)
+{
+    open();
+    data->undoManager()->setGroupsByEvent(false);
+    const QStringList before = data->pageIDList();
+    const quint32 n = data->previewCount();
+    auto step = [&](const std::function<void()>& action) {
+        data->undoManager()->beginUndoGrouping();
+        action();
+        data->undoManager()->endUndoGrouping();
+    };
+    strip->selectPageAtIndex(1);
+    step([&] { data->addPagesToEnd(n + 2); });
+    EXPECT_EQ(data->previewCount(), n + 2);
+    EXPECT_EQ(data->pageIDList().mid(0, n), before);
+    EXPECT_EQ(shown(), 1u);
+    expectAligned();
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+    expectAligned();
+    // Asking for the count the project has changes nothing.
+    step([&] { data->addPagesToEnd(n); });
+    EXPECT_EQ(data->pageIDList(), before);
+
+    // Down to one page while the last is shown: the first is shown; undo brings the pages back
+    // with their photos and the same page on screen.
+    strip->selectPageAtIndex(n - 1);
+    const QVariantMap records = data->templateObjectsInfo();
+    step([&] { data->deletePagesFromEnd(1); });
+    EXPECT_EQ(data->previewCount(), 1u);
+    EXPECT_EQ(shown(), 0u);
+    expectAligned();
+    EXPECT_EQ(data->templateObjectsInfo().size(), 1);
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+    EXPECT_EQ(data->templateObjectsInfo(), records);
+    EXPECT_EQ(shown(), n - 1);
+    expectAligned();
+}
+
 class OnePageScreen : public Screen {
 protected:
     int photoCount() const override { return 1; }
@@ -293,6 +333,8 @@ TEST_F(OnePageScreen, TheOnlyPageIsNeverDeleted)
     ASSERT_EQ(data->previewCount(), 1u);
     data->deletePage();
     data->deletePage(data->pageIDList().front(), 0);
+    data->deletePagesFromEnd(1);
+    data->deletePagesFromEnd(0);
     EXPECT_EQ(data->previewCount(), 1u);
     expectAligned();
     EXPECT_EQ(shown(), 0u);
