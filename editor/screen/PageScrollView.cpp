@@ -173,12 +173,14 @@ void PageScrollView::paintEvent(QPaintEvent* event)
     painter.drawImage(page.topLeft(), m_picture);
 }
 
-void PageScrollView::resizeEvent(QResizeEvent* event)
+bool PageScrollView::viewportEvent(QEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
-    arrangeAtViewResizing();
-    if (onResized)
-        onResized();
+    if (event->type() == QEvent::Resize) {
+        arrangeAtViewResizing();
+        if (onResized)
+            onResized();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void PageScrollView::scrollContentsBy(int, int)

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -156,8 +157,17 @@ TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
     bar->sliderZoomInAction();
     EXPECT_NEAR(canvas->scale(), std::ceil(fit * 10 + 1e-9) / 10, 1e-9);
     EXPECT_FALSE(canvas->isFitting());
+    for (int i = 0; i < 6; ++i)
+        bar->sliderZoomInAction();
+    EXPECT_GT(canvas->verticalScrollBar()->maximum(), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas->verticalScrollBar()->isVisible());
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/edit-screen-zoomed.png");
     bar->showFitAction();
+    QApplication::processEvents();
     EXPECT_TRUE(canvas->isFitting());
+    EXPECT_FALSE(canvas->verticalScrollBar()->isVisible());
     EXPECT_DOUBLE_EQ(canvas->scale(), fit);
 
     // A click on the second thumbnail shows page 2 and the tab says so.
