@@ -190,6 +190,59 @@ TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
         window.grab().save(dir + "/edit-screen-closed.png");
 }
 
+TEST_F(Screen, ThumbnailFilesAndTheProjectPicture)
+{
+    open();
+    const QString folder = pages->thumbnailFolder();
+    for (const QString& id : data->pageIDList())
+        EXPECT_TRUE(QFileInfo::exists(folder + "/" + id + ".png")) << id.toStdString();
+    // Long side 64 for the strip; the project's picture is page 1 with its long side 288.
+    EXPECT_EQ(std::max(strip->thumbnailAt(0).width(), strip->thumbnailAt(0).height()), 64);
+    view.destroyView();
+    const QImage top(folder + "/ArtletTopThumbnail.png");
+    ASSERT_FALSE(top.isNull());
+    EXPECT_EQ(std::max(top.width(), top.height()), 288);
+}
+
+TEST_F(Screen, ImagesPastTheProjectLimitAreLeftOutOfANewPage)
+{
+    open();
+    ASSERT_GE(data->previewCount(), 2u);
+    const QString first = data->pageIDList().at(0);
+    const QString second = data->pageIDList().at(1);
+    const QVariantMap firstSet = data->templateObjectsInfo().value(first).toMap();
+    const int slotsHere = int(firstSet.value(kZOrder).toList().size());
+    ASSERT_GE(slotsHere, 3);
+    // The second page's records claim all but two of the project's 400 images.
+    int elsewhere = 0;
+    for (const QString& page : data->pageIDList().mid(2))
+        for (const QVariantMap& o : data->arrayObjectInfoInPage(page, kTypeImageSlot, true, true).value())
+            elsewhere += o.value(kSlotImagePath).toString().isEmpty() ? 0 : 1;
+    QVariantMap objects;
+    QVariantList order;
+    const QString photo = photos.front();
+    for (int i = 0; i < EditDataManagerBase::kMaxUsedImageCount - 2 - elsewhere; ++i) {
+        const QString id = QStringLiteral("%1_imageSlot_x%2").arg(second).arg(i);
+        objects.insert(id, QVariantMap { { kObjectID, id }, { kObjectPageID, second }, { kObjectType, "16" },
+                                         { kSlotImagePath, photo } });
+        order.append(id);
+    }
+    QVariantMap records = data->templateObjectsInfo();
+    records.insert(second, QVariantMap { { kEditObjects, objects }, { kZOrder, order } });
+    data->refleshTemplateData(records);
+    // The first page made again: only its first two slots keep their photos, and its own
+    // photos do not count against it.
+    const QVariantMap control = data->makeControlDataOfPage(first, false);
+    const QVariantMap set = control.value(kControlTemplateObject).toMap().value(first).toMap();
+    const QVariantMap made = set.value(kEditObjects).toMap();
+    QList<bool> filled;
+    for (const QVariant& id : set.value(kZOrder).toList())
+        filled.append(!made.value(id.toString()).toMap().value(kSlotImagePath).toString().isEmpty());
+    ASSERT_EQ(filled.size(), slotsHere);
+    EXPECT_EQ(filled.mid(0, 2), QList<bool>({ true, true }));
+    EXPECT_EQ(filled.count(true), 2);
+}
+
 TEST_F(Screen, ZoomStepsByTenths)
 {
     struct Case {
