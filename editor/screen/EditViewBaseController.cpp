@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +39,7 @@ EditViewBaseController::~EditViewBaseController()
         m_pageViewController->setControlViewController(nullptr);
     }
     delete m_control.data();
+    delete m_fileMenu.data();
     delete m_view.data();
 }
 
@@ -70,6 +72,17 @@ QWidget* EditViewBaseController::createControlView()
             m_pageViewController->setControlViewController(m_control);
     }
     return m_control;
+}
+
+QMenu* EditViewBaseController::fileMenu()
+{
+    if (!m_fileMenu) {
+        m_fileMenu = new QMenu(tr("File"));
+        QAction* print = m_fileMenu->addAction(tr("Print…"));
+        print->setShortcut(QKeySequence::Print);
+        connect(print, &QAction::triggered, this, [this] { executeWorkshopPrint(); });
+    }
+    return m_fileMenu;
 }
 
 QStringList EditViewBaseController::getMaterialItemOrder() const

@@ -18,6 +18,7 @@
 class ControlViewController;
 class EditDataManagerBase;
 class PageViewController;
+class QMenu;
 class QWidget;
 
 class EditViewBaseController : public QObject, public IEditViewBaseController {
@@ -36,6 +37,8 @@ public:
 
     QWidget* view() const { return m_view; }
     QWidget* createControlView();
+    // The screen's file menu for the host (print).
+    QMenu* fileMenu();
     PageViewController* pageViewController() const { return m_pageViewController; }
     ControlViewController* controlViewController() const { return m_control; }
     // The material order a new design flows: the project's working images in name order.
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<EditDataManagerBase> m_dataManager;
     QPointer<QWidget> m_view;
     QPointer<ControlViewController> m_control;
+    QPointer<QMenu> m_fileMenu;
     PageViewController* m_pageViewController = nullptr;
     QStringList m_imagePaths;
     std::optional<QVariantMap> m_themeInfo;

@@ -76,7 +76,8 @@ protected:
         QWidget* control = nullptr;
         QMenu* menu = nullptr;
         ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
-        ASSERT_TRUE(page && control);
+        // The host takes a screen only with its view, its control view and its menu.
+        ASSERT_TRUE(page && control && menu);
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(page, 1);
@@ -215,9 +216,11 @@ TEST_F(Screen, ImagesPastTheProjectLimitAreLeftOutOfANewPage)
     ASSERT_GE(slotsHere, 3);
     // The second page's records claim all but two of the project's 400 images.
     int elsewhere = 0;
-    for (const QString& page : data->pageIDList().mid(2))
-        for (const QVariantMap& o : data->arrayObjectInfoInPage(page, kTypeImageSlot, true, true).value())
+    for (const QString& page : data->pageIDList().mid(2)) {
+        const QList<QVariantMap> slotsThere = data->arrayObjectInfoInPage(page, kTypeImageSlot, true, true).value();
+        for (const QVariantMap& o : slotsThere)
             elsewhere += o.value(kSlotImagePath).toString().isEmpty() ? 0 : 1;
+    }
     QVariantMap objects;
     QVariantList order;
     const QString photo = photos.front();

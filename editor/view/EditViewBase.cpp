@@ -94,6 +94,8 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
         *addOnView = controller->view();
     if (controlView)
         *controlView = controller->createControlView();
+    if (menu)
+        *menu = controller->fileMenu();
     setEditViewBaseController(std::move(controller));
     return kStatusOK;
 }
