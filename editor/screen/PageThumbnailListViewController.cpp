@@ -35,6 +35,7 @@ public:
     {
         setFocusPolicy(Qt::StrongFocus);
         setAutoFillBackground(false);
+        setObjectName(QStringLiteral("pageStripItems"));
     }
 
     QList<QImage> items;

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -184,9 +185,10 @@ TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
     // Closed, the strip leaves only its tab over the page area's bottom edge.
     strip->setPageThumbnailViewAutoClose();
     strip->pageThumbnailViewClose();
-    QTest::qWait(PageThumbnailListViewController::kAnimationMs + 200);
     EXPECT_FALSE(strip->isOpen());
-    EXPECT_EQ(strip->geometry().top(), pages->height() - PageThumbnailListViewUpdownButton::kHeight);
+    const int closedTop = pages->height() - PageThumbnailListViewUpdownButton::kHeight;
+    // The slide takes its 0.7 seconds (longer on a loaded machine).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->geometry().top() == closedTop; }, 5000));
     if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
         window.grab().save(dir + "/edit-screen-closed.png");
 }
@@ -385,6 +387,48 @@ TEST_F(Screen, PagesAddedAndRemovedAtTheEndWithUndo)
     EXPECT_EQ(data->pageIDList(), before);
     EXPECT_EQ(data->templateObjectsInfo(), records);
     EXPECT_EQ(shown(), n - 1);
+    expectAligned();
+}
+
+TEST_F(Screen, TheStripShowsAClickedPageAndMovesADraggedOne)
+{
+    open();
+    const QStringList before = data->pageIDList();
+    ASSERT_GE(before.size(), 3);
+    QWidget* items = strip->findChild<QWidget*>(QStringLiteral("pageStripItems"));
+    ASSERT_TRUE(items);
+    // Cells from the left: 5 points of margin, 10 between them, each its picture 64 high.
+    auto cellWidth = [&](int index) {
+        const QImage t = strip->thumbnailAt(index);
+        return t.width() * 64 / t.height();
+    };
+    auto cellCentre = [&](int index) {
+        int x = 5;
+        for (int k = 0; k < index; ++k)
+            x += cellWidth(k) + 10;
+        return QPoint(x + cellWidth(index) / 2, 5 + 32);
+    };
+    QTest::mouseClick(items, Qt::LeftButton, {}, cellCentre(2));
+    EXPECT_EQ(shown(), 2u);
+    EXPECT_EQ(strip->selectedIndex(), 2);
+    // The first page dragged to just before the third: it becomes the second.
+    data->undoManager()->setGroupsByEvent(false);
+    data->undoManager()->beginUndoGrouping();
+    QTest::mousePress(items, Qt::LeftButton, {}, cellCentre(0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cellCentre(2) - QPoint(cellWidth(2) / 2 + 2, 0)),
+                     items->mapToGlobal(QPointF(cellCentre(2))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(items, &move);
+    QTest::mouseRelease(items, Qt::LeftButton, {}, cellCentre(2) - QPoint(cellWidth(2) / 2 + 2, 0));
+    data->undoManager()->endUndoGrouping();
+    EXPECT_EQ(data->pageIDList(), QStringList({ before.at(1), before.at(0), before.at(2) }) + before.mid(3));
+    expectAligned();
+    // The page on screen stays, under its number.
+    EXPECT_EQ(data->currentEditPageManager()->pageID(), before.at(2));
+    // Ctrl+Z in the strip undoes the move; a bare Z does nothing.
+    QTest::keyClick(items, Qt::Key_Z);
+    EXPECT_NE(data->pageIDList(), before);
+    QTest::keyClick(items, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(data->pageIDList(), before);
     expectAligned();
 }
 
