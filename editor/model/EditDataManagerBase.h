@@ -23,6 +23,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -32,6 +33,7 @@
 #include <memory>
 #include <optional>
 
+class EditPageManagerBase;
 class EditViewBase;
 class IEditPageManager;
 class IEditViewBaseController;
@@ -39,6 +41,7 @@ class PageObjectControllerBase;
 class ProjectFileManager;
 class ResourceSelector;
 class WorkManager;
+struct WKXControlRecord;
 struct WKXLayoutAnalysis;
 namespace platform {
 class UndoManager;
@@ -227,6 +230,65 @@ public:
     // Removes cache files of images and pages the project no longer has.
     bool synchronizeCacheFile();
 
+    // ---- Page data and page managers ----------------------------------------------------------
+    // The page list of the project's theme: loaded (situation 4) or designed from the theme
+    // with `designImages()`. True when no page list could be made.
+    virtual bool createWorkInfo(int situation, bool autoLayout);
+    virtual std::shared_ptr<EditPageManagerBase> createAddOnPageManager();
+    // The material paths a new design flows into its slots.
+    const QStringList& designImages() const { return m_designImages; }
+    void setDesignImages(const QStringList& paths) { m_designImages = paths; }
+    void initializeWorkshopData();
+    void initializePageLocationData();
+    static std::optional<QVariantMap> initializePageInfo(const QString& pageId, const QString& layout,
+                                                         const std::optional<QVariantMap>& background);
+    // Undoable; nothing for an index past the pages. A null value removes its key.
+    void updatePageInfo(quint32 pageIndex, const QString& layout, const std::optional<QVariantMap>& background);
+    // The project's theme (for `language`), or none.
+    std::optional<QVariantMap> projectTheme() const;
+    std::optional<QVariantMap> currentPaperInfo(const QVariantMap& theme) const;
+    QVariantMap defaultInfoWithTheme(const QVariantMap& theme) const;
+    QString currentLayoutId() const;
+    // The background, template objects of the page as its layout makes them; surplus images
+    // past the project's limit are left out (and, with `showMessage`, the user told so).
+    QVariantMap makeControlDataOfPage(const QString& pageId, bool showMessage = true);
+    std::optional<QVariantMap> createBackgroundInfo(const QString& pageId) const;
+    ObjectInfo createImageSlotInfo(const WKXControlRecord& control, const QVariantMap& internalInfo,
+                                   const QString& pageId);
+    // A page manager with its page built (not arranged), or null past the last page.
+    std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 pageIndex, int pageState);
+    // The page on screen: the left page's location is stored first.
+    void makeCurrentPageManagerAtPageNumber(quint32 pageIndex);
+    std::shared_ptr<EditPageManagerBase> currentEditPageManager() const;
+    // The page's size in points (width and height exchanged for "Landscape").
+    QSizeF pageSizeInPoints() const;
+    // Builds every page's data of the project: `theme` and situation 0 design a new work from
+    // it; situation 4 reloads the work and keeps the records the settings file gave. The page
+    // to show and the location list are clamped to the pages. False without pages.
+    bool makeAllPageDataOfSelectedTheme(const std::optional<QVariantMap>& theme, int situation);
+    // The stored page to show, clamped to the pages.
+    quint32 clampedPageIndex(quint32 stored) const;
+
+    // ---- Page insertion, deletion and moving (undoable) ---------------------------------------
+    void addPage();
+    // At `pageIndex` (1 or more) with the layout of the page before it.
+    void addPage(quint32 pageIndex);
+    void deletePage();
+    void deletePage(const QString& pageId, quint32 pageIndex);
+    void insertPageInfo(quint32 pageIndex, const QVariantMap& pageInfo, const QVariantMap& controlData,
+                        const QVariantMap& location);
+    void deletePageInfo(quint32 pageIndex, const QVariantMap& controlData, const QVariantMap& location);
+    void movePage(quint32 from, quint32 to);
+    // Pages at the project's end, for add-ons that set a page count: up to `pageCount`
+    // (at most 400), or down to it (at least 1). Registered into the caller's undo group.
+    void addPagesToEnd(quint32 pageCount);
+    void deletePagesFromEnd(quint32 pageCount);
+    // The undoable pair for several pages: `first` and `count` give the range of indexes.
+    void insertPageInfos(quint32 first, const QVariantList& pageInfos, const QVariantMap& controlData,
+                         const QVariantList& locations, quint32 shownPage);
+    void deletePageInfos(quint32 first, quint32 count, const QVariantMap& controlData, const QVariantList& locations,
+                         quint32 shownPage);
+
 protected:
     // Subclasses set these.
     bool m_bDateDisplay = false;
@@ -242,6 +304,9 @@ private:
     void scheduleTabUpdate();
 
     bool m_initialized = false;
+    QStringList m_designImages;
+    // The project's paper by name, also when the paper table is not at hand.
+    QString m_paperName;
     QVariantList m_pageDataList;
     QVariantList m_backgroundDataList;
     ObjectSets m_templateObjectsInfo;

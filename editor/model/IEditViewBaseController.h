@@ -37,4 +37,22 @@ public:
     virtual void focusPageStripIfWindowHasFocus() = 0;
     // Null while the screen has none.
     virtual IMaterialList* materialList() const = 0;
+    // The page strip and the canvas, as the page operations keep them in step.
+    virtual void insertPageThumbnail(quint32 pageIndex) { (void)pageIndex; }
+    virtual void removePageThumbnail(quint32 pageIndex) { (void)pageIndex; }
+    // Several pages' thumbnails at once, then the page buttons for the page shown.
+    virtual void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage)
+    {
+        (void)shownPage;
+        for (quint32 i = 0; i < count; ++i)
+            insertPageThumbnail(first + i);
+    }
+    virtual void removePageThumbnails(quint32 first, quint32 count, quint32 shownPage)
+    {
+        (void)shownPage;
+        for (quint32 i = count; i > 0; --i)
+            removePageThumbnail(first + i - 1);
+    }
+    // Shows the page on the canvas directly (the strip's selection unchanged).
+    virtual void showPageOnCanvas(quint32 pageIndex) { (void)pageIndex; }
 };

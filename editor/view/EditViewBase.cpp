@@ -1,5 +1,9 @@
 #include "editor/view/EditViewBase.h"
 
+#include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PageViewController.h"
+#include "templates/theme/ThemeUtility.h"
+
 #include "common/ui/MessageUtility.h"
 #include "common/util/GXHelper.h"
 #include "controls/appearance/GXPartsImage.h"
@@ -65,8 +69,35 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     if (!images.isEmpty())
         if (const StatusCode status = addImages(images); status != kStatusOK)
             return status;
-    // The edit screen is not part of this library yet: there is no view to hand over.
-    return kStatusEditScreenFailed;
+    const QString project = m_pjManager->pathAddOnXPrintWorkXPrintLmq();
+    ThemeUtility themes;
+    // A project handed over with a theme takes that theme's template first.
+    if (!theme.isEmpty() && !QFileInfo(m_pjManager->pathAddOnXPrintWorkXPrintLmqTemplate()).isDir()) {
+        const auto info = themes.getThemeFromDirectory(theme);
+        quint32 error = 0;
+        if (!info || !themes.copyTheme(&*info, project, &error))
+            return kStatusEditScreenFailed;
+    }
+    // A project without its settings file is new: its pages are designed from its theme.
+    std::optional<QVariantMap> themeInfo;
+    if (!QFileInfo::exists(m_pjManager->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting())
+        && !QFileInfo::exists(project + QStringLiteral("/work/docseq.wkx"))) {
+        themeInfo = themes.getThemeFromDirectory(project);
+        if (!themeInfo)
+            return kStatusEditScreenFailed;
+    }
+    auto controller = std::make_unique<EditViewBaseController>();
+    controller->createWorkshopView(this, images, themeInfo);
+    if (!controller->dataManager() || !controller->view())
+        return kStatusEditScreenFailed;
+    if (addOnView)
+        *addOnView = controller->view();
+    if (controlView)
+        *controlView = controller->createControlView();
+    if (menu)
+        *menu = controller->fileMenu();
+    setEditViewBaseController(std::move(controller));
+    return kStatusOK;
 }
 
 StatusCode EditViewBase::updateView()
@@ -97,6 +128,9 @@ bool EditViewBase::canDestroyView()
 void EditViewBase::destroyView()
 {
     AddOnView::destroyView();
+    // The project's picture in the project lists is its first page as last shown.
+    if (auto* screen = dynamic_cast<EditViewBaseController*>(m_editViewBaseController.get()); screen && screen->isBuilt())
+        screen->pageViewController()->makeArtletTopPageThumbnail();
     m_editViewBaseController.reset();
     if (!m_pjManager || m_pjManager->currentIdentifier().isNull())
         return;

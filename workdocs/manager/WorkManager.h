@@ -99,6 +99,9 @@ public:
     // {"background_original_name", "background_type"}.
     void addPages(const QString& design, const QVariantMap& background, int pageNumber);
     void removePages(const QStringList& pageIds);
+    // Moves one page in the page order (the page sequence follows at the next save); not
+    // registered: the editor's page strip registers the inverse move.
+    void movePageId(int from, int to);
     // Each record goes to the position of the same rank in `indexes`, counted in the list
     // after the insertion.
     void insertPageInfos(const QList<WKXPageEntry>& pageInfos, const QList<int>& indexes);

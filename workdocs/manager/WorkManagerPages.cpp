@@ -311,3 +311,10 @@ void WorkManager::updateTQVEntry(NSXMLElement* entry, const QVariantMap& slot)
     if (entry->elementsForName(QStringLiteral("tqv:image")).empty())
         entry->addChild(std::make_unique<NSXMLElement>(QStringLiteral("tqv:image")));
 }
+
+void WorkManager::movePageId(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= m_pageIdList.size() || to >= m_pageIdList.size())
+        return;
+    m_pageIdList.move(from, to);
+}

@@ -1,0 +1,102 @@
+// The object behind one page while it is shown or rendered: it turns the page's stored data
+// (its layout's drawing layers from the work manager, the background, the template objects
+// and the objects the user added, from the data model) into page objects laid out on a
+// PrintPreview, and owns those objects. The data model makes one for the page on screen
+// (page state 1) and short-lived ones for thumbnails (2), print previews (4) and printed
+// pages (8, plus 16/32/64 for the print corrections).
+//
+// Add-ons may subclass it; the base never assumes one page view and walks backgroundList().
+#pragma once
+
+#include "editor/model/IEditPageManager.h"
+#include "platform/core/Object.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class EditDataManagerBase;
+class PageObjectControllerBase;
+class PrintPreview;
+class SlotViewController;
+class QPainter;
+
+class EditPageManagerBase : public platform::Object, public IEditPageManager {
+public:
+    static constexpr int kStateEditing = 1;
+    static constexpr int kStateThumbnail = 2;
+    static constexpr int kStatePrintPreview = 4;
+    static constexpr int kStatePrinted = 8;
+
+    EditPageManagerBase();
+    ~EditPageManagerBase() override;
+
+    // ---- IEditPageManager ----------------------------------------------------------------
+    quint32 pageNumber() const override { return m_pageNumber; }
+    QString pageID() const override { return m_pageID; }
+    QStringList pageList() const override;
+    void deselectAllObjects() override;
+    void refleshObjects(const QStringList& objectIds) override;
+    void setDataManager(EditDataManagerBase* dataManager) override { m_dataManager = dataManager; }
+
+    EditDataManagerBase* dataManager() const { return m_dataManager; }
+    void setPageID(const QString& id) { m_pageID = id; }
+    // Renews the page strip's tab when this is the page on screen.
+    void setPageNumber(quint32 number);
+    int pageState() const { return m_pageState; }
+    int errorCode() const { return m_errorCode; }
+    void setErrorCode(int code) { m_errorCode = code; }
+    float resolution() const { return m_resolution; }
+    void setResolution(float dpi) { m_resolution = dpi; }
+    float scaleForPrint() const { return m_scaleForPrint; }
+    void setScaleForPrint(float scale) { m_scaleForPrint = scale; }
+    bool useCALayer() const { return m_useCALayer; }
+
+    // ---- Building ----------------------------------------------------------------------------
+    virtual void createPage(const QRectF& rect, int pageState);
+    virtual std::shared_ptr<PrintPreview> createAddOnPrintPreview(const QRectF& rect);
+    void arrangeObjects();
+    virtual void arrangeBackground();
+    virtual void arrangeLayout();
+    void releasePageObject();
+    std::shared_ptr<PrintPreview> printPreview() const { return m_printPreview; }
+
+    virtual QList<SlotViewController*> backgroundList() const;
+    const std::vector<std::unique_ptr<PageObjectControllerBase>>& objectControllers() const
+    {
+        return m_objectControllers;
+    }
+    // The template object of a layout control, by its entry name; null when there is none.
+    PageObjectControllerBase* controllerForEntry(const QString& entryName) const;
+    const QStringList& editableOrder() const { return m_editableOrder; }
+
+    // ---- Refreshing ----------------------------------------------------------------------------
+    void updatePageObjectInfo(PageObjectControllerBase* controller);
+    void updateAllObjects();
+    void updatePageThumbnail();
+
+    // Draws the page's layers and objects (PrintPreview calls it).
+    virtual void drawPage(QPainter& painter, qreal deviceScale);
+
+private:
+    void arrangeLayersOfLayout();
+    void arrangeLayersForEditableObjects();
+
+    EditDataManagerBase* m_dataManager = nullptr;
+    QString m_pageID;
+    quint32 m_pageNumber = 0;
+    std::shared_ptr<PrintPreview> m_printPreview;
+    std::vector<std::unique_ptr<PageObjectControllerBase>> m_objectControllers;
+    std::unique_ptr<SlotViewController> m_pBgSlotViewController;
+    QStringList m_editableOrder;
+    // The first objects are the layout's, the rest the user's.
+    size_t m_templateCount = 0;
+    int m_pageState = 0;
+    int m_errorCode = 0;
+    bool m_useCALayer = false;
+    float m_resolution = 0;
+    float m_scaleForPrint = 1;
+};

@@ -1,0 +1,3 @@
+target_sources(kslmqcommonedit PRIVATE
+  page/SlotView.cpp page/SlotViewController.cpp page/PrintPreview.cpp page/EditPageManagerBase.cpp
+  page/EditPrintData.cpp)

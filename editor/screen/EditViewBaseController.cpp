@@ -1,0 +1,241 @@
+#include "editor/screen/EditViewBaseController.h"
+
+#include "editor/helper/CommonEditHelper.h"
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/page/EditPageManagerBase.h"
+#include "editor/page/EditPrintData.h"
+#include "editor/main/PrintMainBase.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudePrint.h"
+#include "platform/core/NotificationCenter.h"
+#include "editor/project/ProjectFileManager.h"
+#include "editor/screen/ControlViewController.h"
+#include "editor/screen/PageScrollView.h"
+#include "editor/screen/PageThumbnailListViewController.h"
+#include "editor/screen/PageThumbnailListViewUpdownButton.h"
+#include "editor/screen/PageViewController.h"
+#include "editor/view/EditViewBase.h"
+
+#include "platform/core/MainThread.h"
+#include "templates/theme/ThemeUtility.h"
+#include "workdocs/manager/WorkManager.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+EditViewBaseController::EditViewBaseController() = default;
+
+EditViewBaseController::~EditViewBaseController()
+{
+    if (m_dataManager)
+        m_dataManager->setEditViewBaseController(nullptr);
+    if (m_pageViewController) {
+        m_pageViewController->setDataManager(nullptr);
+        m_pageViewController->setControlViewController(nullptr);
+    }
+    delete m_control.data();
+    delete m_fileMenu.data();
+    delete m_view.data();
+}
+
+void EditViewBaseController::createWorkshopView(EditViewBase* editView, const QStringList& imagePaths,
+                                                const std::optional<QVariantMap>& themeInfo)
+{
+    m_editView = editView;
+    m_imagePaths = imagePaths;
+    m_themeInfo = themeInfo;
+    m_dataManager = editView->createDataManager();
+    if (m_dataManager)
+        m_dataManager->setEditViewBaseController(this);
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("EditViewBase"));
+    auto* column = new QVBoxLayout(m_view);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_pageViewController = new PageViewController(m_view);
+    m_pageViewController->setDataManager(m_dataManager.get());
+    m_pageViewController->setEditViewBaseController(this);
+    column->addWidget(m_pageViewController);
+    // The host shows the view first; the build follows from the event loop.
+    QTimer::singleShot(0, this, [this] { startCreateWorkshopView(); });
+}
+
+QWidget* EditViewBaseController::createControlView()
+{
+    if (!m_control) {
+        m_control = new ControlViewController;
+        if (m_pageViewController)
+            m_pageViewController->setControlViewController(m_control);
+    }
+    return m_control;
+}
+
+QMenu* EditViewBaseController::fileMenu()
+{
+    if (!m_fileMenu) {
+        m_fileMenu = new QMenu(tr("File"));
+        QAction* print = m_fileMenu->addAction(tr("Print…"));
+        print->setShortcut(QKeySequence::Print);
+        connect(print, &QAction::triggered, this, [this] { executeWorkshopPrint(); });
+    }
+    return m_fileMenu;
+}
+
+QStringList EditViewBaseController::getMaterialItemOrder() const
+{
+    QStringList paths = m_imagePaths;
+    ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
+    if (paths.isEmpty() && files) {
+        QDir folder(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
+        QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
+        QCollator collator;
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(names.begin(), names.end(), collator);
+        for (const QString& name : names)
+            if (CommonEditHelper::isSupportedFileType(name))
+                paths.append(folder.filePath(name));
+    }
+    return paths;
+}
+
+bool EditViewBaseController::startCreateWorkshopView()
+{
+    if (m_built || !m_dataManager || !m_editView)
+        return false;
+    m_built = true;
+    CommonEditHelper::setNeedsShowInvalidImageMessage(false);
+    ProjectFileManager* files = m_dataManager->projectFileManager();
+    if (!files)
+        return false;
+    const bool hadSettings = QFileInfo::exists(files->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
+    // Undo history never outlives an opening.
+    const QString undo = files->pathAddOnXPrintWorkXPrintLmqUndo();
+    if (QFileInfo(undo).isDir()) {
+        QDirIterator it(undo, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            CommonEditHelper::setLockToFile(it.next(), false);
+        QDir(undo).removeRecursively();
+    }
+    const int situation = m_themeInfo ? 0 : 4;
+    const quint32 stored = m_dataManager->loadProjectData();
+    m_dataManager->loadDefaultTextInfo();
+    m_dataManager->setDesignImages(getMaterialItemOrder());
+    const bool built = m_dataManager->makeAllPageDataOfSelectedTheme(m_themeInfo, situation);
+    m_dataManager->createUndoManager();
+    m_dataManager->checkSettingsPlistCompatibility();
+    if (built) {
+        // A stored page past the last one shows the last page.
+        const quint32 page = m_dataManager->clampedPageIndex(stored);
+        m_pageViewController->showThumbnails(true);
+        m_pageViewController->initializePreview(page);
+        if (!hadSettings) {
+            m_dataManager->saveProjectData();
+            m_dataManager->resetDrawTargetToCurrentPage();
+        }
+    }
+    // The count of photos comes from the material list; without one the check would tell
+    // the user that the project has none.
+    m_dataManager->checkImageNumberAndSlotNumber(materialList() != nullptr);
+    m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();
+    m_editView->setBCreateWorkshopCompleted(true);
+    return built;
+}
+
+void EditViewBaseController::showPreview(quint32 pageIndex)
+{
+    if (m_pageViewController)
+        m_pageViewController->selectPageAtIndex(pageIndex);
+}
+
+void EditViewBaseController::showPageOnCanvas(quint32 pageIndex)
+{
+    if (m_pageViewController)
+        m_pageViewController->showPreview(pageIndex);
+}
+
+void EditViewBaseController::redrawPageView(quint32)
+{
+    if (m_pageViewController)
+        platform::MainThread::run([pages = m_pageViewController] { pages->redrawPage(); });
+}
+
+void EditViewBaseController::updatePageThumbnail(quint32 pageIndex)
+{
+    if (m_pageViewController)
+        m_pageViewController->updatePageThumbnail(pageIndex);
+}
+
+void EditViewBaseController::insertPageThumbnail(quint32 pageIndex)
+{
+    if (m_pageViewController)
+        m_pageViewController->insertPageThumbnail(pageIndex);
+}
+
+void EditViewBaseController::insertPageThumbnails(quint32 first, quint32 count, quint32)
+{
+    if (!m_pageViewController)
+        return;
+    QList<QImage> images;
+    for (quint32 i = 0; i < count; ++i)
+        images.append(m_pageViewController->makePageThumbnail(first + i));
+    m_pageViewController->pageThumbnailListViewController()->addPageThumbnails(images, int(first));
+}
+
+void EditViewBaseController::removePageThumbnail(quint32 pageIndex)
+{
+    if (m_pageViewController)
+        m_pageViewController->removePageThumbnail(pageIndex);
+}
+
+void EditViewBaseController::refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName)
+{
+    if (!m_pageViewController)
+        return;
+    platform::MainThread::run([pages = m_pageViewController, currentPage, pageCount, paperName] {
+        pages->pageThumbnailListViewController()->pageThumbnailListViewUpDownButton()->setCurrentPage(
+            int(currentPage), int(pageCount), paperName);
+    });
+}
+
+bool EditViewBaseController::pageViewIsFitting() const
+{
+    return m_pageViewController && m_pageViewController->isFitting();
+}
+
+QPointF EditViewBaseController::pageViewCenter() const
+{
+    return m_pageViewController ? m_pageViewController->center() : QPointF();
+}
+
+void EditViewBaseController::addPageThumbnail()
+{
+    if (m_dataManager)
+        m_dataManager->addPage();
+}
+
+void EditViewBaseController::deletePageThumbnail()
+{
+    if (m_dataManager)
+        m_dataManager->deletePage();
+}
+
+bool EditViewBaseController::executeWorkshopPrint()
+{
+    platform::NotificationCenter::defaultCenter().postNotification(EditViewBase::kCloseOperatorNotification, this);
+    finishObjectAddMode();
+    PrintMainBase* main = m_editView ? m_editView->printMain() : nullptr;
+    IDiraVudeInterface* host = main ? main->diraVudeIF() : nullptr;
+    auto* print = host ? dynamic_cast<IDiraVudePrint*>(host->getInterface(QStringLiteral("IDiraVudePrint"))) : nullptr;
+    if (!print || !m_dataManager)
+        return false;
+    m_dataManager->saveProjectData();
+    const auto data = EditPrintData::create(m_dataManager->paperSize(), m_dataManager->paperOrientation(), this);
+    const bool printed = data && print->workshopPrintDialog(data.get());
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_view ? m_view->window() : nullptr);
+    return printed;
+}

@@ -1,0 +1,81 @@
+// The edit screen of a print project: it makes the add-on's data model through the add-on
+// view, builds the model, the page strip and the first page once the view is in the host's
+// window, and from then on is the hub through which the data model reaches the screen (the
+// page area, the strip, the scale bar and the page tab).
+#pragma once
+
+#include "editor/model/IEditViewBaseController.h"
+#include "editor/screen/ControlViewController.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class ControlViewController;
+class EditDataManagerBase;
+class PageViewController;
+class QMenu;
+class QWidget;
+
+class EditViewBaseController : public QObject, public IEditViewBaseController {
+    Q_OBJECT
+public:
+    EditViewBaseController();
+    ~EditViewBaseController() override;
+
+    // Makes the data model and the views, and queues the build. `themeInfo` is the theme of
+    // a new project (situation 0); without it the project's work is reopened (situation 4).
+    void createWorkshopView(EditViewBase* editView, const QStringList& imagePaths,
+                            const std::optional<QVariantMap>& themeInfo);
+    // The build itself; createWorkshopView queues it. False when the project has no pages.
+    bool startCreateWorkshopView();
+    bool isBuilt() const { return m_built; }
+
+    QWidget* view() const { return m_view; }
+    QWidget* createControlView();
+    // The screen's file menu for the host (print).
+    QMenu* fileMenu();
+    PageViewController* pageViewController() const { return m_pageViewController; }
+    ControlViewController* controlViewController() const { return m_control; }
+    // The material order a new design flows: the project's working images in name order.
+    QStringList getMaterialItemOrder() const;
+
+    // ---- IEditViewBaseController -------------------------------------------------------------
+    EditViewBase* editView() const override { return m_editView; }
+    EditDataManagerBase* dataManager() const override { return m_dataManager.get(); }
+    void finishOperation() override {}
+    void showPreview(quint32 pageIndex) override;
+    void redrawPageView(quint32 pageIndex) override;
+    void updatePageThumbnail(quint32 pageIndex) override;
+    void finishObjectAddMode() override {}
+    void isEnabledChangeActionButtons(bool, quint32) override {}
+    void refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName) override;
+    bool pageViewIsFitting() const override;
+    QPointF pageViewCenter() const override;
+    void focusPageStripIfWindowHasFocus() override {}
+    IMaterialList* materialList() const override { return nullptr; }
+    void insertPageThumbnail(quint32 pageIndex) override;
+    void removePageThumbnail(quint32 pageIndex) override;
+    void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
+    void showPageOnCanvas(quint32 pageIndex) override;
+
+    // Opens the host's project print dialog on this project; false when it cannot.
+    bool executeWorkshopPrint();
+    void addPageThumbnail();
+    void deletePageThumbnail();
+
+private:
+    EditViewBase* m_editView = nullptr;
+    std::unique_ptr<EditDataManagerBase> m_dataManager;
+    QPointer<QWidget> m_view;
+    QPointer<ControlViewController> m_control;
+    QPointer<QMenu> m_fileMenu;
+    PageViewController* m_pageViewController = nullptr;
+    QStringList m_imagePaths;
+    std::optional<QVariantMap> m_themeInfo;
+    bool m_built = false;
+};

@@ -1,0 +1,189 @@
+#include "editor/screen/PageScrollView.h"
+
+#include "editor/helper/CommonEditHelper.h"
+#include "editor/page/PrintPreview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+PageScrollView::PageScrollView(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(72, 72, 76));
+    p.setColor(QPalette::Base, QColor(72, 72, 76));
+    setPalette(p);
+    setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setPalette(p);
+}
+
+void PageScrollView::setPreview(const std::shared_ptr<PrintPreview>& preview)
+{
+    if (preview == m_preview)
+        return;
+    m_preview = preview;
+    redrawPage();
+}
+
+void PageScrollView::setScale(double scale)
+{
+    if (!(scale > 0) || !std::isfinite(scale))
+        return;
+    m_scale = scale;
+    CommonEditHelper::setPageScale(float(scale), m_preview ? m_preview->size() : QSizeF());
+    if (onScaleChanged)
+        onScaleChanged(scale);
+}
+
+void PageScrollView::setIsFitting(bool fitting)
+{
+    if (fitting == m_isFitting)
+        return;
+    m_isFitting = fitting;
+    if (onFittingChanged)
+        onFittingChanged(fitting);
+}
+
+QSizeF PageScrollView::contentSize() const
+{
+    return QSizeF(viewport()->size());
+}
+
+double PageScrollView::fitScaleFor(const QSizeF& content, const QSizeF& page)
+{
+    if (page.width() <= 0 || page.height() <= 0)
+        return 1;
+    double s = (content.height() - 10) / page.height();
+    if (page.width() * s > content.width() - 10)
+        s = (content.width() - 10) / page.width();
+    return s;
+}
+
+void PageScrollView::calculateFitScale()
+{
+    if (m_preview)
+        m_fitScale = fitScaleFor(contentSize(), m_preview->size());
+}
+
+void PageScrollView::arrangeToFit()
+{
+    if (!m_preview || m_preview->size().isEmpty())
+        return;
+    calculateFitScale();
+    setScale(m_fitScale);
+    adjustDocumentView();
+}
+
+void PageScrollView::arrangeAtViewResizing()
+{
+    if (!m_preview || m_preview->size().isEmpty())
+        return;
+    if (m_isFitting) {
+        arrangeToFit();
+        return;
+    }
+    calculateFitScale();
+    adjustDocumentView();
+}
+
+void PageScrollView::adjustDocumentView()
+{
+    const QSizeF page = m_preview->size();
+    const double sw = float(page.width() * m_scale), sh = float(page.height() * m_scale);
+    const double fw = std::floor(contentSize().width()), fh = std::floor(contentSize().height());
+    double docW = sw, docH = sh;
+    m_offset = QPointF(0, 0);
+    if (fw > sw) {
+        docW = fw;
+        m_offset.setX(std::floor((fw - sw) / 2));
+    }
+    if (fh > sh) {
+        docH = fh;
+        m_offset.setY(std::floor((fh - sh) / 2));
+    }
+    horizontalScrollBar()->setPageStep(int(fw));
+    verticalScrollBar()->setPageStep(int(fh));
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(docW - fw))));
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(docH - fh))));
+    redrawPage();
+}
+
+void PageScrollView::arrangeAtScaleChanging()
+{
+    if (!m_preview || m_preview->size().isEmpty())
+        return;
+    calculateFitScale();
+    adjustDocumentView();
+    const QSizeF c = contentSize();
+    const QSizeF page = m_preview->size();
+    const double dw = std::max(c.width(), page.width() * m_scale), dh = std::max(c.height(), page.height() * m_scale);
+    const double x = std::max(0.0, std::min(dw - c.width(), m_scale * m_previewCenter.x() - c.width() / 2));
+    const double y = std::max(0.0, std::min(dh - c.height(), m_scale * m_previewCenter.y() - c.height() / 2));
+    if (horizontalScrollBar()->maximum() > 0)
+        horizontalScrollBar()->setValue(int(std::lround(x)));
+    if (verticalScrollBar()->maximum() > 0)
+        verticalScrollBar()->setValue(int(std::lround(y)));
+}
+
+QRectF PageScrollView::pageRectInViewport() const
+{
+    if (!m_preview)
+        return {};
+    const QSizeF page = m_preview->size() * m_scale;
+    return QRectF(QPointF(m_offset.x() - horizontalScrollBar()->value(), m_offset.y() - verticalScrollBar()->value()),
+                  page);
+}
+
+QPointF PageScrollView::visibleCenterInPage() const
+{
+    const QRectF page = pageRectInViewport();
+    const QPointF mid(contentSize().width() / 2, contentSize().height() / 2);
+    return m_scale > 0 ? (mid - page.topLeft()) / m_scale : QPointF();
+}
+
+void PageScrollView::redrawPage()
+{
+    m_picture = QImage();
+    viewport()->update();
+}
+
+void PageScrollView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    if (!m_preview || m_preview->size().isEmpty())
+        return;
+    const QRectF page = pageRectInViewport();
+    const qreal dpr = devicePixelRatioF();
+    if (m_picture.isNull() || m_pictureScale != m_scale) {
+        m_picture = m_preview->imageWithSize(page.size() * dpr);
+        m_picture.setDevicePixelRatio(dpr);
+        m_pictureScale = m_scale;
+    }
+    // A soft shadow under the paper.
+    painter.fillRect(page.translated(3, 3), QColor(0, 0, 0, 70));
+    painter.drawImage(page.topLeft(), m_picture);
+}
+
+bool PageScrollView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        arrangeAtViewResizing();
+        if (onResized)
+            onResized();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void PageScrollView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}

@@ -1,0 +1,73 @@
+// The page canvas: one page at a scale from its fit scale upward, centred while it is smaller
+// than the visible area, the visible centre kept while the scale changes. A scroll area
+// with a virtual document size; the page is painted from a picture of it at the current
+// scale, made again only when the page or the scale changes.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPointF>
+
+#include <functional>
+#include <memory>
+
+class PrintPreview;
+
+class PageScrollView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kLeftMargin = 10;
+    static constexpr int kTopMargin = 10;
+    static constexpr int kRightMargin = 15;
+    static constexpr int kBottomMargin = 25;
+
+    explicit PageScrollView(QWidget* parent = nullptr);
+
+    void setPreview(const std::shared_ptr<PrintPreview>& preview);
+    const std::shared_ptr<PrintPreview>& preview() const { return m_preview; }
+
+    double scale() const { return m_scale; }
+    // Every scale change is reported (the process-wide page scale follows it).
+    void setScale(double scale);
+    bool isFitting() const { return m_isFitting; }
+    void setIsFitting(bool fitting);
+    QPointF previewCenter() const { return m_previewCenter; }
+    void setPreviewCenter(const QPointF& center) { m_previewCenter = center; }
+    double fitScale() const { return m_fitScale; }
+
+    // The fit scale for a content area and a page (both in points).
+    static double fitScaleFor(const QSizeF& content, const QSizeF& page);
+    void calculateFitScale();
+    void arrangeToFit();
+    void arrangeAtViewResizing();
+    void arrangeAtScaleChanging();
+    // The centre of the visible area in page points.
+    QPointF visibleCenterInPage() const;
+    // The page's rectangle in viewport coordinates.
+    QRectF pageRectInViewport() const;
+    // The page is drawn again at the next paint.
+    void redrawPage();
+
+    std::function<void(double)> onScaleChanged;
+    std::function<void(bool)> onFittingChanged;
+    std::function<void()> onResized;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The visible area changes with the view and with its scrollers coming and going.
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void adjustDocumentView();
+    QSizeF contentSize() const;
+
+    std::shared_ptr<PrintPreview> m_preview;
+    double m_scale = 1.0;
+    double m_fitScale = 1.0;
+    bool m_isFitting = false;
+    QPointF m_previewCenter;
+    QPointF m_offset;
+    QImage m_picture;
+    double m_pictureScale = 0;
+};

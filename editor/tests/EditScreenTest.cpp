@@ -1,0 +1,515 @@
+// The edit screen over a real project made from the photo layout sample theme: opening it
+// (page fitted, strip, tab, zoom steps, page switching), page insertion, deletion and moving
+// with undo, and the pages rendered headless through the print data provider.
+#include "EditorFixtures.h"
+#include "EditorPhotos.h"
+
+#include "editor/helper/CommonEditHelper.h"
+#include "editor/model/EditDataKeys.h"
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/page/EditPageManagerBase.h"
+#include "editor/page/EditPrintData.h"
+#include "editor/page/PrintPreview.h"
+#include "editor/page/SlotViewController.h"
+#include "editor/project/ProjectFileManager.h"
+#include "editor/screen/ControlViewController.h"
+#include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PageScrollView.h"
+#include "editor/screen/PageThumbnailListViewController.h"
+#include "editor/screen/PageThumbnailListViewUpdownButton.h"
+#include "editor/screen/PageViewController.h"
+#include "editor/view/EditViewBase.h"
+#include "editor/view/EditViewStatus.h"
+
+#include "platform/core/PropertyList.h"
+#include "platform/undo/UndoManager.h"
+#include "printplugin/paper/PaperInfo.h"
+#include "templates/theme/ThemeUtility.h"
+#include "workdocs/manager/WorkManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace editkeys;
+using edittest::AddOnFixture;
+using edittest::AlertAnswerer;
+
+
+class Screen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.setPrintMain(&addOn.main);
+        view.initialize();
+        QVariantMap info;
+        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        ProjectFileManager& files = *view.projectFileManager();
+        const QString theme = edittest::sampleTheme("PhotoLayoutPrint");
+        ASSERT_FALSE(theme.isEmpty());
+        ThemeUtility themes;
+        const auto themeInfo = themes.getThemeFromDirectory(theme);
+        ASSERT_TRUE(themeInfo);
+        quint32 error = 0;
+        ASSERT_TRUE(themes.copyTheme(&*themeInfo, files.pathAddOnXPrintWorkXPrintLmq(), &error));
+        photos = edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), photoCount());
+        ASSERT_EQ(photos.size(), photoCount());
+    }
+    void TearDown() override
+    {
+        view.destroyView();
+        view.unInitialize();
+    }
+    virtual int photoCount() const { return 9; }
+
+    // The project opened in a window, as the host shows an add-on's view.
+    void open()
+    {
+        QWidget* page = nullptr;
+        QWidget* control = nullptr;
+        QMenu* menu = nullptr;
+        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
+        // The host takes a screen only with its view, its control view and its menu.
+        ASSERT_TRUE(page && control && menu);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(page, 1);
+        column->addWidget(control);
+        window.resize(1100, 760);
+        window.show();
+        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+        ASSERT_TRUE(screen);
+        screen->startCreateWorkshopView();
+        QApplication::processEvents();
+        data = screen->dataManager();
+        pages = screen->pageViewController();
+        strip = pages->pageThumbnailListViewController();
+        ASSERT_TRUE(view.bCreateWorkshopCompleted());
+    }
+    // Page ids as each of the three page-indexed lists holds them.
+    void expectAligned()
+    {
+        QStringList fromData;
+        for (const QVariant& page : data->pageDataList())
+            fromData.append(page.toMap().value(kPageObjID).toString());
+        EXPECT_EQ(fromData, data->pageIDList());
+        EXPECT_EQ(data->previewLocationList().size(), data->pageDataList().size());
+        EXPECT_EQ(strip->count(), int(data->previewCount()));
+    }
+    quint32 shown() const { return data->currentEditPageManager() ? data->currentEditPageManager()->pageNumber() : 99; }
+
+    AddOnFixture addOn;
+    AlertAnswerer answerer;
+    edittest::PhotoLayoutView view;
+    QWidget window;
+    QStringList photos;
+    EditViewBaseController* screen = nullptr;
+    EditDataManagerBase* data = nullptr;
+    PageViewController* pages = nullptr;
+    PageThumbnailListViewController* strip = nullptr;
+};
+
+TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
+{
+    open();
+    ASSERT_GE(data->previewCount(), 2u);
+    EXPECT_EQ(strip->count(), int(data->previewCount()));
+    EXPECT_EQ(shown(), 0u);
+    PageScrollView* canvas = pages->pageScrollView();
+    EXPECT_TRUE(canvas->isFitting());
+    EXPECT_DOUBLE_EQ(canvas->scale(), canvas->fitScale());
+    const auto* tab = strip->pageThumbnailListViewUpDownButton();
+    EXPECT_EQ(tab->pageText(), QStringLiteral("— page 1 of %1").arg(data->previewCount()));
+    EXPECT_TRUE(strip->autoClosePending());
+
+    // Every filled slot of the page shows its photo: strongly coloured pixels at its middle.
+    const QImage shot = window.grab().toImage();
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        shot.save(dir + "/edit-screen.png");
+    const auto manager = data->currentEditPageManager();
+    ASSERT_TRUE(manager);
+    const QRectF page = canvas->pageRectInViewport();
+    const QPoint origin = canvas->viewport()->mapTo(&window, QPoint(0, 0));
+    int filled = 0;
+    for (const auto& object : manager->objectControllers()) {
+        auto* slot = dynamic_cast<SlotViewController*>(object.get());
+        if (!slot || slot->isEmpty())
+            continue;
+        ++filled;
+        const QPointF mid = page.topLeft() + slot->controlFrame().center() * canvas->scale();
+        const QColor c = shot.pixelColor((mid + origin).toPoint() * shot.devicePixelRatio());
+        EXPECT_GT(c.hsvSaturation(), 80) << slot->controlID().toStdString();
+    }
+    EXPECT_GT(filled, 0);
+    // Paper white left and right of the page, the canvas colour beyond it.
+    EXPECT_EQ(shot.pixelColor((origin + QPoint(int(page.left()) - 6, int(page.center().y()))) * shot.devicePixelRatio()),
+              QColor(72, 72, 76));
+
+    // A zoom step goes to the next tenth and stops fitting; fit comes back.
+    ControlViewController* bar = screen->controlViewController();
+    const double fit = canvas->scale();
+    bar->sliderZoomInAction();
+    EXPECT_NEAR(canvas->scale(), std::ceil(fit * 10 + 1e-9) / 10, 1e-9);
+    EXPECT_FALSE(canvas->isFitting());
+    for (int i = 0; i < 6; ++i)
+        bar->sliderZoomInAction();
+    EXPECT_GT(canvas->verticalScrollBar()->maximum(), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas->verticalScrollBar()->isVisible());
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/edit-screen-zoomed.png");
+    bar->showFitAction();
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas->isFitting());
+    EXPECT_FALSE(canvas->verticalScrollBar()->isVisible());
+    EXPECT_DOUBLE_EQ(canvas->scale(), fit);
+
+    // A click on the second thumbnail shows page 2 and the tab says so.
+    strip->selectPageAtIndex(1);
+    EXPECT_EQ(shown(), 1u);
+    QApplication::processEvents();
+    EXPECT_EQ(tab->pageText(), QStringLiteral("— page 2 of %1").arg(data->previewCount()));
+    // A press in the strip keeps it open.
+    QTest::mousePress(strip->pageThumbnailListViewUpDownButton(), Qt::LeftButton, {},
+                      strip->pageThumbnailListViewUpDownButton()->barRect().center());
+    EXPECT_FALSE(strip->autoClosePending());
+
+    // Closed, the strip leaves only its tab over the page area's bottom edge.
+    strip->setPageThumbnailViewAutoClose();
+    strip->pageThumbnailViewClose();
+    EXPECT_FALSE(strip->isOpen());
+    const int closedTop = pages->height() - PageThumbnailListViewUpdownButton::kHeight;
+    // The slide takes its 0.7 seconds (longer on a loaded machine).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->geometry().top() == closedTop; }, 5000));
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/edit-screen-closed.png");
+}
+
+TEST_F(Screen, ThumbnailFilesAndTheProjectPicture)
+{
+    open();
+    const QString folder = pages->thumbnailFolder();
+    for (const QString& id : data->pageIDList())
+        EXPECT_TRUE(QFileInfo::exists(folder + "/" + id + ".png")) << id.toStdString();
+    // Long side 64 for the strip; the project's picture is page 1 with its long side 288.
+    EXPECT_EQ(std::max(strip->thumbnailAt(0).width(), strip->thumbnailAt(0).height()), 64);
+    view.destroyView();
+    const QImage top(folder + "/ArtletTopThumbnail.png");
+    ASSERT_FALSE(top.isNull());
+    EXPECT_EQ(std::max(top.width(), top.height()), 288);
+}
+
+TEST_F(Screen, ImagesPastTheProjectLimitAreLeftOutOfANewPage)
+{
+    open();
+    ASSERT_GE(data->previewCount(), 2u);
+    const QString first = data->pageIDList().at(0);
+    const QString second = data->pageIDList().at(1);
+    const QVariantMap firstSet = data->templateObjectsInfo().value(first).toMap();
+    const int slotsHere = int(firstSet.value(kZOrder).toList().size());
+    ASSERT_GE(slotsHere, 3);
+    // The second page's records claim all but two of the project's 400 images.
+    int elsewhere = 0;
+    for (const QString& page : data->pageIDList().mid(2)) {
+        const QList<QVariantMap> slotsThere = data->arrayObjectInfoInPage(page, kTypeImageSlot, true, true).value();
+        for (const QVariantMap& o : slotsThere)
+            elsewhere += o.value(kSlotImagePath).toString().isEmpty() ? 0 : 1;
+    }
+    QVariantMap objects;
+    QVariantList order;
+    const QString photo = photos.front();
+    for (int i = 0; i < EditDataManagerBase::kMaxUsedImageCount - 2 - elsewhere; ++i) {
+        const QString id = QStringLiteral("%1_imageSlot_x%2").arg(second).arg(i);
+        objects.insert(id, QVariantMap { { kObjectID, id }, { kObjectPageID, second }, { kObjectType, "16" },
+                                         { kSlotImagePath, photo } });
+        order.append(id);
+    }
+    QVariantMap records = data->templateObjectsInfo();
+    records.insert(second, QVariantMap { { kEditObjects, objects }, { kZOrder, order } });
+    data->refleshTemplateData(records);
+    // The first page made again: only its first two slots keep their photos, and its own
+    // photos do not count against it.
+    const QVariantMap control = data->makeControlDataOfPage(first, false);
+    const QVariantMap set = control.value(kControlTemplateObject).toMap().value(first).toMap();
+    const QVariantMap made = set.value(kEditObjects).toMap();
+    QList<bool> filled;
+    for (const QVariant& id : set.value(kZOrder).toList())
+        filled.append(!made.value(id.toString()).toMap().value(kSlotImagePath).toString().isEmpty());
+    ASSERT_EQ(filled.size(), slotsHere);
+    EXPECT_EQ(filled.mid(0, 2), QList<bool>({ true, true }));
+    EXPECT_EQ(filled.count(true), 2);
+}
+
+TEST_F(Screen, ZoomStepsByTenths)
+{
+    struct Case {
+        double value, in, out;
+    };
+    const Case cases[] = { { 0.55, 0.6, 0.5 }, { 0.5, 0.6, 0.4 }, { 0.1, 0.2, 0.1 }, { 4.0, 4.0, 3.9 } };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ControlViewController::zoomInValue(c.value, c.value), c.in, 1e-9) << c.value;
+        EXPECT_NEAR(ControlViewController::zoomOutValue(c.value, c.value), c.out, 1e-9) << c.value;
+    }
+    // Fitted above the slider's maximum, zooming out goes to the maximum first.
+    EXPECT_EQ(ControlViewController::zoomOutValue(4.0, 5.0), 4.0);
+    EXPECT_DOUBLE_EQ(PageScrollView::fitScaleFor({ 510, 410 }, { 1000, 800 }), 0.5);
+}
+
+TEST_F(Screen, StoredLocationsAndAPageNumberPastTheEndAreClamped)
+{
+    open();
+    const quint32 count = data->previewCount();
+    pages->changeScale(1.5);
+    data->saveProjectData();
+    // A settings file from elsewhere: a page number past the pages, a short location list.
+    QVariantMap settings = platform::PropertyList::readDictionaryFile(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting()).value();
+    settings.insert(kSettingsPageNumber, qint64(count + 5));
+    settings.insert(kSettingsPreviewLocation, QVariantList { QVariantMap { { kLocationScale, 2.0 }, { kLocationVisibleRect, "{100, 100}" } } });
+    ASSERT_TRUE(platform::PropertyList::writeFile(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting(), settings));
+    view.destroyView();
+    open();
+    EXPECT_EQ(data->previewCount(), count);
+    EXPECT_EQ(shown(), count - 1);
+    expectAligned();
+    // The first page keeps its stored scale.
+    strip->selectPageAtIndex(0);
+    EXPECT_FALSE(pages->pageScrollView()->isFitting());
+    EXPECT_DOUBLE_EQ(pages->pageScrollView()->scale(), 2.0);
+}
+
+TEST_F(Screen, PageInsertDeleteAndMoveWithUndo)
+{
+    open();
+    data->undoManager()->setGroupsByEvent(false);
+    const QStringList before = data->pageIDList();
+    const quint32 n = data->previewCount();
+    ASSERT_GE(n, 3u);
+    auto step = [&](const std::function<void()>& action) {
+        data->undoManager()->beginUndoGrouping();
+        action();
+        data->undoManager()->endUndoGrouping();
+    };
+
+    // Added after the page on screen: it takes the place after it and is shown.
+    step([&] { data->addPage(); });
+    EXPECT_EQ(data->previewCount(), n + 1);
+    expectAligned();
+    const QString added = data->pageIDList().at(1);
+    EXPECT_FALSE(before.contains(added));
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+    expectAligned();
+    EXPECT_EQ(shown(), 0u);
+    data->executeRedo();
+    EXPECT_EQ(data->pageIDList().at(1), added);
+    expectAligned();
+    data->executeUndo();
+
+    // Deleting page 2 while page 3 is shown keeps page 3 on screen, now as number 2.
+    strip->selectPageAtIndex(2);
+    const QString third = data->pageIDList().at(2);
+    step([&] { data->deletePage(data->pageIDList().at(1), 1); });
+    EXPECT_EQ(data->previewCount(), n - 1);
+    expectAligned();
+    EXPECT_EQ(data->currentEditPageManager()->pageID(), third);
+    EXPECT_EQ(shown(), 1u);
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+    expectAligned();
+
+    // Deleting the last page shows the new last page.
+    strip->selectPageAtIndex(n - 1);
+    step([&] { data->deletePage(); });
+    EXPECT_EQ(shown(), n - 2);
+    expectAligned();
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+
+    // Moved by the strip: the page shown stays on screen under its new number; undo moves back.
+    strip->selectPageAtIndex(0);
+    step([&] { strip->moveItemFromIndex(0, 2); });
+    EXPECT_EQ(data->pageIDList().at(2), before.at(0));
+    EXPECT_EQ(data->currentEditPageManager()->pageID(), before.at(0));
+    EXPECT_EQ(shown(), 2u);
+    expectAligned();
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+    expectAligned();
+
+    // Nothing to add after when no page is shown.
+    data->setCurrentPageManager(nullptr);
+    data->addPage();
+    EXPECT_EQ(data->pageIDList(), before);
+}
+
+TEST_F(Screen, PagesAddedAndRemovedAtTheEndWithUndo)
+{
+    open();
+    data->undoManager()->setGroupsByEvent(false);
+    const QStringList before = data->pageIDList();
+    const quint32 n = data->previewCount();
+    auto step = [&](const std::function<void()>& action) {
+        data->undoManager()->beginUndoGrouping();
+        action();
+        data->undoManager()->endUndoGrouping();
+    };
+    strip->selectPageAtIndex(1);
+    step([&] { data->addPagesToEnd(n + 2); });
+    EXPECT_EQ(data->previewCount(), n + 2);
+    EXPECT_EQ(data->pageIDList().mid(0, n), before);
+    EXPECT_EQ(shown(), 1u);
+    expectAligned();
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+    expectAligned();
+    // Asking for the count the project has changes nothing.
+    step([&] { data->addPagesToEnd(n); });
+    EXPECT_EQ(data->pageIDList(), before);
+
+    // Down to one page while the last is shown: the first is shown; undo brings the pages back
+    // with their photos and the same page on screen.
+    strip->selectPageAtIndex(n - 1);
+    const QVariantMap records = data->templateObjectsInfo();
+    step([&] { data->deletePagesFromEnd(1); });
+    EXPECT_EQ(data->previewCount(), 1u);
+    EXPECT_EQ(shown(), 0u);
+    expectAligned();
+    EXPECT_EQ(data->templateObjectsInfo().size(), 1);
+    data->executeUndo();
+    EXPECT_EQ(data->pageIDList(), before);
+    EXPECT_EQ(data->templateObjectsInfo(), records);
+    EXPECT_EQ(shown(), n - 1);
+    expectAligned();
+}
+
+TEST_F(Screen, TheStripShowsAClickedPageAndMovesADraggedOne)
+{
+    open();
+    const QStringList before = data->pageIDList();
+    ASSERT_GE(before.size(), 3);
+    QWidget* items = strip->findChild<QWidget*>(QStringLiteral("pageStripItems"));
+    ASSERT_TRUE(items);
+    // Cells from the left: 5 points of margin, 10 between them, each its picture 64 high.
+    auto cellWidth = [&](int index) {
+        const QImage t = strip->thumbnailAt(index);
+        return t.width() * 64 / t.height();
+    };
+    auto cellCentre = [&](int index) {
+        int x = 5;
+        for (int k = 0; k < index; ++k)
+            x += cellWidth(k) + 10;
+        return QPoint(x + cellWidth(index) / 2, 5 + 32);
+    };
+    QTest::mouseClick(items, Qt::LeftButton, {}, cellCentre(2));
+    EXPECT_EQ(shown(), 2u);
+    EXPECT_EQ(strip->selectedIndex(), 2);
+    // The first page dragged to just before the third: it becomes the second.
+    data->undoManager()->setGroupsByEvent(false);
+    data->undoManager()->beginUndoGrouping();
+    QTest::mousePress(items, Qt::LeftButton, {}, cellCentre(0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cellCentre(2) - QPoint(cellWidth(2) / 2 + 2, 0)),
+                     items->mapToGlobal(QPointF(cellCentre(2))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(items, &move);
+    QTest::mouseRelease(items, Qt::LeftButton, {}, cellCentre(2) - QPoint(cellWidth(2) / 2 + 2, 0));
+    data->undoManager()->endUndoGrouping();
+    EXPECT_EQ(data->pageIDList(), QStringList({ before.at(1), before.at(0), before.at(2) }) + before.mid(3));
+    expectAligned();
+    // The page on screen stays, under its number.
+    EXPECT_EQ(data->currentEditPageManager()->pageID(), before.at(2));
+    // Ctrl+Z in the strip undoes the move; a bare Z does nothing.
+    QTest::keyClick(items, Qt::Key_Z);
+    EXPECT_NE(data->pageIDList(), before);
+    QTest::keyClick(items, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(data->pageIDList(), before);
+    expectAligned();
+}
+
+class OnePageScreen : public Screen {
+protected:
+    int photoCount() const override { return 1; }
+};
+
+TEST_F(OnePageScreen, TheOnlyPageIsNeverDeleted)
+{
+    open();
+    ASSERT_EQ(data->previewCount(), 1u);
+    data->deletePage();
+    data->deletePage(data->pageIDList().front(), 0);
+    data->deletePagesFromEnd(1);
+    data->deletePagesFromEnd(0);
+    EXPECT_EQ(data->previewCount(), 1u);
+    expectAligned();
+    EXPECT_EQ(shown(), 0u);
+}
+
+class FakePrintInfo : public IPrintInfo {
+public:
+    PaperInfo* paperAreaInfo() const override { return paper.get(); }
+    bool isEnabledImageCorrect() const override { return correct; }
+    bool isEnabledRedEyeCorrect() const override { return redEye; }
+    bool isEnabledExifCorrect() const override { return exif; }
+    std::unique_ptr<PaperInfo> paper = std::make_unique<PaperInfo>();
+    bool correct = false, redEye = false, exif = false;
+};
+
+TEST_F(Screen, PrintDataCodesAndHeadlessPages)
+{
+    open();
+    // The project's page, upright, printed turned.
+    const QSizeF page = data->pageSizeInPoints();
+    ASSERT_GT(page.width(), page.height());
+    EditPrintData print(QStringLiteral("L"), page.transposed(), QStringLiteral("Landscape"), screen);
+    QImage image;
+    const quint32 last = data->previewCount();
+    EXPECT_EQ(print.makePrintpreview(1, 300, &image), IPrintData::kNotInitialised);
+    EXPECT_EQ(print.initialize(), IPrintData::kOK);
+    EXPECT_EQ(print.makePrintpreview(1, 300, nullptr), IPrintData::kNullArgument);
+    EXPECT_EQ(print.makePrintpreview(0, 300, &image), IPrintData::kPageOutOfRange);
+    EXPECT_EQ(print.makePrintpreview(last + 1, 300, &image), IPrintData::kPageOutOfRange);
+    EXPECT_EQ(print.makePage(1, &image), IPrintData::kNoPrintInfo);
+    EXPECT_EQ(print.setPrintInfo(nullptr), IPrintData::kNullArgument);
+
+    // The preview of the last page: 300 pixels on the long side, photos in its slots.
+    ASSERT_EQ(print.makePrintpreview(last, 300, &image), IPrintData::kOK);
+    EXPECT_EQ(image.width(), 300);
+    EXPECT_NEAR(image.height(), 300 * page.height() / page.width(), 1.0);
+
+    auto info = std::make_shared<FakePrintInfo>();
+    info->paper->setImageableArea(QRectF(QPointF(), page));
+    info->paper->setResolutionX(300);
+    info->paper->setResolutionY(300);
+    info->correct = info->redEye = info->exif = true;
+    EXPECT_EQ(EditPrintData::printPageState(*info), 120);
+    ASSERT_EQ(print.setPrintInfo(info), IPrintData::kOK);
+    QImage printed;
+    ASSERT_EQ(print.makePage(1, &printed), IPrintData::kOK);
+    EXPECT_EQ(printed.size(), QSize(qRound(page.width() * 300 / 72), qRound(page.height() * 300 / 72)));
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
+        image.save(dir + "/preview.png");
+        printed.save(dir + "/printed.png");
+    }
+    // The printed page holds the same picture as the preview, at its own size.
+    const QImage small = printed.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ASSERT_EQ(print.makePrintpreview(1, 300, &image), IPrintData::kOK);
+    int differing = 0;
+    for (int y = 10; y < image.height() - 10; y += 7)
+        for (int x = 10; x < image.width() - 10; x += 7) {
+            const QColor a = image.pixelColor(x, y), b = small.pixelColor(x * small.width() / image.width(), y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90)
+                ++differing;
+        }
+    EXPECT_LT(differing, 40);
+    print.unInitialize();
+    EXPECT_EQ(print.makePage(1, &printed), IPrintData::kNotInitialised);
+    EXPECT_EQ(print.setPrintInfo(info), IPrintData::kNotInitialised);
+}
+
+} // namespace
