@@ -802,6 +802,10 @@ QString DiraVudeController::currentNodeProjectId() const
 
 QString DiraVudeController::currentNodeGroupType() const
 {
+    // The tree's selected node: while a selection action runs, the settings still hold the
+    // node selected before it.
+    if (IGlobalMenuTree* navigation = tree())
+        return navigation->currentNodeGroupType();
     const DirectoryInfoPtr node = currentNode();
     if (!node)
         return {};
@@ -818,6 +822,8 @@ QString DiraVudeController::currentNodeGroupType() const
 
 QString DiraVudeController::currentNodeGroupID() const
 {
+    if (IGlobalMenuTree* navigation = tree())
+        return navigation->currentNodeGroupID();
     const DirectoryInfoPtr node = currentNode();
     return node ? node->nodeId() : QString();
 }
