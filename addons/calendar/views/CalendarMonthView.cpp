@@ -240,7 +240,8 @@ std::unique_ptr<CalendarEventLabelView> CalendarMonthView::makeBar(quint32 maste
     bar->setEventSubDetailId(detailId);
     bar->setStartEdgeShape(piece.startEdgeShape());
     bar->setEndEdgeShape(piece.endEdgeShape());
-    bar->setLabelColor(color);
+    // An event stored without a colour still shows its bar.
+    bar->setLabelColor(color.isValid() ? color : QColor(110, 150, 210));
     bar->setStartYMD(start);
     bar->setEndYMD(end);
     bar->setYear(quint32(m_month->year()));
