@@ -29,6 +29,8 @@ public:
         , m_masterId(masterId)
         , m_name(name)
     {
+        // An event without pictures is listed all the same.
+        setAcceptsCanAddObjectChecks(false);
     }
     quint32 masterId() const { return m_masterId; }
     QString name() const { return m_name; }
@@ -38,7 +40,27 @@ private:
     QString m_name;
 };
 
+// The cell of an event: its picture over the event's name.
+class CalendarEventListItem : public GXThumbnailCollectionViewItem {
+public:
+    using GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem;
+    std::unique_ptr<GXCollectionViewItem> copy() const override
+    {
+        return std::make_unique<CalendarEventListItem>(viewSize());
+    }
+    QString labelText() const override
+    {
+        const auto* event = dynamic_cast<const CalendarEventListObject*>(thumbnailObject());
+        return event ? event->name() : GXThumbnailCollectionViewItem::labelText();
+    }
+};
+
 } // namespace
+
+std::shared_ptr<GXCollectionViewItem> CalendarEventGroupViewController::makeItemPrototype() const
+{
+    return std::make_shared<CalendarEventListItem>(QSizeF(128, 128));
+}
 
 QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::buildGroups() const
 {

@@ -23,4 +23,5 @@ protected:
     QList<Group> buildGroups() const override;
     void open() override;
     QList<qint32> menuTags() const override;
+    std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const override;
 };

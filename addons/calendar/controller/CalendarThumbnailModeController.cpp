@@ -57,7 +57,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     m_body = new QStackedWidget(m_main.get());
     m_stack = new GXTitleThumbnailStackView(m_body);
     auto prototype = std::make_unique<GXTitleThumbnailViewItem>(QSize(600, 200));
-    prototype->setCollectionViewItemPrototype(std::make_shared<GXThumbnailCollectionViewItem>(QSizeF(128, 128)));
+    prototype->setCollectionViewItemPrototype(makeItemPrototype());
     m_stack->setItemPrototype(std::move(prototype));
     m_stack->setDelegate(this);
     m_stack->setMargin(6);
@@ -104,6 +104,11 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     });
     modeDidInit();
     reload();
+}
+
+std::shared_ptr<GXCollectionViewItem> CalendarThumbnailModeController::makeItemPrototype() const
+{
+    return std::make_shared<GXThumbnailCollectionViewItem>(QSizeF(128, 128));
 }
 
 QList<qint32> CalendarThumbnailModeController::menuTags() const

@@ -104,6 +104,8 @@ protected:
     // The open item of the context menu (mode 4 opens the event).
     virtual void open() { showDetailView(); }
     virtual void modeDidInit() { }
+    // The cell every thumbnail of this mode is drawn with.
+    virtual std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const;
     // Sort settings of this mode.
     virtual int sortTarget() const;
     virtual int sortOrder() const;
