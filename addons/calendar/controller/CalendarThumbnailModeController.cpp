@@ -16,6 +16,7 @@
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -426,6 +427,12 @@ bool CalendarThumbnailModeController::renameSelectedFile(const QString& newName)
         CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
         return false;
     }
+    const QString renamed = QDir(folder).filePath(newName);
+    for (const auto& object : m_stack->collectionViewObjectsOfSelection()) {
+        if (auto* thumbnail = dynamic_cast<GXThumbnailCollectionViewItemObject*>(object.get()))
+            thumbnail->setFilePath(renamed);
+    }
+    m_stack->viewport()->update();
     return true;
 }
 

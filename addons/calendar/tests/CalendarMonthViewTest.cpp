@@ -7,6 +7,7 @@
 #include "addons/calendar/views/CalendarEventLabelView.h"
 #include "addons/calendar/views/CalendarGroupStackView.h"
 #include "addons/calendar/views/CalendarJumpControlViewController.h"
+#include "addons/calendar/views/CalendarMainViewController.h"
 #include "addons/calendar/views/CalendarMonthView.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 
