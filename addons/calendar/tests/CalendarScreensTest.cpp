@@ -14,6 +14,7 @@
 #include "addons/calendar/views/CalendarMainViewController.h"
 #include "addons/calendar/views/CalendarMonthView.h"
 
+#include "catalog/db/CORVEXHelper.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace fixtures;
 
@@ -283,4 +285,27 @@ TEST_F(CalendarScreens, EventListShowsEveryEventAndTheirFiles)
     EXPECT_TRUE(list.canEnableEventRegistButton());
     EXPECT_EQ(names(list.selectedFilePathArray()), names(paths));
     list.view()->grab().save(QStringLiteral("calendar-events.png"));
+}
+
+TEST_F(CalendarScreens, ARenameTheCatalogRefusesIsUndoneOnDisk)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7) });
+    CalendarViewController hub(nullptr);
+    CalendarDetailViewController day;
+    day.initWithController(&hub);
+    day.selectItemAtPath(paths[0]);
+    ASSERT_EQ(day.selectedFilePathArray(), paths);
+    // The catalog goes away under the view: its rename cannot be written.
+    const QFileInfo file(paths[0]);
+    CORVEXHelper::instance()->terminateDB();
+    // The failure alert is answered as soon as it is up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(50);
+    EXPECT_FALSE(day.renameSelectedFile(QStringLiteral("new.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(paths[0]));
+    EXPECT_FALSE(QFileInfo::exists(file.absolutePath() + QStringLiteral("/new.jpg")));
 }
