@@ -135,10 +135,13 @@ void CalendarFuncViewController::updateButtonDisplayMode(int mode)
         button->setVisible(m_shown.contains(button));
     m_actionButtonView->setActionButtonList(m_shown);
     const bool list = mode == CalendarViewController::kModeEventList;
-    m_eventRegistButton->setText(
-        CalendarBundle::localizedString(QLatin1String(list ? "Calendar_00142" : "Calendar_00023")));
-    m_eventRegistButton->setToolTip(
-        CalendarBundle::localizedString(QLatin1String(list ? "Calendar_00143" : "Calendar_00024")));
+    // The button's picture leaves no room for its title, which joins the tooltip then.
+    const QString title = CalendarBundle::localizedString(QLatin1String(list ? "Calendar_00142" : "Calendar_00023"));
+    const QString tip = CalendarBundle::localizedString(QLatin1String(list ? "Calendar_00143" : "Calendar_00024"));
+    const bool picture = m_eventRegistButton->partsImage() != nullptr;
+    m_eventRegistButton->setText(picture ? QString() : title);
+    m_eventRegistButton->setToolTip(picture ? title + QStringLiteral(": ") + tip : tip);
+    m_eventRegistButton->setAccessibleName(title);
 }
 
 QWidget* CalendarFuncViewController::buttonWidget(Button button) const
