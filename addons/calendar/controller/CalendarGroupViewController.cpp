@@ -18,7 +18,9 @@
 #include "platform/core/MainThread.h"
 #include "common/util/NSMenuUtility.h"
 
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 LUMENO_REGISTER_CLASS(CalendarGroupViewController, platform::Object)
 
@@ -115,7 +117,13 @@ void CalendarGroupViewController::addStackViewObjects(int fromYear, int fromMont
 
 void CalendarGroupViewController::mainViewDidChange()
 {
+    // The host shows the view after this; focus it once it is on screen.
     m_stack->setFocus();
+    QPointer<CalendarGroupStackView> stack(m_stack);
+    QTimer::singleShot(0, m_stack, [stack] {
+        if (stack && stack->isVisible())
+            stack->setFocus();
+    });
 }
 
 void CalendarGroupViewController::startTakendateDidChange()

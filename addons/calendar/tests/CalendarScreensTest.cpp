@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 using namespace fixtures;
@@ -308,4 +309,29 @@ TEST_F(CalendarScreens, ARenameTheCatalogRefusesIsUndoneOnDisk)
     EXPECT_FALSE(day.renameSelectedFile(QStringLiteral("new.jpg")));
     EXPECT_TRUE(QFileInfo::exists(paths[0]));
     EXPECT_FALSE(QFileInfo::exists(file.absolutePath() + QStringLiteral("/new.jpg")));
+}
+
+TEST_F(CalendarScreens, ABarIsRenamedInPlace)
+{
+    photos({ QDate(2011, 5, 2) });
+    const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 10));
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    ASSERT_GE(screen.may()->eventItems().size(), 2u);
+    screen.stack()->setSelectAndFocusEventItem(screen.may()->eventItems()[1]->calendarEventItemInfo());
+    screen.stack()->rename();
+    ASSERT_TRUE(screen.stack()->isRenaming());
+    auto* field = screen.stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Trip"));
+    field->setText(QStringLiteral("  Holiday "));
+    screen.stack()->commitRename();
+    EXPECT_FALSE(screen.stack()->isRenaming());
+    // Every piece of the event shows the name, and the catalog has it.
+    for (const auto& bar : screen.may()->eventItems())
+        EXPECT_EQ(bar->eventName(), QStringLiteral("Holiday"));
+    const CalendarEventMasterObjectPtr master =
+        CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(trip));
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->eventName(), QStringLiteral("Holiday"));
 }
