@@ -11,7 +11,9 @@
 #include "addons/calendar/views/CalendarMonthView.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -221,6 +223,28 @@ TEST_F(MonthStack, RangesOverSeveralMonthsAndStackIndexes)
     EXPECT_EQ(stack.indexAtYear(2021, 5), 0);
     EXPECT_EQ(stack.focusedMonthIndex(), 0);
     EXPECT_EQ(stack.selectedDates().size(), 3);
+}
+
+TEST_F(MonthStack, KeysReachTheirMoves)
+{
+    auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&stack, &event);
+    };
+    click(4, 1);
+    press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(focus(), QStringLiteral("3/31"));
+    EXPECT_EQ(selected(), QStringList { QStringLiteral("4/1") });
+    press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focus(), QStringLiteral("4/1"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(selected(), QStringList { QStringLiteral("4/8") });
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (QStringList { QStringLiteral("4/8"), QStringLiteral("4/9") }));
+    press(Qt::Key_Up);
+    EXPECT_EQ(selected(), QStringList { QStringLiteral("4/2") });
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(stack.selectedDates().size(), 30);
 }
 
 TEST(MonthMenus, EnablingTable)
