@@ -802,6 +802,13 @@ QString DiraVudeController::currentNodeProjectId() const
 
 QString DiraVudeController::currentNodeGroupType() const
 {
+    // The tree's selected node first: while a selection action runs, the settings still hold
+    // the node selected before it.
+    if (IGlobalMenuTree* navigation = tree()) {
+        const QString type = navigation->currentNodeGroupType();
+        if (!type.isEmpty())
+            return type;
+    }
     const DirectoryInfoPtr node = currentNode();
     if (!node)
         return {};
@@ -818,6 +825,11 @@ QString DiraVudeController::currentNodeGroupType() const
 
 QString DiraVudeController::currentNodeGroupID() const
 {
+    if (IGlobalMenuTree* navigation = tree()) {
+        const QString id = navigation->currentNodeGroupID();
+        if (!id.isEmpty())
+            return id;
+    }
     const DirectoryInfoPtr node = currentNode();
     return node ? node->nodeId() : QString();
 }

@@ -145,6 +145,16 @@ TEST_F(AddOnLaunch, AGroupNodeGivesItsOwnersNodeIdAsTheGroupType)
     EXPECT_EQ(controller().currentNodeProjectId(), QStringLiteral("00000012"));
 }
 
+TEST_F(AddOnLaunch, TheTreesSelectedRowGivesTheGroupWhileTheSettingsStillHoldThePreviousNode)
+{
+    // During a selection action the settings hold the node selected before the new one.
+    selectNode(DirectoryInfo::kNodeTypeProject, "00000012", "Alpha/EventGroup/00000012");
+    m_tree->groupType = QStringLiteral("CalendarGroup");
+    m_tree->groupId = QStringLiteral("CalendarGroup");
+    EXPECT_EQ(controller().currentNodeGroupType(), QStringLiteral("CalendarGroup"));
+    EXPECT_EQ(controller().currentNodeGroupID(), QStringLiteral("CalendarGroup"));
+}
+
 TEST_F(AddOnLaunch, ALaunchThatCannotRunSaysSoAndHandsItsObjectBack)
 {
     struct Case {

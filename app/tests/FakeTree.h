@@ -25,10 +25,13 @@ public:
     QWidget* treeView() override { return m_view; }
     GXHUDScrollView* scrollView() override { return nullptr; }
     void showHideHorizontalScroller() override {}
+    // What the tree's selected row answers; empty like a folder row unless a test sets it.
+    QString groupType;
+    QString groupId;
     void scrollSelectRowToVisible() override { calls.append("scrollSelectRowToVisible"); }
     DirectoryInfoPtr currentNode() override { return nullptr; }
-    QString currentNodeGroupType() override { return {}; }
-    QString currentNodeGroupID() override { return {}; }
+    QString currentNodeGroupType() override { return groupType; }
+    QString currentNodeGroupID() override { return groupId; }
     bool isLastSelectionDirectoryNodeType() override { return false; }
     bool deleteNodeAndSelectAtIndexPath(const QList<int>&) override { return true; }
     void resetExpandNode(const DirectoryInfoPtr&) override {}

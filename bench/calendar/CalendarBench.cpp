@@ -2,14 +2,21 @@
 //   - creating the calendar hub (CalendarViewController), which loads every dated file and
 //     every event into its caches, on a catalog of 100,000 dated files and 1,000 events, beside
 //     the raw SQLite query of the same file rows (sorted by shooting date) on the same file;
-//   - applying one change set of 100 updated files (new shooting dates) to that cache.
+//   - applying one change set of 100 updated files (new shooting dates) to that cache;
+//   - scrolling the month stack one month per step over two years, each step laid out and
+//     painted, beside painting the same day cells as plain numbered boxes (the least a month
+//     can cost). The pictures' decodes are held back: they run off the main thread.
 // Targets: creation at most twice the raw query; the change set within 16 ms (one frame), as
-// the registration thread waits for it.
+// the registration thread waits for it; month steps with a median frame of at most 8 ms and
+// none above 16 ms.
 //
 //   lumeno-calendar-bench [FOLDER]
 // The catalog is made in FOLDER (default: a temporary folder) and removed afterwards.
 #include "addons/calendar/catalog/CalendarDBManager.h"
+#include "addons/calendar/controller/CalendarGroupViewController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
+#include "addons/calendar/views/CalendarGroupStackView.h"
+#include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 #include "addons/calendar/util/CalendarDays.h"
 
 #include "catalog/db/CORVEXHelper.h"
@@ -22,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -36,6 +45,29 @@ constexpr int kFiles = 100000;
 constexpr int kEvents = 1000;
 constexpr int kUpdated = 100;
 constexpr int kRuns = 3;
+
+constexpr int kScrollMonths = 24;
+constexpr int kScrollPasses = 3;
+
+// The reference frame: a month's worth of plain boxes with their day numbers.
+class PlainMonth : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(30, 30, 30));
+        const int cell = (width() - 5) / 7 + 1;
+        for (int index = 0; index < 42; ++index) {
+            const QRect box((index % 7) * (cell - 1), (index / 7) * (cell - 1), cell, cell);
+            if (box.top() > height())
+                break;
+            painter.setPen(QColor(128, 128, 128));
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+            painter.setPen(QColor(96, 96, 96));
+            painter.drawText(box, Qt::AlignCenter, QString::number(index + 1));
+        }
+    }
+};
 
 double median(std::vector<double> values)
 {
@@ -164,10 +196,11 @@ int main(int argc, char** argv)
     std::vector<double> create;
     std::vector<double> update;
     qsizetype cached = 0;
+    std::unique_ptr<CalendarViewController> controller;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        auto controller = std::make_unique<CalendarViewController>(nullptr);
+        controller = std::make_unique<CalendarViewController>(nullptr);
         create.push_back(timer.nsecsElapsed() / 1e6);
         cached = controller->cachedFileCount();
 
@@ -184,6 +217,41 @@ int main(int argc, char** argv)
         controller->updateCacheObjectsAndNotify(QString::fromLatin1(UpdateCorvexObjects::kUpdateFileObjects), changes);
         update.push_back(timer.nsecsElapsed() / 1e6);
     }
+    // The month stack in a window of the application's usual size.
+    CalendarGroupViewController months;
+    months.initWithController(controller.get());
+    QWidget* view = months.view();
+    view->resize(1000, 700);
+    view->show();
+    CalendarGroupStackView* stack = months.stackView();
+    stack->primaryImageQueue()->setSuspended(true);
+    QApplication::processEvents();
+    std::vector<double> frames;
+    for (int pass = 0; pass < kScrollPasses; ++pass) {
+        for (int step = 0; step < kScrollMonths; ++step) {
+            const QDate month = QDate(2018, 1, 1).addMonths(pass % 2 == 0 ? step : kScrollMonths - 1 - step);
+            QElapsedTimer timer;
+            timer.start();
+            stack->displayTo(month.year(), month.month());
+            stack->viewport()->repaint();
+            frames.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        stack->primaryImageQueue()->cancelAllOperations();
+    }
+    PlainMonth plain;
+    plain.resize(stack->viewport()->size());
+    plain.show();
+    QApplication::processEvents();
+    std::vector<double> plainFrames;
+    for (int step = 0; step < kScrollMonths * kScrollPasses; ++step) {
+        QElapsedTimer timer;
+        timer.start();
+        plain.repaint();
+        plainFrames.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double frameMedian = median(frames);
+    const double frameWorst = *std::max_element(frames.begin(), frames.end());
+
     const double rawMs = median(raw);
     const double createMs = median(create);
     const double updateMs = median(update);
@@ -195,6 +263,12 @@ int main(int argc, char** argv)
                 median(fileRead), median(eventRead));
     std::printf("calendar: change set of %d updated files %.2f ms (target <= 16 ms) %s\n", kUpdated, updateMs,
                 updateMs <= 16 ? "met" : "NOT met");
+    std::printf("calendar: month stack, %d one-month steps over two years: median frame %.2f ms (target <= 8 ms) %s, "
+                "worst %.2f ms (target <= 16 ms) %s; plain boxes median %.2f ms, worst %.2f ms\n",
+                int(frames.size()), frameMedian, frameMedian <= 8 ? "met" : "NOT met", frameWorst,
+                frameWorst <= 16 ? "met" : "NOT met", median(plainFrames),
+                *std::max_element(plainFrames.begin(), plainFrames.end()));
+    view->hide();
     helper->terminateDB();
     helper->terminateMNL();
     CORVEXHelper::terminate();

@@ -26,6 +26,6 @@ private:
 
     PlaceHolderView* m_calendar;
     PlaceHolderView* m_bottom;
-    int m_bottomHeight = 44;
+    int m_bottomHeight = 80;
     bool m_showBottom = true;
 };

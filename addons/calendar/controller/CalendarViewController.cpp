@@ -578,7 +578,11 @@ void CalendarViewController::showDetailViewAt(int year, int month, int day)
 
 void CalendarViewController::showEventViewAt(quint32 masterId)
 {
-    selectCalendarNode(m_diraVudeIF, QString::number(masterId), true);
+    const QString id = QString::number(masterId);
+    selectCalendarNode(m_diraVudeIF, id, true);
+    // When the tree could not select the event's node, the view still shows the event.
+    if (m_displayMode != kModeEventDetail || m_groupId != id)
+        changeCurrentView(QLatin1String(kEventGroup), id);
 }
 
 void CalendarViewController::setJumpYear(int year, int month, int day)

@@ -1,0 +1,177 @@
+#include "addons/calendar/controller/CalendarEventGroupViewController.h"
+
+#include "addons/calendar/catalog/CalendarDBManager.h"
+#include "addons/calendar/controller/CalendarViewController.h"
+#include "addons/calendar/dialogs/RegisterEventDialogController.h"
+#include "addons/calendar/util/CalendarBundle.h"
+#include "addons/calendar/util/CalendarViewAlert.h"
+#include "addons/calendar/views/CalendarMainViewController.h"
+
+#include "common/util/NSMenuUtility.h"
+#include "controls/collection/GXThumbnailCollectionViewItem.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "platform/core/ClassRegistry.h"
+
+#include <QApplication>
+#include <QTimer>
+
+LUMENO_REGISTER_CLASS(CalendarEventGroupViewController, platform::Object)
+
+namespace {
+
+using Tag = GXContextMenu::Tag;
+
+// One event of the list: its primary picture, known by the event.
+class CalendarEventListObject : public GXThumbnailCollectionViewItemObject {
+public:
+    CalendarEventListObject(const QString& path, quint32 masterId, const QString& name)
+        : GXThumbnailCollectionViewItemObject(path)
+        , m_masterId(masterId)
+        , m_name(name)
+    {
+        // An event without pictures is listed all the same.
+        setAcceptsCanAddObjectChecks(false);
+    }
+    quint32 masterId() const { return m_masterId; }
+    QString name() const { return m_name; }
+
+private:
+    quint32 m_masterId;
+    QString m_name;
+};
+
+// The cell of an event: its picture over the event's name.
+class CalendarEventListItem : public GXThumbnailCollectionViewItem {
+public:
+    using GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem;
+    std::unique_ptr<GXCollectionViewItem> copy() const override
+    {
+        return std::make_unique<CalendarEventListItem>(viewSize());
+    }
+    QString labelText() const override
+    {
+        const auto* event = dynamic_cast<const CalendarEventListObject*>(thumbnailObject());
+        return event ? event->name() : GXThumbnailCollectionViewItem::labelText();
+    }
+};
+
+} // namespace
+
+std::shared_ptr<GXCollectionViewItem> CalendarEventGroupViewController::makeItemPrototype() const
+{
+    return std::make_shared<CalendarEventListItem>(QSizeF(128, 128));
+}
+
+QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::buildGroups() const
+{
+    Group group;
+    group.title = CalendarBundle::localizedString(QStringLiteral("Calendar_00080"));
+    if (m_controller) {
+        CalendarEventMasterObjectList masters;
+        for (const CalendarEventSubObjectPtr& period : m_controller->subEventObjects()) {
+            const CalendarEventMasterObjectPtr master = period->eventMaster();
+            if (master && !masters.contains(master))
+                masters.append(master);
+        }
+        for (const CalendarEventMasterObjectPtr& master : masters) {
+            QString path = master->eventPrimaryFilePath();
+            if (path.isEmpty())
+                path = CalendarDBManager::getEventFilePathArray(master->eventMasterId()).value(0);
+            group.paths.append(path);
+            group.objects.push_back(std::make_shared<CalendarEventListObject>(path, master->eventMasterId(), master->eventName()));
+        }
+    }
+    return { group };
+}
+
+QList<qint32> CalendarEventGroupViewController::menuTags() const
+{
+    return { Tag::kTagOpen, Tag::kTagRename, Tag::kTagRemove, Tag::kTagPrint, Tag::kTagSelectAll };
+}
+
+QList<quint32> CalendarEventGroupViewController::selectedMasterIds() const
+{
+    QList<quint32> ids;
+    if (!m_stack)
+        return ids;
+    for (const auto& object : m_stack->collectionViewObjectsOfSelection()) {
+        if (const auto* event = dynamic_cast<const CalendarEventListObject*>(object.get()))
+            ids.append(event->masterId());
+    }
+    return ids;
+}
+
+QStringList CalendarEventGroupViewController::selectedFilePathArray()
+{
+    QStringList paths;
+    for (const quint32 id : selectedMasterIds()) {
+        for (const QString& path : CalendarDBManager::getEventFilePathArray(id)) {
+            if (!paths.contains(path))
+                paths.append(path);
+        }
+    }
+    return paths;
+}
+
+void CalendarEventGroupViewController::open()
+{
+    const QList<quint32> ids = selectedMasterIds();
+    if (ids.isEmpty() || !m_controller)
+        return;
+    CalendarViewController* controller = m_controller;
+    const quint32 id = ids.first();
+    QTimer::singleShot(0, qApp, [controller, id] { controller->showEventViewAt(id); });
+}
+
+void CalendarEventGroupViewController::registerEvent()
+{
+    const QList<quint32> ids = selectedMasterIds();
+    if (ids.size() != 1 || !m_controller)
+        return;
+    const CalendarEventMasterObjectPtr master = m_controller->eventMasterObjectFromId(ids.first());
+    if (!master)
+        return;
+    RegisterEventDialogController dialog(m_controller, m_main->window());
+    dialog.setMode(RegisterEventDialogController::kModeEdit);
+    dialog.setEventMasterObj(master);
+    dialog.setFilePathArray(CalendarDBManager::getEventFilePathArray(master->eventMasterId()));
+    dialog.awakeFromNib();
+    dialog.exec();
+}
+
+bool CalendarEventGroupViewController::validateMenuItem(QAction* item)
+{
+    const int count = int(selectedMasterIds().size());
+    switch (NSMenuUtility::tag(item)) {
+    case Tag::kTagOpen:
+    case Tag::kTagRename:
+        return count == 1;
+    case Tag::kTagRemove:
+        return count > 0;
+    case Tag::kTagPrint:
+        return !selectedFilePathArray().isEmpty();
+    case Tag::kTagSelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CalendarEventGroupViewController::contextMenuItemDidSelect(GXContextMenu* menu, QAction* item)
+{
+    switch (NSMenuUtility::tag(item)) {
+    case Tag::kTagRename:
+        registerEvent();
+        return;
+    case Tag::kTagRemove: {
+        const QList<quint32> ids = selectedMasterIds();
+        if (ids.isEmpty() || CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete) != 1)
+            return;
+        if (CalendarDBManager::deleteMasterEventObjects(ids) != kStatusOK)
+            CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
+        return;
+    }
+    default:
+        CalendarThumbnailModeController::contextMenuItemDidSelect(menu, item);
+    }
+}

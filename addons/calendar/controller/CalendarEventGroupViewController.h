@@ -1,0 +1,27 @@
+// Display mode 4 of the calendar, the event list: every event as one picture (its primary
+// file) with its name, by start date. A double click opens the event; the event button edits
+// the selected event.
+#pragma once
+
+#include "addons/calendar/controller/CalendarThumbnailModeController.h"
+
+class CalendarEventGroupViewController : public CalendarThumbnailModeController {
+public:
+    CalendarEventGroupViewController() = default;
+
+    // The selected events' master ids, in display order.
+    QList<quint32> selectedMasterIds() const;
+    QStringList selectedFilePathArray() override;
+    QString activeFilePath() override { return {}; }
+    qint32 selectedItemCount() override { return qint32(selectedMasterIds().size()); }
+    bool canEnableEventRegistButton() override { return selectedItemCount() == 1; }
+    void registerEvent() override;
+    bool validateMenuItem(QAction* item) override;
+    void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
+
+protected:
+    QList<Group> buildGroups() const override;
+    void open() override;
+    QList<qint32> menuTags() const override;
+    std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const override;
+};

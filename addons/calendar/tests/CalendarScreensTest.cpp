@@ -1,0 +1,337 @@
+// The calendar's screens on a real catalog, in windows: the month stack with its day pictures
+// and event bars, dragging an event's end (the period and its files in the catalog follow),
+// the day detail with its groups, sorting and renaming, and the event list. Each window test
+// saves its screenshot as calendar-<mode>.png in the working folder.
+#include "CatalogFixtures.h"
+
+#include "addons/calendar/catalog/CalendarDBManager.h"
+#include "addons/calendar/controller/CalendarDetailViewController.h"
+#include "addons/calendar/controller/CalendarEventGroupViewController.h"
+#include "addons/calendar/controller/CalendarGroupViewController.h"
+#include "addons/calendar/controller/CalendarViewController.h"
+#include "addons/calendar/util/CalendarDays.h"
+#include "addons/calendar/views/CalendarGroupStackView.h"
+#include "addons/calendar/views/CalendarMainViewController.h"
+#include "addons/calendar/views/CalendarMonthView.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
+#include "platform/core/TemporaryFolder.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace fixtures;
+
+namespace {
+
+bool spinUntil(const std::function<bool()>& done, int ms = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+QStringList periodsOf(quint32 masterId)
+{
+    QStringList out;
+    const CalendarEventMasterObjectPtr master =
+        CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(masterId));
+    for (const CalendarEventSubObjectPtr& p : master ? master->eventSubObjectArray() : CalendarEventSubObjectList())
+        out << CalendarDays::localDay(p->startDate()).toString(QStringLiteral("M/d")) + QStringLiteral("-")
+                + CalendarDays::localDay(p->endDate()).toString(QStringLiteral("M/d"));
+    return out;
+}
+
+class CalendarScreens : public CatalogTest {
+protected:
+    void SetUp() override
+    {
+        CatalogTest::SetUp();
+        setPreferences(true);
+        CalendarDays::setFixedToday(QDate(2011, 6, 15));
+        GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(16) << 20);
+    }
+    void TearDown() override
+    {
+        GXThumbnailCacheManager::uninitialize();
+        CalendarDays::setFixedToday(QDate());
+        CatalogTest::TearDown();
+    }
+    // One photo per listed day (noon), registered; paths in order.
+    QStringList photos(const QList<QDate>& days)
+    {
+        QStringList paths;
+        int n = 0;
+        for (const QDate& d : days) {
+            ExifFields exif;
+            exif.dateTimeOriginal = d.toString(QStringLiteral("yyyy:MM:dd")) + QStringLiteral(" 12:00:00");
+            const QString path = libraryFile(QStringLiteral("s%1.jpg").arg(n++, 2, 10, QLatin1Char('0')));
+            EXPECT_TRUE(writeJpeg(path, 64, 48, exif));
+            paths << path;
+        }
+        registerAndSense();
+        return paths;
+    }
+    quint32 event(const QString& name, const QDate& start, const QDate& end, const QStringList& files = {})
+    {
+        quint32 id = 0;
+        EXPECT_EQ(CalendarDBManager::registerEvent(1, 0, name, QColor(200, 0, 0), QString(), QString(),
+                                                   { CalendarDays::range(start, end) }, files, &id),
+                  kStatusOK);
+        return id;
+    }
+    static QStringList names(const QStringList& paths)
+    {
+        QStringList out;
+        for (const QString& path : paths)
+            out << QFileInfo(path).fileName();
+        out.sort();
+        return out;
+    }
+
+    testsupport::TempHome m_home;
+};
+
+// The month stack of a hub, shown on May 2011.
+struct MonthScreen {
+    explicit MonthScreen(CalendarViewController* hub)
+    {
+        months.initWithController(hub);
+        months.view()->resize(900, 760);
+        months.view()->show();
+        stack()->displayTo(2011, 5);
+        QApplication::processEvents();
+    }
+    CalendarGroupStackView* stack() const { return months.stackView(); }
+    CalendarMonthView* may() const { return stack()->monthViewAtIndex(stack()->indexAtYear(2011, 5)); }
+    // The document point at the middle of a May day's cell.
+    QPoint dayPoint(int day) const
+    {
+        const int index = stack()->indexAtYear(2011, 5);
+        const QRect cell = may()->frameOfIndex(may()->monthObject()->indexAtDay(day));
+        return cell.center() + QPoint(CalendarGroupStackView::kSideMargin,
+                                      stack()->originTopAtIndex(index) + stack()->offsetHeight());
+    }
+    CalendarGroupViewController months;
+};
+
+} // namespace
+
+TEST_F(CalendarScreens, MonthStackShowsPicturesAndEventBars)
+{
+    photos({ QDate(2011, 5, 7), QDate(2011, 5, 7), QDate(2011, 5, 20) });
+    // Friday 6 to Monday 9 May: two bars, cut at the week's end.
+    event(QStringLiteral("Trip"), QDate(2011, 5, 6), QDate(2011, 5, 9));
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    ASSERT_NE(screen.may(), nullptr);
+    CalendarDayViewController* seventh = screen.may()->itemAtDay(7);
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_EQ(seventh->imageCount(), 2);
+    EXPECT_TRUE(spinUntil([&] { return !seventh->primaryImage().isNull(); }));
+    EXPECT_FALSE(screen.may()->itemAtDay(8)->hasPrimaryImage());
+
+    const auto& bars = screen.may()->eventItems();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0]->startCol(), 4u);
+    EXPECT_EQ(bars[0]->endCol(), 6u);
+    EXPECT_EQ(bars[0]->endEdgeShape(), 2u);
+    EXPECT_EQ(bars[1]->startCol(), 0u);
+    EXPECT_EQ(bars[1]->endCol(), 0u);
+    EXPECT_EQ(bars[1]->startEdgeShape(), 2u);
+
+    QApplication::processEvents();
+    const QImage shot = screen.months.view()->grab().toImage();
+    shot.save(QStringLiteral("calendar-month.png"));
+    // The bar's colour and the picture are on screen where the grid puts them.
+    const QPoint viewport = screen.stack()->viewport()->mapTo(screen.months.view(), QPoint(0, 0));
+    const QPoint barPoint = bars[0]->frame().center()
+        + QPoint(CalendarGroupStackView::kSideMargin,
+                 screen.stack()->originTopAtIndex(screen.stack()->indexAtYear(2011, 5)) + screen.stack()->offsetHeight()
+                     - screen.stack()->scrollOffset())
+        + viewport - QPoint(20, 0);
+    const QColor bar = shot.pixelColor(barPoint);
+    EXPECT_GT(bar.red(), 120) << barPoint.x() << "," << barPoint.y();
+    EXPECT_LT(bar.green(), 60);
+    const QPoint picture = screen.dayPoint(7) - QPoint(0, screen.stack()->scrollOffset()) + viewport + QPoint(10, 10);
+    EXPECT_NE(shot.pixelColor(picture), shot.pixelColor(screen.dayPoint(8) - QPoint(0, screen.stack()->scrollOffset())
+                                                        + viewport + QPoint(10, 10)));
+}
+
+TEST_F(CalendarScreens, DraggingAnEventEndMovesThePeriodAndItsFiles)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 2), QDate(2011, 5, 3), QDate(2011, 5, 4), QDate(2011, 5, 5),
+                                       QDate(2011, 5, 6) });
+    const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 3), paths.mid(0, 2));
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    ASSERT_NE(screen.may(), nullptr);
+    ASSERT_EQ(screen.may()->eventItems().size(), 1u);
+
+    // Grow the end to Thursday 5 May.
+    screen.stack()->startDragEvent(*screen.may()->eventItems()[0], CalendarEventLabelView::kEndEdge);
+    screen.stack()->draggingEvent(screen.dayPoint(5));
+    EXPECT_EQ(screen.stack()->dragEventEndDate(), QDate(2011, 5, 5));
+    EXPECT_FALSE(screen.may()->dragEvents().empty());
+    screen.stack()->endDragEvent();
+    EXPECT_EQ(periodsOf(trip), QStringList { QStringLiteral("5/2-5/5") });
+    EXPECT_EQ(names(CalendarDBManager::getEventFilePathArray(trip)), names(paths.mid(0, 4)));
+    EXPECT_TRUE(screen.may()->dragEvents().empty());
+
+    // Shrink the start to 4 May: the files of 2 and 3 May leave the event.
+    spinUntil([&] { return screen.may() && screen.may()->eventItems().size() == 1; });
+    hub.createCacheEventObjects();
+    screen.stack()->showEvents();
+    ASSERT_EQ(screen.may()->eventItems().size(), 1u);
+    screen.stack()->startDragEvent(*screen.may()->eventItems()[0], CalendarEventLabelView::kStartEdge);
+    screen.stack()->draggingEvent(screen.dayPoint(4));
+    screen.stack()->endDragEvent();
+    EXPECT_EQ(periodsOf(trip), QStringList { QStringLiteral("5/4-5/5") });
+    EXPECT_EQ(names(CalendarDBManager::getEventFilePathArray(trip)), names(paths.mid(2, 2)));
+
+    // Dragging the end before the start leaves the period's first day.
+    hub.createCacheEventObjects();
+    screen.stack()->showEvents();
+    screen.stack()->startDragEvent(*screen.may()->eventItems()[0], CalendarEventLabelView::kEndEdge);
+    screen.stack()->draggingEvent(screen.dayPoint(2));
+    EXPECT_EQ(screen.stack()->dragEventEndDate(), QDate(2011, 5, 4));
+    screen.stack()->endDragEvent();
+    EXPECT_EQ(periodsOf(trip), QStringList { QStringLiteral("5/4-5/4") });
+}
+
+TEST_F(CalendarScreens, ADayWithFourOtherEventsStopsTheDrag)
+{
+    photos({ QDate(2011, 5, 2) });
+    const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 3));
+    for (const char* name : { "A", "B", "C", "D" })
+        event(QLatin1String(name), QDate(2011, 5, 6), QDate(2011, 5, 6));
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    const CalendarEventLabelView* bar = nullptr;
+    for (const auto& item : screen.may()->eventItems()) {
+        if (item->eventMasterId() == trip)
+            bar = item.get();
+    }
+    ASSERT_NE(bar, nullptr);
+    screen.stack()->startDragEvent(*bar, CalendarEventLabelView::kEndEdge);
+    screen.stack()->draggingEvent(screen.dayPoint(10));
+    EXPECT_EQ(screen.stack()->dragEventEndDate(), QDate(2011, 5, 5));
+    screen.stack()->endDragEvent();
+    EXPECT_EQ(periodsOf(trip), QStringList { QStringLiteral("5/2-5/5") });
+}
+
+TEST_F(CalendarScreens, DayDetailGroupsSortsRenamesAndJumps)
+{
+    const QStringList paths = photos({ QDate(2011, 3, 2), QDate(2011, 3, 2), QDate(2011, 5, 7), QDate(2011, 6, 1) });
+    CalendarViewController hub(nullptr);
+    CalendarDetailViewController day;
+    day.initWithController(&hub);
+    day.view()->resize(900, 700);
+    day.view()->show();
+    QApplication::processEvents();
+    GXTitleThumbnailStackView* stack = day.stackView();
+    ASSERT_EQ(stack->count(), 3);
+    EXPECT_EQ(stack->groupAtIndex(1)->object().toDate(), QDate(2011, 5, 7));
+    EXPECT_EQ(names(day.displayedPaths()), names(paths));
+
+    // Name, descending: the two files of 2 March swap.
+    GXContextMenu* menu = day.currentContextMenu();
+    menu->setSortTarget(CalendarThumbnailModeController::kSortName);
+    menu->setSortOrder(CalendarThumbnailModeController::kDescending);
+    day.reload();
+    EXPECT_EQ(QFileInfo(day.displayedPaths().first()).fileName(), QStringLiteral("s01.jpg"));
+
+    // Renaming keeps disk and catalog in step; an invalid name changes nothing.
+    day.selectItemAtPath(paths[2]);
+    ASSERT_EQ(day.selectedFilePathArray(), QStringList { paths[2] });
+    ASSERT_TRUE(day.renameSelectedFile(QStringLiteral("renamed.jpg")));
+    const QString renamed = QFileInfo(paths[2]).absolutePath() + QStringLiteral("/renamed.jpg");
+    EXPECT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(paths[2]));
+    EXPECT_EQ(day.selectedFilePathArray(), QStringList { renamed });
+    CalendarViewController reread(nullptr);
+    EXPECT_EQ(names(reread.filePathArrayWithFileObjects(reread.fileObjectsAtYear(2011, 5, 7))),
+              QStringList { QStringLiteral("renamed.jpg") });
+
+    // A day without files jumps to the next day that has some.
+    day.focusTo(2011, 4, 10);
+    EXPECT_EQ(day.jumpControlDate().day(), 10);
+    day.view()->grab().save(QStringLiteral("calendar-day.png"));
+}
+
+TEST_F(CalendarScreens, EventListShowsEveryEventAndTheirFiles)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 8), paths);
+    event(QStringLiteral("Empty"), QDate(2011, 5, 20), QDate(2011, 5, 20));
+    CalendarViewController hub(nullptr);
+    CalendarEventGroupViewController list;
+    list.initWithController(&hub);
+    list.view()->resize(900, 700);
+    list.view()->show();
+    QApplication::processEvents();
+    ASSERT_EQ(list.stackView()->count(), 1);
+    const GXTitleThumbnailViewItemInfoPtr group = list.stackView()->groupAtIndex(0);
+    ASSERT_EQ(group->objects().size(), 2u);
+    EXPECT_FALSE(list.canEnableEventRegistButton());
+    list.stackView()->selectOfObject(group->objects().front());
+    EXPECT_EQ(list.selectedItemCount(), 1);
+    EXPECT_TRUE(list.canEnableEventRegistButton());
+    EXPECT_EQ(names(list.selectedFilePathArray()), names(paths));
+    list.view()->grab().save(QStringLiteral("calendar-events.png"));
+}
+
+TEST_F(CalendarScreens, ARenameTheCatalogRefusesIsUndoneOnDisk)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7) });
+    CalendarViewController hub(nullptr);
+    CalendarDetailViewController day;
+    day.initWithController(&hub);
+    day.selectItemAtPath(paths[0]);
+    ASSERT_EQ(day.selectedFilePathArray(), paths);
+    // The catalog goes away under the view: its rename cannot be written.
+    const QFileInfo file(paths[0]);
+    CORVEXHelper::instance()->terminateDB();
+    // The failure alert is answered as soon as it is up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(50);
+    EXPECT_FALSE(day.renameSelectedFile(QStringLiteral("new.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(paths[0]));
+    EXPECT_FALSE(QFileInfo::exists(file.absolutePath() + QStringLiteral("/new.jpg")));
+}
+
+TEST_F(CalendarScreens, ABarIsRenamedInPlace)
+{
+    photos({ QDate(2011, 5, 2) });
+    const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 10));
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    ASSERT_GE(screen.may()->eventItems().size(), 2u);
+    screen.stack()->setSelectAndFocusEventItem(screen.may()->eventItems()[1]->calendarEventItemInfo());
+    screen.stack()->rename();
+    ASSERT_TRUE(screen.stack()->isRenaming());
+    auto* field = screen.stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Trip"));
+    field->setText(QStringLiteral("  Holiday "));
+    screen.stack()->commitRename();
+    EXPECT_FALSE(screen.stack()->isRenaming());
+    // Every piece of the event shows the name, and the catalog has it.
+    for (const auto& bar : screen.may()->eventItems())
+        EXPECT_EQ(bar->eventName(), QStringLiteral("Holiday"));
+    const CalendarEventMasterObjectPtr master =
+        CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(trip));
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->eventName(), QStringLiteral("Holiday"));
+}
