@@ -18,8 +18,8 @@ LUMENO_REGISTER_CLASS(CalendarViewDragAndDropController, platform::Object)
 
 namespace {
 
-// The payload's type as the navigation tree writes it, and as the thumbnail views name it.
-const QString kGMenuTypes[] = { QStringLiteral("application/x-lumeno-gmenu"), QStringLiteral("LMQPasteboardTypeGMenu") };
+// The payload's type, as the navigation tree and the grids write it.
+const QString kGMenuTypes[] = { QStringLiteral("application/x-lumeno-gmenu") };
 
 // The first payload type the pasteboard holds; empty for none.
 QString payloadType(const QMimeData* pasteboard)

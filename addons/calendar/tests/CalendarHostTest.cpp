@@ -300,7 +300,7 @@ TEST_F(CalendarHost, DropTargetDecisions)
                                   QVariantList { QVariantMap { { QStringLiteral("Type"), QStringLiteral("PathList") },
                                                                { QStringLiteral("Content"), QVariantList { 42, true } },
                                                                { QStringLiteral("Operation"), QStringLiteral("Copy") } } } } };
-    bad.setData(QStringLiteral("LMQPasteboardTypeGMenu"), *platform::PropertyList::toData(payload));
+    bad.setData(QStringLiteral("application/x-lumeno-gmenu"), *platform::PropertyList::toData(payload));
     EXPECT_EQ(drop.canExecuteDrop(&bad, 0, eventNode(full.first()), &operation), kStatusFailure);
     EXPECT_EQ(operation, 0u);
 }

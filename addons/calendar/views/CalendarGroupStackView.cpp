@@ -11,6 +11,7 @@
 #include "addons/calendar/views/CalendarMonthView.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 
+#include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragImage.h"
 #include "platform/core/PropertyList.h"
 #include "shared/viewsupport/GXContextMenu.h"
@@ -1404,8 +1405,8 @@ void CalendarGroupStackView::startFilesDrag(CalendarMonthView* view)
                                        { QStringLiteral("Operation"), QStringLiteral("Copy") } } } },
     };
     if (const std::optional<QByteArray> bytes = platform::PropertyList::toData(payload))
-        data->setData(QStringLiteral("LMQPasteboardTypeGMenu"), *bytes);
-    data->setData(QStringLiteral("LMQPasteboardType"), QByteArray());
+        data->setData(GXCollectionView::kPasteboardTypeGMenu, *bytes);
+    data->setData(GXCollectionView::kPasteboardType, QByteArray());
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls.append(QUrl::fromLocalFile(path));
