@@ -412,6 +412,20 @@ int main(int argc, char** argv)
         window.reset();
         hub.reset();
     }
+    // The catalog's share of a change set: the first read after a face's row was written builds
+    // the relation index again over every cached face.
+    double rebuildMs = 0;
+    {
+        OptionalCorvexObjectList all;
+        CorvexUtilManager::getAdvancedCorvexObjects(&all, kCorvexFaceObjectType);
+        const CorvexObjectPtr face = all && !all->empty() ? all->front() : nullptr;
+        if (face)
+            face->dbEntity()->setValue(corvex::FaceTableEntity::kFaceId, face->primaryKey());
+        QElapsedTimer timer;
+        timer.start();
+        indexedFaces(helper, clusters.front().first);
+        rebuildMs = timer.nsecsElapsed() / 1e6;
+    }
     const double readMs = median(reads), openMs = median(open), updateMs = median(update);
     std::printf("person: %zu faces sensed from %d photos; catalog of %d clusters x %d faces written in %.1f s\n",
                 sources.size(), int(QDir(library).entryList(QDir::Files).size()), kClusters, kFacesPerCluster,
@@ -419,13 +433,16 @@ int main(int argc, char** argv)
     std::printf("person: the screen shows %lld stacks, %lld faces; the catalog reads give %d faces, %d icons\n",
                 static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces, icons);
     std::printf("person: the catalog's persons, faces and primary faces alone %.1f ms (by the reference filter "
-                "over all faces, once: %.1f ms, %d faces), opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
+                "over all faces, once before the change sets: %.1f ms, %d faces), opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
                 readMs, readScannedMs, scannedFacesRead, openMs, openMs <= 500 ? "met" : "NOT met");
     std::printf("person: of which below the screen, once: each face's photo, person and thumbnail read %.1f ms "
                 "(%d faces; with the reference filter %.1f ms, %d faces); both reads give the same faces in the same order: %s\n",
                 perFaceMs, readable, perFaceScannedMs, readableScanned, agree ? "yes" : "NO");
     std::printf("person: sensing change set of %d faces %.2f ms (target <= 16 ms) %s; a touched stack grew by %lld\n",
                 kUpdateFaces, updateMs, updateMs <= 16 ? "met" : "NOT met", static_cast<long long>(grown));
+    std::printf("person: of which the catalog's first read of a person's faces after a write, with the relation "
+                "index built again over every face: %.2f ms\n",
+                rebuildMs);
     GXThumbnailCacheManager::uninitialize();
     PersonBundle::setBundleForTesting(nullptr);
     helper->terminateDB();

@@ -2,6 +2,8 @@
 
 #include "platform/corvex/KeyValue.h"
 
+#include <atomic>
+
 namespace corvexkey {
 
 bool toInt64(const QVariant& key, qint64* out)

@@ -15,7 +15,6 @@
 
 #include <QVariant>
 
-#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
