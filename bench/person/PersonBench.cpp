@@ -2,7 +2,9 @@
 //   - opening the unregistered-persons screen (the hub on the unregistered node, shown and laid
 //     out) on 20,000 faces in 2,000 clusters, beside the catalog reads it makes (every person,
 //     each cluster's faces and primary face);
-//   - one sensing change set of 50 new faces in existing clusters applied to the open screen.
+//   - one sensing change set of 50 new faces in existing clusters applied to the open screen;
+//   - beside them, once, the same catalog reads with each person's faces found by the filter
+//     over every cached face (the catalog's read before its relation index), as the reference.
 // The faces are sensed from opencv-doc's sample photos; for scale each cluster gets copies of
 // one sensed face (record, face information and its own thumbnail file) through the catalog.
 // Targets: open at most 500 ms, the change set within 16 ms (one frame) on the main thread.
@@ -23,6 +25,7 @@
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexPersonObject.h"
+#include "catalog/objects/CorvexUtilManager.h"
 #include "common/contract/PlaceHolderView.h"
 #include "common/image/FaceImageUtility.h"
 #include "common/settings/PreferenceSettings.h"
@@ -182,16 +185,48 @@ bool addFaceCopies(CORVEXHelper* helper, const std::vector<std::pair<CorvexObjec
     return true;
 }
 
+// How a person's faces are read: through the catalog (from the relation index), or by the
+// filter over every cached face that the catalog used before the index, as the reference.
+using FacesOf = OptionalCorvexObjectList (*)(CORVEXHelper*, const CorvexObjectPtr&);
+
+OptionalCorvexObjectList indexedFaces(CORVEXHelper* helper, const CorvexObjectPtr& person)
+{
+    OptionalCorvexObjectList list;
+    helper->getFaceObjectsWithPerson(person, &list);
+    return list;
+}
+
+OptionalCorvexObjectList scannedFaces(CORVEXHelper*, const CorvexObjectPtr& person)
+{
+    OptionalCorvexObjectList all, list;
+    CorvexUtilManager::getAdvancedCorvexObjects(&all, kCorvexFaceObjectType);
+    CorvexUtilManager::getCorvexObjectsWithObjectType(&list, kCorvexFaceObjectType, all.value_or(CorvexObjectList()),
+                                                      person.get(), true);
+    return list;
+}
+
+// Whether both reads give every person the same faces in the same order.
+bool readsAgree(CORVEXHelper* helper)
+{
+    OptionalCorvexObjectList persons;
+    helper->getPersonObjects(&persons);
+    for (const CorvexObjectPtr& person : persons.value_or(CorvexObjectList())) {
+        if (indexedFaces(helper, person).value_or(CorvexObjectList())
+            != scannedFaces(helper, person).value_or(CorvexObjectList()))
+            return false;
+    }
+    return true;
+}
+
 // The reads the screen makes, without the screen: the faces found and the stacks' icons.
-int catalogReads(CORVEXHelper* helper, int* icons)
+int catalogReads(CORVEXHelper* helper, FacesOf facesOf, int* icons)
 {
     *icons = 0;
     OptionalCorvexObjectList persons;
     helper->getPersonObjects(&persons);
     int faces = 0;
     for (const CorvexObjectPtr& person : persons.value_or(CorvexObjectList())) {
-        OptionalCorvexObjectList list;
-        helper->getFaceObjectsWithPerson(person, &list);
+        const OptionalCorvexObjectList list = facesOf(helper, person);
         faces += list ? int(list->size()) : 0;
         const QString primary = helper->getFaceThumbnailFilePath(helper->getPrimaryFaceObject(person));
         *icons += primary.isEmpty() ? 0 : 1;
@@ -200,14 +235,13 @@ int catalogReads(CORVEXHelper* helper, int* icons)
 }
 
 // The reads the screen makes for each face shown: its photo, its person and its thumbnail.
-int faceReads(CORVEXHelper* helper)
+int faceReads(CORVEXHelper* helper, FacesOf facesOf)
 {
     OptionalCorvexObjectList persons;
     helper->getPersonObjects(&persons);
     int found = 0;
     for (const CorvexObjectPtr& person : persons.value_or(CorvexObjectList())) {
-        OptionalCorvexObjectList list;
-        helper->getFaceObjectsWithPerson(person, &list);
+        const OptionalCorvexObjectList list = facesOf(helper, person);
         for (const CorvexObjectPtr& face : list.value_or(CorvexObjectList())) {
             CorvexObjectPtr owner;
             helper->getPersonObject(face, &owner);
@@ -303,11 +337,20 @@ int main(int argc, char** argv)
     PersonBundle::setBundleForTesting(bundle);
     GXThumbnailCacheManager::initialize(folder + QStringLiteral("/cache"), qint64(64) << 20);
 
-    // Once: the per-face reads, the larger part of what opening costs below the screen.
+    // Once each: the per-face reads, the larger part of what opening costs below the screen,
+    // with the faces read through the catalog and by the reference filter.
     QElapsedTimer perFace;
     perFace.start();
-    const int readable = faceReads(helper);
+    const int readable = faceReads(helper, indexedFaces);
     const double perFaceMs = perFace.nsecsElapsed() / 1e6;
+    perFace.restart();
+    const int readableScanned = faceReads(helper, scannedFaces);
+    const double perFaceScannedMs = perFace.nsecsElapsed() / 1e6;
+    int scannedIcons = 0;
+    perFace.restart();
+    const int scannedFacesRead = catalogReads(helper, scannedFaces, &scannedIcons);
+    const double readScannedMs = perFace.nsecsElapsed() / 1e6;
+    const bool agree = readsAgree(helper);
 
     std::vector<double> reads, open, update;
     int readFaces = 0, icons = 0;
@@ -315,7 +358,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        readFaces = catalogReads(helper, &icons);
+        readFaces = catalogReads(helper, indexedFaces, &icons);
         reads.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.restart();
@@ -369,23 +412,41 @@ int main(int argc, char** argv)
         window.reset();
         hub.reset();
     }
+    // The catalog's share of a change set: the first read after a face's row was written builds
+    // the relation index again over every cached face.
+    double rebuildMs = 0;
+    {
+        OptionalCorvexObjectList all;
+        CorvexUtilManager::getAdvancedCorvexObjects(&all, kCorvexFaceObjectType);
+        const CorvexObjectPtr face = all && !all->empty() ? all->front() : nullptr;
+        if (face)
+            face->dbEntity()->setValue(corvex::FaceTableEntity::kFaceId, face->primaryKey());
+        QElapsedTimer timer;
+        timer.start();
+        indexedFaces(helper, clusters.front().first);
+        rebuildMs = timer.nsecsElapsed() / 1e6;
+    }
     const double readMs = median(reads), openMs = median(open), updateMs = median(update);
     std::printf("person: %zu faces sensed from %d photos; catalog of %d clusters x %d faces written in %.1f s\n",
                 sources.size(), int(QDir(library).entryList(QDir::Files).size()), kClusters, kFacesPerCluster,
                 buildSeconds);
     std::printf("person: the screen shows %lld stacks, %lld faces; the catalog reads give %d faces, %d icons\n",
                 static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces, icons);
-    std::printf("person: the catalog's persons, faces and primary faces alone %.1f ms, opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
-                readMs, openMs, openMs <= 500 ? "met" : "NOT met");
+    std::printf("person: the catalog's persons, faces and primary faces alone %.1f ms (by the reference filter "
+                "over all faces, once before the change sets: %.1f ms, %d faces), opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
+                readMs, readScannedMs, scannedFacesRead, openMs, openMs <= 500 ? "met" : "NOT met");
     std::printf("person: of which below the screen, once: each face's photo, person and thumbnail read %.1f ms "
-                "(%d faces)\n",
-                perFaceMs, readable);
+                "(%d faces; with the reference filter %.1f ms, %d faces); both reads give the same faces in the same order: %s\n",
+                perFaceMs, readable, perFaceScannedMs, readableScanned, agree ? "yes" : "NO");
     std::printf("person: sensing change set of %d faces %.2f ms (target <= 16 ms) %s; a touched stack grew by %lld\n",
                 kUpdateFaces, updateMs, updateMs <= 16 ? "met" : "NOT met", static_cast<long long>(grown));
+    std::printf("person: of which the catalog's first read of a person's faces after a write, with the relation "
+                "index built again over every face: %.2f ms\n",
+                rebuildMs);
     GXThumbnailCacheManager::uninitialize();
     PersonBundle::setBundleForTesting(nullptr);
     helper->terminateDB();
     helper->terminateMNL();
     CORVEXHelper::terminate();
-    return grown == kUpdateFaces / 5 && stacks >= kClusters - sensedClusters ? 0 : 1;
+    return agree && grown == kUpdateFaces / 5 && stacks >= kClusters - sensedClusters ? 0 : 1;
 }

@@ -125,12 +125,9 @@ QVariant CorvexEventMasterObject::foreignKeyToEntity(const corvex::EntityPtr& en
     return file;
 }
 
-bool CorvexEventMasterObject::hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const
+int CorvexEventMasterObject::relationColumnOfObjectType(int objectType) const
 {
-    if (!object || objectType != kCorvexEventObjectType)
-        return false;
-    return corvexkey::equal(entityColumn(object->dbEntity(), EventTableEntity::kType, EventTableEntity::kEventMasterId),
-                            eventMasterId());
+    return objectType == kCorvexEventObjectType ? EventTableEntity::kEventMasterId : -1;
 }
 
 bool CorvexEventMasterObject::addRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const

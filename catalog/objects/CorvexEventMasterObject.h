@@ -37,7 +37,7 @@ public:
     int unregisterFileObjects(const CorvexObjectList& files, const ICorvexCancel* cancel = nullptr);
 
     QVariant foreignKeyToEntity(const corvex::EntityPtr& entity, int entityType) const override;
-    bool hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const override;
+    int relationColumnOfObjectType(int objectType) const override;
     bool addRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const override;
     bool removeRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const override;
 };

@@ -147,11 +147,9 @@ QVariant CorvexFileObject::foreignKeyToEntity(const corvex::EntityPtr& entity, i
     return master;
 }
 
-bool CorvexFileObject::hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const
+int CorvexFileObject::relationColumnOfObjectType(int objectType) const
 {
-    if (!object || objectType != kCorvexFaceObjectType)
-        return false;
-    return corvexkey::equal(entityColumn(object->dbEntity(), FaceTableEntity::kType, FaceTableEntity::kFileId), fileId());
+    return objectType == kCorvexFaceObjectType ? FaceTableEntity::kFileId : -1;
 }
 
 bool CorvexFileObject::addRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const

@@ -2,6 +2,8 @@
 
 #include "platform/corvex/KeyValue.h"
 
+#include <atomic>
+
 namespace corvexkey {
 
 bool toInt64(const QVariant& key, qint64* out)
@@ -32,10 +34,24 @@ corvex::EntityPtr CorvexObject::dbEntity() const
     return m_entity;
 }
 
+namespace {
+
+std::atomic<quint64> s_rowReplacements{0};
+
+} // namespace
+
 void CorvexObject::setDbEntity(corvex::EntityPtr entity)
 {
-    std::lock_guard guard(m_refLock);
-    m_entity.swap(entity);
+    {
+        std::lock_guard guard(m_refLock);
+        m_entity.swap(entity);
+    }
+    s_rowReplacements.fetch_add(1, std::memory_order_release);
+}
+
+quint64 CorvexObject::rowReplacementCount()
+{
+    return s_rowReplacements.load(std::memory_order_acquire);
 }
 
 QVariant CorvexObject::userObject() const
@@ -75,9 +91,17 @@ QVariant CorvexObject::foreignKeyToEntity(const corvex::EntityPtr&, int) const
     return {};
 }
 
-bool CorvexObject::hasRelationshipToCorvexObject(const CorvexObject*, int) const
+int CorvexObject::relationColumnOfObjectType(int) const
 {
-    return false;
+    return -1;
+}
+
+bool CorvexObject::hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const
+{
+    const int column = relationColumnOfObjectType(objectType);
+    if (!object || column < 0)
+        return false;
+    return corvexkey::equal(entityColumn(object->dbEntity(), objectType, column), primaryKey());
 }
 
 bool CorvexObject::addRelationshipToEntity(const corvex::EntityPtr&, int) const

@@ -31,6 +31,8 @@ public:
 
     corvex::EntityPtr dbEntity() const;
     void setDbEntity(corvex::EntityPtr entity);
+    // How often any object's row has been replaced, counted after the replacement.
+    static quint64 rowReplacementCount();
     // Any value a caller attaches; never stored in the engine.
     QVariant userObject() const;
     void setUserObject(const QVariant& object);
@@ -48,7 +50,12 @@ public:
     // Relation hooks; the object answering is the origin. The base takes part in no relation.
     // The key of the other side named by a relation row of `entityType`, or none.
     virtual QVariant foreignKeyToEntity(const corvex::EntityPtr& entity, int entityType) const;
-    virtual bool hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const;
+    // The column of the rows of `objectType` (a main kind: its table type is the same number)
+    // that holds the origin's key when they belong to it, or -1. The base: -1.
+    virtual int relationColumnOfObjectType(int objectType) const;
+    // Whether `object`'s row is of `objectType`'s table and holds the origin's key in that column.
+    // One definition for every origin: the manager's relation index answers by the same rule.
+    bool hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const;
     // Write (or clear) the origin's side of a relation into `entity`, a row of `entityType`;
     // false, leaving the row alone, for a type the origin does not link to.
     virtual bool addRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const;

@@ -86,11 +86,9 @@ int CorvexPersonObject::unregisterPrimaryFaceObject()
                                                                            face.get());
 }
 
-bool CorvexPersonObject::hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const
+int CorvexPersonObject::relationColumnOfObjectType(int objectType) const
 {
-    if (!object || objectType != kCorvexFaceObjectType)
-        return false;
-    return corvexkey::equal(entityColumn(object->dbEntity(), FaceTableEntity::kType, FaceTableEntity::kPersonId), personId());
+    return objectType == kCorvexFaceObjectType ? FaceTableEntity::kPersonId : -1;
 }
 
 bool CorvexPersonObject::addRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const

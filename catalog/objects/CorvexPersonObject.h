@@ -33,7 +33,7 @@ public:
     int registerPrimaryFaceObject(const CorvexObjectPtr& face);
     int unregisterPrimaryFaceObject();
 
-    bool hasRelationshipToCorvexObject(const CorvexObject* object, int objectType) const override;
+    int relationColumnOfObjectType(int objectType) const override;
     bool addRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const override;
     bool removeRelationshipToEntity(const corvex::EntityPtr& entity, int entityType) const override;
 };

@@ -16,7 +16,7 @@ State& state()
     return s;
 }
 
-ObjectDictionary* masterDictionaryForObjectType(int type)
+CorvexObjectCache* masterDictionaryForObjectType(int type)
 {
     State& s = state();
     switch (type) {
@@ -341,11 +341,12 @@ int CorvexUtilManager::getAdvancedCorvexObjects(OptionalCorvexObjectList* object
     if (!isOpen())
         return kCorvexUtilFailure;
     CorvexObjectList list;
-    if (ObjectDictionary* dict = masterDictionaryForObjectType(objectType)) {
+    if (CorvexObjectCache* cache = masterDictionaryForObjectType(objectType)) {
         // Taken under the kind's lock: another thread may be adding to the cache.
         std::lock_guard guard(*masterSyncObjectForEntityType(objectType));
-        list.reserve(std::size_t(dict->size()));
-        for (auto it = dict->cbegin(); it != dict->cend(); ++it)
+        const ObjectDictionary& dict = cache->objects();
+        list.reserve(std::size_t(dict.size()));
+        for (auto it = dict.cbegin(); it != dict.cend(); ++it)
             list.push_back(it.value());
     }
     if (objects)
@@ -369,7 +370,7 @@ int CorvexUtilManager::addCorvexObjects(const CorvexObjectList& objects, int obj
 int CorvexUtilManager::addAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
                                                 const corvex::CorvexEventWaitHandle* wait)
 {
-    ObjectDictionary* dict = masterDictionaryForObjectType(entityType);
+    CorvexObjectCache* dict = masterDictionaryForObjectType(entityType);
     std::recursive_mutex* lock = masterSyncObjectForEntityType(entityType);
     if (!dict || !lock)
         return kCorvexUtilFailure;
@@ -445,7 +446,7 @@ int CorvexUtilManager::removeCorvexObjects(const CorvexObjectList& objects, int 
 int CorvexUtilManager::removeAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
                                                    const corvex::CorvexEventWaitHandle* wait)
 {
-    ObjectDictionary* dict = masterDictionaryForObjectType(entityType);
+    CorvexObjectCache* dict = masterDictionaryForObjectType(entityType);
     std::recursive_mutex* lock = masterSyncObjectForEntityType(entityType);
     if (!dict || !lock)
         return kCorvexUtilFailure;
@@ -506,16 +507,14 @@ int resyncCaches()
                 stored.insert(key, row);
         }
         std::lock_guard guard(*masterSyncObjectForEntityType(type));
-        ObjectDictionary* dict = masterDictionaryForObjectType(type);
-        for (auto it = dict->begin(); it != dict->end();) {
-            const corvex::EntityPtr row = stored.take(it.key());
-            if (!row) {
-                it = dict->erase(it);
-                continue;
-            }
-            it.value()->dbEntity()->setValues(row->values());
-            ++it;
-        }
+        CorvexObjectCache* dict = masterDictionaryForObjectType(type);
+        dict->removeIf([&](qint64 key, const CorvexObjectPtr& object) {
+            const corvex::EntityPtr row = stored.take(key);
+            if (!row)
+                return true;
+            object->dbEntity()->setValues(row->values());
+            return false;
+        });
         for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
             if (CorvexObjectPtr object = CorvexUtilFactory::createCorvexObjectWithEntity(it.value()))
                 dict->insert(it.key(), std::move(object));

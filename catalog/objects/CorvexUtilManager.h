@@ -88,6 +88,8 @@ public:
                                                          const corvex::ColumnIndexes& columns, const CorvexObject* origin);
     static int disconnectOneToOneRelationshipToCorvexObject(const CorvexObject* object, int entityType,
                                                             const corvex::ColumnIndexes& columns, const CorvexObject* origin);
+    // The cached objects of `objectType` related to the origin, in the cache's order, from the
+    // kind's index by the relation column (built again on the read after a change).
     static int getOneToManyRelationshipToCorvexObjects(OptionalCorvexObjectList* objects, int objectType,
                                                        const CorvexObject* origin);
     // `objects` null: -20001.

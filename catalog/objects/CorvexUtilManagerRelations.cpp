@@ -62,13 +62,13 @@ int CorvexUtilManager::getOneToOneRelationshipToCorvexObject(CorvexObjectPtr* ob
         return kCorvexUtilFailure;
     if (!key.isValid())
         return kCorvexUtilSuccess;
-    ObjectDictionary* dict = masterDictionaryForObjectType(objectType);
+    CorvexObjectCache* cache = masterDictionaryForObjectType(objectType);
     qint64 k;
-    if (!dict || !corvexkey::toInt64(key, &k))
+    if (!cache || !corvexkey::toInt64(key, &k))
         return kCorvexUtilFailure;
     std::lock_guard guard(*masterSyncObjectForEntityType(objectType));
-    const auto it = dict->constFind(k);
-    if (it == dict->cend())
+    const auto it = cache->objects().constFind(k);
+    if (it == cache->objects().cend())
         return kCorvexUtilFailure;
     if (object)
         *object = it.value();
@@ -120,15 +120,20 @@ int CorvexUtilManager::getOneToManyRelationshipToCorvexObjects(OptionalCorvexObj
         objects->reset();
     if (!isOpen())
         return kCorvexUtilFailure;
-    ObjectDictionary* dict = masterDictionaryForObjectType(objectType);
-    if (!dict)
+    CorvexObjectCache* cache = masterDictionaryForObjectType(objectType);
+    if (!cache || !origin)
         return kCorvexUtilFailure;
+    // The objects whose column holds the origin's key, from the cache's index: the same
+    // objects, in the same order, as the candidate filter over the whole cache would give.
+    const int column = origin->relationColumnOfObjectType(objectType);
+    qint64 key;
+    CorvexObjectList out;
     std::lock_guard guard(*masterSyncObjectForEntityType(objectType));
-    CorvexObjectList all;
-    all.reserve(std::size_t(dict->size()));
-    for (auto it = dict->cbegin(); it != dict->cend(); ++it)
-        all.push_back(it.value());
-    return getCorvexObjectsWithObjectType(objects, objectType, all, origin, true);
+    if (column >= 0 && corvexkey::toInt64(origin->primaryKey(), &key))
+        out = cache->objectsWithColumnValue(column, key);
+    if (objects)
+        *objects = std::move(out);
+    return kCorvexUtilSuccess;
 }
 
 int CorvexUtilManager::connectOneToManyRelationshipToCorvexObjects(const CorvexObjectList* objects, int entityType,
@@ -178,8 +183,8 @@ int CorvexUtilManager::getManyToManyRelationshipToCorvexObjects(OptionalCorvexOb
     if (!isOpen() || !origin)
         return kCorvexUtilFailure;
     corvex::EntityList* relations = masterListForEntityType(relationType);
-    ObjectDictionary* dict = masterDictionaryForObjectType(objectType);
-    if (!relations || !dict)
+    CorvexObjectCache* cache = masterDictionaryForObjectType(objectType);
+    if (!relations || !cache)
         return kCorvexUtilFailure;
     std::lock_guard relationGuard(*masterSyncObjectForEntityType(relationType));
     std::lock_guard kindGuard(*masterSyncObjectForEntityType(objectType));
@@ -189,8 +194,8 @@ int CorvexUtilManager::getManyToManyRelationshipToCorvexObjects(OptionalCorvexOb
         if (!corvexkey::toInt64(origin->foreignKeyToEntity(row, row->entityType()), &key))
             continue;
         // A row whose object is no longer cached (removed meanwhile) is passed over.
-        const auto it = dict->constFind(key);
-        if (it != dict->cend())
+        const auto it = cache->objects().constFind(key);
+        if (it != cache->objects().cend())
             out.push_back(it.value());
     }
     if (objects)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalog/objects/CorvexObject.h"
+#include "catalog/objects/CorvexObjectCache.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "catalog/objects/ICorvexCancel.h"
 #include "platform/corvex/DataBaseConnection.h"
@@ -15,7 +16,7 @@
 
 namespace corvexmanager {
 
-using ObjectDictionary = QHash<qint64, CorvexObjectPtr>;
+using ObjectDictionary = CorvexObjectCache::Dictionary;
 
 struct State {
     // sLockFileObject ... sLockEventRelationObject.
@@ -33,14 +34,15 @@ struct State {
     std::shared_ptr<corvex::DataBaseConnection> connection;
     corvex::CorvexError lastError;
 
-    ObjectDictionary files, persons, faces, eventMasters, events;
+    CorvexObjectCache files{kCorvexFileObjectType}, persons{kCorvexPersonObjectType}, faces{kCorvexFaceObjectType},
+        eventMasters{kCorvexEventMasterObjectType}, events{kCorvexEventObjectType};
     corvex::EntityList eventRelations;
 };
 
 State& state();
 
 // The cache of kinds 1-5, null otherwise.
-ObjectDictionary* masterDictionaryForObjectType(int type);
+CorvexObjectCache* masterDictionaryForObjectType(int type);
 // The lock of kinds 1-5 and of the relation table 100, null otherwise.
 std::recursive_mutex* masterSyncObjectForEntityType(int type);
 // The relation list for 100, null otherwise.

@@ -15,9 +15,46 @@
 
 namespace corvex {
 
+namespace {
+
+// The engine's row masks hold 32 columns, so no table has more.
+constexpr int kMaxColumns = 32;
+constexpr std::size_t kMaxTables = 12;
+
+std::atomic<quint64>* writeCountsOf(int type)
+{
+    static std::atomic<quint64> counts[kMaxTables][kMaxColumns] = {};
+    const std::span<const int> types = allTableTypes();
+    Q_ASSERT(types.size() <= kMaxTables);
+    for (std::size_t i = 0; i < types.size() && i < kMaxTables; ++i) {
+        if (types[i] == type)
+            return counts[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
 DataBaseEntity::DataBaseEntity(const TableSpec& spec)
     : m_spec(&spec)
+    , m_writeCounts(writeCountsOf(spec.type))
 {
+    Q_ASSERT(m_writeCounts && spec.columnCount() <= kMaxColumns);
+}
+
+quint64 DataBaseEntity::columnWriteCount(int type, int index)
+{
+    const TableSpec* spec = tableSpecForType(type);
+    std::atomic<quint64>* counts = spec ? writeCountsOf(type) : nullptr;
+    if (!counts || index < 0 || index >= spec->columnCount())
+        return 0;
+    return counts[index].load(std::memory_order_acquire);
+}
+
+void DataBaseEntity::countWrite(int index) const
+{
+    // After the store: a reader that sees the new count also sees the new value.
+    m_writeCounts[index].fetch_add(1, std::memory_order_release);
 }
 
 DataBaseEntity::~DataBaseEntity() = default;
@@ -39,6 +76,7 @@ bool DataBaseEntity::setValue(int index, const QVariant& value)
         std::lock_guard guard(m_lock);
         m_values[index].swap(old);
     }
+    countWrite(index);
     // The old value is released outside the lock.
     return true;
 }
@@ -52,9 +90,13 @@ std::vector<QVariant> DataBaseEntity::values() const
 void DataBaseEntity::setValues(std::vector<QVariant> values)
 {
     values.resize(std::size_t(columnCount()));
-    std::lock_guard guard(m_lock);
+    {
+        std::lock_guard guard(m_lock);
+        for (int i = 0; i < columnCount(); ++i)
+            m_values[i].swap(values[std::size_t(i)]);
+    }
     for (int i = 0; i < columnCount(); ++i)
-        m_values[i].swap(values[std::size_t(i)]);
+        countWrite(i);
 }
 
 EntityPtr DataBaseEntity::create(int type)

@@ -9,6 +9,7 @@
 
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     // Replaces all values; a list of another length is cut or padded with none.
     void setValues(std::vector<QVariant> values);
 
+    // How often column `index` has been written on any row of table `type` (by setValue or
+    // setValues, counted after the value is in place): a cache keyed by a column's values
+    // knows it may be out of date when the count has moved. 0 for an unknown table or column.
+    static quint64 columnWriteCount(int type, int index);
+
     // A new empty row of the table of `type`, of the table's own class; null for an unknown type.
     static std::shared_ptr<DataBaseEntity> create(int type);
     // A new row of `type` holding only `key`.
@@ -58,7 +64,10 @@ private:
     friend class DataBaseConnection;
     QVariant* unsharedValues() { return m_values; }
 
+    void countWrite(int index) const;
+
     const TableSpec* m_spec;
+    std::atomic<quint64>* m_writeCounts; // the table's, one per column
     mutable std::mutex m_lock;
     QVariant* m_values = nullptr;
 };
