@@ -323,7 +323,9 @@ void MovieCaptureSaveWindowController::messageWindowDoWork(MessageWindowControll
         const QStringList paths = savedPath();
         if (!paths.isEmpty()) {
             pause.catalog()->unregisterFileObjectsFromPaths(paths);
-            pause.catalog()->registerFileObjectsFromPaths(paths, nullptr);
+            // The catalog wants somewhere to put the records even when nobody reads them.
+            OptionalCorvexObjectList registered;
+            pause.catalog()->registerFileObjectsFromPaths(paths, &registered);
         }
     }
 }

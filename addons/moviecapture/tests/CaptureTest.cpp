@@ -22,8 +22,12 @@
 
 #include "addons/moviecapture/tests/MovieCaptureFixtures.h"
 
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/objects/CorvexObject.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"
 #include "common/contract/IDiraVudePrint.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
 #include "controls/hud/GXHUDButton.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/TemporaryFolder.h"
@@ -397,8 +401,29 @@ TEST_F(CaptureTest, SavingNamesFramesByTimeAndDatesThemFromTheMovie)
     const auto b = frameAt(31 * player()->frameStep());
     const auto c = frameAt(50 * player()->frameStep());
     ASSERT_EQ(scale, 12800);
+    // A catalog that manages the folder: the saved frames are in the library at once.
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    QDir().mkpath(home.file(QStringLiteral("db")));
+    QDir().mkpath(home.file(QStringLiteral("out")));
+    catalog->setThumbnailFolderPath(home.file(QStringLiteral("db")));
+    catalog->initializeDBWithPath(home.file(QStringLiteral("db/imgdata")));
+    ASSERT_TRUE(catalog->isCatalogOpen()) << catalog->catalogOpenError().toStdString();
+    PreferenceSettings settings;
+    auto viewSettings = std::make_shared<ViewSettings>();
+    viewSettings->setManagedFolderArray({home.file(QStringLiteral("out"))});
+    viewSettings->setUseFaceDetection(false);
+    settings.setViewSettings(viewSettings);
+    catalog->setPreferenceSettings(&settings);
     const QString folder = home.file(QStringLiteral("out/new"));
     const QStringList saved = MovieCaptureViewController::sharedController()->frameExport()->doSave({a, b, c}, folder);
+    for (const QString& path : saved) {
+        CorvexObjectPtr file;
+        EXPECT_EQ(catalog->getFileObjectFromPath(path, &file), 0u) << path.toStdString();
+        EXPECT_TRUE(file);
+    }
+    catalog->setPreferenceSettings(nullptr);
+    catalog->terminateDB();
+    CORVEXHelper::terminate();
     ASSERT_EQ(saved.size(), 3);
     EXPECT_EQ(QFileInfo(saved[0]).fileName(), QStringLiteral("0000124.jpg"));
     EXPECT_EQ(QFileInfo(saved[1]).fileName(), QStringLiteral("0000124_0001.jpg"));
