@@ -3,6 +3,9 @@
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 #include "addons/moviecapture/MovieCaptureView.h"
+#include "addons/moviecapture/MovieCaptureWorkingInfo.h"
+
+#include <QFileInfo>
 
 #include "platform/core/ClassRegistry.h"
 
@@ -17,7 +20,18 @@ qint32 MovieCaptureMain::initialize(IDiraVudeInterface* host)
 {
     MovieCaptureUtility::setDiraVudeIF(host);
     MovieCaptureSettings::writeDefaultSettingsIfMissing();
+    // Nothing is resumed across runs: a state left by an earlier run goes.
+    if (initializeCounter() == 0 && QFileInfo::exists(MovieCaptureWorkingInfo::workingInfoFilePath()))
+        MovieCaptureWorkingInfo::remove();
     return AddOnMainBasic::initialize(host);
+}
+
+qint32 MovieCaptureMain::unInitialize()
+{
+    const qint32 left = AddOnMainBasic::unInitialize();
+    if (left == 0)
+        MovieCaptureWorkingInfo::remove();
+    return left;
 }
 
 platform::Object* MovieCaptureMain::createInterface(const QString& className)

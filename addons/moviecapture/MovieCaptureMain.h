@@ -8,5 +8,6 @@ class MovieCaptureMain : public AddOnMainBasic {
 public:
     MovieCaptureMain();
     qint32 initialize(IDiraVudeInterface* host) override;
+    qint32 unInitialize() override;
     platform::Object* createInterface(const QString& className) override;
 };

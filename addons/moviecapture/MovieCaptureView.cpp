@@ -1,4 +1,6 @@
 #include "addons/moviecapture/MovieCaptureView.h"
+#include "addons/moviecapture/MovieCaptureClearMessageWindowController.h"
+#include "addons/moviecapture/MovieCaptureWorkingInfo.h"
 
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
@@ -83,6 +85,19 @@ StatusCode MovieCaptureView::createView(QWidget* ownerWindow, QWidget** addOnVie
 
 StatusCode MovieCaptureView::restoreSettings(MovieCaptureViewController* controller)
 {
+    // Frames left from the last visit go before another movie opens; unsaved ones only
+    // after the user agrees.
+    MovieCaptureWorkingInfo previous;
+    if (previous.load()) {
+        const bool unsaved = QFileInfo::exists(previous.moviePath) && MovieCaptureWorkingInfo::isWorkingState()
+                             && !previous.playerInfo.imageSaved;
+        if (unsaved) {
+            MovieCaptureClearMessageWindowController question;
+            if (!question.showMessageDialog(0))
+                return 0x8000ffff;
+        }
+        previous.removeTemporaryImageFile();
+    }
     if (!controller->playerViewController()->setMovieForPath(m_filePath)) {
         MovieCaptureUtility::showAlertDialog(QStringLiteral("IDS_ERROR_MSG_INVALID_MOVIE"));
         return kStatusInvalidArgument;
@@ -138,6 +153,7 @@ void MovieCaptureView::saveSettings()
     const MovieCaptureRemoconWindow* remote = MovieCaptureViewController::sharedController()->playerViewController()->remoconWindow();
     settings.setRemoconWindowOrigin(QPointF(remote->frameGeometry().topLeft()));
     settings.saveSettings();
+    MovieCaptureWorkingInfo::saveWorkingState(MovieCaptureViewController::sharedController());
 }
 
 void MovieCaptureView::unInitialize()
