@@ -2,6 +2,7 @@
 // and the remote's options come back through the working folder; another movie asks first
 // when the frames were never saved, and a "No" keeps them.
 #include "addons/moviecapture/MovieCaptureClearMessageWindowController.h"
+#include "addons/moviecapture/MovieCaptureLiaisonExec.h"
 #include "addons/moviecapture/MovieCaptureMain.h"
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCapturePlayerView.h"
@@ -63,11 +64,16 @@ protected:
     // The host's calls for a visit; the view's answer to createView().
     StatusCode enter(const char* className, const QString& path, MovieCaptureView** out)
     {
+        return enterWith(className, out, [&](MovieCaptureView* view) { return view->setDataSource({path}, 0); });
+    }
+    StatusCode enterWith(const char* className, MovieCaptureView** out,
+                         const std::function<StatusCode(MovieCaptureView*)>& source)
+    {
         auto* view = dynamic_cast<MovieCaptureView*>(main.createInterface(QLatin1String(className)));
         EXPECT_TRUE(view);
         view->initialize();
         *out = view;
-        StatusCode status = view->setDataSource({path}, 0);
+        StatusCode status = source(view);
         if (status != 0)
             return status;
         QWidget* screen = nullptr;
@@ -203,6 +209,47 @@ TEST_F(WorkingStateTest, AnotherMovieAsksBeforeUnsavedFramesGo)
     ASSERT_EQ(frameFiles(), 1);
     ASSERT_EQ(enter("MovieCaptureView", Movies::shared().h264(), &view), 0);
     EXPECT_EQ(frameFiles(), 0);
+    leave(view);
+}
+
+TEST_F(WorkingStateTest, ALiaisonOpensItsMovieAfterAskingAboutUnsavedFrames)
+{
+    MovieCaptureView* view = nullptr;
+    ASSERT_EQ(enter("MovieCaptureView", Movies::shared().h264(), &view), 0);
+    QTest::keyClick(remote(), Qt::Key_Return);
+    leave(view);
+
+    // Refused requests.
+    MovieCaptureLiaisonExec refused;
+    const QString gone = home.file(QStringLiteral("gone.mp4"));
+    EXPECT_EQ(refused.setLiaisonParameters(QString(), nullptr, {Movies::shared().ntsc()}), kStatusInvalidArgument);
+    EXPECT_EQ(refused.setLiaisonParameters(QStringLiteral("MovieCapture"), nullptr, {}), kStatusInvalidArgument);
+    EXPECT_EQ(refused.setLiaisonParameters(QStringLiteral("MovieCapture"), nullptr, {QVariant()}), kStatusInvalidArgument);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(refused.setLiaisonParameters(QStringLiteral("MovieCapture"), nullptr, {gone}), kStatusInvalidArgument);
+    EXPECT_EQ(alerts.size(), 1);
+
+    auto request = [&](MovieCaptureView* target) {
+        auto* liaison = dynamic_cast<MovieCaptureLiaisonExec*>(target);
+        EXPECT_TRUE(liaison);
+        // Only the first path counts.
+        return liaison ? liaison->setLiaisonParameters(QStringLiteral("MovieCapture"), nullptr,
+                                                       {Movies::shared().ntsc(), Movies::shared().h264()})
+                       : kStatusFailure;
+    };
+    answerNextQuestion(false);
+    EXPECT_EQ(enterWith("MovieCaptureLiaisonExec", &view, request), StatusCode(0x8000ffff));
+    leave(view);
+    EXPECT_EQ(frameFiles(), 1);
+    answerNextQuestion(true);
+    ASSERT_EQ(enterWith("MovieCaptureLiaisonExec", &view, request), 0);
+    EXPECT_EQ(player()->movieFilePath(), Movies::shared().ntsc());
+    EXPECT_EQ(player()->thumbnailViewController()->count(), 0);
+    EXPECT_EQ(frameFiles(), 0);
+    leave(view);
+    // A later resume reopens the liaison's movie.
+    ASSERT_EQ(enter("MovieCaptureRestoreView", QString(), &view), 0);
+    EXPECT_EQ(player()->movieFilePath(), Movies::shared().ntsc());
     leave(view);
 }
 
