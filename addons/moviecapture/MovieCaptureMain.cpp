@@ -1,5 +1,8 @@
 #include "addons/moviecapture/MovieCaptureMain.h"
 
+#include "addons/moviecapture/MovieCaptureClearMessageWindowController.h"
+#include "addons/moviecapture/MovieCaptureViewController.h"
+
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 #include "addons/moviecapture/MovieCaptureView.h"
@@ -32,6 +35,22 @@ qint32 MovieCaptureMain::unInitialize()
     if (left == 0)
         MovieCaptureWorkingInfo::remove();
     return left;
+}
+
+bool MovieCaptureMain::canTerminate()
+{
+    bool unsaved = false;
+    if (MovieCaptureViewController::isInitializedSharedController()) {
+        const MovieCaptureViewController* controller = MovieCaptureViewController::sharedController();
+        unsaved = controller->existsCapturedImage() && !controller->imageSaved();
+    } else {
+        MovieCaptureWorkingInfo state;
+        unsaved = state.load() && MovieCaptureWorkingInfo::isWorkingState() && !state.playerInfo.imageSaved;
+    }
+    if (!unsaved || !QFileInfo::exists(MovieCaptureView::originalMoviePath()))
+        return true;
+    MovieCaptureClearMessageWindowController question;
+    return question.showMessageDialog(0);
 }
 
 platform::Object* MovieCaptureMain::createInterface(const QString& className)

@@ -253,6 +253,31 @@ TEST_F(WorkingStateTest, ALiaisonOpensItsMovieAfterAskingAboutUnsavedFrames)
     leave(view);
 }
 
+TEST_F(WorkingStateTest, QuittingAsksOnlyAboutUnsavedFrames)
+{
+    MovieCaptureView* view = nullptr;
+    ASSERT_EQ(enter("MovieCaptureView", Movies::shared().h264(), &view), 0);
+    EXPECT_TRUE(main.canTerminate());
+    QTest::keyClick(remote(), Qt::Key_Return);
+    // On the screen, then after leaving it.
+    answerNextQuestion(false);
+    EXPECT_FALSE(main.canTerminate());
+    leave(view);
+    answerNextQuestion(false);
+    EXPECT_FALSE(main.canTerminate());
+    answerNextQuestion(true);
+    EXPECT_TRUE(main.canTerminate());
+    // Saved frames do not ask: a question would be answered no here.
+    ASSERT_EQ(enter("MovieCaptureRestoreView", QString(), &view), 0);
+    MovieCaptureViewController::sharedController()->setImageSaved(true);
+    answerNextQuestion(false);
+    EXPECT_TRUE(main.canTerminate());
+    leave(view);
+    answerNextQuestion(false);
+    EXPECT_TRUE(main.canTerminate());
+    QTest::qWait(150);
+}
+
 TEST_F(WorkingStateTest, TheQuestionCanBeTurnedOff)
 {
     MovieCaptureClearMessageWindowController question;
