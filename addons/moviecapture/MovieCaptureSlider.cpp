@@ -38,7 +38,8 @@ bool MovieCaptureSlider::event(QEvent* event)
             kind = 2;
         else if (m_cell->ranged() && m_cell->rightKnobFrame().contains(help->pos()))
             kind = 3;
-        const QString text = kind && m_cell->delegate() ? m_cell->delegate()->getTooltipText(m_cell.get(), kind) : QString();
+        // Over a range knob its time; elsewhere the slider's own tip.
+        const QString text = kind && m_cell->delegate() ? m_cell->delegate()->getTooltipText(m_cell.get(), kind) : toolTip();
         if (text.isEmpty())
             QToolTip::hideText();
         else

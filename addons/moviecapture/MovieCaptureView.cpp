@@ -19,12 +19,17 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <algorithm>
+
 LUMENO_REGISTER_CLASS(MovieCaptureView, AddOnView)
 
 namespace {
 
 QMutex gPathLock;
 QString gOriginalMoviePath;
+// Views between initialize() and unInitialize(). The host makes the next view before it lets
+// the shown one go, so the shared controller lives until the last of them goes.
+int gLiveViews = 0;
 
 } // namespace
 
@@ -38,6 +43,13 @@ void MovieCaptureView::setOriginalMoviePath(const QString& path)
 {
     QMutexLocker guard(&gPathLock);
     gOriginalMoviePath = path;
+}
+
+void MovieCaptureView::initialize()
+{
+    if (initializeCounter() == 0)
+        ++gLiveViews;
+    AddOnView::initialize();
 }
 
 StatusCode MovieCaptureView::setDataSource(const QStringList& paths, int focusIndex)
@@ -162,6 +174,9 @@ void MovieCaptureView::unInitialize()
     if (before <= 0)
         return;
     AddOnView::unInitialize();
-    if (before == 1 && MovieCaptureViewController::isInitializedSharedController())
+    if (before != 1)
+        return;
+    gLiveViews = std::max(0, gLiveViews - 1);
+    if (gLiveViews == 0 && MovieCaptureViewController::isInitializedSharedController())
         MovieCaptureViewController::sharedRelease();
 }

@@ -16,7 +16,7 @@ public:
     StatusCode setDataSource(const QStringList& paths, int focusIndex) override;
     StatusCode setExecParameters(const QString& launchOptions) override;
     StatusCode createView(QWidget* ownerWindow, QWidget** addOnView, QWidget** controlView, QMenu** menu) override;
-    void initialize() override { AddOnView::initialize(); }
+    void initialize() override;
     bool canDestroyView() override { return true; }
     void destroyView() override;
     void unInitialize() override;

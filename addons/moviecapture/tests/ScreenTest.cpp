@@ -9,6 +9,7 @@
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 #include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
+#include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 #include "addons/moviecapture/MovieCaptureView.h"
@@ -228,6 +229,21 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
     leave(view);
 }
 
+TEST_F(ScreenTest, ANewMovieOpenedOverTheScreenKeepsItWhenTheOldViewGoes)
+{
+    // The host makes the new view before it lets the shown one go.
+    MovieCaptureView* first = newView();
+    ASSERT_EQ(open(first, Movies::shared().h264()), 0);
+    MovieCaptureView* second = newView();
+    ASSERT_EQ(open(second, Movies::shared().ntsc()), 0);
+    leave(first);
+    ASSERT_TRUE(MovieCaptureViewController::isInitializedSharedController());
+    EXPECT_EQ(player()->movieFilePath(), Movies::shared().ntsc());
+    EXPECT_EQ(player()->frameStep(), 1001 * player()->duration().timescale / 30000);
+    leave(second);
+    EXPECT_FALSE(MovieCaptureViewController::isInitializedSharedController());
+}
+
 TEST_F(ScreenTest, FilesThatAreNoPlayableMoviesAreRefused)
 {
     MovieCaptureView* view = newView();
@@ -270,6 +286,22 @@ TEST_F(ScreenTest, TheRemotePlacesItselfAndRemembersWhereItStood)
     MovieCaptureView* again = newView();
     ASSERT_EQ(open(again, Movies::shared().h264()), 0);
     EXPECT_EQ(player()->remoconWindow()->pos(), QPoint(40, 50));
+    // An origin partly off the screen is refused by the first placement of a run and taken by
+    // the later ones.
+    {
+        MovieCaptureSettings settings;
+        ASSERT_TRUE(settings.loadSettings());
+        settings.setRemoconWindowOrigin(QPointF(-100, 60));
+        settings.saveSettings();
+    }
+    MovieCaptureRemoconWindow::resetPlacementForTesting();
+    player()->remoconWindow()->setRemoconPosition();
+    const QWidget* shown = MovieCaptureViewController::sharedController();
+    EXPECT_EQ(player()->remoconWindow()->x(),
+              shown->mapToGlobal(QPoint(0, 0)).x() + (shown->width() - player()->remoconWindow()->width()) / 2);
+    player()->remoconWindow()->setRemoconPosition();
+    EXPECT_EQ(player()->remoconWindow()->pos(), QPoint(-100, 60));
+
     // While the remote has the keyboard the menu's items wait; without it the table rules
     // (no frames are selected on the player screen).
     MovieCaptureViewController* controller = MovieCaptureViewController::sharedController();
