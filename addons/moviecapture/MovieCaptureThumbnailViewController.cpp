@@ -82,6 +82,12 @@ void MovieCaptureThumbnailViewController::removeSelected()
     m_collectionView->arrangeObjects();
 }
 
+void MovieCaptureThumbnailViewController::removeAll()
+{
+    m_collectionView->removeAllItems();
+    m_collectionView->arrangeObjects();
+}
+
 void MovieCaptureThumbnailViewController::sortByTime()
 {
     m_collectionView->sortUsingFunction([](const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b) {

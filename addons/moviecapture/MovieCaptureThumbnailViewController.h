@@ -30,6 +30,7 @@ public:
     // Appends the frame; select adds it to the selection, focus makes it the focused and base item.
     void addThumbnail(const std::shared_ptr<MovieCaptureThumbnail>& thumbnail, bool select, bool focus);
     void removeSelected();
+    void removeAll();
     void sortByTime();
     void selectAll();
 

@@ -1,5 +1,6 @@
 #include "addons/moviecapture/MovieCaptureView.h"
 #include "addons/moviecapture/MovieCaptureClearMessageWindowController.h"
+#include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCaptureWorkingInfo.h"
 
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
@@ -99,9 +100,23 @@ StatusCode MovieCaptureView::restoreSettings(MovieCaptureViewController* control
 {
     // Frames left from the last visit go before another movie opens; unsaved ones only
     // after the user agrees.
+    // The host makes the new view before it lets the shown one go: frames still on the
+    // screen count like those of a saved state.
+    MovieCaptureThumbnailViewController* strip = controller->playerViewController()->thumbnailViewController();
+    const bool shown = !controller->playerViewController()->movieFilePath().isEmpty();
+    if (strip->count() > 0) {
+        if (!controller->imageSaved()) {
+            MovieCaptureClearMessageWindowController question;
+            if (!question.showMessageDialog(0))
+                return 0x8000ffff;
+        }
+        strip->removeAll();
+        controller->setImageSaved(false);
+    }
     MovieCaptureWorkingInfo previous;
     if (previous.load()) {
-        const bool unsaved = QFileInfo::exists(previous.moviePath) && MovieCaptureWorkingInfo::isWorkingState()
+        // With the screen shown, its frames were the ones to ask about.
+        const bool unsaved = !shown && QFileInfo::exists(previous.moviePath) && MovieCaptureWorkingInfo::isWorkingState()
                              && !previous.playerInfo.imageSaved;
         if (unsaved) {
             MovieCaptureClearMessageWindowController question;

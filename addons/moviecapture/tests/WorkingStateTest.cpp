@@ -253,6 +253,26 @@ TEST_F(WorkingStateTest, ALiaisonOpensItsMovieAfterAskingAboutUnsavedFrames)
     leave(view);
 }
 
+TEST_F(WorkingStateTest, ANewMovieOverTheShownScreenAsksAboutItsFrames)
+{
+    MovieCaptureView* shown = nullptr;
+    ASSERT_EQ(enter("MovieCaptureView", Movies::shared().h264(), &shown), 0);
+    QTest::keyClick(remote(), Qt::Key_Return);
+    // The host makes the next view while the first one is still shown.
+    MovieCaptureView* next = nullptr;
+    answerNextQuestion(false);
+    EXPECT_EQ(enter("MovieCaptureView", Movies::shared().ntsc(), &next), StatusCode(0x8000ffff));
+    leave(next);
+    EXPECT_EQ(player()->thumbnailViewController()->count(), 1);
+    EXPECT_EQ(player()->movieFilePath(), Movies::shared().h264());
+    answerNextQuestion(true);
+    ASSERT_EQ(enter("MovieCaptureView", Movies::shared().ntsc(), &next), 0);
+    leave(shown);
+    EXPECT_EQ(player()->thumbnailViewController()->count(), 0);
+    EXPECT_EQ(player()->movieFilePath(), Movies::shared().ntsc());
+    leave(next);
+}
+
 TEST_F(WorkingStateTest, QuittingAsksOnlyAboutUnsavedFrames)
 {
     MovieCaptureView* view = nullptr;
