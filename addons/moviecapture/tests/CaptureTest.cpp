@@ -286,6 +286,38 @@ TEST_F(CaptureTest, AutomaticCaptureTakesTheFramesOfEachUnit)
     }
 }
 
+TEST_F(CaptureTest, CancellingARunKeepsTheFramesTakenSoFar)
+{
+    open(Movies::shared().h264());
+    remote()->setCaptureMode(1);
+    setRange(0, 90);
+    remote()->allFrameRadio()->click();
+    QTimer watcher;
+    bool cancelled = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (cancelled || strip()->count() < 3)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("MessageWindow") && widget->isVisible()) {
+                if (auto* cancel = widget->findChild<QPushButton*>(QStringLiteral("cancelButton"))) {
+                    cancel->click();
+                    cancelled = true;
+                }
+            }
+        }
+    });
+    watcher.start(2);
+    QTest::mouseClick(remote()->autoCaptureButton(), Qt::LeftButton);
+    watcher.stop();
+    ASSERT_TRUE(cancelled);
+    const QList<int> frames = stripFrames();
+    ASSERT_GE(frames.size(), 3);
+    EXPECT_LT(frames.size(), 91);
+    for (int i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], i);
+    EXPECT_EQ(strip()->selectedThumbnails().size(), frames.size());
+}
+
 TEST_F(CaptureTest, TheCustomFieldIsCorrectedBeforeAnyRun)
 {
     open(Movies::shared().ntsc());
