@@ -3,12 +3,12 @@
 #include "addons/moviecapture/DQZManager.h"
 #include "addons/moviecapture/MovieCaptureAsset.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
+#include "addons/moviecapture/MovieCaptureRegistrationPause.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
-#include "catalog/db/CORVEXHelper.h"
 #include "common/ui/MessageWindowController.h"
 #include "controls/hud/GXHUDButton.h"
 #include "platform/core/MainThread.h"
@@ -210,9 +210,7 @@ void MovieCaptureFrameCapture::messageWindowDoWork(MessageWindowController* cont
     const auto* info = std::any_cast<CaptureInfo>(&args->argument());
     if (!info)
         return;
-    CORVEXHelper* catalog = CORVEXHelper::existingInstance();
-    if (catalog)
-        catalog->stopBackgroundRegistering();
+    const MovieCaptureRegistrationPause pause;
     std::shared_ptr<MovieCaptureAsset> asset;
     CMTime templ;
     bool bestFrame = false;
@@ -241,6 +239,4 @@ void MovieCaptureFrameCapture::messageWindowDoWork(MessageWindowController* cont
         controller->incrementIndicator();
         t += info->offset;
     }
-    if (catalog)
-        catalog->startBackgroundRegistering();
 }

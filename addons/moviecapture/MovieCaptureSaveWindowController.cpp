@@ -1,9 +1,9 @@
 #include "addons/moviecapture/MovieCaptureSaveWindowController.h"
 
+#include "addons/moviecapture/MovieCaptureRegistrationPause.h"
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
-#include "catalog/db/CORVEXHelper.h"
 #include "common/image/CGImageUtility.h"
 #include "common/image/NSImageUtility.h"
 #include "common/ui/MessageWindowController.h"
@@ -33,26 +33,6 @@ QString text(const char* key)
 {
     return MovieCaptureUtility::localizedStringFromBundle(QString::fromLatin1(key));
 }
-
-// Pauses the catalog's background registration for as long as it lives.
-class RegistrationPause {
-public:
-    RegistrationPause()
-        : m_catalog(CORVEXHelper::existingInstance())
-    {
-        if (m_catalog)
-            m_catalog->stopBackgroundRegistering();
-    }
-    ~RegistrationPause()
-    {
-        if (m_catalog)
-            m_catalog->startBackgroundRegistering();
-    }
-    CORVEXHelper* catalog() const { return m_catalog; }
-
-private:
-    CORVEXHelper* m_catalog;
-};
 
 } // namespace
 
@@ -267,7 +247,7 @@ void MovieCaptureSaveWindowController::messageWindowDoWork(MessageWindowControll
     const QString folder = parameter->savePath;
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
-    RegistrationPause pause;
+    MovieCaptureRegistrationPause pause;
     // A movie whose date cannot be read is dated now, like a fresh capture.
     QDateTime movieDate = QFileInfo(m_sourcePath).lastModified();
     if (!movieDate.isValid())

@@ -12,5 +12,6 @@ endforeach()
 list(APPEND moviecapture_sources
   ${CMAKE_CURRENT_LIST_DIR}/DQZContextHolder.h
   ${CMAKE_CURRENT_LIST_DIR}/IMovieCaptureSliderCellDelegate.h
+  ${CMAKE_CURRENT_LIST_DIR}/MovieCaptureRegistrationPause.h
   ${CMAKE_CURRENT_LIST_DIR}/MovieCaptureSaveParameter.h
   ${CMAKE_CURRENT_LIST_DIR}/MovieCaptureRemoConSliderCell.h)
