@@ -8,5 +8,8 @@ class MovieCaptureMain : public AddOnMainBasic {
 public:
     MovieCaptureMain();
     qint32 initialize(IDiraVudeInterface* host) override;
+    qint32 unInitialize() override;
+    // Asks before captured frames that were never saved are lost with the application.
+    bool canTerminate() override;
     platform::Object* createInterface(const QString& className) override;
 };

@@ -2,6 +2,11 @@
 
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCaptureAsset.h"
+#include "addons/moviecapture/MovieCaptureFrameCapture.h"
+#include "addons/moviecapture/MovieCaptureFrameDrag.h"
+#include "addons/moviecapture/MovieCaptureFrameExport.h"
+#include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
+#include "addons/moviecapture/MovieCaptureViewController.h"
 #include "addons/moviecapture/MovieCapturePlayerView.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 #include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
@@ -14,8 +19,12 @@
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
 
+#include "controls/collection/GXCollectionView.h"
+#include "controls/hud/GXActionButton.h"
+
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -43,6 +52,32 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     connect(remote->captureStartPosButton(), &QAbstractButton::clicked, this, [this] { captureStartPos(); });
     connect(remote->captureEndPosButton(), &QAbstractButton::clicked, this, [this] { captureEndPos(); });
 
+    // The strip of captured frames under the movie.
+    m_thumbnailViewController = std::make_unique<MovieCaptureThumbnailViewController>(m_playerView->thumbnailPlaceHolderView());
+    auto* stripLayout = new QVBoxLayout(m_playerView->thumbnailPlaceHolderView());
+    stripLayout->setContentsMargins(5, 0, 5, 0);
+    stripLayout->addWidget(m_thumbnailViewController->collectionView());
+    m_thumbnailViewController->onItemCountChange = [this] { updateStripButtons(); };
+    m_thumbnailViewController->onSelectionChange = [this] { updateStripButtons(); };
+    m_frameCapture = std::make_unique<MovieCaptureFrameCapture>(this, m_thumbnailViewController.get());
+    m_frameCapture->count = [](const char* counter) {
+        if (MovieCaptureViewController::isInitializedSharedController())
+            MovieCaptureViewController::sharedController()->countAndWrite(counter);
+    };
+    m_frameDrag = std::make_unique<MovieCaptureFrameDrag>(
+        [](const MovieCaptureFrameDrag::Frames& frames, const QString& folder) {
+            return MovieCaptureViewController::sharedController()->frameExport()->doSave(frames, folder);
+        },
+        [] { MovieCaptureViewController::sharedController()->countAndWrite("mcap_DragDropSaveImage"); });
+    m_thumbnailViewController->setDragHandler(m_frameDrag.get());
+    connect(remote->singleCaptureButton(), &QAbstractButton::clicked, this, [this] { m_frameCapture->singleCapture(); });
+    connect(remote->autoCaptureButton(), &QAbstractButton::clicked, this, [this] { m_frameCapture->autoCapture(); });
+    connect(m_playerView->saveAsButton(), &QAbstractButton::clicked, this, [this] { saveAs(); });
+    connect(m_playerView->printButton(), &QAbstractButton::clicked, this, [this] { print(); });
+    connect(m_playerView->sortButton(), &QAbstractButton::clicked, this, [this] { sort(); });
+    connect(m_playerView->layoutPrintButton(), &QAbstractButton::clicked, this, [this] { layoutPrint(); });
+    updateStripButtons();
+
     // A Qt timer keeps firing in modal loops and during drags, so the display keeps moving.
     m_timer = new QTimer(this);
     m_timer->setInterval(kRefreshIntervalMs);
@@ -55,6 +90,8 @@ MovieCapturePlayerViewController::~MovieCapturePlayerViewController()
 {
     invalidateTimer();
     m_tooltip.reset();
+    // The strip lets go of its grid before the grid goes with the view.
+    m_thumbnailViewController.reset();
     delete m_remoconWindow;
     delete m_playerView;
 }
@@ -74,6 +111,8 @@ bool MovieCapturePlayerViewController::setMovieForPath(const QString& path)
         return false;
     m_movieFilePath = path;
     m_playerView->movieCenteringView()->setActualSize(movie->naturalSize());
+    m_remoconWindow->singleCaptureButton()->setEnabled(true);
+    m_remoconWindow->autoCaptureButton()->setEnabled(true);
     return true;
 }
 
@@ -306,4 +345,64 @@ QString MovieCapturePlayerViewController::getTooltipText(MovieCaptureSliderCell*
         return MovieCaptureUtility::localizedStringFromBundle(
             QStringLiteral("IDS_MAIN_TOOLTIP_DRAG_STARTPOS"), MovieCaptureUtility::labelForCurrentTime(timeAtValue(cell->startValue())));
     return {};
+}
+
+void MovieCapturePlayerViewController::capture()
+{
+    m_frameCapture->capture();
+}
+
+void MovieCapturePlayerViewController::updateStripButtons()
+{
+    const bool any = m_thumbnailViewController->count() > 0;
+    const bool selection = !m_thumbnailViewController->selectedThumbnails().isEmpty();
+    m_playerView->sortButton()->setEnabled(any);
+    m_playerView->layoutPrintButton()->setEnabled(selection);
+    m_playerView->mendraButton()->setEnabled(selection);
+    m_playerView->mixButton()->setEnabled(selection);
+    m_playerView->saveAsButton()->setEnabled(selection);
+    m_playerView->printButton()->setEnabled(selection);
+    if (MovieCaptureViewController::isInitializedSharedController())
+        MovieCaptureViewController::sharedController()->updateInfoView();
+}
+
+void MovieCapturePlayerViewController::saveAs()
+{
+    const auto frames = m_thumbnailViewController->selectedThumbnails();
+    if (frames.isEmpty()) {
+        MovieCaptureUtility::showAlertDialog(QStringLiteral("IDS_MSG_IMAGE_NOT_SELECTED"));
+        return;
+    }
+    MovieCaptureViewController* shared = MovieCaptureViewController::sharedController();
+    shared->showRemocon(false);
+    shared->frameExport()->showSaveWindow(frames);
+    shared->showRemocon(true);
+}
+
+void MovieCapturePlayerViewController::print()
+{
+    MovieCaptureViewController* shared = MovieCaptureViewController::sharedController();
+    shared->showRemocon(false);
+    const auto frames = m_thumbnailViewController->selectedThumbnails();
+    if (frames.isEmpty()) {
+        MovieCaptureUtility::showAlertDialog(QStringLiteral("IDS_MSG_IMAGE_NOT_SELECTED"));
+    } else {
+        shared->frameExport()->showPrintDialog(frames);
+        shared->countAndWrite("mcap_Print");
+    }
+    shared->showRemocon(true);
+}
+
+void MovieCapturePlayerViewController::sort()
+{
+    m_thumbnailViewController->sortByTime();
+    if (MovieCaptureViewController::isInitializedSharedController())
+        MovieCaptureViewController::sharedController()->countAndWrite("mcap_SortTime");
+}
+
+void MovieCapturePlayerViewController::layoutPrint()
+{
+    MovieCaptureViewController* shared = MovieCaptureViewController::sharedController();
+    shared->countAndWrite("mcap_LayoutPrint");
+    shared->frameExport()->showLayoutPrint(m_thumbnailViewController->selectedThumbnails());
 }

@@ -18,6 +18,9 @@
 class GXTooltipWindowController;
 class IDiraVudeInterface;
 class MovieCaptureAsset;
+class MovieCaptureFrameCapture;
+class MovieCaptureFrameDrag;
+class MovieCaptureThumbnailViewController;
 class MovieCapturePlayerView;
 class MovieCaptureRemoconWindow;
 class MovieCaptureSeesawSwitch;
@@ -54,6 +57,18 @@ public:
     void updateButtons();
     void initLiaisonButton(IDiraVudeInterface* host);
 
+    // Captured frames: the strip, capture, and the actions of the player screen's buttons.
+    MovieCaptureThumbnailViewController* thumbnailViewController() const { return m_thumbnailViewController.get(); }
+    MovieCaptureFrameCapture* frameCapture() const { return m_frameCapture.get(); }
+    MovieCaptureFrameDrag* frameDrag() const { return m_frameDrag.get(); }
+    void capture();
+    void saveAs();
+    void print();
+    void sort();
+    void layoutPrint();
+    // The buttons that depend on the strip's count and selection.
+    void updateStripButtons();
+
     void knobWillTrack(MovieCaptureSliderCell* cell, int knob, const QPointF& point) override;
     void knobTracking(MovieCaptureSliderCell* cell, int knob, const QPointF& point) override;
     void knobDidTrack(MovieCaptureSliderCell* cell, int knob, const QPointF& point) override;
@@ -84,4 +99,7 @@ private:
     std::unique_ptr<GXTooltipWindowController> m_tooltip;
     QTimer* m_timer = nullptr;
     bool m_playerSliderTrackingWithPlayMovie = false;
+    std::unique_ptr<MovieCaptureThumbnailViewController> m_thumbnailViewController;
+    std::unique_ptr<MovieCaptureFrameCapture> m_frameCapture;
+    std::unique_ptr<MovieCaptureFrameDrag> m_frameDrag;
 };

@@ -437,6 +437,8 @@ void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Left: m_controller->stepBackward(); break;
     case Qt::Key_Right: m_controller->stepForward(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: m_controller->capture(); break;
     default: break;
     }
 }

@@ -1,4 +1,7 @@
 #include "addons/moviecapture/MovieCaptureView.h"
+#include "addons/moviecapture/MovieCaptureClearMessageWindowController.h"
+#include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
+#include "addons/moviecapture/MovieCaptureWorkingInfo.h"
 
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
@@ -95,6 +98,33 @@ StatusCode MovieCaptureView::createView(QWidget* ownerWindow, QWidget** addOnVie
 
 StatusCode MovieCaptureView::restoreSettings(MovieCaptureViewController* controller)
 {
+    // Frames left from the last visit go before another movie opens; unsaved ones only
+    // after the user agrees.
+    // The host makes the new view before it lets the shown one go: frames still on the
+    // screen count like those of a saved state.
+    MovieCaptureThumbnailViewController* strip = controller->playerViewController()->thumbnailViewController();
+    const bool shown = !controller->playerViewController()->movieFilePath().isEmpty();
+    if (strip->count() > 0) {
+        if (!controller->imageSaved()) {
+            MovieCaptureClearMessageWindowController question;
+            if (!question.showMessageDialog(0))
+                return 0x8000ffff;
+        }
+        strip->removeAll();
+        controller->setImageSaved(false);
+    }
+    MovieCaptureWorkingInfo previous;
+    if (previous.load()) {
+        // With the screen shown, its frames were the ones to ask about.
+        const bool unsaved = !shown && QFileInfo::exists(previous.moviePath) && MovieCaptureWorkingInfo::isWorkingState()
+                             && !previous.playerInfo.imageSaved;
+        if (unsaved) {
+            MovieCaptureClearMessageWindowController question;
+            if (!question.showMessageDialog(0))
+                return 0x8000ffff;
+        }
+        previous.removeTemporaryImageFile();
+    }
     if (!controller->playerViewController()->setMovieForPath(m_filePath)) {
         MovieCaptureUtility::showAlertDialog(QStringLiteral("IDS_ERROR_MSG_INVALID_MOVIE"));
         return kStatusInvalidArgument;
@@ -150,6 +180,7 @@ void MovieCaptureView::saveSettings()
     const MovieCaptureRemoconWindow* remote = MovieCaptureViewController::sharedController()->playerViewController()->remoconWindow();
     settings.setRemoconWindowOrigin(QPointF(remote->frameGeometry().topLeft()));
     settings.saveSettings();
+    MovieCaptureWorkingInfo::saveWorkingState(MovieCaptureViewController::sharedController());
 }
 
 void MovieCaptureView::unInitialize()

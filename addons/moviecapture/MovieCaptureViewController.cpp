@@ -1,6 +1,8 @@
 #include "addons/moviecapture/MovieCaptureViewController.h"
 
 #include "addons/moviecapture/MovieCaptureControlViewController.h"
+#include "addons/moviecapture/MovieCaptureFrameExport.h"
+#include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 #include "addons/moviecapture/MovieCaptureSliderCell.h"
@@ -66,6 +68,14 @@ MovieCaptureViewController::MovieCaptureViewController()
     m_menu->addSeparator();
     addMenuItem("IDS_MENU_SELECT_ALL", kTagSelectAll);
     connect(m_menu, &QMenu::aboutToShow, this, [this] { updateMenuItems(); });
+    connect(m_menu, &QMenu::triggered, this, [this](QAction* action) { performMenuItem(action->data().toInt()); });
+    MovieCaptureFrameExport::Hooks hooks;
+    hooks.showRemocon = [this](bool show) { showRemocon(show); };
+    hooks.count = [this](const char* counter) { countAndWrite(counter); };
+    hooks.imageSaved = [this] { m_imageSaved = true; };
+    hooks.moviePath = [this] { return m_playerViewController->movieFilePath(); };
+    hooks.addOnView = [this] { return m_addOnView; };
+    m_frameExport = std::make_unique<MovieCaptureFrameExport>(std::move(hooks));
     m_survey = std::make_unique<SurveyWrapper>();
     m_survey->initialize();
     m_survey->initializeCounterInfo(kCounterFileName, nullptr, 0);
@@ -99,6 +109,7 @@ MovieCaptureViewController::~MovieCaptureViewController()
         m_mainPlaceHolderView->removeWidget(screen);
         screen->setParent(nullptr);
     }
+    m_frameExport.reset();
     m_playerViewController.reset();
     if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
         host->showLeftView();
@@ -126,6 +137,7 @@ void MovieCaptureViewController::setNotificationWithParent(QWidget* window)
     if (m_parentWindow)
         m_parentWindow->removeEventFilter(this);
     m_parentWindow = window;
+    m_frameExport->setParentWindow(window);
     if (window)
         window->installEventFilter(this);
 }
@@ -149,6 +161,7 @@ void MovieCaptureViewController::setDiraVudeIF(IDiraVudeInterface* host)
     if (m_host == host)
         return;
     m_host = host;
+    m_frameExport->setDiraVudeIF(host);
     m_playerViewController->initLiaisonButton(host);
 }
 
@@ -270,8 +283,7 @@ bool MovieCaptureViewController::validateMenuItem(const QAction* item) const
     // The add-on's menu sits in the host's menu bar.
     if (remoconHasKeyboard())
         return false;
-    // Frames come with the strip, which holds none yet: nothing is selected.
-    const bool selection = false;
+    const bool selection = !m_playerViewController->thumbnailViewController()->selectedThumbnails().isEmpty();
     return validateMenuItemTag(m_movieCaptureMode, item->data().toInt(), selection);
 }
 
@@ -302,7 +314,21 @@ void MovieCaptureViewController::doSlider(double)
 
 bool MovieCaptureViewController::existsCapturedImage() const
 {
-    return false;
+    return m_playerViewController->thumbnailViewController()->count() > 0;
+}
+
+void MovieCaptureViewController::performMenuItem(int tag)
+{
+    if (!validateMenuItem(menuItem(tag)))
+        return;
+    MovieCapturePlayerViewController* player = m_playerViewController.get();
+    switch (tag) {
+    case kTagDelete: player->thumbnailViewController()->removeSelected(); break;
+    case kTagSave: player->saveAs(); break;
+    case kTagPrint: player->print(); break;
+    case kTagSelectAll: player->thumbnailViewController()->selectAll(); break;
+    default: break;
+    }
 }
 
 void MovieCaptureViewController::countAndWrite(const char* counter)

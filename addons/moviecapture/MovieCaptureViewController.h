@@ -12,6 +12,7 @@
 
 class IDiraVudeInterface;
 class MovieCaptureControlViewController;
+class MovieCaptureFrameExport;
 class MovieCapturePlayerViewController;
 class QAction;
 class QMenu;
@@ -80,6 +81,9 @@ public:
     void countAndWrite(const char* counter);
     void writeSurveyItem();
 
+    MovieCaptureFrameExport* frameExport() const { return m_frameExport.get(); }
+    // The menu's commands on the captured frames of the screen in front.
+    void performMenuItem(int tag);
     MovieCapturePlayerViewController* playerViewController() const { return m_playerViewController.get(); }
     MovieCaptureControlViewController* controlViewController() const { return m_controlViewController; }
     QMenu* menu() const { return m_menu; }
@@ -97,6 +101,7 @@ private:
     QVBoxLayout* m_mainPlaceHolderView = nullptr;
     QPointer<QWidget> m_screen;
     std::unique_ptr<MovieCapturePlayerViewController> m_playerViewController;
+    std::unique_ptr<MovieCaptureFrameExport> m_frameExport;
     MovieCaptureControlViewController* m_controlViewController = nullptr;
     QMenu* m_menu = nullptr;
     std::unique_ptr<SurveyWrapper> m_survey;

@@ -1,6 +1,8 @@
 # Sources of the movie capture add-on's main bundle.
 set(moviecapture_sources)
-foreach(name DQZManager MovieCaptureArtwork MovieCaptureAsset MovieCaptureAVPlayerView MovieCaptureControlViewController
+foreach(name DQZManager MovieCaptureArtwork MovieCaptureClearMessageWindowController MovieCaptureLiaisonExec MovieCaptureRestoreView
+             MovieCaptureWorkingInfo MovieCaptureFrameCapture MovieCaptureFrameDrag MovieCaptureFrameExport
+             MovieCaptureSaveWindowController MovieCaptureThumbnailViewController MovieCaptureThumbnailViewItem MovieCaptureAsset MovieCaptureAVPlayerView MovieCaptureControlViewController
              MovieCaptureMain MovieCapturePlayerView MovieCapturePlayerViewController MovieCaptureRemoconWindow
              MovieCaptureSeesawSwitch MovieCaptureSeesawSwitchCell MovieCaptureSettings MovieCaptureSlider
              MovieCaptureSliderCell MovieCaptureThumbnail MovieCaptureTime MovieCaptureUtility MovieCaptureView
@@ -10,4 +12,6 @@ endforeach()
 list(APPEND moviecapture_sources
   ${CMAKE_CURRENT_LIST_DIR}/DQZContextHolder.h
   ${CMAKE_CURRENT_LIST_DIR}/IMovieCaptureSliderCellDelegate.h
+  ${CMAKE_CURRENT_LIST_DIR}/MovieCaptureRegistrationPause.h
+  ${CMAKE_CURRENT_LIST_DIR}/MovieCaptureSaveParameter.h
   ${CMAKE_CURRENT_LIST_DIR}/MovieCaptureRemoConSliderCell.h)

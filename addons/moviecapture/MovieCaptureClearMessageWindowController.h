@@ -1,0 +1,33 @@
+// The question asked before captured frames that were never saved are thrown away (another
+// movie is opened, the application quits), with a check box to stop asking; the answer to
+// the check box is kept in the add-on's settings.
+#pragma once
+
+#include "common/ui/ModalWindowController.h"
+
+class QCheckBox;
+class QPushButton;
+
+class MovieCaptureClearMessageWindowController : public ModalWindowController {
+public:
+    MovieCaptureClearMessageWindowController();
+    ~MovieCaptureClearMessageWindowController() override;
+
+    // True: go ahead and discard. Mode 0 asks about the frames, mode 1 at quitting; both
+    // answer true without asking once the user has turned the question off.
+    bool showMessageDialog(int mode);
+    void yesButtonAction();
+    void noButtonAction();
+    bool pushButton() const { return m_pushButton; }
+
+    QCheckBox* showAgainCheck() const { return m_showAgainCheck; }
+    QPushButton* yesButton() const { return m_yesButton; }
+    QPushButton* noButton() const { return m_noButton; }
+
+private:
+    bool m_pushButton = false;
+    int m_showAgainCheckMode = 0;
+    QCheckBox* m_showAgainCheck = nullptr;
+    QPushButton* m_yesButton = nullptr;
+    QPushButton* m_noButton = nullptr;
+};

@@ -1,0 +1,156 @@
+#include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
+
+#include "addons/moviecapture/MovieCaptureFrameDrag.h"
+#include "addons/moviecapture/MovieCaptureThumbnail.h"
+#include "addons/moviecapture/MovieCaptureThumbnailViewItem.h"
+#include "addons/moviecapture/MovieCaptureUtility.h"
+
+#include "controls/collection/GXCollectionView.h"
+
+#include <QKeyEvent>
+
+MovieCaptureThumbnailViewController::MovieCaptureThumbnailViewController(QWidget* parent)
+{
+    m_collectionView = new GXCollectionView(parent, false);
+    m_collectionView->setObjectName(QStringLiteral("thumbnailCollectionView"));
+    m_collectionView->setItemPrototype(std::make_unique<MovieCaptureThumbnailViewItem>());
+    m_collectionView->setVerticalStack(false);
+    m_collectionView->setAcceptsMoveItem(false);
+    m_collectionView->setAcceptsItemDrag(true);
+    m_collectionView->setColorType(1);
+    GXCollectionViewLayoutManager* layout = m_collectionView->layoutManager();
+    layout->setTopMargin(8);
+    layout->setLeftMargin(3);
+    layout->setHorizontalMargin(11);
+    layout->setFixedMarginMode(true);
+    m_collectionView->setDelegate(this);
+}
+
+MovieCaptureThumbnailViewController::~MovieCaptureThumbnailViewController()
+{
+    if (m_collectionView)
+        m_collectionView->setDelegate(nullptr);
+}
+
+MovieCaptureThumbnailViewController::Frames MovieCaptureThumbnailViewController::thumbnails() const
+{
+    Frames frames;
+    for (const GXCollectionViewItemObjectPtr& object : m_collectionView->objects()) {
+        if (auto frame = std::dynamic_pointer_cast<MovieCaptureThumbnail>(object))
+            frames.append(frame);
+    }
+    return frames;
+}
+
+MovieCaptureThumbnailViewController::Frames MovieCaptureThumbnailViewController::selectedThumbnails() const
+{
+    Frames frames;
+    for (const qint32 index : m_collectionView->layoutManager()->selectedIndexes()) {
+        if (auto frame = std::dynamic_pointer_cast<MovieCaptureThumbnail>(m_collectionView->objectAtIndex(index)))
+            frames.append(frame);
+    }
+    return frames;
+}
+
+int MovieCaptureThumbnailViewController::count() const
+{
+    return m_collectionView->count();
+}
+
+void MovieCaptureThumbnailViewController::addThumbnail(const std::shared_ptr<MovieCaptureThumbnail>& thumbnail,
+                                                       bool select, bool focus)
+{
+    if (!thumbnail)
+        return;
+    m_collectionView->addObject(thumbnail);
+    m_collectionView->arrangeObjects();
+    const qint32 index = m_collectionView->indexOfObject(thumbnail.get());
+    if (index < 0)
+        return;
+    GXCollectionViewLayoutManager* layout = m_collectionView->layoutManager();
+    if (select)
+        layout->selectAtIndex(index, false, true);
+    if (focus) {
+        layout->setFocusedIndex(index);
+        layout->setBaseItemIndex(index);
+    }
+}
+
+void MovieCaptureThumbnailViewController::removeSelected()
+{
+    m_collectionView->removeSelectedObjects();
+    m_collectionView->arrangeObjects();
+}
+
+void MovieCaptureThumbnailViewController::removeAll()
+{
+    m_collectionView->removeAllItems();
+    m_collectionView->arrangeObjects();
+}
+
+void MovieCaptureThumbnailViewController::sortByTime()
+{
+    m_collectionView->sortUsingFunction([](const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b) {
+        return MovieCaptureUtility::compareThumbnailCMTime(dynamic_cast<const MovieCaptureThumbnail*>(&a),
+                                                          dynamic_cast<const MovieCaptureThumbnail*>(&b), nullptr);
+    });
+    m_collectionView->arrangeObjects();
+}
+
+void MovieCaptureThumbnailViewController::selectAll()
+{
+    GXCollectionViewLayoutManager* layout = m_collectionView->layoutManager();
+    for (qint32 i = 0; i < m_collectionView->count(); ++i)
+        layout->selectAtIndex(i, false, true, false, false);
+}
+
+void MovieCaptureThumbnailViewController::collectionViewDidItemCountChange(GXCollectionView*)
+{
+    if (onItemCountChange)
+        onItemCountChange();
+}
+
+void MovieCaptureThumbnailViewController::collectionViewDidSelectionChange(GXCollectionView*, const GXIndexSet&)
+{
+    if (onSelectionChange)
+        onSelectionChange();
+}
+
+void MovieCaptureThumbnailViewController::collectionViewDidItemDoubleClick(GXCollectionView*,
+                                                                           const GXCollectionViewItemObjectPtr& object)
+{
+    if (onOpenDetail && !selectedThumbnails().isEmpty())
+        onOpenDetail(std::dynamic_pointer_cast<MovieCaptureThumbnail>(object));
+}
+
+bool MovieCaptureThumbnailViewController::collectionViewWillKeyDown(GXCollectionView*, QKeyEvent* event)
+{
+    if (event && event->key() == Qt::Key_Space && !selectedThumbnails().isEmpty()) {
+        if (onOpenDetail)
+            onOpenDetail(std::dynamic_pointer_cast<MovieCaptureThumbnail>(m_collectionView->activeObject()));
+        return false;
+    }
+    return true;
+}
+
+QStringList MovieCaptureThumbnailViewController::collectionViewWillDragAndDrop(GXCollectionView*)
+{
+    return m_dragHandler ? QStringList {QStringLiteral("MOVIECAPTURE")} : QStringList();
+}
+
+quint32 MovieCaptureThumbnailViewController::draggingViewWillDrag(GXCollectionView*, QMimeData* pasteboard)
+{
+    return m_dragHandler ? m_dragHandler->draggingViewWillDrag(selectedThumbnails(), pasteboard) : 0x8000ffff;
+}
+
+quint32 MovieCaptureThumbnailViewController::draggingViewWillDrop(GXCollectionView*, QMimeData* pasteboard,
+                                                                  const QVariant&)
+{
+    return m_dragHandler ? m_dragHandler->draggingViewWillDrop(selectedThumbnails(), pasteboard) : 0x8000ffff;
+}
+
+quint32 MovieCaptureThumbnailViewController::draggingViewDidDrop(GXCollectionView*, QMimeData* pasteboard,
+                                                                 const QVariant&, bool)
+{
+    return m_dragHandler ? m_dragHandler->draggingViewDidDrop(pasteboard) : 0x8000ffff;
+}

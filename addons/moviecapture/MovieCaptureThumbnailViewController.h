@@ -1,0 +1,55 @@
+// The strip of captured frames under the movie (and on the correct and mix screens): a
+// horizontal thumbnail grid whose items are MovieCaptureThumbnail records in capture order.
+// It tells its owner when the count or the selection changes and when a frame is opened
+// (double click, Space), and hands drags out of the strip to a drag handler.
+#pragma once
+
+#include "controls/collection/GXCollectionView.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class MovieCaptureFrameDrag;
+class MovieCaptureThumbnail;
+class QWidget;
+
+class MovieCaptureThumbnailViewController : public IGXCollectionViewDelegate {
+public:
+    using Frames = QList<std::shared_ptr<MovieCaptureThumbnail>>;
+
+    explicit MovieCaptureThumbnailViewController(QWidget* parent = nullptr);
+    ~MovieCaptureThumbnailViewController() override;
+
+    GXCollectionView* collectionView() const { return m_collectionView; }
+    Frames thumbnails() const;
+    Frames selectedThumbnails() const;
+    int count() const;
+    // Appends the frame; select adds it to the selection, focus makes it the focused and base item.
+    void addThumbnail(const std::shared_ptr<MovieCaptureThumbnail>& thumbnail, bool select, bool focus);
+    void removeSelected();
+    void removeAll();
+    void sortByTime();
+    void selectAll();
+
+    std::function<void()> onItemCountChange;
+    std::function<void()> onSelectionChange;
+    std::function<void(const std::shared_ptr<MovieCaptureThumbnail>&)> onOpenDetail;
+    // Not owned.
+    void setDragHandler(MovieCaptureFrameDrag* handler) { m_dragHandler = handler; }
+
+    void collectionViewDidItemCountChange(GXCollectionView*) override;
+    void collectionViewDidSelectionChange(GXCollectionView*, const GXIndexSet&) override;
+    void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
+    bool collectionViewWillKeyDown(GXCollectionView*, QKeyEvent* event) override;
+    QStringList collectionViewWillDragAndDrop(GXCollectionView*) override;
+    quint32 draggingViewWillDrag(GXCollectionView*, QMimeData* pasteboard) override;
+    quint32 draggingViewWillDrop(GXCollectionView*, QMimeData* pasteboard, const QVariant& nodeInfo) override;
+    quint32 draggingViewDidDrop(GXCollectionView*, QMimeData* pasteboard, const QVariant& nodeInfo, bool ok) override;
+
+private:
+    QPointer<GXCollectionView> m_collectionView;
+    MovieCaptureFrameDrag* m_dragHandler = nullptr;
+};
