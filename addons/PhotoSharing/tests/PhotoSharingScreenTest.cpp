@@ -1,6 +1,10 @@
 // The photo sharing screen from its main bundle, as the host drives it, against the stand-in of
 // the relay and the photo site. LUMENO_SHOT_DIR, when set, receives screenshots of the screen.
 #include "online/tests/OnlineTestSupport.h"
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/objects/CorvexObject.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
 #include "online/tests/RelayStandIn.h"
 
 #include "common/contract/IAddOnMainBasic.h"
@@ -14,6 +18,7 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMimeData>
@@ -298,6 +303,24 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_EQ(host.messages.takeFirst(), QStringLiteral("Select the photos to save first."));
 
+    // A catalog over the home folder: saved photos get their records.
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    QDir().mkpath(home.file(QStringLiteral("db")));
+    catalog->setThumbnailFolderPath(home.file(QStringLiteral("db")));
+    catalog->initializeDBWithPath(home.file(QStringLiteral("db/imgdata")));
+    ASSERT_TRUE(catalog->isCatalogOpen()) << catalog->catalogOpenError().toStdString();
+    PreferenceSettings settings;
+    auto view = std::make_shared<ViewSettings>();
+    view->setManagedFolderArray({ home.path() });
+    view->setUseFaceDetection(false);
+    settings.setViewSettings(view);
+    catalog->setPreferenceSettings(&settings);
+    const auto closeCatalog = qScopeGuard([catalog] {
+        catalog->setPreferenceSettings(nullptr);
+        catalog->terminateDB();
+        CORVEXHelper::terminate();
+    });
+
     const QString folder = home.file(QStringLiteral("Saved"));
     QDir().mkpath(folder);
     QFile existing(folder + QStringLiteral("/same.jpg"));
@@ -342,6 +365,11 @@ TEST_F(PhotoSharingScreen, SavingWritesTheArrivedPhotosUnderDistinctSafeNames)
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     EXPECT_NE(replaced.readAll(), QByteArray("old"));
     EXPECT_TRUE(QDir(home.path()).entryList({ QStringLiteral("escape.jpg") }, QDir::Files).isEmpty());
+    for (const QString& name : written) {
+        CorvexObjectPtr file;
+        EXPECT_EQ(catalog->getFileObjectFromPath(folder + QLatin1Char('/') + name, &file), 0u) << name.toStdString();
+        EXPECT_TRUE(file) << name.toStdString();
+    }
 }
 
 TEST_F(PhotoSharingScreen, DraggingOntoAFolderNodeListsTheDownloadedFilesAndCleansUp)

@@ -233,7 +233,9 @@ void SaveImageWindowController::registerDB(const DownloadQueue& queue)
         catalog->stopBackgroundRegistering();
         // Entries of files just overwritten go first.
         catalog->unregisterFileObjectsFromPaths(paths);
-        catalog->registerFileObjectsFromPaths(paths, nullptr);
+        // The catalog refuses to register without somewhere to put the records.
+        OptionalCorvexObjectList files;
+        catalog->registerFileObjectsFromPaths(paths, &files);
         catalog->startBackgroundRegistering();
     }
     for (const DownloadQueue::ItemPtr& item : saved) {
