@@ -1,5 +1,6 @@
 #include "editor/model/ProjectDataEvacuater.h"
 
+#include "common/ui/MessageUtility.h"
 #include "common/util/SafeFileOperations.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
@@ -256,6 +257,9 @@ std::shared_ptr<ProjectDataEvacuater> ProjectDataEvacuater::evacuateProject(Edit
     auto evacuater = std::make_shared<ProjectDataEvacuater>(dataManager->undoManager(), files->pathAddOnXPrintWork(),
                                                             QFileInfo(project).fileName(), folder,
                                                             dataManager->optionalEvacuateItems());
+    evacuater->setSave([dataManager] { dataManager->saveProjectData(); });
+    evacuater->setReload([dataManager] { dataManager->reloadAfterThemeSwap(); });
+    evacuater->setFailed([](int failure) { MessageUtility::showMessageWithSysErrno(failure, nullptr); });
     error = evacuater->evacuate();
     if (error != 0)
         return nullptr;

@@ -152,6 +152,19 @@ void EditViewBaseController::showPreview(quint32 pageIndex)
         m_pageViewController->selectPageAtIndex(pageIndex);
 }
 
+void EditViewBaseController::rebuildScreen(quint32 pageIndex)
+{
+    if (!m_pageViewController || !m_dataManager)
+        return;
+    platform::MainThread::run([this, pageIndex] {
+        m_pageViewController->removeAllPageThumbnails();
+        if (m_dataManager->previewCount() == 0)
+            return;
+        m_pageViewController->showThumbnails(false);
+        m_pageViewController->initializePreview(m_dataManager->clampedPageIndex(pageIndex));
+    });
+}
+
 void EditViewBaseController::showPageOnCanvas(quint32 pageIndex)
 {
     if (m_pageViewController)
