@@ -13,6 +13,7 @@
 #include "editor/screen/PageViewController.h"
 #include "editor/view/EditViewBase.h"
 #include "editor/view/EditViewStatus.h"
+#include "editor/view/ThemeListDialogController.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/undo/UndoManager.h"
@@ -48,8 +49,14 @@ public:
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (m_busy || m_steps.empty() || !dialog || dialog->objectName() != QStringLiteral("ThemeListDialog"))
+            if (m_busy || !dialog || dialog->objectName() != QStringLiteral("ThemeListDialog"))
                 return;
+            // A dialog that outlives its steps (a step that failed) is closed, not left to hang.
+            if (m_steps.empty()) {
+                if (++m_idleTicks > 100)
+                    dialog->reject();
+                return;
+            }
             m_busy = true;
             Step step = std::move(m_steps.front());
             m_steps.pop_front();
@@ -64,6 +71,7 @@ private:
     std::deque<Step> m_steps;
     QTimer m_timer;
     bool m_busy = false;
+    int m_idleTicks = 0;
 };
 
 QComboBox* paperPopup(QDialog* d) { return d->findChildren<QComboBox*>().value(0); }
@@ -108,6 +116,7 @@ protected:
     }
     void TearDown() override
     {
+        ThemeListDialogController::setFreeSpaceForTesting(nullptr);
         view.destroyView();
         view.unInitialize();
     }
@@ -271,6 +280,21 @@ TEST_F(ThemeDialog, ThemeThatCannotBeCopiedLeavesTheProjectWithItsPages)
     // The project keeps the files it opens from.
     EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting()));
     EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq() + QStringLiteral("/work/docseq.wkx")));
+}
+
+TEST_F(ThemeDialog, WithoutFreeSpaceTheProjectIsSavedButKeepsItsTheme)
+{
+    ASSERT_EQ(createThroughDialog(0), kStatusOK);
+    const QString first = projectThemeId();
+    const quint32 pages = data->previewCount();
+    answerer.texts.clear();
+    ThemeListDialogController::setFreeSpaceForTesting([](qint64 bytes) { return bytes > 10'000'000; });
+    changeThemeTo(1);
+    EXPECT_FALSE(answerer.texts.isEmpty());
+    EXPECT_EQ(projectThemeId(), first);
+    EXPECT_TRUE(undoFolders().isEmpty());
+    EXPECT_FALSE(data->undoManager()->canUndo());
+    EXPECT_EQ(data->previewCount(), pages);
 }
 
 } // namespace
