@@ -47,7 +47,7 @@ public:
     // ---- IEditViewBaseController -------------------------------------------------------------
     EditViewBase* editView() const override { return m_editView; }
     EditDataManagerBase* dataManager() const override { return m_dataManager.get(); }
-    void finishOperation() override {}
+    void finishOperation() override;
     void showPreview(quint32 pageIndex) override;
     void redrawPageView(quint32 pageIndex) override;
     void updatePageThumbnail(quint32 pageIndex) override;
