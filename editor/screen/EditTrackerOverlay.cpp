@@ -176,7 +176,19 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched != m_canvas || !selectedObject())
+        if (watched != m_canvas)
+            break;
+        if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) && m_dataManager) {
+            // A key move still running is stored first, so that it is what gets undone.
+            finishOperation();
+            if (key->modifiers() & Qt::ShiftModifier)
+                m_dataManager->executeRedo();
+            else
+                m_dataManager->executeUndo();
+            m_canvas->viewport()->update();
+            return true;
+        }
+        if (!selectedObject())
             break;
         const double step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
         QPointF delta;

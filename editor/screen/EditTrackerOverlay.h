@@ -2,6 +2,7 @@
 // under the pointer (a click on empty paper deselects), a drag moves the selected object, and
 // the arrow keys move it by one point (ten with Shift). A drag is stored as one undo step
 // when the button is released; a run of arrow-key moves becomes one step once the keys rest.
+// Ctrl+Z and Ctrl+Shift+Z undo and redo.
 // The selection is drawn as a frame over the page.
 #pragma once
 

@@ -567,11 +567,23 @@ TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
     EXPECT_EQ(undo->undoCount(), steps + 2);
 
     // Ctrl+Z steps back through the key move, then the drag, with the records.
-    undo->undo();
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     ASSERT_TRUE(tracker->selectedObject());
     EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
-    undo->undo();
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), before);
+    // Ctrl+Z while a key move still runs undoes that move, not the step before it.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    QTest::keyClick(canvas, Qt::Key_Left);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    EXPECT_EQ(undo->undoCount(), steps + 1);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(tracker->selectedObject()->controlFrame(), before);
 
