@@ -16,6 +16,7 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     , m_canvas(canvas)
 {
     m_canvas->viewport()->installEventFilter(this);
+    m_canvas->viewport()->setMouseTracking(true);
     m_canvas->installEventFilter(this);
     m_canvas->setFocusPolicy(Qt::StrongFocus);
     m_keyMoveTimer.setSingleShot(true);
@@ -116,20 +117,35 @@ void EditTrackerOverlay::finishOperation()
         commit();
 }
 
+PageObjectControllerBase* EditTrackerOverlay::hoveredObject() const
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || m_hoverID.isEmpty() || m_dragging)
+        return nullptr;
+    for (const auto& object : page->objectControllers())
+        if (object->controlID() == m_hoverID)
+            return object.get();
+    return nullptr;
+}
+
 void EditTrackerOverlay::paintOverlay(QPainter& painter) const
 {
-    const PageObjectControllerBase* object = selectedObject();
-    if (!object)
-        return;
     const QRectF page = m_canvas->pageRectInViewport();
     const double scale = m_canvas->scale();
-    const QRectF frame = object->controlFrame();
-    const QRectF onScreen(page.topLeft() + frame.topLeft() * scale, frame.size() * scale);
+    const auto drawFrame = [&](const PageObjectControllerBase* object, const QPen& pen) {
+        const QRectF frame = object->controlFrame();
+        const QRectF onScreen(page.topLeft() + frame.topLeft() * scale, frame.size() * scale);
+        painter.setPen(pen);
+        painter.drawRect(onScreen.adjusted(-1, -1, 1, 1));
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(40, 120, 230), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(onScreen.adjusted(-1, -1, 1, 1));
+    const PageObjectControllerBase* selected = selectedObject();
+    if (const PageObjectControllerBase* hovered = hoveredObject(); hovered && hovered != selected)
+        drawFrame(hovered, QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
+    if (selected)
+        drawFrame(selected, QPen(QColor(40, 120, 230), 2));
     painter.restore();
 }
 
@@ -155,8 +171,18 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched != m_canvas->viewport() || !m_dragging)
+        if (watched != m_canvas->viewport())
             break;
+        if (!m_dragging) {
+            // Hover: the object under the pointer gets a light frame.
+            const PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
+            const QString hover = hit ? hit->controlID() : QString();
+            if (hover != m_hoverID) {
+                m_hoverID = hover;
+                m_canvas->viewport()->update();
+            }
+            break;
+        }
         PageObjectControllerBase* object = selectedObject();
         if (!object)
             break;

@@ -3,7 +3,7 @@
 // the arrow keys move it by one point (ten with Shift). A drag is stored as one undo step
 // when the button is released; a run of arrow-key moves becomes one step once the keys rest.
 // Ctrl+Z and Ctrl+Shift+Z undo and redo.
-// The selection is drawn as a frame over the page.
+// The selection is drawn as a frame over the page, the object under the pointer as a light one.
 #pragma once
 
 #include <QObject>
@@ -28,6 +28,8 @@ public:
     void setDataManager(EditDataManagerBase* dataManager) { m_dataManager = dataManager; }
     // The selected object of the page shown; null when none.
     PageObjectControllerBase* selectedObject() const;
+    // The object under the resting pointer; null while dragging or over empty paper.
+    PageObjectControllerBase* hoveredObject() const;
     void deselect();
     // Stores a key move still running (a page switch or the screen closing ends it).
     void finishOperation();
@@ -48,6 +50,7 @@ private:
     EditDataManagerBase* m_dataManager = nullptr;
     // Selection by id: the page's objects are made anew whenever its records change.
     QString m_selectedID;
+    QString m_hoverID;
     bool m_dragging = false;
     bool m_moved = false;
     QPointF m_dragStart;

@@ -534,6 +534,13 @@ TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
     platform::UndoManager* undo = data->undoManager();
     const int steps = undo->undoCount();
 
+    // Hover frames follow the resting pointer.
+    QTest::mouseMove(viewport, toViewport(before.center()));
+    ASSERT_TRUE(tracker->hoveredObject());
+    EXPECT_EQ(tracker->hoveredObject()->controlID(), id);
+    QTest::mouseMove(viewport, page.topLeft().toPoint() - QPoint(4, 4));
+    EXPECT_FALSE(tracker->hoveredObject());
+
     QTest::mouseClick(viewport, Qt::LeftButton, {}, toViewport(before.center()));
     ASSERT_TRUE(tracker->selectedObject());
     EXPECT_EQ(tracker->selectedObject()->controlID(), id);
