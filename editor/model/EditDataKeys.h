@@ -60,6 +60,10 @@ inline const QString kControlTemplateObject = QStringLiteral("templateObject");
 inline const QString kControlEditableObject = QStringLiteral("editableObject");
 
 // The project settings file.
+// The theme dialog's choices.
+inline const QString kThemeDialogPaperSize = QStringLiteral("themeDlg_paperSize");
+inline const QString kThemeDialogPaperOrientation = QStringLiteral("themeDlg_paperOrientation");
+inline const QString kThemeDialogIsAutoLayout = QStringLiteral("themeDlg_isAutoLayout");
 inline const QString kSettingsVersion = QStringLiteral("Version");
 inline const QString kSettingsMaterialOrder = QStringLiteral("MaterialOrder");
 inline const QString kSettingsBackgroundObjects = QStringLiteral("BackgroundObjects");

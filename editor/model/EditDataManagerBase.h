@@ -269,6 +269,17 @@ public:
     // The stored page to show, clamped to the pages.
     quint32 clampedPageIndex(quint32 stored) const;
 
+    // ---- Themes ----------------------------------------------------------------------------
+    // The theme command: the theme dialog, and when the project has to change, its pages
+    // built anew from the chosen theme (undone as a whole by the theme's undo folder).
+    void showSelectThemeDialog();
+    // Rebuilds the pages from the theme now in the project folder with the dialog's choices.
+    void changeThemeInWorkerThread();
+    // After a theme undo or redo swapped the files: the records and the screen from them.
+    void reloadAfterThemeSwap();
+    // A hook for add-ons with a detail settings dialog: whether the project changed.
+    virtual bool showDetailSettingsDialog() { return false; }
+
     // ---- Page insertion, deletion and moving (undoable) ---------------------------------------
     void addPage();
     // At `pageIndex` (1 or more) with the layout of the page before it.

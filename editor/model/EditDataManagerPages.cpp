@@ -316,9 +316,16 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
     const QString folder = projectFolderOf(projectFileManager());
     // The paper: the project's own, else the theme's default.
     const auto paper = folder.isEmpty() ? std::nullopt : ThemeUtility::getPaperSizeAndOrientation(folder);
-    const auto themeInfo = theme ? theme : projectTheme();
+    // The theme dialog's choices name the paper of the theme now in the project.
+    const bool chosen = theme && theme->contains(kThemeDialogPaperSize);
+    const auto themeInfo = theme && !chosen ? theme : projectTheme();
     QString paperName, orientation;
-    if (paper) {
+    bool autoLayout = false;
+    if (chosen) {
+        paperName = theme->value(kThemeDialogPaperSize).toString();
+        orientation = theme->value(kThemeDialogPaperOrientation).toString();
+        autoLayout = theme->value(kThemeDialogIsAutoLayout).toBool();
+    } else if (paper) {
         paperName = paper->value(QStringLiteral("paperSize")).toString();
         orientation = paper->value(QStringLiteral("paperOrientation")).toString();
     } else if (themeInfo) {
@@ -333,7 +340,9 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
         setPaperSize(size);
 
     const bool reopening = situation == 4;
-    if (createWorkInfo(situation, !reopening))
+    if (!chosen)
+        autoLayout = !reopening;
+    if (createWorkInfo(situation, autoLayout))
         return false;
     const bool keepRecords = reopening && !(m_templateObjectsInfo.isEmpty() && m_backgroundDataList.isEmpty());
     if (!keepRecords)
@@ -360,4 +369,46 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
     while (m_previewLocationList.size() > m_pageDataList.size())
         m_previewLocationList.removeLast();
     return !m_pageDataList.isEmpty();
+}
+
+void EditDataManagerBase::showSelectThemeDialog()
+{
+    ProjectFileManager* files = projectFileManager();
+    if (!files)
+        return;
+    bool changed = false;
+    quint32 error = 0;
+    const QStringList images = m_designImages;
+    if (!files->showThemeSelectionDialog(nullptr, this, images, editView() && editView()->isDisplayCast(), &changed, &error)
+        || !changed)
+        return;
+    changeThemeInWorkerThread();
+    if (m_editViewBaseController)
+        m_editViewBaseController->focusPageStripIfWindowHasFocus();
+}
+
+void EditDataManagerBase::changeThemeInWorkerThread()
+{
+    m_contextCopyObjectsList.clear();
+    m_majorVersion = 3;
+    m_minorVersion = 0;
+    ProjectFileManager* files = projectFileManager();
+    const bool built = files && makeAllPageDataOfSelectedTheme(files->themeSelectionInfo(), 1);
+    if (m_editViewBaseController)
+        m_editViewBaseController->rebuildScreen(0);
+    if (!built)
+        return;
+    resetDrawTargetToCurrentPage();
+    saveProjectData();
+    resetDrawTargetToCurrentPage();
+}
+
+void EditDataManagerBase::reloadAfterThemeSwap()
+{
+    m_contextCopyObjectsList.clear();
+    const quint32 stored = loadProjectData();
+    makeAllPageDataOfSelectedTheme(std::nullopt, 4);
+    if (m_editViewBaseController)
+        m_editViewBaseController->rebuildScreen(clampedPageIndex(stored));
+    resetDrawTargetToCurrentPage();
 }

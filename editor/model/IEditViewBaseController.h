@@ -53,6 +53,9 @@ public:
         for (quint32 i = count; i > 0; --i)
             removePageThumbnail(first + i - 1);
     }
+    // The strip and the canvas made anew from the records (after a theme change or its undo),
+    // showing `pageIndex`.
+    virtual void rebuildScreen(quint32 pageIndex) { (void)pageIndex; }
     // Shows the page on the canvas directly (the strip's selection unchanged).
     virtual void showPageOnCanvas(quint32 pageIndex) { (void)pageIndex; }
 };

@@ -1,5 +1,7 @@
 #include "editor/project/ProjectFileManager.h"
 
+#include "editor/view/ThemeListDialogController.h"
+
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudePreferences.h"
 #include "common/settings/GXFolderPath.h"
@@ -12,6 +14,8 @@
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/main/PrintMainBase.h"
 #include "editor/main/ResourceSelector.h"
+#include "editor/model/EditDataKeys.h"
+#include "editor/view/ThemeListDialogController.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -487,4 +491,28 @@ bool ProjectFileManager::isExistProjectSettingsFile()
 {
     const QString path = pathAddOnXPrintWorkXPrintLmqWorkProjectSetting();
     return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool ProjectFileManager::showThemeSelectionDialog(QWidget* parent, EditDataManagerBase* dataManager,
+                                                  const QStringList& images, bool isDisplayCast, bool* isChanged,
+                                                  quint32* error)
+{
+    ThemeListDialogController dialog;
+    dialog.setParentWindow(parent);
+    dialog.setDataManager(dataManager);
+    dialog.setProjectFileManager(this);
+    dialog.setImageFilePaths(images);
+    dialog.setIsDisplayCast(isDisplayCast);
+    dialog.setCentering(true);
+    dialog.showWindow();
+    if (isChanged)
+        *isChanged = dialog.isChanged();
+    if (error)
+        *error = dialog.error();
+    if (dialog.resultCode() != 1 || dialog.error() != 0)
+        return false;
+    m_themeSelectionInfo = { { editkeys::kThemeDialogPaperSize, dialog.selectedPaperSize().name },
+                             { editkeys::kThemeDialogPaperOrientation, dialog.selectedPaperOrientation().name },
+                             { editkeys::kThemeDialogIsAutoLayout, dialog.isAutoLayout() } };
+    return true;
 }

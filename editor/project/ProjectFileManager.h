@@ -32,7 +32,9 @@
 #include <functional>
 #include <memory>
 
+class EditDataManagerBase;
 class PrintMainBase;
+class QWidget;
 class ResourceSelector;
 
 class ProjectFileManager : public platform::Object, public IMessageWindowDelegate {
@@ -119,6 +121,11 @@ public:
     QDateTime projectModificationDate();
     bool isExistProjectSettingsFile();
 
+    // Runs the theme dialog over `parent` (for the open project of `dataManager`, or for a
+    // new project without one). True for OK with the theme in place; then the theme selection
+    // information holds the paper, the orientation and the automatic-layout choice.
+    bool showThemeSelectionDialog(QWidget* parent, EditDataManagerBase* dataManager, const QStringList& images,
+                                  bool isDisplayCast, bool* isChanged, quint32* error);
     QVariantMap themeSelectionInfo() const { return m_themeSelectionInfo; }
     void setThemeSelectionInfo(const QVariantMap& info) { m_themeSelectionInfo = info; }
 

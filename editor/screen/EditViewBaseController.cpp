@@ -10,6 +10,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/ControlViewController.h"
+#include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageThumbnailListViewController.h"
 #include "editor/screen/PageThumbnailListViewUpdownButton.h"
@@ -150,6 +151,25 @@ void EditViewBaseController::showPreview(quint32 pageIndex)
 {
     if (m_pageViewController)
         m_pageViewController->selectPageAtIndex(pageIndex);
+}
+
+void EditViewBaseController::finishOperation()
+{
+    if (m_pageViewController)
+        m_pageViewController->tracker()->finishOperation();
+}
+
+void EditViewBaseController::rebuildScreen(quint32 pageIndex)
+{
+    if (!m_pageViewController || !m_dataManager)
+        return;
+    platform::MainThread::run([this, pageIndex] {
+        m_pageViewController->removeAllPageThumbnails();
+        if (m_dataManager->previewCount() == 0)
+            return;
+        m_pageViewController->showThumbnails(false);
+        m_pageViewController->initializePreview(m_dataManager->clampedPageIndex(pageIndex));
+    });
 }
 
 void EditViewBaseController::showPageOnCanvas(quint32 pageIndex)

@@ -47,7 +47,7 @@ public:
     // ---- IEditViewBaseController -------------------------------------------------------------
     EditViewBase* editView() const override { return m_editView; }
     EditDataManagerBase* dataManager() const override { return m_dataManager.get(); }
-    void finishOperation() override {}
+    void finishOperation() override;
     void showPreview(quint32 pageIndex) override;
     void redrawPageView(quint32 pageIndex) override;
     void updatePageThumbnail(quint32 pageIndex) override;
@@ -62,6 +62,7 @@ public:
     void removePageThumbnail(quint32 pageIndex) override;
     void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
     void showPageOnCanvas(quint32 pageIndex) override;
+    void rebuildScreen(quint32 pageIndex) override;
 
     // Opens the host's project print dialog on this project; false when it cannot.
     bool executeWorkshopPrint();

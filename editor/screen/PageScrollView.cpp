@@ -171,6 +171,8 @@ void PageScrollView::paintEvent(QPaintEvent* event)
     // A soft shadow under the paper.
     painter.fillRect(page.translated(3, 3), QColor(0, 0, 0, 70));
     painter.drawImage(page.topLeft(), m_picture);
+    if (onPaintOverlay)
+        onPaintOverlay(painter);
 }
 
 bool PageScrollView::viewportEvent(QEvent* event)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class PrintPreview;
+class QPainter;
 
 class PageScrollView : public QAbstractScrollArea {
     Q_OBJECT
@@ -51,6 +52,8 @@ public:
     std::function<void(double)> onScaleChanged;
     std::function<void(bool)> onFittingChanged;
     std::function<void()> onResized;
+    // Drawn over the page after it (the selection of the tracker).
+    std::function<void(QPainter&)> onPaintOverlay;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

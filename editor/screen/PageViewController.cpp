@@ -8,6 +8,7 @@
 #include "editor/page/PrintPreview.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/ControlViewController.h"
+#include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageThumbnailListViewController.h"
 
@@ -34,6 +35,8 @@ PageViewController::PageViewController(QWidget* parent)
             m_control->setFitButtonState(fitting);
     };
     m_scrollView->onResized = [this] { updateSliderValue(); };
+    m_tracker = new EditTrackerOverlay(m_scrollView, this);
+    m_scrollView->onPaintOverlay = [this](QPainter& painter) { m_tracker->paintOverlay(painter); };
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(72, 72, 76));
@@ -41,6 +44,12 @@ PageViewController::PageViewController(QWidget* parent)
 }
 
 PageViewController::~PageViewController() = default;
+
+void PageViewController::setDataManager(EditDataManagerBase* data)
+{
+    m_dataManager = data;
+    m_tracker->setDataManager(data);
+}
 
 void PageViewController::setControlViewController(ControlViewController* control)
 {

@@ -12,6 +12,7 @@
 
 class ControlViewController;
 class EditDataManagerBase;
+class EditTrackerOverlay;
 class EditPageManagerBase;
 class EditViewBaseController;
 class PageScrollView;
@@ -26,7 +27,8 @@ public:
     ~PageViewController() override;
 
     EditDataManagerBase* dataManager() const { return m_dataManager; }
-    void setDataManager(EditDataManagerBase* data) { m_dataManager = data; }
+    void setDataManager(EditDataManagerBase* data);
+    EditTrackerOverlay* tracker() const { return m_tracker; }
     EditViewBaseController* editViewBaseController() const { return m_screen; }
     void setEditViewBaseController(EditViewBaseController* screen) { m_screen = screen; }
     void setControlViewController(ControlViewController* control);
@@ -70,6 +72,7 @@ private:
     void showPreviewOnMainThread(quint32 pageIndex);
 
     EditDataManagerBase* m_dataManager = nullptr;
+    EditTrackerOverlay* m_tracker = nullptr;
     EditViewBaseController* m_screen = nullptr;
     ControlViewController* m_control = nullptr;
     PageScrollView* m_scrollView;

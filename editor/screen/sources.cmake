@@ -1,3 +1,4 @@
 target_sources(kslmqcommonedit PRIVATE
   screen/PageScrollView.cpp screen/PageThumbnailListViewUpdownButton.cpp screen/PageThumbnailListViewController.cpp
-  screen/ControlViewController.cpp screen/PageViewController.cpp screen/EditViewBaseController.cpp)
+  screen/ControlViewController.cpp screen/PageViewController.cpp screen/EditViewBaseController.cpp
+  screen/EditTrackerOverlay.cpp)

@@ -12,7 +12,9 @@
 #include "editor/page/PrintPreview.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/model/PageObjectControllerBase.h"
 #include "editor/screen/ControlViewController.h"
+#include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageThumbnailListViewController.h"
@@ -510,6 +512,106 @@ TEST_F(Screen, PrintDataCodesAndHeadlessPages)
     print.unInitialize();
     EXPECT_EQ(print.makePage(1, &printed), IPrintData::kNotInitialised);
     EXPECT_EQ(print.setPrintInfo(info), IPrintData::kNotInitialised);
+}
+
+// The canvas's pointer and keys: a click selects the slot under the pointer, a drag moves it
+// by the pointer's way in page points and is one undo step; arrow-key moves are one step
+// together; a click on empty paper deselects.
+TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
+{
+    open();
+    PageScrollView* canvas = pages->pageScrollView();
+    EditTrackerOverlay* tracker = pages->tracker();
+    const auto manager = data->currentEditPageManager();
+    ASSERT_TRUE(manager && !manager->objectControllers().empty());
+    const PageObjectControllerBase* first = manager->objectControllers().front().get();
+    const QString id = first->controlID();
+    const QRectF before = first->controlFrame();
+    const QRectF page = canvas->pageRectInViewport();
+    const double scale = canvas->scale();
+    const auto toViewport = [&](const QPointF& p) { return (page.topLeft() + p * scale).toPoint(); };
+    QWidget* viewport = canvas->viewport();
+    platform::UndoManager* undo = data->undoManager();
+    const int steps = undo->undoCount();
+
+    // Hover frames follow the resting pointer.
+    QTest::mouseMove(viewport, toViewport(before.center()));
+    ASSERT_TRUE(tracker->hoveredObject());
+    EXPECT_EQ(tracker->hoveredObject()->controlID(), id);
+    QTest::mouseMove(viewport, page.topLeft().toPoint() - QPoint(4, 4));
+    EXPECT_FALSE(tracker->hoveredObject());
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, toViewport(before.center()));
+    ASSERT_TRUE(tracker->selectedObject());
+    EXPECT_EQ(tracker->selectedObject()->controlID(), id);
+    EXPECT_EQ(undo->undoCount(), steps) << "a click alone changes nothing";
+
+    // A drag of 40 by 30 pixels.
+    const QPoint start = toViewport(before.center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 4; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(10 * i, 7.5 * i)), viewport->mapToGlobal(QPointF(start + QPoint(10 * i, 7.5 * i))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(40, 30));
+    QApplication::processEvents();
+    ASSERT_TRUE(tracker->selectedObject());
+    const QRectF dragged = tracker->selectedObject()->controlFrame();
+    EXPECT_NEAR(dragged.left() - before.left(), 40 / scale, 1.5 / scale);
+    EXPECT_NEAR(dragged.top() - before.top(), 30 / scale, 1.5 / scale);
+    EXPECT_EQ(dragged.size(), before.size());
+    EXPECT_EQ(undo->undoCount(), steps + 1);
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/tracker-dragged.png");
+
+    // Three arrow keys, one with Shift: one undo step once the keys rest.
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(tracker->selectedObject()->controlFrame().topLeft(), dragged.topLeft() + QPointF(2, 10));
+    QTest::qWait(EditTrackerOverlay::kKeyMoveRestMs + 150);
+    EXPECT_EQ(undo->undoCount(), steps + 2);
+
+    // Ctrl+Z steps back through the key move, then the drag, with the records.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(tracker->selectedObject());
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), before);
+    // Ctrl+Z while a key move still runs undoes that move, not the step before it.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    QTest::keyClick(canvas, Qt::Key_Left);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    EXPECT_EQ(undo->undoCount(), steps + 1);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tracker->selectedObject()->controlFrame(), before);
+
+    // Empty paper, away from every object: nothing selected, and the keys move nothing.
+    QPointF empty(-1, -1);
+    for (double y = 2; y < page.height() / scale && empty.x() < 0; y += 4)
+        for (double x = 2; x < page.width() / scale; x += 4) {
+            bool inside = false;
+            for (const auto& object : manager->objectControllers())
+                inside = inside || object->controlFrame().adjusted(-2, -2, 2, 2).contains(QPointF(x, y));
+            if (!inside) {
+                empty = { x, y };
+                break;
+            }
+        }
+    ASSERT_GE(empty.x(), 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, toViewport(empty));
+    EXPECT_FALSE(tracker->selectedObject());
+    QTest::keyClick(canvas, Qt::Key_Left);
+    QTest::qWait(EditTrackerOverlay::kKeyMoveRestMs + 150);
+    EXPECT_EQ(undo->undoCount(), steps);
 }
 
 } // namespace

@@ -78,9 +78,21 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
         if (!info || !themes.copyTheme(&*info, project, &error))
             return kStatusEditScreenFailed;
     }
-    // A project without its settings file is new: its pages are designed from its theme.
     std::optional<QVariantMap> themeInfo;
-    if (!QFileInfo::exists(m_pjManager->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting())
+    // A new project without a theme yet gets one from the theme dialog; abandoned there, it goes.
+    if (m_execProjectMode == 0 && theme.isEmpty() && m_showCaseProjectPath.isEmpty()
+        && !QFileInfo(m_pjManager->pathAddOnXPrintWorkXPrintLmqTemplate()).isDir()) {
+        bool changed = false;
+        quint32 error = 0;
+        if (!m_pjManager->showThemeSelectionDialog(ownerWindow, nullptr, images, m_isDisplayCast, &changed, &error)) {
+            deleteProject(true);
+            m_isOptionBootForScan = false;
+            return error != 0 ? kStatusFailure : kStatusNewProjectAbandoned;
+        }
+        themeInfo = m_pjManager->themeSelectionInfo();
+    }
+    // A project without its settings file is new: its pages are designed from its theme.
+    if (!themeInfo && !QFileInfo::exists(m_pjManager->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting())
         && !QFileInfo::exists(project + QStringLiteral("/work/docseq.wkx"))) {
         themeInfo = themes.getThemeFromDirectory(project);
         if (!themeInfo)

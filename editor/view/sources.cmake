@@ -1,2 +1,2 @@
 target_sources(kslmqcommonedit PRIVATE
-  view/EditInformationDialogController.cpp view/EditViewBase.cpp)
+  view/EditInformationDialogController.cpp view/EditViewBase.cpp view/ThemeListDialogController.cpp)

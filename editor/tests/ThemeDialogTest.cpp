@@ -1,0 +1,300 @@
+// The theme dialog driven by QTest input in a real window: a new project gets its pages from
+// the chosen theme; a theme change of the open project is undone and redone with one
+// "themeUndo_" folder; a theme that cannot be copied leaves the project with its old pages.
+#include "EditorFixtures.h"
+#include "EditorPhotos.h"
+
+#include "common/util/SafeFileOperations.h"
+#include "editor/helper/EditPaperSize.h"
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/project/ProjectFileManager.h"
+#include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PageThumbnailListViewController.h"
+#include "editor/screen/PageViewController.h"
+#include "editor/view/EditViewBase.h"
+#include "editor/view/EditViewStatus.h"
+#include "editor/view/ThemeListDialogController.h"
+
+#include "platform/core/PropertyList.h"
+#include "platform/undo/UndoManager.h"
+#include "templates/theme/ThemeUtility.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+using edittest::AddOnFixture;
+using edittest::AlertAnswerer;
+
+// Plays steps on the theme dialog while it runs modally, one step a tick.
+class DialogDriver {
+public:
+    using Step = std::function<void(QDialog*)>;
+    explicit DialogDriver(std::deque<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (m_busy || !dialog || dialog->objectName() != QStringLiteral("ThemeListDialog"))
+                return;
+            // A dialog that outlives its steps (a step that failed) is closed, not left to hang.
+            if (m_steps.empty()) {
+                if (++m_idleTicks > 100)
+                    dialog->reject();
+                return;
+            }
+            m_busy = true;
+            Step step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step(dialog);
+            m_busy = false;
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_steps.empty(); }
+
+private:
+    std::deque<Step> m_steps;
+    QTimer m_timer;
+    bool m_busy = false;
+    int m_idleTicks = 0;
+};
+
+QComboBox* paperPopup(QDialog* d) { return d->findChildren<QComboBox*>().value(0); }
+QComboBox* orientationPopup(QDialog* d) { return d->findChildren<QComboBox*>().value(1); }
+QPushButton* button(QDialog* d, const QString& text)
+{
+    for (auto* b : d->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+void clickTheme(QDialog* d, int row)
+{
+    auto* list = d->findChild<QListWidget*>();
+    ASSERT_TRUE(list && list->item(row));
+    const QRect cell = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+// The paper pop-up moved one entry down with the keyboard (from the unset entry: the first paper).
+void choosePaper(QDialog* d)
+{
+    QComboBox* paper = paperPopup(d);
+    paper->setFocus();
+    QTest::keyClick(paper, Qt::Key_Down);
+}
+
+class ThemeDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.setPrintMain(&addOn.main);
+        view.initialize();
+        // Two themes for the add-on: the photo layout and the card sample themes.
+        ProjectFileManager& files = *view.projectFileManager();
+        for (const char* addOnName : { "PhotoLayoutPrint", "CardPrint" }) {
+            const QString theme = edittest::sampleTheme(QString::fromLatin1(addOnName));
+            ASSERT_FALSE(theme.isEmpty());
+            const QString target = files.pathAddOnXPrintTemplate() + QLatin1Char('/') + QFileInfo(theme).fileName();
+            ASSERT_TRUE(QDir().mkpath(files.pathAddOnXPrintTemplate()));
+            ASSERT_TRUE(SafeFileOperations::copyItem(theme, target, true));
+        }
+    }
+    void TearDown() override
+    {
+        ThemeListDialogController::setFreeSpaceForTesting(nullptr);
+        view.destroyView();
+        view.unInitialize();
+    }
+    QString projectThemeId()
+    {
+        ThemeUtility themes;
+        const auto theme = themes.getThemeFromDirectory(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq());
+        return theme ? theme->value(QStringLiteral("themeExInfo")).toMap().value(QStringLiteral("ID")).toString() : QString();
+    }
+    QStringList undoFolders()
+    {
+        return QDir(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqUndo()).entryList(QStringList { QStringLiteral("themeUndo_*") }, QDir::Dirs);
+    }
+    // A new project through the theme dialog with theme `row` and its first paper.
+    StatusCode createThroughDialog(int row)
+    {
+        QVariantMap info;
+        if (view.createProject(&info) != kStatusOK)
+            return kStatusFailure;
+        edittest::writePhotos(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 6);
+        DialogDriver driver({
+            [](QDialog* d) { QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton); },
+            [row](QDialog* d) {
+                clickTheme(d, row);
+                choosePaper(d);
+                if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+                    d->grab().save(dir + "/theme-dialog.png");
+                QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton);
+            },
+        });
+        QWidget* page = nullptr;
+        QWidget* control = nullptr;
+        QMenu* menu = nullptr;
+        const StatusCode status = view.createView(&window, &page, &control, &menu);
+        EXPECT_TRUE(driver.done());
+        if (status != kStatusOK)
+            return status;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(page, 1);
+        column->addWidget(control);
+        window.resize(1000, 700);
+        window.show();
+        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+        if (!screen || !screen->startCreateWorkshopView())
+            return kStatusFailure;
+        QApplication::processEvents();
+        data = screen->dataManager();
+        return kStatusOK;
+    }
+    void changeThemeTo(int row)
+    {
+        DialogDriver driver({ [row](QDialog* d) {
+            clickTheme(d, row);
+            // Another theme asks for the paper again.
+            EXPECT_EQ(paperPopup(d)->currentIndex(), 0);
+            EXPECT_FALSE(orientationPopup(d)->isEnabled());
+            choosePaper(d);
+            EXPECT_TRUE(orientationPopup(d)->isEnabled());
+            QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton);
+        } });
+        data->showSelectThemeDialog();
+        EXPECT_TRUE(driver.done());
+        QApplication::processEvents();
+    }
+    int stripCount() { return screen->pageViewController()->pageThumbnailListViewController()->count(); }
+
+    AddOnFixture addOn;
+    AlertAnswerer answerer;
+    edittest::PhotoLayoutView view;
+    QWidget window;
+    EditViewBaseController* screen = nullptr;
+    EditDataManagerBase* data = nullptr;
+};
+
+TEST_F(ThemeDialog, NewProjectGetsItsPagesFromTheChosenThemeAndPaper)
+{
+    ASSERT_EQ(createThroughDialog(0), kStatusOK);
+    // OK without a paper size only warned.
+    EXPECT_TRUE(answerer.texts.contains(QStringLiteral("Please choose a paper size."))) << answerer.texts.join('|').toStdString();
+    ASSERT_FALSE(projectThemeId().isEmpty());
+    ASSERT_GE(data->previewCount(), 1u);
+    EXPECT_EQ(stripCount(), int(data->previewCount()));
+    const auto settings = platform::PropertyList::readDictionaryFile(view.projectFileManager()->pathAddOnXPrintWorkAddOnSetting());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->value(QStringLiteral("LastThemeID")).toString(), projectThemeId());
+    // The pages are made for the paper chosen.
+    EXPECT_FALSE(settings->value(QStringLiteral("LastPaperSize")).toString().isEmpty());
+    EXPECT_EQ(data->paperOrientation(), settings->value(QStringLiteral("LastPaperOrientation")).toString());
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/theme-new-project.png");
+}
+
+TEST_F(ThemeDialog, CancelledNewProjectIsDeleted)
+{
+    QVariantMap info;
+    ASSERT_EQ(view.createProject(&info), kStatusOK);
+    const QString project = view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq();
+    DialogDriver driver({ [](QDialog* d) { QTest::mouseClick(button(d, QStringLiteral("Cancel")), Qt::LeftButton); } });
+    QWidget* page = nullptr;
+    QWidget* control = nullptr;
+    QMenu* menu = nullptr;
+    EXPECT_EQ(view.createView(&window, &page, &control, &menu), kStatusNewProjectAbandoned);
+    EXPECT_FALSE(QFileInfo::exists(project));
+}
+
+TEST_F(ThemeDialog, ThemeChangeIsUndoneAndRedoneWithOneUndoFolder)
+{
+    ASSERT_EQ(createThroughDialog(0), kStatusOK);
+    const QString first = projectThemeId();
+    const quint32 firstPages = data->previewCount();
+    changeThemeTo(1);
+    const QString second = projectThemeId();
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_NE(second, first);
+    EXPECT_EQ(undoFolders().size(), 1);
+    ASSERT_GE(data->previewCount(), 1u);
+    EXPECT_EQ(stripCount(), int(data->previewCount()));
+    const quint32 secondPages = data->previewCount();
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/theme-changed.png");
+
+    platform::UndoManager* undo = data->undoManager();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(undo->canUndo());
+        undo->undo();
+        EXPECT_EQ(projectThemeId(), first);
+        EXPECT_EQ(data->previewCount(), firstPages);
+        EXPECT_EQ(stripCount(), int(firstPages));
+        ASSERT_TRUE(undo->canRedo());
+        undo->redo();
+        EXPECT_EQ(projectThemeId(), second);
+        EXPECT_EQ(data->previewCount(), secondPages);
+        EXPECT_EQ(undoFolders().size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkAddOnSetting()));
+    }
+}
+
+TEST_F(ThemeDialog, ThemeThatCannotBeCopiedLeavesTheProjectWithItsPages)
+{
+    ASSERT_EQ(createThroughDialog(0), kStatusOK);
+    const QString first = projectThemeId();
+    const quint32 pages = data->previewCount();
+    // The chosen theme's files go away after the project was moved aside for undo.
+    const QString themes = view.projectFileManager()->pathAddOnXPrintTemplate();
+    DialogDriver driver({ [themes](QDialog* d) {
+        clickTheme(d, 1);
+        choosePaper(d);
+        for (const QString& theme : QDir(themes).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (theme.contains(QStringLiteral("photolayout")))
+                QDir(themes + QLatin1Char('/') + theme).removeRecursively();
+        QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton);
+    } });
+    data->showSelectThemeDialog();
+    ASSERT_TRUE(driver.done());
+    QApplication::processEvents();
+    EXPECT_EQ(projectThemeId(), first);
+    EXPECT_TRUE(undoFolders().isEmpty());
+    EXPECT_FALSE(data->undoManager()->canUndo());
+    EXPECT_EQ(data->previewCount(), pages);
+    // The project keeps the files it opens from.
+    EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting()));
+    EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq() + QStringLiteral("/work/docseq.wkx")));
+}
+
+TEST_F(ThemeDialog, WithoutFreeSpaceTheProjectIsSavedButKeepsItsTheme)
+{
+    ASSERT_EQ(createThroughDialog(0), kStatusOK);
+    const QString first = projectThemeId();
+    const quint32 pages = data->previewCount();
+    answerer.texts.clear();
+    ThemeListDialogController::setFreeSpaceForTesting([](qint64 bytes) { return bytes > 10'000'000; });
+    changeThemeTo(1);
+    EXPECT_FALSE(answerer.texts.isEmpty());
+    EXPECT_EQ(projectThemeId(), first);
+    EXPECT_TRUE(undoFolders().isEmpty());
+    EXPECT_FALSE(data->undoManager()->canUndo());
+    EXPECT_EQ(data->previewCount(), pages);
+}
+
+} // namespace
