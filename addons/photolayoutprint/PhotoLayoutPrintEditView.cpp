@@ -2,15 +2,13 @@
 
 #include "addons/photolayoutprint/PhotoLayoutPrintDataManager.h"
 
-#include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
-#include "common/contract/IDiraVudeGlobalMenu.h"
-#include "common/contract/IDiraVudeInterface.h"
 #include "common/counters/SurveyWrapper.h"
 #include "common/launch/AnalyzeOption.h"
 #include "controls/appearance/GXPartsImage.h"
+#include "editor/helper/CommonEditHelper.h"
 #include "editor/main/PrintMainBase.h"
-#include "editor/project/ProjectFileIdentifier.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/view/EditViewStatus.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 #include "templates/layoutinfo/PersonGroupInfo.h"
@@ -23,6 +21,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+
+#include <utility>
 
 LUMENO_REGISTER_CLASS(PhotoLayoutPrintEditView, EditViewBase)
 
@@ -96,7 +96,7 @@ StatusCode PhotoLayoutPrintEditView::setLiaisonParameters(const QString& actionT
 {
     const QVariantMap params = liaisonParams.isEmpty() ? QVariantMap() : liaisonParams.front().toMap();
     // The base takes the theme only from the user's installed themes; the add-on's own come
-    // here, and so do the photos, which are copied into the new project below.
+    // here, and so do the photos, which the new project copies in.
     QVariantMap forBase = params;
     forBase.remove(QStringLiteral("theme"));
     forBase.remove(QStringLiteral("images"));
@@ -110,7 +110,65 @@ StatusCode PhotoLayoutPrintEditView::setLiaisonParameters(const QString& actionT
     const QString theme = themeFolder(params.value(QStringLiteral("theme")).toString());
     if (theme.isEmpty())
         return kStatusFailure;
-    return makeNewProject(theme, params.value(QStringLiteral("images")).toStringList()) ? kStatusOK : kStatusFailure;
+    m_newProjectTheme = theme;
+    m_newProjectPhotos = params.value(QStringLiteral("images")).toStringList();
+    return kStatusOK;
+}
+
+StatusCode PhotoLayoutPrintEditView::createProject(QVariantMap* project)
+{
+    const QString chosen = std::exchange(m_newProjectTheme, {});
+    const QStringList photos = std::exchange(m_newProjectPhotos, {});
+    if (const StatusCode status = EditViewBase::createProject(project); status != kStatusOK)
+        return status;
+    const auto files = projectFileManager();
+    // A project given back by the scanning program, or copied from another work, has its theme.
+    if (QFileInfo(files->pathAddOnXPrintWorkXPrintLmqTemplate()).isDir())
+        return kStatusOK;
+    const QString folder = chosen.isEmpty() ? themeFolder(QString()) : chosen;
+    ThemeUtility themes;
+    const auto theme = folder.isEmpty() ? std::nullopt : themes.getThemeFromDirectory(folder);
+    quint32 error = 0;
+    if (!theme || !themes.copyTheme(&*theme, files->pathAddOnXPrintWorkXPrintLmq(), &error)
+        || (!photos.isEmpty() && addImages(photos) != kStatusOK)) {
+        deleteProject(false);
+        return kStatusFailure;
+    }
+    return kStatusOK;
+}
+
+StatusCode PhotoLayoutPrintEditView::addImages(const QStringList& paths)
+{
+    const auto files = projectFileManager();
+    if (!files || files->currentIdentifier().isNull())
+        return kStatusNoProject;
+    const QDir srcimage(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
+    for (const QString& photo : paths) {
+        const QFileInfo source(photo);
+        if (source.isFile() && CommonEditHelper::isSupportedFileType(source.fileName()))
+            QFile::copy(photo, srcimage.filePath(freeName(srcimage, source)));
+    }
+    // The automatic flow reads the photos from the work's information files.
+    QStringList copies;
+    QList<QSizeF> sizes;
+    QList<QDateTime> dates;
+    for (const QFileInfo& copy : srcimage.entryInfoList(QDir::Files, QDir::Name)) {
+        copies.append(copy.filePath());
+        sizes.append(QSizeF(QImageReader(copy.filePath()).size()));
+        dates.append(copy.lastModified());
+    }
+    if (copies.isEmpty())
+        return kStatusOK;
+    const QString work = QFileInfo(srcimage.path()).path();
+    auto document = TemplateUtility::createImageInfoXml(copies, sizes, dates);
+    if (!document || !TemplateUtility::updatePathImageInfoXml(document.get(), QStringLiteral("./srcimage"))
+        || !document->writeToFile(work + QStringLiteral("/imageinfo.xml")))
+        return kStatusFailure;
+    QSaveFile layout(work + QStringLiteral("/layoutinfo.xml"));
+    if (!layout.open(QIODevice::WriteOnly)
+        || layout.write(TemplateUtility::createLayoutInfoXml(PersonGroupInfo()).toUtf8()) < 0 || !layout.commit())
+        return kStatusFailure;
+    return kStatusOK;
 }
 
 QString PhotoLayoutPrintEditView::themeFolder(const QString& themeId) const
@@ -137,83 +195,6 @@ QString PhotoLayoutPrintEditView::themeFolder(const QString& themeId) const
             return folder.filePath(themes.front());
     }
     return {};
-}
-
-bool PhotoLayoutPrintEditView::makeNewProject(const QString& themeFolder, const QStringList& photos)
-{
-    ThemeUtility themes;
-    const auto theme = themes.getThemeFromDirectory(themeFolder);
-    if (!theme)
-        return false;
-    QVariantMap info;
-    if (createProject(&info) != kStatusOK)
-        return false;
-    const auto files = projectFileManager();
-    quint32 error = 0;
-    const auto abandon = [&] {
-        deleteProject(false);
-        return false;
-    };
-    if (!themes.copyTheme(&*theme, files->pathAddOnXPrintWorkXPrintLmq(), &error))
-        return abandon();
-    const QDir srcimage(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
-    QStringList copies;
-    QList<QSizeF> sizes;
-    QList<QDateTime> dates;
-    for (const QString& photo : photos) {
-        const QFileInfo source(photo);
-        if (!source.isFile())
-            continue;
-        const QString copy = srcimage.filePath(freeName(srcimage, source));
-        if (!QFile::copy(photo, copy))
-            continue;
-        copies.append(copy);
-        sizes.append(QSizeF(QImageReader(copy).size()));
-        dates.append(source.lastModified());
-    }
-    if (!copies.isEmpty()) {
-        // The automatic flow reads the photos from the work's information files.
-        const QString work = QFileInfo(srcimage.path()).path();
-        auto document = TemplateUtility::createImageInfoXml(copies, sizes, dates);
-        if (!document || !TemplateUtility::updatePathImageInfoXml(document.get(), QStringLiteral("./srcimage"))
-            || !document->writeToFile(work + QStringLiteral("/imageinfo.xml")))
-            return abandon();
-        QSaveFile layout(work + QStringLiteral("/layoutinfo.xml"));
-        if (!layout.open(QIODevice::WriteOnly)
-            || layout.write(TemplateUtility::createLayoutInfoXml(PersonGroupInfo()).toUtf8()) < 0 || !layout.commit())
-            return abandon();
-    }
-    files->saveCurrentProject();
-    addProjectNode();
-    return true;
-}
-
-void PhotoLayoutPrintEditView::addProjectNode()
-{
-    PrintMainBase* main = printMain();
-    IDiraVudeInterface* host = main ? main->diraVudeIF() : nullptr;
-    auto* menu = host ? dynamic_cast<IDiraVudeGlobalMenu*>(host->getInterface(QStringLiteral("IDiraVudeGlobalMenu")))
-                      : nullptr;
-    const auto project = getProjectInfo(QString(), kInfoAll);
-    if (!menu || !project)
-        return;
-    DiraVudeGlobalMenuNodeInfo parent;
-    const QVariantMap parentAttributes { { QStringLiteral("AddOnId"), main->addonName() } };
-    parent.setAttribute(&parentAttributes);
-    QVariantMap attributes { { QStringLiteral("AddOnId"), main->addonName() },
-                             { QStringLiteral("Uniquekey"), project->value(QStringLiteral("identifier")) },
-                             { QStringLiteral("Name"), project->value(QStringLiteral("name")) } };
-    const std::pair<const char*, const char*> icons[] = {
-        { "Thumbnail", "globalMenuIconNormal" }, { "ThumbnailMouseOver", "globalMenuIconMouseOver" },
-        { "ThumbnailButtonDown", "globalMenuIconButtonDown" }, { "ThumbnailHold", "globalMenuIconHold" },
-        { "ThumbnailDisable", "globalMenuIconDisable" },
-    };
-    for (const auto& [key, source] : icons)
-        if (project->contains(QLatin1String(source)))
-            attributes.insert(QLatin1String(key), project->value(QLatin1String(source)));
-    DiraVudeGlobalMenuNodeInfo node;
-    node.setAttribute(&attributes);
-    menu->createNode(&parent, &node);
 }
 
 std::unique_ptr<EditDataManagerBase> PhotoLayoutPrintEditView::newAddOnDataManager()

@@ -1,6 +1,6 @@
-// The view the host shows for a photo layout project. A "PhotoLayoutPrint" liaison without a
-// project makes a new one from the chosen theme, or, while no theme can be chosen, from the
-// add-on's first theme; the photos it brings are copied into the project.
+// The view the host shows for a photo layout project. A new project takes the theme that the
+// "PhotoLayoutPrint" liaison chose or, while no theme can be chosen, the add-on's first theme;
+// its photos (the liaison's, or the host's selection) are copied into the project.
 #pragma once
 
 #include "editor/view/EditViewBase.h"
@@ -19,6 +19,8 @@ public:
     StatusCode setExecParameters(const QString& launchOptions) override;
     StatusCode setLiaisonParameters(const QString& actionType, platform::Object* delegate,
                                     const QVariantList& liaisonParams) override;
+    StatusCode createProject(QVariantMap* project) override;
+    StatusCode addImages(const QStringList& paths) override;
     std::unique_ptr<EditDataManagerBase> newAddOnDataManager() override;
     std::shared_ptr<GXPartsImage> partsImageOfWorkshopIcon() override;
 
@@ -27,6 +29,6 @@ public:
     QString themeFolder(const QString& themeId) const;
 
 private:
-    bool makeNewProject(const QString& themeFolder, const QStringList& photos);
-    void addProjectNode();
+    QString m_newProjectTheme;
+    QStringList m_newProjectPhotos;
 };

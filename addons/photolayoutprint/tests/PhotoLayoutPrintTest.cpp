@@ -122,6 +122,7 @@ TEST_F(PhotoLayout, LaunchOptionsServeOnlyTheScanReturnToOneOfItsProjects)
     EXPECT_EQ(view.setExecParameters("-f=\"ZUL_WorkShop_PhotoLayoutPrint:x\""), kStatusNotInitialized);
     view.initialize();
     EXPECT_FALSE(view.isDisplayCast());
+    installTheme();
     QVariantMap info;
     ASSERT_EQ(view.createProject(&info), kStatusOK);
     const QString id = info.value("identifier").toString();
@@ -141,6 +142,28 @@ TEST_F(PhotoLayout, LaunchOptionsServeOnlyTheScanReturnToOneOfItsProjects)
     view.unInitialize();
 }
 
+TEST_F(PhotoLayout, ANewProjectFromTheHostsSelectionTakesTheFirstTheme)
+{
+    PhotoLayoutPrintEditView view;
+    view.setPrintMain(&main);
+    view.initialize();
+    QVariantMap info;
+    EXPECT_EQ(view.createProject(&info), kStatusFailure) << "no theme installed";
+    const QString theme = installTheme();
+    ASSERT_EQ(view.createProject(&info), kStatusOK);
+    ProjectFileManager& files = *view.projectFileManager();
+    EXPECT_TRUE(QFileInfo(files.pathAddOnXPrintWorkXPrintLmqTemplate()).isDir());
+    // The selection as the host hands it over: a photo, a name taken twice, and no picture.
+    QStringList photos = edittest::writePhotos(home.file("A"), 1) + edittest::writePhotos(home.file("B"), 1);
+    photos.append(home.file("A/notes.txt"));
+    QFile(photos.last()).open(QIODevice::WriteOnly);
+    ASSERT_EQ(view.addImages(photos), kStatusOK);
+    QStringList copied = QDir(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(copied, (QStringList { "photo000-2.jpg", "photo000.jpg" }));
+    EXPECT_TRUE(QFileInfo(files.pathAddOnXPrintWorkXPrintLmqWork() + "/imageinfo.xml").isFile());
+    view.unInitialize();
+}
+
 TEST_F(PhotoLayout, LiaisonMakesAProjectWithItsPhotosThatReopens)
 {
     const QString theme = installTheme();
@@ -157,7 +180,11 @@ TEST_F(PhotoLayout, LiaisonMakesAProjectWithItsPhotosThatReopens)
     ASSERT_EQ(view.setLiaisonParameters("PhotoLayoutPrint", nullptr,
                                         { QVariantMap { { "theme", theme }, { "images", photos } } }),
               kStatusOK);
+    // The host makes the project once the liaison is accepted.
+    QVariantMap info;
+    ASSERT_EQ(view.createProject(&info), kStatusOK);
     const QString projectId = view.getProjectID().toString();
+    ASSERT_FALSE(projectId.isEmpty());
     const QString srcimage = view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage();
     EXPECT_EQ(QDir(srcimage).entryList(QDir::Files).size(), 5) << "the photos are copied into the project";
 
