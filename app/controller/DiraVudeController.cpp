@@ -796,6 +796,12 @@ DirectoryInfoPtr DiraVudeController::currentNode() const
 
 QString DiraVudeController::currentNodeProjectId() const
 {
+    // The tree's selected project first: while its selection action runs, the settings still
+    // hold the node selected before it.
+    if (IGlobalMenuTree* navigation = tree())
+        if (const DirectoryInfoPtr selected = navigation->currentNode();
+            selected && selected->nodeType() == QLatin1String(DirectoryInfo::kNodeTypeProject))
+            return selected->nodeId();
     const DirectoryInfoPtr node = currentNode();
     return node ? node->nodeId() : QString();
 }

@@ -153,6 +153,14 @@ TEST_F(AddOnLaunch, TheTreesSelectedRowGivesTheGroupWhileTheSettingsStillHoldThe
     m_tree->groupId = QStringLiteral("CalendarGroup");
     EXPECT_EQ(controller().currentNodeGroupType(), QStringLiteral("CalendarGroup"));
     EXPECT_EQ(controller().currentNodeGroupID(), QStringLiteral("CalendarGroup"));
+    // A folder row selected: the project stays the one the settings hold.
+    m_tree->selected = DirectoryInfo::create();
+    m_tree->selected->setNodeType(DirectoryInfo::kNodeTypeDirectory);
+    EXPECT_EQ(controller().currentNodeProjectId(), QStringLiteral("00000012"));
+    // A project row selected: its project is the one to open.
+    m_tree->selected->setNodeType(DirectoryInfo::kNodeTypeProject);
+    m_tree->selected->setNodeId(QStringLiteral("00000034"));
+    EXPECT_EQ(controller().currentNodeProjectId(), QStringLiteral("00000034"));
 }
 
 TEST_F(AddOnLaunch, ALaunchThatCannotRunSaysSoAndHandsItsObjectBack)

@@ -28,8 +28,9 @@ public:
     // What the tree's selected row answers; empty like a folder row unless a test sets it.
     QString groupType;
     QString groupId;
+    DirectoryInfoPtr selected;
     void scrollSelectRowToVisible() override { calls.append("scrollSelectRowToVisible"); }
-    DirectoryInfoPtr currentNode() override { return nullptr; }
+    DirectoryInfoPtr currentNode() override { return selected; }
     QString currentNodeGroupType() override { return groupType; }
     QString currentNodeGroupID() override { return groupId; }
     bool isLastSelectionDirectoryNodeType() override { return false; }

@@ -24,8 +24,6 @@ using namespace editkeys;
 
 namespace {
 
-const QString kThemeLanguageFallback = QStringLiteral("JP");
-
 QString projectFolderOf(ProjectFileManager* files)
 {
     return files ? files->pathAddOnXPrintWorkXPrintLmq() : QString();
@@ -49,7 +47,9 @@ std::optional<QVariantMap> EditDataManagerBase::projectTheme() const
     if (folder.isEmpty())
         return std::nullopt;
     ThemeUtility themes;
-    return themes.getThemeFromDirectory(folder, m_language.isEmpty() ? kThemeLanguageFallback : m_language);
+    // Without a language of its own, the papers of the user's residence, as the project's
+    // paper check reads them when the project is opened again.
+    return m_language.isEmpty() ? themes.getThemeFromDirectory(folder) : themes.getThemeFromDirectory(folder, m_language);
 }
 
 void EditDataManagerBase::initializeWorkshopData()

@@ -1,0 +1,5 @@
+#include "addons/photolayoutprint/PhotoLayoutPrintMain.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(PhotoLayoutPrintMain, PrintMainBase)
