@@ -3,8 +3,8 @@
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXDragPayload.h"
 #include "platform/core/TemporaryFolder.h"
-#include "platform/core/PropertyList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,25 +15,6 @@
 namespace {
 
 constexpr quint32 kFailed = 0x8000ffff;
-
-std::optional<QVariantMap> readPayload(const QMimeData* pasteboard)
-{
-    if (!pasteboard || !pasteboard->hasFormat(GXCollectionView::kPasteboardTypeGMenu))
-        return std::nullopt;
-    const auto root = platform::PropertyList::fromData(pasteboard->data(GXCollectionView::kPasteboardTypeGMenu));
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root->toMap();
-}
-
-bool writePayload(QMimeData* pasteboard, const QVariantMap& payload)
-{
-    const auto data = platform::PropertyList::toData(payload);
-    if (!data)
-        return false;
-    pasteboard->setData(GXCollectionView::kPasteboardTypeGMenu, *data);
-    return true;
-}
 
 } // namespace
 
@@ -70,12 +51,12 @@ quint32 MovieCaptureFrameDrag::draggingViewWillDrag(const Frames& selection, QMi
                              {QStringLiteral("Operation"), QStringLiteral("RenameCopy")}};
     const QVariantMap payload {{QStringLiteral("Source"), QStringLiteral("MOVIECAPTURE")},
                                {QStringLiteral("TypeInfoList"), QVariantList {entry}}};
-    return writePayload(pasteboard, payload) ? 0 : kFailed;
+    return GXDragPayload::write(pasteboard, payload) ? 0 : kFailed;
 }
 
 quint32 MovieCaptureFrameDrag::draggingViewWillDrop(const Frames& selection, QMimeData* pasteboard)
 {
-    std::optional<QVariantMap> payload = readPayload(pasteboard);
+    std::optional<QVariantMap> payload = GXDragPayload::read(pasteboard);
     if (!payload)
         return kFailed;
     // A drop whose clean-up never came leaves its folder to this one.
@@ -101,12 +82,12 @@ quint32 MovieCaptureFrameDrag::draggingViewWillDrop(const Frames& selection, QMi
         accept.insert(QStringLiteral("Content"), saved);
         payload->insert(QStringLiteral("AcceptTypeInfo"), accept);
     }
-    return writePayload(pasteboard, *payload) ? 0 : kFailed;
+    return GXDragPayload::write(pasteboard, *payload) ? 0 : kFailed;
 }
 
 quint32 MovieCaptureFrameDrag::draggingViewDidDrop(QMimeData* pasteboard)
 {
-    if (!readPayload(pasteboard))
+    if (!GXDragPayload::read(pasteboard))
         return kFailed;
     // Whatever the payload names now, only the folder made for this drop is removed.
     removeDropFolder();

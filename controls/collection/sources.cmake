@@ -12,6 +12,7 @@ target_sources(kslmqgxcontrol PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GXCollectionViewLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXCollectionViewInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXDragImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GXDragPayload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailDecorations.h
   ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailDecorations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailCollectionViewItemObject.cpp

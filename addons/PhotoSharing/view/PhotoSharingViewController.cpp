@@ -14,10 +14,10 @@
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXDragPayload.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "online/pxqlib/IPXQLIB.h"
 #include "platform/core/MainThread.h"
-#include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/TemporaryFolder.h"
 
@@ -260,25 +260,6 @@ namespace {
 
 constexpr quint32 kDragFailed = 0x8000ffff;
 
-std::optional<QVariantMap> readDragPayload(const QMimeData* pasteboard)
-{
-    if (!pasteboard || !pasteboard->hasFormat(GXCollectionView::kPasteboardTypeGMenu))
-        return std::nullopt;
-    const auto root = platform::PropertyList::fromData(pasteboard->data(GXCollectionView::kPasteboardTypeGMenu));
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root->toMap();
-}
-
-bool writeDragPayload(QMimeData* pasteboard, const QVariantMap& payload)
-{
-    const auto data = platform::PropertyList::toData(payload);
-    if (!data)
-        return false;
-    pasteboard->setData(GXCollectionView::kPasteboardTypeGMenu, *data);
-    return true;
-}
-
 } // namespace
 
 QList<PhotoInfo> PhotoSharingViewController::selectedPhotos() const
@@ -311,13 +292,13 @@ quint32 PhotoSharingViewController::draggingViewWillDrag(GXCollectionView* grid,
                               { QStringLiteral("Operation"), QStringLiteral("Copy") } };
     const QVariantMap payload { { QStringLiteral("Source"), QStringLiteral("PHOTOSHARING") },
                                 { QStringLiteral("TypeInfoList"), QVariantList { entry } } };
-    return writeDragPayload(pasteboard, payload) ? 0 : kDragFailed;
+    return GXDragPayload::write(pasteboard, payload) ? 0 : kDragFailed;
 }
 
 quint32 PhotoSharingViewController::draggingViewWillDrop(GXCollectionView* grid, QMimeData* pasteboard,
                                                         const QVariant& nodeInfo)
 {
-    std::optional<QVariantMap> payload = readDragPayload(pasteboard);
+    std::optional<QVariantMap> payload = GXDragPayload::read(pasteboard);
     if (!payload)
         return kDragFailed;
     // Our own private temporary folder, remembered: the clean-up removes only this one.
@@ -348,12 +329,12 @@ quint32 PhotoSharingViewController::draggingViewWillDrop(GXCollectionView* grid,
         accept.insert(QStringLiteral("Content"), saved);
         payload->insert(QStringLiteral("AcceptTypeInfo"), accept);
     }
-    return writeDragPayload(pasteboard, *payload) ? 0 : kDragFailed;
+    return GXDragPayload::write(pasteboard, *payload) ? 0 : kDragFailed;
 }
 
 quint32 PhotoSharingViewController::draggingViewDidDrop(GXCollectionView*, QMimeData* pasteboard, const QVariant&, bool)
 {
-    if (!readDragPayload(pasteboard))
+    if (!GXDragPayload::read(pasteboard))
         return kDragFailed;
     if (!m_dragExportFolder.isEmpty() && platform::TemporaryFolder::contains(m_dragExportFolder))
         QDir(m_dragExportFolder).removeRecursively();

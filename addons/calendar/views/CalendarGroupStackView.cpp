@@ -12,8 +12,8 @@
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXDragPayload.h"
 #include "controls/collection/GXDragImage.h"
-#include "platform/core/PropertyList.h"
 #include "shared/viewsupport/GXContextMenu.h"
 
 #include <QApplication>
@@ -1404,8 +1404,7 @@ void CalendarGroupStackView::startFilesDrag(CalendarMonthView* view)
                                        { QStringLiteral("Content"), paths },
                                        { QStringLiteral("Operation"), QStringLiteral("Copy") } } } },
     };
-    if (const std::optional<QByteArray> bytes = platform::PropertyList::toData(payload))
-        data->setData(GXCollectionView::kPasteboardTypeGMenu, *bytes);
+    GXDragPayload::write(data, payload);
     data->setData(GXCollectionView::kPasteboardType, QByteArray());
     QList<QUrl> urls;
     for (const QString& path : paths)

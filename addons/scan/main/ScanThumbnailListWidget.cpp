@@ -1,7 +1,7 @@
 #include "addons/scan/main/ScanThumbnailListWidget.h"
 
 #include "controls/collection/GXCollectionView.h"
-#include "platform/core/PropertyList.h"
+#include "controls/collection/GXDragPayload.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QDir>
@@ -16,26 +16,13 @@ QString str(const char* text)
     return QString::fromLatin1(text);
 }
 
+// Only our own payload: the scan's pages.
 std::optional<QVariantMap> readPayload(const QMimeData* data)
 {
-    if (!data || !data->hasFormat(GXCollectionView::kPasteboardTypeGMenu))
-        return std::nullopt;
-    const std::optional<QVariant> root = platform::PropertyList::fromData(data->data(GXCollectionView::kPasteboardTypeGMenu));
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    QVariantMap payload = root->toMap();
-    if (payload.value(str("Source")).toString() != QLatin1String(ScanThumbnailListWidget::kSource))
+    std::optional<QVariantMap> payload = GXDragPayload::read(data);
+    if (!payload || payload->value(str("Source")).toString() != QLatin1String(ScanThumbnailListWidget::kSource))
         return std::nullopt;
     return payload;
-}
-
-bool writePayload(QMimeData* data, const QVariantMap& payload)
-{
-    const std::optional<QByteArray> bytes = platform::PropertyList::toData(payload, platform::PropertyList::Format::Xml);
-    if (!bytes)
-        return false;
-    data->setData(GXCollectionView::kPasteboardTypeGMenu, *bytes);
-    return true;
 }
 
 QVariantMap payloadOf(const QStringList& paths)
@@ -110,7 +97,7 @@ QMimeData* ScanThumbnailListWidget::newDragData()
         return writeToPrivateFolder(&folder);
     });
     data->setData(GXCollectionView::kPasteboardType, QByteArray());
-    if (!writePayload(data, payloadOf(paths))) {
+    if (!GXDragPayload::write(data, payloadOf(paths))) {
         delete data;
         return nullptr;
     }
@@ -142,7 +129,7 @@ StatusCode ScanThumbnailListWidget::prepareDrop(QMimeData* pasteboard, const QVa
         return kStatusFailure;
     }
     m_exportFolder = folder;
-    return writePayload(pasteboard, payloadOf(written)) ? kStatusOK : kStatusFailure;
+    return GXDragPayload::write(pasteboard, payloadOf(written)) ? kStatusOK : kStatusFailure;
 }
 
 StatusCode ScanThumbnailListWidget::disposeDrop(QMimeData* pasteboard, const QVariantMap&, bool)
