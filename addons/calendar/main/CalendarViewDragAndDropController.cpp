@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/core/PropertyList.h"
+#include "controls/collection/GXDragPayload.h"
 
 #include <QMimeData>
 
@@ -18,18 +18,6 @@ LUMENO_REGISTER_CLASS(CalendarViewDragAndDropController, platform::Object)
 
 namespace {
 
-// The payload's type, as the navigation tree and the grids write it.
-const QString kGMenuTypes[] = { QStringLiteral("application/x-lumeno-gmenu") };
-
-// The first payload type the pasteboard holds; empty for none.
-QString payloadType(const QMimeData* pasteboard)
-{
-    for (const QString& type : kGMenuTypes) {
-        if (pasteboard && pasteboard->hasFormat(type))
-            return type;
-    }
-    return {};
-}
 const QString kAcceptTypeInfo = QStringLiteral("AcceptTypeInfo");
 // Bounds on what a payload may hold.
 constexpr qsizetype kMaxTypeInfos = 16;
@@ -64,13 +52,7 @@ bool isEventNode(const QVariantMap& nodeInfo)
 
 std::optional<QVariantMap> CalendarViewDragAndDropController::readPayload(const QMimeData* pasteboard)
 {
-    const QString type = payloadType(pasteboard);
-    if (type.isEmpty())
-        return std::nullopt;
-    const std::optional<QVariant> root = platform::PropertyList::fromData(pasteboard->data(type));
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root->toMap();
+    return GXDragPayload::read(pasteboard);
 }
 
 std::optional<QVariantMap> CalendarViewDragAndDropController::checkedPathList(const QVariant& value)
@@ -173,9 +155,7 @@ StatusCode CalendarViewDragAndDropController::canExecuteDrop(const QMimeData* pa
         }
         // The pasteboard is the drag's own, handed as const through the contract; the accepted
         // entry has to travel on it to the drop.
-        const std::optional<QByteArray> bytes = platform::PropertyList::toData(*payload, platform::PropertyList::Format::Xml);
-        if (bytes)
-            const_cast<QMimeData*>(pasteboard)->setData(payloadType(pasteboard), *bytes);
+        GXDragPayload::write(const_cast<QMimeData*>(pasteboard), *payload);
     }
     *dragOperation = operation;
     return operation == kOperationNone ? kStatusFailure : kStatusOK;
