@@ -115,6 +115,21 @@ int comparePages(int key, const QString& a, const QString& b)
     }
 }
 
+namespace ip = platform::imageprops;
+
+// The picture type a page file's extension names; empty for a PDF and anything else.
+QString imageTypeOf(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return ip::kTypeJPEG;
+    if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+        return ip::kTypeTIFF;
+    if (extension == QLatin1String("png"))
+        return ip::kTypePNG;
+    return {};
+}
+
 QImage pdfPlaceholder(const QSize& size, const QString& name)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -960,12 +975,12 @@ std::unique_ptr<PDFSaveWindowController> ScanViewController::newSaveWindowContro
     int jpeg = 0, tiff = 0, png = 0, pdf = 0, pdfPages = 0;
     QList<PDFSaveInfo> items;
     for (const Page& page : pages) {
-        const QString extension = QFileInfo(page->filePath()).suffix().toLower();
-        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        const QString type = imageTypeOf(page->filePath());
+        if (type == ip::kTypeJPEG)
             ++jpeg;
-        else if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+        else if (type == ip::kTypeTIFF)
             ++tiff;
-        else if (extension == QLatin1String("png"))
+        else if (type == ip::kTypePNG)
             ++png;
         else {
             ++pdf;
@@ -1022,12 +1037,12 @@ QStringList ScanViewController::didSave(const PDFSaveWindowController& dialog)
         catalog->startBackgroundRegistering();
     }
     for (const QString& path : saved) {
-        const QString extension = QFileInfo(path).suffix().toLower();
-        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        const QString type = imageTypeOf(path);
+        if (type == ip::kTypeJPEG)
             countAndWrite("Scan_SaveJPEG");
-        else if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+        else if (type == ip::kTypeTIFF)
             countAndWrite("Scan_SaveTIFF");
-        else if (extension == QLatin1String("png"))
+        else if (type == ip::kTypePNG)
             countAndWrite("Scan_SavePNG");
         else
             countAndWrite(VWNWUtility::pdfPasswordType(path) < 1 ? "Scan_SavePDF" : "Scan_SavePDF_PASS");
@@ -1075,15 +1090,10 @@ void ScanViewController::saveWindowControllerProcessEnd()
 
 QString ScanViewController::createPrintTempImage(const Page& page) const
 {
-    namespace ip = platform::imageprops;
     if (!page)
         return {};
     const QString source = page->filePath();
-    const QString extension = QFileInfo(source).suffix().toLower();
-    const QString type = extension == QLatin1String("jpg") || extension == QLatin1String("jpeg") ? ip::kTypeJPEG
-        : extension == QLatin1String("tif") || extension == QLatin1String("tiff")                ? ip::kTypeTIFF
-        : extension == QLatin1String("png")                                                       ? ip::kTypePNG
-                                                                                                   : QString();
+    const QString type = imageTypeOf(source);
     if (type.isEmpty())
         return {};
     const QImage image = page->renderedImage();
