@@ -1,6 +1,5 @@
 #include "editor/model/PageObjectViewBase.h"
 
-#include "editor/helper/CommonEditHelper.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/page/EditPageManagerBase.h"
 
@@ -113,7 +112,6 @@ bool PageObjectViewBase::mouseDownEvent(Qt::KeyboardModifiers modifiers, bool wi
         c->setPageObjectEditing(true);
         m_wasCommandAtMouseDown = false;
     }
-    CommonEditHelper::showInvalidImageMessageIfNeeded(nullptr);
     return true;
 }
 

@@ -40,7 +40,8 @@ public:
     // A left press the tracker hands over; `withAnchor` when it hit one of the object's
     // handles. Selects the object (Ctrl or Shift add it to the selection or, on an already
     // selected one, take it out at the release) or puts it in its own editing mode.
-    // Answers whether the view took the press.
+    // Answers whether the view took the press; the canvas then clears the information line
+    // and shows a pending invalid-image message.
     virtual bool mouseDownEvent(Qt::KeyboardModifiers modifiers, bool withAnchor);
     // Answers true when the view takes the drag over (the tracker then lets it go).
     virtual bool mouseDraggedEvent(const QPointF& pagePoint);

@@ -3,6 +3,7 @@
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/helper/EditGeometry.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/PageObjectViewBase.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -255,6 +256,14 @@ void EditTrackerOverlay::mouseOver(const QPointF& viewportPoint)
 
 // ---- Pointer gestures --------------------------------------------------------------------------
 
+void EditTrackerOverlay::clearInformation() const
+{
+    IEditViewBaseController* screen = m_dataManager ? m_dataManager->editViewBaseController() : nullptr;
+    if (screen && screen->editView())
+        CommonEditHelper::displayInformationData(QString(), screen->editView());
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_canvas->window());
+}
+
 void EditTrackerOverlay::mouseDown(QMouseEvent* event)
 {
     m_eventHandleType = kHandleNone;
@@ -292,7 +301,6 @@ void EditTrackerOverlay::mouseDown(QMouseEvent* event)
                     m_eventHandleType = kHandleBand;
                     if (!isCommand(modifiers))
                         page->unselectAllObjects();
-                    CommonEditHelper::showInvalidImageMessageIfNeeded(m_canvas->window());
                     page->cropWillStart();
                 }
             }
@@ -302,8 +310,8 @@ void EditTrackerOverlay::mouseDown(QMouseEvent* event)
             view->mouseDownEvent(modifiers, false);
         } else if (!isCommand(modifiers)) {
             page->unselectAllObjects();
-            CommonEditHelper::showInvalidImageMessageIfNeeded(m_canvas->window());
         }
+        clearInformation();
         m_canvas->viewport()->update();
     }
     m_canvas->setFocus(Qt::MouseFocusReason);
@@ -366,6 +374,7 @@ void EditTrackerOverlay::operationDidEnd()
             m_canvas->redrawPage();
         }
         resetParameter();
+        hoverAtCursor();
     }
     m_canvas->viewport()->update();
 }

@@ -85,6 +85,8 @@ private:
     bool operationInProgress() const;
     void setContentViewCursor(const QCursor& cursor);
     void hoverAtCursor();
+    // The information line emptied and a pending invalid-image message shown, at a press.
+    void clearInformation() const;
 
     PageScrollView* m_canvas;
     EditDataManagerBase* m_dataManager = nullptr;

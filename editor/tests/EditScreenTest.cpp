@@ -937,6 +937,35 @@ TEST_F(Canvas, ObjectsThatMayNotBeEditedTakeNoHandles)
     EXPECT_TRUE(manager->selectedObjects().isEmpty());
 }
 
+TEST_F(Canvas, ASelectedObjectsHandleWinsOverAnObjectAboveIt)
+{
+    openCanvas();
+    PageObjectControllerBase* lower = object(0);
+    PageObjectControllerBase* upper = object(1);
+    const QRectF lowerFrame = lower->controlFrame();
+    // The upper slot moved over the lower one's bottom-right corner.
+    select(upper);
+    const QPointF to = lowerFrame.bottomRight() - QPointF(20, 20);
+    drag(at(borderPoint(upper)), at(borderPoint(upper) + (to - upper->controlFrame().topLeft())));
+    ASSERT_TRUE(upper->controlFrame().adjusted(5, 5, -5, -5).contains(lowerFrame.bottomRight()));
+    const QRectF upperFrame = upper->controlFrame();
+
+    select(lower);
+    drag(at(lowerFrame.bottomRight()), at(lowerFrame.bottomRight()) + QPoint(-20, -10));
+    EXPECT_NEAR(lower->controlFrame().width(), lowerFrame.width() - 20 / canvas->scale(), 0.02);
+    EXPECT_EQ(lower->controlFrame().topLeft(), lowerFrame.topLeft());
+    EXPECT_EQ(upper->controlFrame(), upperFrame);
+
+    // With nothing selected the object above takes the press (into its editing mode).
+    const QPointF empty = emptyPagePoint();
+    ASSERT_GE(empty.x(), 0);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(empty));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(upperFrame.topLeft() + QPointF(12, 12)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { upper }));
+    EXPECT_TRUE(upper->isPageObjectEditing());
+    EXPECT_FALSE(lower->isPageObjectSelected());
+}
+
 // A slot selected, resized and turned, with its handles and the live outline of a drag.
 TEST_F(Canvas, PictureOfHandlesAndALiveOutline)
 {
@@ -986,10 +1015,22 @@ TEST_F(Canvas, PictureOfHandlesAndALiveOutline)
     QApplication::sendEvent(viewport, &move);
     const QImage live = window.grab().toImage();
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, press + QPoint(60, 40));
+    // The rubber band from empty paper.
+    const QPointF empty = emptyPagePoint();
+    ASSERT_GE(empty.x(), 0);
+    const QPoint bandStart = at(empty), bandEnd = at(object(3)->controlFrame().center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, bandStart);
+    QMouseEvent bandMove(QEvent::MouseMove, QPointF(bandEnd), viewport->mapToGlobal(QPointF(bandEnd)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &bandMove);
+    const QImage band = window.grab().toImage();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, bandEnd);
     if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
         still.save(dir + "/canvas-handles.png");
         live.save(dir + "/canvas-live-outline.png");
+        band.save(dir + "/canvas-band.png");
     }
+    EXPECT_TRUE(object(3)->isPageObjectSelected());
     EXPECT_NE(still, live);
 }
 
