@@ -25,9 +25,7 @@ bool g_currentModifiersSet = false;
 // R(θ)·v with y growing downwards, so a positive angle turns clockwise on screen.
 QPointF rotated(const QPointF& v, double degrees)
 {
-    const double r = GetRadians(degrees);
-    const double c = std::cos(r), s = std::sin(r);
-    return { c * v.x() - s * v.y(), s * v.x() + c * v.y() };
+    return CommonEditHelper::getRotatePoint(QPointF(), v, float(degrees));
 }
 
 bool isResizeAnchor(int type)
@@ -123,8 +121,7 @@ int PageObjectControllerBase::translateTypeOfAnchor(int anchorType)
 
 QPointF PageObjectControllerBase::centerOfFrame() const
 {
-    const QRectF& f = controlFrame();
-    return f.topLeft() + rotated(QPointF(f.width() / 2, f.height() / 2), controlRotation());
+    return GetCenterOfRect(controlFrame(), controlRotation());
 }
 
 QPointF PageObjectControllerBase::calculateMovedOrigin(const QSizeF& delta) const

@@ -677,9 +677,18 @@ protected:
     // The slot's top border between its handles: a press there selects it with its handles.
     QPointF borderPoint(const PageObjectControllerBase* object) const
     {
-        const QRectF f = object->controlFrame();
-        const double r = object->controlRotation() * std::numbers::pi / 180;
-        return f.topLeft() + QPointF(std::cos(r), std::sin(r)) * (f.width() / 4);
+        return onObject(object, object->controlFrame().width() / 4, 0);
+    }
+    // A vector turned clockwise on the page (y downwards).
+    static QPointF turned(const QPointF& v, double degrees)
+    {
+        const double a = degrees * std::numbers::pi / 180;
+        return { std::cos(a) * v.x() - std::sin(a) * v.y(), std::sin(a) * v.x() + std::cos(a) * v.y() };
+    }
+    // The page point at (u, v) of the object's own turned axes.
+    static QPointF onObject(const PageObjectControllerBase* o, double u, double v)
+    {
+        return o->controlFrame().topLeft() + turned(QPointF(u, v), o->controlRotation());
     }
     PageObjectControllerBase* object(int i) const { return manager->objectControllers().at(size_t(i)).get(); }
     // A point of the page away from every object.
@@ -698,10 +707,7 @@ protected:
     }
     static QPointF centreOf(const PageObjectControllerBase* o)
     {
-        const QRectF f = o->controlFrame();
-        const double r = o->controlRotation() * std::numbers::pi / 180;
-        return f.topLeft() + QPointF(std::cos(r) * f.width() / 2 - std::sin(r) * f.height() / 2,
-                                     std::sin(r) * f.width() / 2 + std::cos(r) * f.height() / 2);
+        return onObject(o, o->controlFrame().width() / 2, o->controlFrame().height() / 2);
     }
 
     PageScrollView* canvas = nullptr;
@@ -821,11 +827,7 @@ TEST_F(Canvas, TurningAboutTheCentreSnapsWithShift)
     const QPointF zone = before.topRight() + QPointF(10, -10) / s;
     hover(at(zone));
     EXPECT_EQ(tracker->currentCursor().shape(), Qt::BitmapCursor);
-    const auto turnedBy = [&](double degrees) {
-        const double a = degrees * std::numbers::pi / 180;
-        const QPointF v = zone - centre;
-        return centre + QPointF(std::cos(a) * v.x() - std::sin(a) * v.y(), std::sin(a) * v.x() + std::cos(a) * v.y());
-    };
+    const auto turnedBy = [&](double degrees) { return centre + turned(zone - centre, degrees); };
     drag(at(zone), at(turnedBy(40)));
     EXPECT_NEAR(slot->controlRotation(), 40, 1.5);
     EXPECT_NEAR(centreOf(slot).x(), centre.x(), 0.01);
@@ -976,9 +978,7 @@ TEST_F(Canvas, PictureOfHandlesAndALiveOutline)
     drag(at(before.bottomRight()), at(before.bottomRight()) + QPoint(-30, 20));
     const QPointF centre = centreOf(slot);
     const QPointF zone = slot->controlFrame().topRight() + QPointF(10, -10) / canvas->scale();
-    const QPointF v = zone - centre;
-    const double a = 20 * std::numbers::pi / 180;
-    drag(at(zone), at(centre + QPointF(std::cos(a) * v.x() - std::sin(a) * v.y(), std::sin(a) * v.x() + std::cos(a) * v.y())));
+    drag(at(zone), at(centre + turned(zone - centre, 20)));
     EXPECT_GT(slot->controlRotation(), 15.0f);
     hover(at(object(1)->controlFrame().center()));
     ASSERT_TRUE(tracker->hoveredObject());
@@ -987,10 +987,7 @@ TEST_F(Canvas, PictureOfHandlesAndALiveOutline)
     // The handle at the turned bottom-right corner: the pixels there change with the
     // selection.
     const QPoint origin = canvas->viewport()->mapTo(&window, QPoint(0, 0));
-    const QRectF f = slot->controlFrame();
-    const double r = slot->controlRotation() * std::numbers::pi / 180;
-    const QPointF bottomRight = f.topLeft() + QPointF(std::cos(r) * f.width() - std::sin(r) * f.height(),
-                                                      std::sin(r) * f.width() + std::cos(r) * f.height());
+    const QPointF bottomRight = onObject(slot, slot->controlFrame().width(), slot->controlFrame().height());
     const QRect around = QRectF(toViewport(bottomRight) - QPointF(8, 8), QSizeF(16, 16)).toRect().translated(origin);
     const auto differing = [&](const QImage& x, const QImage& y) {
         int n = 0;

@@ -43,11 +43,16 @@ protected:
     void TearDown() override { A::setCurrentModifiers({}); }
 };
 
-QPointF centerOf(const QRectF& f, float degrees)
+// The page point at (u, v) of a frame turned about its origin (y downwards).
+QPointF pointOf(const QRectF& f, float degrees, double u, double v)
 {
     const double r = degrees * std::numbers::pi / 180;
-    return f.topLeft() + QPointF(std::cos(r) * f.width() / 2 - std::sin(r) * f.height() / 2,
-                                 std::sin(r) * f.width() / 2 + std::cos(r) * f.height() / 2);
+    return f.topLeft() + QPointF(std::cos(r) * u - std::sin(r) * v, std::sin(r) * u + std::cos(r) * v);
+}
+
+QPointF centerOf(const QRectF& f, float degrees)
+{
+    return pointOf(f, degrees, f.width() / 2, f.height() / 2);
 }
 
 void expectRect(const QRectF& got, const QRectF& want, const char* what)
@@ -146,11 +151,7 @@ TEST_F(PageObjectGeometry, ResizingATurnedObjectPastThePageKeepsItsCentreOnTheEd
 
     // Top-left corner dragged out over the top edge: the bottom-right corner stays put.
     Box other({ 100, 30, 80, 60 }, 20);
-    const auto corners = [](const QRectF& f, float degrees) {
-        const double r = degrees * std::numbers::pi / 180;
-        return f.topLeft() + QPointF(std::cos(r) * f.width() - std::sin(r) * f.height(),
-                                     std::sin(r) * f.width() + std::cos(r) * f.height());
-    };
+    const auto corners = [](const QRectF& f, float degrees) { return pointOf(f, degrees, f.width(), f.height()); };
     const QRectF up = other.calculateResizedFrame({ 6, 6 }, A::kAnchorTopLeft);
     const QPointF fixedBefore = corners(other.controlFrame(), 20), fixedAfter = corners(up, 20);
     EXPECT_NEAR(fixedAfter.x(), fixedBefore.x(), 1e-3);
