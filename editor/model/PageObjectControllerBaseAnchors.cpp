@@ -3,6 +3,7 @@
 
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/helper/EditGeometry.h"
+#include "editor/model/EditDataManagerBase.h"
 #include "editor/model/PageObjectViewBase.h"
 #include "editor/page/EditPageManagerBase.h"
 
@@ -545,4 +546,6 @@ void PageObjectControllerBase::setPageObjectEditing(bool editing)
         }
     }
     showInnerOperator(editing);
+    if (page && page->dataManager())
+        page->dataManager()->setEnabledToUndoButton();
 }

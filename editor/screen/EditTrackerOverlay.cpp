@@ -373,6 +373,8 @@ void EditTrackerOverlay::operationDidEnd()
             m_eventHandleType = kHandleNone;
             m_canvas->redrawPage();
         }
+        if (m_dataManager)
+            m_dataManager->setEnabledToUndoButton();
         resetParameter();
         hoverAtCursor();
     }

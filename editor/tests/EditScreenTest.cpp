@@ -877,7 +877,13 @@ TEST_F(Canvas, SeveralObjectsMoveTogetherAndTheBandSelects)
     select(a);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(b)));
 
-    // Ctrl on a selected object takes it out at the release; Shift adds it again.
+    // Ctrl on a selected object makes it the primary one and takes it out at the release;
+    // Shift adds it again.
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(a)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { b, a }));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(a)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { b }));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(a)));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(b)));
     EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { a }));
     EXPECT_FALSE(b->isPageObjectSelected());
