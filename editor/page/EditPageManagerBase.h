@@ -96,8 +96,10 @@ public:
     void selectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl);
     void unselectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl);
     void unselectAllObjects();
-    // Every object of the page, background first, back to front.
+    // Every object of the page, back to front.
     QList<PageObjectControllerBase*> pageObjectsBackToFront() const;
+    // An object going away leaves the selection (and the band's start) without a trace.
+    void forgetObject(PageObjectControllerBase* object);
 
     // ---- Anchor operations and the rubber band (the canvas's gestures) --------------------------
     // The primary object wants the tracker.

@@ -18,6 +18,12 @@ QList<PageObjectControllerBase*> EditPageManagerBase::pageObjectsBackToFront() c
     return all;
 }
 
+void EditPageManagerBase::forgetObject(PageObjectControllerBase* object)
+{
+    m_selectedObjects.removeAll(object);
+    m_cropStartSelectedObjects.removeAll(object);
+}
+
 void EditPageManagerBase::selectObject(PageObjectControllerBase* object, bool withCommandKey)
 {
     if (!object)
@@ -97,7 +103,7 @@ void EditPageManagerBase::drawAnchorOperationPrediction(QPainter& painter, int a
 
 void EditPageManagerBase::anchorOperationDoing(PageObjectControllerBase*)
 {
-    // The primary object's outer palette would be hidden here while the gesture runs.
+    // Nothing to hide while the gesture runs: the objects have no outer palette yet.
 }
 
 void EditPageManagerBase::anchorOperationDidEnd(int anchorType, PageObjectControllerBase* target,
