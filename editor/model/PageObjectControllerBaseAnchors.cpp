@@ -130,6 +130,8 @@ QPointF PageObjectControllerBase::calculateMovedOrigin(const QSizeF& delta) cons
     const QRectF& f = controlFrame();
     const QSizeF page = pageSize();
     QPointF origin = f.topLeft() + QPointF(delta.width(), delta.height());
+    if (page.isEmpty())
+        return origin;
     const QPointF c = origin + rotated(QPointF(f.width() / 2, f.height() / 2), controlRotation());
     if (c.x() < 0)
         origin.rx() += -c.x();
@@ -155,10 +157,11 @@ QRectF PageObjectControllerBase::calculateResizedFrame(const QSizeF& factors, in
 {
     const QRectF& f = controlFrame();
     const double w = f.width(), h = f.height();
-    // A side of no length cannot be scaled (and would give no finite factor).
-    if (!(w > 0) || !(h > 0))
-        return f;
     const QSizeF page = pageSize();
+    // A side of no length cannot be scaled (and would give no finite factor); without a page
+    // there are no limits to keep it within.
+    if (!(w > 0) || !(h > 0) || page.isEmpty())
+        return f;
     const double W = page.width(), H = page.height();
     const double m = std::min(W, H);
     double sx = factors.width(), sy = factors.height();

@@ -130,9 +130,12 @@ TEST_F(PageObjectGeometry, ResizeLimitsTable)
         Box box({ 100, 100, 100, 80 });
         expectRect(box.calculateResizedFrame(c.factors, c.anchor), c.frame, std::to_string(c.anchor).c_str());
     }
-    // An object with a side of no length is left as it is.
+    // An object with a side of no length, or on a page of no size, is left as it is.
     Box flat({ 100, 100, 0, 80 });
     expectRect(flat.calculateResizedFrame({ 2, 2 }, A::kAnchorBottomRight), { 100, 100, 0, 80 }, "flat");
+    Box nowhere({ 100, 100, 100, 80 }, 0, QSizeF());
+    expectRect(nowhere.calculateResizedFrame({ 2, 2 }, A::kAnchorBottomRight), { 100, 100, 100, 80 }, "no page");
+    EXPECT_EQ(nowhere.calculateMovedOrigin({ 1000, 5 }), QPointF(1100, 105));
 }
 
 TEST_F(PageObjectGeometry, ResizingATurnedObjectPastThePageKeepsItsCentreOnTheEdge)
