@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -59,6 +60,12 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     m_keyMoveTimer.setSingleShot(true);
     m_keyMoveTimer.setInterval(kKeyMoveRestMs);
     QObject::connect(&m_keyMoveTimer, &QTimer::timeout, this, [this] { commit(); });
+    // Scrolling moves the page under a resting pointer.
+    for (QScrollBar* bar : { m_canvas->horizontalScrollBar(), m_canvas->verticalScrollBar() })
+        QObject::connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!m_isDragging)
+                hoverAtCursor();
+        });
 }
 
 EditPageManagerBase* EditTrackerOverlay::pageManager() const
