@@ -67,7 +67,7 @@ void EditPageManagerBase::setPageNumber(quint32 number)
 
 void EditPageManagerBase::deselectAllObjects()
 {
-    // Selection and editing arrive with the canvas gestures; nothing is selected yet.
+    unselectAllObjects();
 }
 
 void EditPageManagerBase::createPage(const QRectF& rect, int pageState)
@@ -170,6 +170,9 @@ void EditPageManagerBase::arrangeLayersForEditableObjects()
 
 void EditPageManagerBase::releasePageObject()
 {
+    m_selectedObjects.clear();
+    m_cropStartSelectedObjects.clear();
+    m_hoverFrameTarget = nullptr;
     for (auto& c : m_objectControllers)
         c->setPageManager(nullptr);
     m_objectControllers.clear();
