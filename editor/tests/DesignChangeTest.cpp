@@ -4,6 +4,7 @@
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
 
+#include "common/util/SafeFileOperations.h"
 #include "controls/hud/GXColorMatrix.h"
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXColorWellCell.h"
@@ -24,12 +25,15 @@
 #include "platform/testsupport/TestSupport.h"
 #include "platform/undo/UndoManager.h"
 #include "templates/theme/ThemeUtility.h"
+#include "templates/utility/TemplateUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -349,6 +353,48 @@ TEST_F(Design, FlowButtonNeedsMaterialsAndASlot)
     EXPECT_EQ(AutoFlowMenu::flowTypeForTag(AutoFlowMenu::kTagMaterialOrder), 1);
     EXPECT_EQ(AutoFlowMenu::flowTypeForTag(AutoFlowMenu::kTagTimeSequential), 2);
     EXPECT_EQ(screen->autoFlowMenu()->menu()->actions().size(), 3);
+}
+
+TEST_F(Design, ThemeDialogWithOnlyTheCastChangedLaysThePageOutAgain)
+{
+    open();
+    const QString page = shownPage();
+    const QString work = project + "/work";
+    ASSERT_TRUE(testsupport::writeFile(work + "/srcinfo.xml", QStringLiteral(R"x(<src><formRevision>1.0.0</formRevision><WSinfo workType="1"/>
+<info><originalPath>%1</originalPath><face id="1"><person id="5" state="0"><name>Ann</name></person></face></info>
+<info><originalPath>%2</originalPath><face id="2"><person id="6" state="0"><name>Bob</name></person></face></info>
+</src>)x").arg(QFileInfo(photos.at(0)).fileName(), QFileInfo(photos.at(1)).fileName()).toUtf8()));
+    // The theme is installed for the add-on, so that the dialog lists it.
+    ProjectFileManager& files = *view.projectFileManager();
+    const QString installed = edittest::sampleTheme("PhotoLayoutPrint");
+    ASSERT_TRUE(QDir().mkpath(files.pathAddOnXPrintTemplate()));
+    ASSERT_TRUE(SafeFileOperations::copyItem(installed, files.pathAddOnXPrintTemplate() + "/" + QFileInfo(installed).fileName(), true));
+    addUserObject(page);
+    const QString layout = layoutOf(page);
+    const int steps = data->undoManager()->undoCount();
+    ModalDialogDriver driver("ThemeListDialog", { [&](QDialog* d) {
+        auto* priority = d->findChild<QComboBox*>("castPriority1");
+        ASSERT_TRUE(priority);
+        priority->setFocus();
+        // Bob from none to sub.
+        QTest::keyClick(priority, Qt::Key_Up);
+        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+            d->grab().save(dir + "/theme-dialog-cast-change.png");
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                QTest::mouseClick(b, Qt::LeftButton);
+    } });
+    step([&] { data->showSelectThemeDialog(); });
+    EXPECT_TRUE(driver.done());
+    TemplateUtility::PersonGroupMap groups;
+    TemplateUtility::getPersonGroupAtLayoutInfo(work + "/layoutinfo.xml", &groups);
+    EXPECT_EQ(groups.value("6"), "group2");
+    // The page was laid out again in place: same theme and layout, the user's object gone.
+    EXPECT_EQ(layoutOf(page), layout);
+    EXPECT_FALSE(data->editableObjectsInfo().contains(page));
+    EXPECT_EQ(data->undoManager()->undoCount(), steps + 1);
+    data->executeUndo();
+    EXPECT_TRUE(data->editableObjectsInfo().contains(page));
 }
 
 // ---- Layouts ------------------------------------------------------------------------------------------

@@ -28,11 +28,14 @@ QListWidget* thumbnailRow(const QString& name, int iconSide)
 {
     auto* list = new QListWidget;
     list->setObjectName(name);
-    list->setViewMode(QListView::IconMode);
+    // Icons only: the list mode highlights the chosen thumbnail itself.
+    list->setViewMode(QListView::ListMode);
     list->setFlow(QListView::LeftToRight);
     list->setWrapping(false);
     list->setIconSize(QSize(iconSide, iconSide));
-    list->setGridSize(QSize(iconSide + 12, iconSide + 12));
+    list->setSpacing(4);
+    list->setUniformItemSizes(true);
+    list->setFixedHeight(iconSide + 36);
     list->setMovement(QListView::Static);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setDragEnabled(false);
@@ -93,7 +96,7 @@ void BackgroundSelectDialogController::buildWindow()
     auto dialog = std::make_unique<QDialog>(parentWindow());
     dialog->setObjectName(QStringLiteral("BackgroundSelectDialog"));
     dialog->setWindowTitle(text("BackgroundSelectTitle"));
-    dialog->resize(620, 380);
+    dialog->resize(640, 300);
     auto* column = new QVBoxLayout(dialog.get());
     auto* body = new QHBoxLayout;
     column->addLayout(body, 1);
@@ -115,7 +118,10 @@ void BackgroundSelectDialogController::buildWindow()
     body->addLayout(kinds);
 
     m_pages = new QStackedWidget;
-    body->addWidget(m_pages, 1);
+    auto* pageColumn = new QVBoxLayout;
+    pageColumn->addWidget(m_pages);
+    pageColumn->addStretch(1);
+    body->addLayout(pageColumn, 1);
     m_patternList = thumbnailRow(QStringLiteral("patternList"), 96);
     m_pictureList = thumbnailRow(QStringLiteral("pictureList"), 75);
     auto* solid = new QWidget;

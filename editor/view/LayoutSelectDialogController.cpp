@@ -50,13 +50,17 @@ void LayoutSelectDialogController::buildWindow()
     auto dialog = std::make_unique<QDialog>(parentWindow());
     dialog->setObjectName(QStringLiteral("LayoutSelectDialog"));
     dialog->setWindowTitle(editDialogText(m_dataManager, QStringLiteral("LayoutSelectTitle")));
-    dialog->resize(560, 440);
+    dialog->resize(560, 300);
     auto* column = new QVBoxLayout(dialog.get());
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("layoutList"));
-    m_list->setViewMode(QListView::IconMode);
+    // Icons only, wrapped in rows: the list mode highlights the chosen thumbnail itself.
+    m_list->setViewMode(QListView::ListMode);
+    m_list->setFlow(QListView::LeftToRight);
+    m_list->setWrapping(true);
     m_list->setIconSize(QSize(160, 160));
-    m_list->setGridSize(QSize(172, 172));
+    m_list->setSpacing(6);
+    m_list->setUniformItemSizes(true);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -105,8 +105,13 @@ void ThemeListDialogController::buildWindow()
     m_castList->setObjectName(QStringLiteral("castList"));
     m_castList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_castList->setFixedWidth(230);
+    auto* castColumn = new QVBoxLayout;
+    auto* castTitle = new QLabel(localized(QStringLiteral("ThemeCastTitle")));
+    castTitle->setVisible(m_isDisplayCast);
+    castColumn->addWidget(castTitle);
+    castColumn->addWidget(m_castList, 1);
     m_castList->setVisible(m_isDisplayCast);
-    lists->addWidget(m_castList);
+    lists->addLayout(castColumn);
     column->addLayout(lists, 1);
 
     auto* grid = new QGridLayout;
