@@ -117,9 +117,11 @@ void ThemeListDialogController::buildWindow()
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(localized(QStringLiteral("ThemePaperSize"))), 0, 0);
     m_paperPopup = new QComboBox;
+    m_paperPopup->setObjectName(QStringLiteral("paperSize"));
     grid->addWidget(m_paperPopup, 0, 1);
     grid->addWidget(new QLabel(localized(QStringLiteral("ThemePaperOrientation"))), 1, 0);
     m_orientationPopup = new QComboBox;
+    m_orientationPopup->setObjectName(QStringLiteral("paperOrientation"));
     grid->addWidget(m_orientationPopup, 1, 1);
     grid->setColumnStretch(2, 1);
     column->addLayout(grid);
