@@ -15,9 +15,11 @@
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageViewController.h"
 #include "editor/view/AutoFlowMenu.h"
 #include "editor/view/BackgroundSelectDialogController.h"
+#include "editor/view/BackgroundToolTipController.h"
 #include "editor/view/EditViewBase.h"
 #include "editor/view/EditViewStatus.h"
 #include "editor/view/LayoutSelectDialogController.h"
@@ -30,6 +32,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCursor>
+#include <QScreen>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -674,6 +678,51 @@ TEST_F(Design, AColourWithoutAnRgbFormChangesNoPage)
         after.append(pageBackground(p));
     EXPECT_EQ(after, before);
     EXPECT_EQ(data->undoManager()->undoCount(), steps);
+}
+
+TEST_F(Design, TipOverAPhotoBackgroundComesAndGoesWithThePointer)
+{
+    open();
+    const QString page = shownPage();
+    const QString user = theme().value("UserFileName").toString();
+    step([&] { data->changeBackground(user, std::nullopt, photos.at(4), EditDataManagerBase::kNoPresetColorTag, { page }); });
+    const auto manager = data->currentEditPageManager();
+    ASSERT_EQ(manager->backgroundList().size(), 1);
+    // A point of the background that no slot covers: between the first two slots.
+    const QRectF first = manager->objectControllers().at(0)->controlFrame();
+    const QRectF second = manager->objectControllers().at(1)->controlFrame();
+    const QPointF gap((first.right() + second.left()) / 2, first.center().y());
+    for (const auto& object : manager->objectControllers())
+        ASSERT_FALSE(object->controlFrame().contains(gap));
+    PageScrollView* canvas = screen->pageViewController()->pageScrollView();
+    const auto toViewport = [&](const QPointF& p) {
+        return (canvas->pageRectInViewport().topLeft() + p * canvas->scale()).toPoint();
+    };
+    BackgroundToolTipController* tip = screen->backgroundToolTip();
+    QTest::mouseMove(canvas->viewport(), toViewport(gap));
+    ASSERT_TRUE(tip->isShowPending());
+    EXPECT_EQ(tip->pendingShowInterval(), BackgroundToolTipController::kShowDelayMs);
+    // Over a slot it is called off; back over the background it is asked for again.
+    QTest::mouseMove(canvas->viewport(), toViewport(first.center()));
+    EXPECT_FALSE(tip->isShowPending());
+    QTest::mouseMove(canvas->viewport(), toViewport(gap));
+    EXPECT_TRUE(tip->isShowPending());
+    // A click ends it at once.
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, toViewport(gap));
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, toViewport(gap));
+    EXPECT_FALSE(tip->isShowPending());
+    EXPECT_FALSE(tip->isVisible());
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
+        QCursor::setPos(canvas->viewport()->mapToGlobal(toViewport(gap)));
+        tip->showToolTipAfterDelayed(&gap);
+        tip->showToolTip();
+        QTest::qWait(200);
+        if (tip->isVisible()) {
+            tip->window()->grab().save(dir + "/background-tip.png");
+            // The whole screen, the tip beside the pointer.
+            QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/background-tip-screen.png");
+        }
+    }
 }
 
 TEST_F(Design, PhotoBackgroundForEveryPage)

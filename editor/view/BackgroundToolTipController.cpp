@@ -3,6 +3,7 @@
 #include "editor/main/ResourceSelector.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -25,7 +26,10 @@ BackgroundToolTipController::BackgroundToolTipController()
     m_textView->setWordWrap(true);
     m_textView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_textView->setMargin(2);
-    m_textView->setMaximumWidth(kTextWidth);
+    // At most 245 wide, as high as the text needs.
+    const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, kTextWidth - 4, 10000),
+                                                       Qt::TextWordWrap | Qt::AlignLeft, m_textView->text());
+    m_textView->setFixedSize(text.width() + 4, text.height() + 4);
     m_textView->setAutoFillBackground(true);
     QPalette palette = m_textView->palette();
     palette.setColor(QPalette::Window, QColor::fromRgbF(1.0f, 1.0f, 202 / 255.0f, 1.0f));
