@@ -15,6 +15,7 @@
 #include "editor/view/LayoutSelectDialogController.h"
 
 #include "platform/undo/UndoManager.h"
+#include "templates/utility/TemplateUtility.h"
 #include "workdocs/manager/WKXLayoutAnalysis.h"
 #include "workdocs/manager/WorkManager.h"
 
@@ -83,7 +84,9 @@ void EditDataManagerBase::changeLayoutInWorkerThread(const QVariantMap& argument
 
 void EditDataManagerBase::changeLayout(const QString& layout, const QStringList& images, const QStringList& pageIds)
 {
-    if (!m_workManager || layout.isEmpty() || pageIds.isEmpty())
+    // Without a design category the work manager keeps the pages as they are; so do the
+    // records, or the pages would name a layout they do not show.
+    if (!m_workManager || layout.isEmpty() || pageIds.isEmpty() || category() == TemplateUtility::kCategoryNone)
         return;
     const quint32 shown = m_currentPageManager ? m_currentPageManager->pageNumber() : 0;
     preprocessTheReflesh({}, pageIds, shown, true);

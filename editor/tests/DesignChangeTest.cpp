@@ -500,6 +500,20 @@ TEST_F(Design, LayoutForEveryPageIsAppliedEvenWhenUnchanged)
     EXPECT_TRUE(data->editableObjectsInfo().contains(last));
 }
 
+TEST_F(Design, LayoutChangeWithoutCategoryLeavesThePagesAsTheyAre)
+{
+    open();
+    const QString page = shownPage();
+    const QString current = layoutOf(page);
+    addUserObject(page);
+    const int steps = data->undoManager()->undoCount();
+    data->categoryValue = 8;
+    step([&] { data->changeLayout(QString(current).replace(".wkx", kAltSuffix + ".wkx"), photos, { page }); });
+    EXPECT_EQ(layoutOf(page), current);
+    EXPECT_TRUE(data->editableObjectsInfo().contains(page));
+    EXPECT_EQ(data->undoManager()->undoCount(), steps);
+}
+
 // ---- Backgrounds -------------------------------------------------------------------------------------
 
 TEST_F(Design, EveryKindOfBackgroundIsAppliedAndUndoneInTurn)

@@ -362,10 +362,9 @@ void BackgroundSelectDialogController::okButtonAction()
         if (m_backgroundType == kUser) {
             m_isChanged = m_selectedImage != m_current.imagePath;
         } else if (m_backgroundType == kSolid) {
-            const bool currentPreset = m_current.defaultColorTag != kNoPresetColorTag;
-            if (currentPreset && chosePreset)
+            if (m_selectedDefaultColor && chosePreset)
                 m_isChanged = m_selectedDefaultColorTag != m_current.defaultColorTag;
-            else if (!currentPreset && !chosePreset)
+            else if (!m_selectedDefaultColor && !chosePreset)
                 m_isChanged = !m_current.color
                     || SolidColorArchive::archivedData(*m_selectedColor) != SolidColorArchive::archivedData(*m_current.color);
         } else {
