@@ -9,6 +9,7 @@
 #include "controls/hud/GXColorWellCell.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -19,7 +20,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +63,8 @@ BackgroundSelectDialogController::BackgroundSelectDialogController() = default;
 
 BackgroundSelectDialogController::~BackgroundSelectDialogController()
 {
+    if (m_cancelThumbnails)
+        *m_cancelThumbnails = true;
     deactivateColorPanel();
 }
 
@@ -208,12 +213,31 @@ void BackgroundSelectDialogController::loadLists()
             }
         }
     }
-    for (const QString& path : m_materials)
-        m_pictures.append(PictureThumbnail { path, pictureThumbnail(path) });
     for (const ThumbnailViewItemInfo& item : m_patterns)
         new QListWidgetItem(QIcon(QPixmap::fromImage(item.image)), QString(), m_patternList);
-    for (const PictureThumbnail& picture : m_pictures)
-        new QListWidgetItem(QIcon(QPixmap::fromImage(picture.image)), QString(), m_pictureList);
+    // A project holds up to 1000 photos: their thumbnails are decoded on the pool and shown as
+    // they come, so that the dialog opens at once.
+    QPixmap blank(75, 75);
+    blank.fill(QColor(235, 235, 235));
+    const QIcon placeholder(blank);
+    for (const QString& path : m_materials) {
+        m_pictures.append(PictureThumbnail { path, QImage() });
+        new QListWidgetItem(placeholder, QString(), m_pictureList);
+    }
+    m_cancelThumbnails = std::make_shared<std::atomic<bool>>(false);
+    const QPointer<QListWidget> list = m_pictureList;
+    for (int i = 0; i < m_materials.size(); ++i)
+        QThreadPool::globalInstance()->start([cancel = m_cancelThumbnails, list, i, path = m_materials.at(i)] {
+            if (*cancel)
+                return;
+            const QImage image = pictureThumbnail(path);
+            QMetaObject::invokeMethod(qApp, [cancel, list, i, image] {
+                if (*cancel || !list || image.isNull())
+                    return;
+                if (QListWidgetItem* item = list->item(i))
+                    item->setIcon(QIcon(QPixmap::fromImage(image)));
+            }, Qt::QueuedConnection);
+        });
 }
 
 void BackgroundSelectDialogController::windowDidLoad()

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class GXColorMatrix;
@@ -37,6 +39,7 @@ public:
         QString imagePath;
         qint32 defaultColorTag = kNoPresetColorTag;
     };
+    // The image arrives on the list's icon once decoded.
     struct PictureThumbnail {
         QString fileFullPath;
         QImage image;
@@ -117,4 +120,6 @@ private:
     GXColorWell* m_well = nullptr;
     QCheckBox* m_allPages = nullptr;
     QPushButton* m_okButton = nullptr;
+    // Set when the dialog goes: thumbnails still being decoded are dropped.
+    std::shared_ptr<std::atomic<bool>> m_cancelThumbnails;
 };
