@@ -100,7 +100,8 @@ protected:
         view.unInitialize();
     }
 
-    // Every layout of the theme gets a twin under another name, listed after it.
+    // Every layout of the theme gets a twin with one slot less under another name, listed
+    // after it.
     void addAlternativeLayouts()
     {
         const QString xml = project + "/template/theme.xml";
@@ -111,7 +112,16 @@ protected:
         for (auto it = layout.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
             const QString name = m.captured(1);
-            QFile::copy(project + "/template/wkx/" + name + ".wkx", project + "/template/wkx/" + name + kAltSuffix + ".wkx");
+            QString wkx = QString::fromUtf8(testsupport::readFile(project + "/template/wkx/" + name + ".wkx"));
+            int lastSlot = 0;
+            static const QRegularExpression slotName(R"x(name="slot(\d+)")x");
+            for (auto s = slotName.globalMatch(wkx); s.hasNext();)
+                lastSlot = std::max(lastSlot, s.next().captured(1).toInt());
+            wkx.remove(QRegularExpression(QStringLiteral(R"x(<tqv:entry name="slot%1">.*?</tqv:entry>)x").arg(lastSlot),
+                                          QRegularExpression::DotMatchesEverythingOption));
+            wkx.remove(QRegularExpression(QStringLiteral(R"x(<svg id="layerSlot%1">(?:\s*<svg>.*?</svg>)*\s*</svg>)x").arg(lastSlot),
+                                          QRegularExpression::DotMatchesEverythingOption));
+            ASSERT_TRUE(testsupport::writeFile(project + "/template/wkx/" + name + kAltSuffix + ".wkx", wkx.toUtf8()));
             QString twin = m.captured(0);
             twin.replace(name + ".wkx", name + kAltSuffix + ".wkx").replace(QStringLiteral(" default=\"yes\""), QString());
             out += text.mid(last, m.capturedEnd() - last) + twin;
@@ -468,7 +478,8 @@ TEST_F(Design, LayoutDialogChangesTheShownPageAndIsUndone)
     EXPECT_EQ(data->workManager()->layoutWKXFileName(page).value_or(QString()), twin);
     EXPECT_FALSE(data->editableObjectsInfo().contains(page));
     EXPECT_EQ(layoutOf(other), otherLayout);
-    EXPECT_FALSE(slotPaths(page).isEmpty());
+    EXPECT_EQ(slotPaths(page).size(), templateBefore.value(page).toMap().value(kZOrder).toList().size() - 1)
+        << "the page's slots are the new layout's";
     EXPECT_EQ(shownSlotPaths(), slotPaths(page));
     shot("layout-after.png");
 
