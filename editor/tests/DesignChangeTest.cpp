@@ -769,10 +769,19 @@ TEST_F(Design, PhotoBackgroundForEveryPage)
         EXPECT_EQ(r.value(kSlotImagePath).toString(), photo);
     }
     shot("background-photo-all.png");
-    data->executeUndo();
-    for (const QString& p : data->pageIDList())
-        EXPECT_NE(data->dictionaryBackgroundInfoFromPageID(p).value_or(QVariantMap()).value(kObjectType).toInt(),
-                  kTypeUserImage);
+    // Ctrl+Z on the canvas takes it back from every page, Ctrl+Shift+Z brings it again.
+    PageScrollView* canvas = screen->pageViewController()->pageScrollView();
+    const auto kinds = [&] {
+        QList<int> out;
+        for (const QString& p : data->pageIDList())
+            out.append(data->dictionaryBackgroundInfoFromPageID(p).value_or(QVariantMap()).value(kObjectType).toInt());
+        return out;
+    };
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    for (int kind : kinds())
+        EXPECT_NE(kind, kTypeUserImage);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(kinds(), QList<int>(data->pageIDList().size(), kTypeUserImage));
 }
 
 } // namespace
