@@ -133,6 +133,49 @@ bool MovieCaptureThumbnailViewController::collectionViewWillKeyDown(GXCollection
     return true;
 }
 
+std::shared_ptr<MovieCaptureThumbnail> MovieCaptureThumbnailViewController::activeThumbnail() const
+{
+    return std::dynamic_pointer_cast<MovieCaptureThumbnail>(m_collectionView->activeObject());
+}
+
+void MovieCaptureThumbnailViewController::moveSelection(bool forward)
+{
+    if (forward)
+        m_collectionView->moveRight();
+    else
+        m_collectionView->moveLeft();
+}
+
+void MovieCaptureThumbnailViewController::collectionViewDidActiveItemChange(GXCollectionView*,
+                                                                            const GXCollectionViewItemObjectPtr& object)
+{
+    if (onActiveItemChange)
+        onActiveItemChange(std::dynamic_pointer_cast<MovieCaptureThumbnail>(object));
+}
+
+void MovieCaptureThumbnailViewController::collectionViewDidRemoveObject(GXCollectionView*, const GXObjectList& objects)
+{
+    if (!onRemove)
+        return;
+    Frames frames;
+    for (const GXCollectionViewItemObjectPtr& object : objects) {
+        if (auto frame = std::dynamic_pointer_cast<MovieCaptureThumbnail>(object))
+            frames.append(frame);
+    }
+    onRemove(frames);
+}
+
+bool MovieCaptureThumbnailViewController::collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&,
+                                                                         QMenu** outMenu)
+{
+    if (!m_contextMenu || !outMenu)
+        return false;
+    if (validateContextMenu)
+        validateContextMenu(m_contextMenu);
+    *outMenu = m_contextMenu;
+    return true;
+}
+
 QStringList MovieCaptureThumbnailViewController::collectionViewWillDragAndDrop(GXCollectionView*)
 {
     return m_dragHandler ? QStringList {QStringLiteral("MOVIECAPTURE")} : QStringList();

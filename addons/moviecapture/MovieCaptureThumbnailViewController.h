@@ -14,6 +14,7 @@
 
 class MovieCaptureFrameDrag;
 class MovieCaptureThumbnail;
+class QMenu;
 class QWidget;
 
 class MovieCaptureThumbnailViewController : public IGXCollectionViewDelegate {
@@ -37,6 +38,16 @@ public:
     std::function<void()> onItemCountChange;
     std::function<void()> onSelectionChange;
     std::function<void(const std::shared_ptr<MovieCaptureThumbnail>&)> onOpenDetail;
+    std::function<void(const std::shared_ptr<MovieCaptureThumbnail>&)> onActiveItemChange;
+    std::function<void(const Frames&)> onRemove;
+    // The menu of a right click in the strip (not owned); its items are brought up to date
+    // by `validateContextMenu` just before it opens.
+    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+    std::function<void(QMenu*)> validateContextMenu;
+    std::shared_ptr<MovieCaptureThumbnail> activeThumbnail() const;
+    // Moves the active item one place back (false) or forward (true), selecting only it.
+    void moveSelection(bool forward);
     // Not owned.
     void setDragHandler(MovieCaptureFrameDrag* handler) { m_dragHandler = handler; }
 
@@ -44,6 +55,9 @@ public:
     void collectionViewDidSelectionChange(GXCollectionView*, const GXIndexSet&) override;
     void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     bool collectionViewWillKeyDown(GXCollectionView*, QKeyEvent* event) override;
+    void collectionViewDidActiveItemChange(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
+    void collectionViewDidRemoveObject(GXCollectionView*, const GXObjectList& objects) override;
+    bool collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&, QMenu** outMenu) override;
     QStringList collectionViewWillDragAndDrop(GXCollectionView*) override;
     quint32 draggingViewWillDrag(GXCollectionView*, QMimeData* pasteboard) override;
     quint32 draggingViewWillDrop(GXCollectionView*, QMimeData* pasteboard, const QVariant& nodeInfo) override;
@@ -52,4 +66,5 @@ public:
 private:
     QPointer<GXCollectionView> m_collectionView;
     MovieCaptureFrameDrag* m_dragHandler = nullptr;
+    QMenu* m_contextMenu = nullptr;
 };
