@@ -40,6 +40,7 @@ MergeFrameMessageWindowController::MergeFrameMessageWindowController()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_okButton = new QPushButton(text("IDS_OK"), dialog.get());
+    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
     buttons->addWidget(m_okButton);
     grid->addLayout(buttons, 2, 0, 1, 2);

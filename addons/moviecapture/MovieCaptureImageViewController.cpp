@@ -17,6 +17,7 @@ MovieCaptureImageViewController::MovieCaptureImageViewController(QWidget* parent
     m_centeringView->setFrameShape(QFrame::NoFrame);
     QPalette palette = m_centeringView->viewport()->palette();
     palette.setColor(QPalette::Window, QColor(24, 24, 26));
+    palette.setColor(QPalette::Base, QColor(24, 24, 26));
     m_centeringView->viewport()->setPalette(palette);
     m_target = new GXCenteringTargetView(m_centeringView);
     m_centeringView->setTargetView(m_target);

@@ -413,10 +413,11 @@ bool MovieCaptureViewController::validateContextMenuItem(const QAction* item) co
         return false;
     const MovieCaptureThumbnailViewController* strip = activeThumbnailViewController();
     const bool selection = strip && !strip->selectedThumbnails().isEmpty();
+    // Not in the main menu: the remote control's keyboard does not matter here.
     switch (item->data().toInt()) {
     case kTagSelectAll: return !selection;
     case kTagTrackTo: return selection;
-    default: return validateMenuItem(item);
+    default: return validateMenuItemTag(m_movieCaptureMode, item->data().toInt(), selection);
     }
 }
 
