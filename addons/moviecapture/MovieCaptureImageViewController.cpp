@@ -1,5 +1,6 @@
 #include "addons/moviecapture/MovieCaptureImageViewController.h"
 
+#include "controls/hud/GXHUDScroller.h"
 #include "controls/preview/GXCenteringTargetView.h"
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
@@ -15,6 +16,8 @@ MovieCaptureImageViewController::MovieCaptureImageViewController(QWidget* parent
     m_centeringView = new GXCenteringView(this);
     m_centeringView->setObjectName(QStringLiteral("centeringView"));
     m_centeringView->setFrameShape(QFrame::NoFrame);
+    m_centeringView->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, m_centeringView));
+    m_centeringView->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, m_centeringView));
     QPalette palette = m_centeringView->viewport()->palette();
     palette.setColor(QPalette::Window, QColor(24, 24, 26));
     palette.setColor(QPalette::Base, QColor(24, 24, 26));

@@ -589,6 +589,8 @@ TEST_F(ImageScreensTest, ContextMenusFollowTheSelection)
     QTest::mousePress(collection->selectionLayer(), Qt::RightButton, {}, at);
     EXPECT_TRUE(waitFor([menu] { return menu->isVisible(); }));
     shoot("strip-menu.png");
+    if (!qEnvironmentVariable("MOVIECAPTURE_SHOTS").isEmpty())
+        menu->grab().save(QDir(qEnvironmentVariable("MOVIECAPTURE_SHOTS")).filePath(QStringLiteral("strip-menu-popup.png")));
     EXPECT_TRUE(item(menu, VC::kTagOpen)->isEnabled());
     EXPECT_TRUE(item(menu, VC::kTagTrackTo)->isEnabled());
     EXPECT_TRUE(item(menu, VC::kTagDelete)->isEnabled());
