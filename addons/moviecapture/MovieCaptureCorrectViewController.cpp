@@ -16,6 +16,7 @@
 #include "common/image/NSImageUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDButtonCell.h"
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
 #include "platform/core/MainThread.h"
@@ -50,7 +51,12 @@ GXHUDButton* button(QWidget* parent, const char* name, const char* image, const 
         b->setText(text(caption));
         b->setFixedWidth(image ? 30 : 132);
     }
-    b->setCheckable(checkable);
+    if (checkable) {
+        // A push button that keeps its pressed look while on.
+        b->setButtonType(GXHUDButtonCell::PushOnPushOff);
+        b->setButtonType(GXHUDButtonCell::MomentaryPushIn);
+        b->setCheckable(true);
+    }
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
