@@ -364,20 +364,10 @@ void MovieCaptureCorrectViewController::messageWindowDoWork(MessageWindowControl
                                                      QStringLiteral("IDS_PROGRESS_MSG_PROCESSING2"),
                                                      QString::number(i + 1), QString::number(frames.size())),
                              QString());
-        const std::shared_ptr<MovieCaptureAsset> asset = frame->asset();
-        const CMTime time = frame->currentTime();
-        const QList<qint64> times = MovieCaptureUtility::frontAndRearFrameTimesUsingAVAset(asset.get(), time, 2, nullptr);
-        // Only times that gave a picture count, so an undecodable neighbour never shifts the
-        // main shot onto another frame.
-        QList<qint64> kept;
-        const QList<QImage> images = MovieCaptureUtility::imagesOfTimesUsingAVAsset(asset.get(), times, &kept);
         quint32 result = kInternalError;
-        if (!times.isEmpty() && !images.isEmpty()) {
-            const qsizetype main = kept.indexOf(time.value);
-            const QImage corrected = DQZManager::dqzCorrect(images, main < 0 ? 0 : int(main), mode);
-            if (!corrected.isNull())
-                result = createCorrectedImageTemporaryFile(corrected, frame, mode);
-        }
+        const QImage corrected = correctedImageOfFrame(*frame, mode);
+        if (!corrected.isNull())
+            result = createCorrectedImageTemporaryFile(corrected, frame, mode);
         controller->incrementIndicator();
         if (result != 0) {
             controller->setResultObject(result);
@@ -385,6 +375,21 @@ void MovieCaptureCorrectViewController::messageWindowDoWork(MessageWindowControl
         }
     }
     platform::MainThread::run([this] { updateImageAt(m_thumbnailViewController->activeThumbnail()); });
+}
+
+QImage MovieCaptureCorrectViewController::correctedImageOfFrame(const MovieCaptureThumbnail& frame, quint32 mode)
+{
+    const std::shared_ptr<MovieCaptureAsset> asset = frame.asset();
+    const CMTime time = frame.currentTime();
+    const QList<qint64> times = MovieCaptureUtility::frontAndRearFrameTimesUsingAVAset(asset.get(), time, 2, nullptr);
+    // Only times that gave a picture count, so an undecodable neighbour never shifts the main
+    // shot onto another frame.
+    QList<qint64> kept;
+    const QList<QImage> images = MovieCaptureUtility::imagesOfTimesUsingAVAsset(asset.get(), times, &kept);
+    if (times.isEmpty() || images.isEmpty())
+        return {};
+    const qsizetype main = kept.indexOf(time.value);
+    return DQZManager::dqzCorrect(images, main < 0 ? 0 : int(main), mode);
 }
 
 quint32 MovieCaptureCorrectViewController::createCorrectedImageTemporaryFile(const QImage& image,

@@ -54,6 +54,9 @@ public:
     // The toggle a selection shows: 1 or 4 when every frame has that correction, else 0.
     static quint32 commonCorrectedState(const Frames& frames);
     static QString messageKeyOfFileResult(quint32 result);
+    // The frame corrected from itself and up to two neighbours on each side; null when the
+    // movie gives no picture or the library fails.
+    static QImage correctedImageOfFrame(const MovieCaptureThumbnail& frame, quint32 mode);
 
     // Copies of the frames (each naming its source) in the strip, the first selected.
     void setThumbnails(const Frames& frames);

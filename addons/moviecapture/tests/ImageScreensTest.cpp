@@ -531,6 +531,29 @@ TEST_F(ImageScreensTest, MixMergesTheFramesInTimeOrderAndSavesWithTheFirstDate)
     leave(view);
 }
 
+TEST_F(ImageScreensTest, AFrameIsCorrectedAroundItselfFromTheNeighboursThatExist)
+{
+    MovieCaptureView* view = enter("MovieCaptureView", Movies::shared().h264());
+    auto pictures = [&](std::initializer_list<int> steps) {
+        QList<QImage> images;
+        for (int n : steps)
+            images.append(frameAt(n)->originalImage());
+        return images;
+    };
+    // At the very start: itself and the two after it, itself the main shot.
+    const QImage first = MovieCaptureCorrectViewController::correctedImageOfFrame(*frameAt(0), 1);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first, DQZManager::dqzCorrect(pictures({0, 1, 2}), 0, 1));
+    EXPECT_NE(first, DQZManager::dqzCorrect(pictures({0, 1, 2}), 1, 1));
+    // Inside the movie: two on each side around it; double resolution doubles both sides.
+    const QImage inner = MovieCaptureCorrectViewController::correctedImageOfFrame(*frameAt(40), 4);
+    EXPECT_EQ(inner, DQZManager::dqzCorrect(pictures({38, 39, 40, 41, 42}), 2, 4));
+    EXPECT_EQ(inner.size(), QSize(640, 480));
+    // A frame past the end gives nothing to correct.
+    EXPECT_TRUE(MovieCaptureCorrectViewController::correctedImageOfFrame(*frameAt(100000), 1).isNull());
+    leave(view);
+}
+
 TEST_F(ImageScreensTest, MixCountRuleAndFramesThatDoNotDecode)
 {
     MovieCaptureView* view = enter("MovieCaptureView", Movies::shared().h264());
