@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class GXHUDButton;
 class MovieCaptureFrameDrag;
 class MovieCaptureThumbnail;
 class QMenu;
@@ -25,6 +26,10 @@ public:
     ~MovieCaptureThumbnailViewController() override;
 
     GXCollectionView* collectionView() const { return m_collectionView; }
+    // The arrows over the strip's ends: each shows while the strip can still scroll towards
+    // its end and scrolls it one step at a time while held.
+    GXHUDButton* leftArrowButton() const { return m_leftArrow; }
+    GXHUDButton* rightArrowButton() const { return m_rightArrow; }
     Frames thumbnails() const;
     Frames selectedThumbnails() const;
     int count() const;
@@ -64,7 +69,12 @@ public:
     quint32 draggingViewDidDrop(GXCollectionView*, QMimeData* pasteboard, const QVariant& nodeInfo, bool ok) override;
 
 private:
+    void placeArrows();
+
     QPointer<GXCollectionView> m_collectionView;
+    GXHUDButton* m_leftArrow = nullptr;
+    GXHUDButton* m_rightArrow = nullptr;
+    std::unique_ptr<QObject> m_arrowPlacer;
     MovieCaptureFrameDrag* m_dragHandler = nullptr;
     QMenu* m_contextMenu = nullptr;
 };

@@ -492,6 +492,19 @@ TEST_F(ImageScreensTest, MixMergesTheFramesInTimeOrderAndSavesWithTheFirstDate)
     EXPECT_NE(mix->mixedImage(), DQZManager::dqzCorrect(captureOrder, 8, 16));
     EXPECT_EQ(mix->imageViewController()->image().size(), QSize(320, 240));
     shoot("mix.png");
+    // Nine frames overflow the strip: its right arrow scrolls it, and the left one appears.
+    MovieCaptureThumbnailViewController* mixStrip = mix->thumbnailViewController();
+    QScrollBar* scroll = mixStrip->collectionView()->horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    EXPECT_FALSE(mixStrip->leftArrowButton()->isVisible());
+    EXPECT_TRUE(mixStrip->rightArrowButton()->isVisible());
+    QTest::mouseClick(mixStrip->rightArrowButton(), Qt::LeftButton);
+    EXPECT_GT(scroll->value(), 0);
+    EXPECT_TRUE(mixStrip->leftArrowButton()->isVisible());
+    scroll->setValue(scroll->maximum());
+    EXPECT_FALSE(mixStrip->rightArrowButton()->isVisible());
+    shoot("mix-scrolled.png");
+    scroll->setValue(0);
 
     // Four frames are too few: the message names both limits and the picture stays.
     const QImage merged = mix->mixedImage();
