@@ -11,9 +11,9 @@
 #include "addons/moviecapture/MovieCaptureUtility.h"
 #include "addons/moviecapture/MovieCaptureViewController.h"
 
+#include "common/image/NSImageUtility.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
-#include "common/image/NSImageUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDButtonCell.h"
@@ -47,10 +47,8 @@ GXHUDButton* button(QWidget* parent, const char* name, const char* image, const 
         b->setBordered(true);
         b->setFixedSize(132, 24);
     }
-    if (caption) {
+    if (caption)
         b->setText(text(caption));
-        b->setFixedWidth(image ? 30 : 132);
-    }
     if (checkable) {
         // A push button that keeps its pressed look while on.
         b->setButtonType(GXHUDButtonCell::PushOnPushOff);

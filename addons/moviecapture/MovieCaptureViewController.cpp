@@ -5,11 +5,11 @@
 #include "addons/moviecapture/MovieCaptureControlViewController.h"
 #include "addons/moviecapture/MovieCaptureCorrectViewController.h"
 #include "addons/moviecapture/MovieCaptureDetailViewController.h"
+#include "addons/moviecapture/MovieCaptureFrameExport.h"
 #include "addons/moviecapture/MovieCaptureImageViewController.h"
 #include "addons/moviecapture/MovieCaptureMixViewController.h"
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
-#include "addons/moviecapture/MovieCaptureFrameExport.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
@@ -143,7 +143,7 @@ MovieCaptureViewController::~MovieCaptureViewController()
     m_detailViewController.reset();
     m_frameExport.reset();
     m_playerViewController.reset();
-    if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+    if (IDiraVudeViewController* host = hostViewController())
         host->showLeftView();
 }
 
@@ -214,7 +214,7 @@ void MovieCaptureViewController::showPlayerView()
 {
     setMovieCaptureMode(0);
     updateInfoView();
-    if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+    if (IDiraVudeViewController* host = hostViewController())
         host->showLeftView();
     m_controlViewController->enableControls(MovieCaptureControlViewController::kShowSwitch);
     setSeesawImages("BottomView_ControlView_Mcap_Detail_Mcap", "BottomView_ControlView_Mcap_Detail_Detail");
@@ -236,6 +236,11 @@ void MovieCaptureViewController::showPlayerView()
     });
 }
 
+IDiraVudeViewController* MovieCaptureViewController::hostViewController() const
+{
+    return m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr;
+}
+
 void MovieCaptureViewController::setSeesawImages(const char* left, const char* right)
 {
     m_controlViewController->leftSeesawButton()->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(left)));
@@ -246,7 +251,7 @@ void MovieCaptureViewController::showDetailView(const std::shared_ptr<MovieCaptu
 {
     setMovieCaptureMode(1);
     remoconShouldShow();
-    if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+    if (IDiraVudeViewController* host = hostViewController())
         host->showLeftView();
     m_controlViewController->enableControls(MovieCaptureControlViewController::kShowSwitch
                                             | MovieCaptureControlViewController::kShowFit
@@ -269,7 +274,7 @@ void MovieCaptureViewController::showCorrectView(const Frames& thumbnails)
 {
     setMovieCaptureMode(2);
     remoconShouldShow();
-    if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+    if (IDiraVudeViewController* host = hostViewController())
         host->hideLeftView();
     m_controlViewController->enableControls(MovieCaptureControlViewController::kShowSwitch
                                             | MovieCaptureControlViewController::kShowFit
@@ -284,7 +289,7 @@ void MovieCaptureViewController::showMixView(const Frames& thumbnails)
 {
     setMovieCaptureMode(3);
     remoconShouldShow();
-    if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+    if (IDiraVudeViewController* host = hostViewController())
         host->hideLeftView();
     m_controlViewController->enableControls(MovieCaptureControlViewController::kShowFit
                                             | MovieCaptureControlViewController::kEnableZoom);

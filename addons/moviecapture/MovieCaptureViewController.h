@@ -12,6 +12,7 @@
 #include <memory>
 
 class IDiraVudeInterface;
+class IDiraVudeViewController;
 class MovieCaptureControlViewController;
 class MovieCaptureCorrectViewController;
 class MovieCaptureDetailViewController;
@@ -128,6 +129,7 @@ private:
     void showScreen(QWidget* view);
     void runMenuCommand(int tag);
     void setSeesawImages(const char* left, const char* right);
+    IDiraVudeViewController* hostViewController() const;
 
     QVBoxLayout* m_mainPlaceHolderView = nullptr;
     QPointer<QWidget> m_screen;
