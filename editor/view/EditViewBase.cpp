@@ -170,6 +170,7 @@ StatusCode EditViewBase::createProject(QVariantMap* project)
     const auto created = m_pjManager->prepareNewProject(true);
     if (!created || !m_pjManager->loadProject(created->identifier()))
         return kStatusFailure;
+    m_createdProjectIdentifier = created->identifier();
     if (!m_showCaseProjectPath.isEmpty()) {
         if (!m_pjManager->copyProject(m_showCaseProjectPath))
             return kStatusFailure;
@@ -377,12 +378,6 @@ std::optional<QVariantMap> EditViewBase::getProjectInfo(const QString& identifie
     return out;
 }
 
-StatusCode EditViewBase::addImages(const QStringList&)
-{
-    // Copying images into a project is not part of this library yet.
-    return kStatusNotImplemented;
-}
-
 // ---- Launch options, liaisons, drops, notices ------------------------------------------------------
 
 StatusCode EditViewBase::setExecParameters(const QString&)
@@ -417,19 +412,6 @@ StatusCode EditViewBase::setLiaisonParameters(const QString& actionType, platfor
     if (images.canConvert<QStringList>())
         m_passedImages = images.toStringList();
     return kStatusOK;
-}
-
-StatusCode EditViewBase::canExecuteDrop(const QMimeData*, quint32, const QVariantMap&, quint32* dragOperation)
-{
-    // Drops of images onto a project come with adding images, which is not built yet.
-    if (dragOperation)
-        *dragOperation = 0;
-    return kStatusNotImplemented;
-}
-
-StatusCode EditViewBase::executeDrop(const QMimeData*, const QVariantMap&, QWidget*)
-{
-    return kStatusNotImplemented;
 }
 
 void EditViewBase::didDeleteProject(const QString&, const QString&)

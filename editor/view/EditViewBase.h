@@ -79,6 +79,10 @@ public:
     StatusCode canExecuteDrop(const QMimeData* pasteboard, quint32 modifierFlags, const QVariantMap& nodeInfo,
                               quint32* dragOperation) override;
     StatusCode executeDrop(const QMimeData* pasteboard, const QVariantMap& nodeInfo, QWidget* ownerWindow) override;
+    void didExecuteDrop(const QMimeData* pasteboard, const QVariantMap& nodeInfo) override;
+    // The entry of a drop payload that this project accepts (a path list of supported photos
+    // to copy), or none.
+    std::optional<QVariantMap> evTypeInfo(const QVariantMap& drop, const QVariantMap& nodeInfo) const;
     void didDeleteProject(const QString& projectId, const QString& addOnId) override;
     void didRenameProject(const QString& projectId, const QString& addOnId) override;
     void didDuplicateProject(const QString& projectId, const QString& addOnId) override;
@@ -111,6 +115,18 @@ public:
     bool isDropFinder() const { return m_isDropFinder; }
     void setIsDropFinder(bool drop) { m_isDropFinder = drop; }
 
+    // ---- Adding images ------------------------------------------------------------------------
+    static constexpr int kMaxMaterialCount = 1000;
+    // Copies the supported photos into the project's "srcimage" under new random names and
+    // records them; `addedImages` (may be null) gets the copies. On failure the copies of
+    // this call are removed again, and a project that this view created and that has no
+    // theme yet is abandoned.
+    StatusCode addImagesToWorkshop(const QStringList& paths, QStringList* addedImages);
+    StatusCode evCopyImages(const QStringList& paths, QStringList* copiedImages);
+    // Records {"OriginalFilePath", "WorkingFilePath"} entries in the project's information files.
+    void evAddImagesInformation(const QList<QVariantMap>& records);
+    void showMaterialLimitMessage();
+
 protected:
     // The edit screen controller made for a shown view; the view owns it.
     void setEditViewBaseController(std::unique_ptr<IEditViewBaseController> controller);
@@ -134,4 +150,6 @@ private:
     bool m_bCreateWorkshopCompleted = false;
     bool m_isDisplayCast = true;
     bool m_isDropFinder = false;
+    // The project this view made with createProject; only it may be abandoned by a failed add.
+    QString m_createdProjectIdentifier;
 };
