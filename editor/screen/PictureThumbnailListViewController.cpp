@@ -413,8 +413,11 @@ GXObjectList PictureThumbnailListViewController::collectionViewWillRemoveObject(
             allowed.push_back(object);
             continue;
         }
+        // A locked photo is one whose owner may not write it (the lock of this system); the
+        // bits are read as well as the access rights, which the superuser always has.
         const QFileInfo folder(file.absolutePath());
-        if (file.isWritable() && folder.isWritable())
+        if (file.isWritable() && file.permission(QFileDevice::WriteOwner) && folder.isWritable()
+            && folder.permission(QFileDevice::WriteOwner))
             allowed.push_back(object);
         else
             refused = true;

@@ -1,0 +1,435 @@
+// The project's materials on real project folders: photos copied in under random names, the
+// 1000-photo limit, a failed add that abandons only a creation of its own, the material list
+// (cache pictures, in-use marks, the removal check), removal with undo and redo of the files
+// and the slots, and the removal description of the records.
+#include "EditorFixtures.h"
+#include "EditorPhotos.h"
+
+#include "editor/model/EditDataKeys.h"
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/page/EditPageManagerBase.h"
+#include "editor/page/SlotViewController.h"
+#include "editor/project/ProjectFileManager.h"
+#include "editor/screen/EditUndoMaterialAddOrRemove.h"
+#include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PictureThumbnailListViewController.h"
+#include "editor/view/EditViewStatus.h"
+
+#include "platform/undo/UndoManager.h"
+#include "templates/theme/ThemeUtility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace editkeys;
+using edittest::AddOnFixture;
+using edittest::AlertAnswerer;
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A project of the photo layout sample theme, with `photos` in its srcimage folder, and
+// photos outside any project to add.
+class Materials : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.setPrintMain(&addOn.main);
+        view.initialize();
+        QVariantMap info;
+        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        files = view.projectFileManager().get();
+        ThemeUtility themes;
+        const auto theme = themes.getThemeFromDirectory(edittest::sampleTheme("PhotoLayoutPrint"));
+        ASSERT_TRUE(theme);
+        quint32 error = 0;
+        ASSERT_TRUE(themes.copyTheme(&*theme, files->pathAddOnXPrintWorkXPrintLmq(), &error));
+        photos = edittest::writePhotos(srcimage(), 4);
+        ASSERT_EQ(photos.size(), 4);
+        ASSERT_TRUE(outside.isValid());
+    }
+    void TearDown() override
+    {
+        view.destroyView();
+        view.unInitialize();
+    }
+    QString srcimage() const { return files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(); }
+    QString project() const { return files->pathAddOnXPrintWorkXPrintLmq(); }
+
+    void open()
+    {
+        QWidget* page = nullptr;
+        QWidget* control = nullptr;
+        QMenu* menu = nullptr;
+        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(page, 1);
+        column->addWidget(control);
+        window.resize(1200, 800);
+        window.show();
+        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+        ASSERT_TRUE(screen);
+        screen->startCreateWorkshopView();
+        QApplication::processEvents();
+        data = screen->dataManager();
+        list = screen->pictureThumbnailListViewController();
+        ASSERT_TRUE(list);
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const QString& path : list->settingMaterialItemOrder())
+            out.append(QFileInfo(path).fileName());
+        return out;
+    }
+    // The filled slots of the page shown, by id.
+    QMap<QString, QString> filledSlots() const
+    {
+        QMap<QString, QString> out;
+        for (const auto& object : data->currentEditPageManager()->objectControllers())
+            if (auto* slot = dynamic_cast<SlotViewController*>(object.get()); slot && !slot->isEmpty())
+                out.insert(slot->controlID(), QFileInfo(slot->slotView()->imagePath()).fileName());
+        return out;
+    }
+    QString undoFolder(const QString& prefix) const
+    {
+        const QDir undo(files->pathAddOnXPrintWorkXPrintLmqUndo());
+        const QStringList found = undo.entryList({ prefix + "*" }, QDir::Dirs | QDir::NoDotAndDotDot);
+        return found.size() == 1 ? undo.filePath(found.front()) : QString();
+    }
+
+    AddOnFixture addOn;
+    AlertAnswerer answerer;
+    edittest::PhotoLayoutView view;
+    ProjectFileManager* files = nullptr;
+    QStringList photos;
+    QTemporaryDir outside;
+    QWidget window;
+    EditViewBaseController* screen = nullptr;
+    EditDataManagerBase* data = nullptr;
+    PictureThumbnailListViewController* list = nullptr;
+};
+
+TEST_F(Materials, AddedPhotosAreCopiesUnderRandomNamesThatAnUndoTakesBack)
+{
+    open();
+    ASSERT_EQ(list->materialCount(), 4);
+    // Two photos of one name from two folders, one of them read-only.
+    QDir(outside.path()).mkpath("a");
+    QDir(outside.path()).mkpath("b");
+    const QString first = edittest::writePhotos(outside.filePath("a"), 1).front();
+    const QString second = edittest::writePhotos(outside.filePath("b"), 1).front();
+    QFile::setPermissions(second, QFileDevice::ReadOwner);
+    QStringList added;
+    ASSERT_EQ(view.addImagesToWorkshop({ first, second }, &added), kStatusOK);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_NE(added[0], added[1]);
+    const QRegularExpression random("^[A-Za-z0-9]{8}\\.jpg$");
+    for (const QString& copy : added) {
+        EXPECT_TRUE(random.match(QFileInfo(copy).fileName()).hasMatch()) << copy.toStdString();
+        EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(srcimage()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(copy).isWritable());
+    }
+    EXPECT_TRUE(QFileInfo::exists(first));
+    // Recorded, shown at the end of the list, selected with the focus on the last.
+    const QString info = testsupport::readFile(project() + "/work/imageinfo.xml");
+    EXPECT_TRUE(info.contains(QFileInfo(added[0]).fileName()));
+    ASSERT_EQ(list->materialCount(), 6);
+    EXPECT_EQ(list->settingMaterialItemOrder().mid(4), added);
+    EXPECT_EQ(list->collectionView()->layoutManager()->selectedIndexes(), (GXIndexSet { 4, 5 }));
+    EXPECT_EQ(list->collectionView()->layoutManager()->focusedIndex(), 5);
+
+    // Undo takes the items out and keeps the copies in the step's undo folder; redo brings them.
+    data->undoManager()->undo();
+    EXPECT_EQ(list->materialCount(), 4);
+    const QString undo = undoFolder(EditUndoMaterialAddOrRemove::kUndoFolderPrefix);
+    ASSERT_FALSE(undo.isEmpty());
+    for (const QString& copy : added) {
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_TRUE(QFileInfo::exists(undo + "/work/srcimage/" + QFileInfo(copy).fileName()));
+    }
+    data->undoManager()->redo();
+    EXPECT_EQ(list->settingMaterialItemOrder().mid(4), added);
+    for (const QString& copy : added)
+        EXPECT_TRUE(QFileInfo::exists(copy));
+    // Undone again and dropped from the history: the copies are gone for good.
+    data->undoManager()->undo();
+    data->undoManager()->removeAllActions();
+    for (const QString& copy : added)
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(filesIn(files->pathAddOnXPrintWorkXPrintLmqUndo()).isEmpty());
+    EXPECT_TRUE(QDir(files->pathAddOnXPrintWorkXPrintLmqUndo()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(Materials, AProjectHoldsAtMostAThousandPhotos)
+{
+    // 990 photos in the project (empty files count, as the folder is counted by name).
+    for (int i = 0; i < 986; ++i)
+        ASSERT_TRUE(testsupport::writeFile(srcimage() + QStringLiteral("/x%1.jpg").arg(i), QByteArray()));
+    QDir(outside.path()).mkpath("new");
+    const QStringList eleven = edittest::writePhotos(outside.filePath("new"), 11, QSize(60, 40));
+    ASSERT_EQ(eleven.size(), 11);
+    QStringList copied;
+    EXPECT_EQ(view.addImagesToWorkshop(eleven, &copied), kStatusInvalidArgument);
+    EXPECT_TRUE(copied.isEmpty());
+    EXPECT_EQ(filesIn(srcimage()).size(), 990);
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_TRUE(answerer.texts.front().contains("1000"));
+    EXPECT_EQ(view.addImagesToWorkshop(eleven.mid(0, 10), &copied), kStatusOK);
+    EXPECT_EQ(copied.size(), 10);
+    EXPECT_EQ(filesIn(srcimage()).size(), 1000);
+}
+
+TEST_F(Materials, AFailedAddAbandonsOnlyAProjectItCreatedWithoutATheme)
+{
+    struct Case {
+        const char* name;
+        bool createdHere;
+        bool hasTheme;
+        bool folderKept;
+    };
+    const Case cases[] = {
+        { "new project, no theme yet", true, false, false },
+        { "new project with its theme", true, true, true },
+        { "existing project without a theme", false, false, true },
+    };
+    QDir(outside.path()).mkpath("one");
+    const QString photo = edittest::writePhotos(outside.filePath("one"), 1).front();
+    for (const Case& c : cases) {
+        edittest::PhotoLayoutView other;
+        other.setPrintMain(&addOn.main);
+        other.initialize();
+        QString folder;
+        if (c.createdHere) {
+            QVariantMap info;
+            ASSERT_EQ(other.createProject(&info), kStatusOK);
+        } else {
+            edittest::PhotoLayoutView maker;
+            maker.setPrintMain(&addOn.main);
+            maker.initialize();
+            QVariantMap info;
+            ASSERT_EQ(maker.createProject(&info), kStatusOK);
+            ASSERT_EQ(other.setProject(maker.projectFileManager()->currentIdentifier()), kStatusOK);
+            maker.unInitialize();
+        }
+        ProjectFileManager* theirs = other.projectFileManager().get();
+        folder = theirs->pathAddOnXPrintWorkXPrintLmq();
+        if (!c.hasTheme)
+            QDir(theirs->pathAddOnXPrintWorkXPrintLmqTemplate()).removeRecursively();
+        else
+            QDir().mkpath(theirs->pathAddOnXPrintWorkXPrintLmqTemplate());
+        // Full already: the add fails before copying anything.
+        for (int i = 0; i < 1000; ++i)
+            testsupport::writeFile(theirs->pathAddOnXPrintWorkXPrintLmqWorkSrcimage() + QStringLiteral("/f%1.png").arg(i), {});
+        EXPECT_NE(other.addImages({ photo }), kStatusOK) << c.name;
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.folderKept) << c.name;
+        if (c.folderKept) {
+            EXPECT_EQ(filesIn(theirs->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()).size(), 1000) << c.name;
+        }
+        other.unInitialize();
+    }
+}
+
+TEST_F(Materials, ListPicturesComeFromSmallCacheFilesAndShowWhichPhotosArePlaced)
+{
+    // One photo too small for a cache picture.
+    const QString small = edittest::writePhotos(outside.path(), 1, QSize(60, 40)).front();
+    QFile::copy(small, srcimage() + "/small.jpg");
+    open();
+    ASSERT_EQ(list->materialCount(), 5);
+    const QString cache = files->pathAddOnXPrintWorkXPrintLmqCachePict();
+    for (const auto& item : list->items()) {
+        const QString name = QFileInfo(item->fileFullPath()).fileName();
+        if (name == "small.jpg") {
+            EXPECT_TRUE(item->fileCachePath().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(cache + "/small.jpg"));
+            EXPECT_EQ(item->image().size(), QSize(60, 40));
+        } else {
+            EXPECT_EQ(item->fileCachePath(), cache + "/" + name);
+            const QSize stored = QImageReader(item->fileCachePath()).size();
+            EXPECT_EQ(std::max(stored.width(), stored.height()), 75) << name.toStdString();
+        }
+    }
+    // The marks follow the photos the pages show.
+    const QStringList used = data->usedImageList(true, true);
+    ASSERT_FALSE(used.isEmpty());
+    for (const auto& item : list->items())
+        EXPECT_EQ(item->isUsingImage(), used.contains(item->fileFullPath())) << item->fileFullPath().toStdString();
+    EXPECT_FALSE(list->items().back()->isUsingImage());
+    // A hidden file is neither an item nor an invalid image.
+    testsupport::writeFile(srcimage() + "/.hidden.jpg", "x");
+    testsupport::writeFile(srcimage() + "/broken.jpg", "not a picture");
+    list->addThumbnails({ srcimage() + "/.hidden.jpg", srcimage() + "/broken.jpg" }, false, -1);
+    EXPECT_TRUE(list->validImages().isEmpty());
+    EXPECT_EQ(list->invalidImages(), QStringList { srcimage() + "/broken.jpg" });
+    EXPECT_EQ(list->materialCount(), 5);
+}
+
+TEST_F(Materials, RemovingPlacedPhotosEmptiesTheirSlotsAndUndoBringsEverythingBack)
+{
+    open();
+    const QMap<QString, QString> before = filledSlots();
+    ASSERT_FALSE(before.isEmpty());
+    const QString placed = before.first();
+    const QVariantMap templateBefore = data->templateObjectsInfo();
+    const QVariantList backgroundsBefore = data->backgroundDataList();
+    const QString info = project() + "/work/imageinfo.xml";
+    const QByteArray infoBefore = testsupport::readFile(info);
+    ASSERT_TRUE(infoBefore.contains(placed.toUtf8()));
+
+    list->removeThumbnails({ srcimage() + "/" + placed });
+    EXPECT_FALSE(names().contains(placed));
+    EXPECT_FALSE(QFileInfo::exists(srcimage() + "/" + placed));
+    const QString undo = undoFolder(EditUndoMaterialAddOrRemove::kUndoFolderPrefix);
+    ASSERT_FALSE(undo.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(undo + "/work/srcimage/" + placed));
+    EXPECT_TRUE(QFileInfo::exists(undo + "/cache/PictureThumbnail/" + placed));
+    EXPECT_EQ(testsupport::readFile(undo + "/work/imageinfo.xml"), infoBefore);
+    EXPECT_FALSE(testsupport::readFile(info).contains(placed.toUtf8()));
+    for (const QString& shown : filledSlots())
+        EXPECT_NE(shown, placed);
+    EXPECT_LT(filledSlots().size(), before.size());
+
+    data->undoManager()->undo();
+    EXPECT_TRUE(names().contains(placed));
+    EXPECT_TRUE(QFileInfo::exists(srcimage() + "/" + placed));
+    EXPECT_EQ(filledSlots(), before);
+    EXPECT_EQ(data->templateObjectsInfo(), templateBefore);
+    EXPECT_EQ(data->backgroundDataList(), backgroundsBefore);
+    EXPECT_EQ(testsupport::readFile(info), infoBefore);
+    // Undo and redo only clear the list's selection.
+    EXPECT_TRUE(list->collectionView()->layoutManager()->selectedIndexes().empty());
+
+    data->undoManager()->redo();
+    EXPECT_FALSE(QFileInfo::exists(srcimage() + "/" + placed));
+    EXPECT_LT(filledSlots().size(), before.size());
+    // Let go in the removed state: the photo is deleted for good.
+    data->undoManager()->removeAllActions();
+    EXPECT_FALSE(QFileInfo::exists(undo));
+    EXPECT_FALSE(QFileInfo::exists(srcimage() + "/" + placed));
+}
+
+TEST_F(Materials, TheRemovalCheckKeepsLockedPhotosAndNeverMovesFilesAround)
+{
+    open();
+    const QStringList order = list->settingMaterialItemOrder();
+    ASSERT_EQ(order.size(), 4);
+    struct Case {
+        const char* name;
+        QString path;
+        bool removed;
+    };
+    // One locked, one gone from the disk, one that can no longer be decoded (still moved
+    // into the undo folder, or it would come back at the next opening), one ordinary.
+    QFile::setPermissions(order[0], QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QFile::remove(order[1]);
+    testsupport::writeFile(order[2], "damaged");
+    const Case cases[] = {
+        { "locked", order[0], false },
+        { "missing", order[1], true },
+        { "damaged", order[2], true },
+        { "ordinary", order[3], true },
+    };
+    list->collectionView()->layoutManager()->selectAll();
+    list->removeSelectedThumbnails();
+    QTest::qWait(50);
+    EXPECT_EQ(answerer.texts.size(), 1);
+    const QString undo = undoFolder(EditUndoMaterialAddOrRemove::kUndoFolderPrefix);
+    ASSERT_FALSE(undo.isEmpty());
+    for (const Case& c : cases) {
+        EXPECT_EQ(list->indexOfThumbnail(c.path) < 0, c.removed) << c.name;
+        const QString kept = undo + "/work/srcimage/" + QFileInfo(c.path).fileName();
+        if (QString(c.name) == "locked") {
+            EXPECT_TRUE(QFileInfo::exists(c.path)) << c.name;
+        } else if (QString(c.name) != "missing") {
+            EXPECT_TRUE(QFileInfo::exists(kept)) << c.name;
+        }
+    }
+    // Nothing else was made in the project folder for the check.
+    EXPECT_EQ(QDir(project()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+              QDir(project()).entryList({ "work", "cache", "template", "undo" }, QDir::Dirs).size());
+    QFile::setPermissions(order[0], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(Materials, TheRemovalDescriptionMatchesFileNamesAndReversesExactly)
+{
+    open();
+    const QString page = data->pageIDList().value(0);
+    // Three slots of the first page: two names that match IMG_1.JPG and one that does not.
+    QVariantMap records = data->templateObjectsInfo();
+    QVariantMap set = records.value(page).toMap();
+    QVariantMap objects = set.value(kEditObjects).toMap();
+    const QVariantList order = set.value(kZOrder).toList();
+    ASSERT_GE(order.size(), 3);
+    const QStringList shown { "/x/img_1.jpg", "/y/IMG_10.JPG", "/z/IMG_1.JPG" };
+    for (int i = 0; i < 3; ++i) {
+        QVariantMap slot = objects.value(order[i].toString()).toMap();
+        slot.insert(kSlotImagePath, shown[i]);
+        slot.insert(kSlotZoomValue, "2.0");
+        objects.insert(order[i].toString(), slot);
+    }
+    set.insert(kEditObjects, objects);
+    records.insert(page, set);
+    data->refleshTemplateData(records);
+    const QVariantMap before = data->templateObjectsInfo();
+
+    const auto description = data->influencedInfoWithRemoveImages({ "IMG_1.JPG" });
+    ASSERT_TRUE(description);
+    EXPECT_EQ(data->templateObjectsInfo(), before);
+    EXPECT_EQ(description->value("undoKey_PageIDList").toStringList(), QStringList { page });
+    const QVariantMap after =
+        description->value("undoKey_NewTemplateInfo").toMap().value(page).toMap().value(kEditObjects).toMap();
+    EXPECT_EQ(after.value(order[0].toString()).toMap().value(kSlotImagePath).toString(), "");
+    EXPECT_EQ(after.value(order[1].toString()).toMap().value(kSlotImagePath).toString(), "/y/IMG_10.JPG");
+    EXPECT_EQ(after.value(order[2].toString()).toMap().value(kSlotImagePath).toString(), "");
+    // An emptied slot keeps its other settings.
+    EXPECT_EQ(after.value(order[0].toString()).toMap().value(kSlotZoomValue).toString(), "2.0");
+
+    data->replaceObjectInfos(*description);
+    EXPECT_NE(data->templateObjectsInfo(), before);
+    QVariantMap back = *description;
+    back.insert("undoKey_NewTemplateInfo", description->value("undoKey_OldTemplateInfo"));
+    back.insert("undoKey_NewEditableInfo", description->value("undoKey_OldEditableInfo"));
+    back.insert("undoKey_OldBackgroundInfo", description->value("undoKey_NewBackgroundInfo"));
+    back.insert("undoKey_NewBackgroundInfo", description->value("undoKey_OldBackgroundInfo"));
+    data->replaceObjectInfos(back);
+    EXPECT_EQ(data->templateObjectsInfo(), before);
+    EXPECT_FALSE(data->influencedInfoWithRemoveImages({}));
+}
+
+TEST_F(Materials, UnusedPhotosOfOtherPagesAreFoundWithoutTouchingTheRecords)
+{
+    open();
+    const QVariantMap templates = data->templateObjectsInfo();
+    const QVariantList backgrounds = data->backgroundDataList();
+    const QStringList unused = data->unusedImagesInOtherPage(true);
+    EXPECT_EQ(data->templateObjectsInfo(), templates);
+    EXPECT_EQ(data->backgroundDataList(), backgrounds);
+    // Every photo is either unused elsewhere or placed on another page, never both.
+    const QStringList shown = data->usedImagesInCurrentPage(true);
+    QStringList elsewhere;
+    for (const QString& page : data->pageIDList())
+        if (!data->currentEditPageManager()->pageList().contains(page))
+            for (const auto& object : data->arrayObjectInfoInPage(page, kTypeImageSlot, true, true).value())
+                elsewhere.append(object.value(kSlotImagePath).toString());
+    for (const QString& material : list->settingMaterialItemOrder())
+        EXPECT_NE(unused.contains(material), elsewhere.contains(material)) << material.toStdString();
+    for (const QString& path : shown)
+        EXPECT_TRUE(list->settingMaterialItemOrder().contains(path));
+}
+
+} // namespace
