@@ -29,6 +29,8 @@ public:
     virtual QStringList validImages() const { return {}; }
     virtual QStringList invalidImages() const { return {}; }
     virtual void clearAddedImages() {}
+    // The pictures of these materials read again (their files were rewritten).
+    virtual void reloadThumbnails(const QStringList& paths) { (void)paths; }
     bool hasInvalidImage() const { return !invalidImages().isEmpty(); }
     // The list holds 1000 or more materials.
     virtual bool isMaterialImageNumberExceedLimit() const { return materialCount() > 999; }

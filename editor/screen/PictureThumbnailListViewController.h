@@ -79,6 +79,7 @@ public:
     QStringList validImages() const override { return m_validImages; }
     QStringList invalidImages() const override { return m_invalidImages; }
     void clearAddedImages() override;
+    void reloadThumbnails(const QStringList& paths) override { reloadPictureThumbnailImage(paths); }
 
     // ---- IGXCollectionViewDelegate ---------------------------------------------------------
     GXObjectList collectionViewWillRemoveObject(GXCollectionView*, const GXObjectList& objects) override;

@@ -4,3 +4,4 @@ target_sources(kslmqcommonedit PRIVATE
   screen/EditTrackerOverlay.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/PictureThumbnail.cpp screen/PictureThumbnailListViewItem.cpp
   screen/PictureThumbnailListViewController.cpp screen/EditUndoMaterialAddOrRemove.cpp)
+target_sources(kslmqcommonedit PRIVATE screen/SlotOperatorController.cpp screen/SlotCanvasEvents.cpp)

@@ -21,11 +21,13 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class EditDataManagerBase;
 class GXPartsImage;
 class IEditViewBaseController;
+class IScanRequester;
 class ProjectFileManager;
 
 class EditViewBase : public AddOnView,
@@ -126,6 +128,11 @@ public:
     // Records {"OriginalFilePath", "WorkingFilePath"} entries in the project's information files.
     void evAddImagesInformation(const QList<QVariantMap>& records);
     void showMaterialLimitMessage();
+    // The object waiting for scanned photos; not owned. Removing clears it only when it is
+    // the one stored.
+    void setScanRequester(IScanRequester* requester);
+    void removeScanRequester(IScanRequester* requester);
+    IScanRequester* scanRequester() const;
 
 protected:
     // The edit screen controller made for a shown view; the view owns it.
@@ -152,4 +159,6 @@ private:
     bool m_isDropFinder = false;
     // The project this view made with createProject; only it may be abandoned by a failed add.
     QString m_createdProjectIdentifier;
+    IScanRequester* m_scanRequester = nullptr;
+    mutable std::mutex m_scanRequesterLock;
 };

@@ -256,3 +256,22 @@ void EditViewBase::didExecuteDrop(const QMimeData* pasteboard, const QVariantMap
     // The add shows modal steps of its own: it runs once the drag session has ended.
     QTimer::singleShot(0, [this, paths] { addImages(paths); });
 }
+
+void EditViewBase::setScanRequester(IScanRequester* requester)
+{
+    std::lock_guard lock(m_scanRequesterLock);
+    m_scanRequester = requester;
+}
+
+void EditViewBase::removeScanRequester(IScanRequester* requester)
+{
+    std::lock_guard lock(m_scanRequesterLock);
+    if (m_scanRequester == requester)
+        m_scanRequester = nullptr;
+}
+
+IScanRequester* EditViewBase::scanRequester() const
+{
+    std::lock_guard lock(m_scanRequesterLock);
+    return m_scanRequester;
+}
