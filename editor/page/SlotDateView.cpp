@@ -47,7 +47,7 @@ QPointF SlotDateView::textOrigin(const QSizeF& slot, const Settings& s, double t
 {
     const double fw = slot.width(), fh = slot.height();
     const double m = kMarginRatio * fw;
-    const double d = -descent;
+    const double d = descent;
     if (!s.alongSide) {
         switch (s.position) {
         case 0: return { fw - m - textWidth, fh - m + d };

@@ -2,8 +2,7 @@
 // 1000-photo limit, a failed add that abandons only a creation of its own, the material list
 // (cache pictures, in-use marks, the removal check), removal with undo and redo of the files
 // and the slots, and the removal description of the records.
-#include "EditorFixtures.h"
-#include "EditorPhotos.h"
+#include "MaterialScreen.h"
 
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
@@ -36,93 +35,8 @@ using namespace editkeys;
 using edittest::AddOnFixture;
 using edittest::AlertAnswerer;
 
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// A project of the photo layout sample theme, with `photos` in its srcimage folder, and
-// photos outside any project to add.
-class Materials : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
-        files = view.projectFileManager().get();
-        ThemeUtility themes;
-        const auto theme = themes.getThemeFromDirectory(edittest::sampleTheme("PhotoLayoutPrint"));
-        ASSERT_TRUE(theme);
-        quint32 error = 0;
-        ASSERT_TRUE(themes.copyTheme(&*theme, files->pathAddOnXPrintWorkXPrintLmq(), &error));
-        photos = edittest::writePhotos(srcimage(), 4);
-        ASSERT_EQ(photos.size(), 4);
-        ASSERT_TRUE(outside.isValid());
-    }
-    void TearDown() override
-    {
-        view.destroyView();
-        view.unInitialize();
-    }
-    QString srcimage() const { return files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(); }
-    QString project() const { return files->pathAddOnXPrintWorkXPrintLmq(); }
-
-    void open()
-    {
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(page, 1);
-        column->addWidget(control);
-        window.resize(1200, 800);
-        window.show();
-        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        ASSERT_TRUE(screen);
-        screen->startCreateWorkshopView();
-        QApplication::processEvents();
-        data = screen->dataManager();
-        list = screen->pictureThumbnailListViewController();
-        ASSERT_TRUE(list);
-    }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const QString& path : list->settingMaterialItemOrder())
-            out.append(QFileInfo(path).fileName());
-        return out;
-    }
-    // The filled slots of the page shown, by id.
-    QMap<QString, QString> filledSlots() const
-    {
-        QMap<QString, QString> out;
-        for (const auto& object : data->currentEditPageManager()->objectControllers())
-            if (auto* slot = dynamic_cast<SlotViewController*>(object.get()); slot && !slot->isEmpty())
-                out.insert(slot->controlID(), QFileInfo(slot->slotView()->imagePath()).fileName());
-        return out;
-    }
-    QString undoFolder(const QString& prefix) const
-    {
-        const QDir undo(files->pathAddOnXPrintWorkXPrintLmqUndo());
-        const QStringList found = undo.entryList({ prefix + "*" }, QDir::Dirs | QDir::NoDotAndDotDot);
-        return found.size() == 1 ? undo.filePath(found.front()) : QString();
-    }
-
-    AddOnFixture addOn;
-    AlertAnswerer answerer;
-    edittest::PhotoLayoutView view;
-    ProjectFileManager* files = nullptr;
-    QStringList photos;
-    QTemporaryDir outside;
-    QWidget window;
-    EditViewBaseController* screen = nullptr;
-    EditDataManagerBase* data = nullptr;
-    PictureThumbnailListViewController* list = nullptr;
-};
+using edittest::Materials;
+using edittest::filesIn;
 
 TEST_F(Materials, AddedPhotosAreCopiesUnderRandomNamesThatAnUndoTakesBack)
 {
