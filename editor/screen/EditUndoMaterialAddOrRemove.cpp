@@ -70,6 +70,8 @@ void EditUndoMaterialAddOrRemove::removeMaterialsOnUserManipulation(const std::v
     if (m_dm)
         m_dm->updateSelectedPageObjectInfos(true);
     Info info = describe(items);
+    if (m_controller)
+        info.indexes = m_controller->removedIndexes(items);
     if (m_dm)
         info.removal = m_dm->influencedInfoWithRemoveImages(info.fileNames);
     addOrRemoveMaterials(info, false);
@@ -85,8 +87,13 @@ void EditUndoMaterialAddOrRemove::addMaterialsOnUserManipulation(const std::vect
     addOrRemoveMaterials(info, true);
 }
 
-void EditUndoMaterialAddOrRemove::addOrRemoveMaterials(const Info& info, bool isAdd)
+void EditUndoMaterialAddOrRemove::addOrRemoveMaterials(Info info, bool isAdd)
 {
+    // A removal notes where the items stood before it takes them out, for its undo.
+    if (!isAdd && m_controller && info.indexes.empty()) {
+        for (const auto& item : info.items)
+            info.indexes.push_back(m_controller->indexOfThumbnail(item->fileFullPath()));
+    }
     if (platform::UndoManager* undo = m_dm ? m_dm->undoManager() : nullptr) {
         auto self = shared_from_this();
         undo->registerUndo(this, [self, info, isAdd] { self->addOrRemoveMaterials(info, !isAdd); });
@@ -97,7 +104,7 @@ void EditUndoMaterialAddOrRemove::addOrRemoveMaterials(const Info& info, bool is
         removeMaterials(info);
 }
 
-void EditUndoMaterialAddOrRemove::removeMaterials(const Info& info)
+void EditUndoMaterialAddOrRemove::removeMaterials(Info info)
 {
     if (m_controller)
         m_controller->takeItems(info.items);
@@ -117,7 +124,10 @@ void EditUndoMaterialAddOrRemove::addMaterials(const Info& info)
     if (m_controller) {
         platform::UndoManager* undo = m_dm ? m_dm->undoManager() : nullptr;
         const bool userAction = !(undo && (undo->isUndoing() || undo->isRedoing()));
-        m_controller->putItems(info.items, userAction, info.focusIndex);
+        if (!info.indexes.empty())
+            m_controller->putItemsAt(info.items, info.indexes);
+        else
+            m_controller->putItems(info.items, userAction, info.focusIndex);
     }
     if (m_dm) {
         if (info.removal)

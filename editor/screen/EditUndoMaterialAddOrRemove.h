@@ -28,6 +28,8 @@ public:
     struct Info {
         QStringList fileNames;
         std::vector<PictureThumbnailPtr> items;
+        // Removing only: where the items stood in the list, so that an undo puts them back there.
+        std::vector<int> indexes;
         // Adding only: the item of `items` to focus; negative for none.
         int focusIndex = -1;
         // Removing only: what the removal does to the pages.
@@ -45,7 +47,7 @@ public:
     // Items whose files are in the project already.
     void addMaterialsOnUserManipulation(const std::vector<PictureThumbnailPtr>& items, int focusIndex);
     // Performs one direction and registers the other.
-    void addOrRemoveMaterials(const Info& info, bool isAdd);
+    void addOrRemoveMaterials(Info info, bool isAdd);
 
     const QString& pathUndo() const { return m_pathUndo; }
     QString pathUndoWorkSrcimg() const { return m_pathUndo + QStringLiteral("/work/srcimage"); }
@@ -60,7 +62,7 @@ public:
 private:
     EditUndoMaterialAddOrRemove() = default;
     void addMaterials(const Info& info);
-    void removeMaterials(const Info& info);
+    void removeMaterials(Info info);
     void moveImagesMaterialsOnUndo(const QStringList& fileNames, bool projectToUndo);
     void fixImageInfo(bool adding);
     static Info describe(const std::vector<PictureThumbnailPtr>& items);

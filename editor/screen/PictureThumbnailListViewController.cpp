@@ -62,7 +62,6 @@ PictureThumbnailListViewController::PictureThumbnailListViewController(QWidget* 
     layout->setHorizontalMargin(10.0);
     layout->setVerticalMargin(10.0);
     layout->setFixedMarginMode(true);
-    m_view->setVerticalStack(false);
     m_view->setAcceptsDropRemove(true);
     m_view->setAcceptsMoveItem(true);
     m_view->setAcceptsItemDrag(true);
@@ -181,15 +180,49 @@ void PictureThumbnailListViewController::putItems(const std::vector<PictureThumb
         m_view->scrollAtIndex(focus);
 }
 
+void PictureThumbnailListViewController::putItemsAt(const std::vector<PictureThumbnailPtr>& items,
+                                                    const std::vector<int>& indexes)
+{
+    if (!m_view || items.empty())
+        return;
+    if (indexes.size() != items.size() || std::find(indexes.begin(), indexes.end(), -1) != indexes.end()) {
+        putItems(items, false, -1);
+        return;
+    }
+    m_view->layoutManager()->clearSelection();
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return indexes[a] < indexes[b]; });
+    for (size_t i : order)
+        m_view->insertObject(items[i], std::min(indexes[i], m_view->count()));
+    m_view->arrangeObjects();
+    if (EditDataManagerBase* data = dataManager())
+        data->refleshImageUsingMark();
+}
+
+std::vector<int> PictureThumbnailListViewController::removedIndexes(const std::vector<PictureThumbnailPtr>& items) const
+{
+    std::vector<int> out;
+    for (const auto& item : items) {
+        const auto it = m_removedAt.find(item.get());
+        out.push_back(it == m_removedAt.end() ? -1 : it->second);
+    }
+    return out;
+}
+
 void PictureThumbnailListViewController::takeItems(const std::vector<PictureThumbnailPtr>& items)
 {
     if (!m_view)
         return;
     m_view->layoutManager()->clearSelection();
     GXObjectList present;
+    m_removedAt.clear();
     for (const auto& item : items)
-        if (m_view->indexOfObject(item.get()) >= 0)
+        if (const qint32 index = m_view->indexOfObject(item.get()); index >= 0) {
             present.push_back(item);
+            m_removedAt[item.get()] = index;
+        }
     if (present.empty())
         return;
     m_quiet = true;
@@ -400,6 +433,10 @@ GXObjectList PictureThumbnailListViewController::collectionViewWillRemoveObject(
 {
     if (m_quiet)
         return objects;
+    m_removedAt.clear();
+    if (m_view)
+        for (const auto& object : objects)
+            m_removedAt[object.get()] = m_view->indexOfObject(object.get());
     // Moving each file out and back would be the test for "locked or in use", but a failed
     // move back would lose the photo; the rights that a move needs say the same safely.
     GXObjectList allowed;

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // Appends the items; unless `select` is false they are selected with the focus on
     // `focusIndex` of them (negative: none) and scrolled to.
     void putItems(const std::vector<PictureThumbnailPtr>& items, bool select, int focusIndex);
+    // The same at the places they had (ascending indexes, one per item); appended without.
+    void putItemsAt(const std::vector<PictureThumbnailPtr>& items, const std::vector<int>& indexes);
+    // Where the items stood before the list last removed them; -1 for unknown ones.
+    std::vector<int> removedIndexes(const std::vector<PictureThumbnailPtr>& items) const;
     // Takes the items out of the grid without checks or an undo step.
     void takeItems(const std::vector<PictureThumbnailPtr>& items);
     void removeThumbnailAtIndex(int index);
@@ -103,4 +108,5 @@ private:
     QStringList m_invalidImages;
     // The list itself takes items out (undo, redo): no removal check, no new undo step.
     bool m_quiet = false;
+    std::map<const GXCollectionViewItemObject*, int> m_removedAt;
 };

@@ -20,7 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "controls/stack/GXSelectionViewLayer.h"
+
+#include <QDragEnterEvent>
 #include <QImageReader>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QUrl>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -344,6 +350,56 @@ TEST_F(Materials, UnusedPhotosOfOtherPagesAreFoundWithoutTouchingTheRecords)
         EXPECT_NE(unused.contains(material), elsewhere.contains(material)) << material.toStdString();
     for (const QString& path : shown)
         EXPECT_TRUE(list->settingMaterialItemOrder().contains(path));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Materials, TheListInAWindowTakesClicksKeysAndDrops)
+{
+    open();
+    GXCollectionView* grid = list->collectionView();
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_EQ(list->materialCount(), 4);
+    QWidget* viewport = grid->viewport();
+    const auto cellCentre = [&](int index) {
+        return grid->viewportPointFromDocument(grid->layoutManager()->frameOfIndex(index).center()).toPoint();
+    };
+    // A file dropped from the file manager is added after the drop.
+    QDir(outside.path()).mkpath("drop");
+    const QString dropped = edittest::writePhotos(outside.filePath("drop"), 1).front();
+    auto* mime = new QMimeData;
+    mime->setUrls({ QUrl::fromLocalFile(dropped), QUrl::fromLocalFile(outside.filePath("drop/notes.txt")) });
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->materialCount() == 5; }, 3000));
+    // The unsupported file of the drop was told with the desktop-drop message.
+    EXPECT_TRUE(answerer.texts.contains("The project could not be loaded."));
+    delete mime;
+
+    // A click selects a material; Delete removes it and Ctrl+Z in the list brings it back.
+    const QString first = list->settingMaterialItemOrder().front();
+    // Clicks land on the grid's selection surface over its viewport.
+    QWidget* surface = grid->selectionLayer();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, cellCentre(0));
+    EXPECT_EQ(grid->layoutManager()->selectedIndexes(), GXIndexSet { 0 });
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        window.grab().save(dir + "/material-list.png");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(list->indexOfThumbnail(first), -1);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list->indexOfThumbnail(first), 0);
+    EXPECT_TRUE(QFileInfo::exists(first));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(list->indexOfThumbnail(first), -1);
 }
 
 } // namespace
