@@ -160,5 +160,7 @@ private:
     // The project this view made with createProject; only it may be abandoned by a failed add.
     QString m_createdProjectIdentifier;
     IScanRequester* m_scanRequester = nullptr;
+    // Expires with the view: work queued for later checks it.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
     mutable std::mutex m_scanRequesterLock;
 };

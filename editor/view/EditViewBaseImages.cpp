@@ -253,8 +253,16 @@ void EditViewBase::didExecuteDrop(const QMimeData* pasteboard, const QVariantMap
         return;
     m_isDropFinder = true;
     const QStringList paths = entry->value(QStringLiteral("Content")).toStringList();
-    // The add shows modal steps of its own: it runs once the drag session has ended.
-    QTimer::singleShot(0, [this, paths] { addImages(paths); });
+    // A view made for this drop alone is released by the host right after it: it adds now.
+    if (!m_editViewBaseController) {
+        addImages(paths);
+        return;
+    }
+    // The shown view adds once the drag session has ended (its add shows modal steps).
+    QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(m_lifetime), paths] {
+        if (!alive.expired())
+            addImages(paths);
+    });
 }
 
 void EditViewBase::setScanRequester(IScanRequester* requester)
