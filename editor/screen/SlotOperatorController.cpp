@@ -39,11 +39,10 @@ QFrame* makePanel(QWidget* parent, const QString& name)
 {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setAutoFillBackground(true);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, QColor(236, 236, 238));
-    panel->setPalette(p);
+    // A light panel over the dark canvas, whatever the application's style.
+    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgb(238, 238, 240); border: 1px solid rgb(150, 150, 156);"
+                                        " border-radius: 4px; } QToolButton { color: rgb(30, 30, 34); }")
+                             .arg(name));
     panel->hide();
     return panel;
 }

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "controls/collection/GXDragPayload.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 
 #include <QDragEnterEvent>
@@ -381,6 +382,22 @@ TEST_F(Materials, TheListInAWindowTakesClicksKeysAndDrops)
     // The unsupported file of the drop was told with the desktop-drop message.
     EXPECT_TRUE(answerer.texts.contains("The project could not be loaded."));
     delete mime;
+    // The folder view's drag carries its paths in the application's payload.
+    auto* payload = new QMimeData;
+    const QString fromFolderView = edittest::writePhotos(outside.filePath("drop"), 2).back();
+    ASSERT_TRUE(GXDragPayload::write(payload, { { "Source", "FOLDERVIEW" },
+                                                { "TypeInfoList", QVariantList { QVariantMap {
+                                                      { "Type", "PathList" }, { "Content", QStringList { fromFolderView } },
+                                                      { "Operation", "Copy" } } } } }));
+    EXPECT_EQ(PictureThumbnailListViewController::droppedPaths(payload), QStringList { fromFolderView });
+    QDragEnterEvent payloadEnter(QPoint(20, 20), Qt::CopyAction, payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &payloadEnter);
+    EXPECT_TRUE(payloadEnter.isAccepted());
+    QDropEvent payloadDrop(QPointF(20, 20), Qt::CopyAction, payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &payloadDrop);
+    EXPECT_TRUE(payloadDrop.isAccepted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->materialCount() == 6; }, 3000));
+    delete payload;
 
     // A click selects a material; Delete removes it and Ctrl+Z in the list brings it back.
     const QString first = list->settingMaterialItemOrder().front();

@@ -7,6 +7,7 @@
 #include "common/contract/IDiraVudeLiaisonAction.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataKeys.h"
+#include "editor/page/EditPrintData.h"
 #include "editor/page/ProjectBackuperForMendra.h"
 #include "editor/page/SlotDateView.h"
 #include "editor/screen/PageScrollView.h"
@@ -456,8 +457,24 @@ TEST_F(Slots, ACorrectionOverwritingThePhotoReachesEverySlotShowingItAndIsUndone
         EXPECT_EQ(slotById(frames[3]->controlID())->slotView()->imagePath(), otherShown);
     }
 
+    // The pages handed to printing show the corrected photo, and the original after the undo.
+    const QSizeF paper = data->pageSizeInPoints();
+    const QPointF middle = slotById(target)->controlFrame().center() * (300 / std::max(paper.width(), paper.height()));
+    const auto printedColour = [&] {
+        EditPrintData print(QStringLiteral("L"), paper.transposed(), QStringLiteral("Landscape"), screen);
+        QImage preview;
+        EXPECT_EQ(print.initialize(), IPrintData::kOK);
+        EXPECT_EQ(print.makePrintpreview(1, 300, &preview), IPrintData::kOK);
+        return preview.pixelColor(middle.toPoint());
+    };
+    const QColor correctedColour = printedColour();
+    EXPECT_GT(correctedColour.red(), 200);
+    EXPECT_GT(correctedColour.green(), 200);
+    EXPECT_LT(correctedColour.blue(), 90);
+
     data->undoManager()->undo();
     EXPECT_EQ(bytes(photo), original);
+    EXPECT_NE(printedColour(), correctedColour);
     EXPECT_NEAR(data->dictionaryObjectInfo(ids[2], page)->value(kSlotZoomValue).toDouble(), 1.6, 1e-6);
     data->undoManager()->redo();
     EXPECT_EQ(bytes(photo), corrected);
