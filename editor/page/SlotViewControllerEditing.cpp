@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTransform>
 
 using namespace editkeys;
@@ -281,8 +282,12 @@ StatusCode SlotViewController::callScan(int tag)
     };
     view->setScanRequester(this);
     m_scanView = view;
-    QVariant none;
-    return liaison->requestLiaison(action, QStringLiteral("Modal"), nullptr, { params }, &none, nullptr);
+    QVariant result;
+    const StatusCode status = liaison->requestLiaison(action, QStringLiteral("Modal"), nullptr, { params }, &result, nullptr);
+    // The scan add-on here answers with the scanned photos when its program returns at once.
+    if (status == kStatusOK && result.canConvert<QStringList>() && !result.toStringList().isEmpty())
+        scanDidDone(result.toStringList(), files->currentIdentifier());
+    return status;
 }
 
 void SlotViewController::scanDidDone(const QStringList& paths, const QString& projectId)
@@ -292,7 +297,19 @@ void SlotViewController::scanDidDone(const QStringList& paths, const QString& pr
     IMaterialList* materials = materialsOf(data);
     if (!files || !materials || projectId != files->currentIdentifier())
         return;
-    materials->addThumbnails(paths, true, 0);
+    // Only photos inside the project's own folder are taken as they are; any other is copied in.
+    const QString srcimage = QFileInfo(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()).absoluteFilePath();
+    QStringList inside;
+    QStringList elsewhere;
+    for (const QString& path : paths)
+        (QFileInfo(path).absolutePath() == srcimage ? inside : elsewhere).append(path);
+    if (!elsewhere.isEmpty())
+        if (EditViewBase* view = data->editView()) {
+            QStringList copies;
+            view->addImagesToWorkshop(elsewhere, &copies);
+            inside.append(copies);
+        }
+    materials->addThumbnails(inside, true, 0);
     if (materials->hasInvalidImage())
         showWarning(data, QStringLiteral("InvalidImageMessage"));
     const QStringList valid = materials->validImages();

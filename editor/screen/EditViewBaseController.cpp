@@ -139,6 +139,7 @@ bool EditViewBaseController::startCreateWorkshopView()
     }
     const int situation = m_themeInfo ? 0 : 4;
     const quint32 stored = m_dataManager->loadProjectData();
+    m_editView->evCreateImageListFromSrcimage();
     initializeMaterials();
     m_dataManager->loadDefaultTextInfo();
     m_dataManager->setDesignImages(getMaterialItemOrder());

@@ -190,7 +190,6 @@ TEST_F(Materials, ListPicturesComeFromSmallCacheFilesAndShowWhichPhotosArePlaced
     ASSERT_FALSE(used.isEmpty());
     for (const auto& item : list->items())
         EXPECT_EQ(item->isUsingImage(), used.contains(item->fileFullPath())) << item->fileFullPath().toStdString();
-    EXPECT_FALSE(list->items().back()->isUsingImage());
     // A hidden file is neither an item nor an invalid image.
     testsupport::writeFile(srcimage() + "/.hidden.jpg", "x");
     testsupport::writeFile(srcimage() + "/broken.jpg", "not a picture");
@@ -417,6 +416,74 @@ TEST_F(Materials, TheListInAWindowTakesClicksKeysAndDrops)
     EXPECT_TRUE(QFileInfo::exists(first));
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(list->indexOfThumbnail(first), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A JPEG whose frame header claims the size; no pixels follow (only the size is read).
+void writeJpegHeader(const QString& path, quint16 width, quint16 height)
+{
+    QByteArray jpeg("\xff\xd8\xff\xc0\x00\x11\x08", 7);
+    for (quint16 v : { height, width })
+        jpeg.append(char(v >> 8)).append(char(v & 0xff));
+    jpeg.append("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+    jpeg.append("\xff\xda\x00\x0c\x03\x01\x00\x02\x00\x03\x00\x00\x3f\x00\xff\xd9", 16);
+    testsupport::writeFile(path, jpeg);
+}
+
+TEST_F(Materials, TheScanningProgramsReturnIsCheckedBeforeAnythingIsReadOrDeleted)
+{
+    const QString id = files->currentIdentifier();
+    const QString keyword = "ZUL_WorkShop_PhotoLayoutPrint";
+    const QString ownList = srcimage() + "/list.txt";
+    const QString strangerList = outside.filePath("list.txt");
+    struct Case {
+        const char* name;
+        QString f;
+        QString list;
+        StatusCode status;
+        bool listRead;
+    };
+    const Case cases[] = {
+        { "another add-on's keyword", "ZUL_WorkShop_Calendar:" + id, ownList, kStatusInvalidArgument, false },
+        { "no project", keyword, ownList, kStatusInvalidArgument, false },
+        { "a path for a project", keyword + ":../../" + id, ownList, kStatusInvalidArgument, false },
+        { "a project that does not exist", keyword + ":PhotoLayoutPrint_1.2", ownList, kStatusInvalidArgument, false },
+        { "a list outside the project", keyword + ":" + id, strangerList, kStatusOK, false },
+        { "the project's own list", keyword + ":" + id, ownList, kStatusOK, true },
+    };
+    for (const Case& c : cases) {
+        const QByteArray lines = (photos[0] + "\r\n\r\n" + photos[1] + "\r\n" + outside.filePath("x.jpg")).toUtf8();
+        testsupport::writeFile(ownList, lines);
+        testsupport::writeFile(strangerList, lines);
+        EXPECT_EQ(view.setScannedParameters("-f=\"" + c.f + "\" -d=\"" + c.list + "\"", keyword), c.status) << c.name;
+        EXPECT_EQ(QFileInfo::exists(c.list), !c.listRead) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(c.list == ownList ? strangerList : ownList)) << c.name;
+        if (c.status != kStatusOK) {
+            EXPECT_FALSE(view.isOptionBootForScan()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(view.isOptionBootForScan()) << c.name;
+        EXPECT_EQ(view.requesterProjectID(), id) << c.name;
+        // Only the project's own photos are taken from the list.
+        const QStringList own { QFileInfo(photos[0]).canonicalFilePath(), QFileInfo(photos[1]).canonicalFilePath() };
+        EXPECT_EQ(view.scanImages(), c.listRead ? own : QStringList()) << c.name;
+        view.scanDidDonePart2(false);
+        EXPECT_TRUE(view.scanImages().isEmpty());
+    }
+    // Only a photo wider and higher than 10000 pixels is too large; one warning at most.
+    writeJpegHeader(srcimage() + "/wide.jpg", 12000, 8000);
+    writeJpegHeader(srcimage() + "/big.jpg", 12000, 12000);
+    writeJpegHeader(srcimage() + "/big2.jpg", 12001, 12001);
+    EXPECT_FALSE(EditViewBase::checkImageSize(srcimage() + "/wide.jpg"));
+    EXPECT_TRUE(EditViewBase::checkImageSize(srcimage() + "/big.jpg"));
+    testsupport::writeFile(ownList, (srcimage() + "/wide.jpg\r\n" + srcimage() + "/big.jpg\r\n" + srcimage() + "/big2.jpg").toUtf8());
+    ASSERT_EQ(view.setScannedParameters("-f=\"" + keyword + ":" + id + "\" -d=\"" + ownList + "\"", keyword), kStatusOK);
+    view.scanDidDonePart1();
+    EXPECT_EQ(answerer.texts.size(), 1);
+    view.scanDidDonePart2(false);
 }
 
 } // namespace

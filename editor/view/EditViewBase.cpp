@@ -109,11 +109,26 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     if (menu)
         *menu = controller->fileMenu();
     setEditViewBaseController(std::move(controller));
+    // Started by the scanning program: its photos are in the project's folder already and
+    // reach the material list as the screen is built.
+    if (m_isOptionBootForScan) {
+        scanDidDonePart1();
+        scanDidDonePart2(false);
+    }
     return kStatusOK;
 }
 
 StatusCode EditViewBase::updateView()
 {
+    if (m_isOptionBootForScan) {
+        m_isOptionBootForScan = false;
+        scanDidDonePart1();
+        QList<QVariantMap> records;
+        for (const QString& path : std::as_const(m_scanImages))
+            records.append({ { QStringLiteral("OriginalFilePath"), path }, { QStringLiteral("WorkingFilePath"), path } });
+        evAddImagesInformation(records);
+        scanDidDonePart2(true);
+    }
     CommonEditHelper::showInvalidImageMessageIfNeeded(ownerWindow());
     return kStatusOK;
 }

@@ -134,6 +134,31 @@ public:
     void removeScanRequester(IScanRequester* requester);
     IScanRequester* scanRequester() const;
 
+    // ---- Photos handed back by the scanning program -------------------------------------------
+    static constexpr int kScannedImageSizeLimit = 10000;
+    // The launch options of the scanning program's return: "f" is `workKeyword`, ":" and the
+    // project's identifier, "d" the list file of the scanned photos.
+    StatusCode setScannedParameters(const QString& launchOptions, const QString& workKeyword);
+    // The identifier must name a project of this add-on, and the list file must lie in that
+    // project's "srcimage" folder (where the scanning program saves); another file is neither
+    // read nor deleted.
+    StatusCode setScannedParametersWithList(const QString& fOption, const QString& listPath);
+    // The lines of the UTF-8 file split at CR LF, without empty ones; none for no file.
+    static std::optional<QStringList> readListTextFile(const QString& path);
+    // Wider and higher than 10000 pixels, after the orientation.
+    static bool checkImageSize(const QString& path);
+    // One warning for the first scanned photo past the size limit.
+    void scanDidDonePart1();
+    // With `add`, the requester (or, without one, the material list of the requesting project
+    // when it is shown) gets the photos; the hand-off state is cleared in every case.
+    void scanDidDonePart2(bool add);
+    bool isOptionBootForScan() const { return m_isOptionBootForScan; }
+    const QStringList& scanImages() const { return m_scanImages; }
+    const QString& requesterProjectID() const { return m_requesterProjectID; }
+    // Records the project's "srcimage" photos that its information files do not know and
+    // drops the records of photos that are gone (told once); the photos in folder order.
+    QStringList evCreateImageListFromSrcimage();
+
 protected:
     // The edit screen controller made for a shown view; the view owns it.
     void setEditViewBaseController(std::unique_ptr<IEditViewBaseController> controller);

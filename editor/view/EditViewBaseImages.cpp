@@ -4,6 +4,7 @@
 // photos from the navigation tree and the desktop.
 #include "editor/view/EditViewBase.h"
 
+#include "common/launch/AnalyzeOption.h"
 #include "common/ui/MessageUtility.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXDragPayload.h"
@@ -15,11 +16,15 @@
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditInformationDialogController.h"
 #include "editor/view/EditViewStatus.h"
+#include "editor/view/IScanRequester.h"
 #include "templates/utility/TemplateUtility.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 
@@ -282,4 +287,138 @@ IScanRequester* EditViewBase::scanRequester() const
 {
     std::lock_guard lock(m_scanRequesterLock);
     return m_scanRequester;
+}
+
+// ---- The scanning program's return -------------------------------------------------------------------
+
+StatusCode EditViewBase::setScannedParameters(const QString& launchOptions, const QString& workKeyword)
+{
+    if (launchOptions.isEmpty() || workKeyword.isEmpty())
+        return kStatusInvalidArgument;
+    const QStringList items = AnalyzeOption::divideExecOption(launchOptions);
+    const QString f = AnalyzeOption::optionParameter(items, QStringLiteral("f"));
+    if (!f.startsWith(workKeyword))
+        return kStatusInvalidArgument;
+    return setScannedParametersWithList(f, AnalyzeOption::optionParameter(items, QStringLiteral("d")));
+}
+
+StatusCode EditViewBase::setScannedParametersWithList(const QString& fOption, const QString& listPath)
+{
+    const qsizetype colon = fOption.indexOf(QLatin1Char(':'));
+    if (colon < 0 || !m_pjManager)
+        return kStatusInvalidArgument;
+    // Both values come from another process.
+    const QString project = fOption.mid(colon + 1);
+    m_pjManager->resetDataRoot();
+    if (!ProjectFileManager::isPlainName(project) || !QFileInfo(m_pjManager->lmqPathFromProjectId(project)).isDir())
+        return kStatusInvalidArgument;
+    const QString srcimage = QFileInfo(m_pjManager->lmqPathFromProjectId(project) + QStringLiteral("/work/srcimage"))
+                                 .canonicalFilePath();
+    QStringList scanned;
+    const QFileInfo list(listPath);
+    if (!listPath.isEmpty() && list.isFile() && !srcimage.isEmpty() && list.canonicalPath() == srcimage) {
+        for (const QString& line : readListTextFile(listPath).value_or(QStringList())) {
+            // Photos only from the project's own folder.
+            const QFileInfo photo(line);
+            if (photo.isFile() && photo.canonicalPath() == srcimage)
+                scanned.append(photo.canonicalFilePath());
+        }
+        QFile::remove(listPath);
+    }
+    m_requesterProjectID = project;
+    m_scanImages = scanned;
+    m_isOptionBootForScan = true;
+    return kStatusOK;
+}
+
+std::optional<QStringList> EditViewBase::readListTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+bool EditViewBase::checkImageSize(const QString& path)
+{
+    QImageReader reader(path);
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size.width() > kScannedImageSizeLimit && size.height() > kScannedImageSizeLimit;
+}
+
+void EditViewBase::scanDidDonePart1()
+{
+    for (const QString& path : std::as_const(m_scanImages)) {
+        if (!checkImageSize(path))
+            continue;
+        MessageUtility::showMessage(text(m_printMain, QStringLiteral("ScannedImageMayNotBeProcessed"))
+                                        .arg(kScannedImageSizeLimit)
+                                        .arg(kScannedImageSizeLimit),
+                                    text(m_printMain, QStringLiteral("CommonEdit_00110")), QString(), QString(),
+                                    MessageUtility::kIconWarning, nullptr);
+        return;
+    }
+}
+
+void EditViewBase::scanDidDonePart2(bool add)
+{
+    if (add) {
+        if (IScanRequester* requester = scanRequester()) {
+            requester->scanDidDone(m_scanImages, m_requesterProjectID);
+        } else if (m_pjManager && m_requesterProjectID == m_pjManager->currentIdentifier()) {
+            IMaterialList* materials = m_editViewBaseController ? m_editViewBaseController->materialList() : nullptr;
+            if (materials && !m_scanImages.isEmpty())
+                materials->addThumbnails(m_scanImages, true, int(m_scanImages.size()) - 1);
+        }
+    }
+    removeScanRequester(scanRequester());
+    m_requesterProjectID.clear();
+    m_scanImages.clear();
+}
+
+// ---- The project's photo folder and its records ----------------------------------------------------
+
+QStringList EditViewBase::evCreateImageListFromSrcimage()
+{
+    QStringList listed;
+    if (!m_pjManager)
+        return listed;
+    const QDir folder(m_pjManager->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::NoDotAndDotDot))
+        if (CommonEditHelper::isSupportedFileType(name))
+            listed.append(folder.filePath(name));
+    const QString project = m_pjManager->pathAddOnXPrintWorkXPrintLmq();
+    const QStringList recorded = TemplateUtility::listSrcInfoOriginalPath(project).value_or(QStringList());
+    QSet<QString> known;
+    QStringList missing;
+    for (const QString& path : recorded) {
+        const QString name = QFileInfo(path).fileName();
+        const auto hit = std::find_if(listed.cbegin(), listed.cend(), [&](const QString& file) {
+            return QFileInfo(file).fileName().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (hit != listed.cend())
+            known.insert(*hit);
+        else if (!name.isEmpty())
+            missing.append(name);
+    }
+    if (!missing.isEmpty()) {
+        TemplateUtility::deleteImageInfo(missing, project);
+        TemplateUtility::deleteSrcinfo(missing, project);
+        TemplateUtility::createLayoutInfo(project);
+        for (const QString& name : std::as_const(missing))
+            for (const QString& cache : { m_pjManager->pathAddOnXPrintWorkXPrintLmqCachePict(),
+                                          m_pjManager->pathAddOnXPrintWorkXPrintLmqCacheImage() })
+                QFile::remove(QDir(cache).filePath(name));
+        MessageUtility::showMessageWithID(0x40000007, ownerWindow());
+    }
+    QList<QVariantMap> records;
+    for (const QString& path : std::as_const(listed))
+        if (!known.contains(path))
+            records.append({ { TemplateUtility::kOriginalFilePath, path }, { TemplateUtility::kWorkingFilePath, path } });
+    evAddImagesInformation(records);
+    return listed;
 }
