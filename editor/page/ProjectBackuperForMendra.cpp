@@ -343,10 +343,11 @@ void ProjectBackuperForMendra::apply()
         QVariantMap record = value.toMap();
         if (record.value(kObjectType).toInt() != kTypeUserImage)
             continue;
+        // The target may be the page's photo background itself.
         const bool isTarget = m_targetType != kTypeImageSlot && record.value(kObjectPageID).toString() == m_targetPage;
         if (isTarget)
-            record.insert(kObjectID, m_targetID);
-        if ((!overwritten && !isTarget) || !updateSlotInfo(&record, targetOverwritten))
+            record.insert(kSlotImagePath, m_strNewSlotImagePath);
+        else if (!overwritten || !updateSlotInfo(&record, targetOverwritten))
             continue;
         value = record;
         noteCache(record.value(kSlotImagePath).toString());
