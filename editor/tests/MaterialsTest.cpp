@@ -487,3 +487,56 @@ TEST_F(Materials, TheScanningProgramsReturnIsCheckedBeforeAnythingIsReadOrDelete
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Materials, DropsFromTheNavigationTreeAreAcceptedOnlyAsCopiesOfPhotosOntoAnotherProject)
+{
+    const QString id = files->currentIdentifier();
+    const QVariantMap node { { "AddOnId", "CalendarPrint" }, { "NodeId", id } };
+    const QString photo = photos.front();
+    const auto entry = [](const QStringList& content, const QString& operation, const QString& optional = QString()) {
+        return QVariantMap { { "Type", "PathList" }, { "Content", content }, { "Operation", operation },
+                             { "OptionalObject", optional } };
+    };
+    struct Case {
+        const char* name;
+        QVariantMap node;
+        QVariantMap entry;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "a copy of photos", node, entry({ photo }, "Copy"), true },
+        { "copy or move", node, entry({ photo }, "CopyOrMove"), true },
+        { "rename copy", node, entry({ photo }, "RenameCopy"), true },
+        { "a move", node, entry({ photo }, "Move"), false },
+        { "the project onto itself", node, entry({ photo }, "Copy", "CalendarPrint/" + id), false },
+        { "onto the add-on's own node", QVariantMap { { "AddOnId", "CalendarPrint" }, { "NodeId", "CalendarPrint" } },
+          entry({ photo }, "Copy"), false },
+        { "onto another add-on", QVariantMap { { "AddOnId", "Other" }, { "NodeId", id } }, entry({ photo }, "Copy"), false },
+        { "no photo among the files", node, entry({ "/x/notes.pdf", "/x/.hidden.jpg" }, "Copy"), false },
+        { "a photo after other files", node, entry({ "/x/notes.pdf", photo }, "Copy"), true },
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        ASSERT_TRUE(GXDragPayload::write(&data, { { "Source", "PROJECT" }, { "TypeInfoList", QVariantList { c.entry } } }));
+        quint32 operation = 99;
+        EXPECT_EQ(view.canExecuteDrop(&data, 0, c.node, &operation), kStatusOK) << c.name;
+        EXPECT_EQ(operation, c.accepted ? 1u : 0u) << c.name;
+    }
+    quint32 operation = 0;
+    QMimeData empty;
+    EXPECT_EQ(view.canExecuteDrop(&empty, 0, node, &operation), kStatusFailure);
+    EXPECT_EQ(view.canExecuteDrop(nullptr, 0, node, &operation), kStatusInvalidArgument);
+
+    // A drop from another project copies its photos in at once.
+    QDir(outside.path()).mkpath("tree");
+    const QString other = edittest::writePhotos(outside.filePath("tree"), 1).front();
+    QMimeData data;
+    GXDragPayload::write(&data, { { "Source", "PROJECT" }, { "TypeInfoList", QVariantList { entry({ other }, "Copy") } } });
+    const qsizetype before = filesIn(srcimage()).size();
+    EXPECT_EQ(view.executeDrop(&data, node, nullptr), kStatusOK);
+    EXPECT_EQ(filesIn(srcimage()).size(), before + 1);
+}
+
+} // namespace
