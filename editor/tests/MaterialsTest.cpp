@@ -20,11 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "common/ui/ModalWindowController.h"
 #include "controls/collection/GXDragPayload.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 
 #include <QDragEnterEvent>
 #include <QImageReader>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
@@ -537,6 +539,25 @@ TEST_F(Materials, DropsFromTheNavigationTreeAreAcceptedOnlyAsCopiesOfPhotosOntoA
     const qsizetype before = filesIn(srcimage()).size();
     EXPECT_EQ(view.executeDrop(&data, node, nullptr), kStatusOK);
     EXPECT_EQ(filesIn(srcimage()).size(), before + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Materials, InTheApplicationsWindowTheCopyRunsBehindTheWaitWindow)
+{
+    open();
+    QMainWindow main;
+    main.show();
+    ASSERT_TRUE(ModalWindowController::applicationMainWindow());
+    QDir(outside.path()).mkpath("many");
+    const QStringList three = edittest::writePhotos(outside.filePath("many"), 3);
+    QStringList copies;
+    EXPECT_EQ(view.addImagesToWorkshop(three, &copies), kStatusOK);
+    EXPECT_EQ(copies.size(), 3);
+    EXPECT_EQ(list->settingMaterialItemOrder().mid(4), copies);
+    EXPECT_FALSE(QApplication::activeModalWidget()) << "the wait window is gone";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "common/launch/AnalyzeOption.h"
 #include "common/ui/MessageUtility.h"
+#include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXDragPayload.h"
 #include "editor/helper/CommonEditHelper.h"
@@ -19,12 +20,16 @@
 #include "editor/view/IScanRequester.h"
 #include "templates/utility/TemplateUtility.h"
 
+#include "platform/core/MainThread.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QSet>
+#include <QThread>
 #include <QPointer>
 #include <QTimer>
 
@@ -102,7 +107,18 @@ StatusCode EditViewBase::addImagesToWorkshop(const QStringList& paths, QStringLi
         }
         if (supported.isEmpty())
             return;
-        result = evCopyImages(supported, &copied);
+        // Behind the wait window the copy runs on a worker; its messages and the material
+        // list's update go to the main thread.
+        if (QThread::currentThread() == qApp->thread() && ModalWindowController::applicationMainWindow()) {
+            MessageWindowController wait;
+            wait.setTitle(QString(), text(m_printMain, QStringLiteral("WaitMessage")), QString());
+            wait.showCancelButton(false);
+            wait.showIndicator(false);
+            wait.runModalWithSelector([&](MessageWindowWorkerArgument*) { result = evCopyImages(supported, &copied); },
+                                      nullptr, {});
+        } else {
+            result = evCopyImages(supported, &copied);
+        }
     }();
     if (result != kStatusOK && !srcimage.isEmpty()) {
         const bool hasTheme = QFileInfo(m_pjManager->pathAddOnXPrintWorkXPrintLmqTemplate()).isDir();
@@ -173,7 +189,7 @@ StatusCode EditViewBase::evCopyImages(const QStringList& paths, QStringList* cop
             evAddImagesInformation(records);
             IMaterialList* materials = m_editViewBaseController ? m_editViewBaseController->materialList() : nullptr;
             if (materials && !copied.isEmpty())
-                materials->addThumbnails(copied, true, int(copied.size()) - 1);
+                platform::MainThread::run([&] { materials->addThumbnails(copied, true, int(copied.size()) - 1); });
         }
     }
     if (copiedImages)
