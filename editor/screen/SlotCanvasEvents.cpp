@@ -146,6 +146,11 @@ bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_canvas->viewport())
         return false;
     switch (event->type()) {
+    case QEvent::Paint:
+        // Another page shown, or the slot gone with an undo: the palette has nothing to serve.
+        if (m_palette->isShown() && !editingSlot())
+            endEditing();
+        return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
