@@ -485,6 +485,16 @@ void PictureThumbnailListViewController::collectionViewDidItemCountChange(GXColl
         data->checkImageNumberAndSlotNumber(false);
 }
 
+void PictureThumbnailListViewController::collectionViewDidActiveItemChange(GXCollectionView*,
+                                                                          const GXCollectionViewItemObjectPtr& object)
+{
+    EditViewBase* view = m_screen ? m_screen->editView() : nullptr;
+    if (!view)
+        return;
+    auto item = std::dynamic_pointer_cast<PictureThumbnail>(object);
+    CommonEditHelper::displayInformationData(item ? item->fileFullPath() : QStringLiteral(""), view);
+}
+
 bool PictureThumbnailListViewController::collectionViewWillKeyDown(GXCollectionView*, QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier)) {

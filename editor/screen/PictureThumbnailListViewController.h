@@ -90,6 +90,8 @@ public:
     GXObjectList collectionViewWillRemoveObject(GXCollectionView*, const GXObjectList& objects) override;
     void collectionViewDidRemoveObject(GXCollectionView*, const GXObjectList& objects) override;
     void collectionViewDidItemCountChange(GXCollectionView*) override;
+    // The host's information panel shows the active material.
+    void collectionViewDidActiveItemChange(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     bool collectionViewWillKeyDown(GXCollectionView*, QKeyEvent* event) override;
     QStringList collectionViewWillDragAndDrop(GXCollectionView*) override;
     QVariant collectionViewDidDragAndDrop(GXCollectionView*, const QVariant&) override;
