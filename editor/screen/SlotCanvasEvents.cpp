@@ -18,6 +18,13 @@
 
 using namespace editkeys;
 
+namespace {
+
+// The press landed on the page's photo background, which has no object id of its own.
+const QString kBackgroundPress = QStringLiteral("\x01background");
+
+} // namespace
+
 SlotCanvasEvents::SlotCanvasEvents(PageScrollView* canvas, EditTrackerOverlay* tracker, QObject* parent)
     : QObject(parent)
     , m_canvas(canvas)
@@ -69,7 +76,15 @@ SlotViewController* SlotCanvasEvents::slotAt(const QPointF& viewportPoint) const
 SlotViewController* SlotCanvasEvents::editingSlot() const
 {
     EditPageManagerBase* page = pageManager();
-    if (!page || m_editingID.isEmpty() || page->pageID() != m_editingPage)
+    if (!page || page->pageID() != m_editingPage)
+        return nullptr;
+    if (m_editingBackground) {
+        for (SlotViewController* background : page->backgroundList())
+            if (background->kObjType() == kTypeUserImage && !background->isEmpty())
+                return background;
+        return nullptr;
+    }
+    if (m_editingID.isEmpty())
         return nullptr;
     for (const auto& object : page->objectControllers())
         if (object->controlID() == m_editingID)
@@ -80,10 +95,11 @@ SlotViewController* SlotCanvasEvents::editingSlot() const
 void SlotCanvasEvents::beginEditing(SlotViewController* slot)
 {
     endEditing();
-    if (!slot || slot->isEmpty() || slot->kObjType() != kTypeImageSlot)
+    if (!slot || slot->isEmpty() || (slot->kObjType() != kTypeImageSlot && slot->kObjType() != kTypeUserImage))
         return;
+    m_editingBackground = slot->kObjType() == kTypeUserImage;
     m_editingID = slot->controlID();
-    m_editingPage = slot->pageID();
+    m_editingPage = pageManager() ? pageManager()->pageID() : slot->pageID();
     slot->setPageObjectEditing(true);
     m_palette->preparation(slot->dZoomSlider());
     m_palette->showBeside(slotRectInViewport(slot));
@@ -96,6 +112,7 @@ void SlotCanvasEvents::endEditing()
         slot->setPageObjectEditing(false);
     m_editingID.clear();
     m_editingPage.clear();
+    m_editingBackground = false;
     m_palette->hide();
     m_canvas->viewport()->unsetCursor();
 }
@@ -195,9 +212,13 @@ bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
         }
         if (editing)
             endEditing();
-        // A click on the selected photo slot begins editing once the button comes up.
+        // A click on the selected photo slot, or on the page's photo background, begins editing
+        // once the button comes up.
         const bool selected = hit && m_tracker && m_tracker->selectedObject() == hit;
-        m_pressedID = selected && !hit->isEmpty() && hit->kObjType() == kTypeImageSlot ? hit->controlID() : QString();
+        const bool background = hit && hit->kObjType() == kTypeUserImage && !hit->isEmpty();
+        m_pressedID = background ? kBackgroundPress
+            : selected && !hit->isEmpty() && hit->kObjType() == kTypeImageSlot ? hit->controlID()
+                                                                               : QString();
         m_pressAt = mouse->position();
         return false;
     }
@@ -232,7 +253,8 @@ bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
             const QString pressed = std::exchange(m_pressedID, QString());
             if (!pressed.isEmpty() && (mouse->position() - m_pressAt).manhattanLength() < 4) {
                 SlotViewController* hit = slotAt(mouse->position());
-                if (hit && hit->controlID() == pressed)
+                const bool background = hit && hit->kObjType() == kTypeUserImage;
+                if (hit && (background ? pressed == kBackgroundPress : hit->controlID() == pressed))
                     beginEditing(hit);
             }
             return false;

@@ -1,5 +1,6 @@
 // What the page canvas does with image slots beyond selecting and moving objects: a click on
-// the selected photo slot puts it into editing mode with its palette; in editing mode a drag
+// the selected photo slot (or on the page's photo background) puts it into editing mode with
+// its palette; in editing mode a drag
 // moves the photo inside the slot (trimming), and releasing it over another slot exchanges
 // the two photos, outside the canvas (over the material list, say) takes it out of the slot.
 // Photos dragged from the material list, or files from the file manager, drop into slots.
@@ -55,6 +56,7 @@ private:
     SlotOperatorController* m_palette;
     QString m_editingID;
     QString m_editingPage;
+    bool m_editingBackground = false;
     // A press on the selected photo slot: a click there begins editing.
     QString m_pressedID;
     QPointF m_pressAt;

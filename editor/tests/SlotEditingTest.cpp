@@ -574,3 +574,42 @@ TEST_F(Slots, AnUndoWhoseFileMovesFailKeepsEverythingAndOnlyThenDropsTheHistory)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Slots, APhotoBackgroundGetsTheZoomAndTransparencyPalette)
+{
+    openScreen();
+    const QString page = data->currentEditPageManager()->pageID();
+    QVariantList backgrounds = data->backgroundDataList();
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < backgrounds.size(); ++i)
+        if (backgrounds[i].toMap().value(kObjectPageID).toString() == page)
+            index = i;
+    ASSERT_GE(index, 0) << "the sample page has a background";
+    QVariantMap record = backgrounds[index].toMap();
+    record.insert(kObjectType, QString::number(kTypeUserImage));
+    record.insert(kSlotImagePath, photos[1]);
+    backgrounds[index] = record;
+    data->refleshBackgroundData(backgrounds);
+    screen->showPageOnCanvas(0);
+    const auto list = data->currentEditPageManager()->backgroundList();
+    ASSERT_FALSE(list.isEmpty());
+    SlotViewController* background = list.front();
+    ASSERT_EQ(background->kObjType(), kTypeUserImage);
+    ASSERT_FALSE(background->isEmpty());
+    // A corner of the page that no slot covers.
+    const QPointF corner(2, 2);
+    ASSERT_EQ(events->slotAt(at(corner)), background);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(corner));
+    ASSERT_EQ(events->editingSlot(), background);
+    EXPECT_TRUE(palette->backgroundOperatorView()->isVisible());
+    EXPECT_FALSE(palette->imageOperatorView()->isVisible());
+    // Opaque at first; a step up makes it 10 percent transparent and is stored.
+    EXPECT_DOUBLE_EQ(palette->transVal(), 0);
+    palette->actionBgTransparencySliderIncreaseButton();
+    EXPECT_DOUBLE_EQ(palette->transVal(), 10);
+    EXPECT_NEAR(data->dictionaryBackgroundInfoFromPageID(page)->value(kSlotTransparency).toDouble(), 0.9, 1e-6);
+}
+
+} // namespace
