@@ -7,6 +7,7 @@
 #include "controls/appearance/GXPartsImage.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/main/PrintMainBase.h"
+#include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/Bundle.h"
@@ -139,6 +140,10 @@ StatusCode PhotoLayoutPrintEditView::createProject(QVariantMap* project)
 
 StatusCode PhotoLayoutPrintEditView::addImages(const QStringList& paths)
 {
+    // With the edit screen open, photos go through the editor's intake: the material list,
+    // its undo and the project's limit.
+    if (editViewBaseController() && editViewBaseController()->materialList())
+        return EditViewBase::addImages(paths);
     const auto files = projectFileManager();
     if (!files || files->currentIdentifier().isNull())
         return kStatusNoProject;

@@ -215,6 +215,21 @@ public:
     // Enables the add-image button when images can go somewhere, and with `showInformation`
     // tells the user why they cannot.
     void checkImageNumberAndSlotNumber(bool showInformation);
+    // The materials in the material list's order (the stored order without a list).
+    QStringList materialOrder() const;
+    // The materials used on the page or pages shown, once per use, in material order.
+    QStringList usedImagesInCurrentPage(bool withEditableObject) const;
+    // The materials that no page but the ones shown uses (the records are only read).
+    QStringList unusedImagesInOtherPage(bool withEditableObject) const;
+    // What removing the photos of these file names does to the records (the "undoKey_"
+    // description), without changing anything; none for no names.
+    std::optional<QVariantMap> influencedInfoWithRemoveImages(const QStringList& fileNames) const;
+    // Installs the "New" side of such a description and redraws what it touches; no undo
+    // step (the caller registers one).
+    void replaceObjectInfos(const QVariantMap& description);
+    bool isPageNumberExceedLimit() const;
+    bool isUsedImageNumberExceedLimit() const;
+    bool isMaterialImageNumberExceedLimit() const;
 
     // ---- The settings file and the caches ----------------------------------------------------------
     bool saveProjectData();

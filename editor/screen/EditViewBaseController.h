@@ -21,6 +21,7 @@ class BackgroundToolTipWatcher;
 class ControlViewController;
 class EditDataManagerBase;
 class PageViewController;
+class PictureThumbnailListViewController;
 class QMenu;
 class QWidget;
 
@@ -60,7 +61,10 @@ public:
     bool pageViewIsFitting() const override;
     QPointF pageViewCenter() const override;
     void focusPageStripIfWindowHasFocus() override {}
-    IMaterialList* materialList() const override { return nullptr; }
+    IMaterialList* materialList() const override;
+    PictureThumbnailListViewController* pictureThumbnailListViewController() const { return m_materials.get(); }
+    // The open dialog for photos, as the add-photo action asks for it.
+    void addPhotoFromOpenPanel();
     void insertPageThumbnail(quint32 pageIndex) override;
     void removePageThumbnail(quint32 pageIndex) override;
     void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
@@ -85,12 +89,15 @@ public:
     void deletePageThumbnail();
 
 private:
+    void initializeMaterials();
+
     EditViewBase* m_editView = nullptr;
     std::unique_ptr<EditDataManagerBase> m_dataManager;
     QPointer<QWidget> m_view;
     QPointer<ControlViewController> m_control;
     QPointer<QMenu> m_fileMenu;
     PageViewController* m_pageViewController = nullptr;
+    std::unique_ptr<PictureThumbnailListViewController> m_materials;
     QStringList m_imagePaths;
     std::optional<QVariantMap> m_themeInfo;
     bool m_built = false;
