@@ -324,10 +324,6 @@ public:
     // ---- Automatic image flow ------------------------------------------------------------------
     // The images the flow distributes, in order; add-ons may take others.
     virtual QStringList imageListForAutoflow() const { return usedImagesInCurrentPage(true); }
-    // The materials in display order: the material list's, else the stored order.
-    QStringList materialOrder() const;
-    // The materials used on the shown page(s), in material order, once per use.
-    QStringList usedImagesInCurrentPage(bool withEditableObject) const;
     bool isAutoFlowEnabled() const;
     void setEnabledToAutoFlowButton();
     // Flows images into the shown page as one undo step; `resetTextBox` rebuilds the page

@@ -71,7 +71,8 @@ QStringList EditDataManagerBase::materialOrder() const
 {
     if (IMaterialList* materials = m_editViewBaseController ? m_editViewBaseController->materialList() : nullptr)
         return materials->settingMaterialItemOrder();
-    return m_materialItemList;
+    // Without a list (and before one was stored) the design's images stand for the materials.
+    return m_materialItemList.isEmpty() ? m_designImages : m_materialItemList;
 }
 
 QStringList EditDataManagerBase::usedImagesInCurrentPage(bool withEditableObject) const

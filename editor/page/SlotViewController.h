@@ -117,8 +117,7 @@ public:
     // Empties the slot as one undo step.
     void removeImageFromSlot();
     // Editing mode: the slot's palette is up and a drag moves the photo inside the slot.
-    bool isEditing() const { return m_editing; }
-    void setPageObjectEditing(bool editing) { m_editing = editing; }
+    bool isEditing() const { return isPageObjectEditing(); }
 
 private:
     // The host's liaison requester, or null.
@@ -129,7 +128,6 @@ private:
     // The view this slot waits on for scanned photos; it outlives the slot.
     EditViewBase* m_scanView = nullptr;
     bool m_didEditedText = false;
-    bool m_editing = false;
     bool m_bDateDisplay = false;
     double m_dZoomSlider = 1;
     float m_fScaleToFit = 1;

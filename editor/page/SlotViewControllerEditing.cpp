@@ -96,7 +96,7 @@ void SlotViewController::exchangeImageWith(SlotViewController* other)
 bool SlotViewController::wantsTracker() const
 {
     const EditDataManagerBase* data = dataManager();
-    return data && data->slotEditEnabled() && !m_editing;
+    return data && data->slotEditEnabled() && !isPageObjectEditing();
 }
 
 void SlotViewController::setupMenuItems(const QList<QAction*>& items) const
@@ -314,7 +314,7 @@ void SlotViewController::scanDidDone(const QStringList& paths, const QString& pr
         showWarning(data, QStringLiteral("InvalidImageMessage"));
     const QStringList valid = materials->validImages();
     if (!valid.isEmpty() && !imageNumberWillOverLimit() && insertImage(valid.front())) {
-        m_editing = true;
+        setEditingFlag(true);
         data->updatePageObjectsInfo({ this });
         data->refleshImageUsingMark();
     }
