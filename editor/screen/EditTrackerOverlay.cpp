@@ -2,6 +2,9 @@
 
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/PageObjectControllerBase.h"
+#include "editor/objects/ArcTextView.h"
+#include "editor/objects/TextBoxOperatorController.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/screen/PageScrollView.h"
 
@@ -10,6 +13,24 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// Text boxes answer for their own shape (a ring sector passes clicks beside it through).
+bool objectContains(const PageObjectControllerBase* object, const QPointF& pagePoint)
+{
+    if (const auto* text = dynamic_cast<const TextBoxViewController*>(object))
+        return text->hitTest(pagePoint);
+    return object->controlFrame().contains(pagePoint);
+}
+
+TextBoxViewController* circularBox(PageObjectControllerBase* object)
+{
+    auto* text = dynamic_cast<TextBoxViewController*>(object);
+    return text && text->isCircular() && text->arcTextView() ? text : nullptr;
+}
+
+} // namespace
 
 EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     : QObject(parent)
@@ -70,7 +91,7 @@ PageObjectControllerBase* EditTrackerOverlay::objectAt(const QPointF& pagePoint)
     const auto& objects = page->objectControllers();
     // Drawn back to front, so hit from the front.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if ((*it)->controlFrame().contains(pagePoint))
+        if (objectContains(it->get(), pagePoint))
             return it->get();
     return nullptr;
 }
@@ -144,8 +165,15 @@ void EditTrackerOverlay::paintOverlay(QPainter& painter) const
     const PageObjectControllerBase* selected = selectedObject();
     if (const PageObjectControllerBase* hovered = hoveredObject(); hovered && hovered != selected)
         drawFrame(hovered, QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
-    if (selected)
+    if (TextBoxViewController* arc = circularBox(const_cast<PageObjectControllerBase*>(selected))) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(page.topLeft());
+        ArcTextBoxOperations::drawAnchor(painter, *arc->arcTextView(), float(scale));
+        painter.restore();
+    } else if (selected) {
         drawFrame(selected, QPen(QColor(40, 120, 230), 2));
+    }
     painter.restore();
 }
 
@@ -158,7 +186,19 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             break;
         finishOperation();
         m_canvas->setFocus(Qt::MouseFocusReason);
+        if (TextBoxViewController* arc = circularBox(selectedObject())) {
+            const QPointF inView = mouse->position() - m_canvas->pageRectInViewport().topLeft();
+            const int anchor = ArcTextBoxDrag::anchorAt(*arc, float(m_canvas->scale()), inView);
+            if (anchor != ArcTextBoxOperations::kAnchorNone) {
+                m_arcDrag.begin(arc, anchor, toPage(mouse->position()));
+                m_dragging = true;
+                m_moved = false;
+                return true;
+            }
+        }
         PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
+        if (TextBoxViewController* arc = circularBox(hit))
+            m_arcDrag.begin(arc, ArcTextBoxOperations::kAnchorBody, toPage(mouse->position()));
         m_selectedID = hit ? hit->controlID() : QString();
         if (hit) {
             m_dragging = true;
@@ -183,6 +223,12 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         }
+        if (m_arcDrag.isActive()) {
+            m_moved = m_arcDrag.update(toPage(mouse->position()), mouse->modifiers() & Qt::ShiftModifier) || m_moved;
+            m_canvas->redrawPage();
+            m_canvas->viewport()->update();
+            return true;
+        }
         PageObjectControllerBase* object = selectedObject();
         if (!object)
             break;
@@ -197,7 +243,24 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         if (watched != m_canvas->viewport() || !m_dragging)
             break;
         m_dragging = false;
+        m_arcDrag.end();
         commit();
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        // A double click on a text box starts typing into it.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched != m_canvas->viewport() || mouse->button() != Qt::LeftButton)
+            break;
+        finishOperation();
+        auto* text = dynamic_cast<TextBoxViewController*>(objectAt(toPage(mouse->position())));
+        if (!text || !text->isEditable())
+            break;
+        if (!TextBoxOperatorController::shared())
+            new TextBoxOperatorController(m_canvas);
+        m_selectedID = text->controlID();
+        text->setPageObjectEditing(true);
+        m_canvas->viewport()->update();
         return true;
     }
     case QEvent::KeyPress: {
@@ -216,6 +279,9 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         }
         if (!selectedObject())
             break;
+        // Arrow keys never move a ring.
+        if (circularBox(selectedObject()) && key->key() >= Qt::Key_Left && key->key() <= Qt::Key_Down)
+            return true;
         const double step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
         QPointF delta;
         switch (key->key()) {

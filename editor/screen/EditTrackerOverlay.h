@@ -6,6 +6,8 @@
 // The selection is drawn as a frame over the page, the object under the pointer as a light one.
 #pragma once
 
+#include "editor/objects/ArcTextBoxDrag.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -56,4 +58,6 @@ private:
     QPointF m_dragStart;
     QRectF m_frameAtStart;
     QTimer m_keyMoveTimer;
+    // A drag on a circular text box turns or reshapes its ring instead of moving a frame.
+    ArcTextBoxDrag m_arcDrag;
 };
