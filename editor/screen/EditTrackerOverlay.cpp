@@ -214,6 +214,18 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         if (watched != m_canvas->viewport())
             break;
         if (!m_dragging) {
+            // Over a selected ring's handles the cursor shows what a drag would change.
+            if (TextBoxViewController* arc = circularBox(selectedObject())) {
+                const QPointF inView = mouse->position() - m_canvas->pageRectInViewport().topLeft();
+                static const Qt::CursorShape shapes[] = { Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+                                                          Qt::SizeFDiagCursor, Qt::OpenHandCursor };
+                const int index = ArcTextBoxOperations::cursorIndex(
+                    *arc->arcTextView(), ArcTextBoxDrag::anchorAt(*arc, float(m_canvas->scale()), inView));
+                if (index >= 0)
+                    m_canvas->viewport()->setCursor(shapes[index]);
+                else
+                    m_canvas->viewport()->unsetCursor();
+            }
             // Hover: the object under the pointer gets a light frame.
             const PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
             const QString hover = hit ? hit->controlID() : QString();

@@ -279,11 +279,14 @@ TEST_F(TextScreen, StraightBoxIsTypedIntoAndStoredAsOneStep)
     auto info = TextBoxViewController::createInfoToAdd(2, a, a + QPointF(pageSize.width() * 0.5, 60), pageSize);
     ASSERT_TRUE(info);
     info->insert(kFontSize, QString::asprintf("%f", 24.0));
-    addBoxes({ *info });
+    const QPointF b(pageSize.width() * 0.1, pageSize.height() * 0.6);
+    const auto second = TextBoxViewController::createInfoToAdd(2, b, b + QPointF(pageSize.width() * 0.4, 50), pageSize);
+    ASSERT_TRUE(second);
+    addBoxes({ *info, *second });
     TextBoxViewController* box = boxNumber(0);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->textToDisplay(), box->requiredInputMesg());
-    EXPECT_FALSE(box->requiredInputMesg().isEmpty());
+    EXPECT_EQ(box->requiredInputMesg(), "Double-click to enter text");
 
     // Editing without a change stores nothing and leaves the default style alone.
     const int steps = data->undoManager()->undoCount();
@@ -318,6 +321,21 @@ TEST_F(TextScreen, StraightBoxIsTypedIntoAndStoredAsOneStep)
     const QVariantMap merged = TextBoxViewController::mergeDefaultInfo(data->defTextInfo(), *next);
     EXPECT_EQ(SolidColorArchive::colorFromArchive(merged.value(kFontColor).toByteArray()), QColor(200, 30, 30));
 
+    // Starting on another box ends the first one and stores it.
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, middle);
+    // Editing starts with the whole text selected.
+    EXPECT_EQ(palette->inputView()->textCursor().selectedText(), "Summer 2026");
+    QTest::keyClick(palette->inputView(), Qt::Key_End);
+    QTest::keyClicks(palette->inputView(), "!");
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(boxNumber(1)->controlFrame().center()));
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_TRUE(boxNumber(1)->isEditing());
+    EXPECT_EQ(palette->textBoxViewController(), boxNumber(1));
+    EXPECT_EQ(storedInfo(0).value(kInputString).toString(), "Summer 2026!");
+    EXPECT_EQ(data->undoManager()->undoCount(), steps + 2);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(QPointF(pageSize.width() / 2, pageSize.height() - 5)));
+
+    data->executeUndo();
     data->executeUndo();
     QApplication::processEvents();
     EXPECT_EQ(storedInfo(0).value(kInputString).toString(), "");
@@ -378,8 +396,8 @@ TEST_F(TextScreen, HorizontalVerticalAndArcTextOnThePageAndInPrint)
     vertical->insert(kFontSize, QString::asprintf("%f", 24.0));
     const QPointF c(w / 2, h / 2);
     const double R = std::min(w, h) * 0.45;
-    auto arc = TextBoxViewController::createInfoToAdd(16, c + QPointF(-R * 0.6, R * 0.8), c + QPointF(R * 0.6, R * 0.8),
-                                                      pageSize);
+    auto arc = TextBoxViewController::createInfoToAdd(16, c + QPointF(-R * 0.6, R * 0.8),
+                                                      c + (R - 40) * QPointF(0.6, 0.8), pageSize);
     ASSERT_TRUE(horizontal && vertical && arc);
     arc->insert(kInputString, QStringLiteral("HAPPY BIRTHDAY"));
     arc->insert(kFontSize, QString::asprintf("%f", 30.0));
