@@ -185,7 +185,7 @@ protected:
         QVariantMap info;
         ASSERT_EQ(view.createProject(&info), kStatusOK);
         ProjectFileManager& files = *view.projectFileManager();
-        const QString theme = edittest::sampleTheme("PhotoLayoutPrint");
+        const QString theme = edittest::sampleTheme(themeAddOn());
         ASSERT_FALSE(theme.isEmpty());
         ThemeUtility themes;
         const auto themeInfo = themes.getThemeFromDirectory(theme);
@@ -220,6 +220,7 @@ protected:
         view.destroyView();
         view.unInitialize();
     }
+    virtual QString themeAddOn() const { return QStringLiteral("PhotoLayoutPrint"); }
 
     // Adds the boxes to the page on screen as the user's objects and shows the page again.
     void addBoxes(const QList<QVariantMap>& infos)
@@ -382,6 +383,18 @@ TEST_F(TextScreen, RingTurnsByDragAndLetsClicksBesideItThrough)
     QApplication::processEvents();
     ASSERT_TRUE(boxNumber(0));
     EXPECT_NEAR(CorrectRadians(boxNumber(0)->arcTextView()->middleAngle()), before, 1e-3);
+
+    // The top handle of the selected ring pulls its outer edge outwards.
+    const ArcTextView& view = *boxNumber(0)->arcTextView();
+    const double middle = view.middleAngle();
+    const QPointF top = c + view.outsideRadius() * QPointF(std::cos(middle), std::sin(middle));
+    const QPointF pulled = c + (view.outsideRadius() + 15) * QPointF(std::cos(middle), std::sin(middle));
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, onScreen(top));
+    QTest::mouseMove(canvas->viewport(), onScreen(pulled));
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, onScreen(pulled));
+    ASSERT_TRUE(boxNumber(0));
+    EXPECT_NEAR(boxNumber(0)->arcTextView()->outsideRadius(), outside + 15, 1.5);
+    EXPECT_NEAR(CorrectRadians(boxNumber(0)->arcTextView()->middleAngle()), before, 1e-3);
 }
 
 TEST_F(TextScreen, HorizontalVerticalAndArcTextOnThePageAndInPrint)
@@ -424,6 +437,36 @@ TEST_F(TextScreen, HorizontalVerticalAndArcTextOnThePageAndInPrint)
     EXPECT_GT(darkIn(QRectF(w * 0.08, h * 0.04, w * 0.62, h * 0.08)), 100);
     EXPECT_GT(darkIn(QRectF(w * 0.8, h * 0.05, w * 0.15, h * 0.55)), 100);
     EXPECT_GT(darkIn(boxNumber(2)->arcTextView()->path(1).boundingRect()), 100);
+}
+
+// A card theme whose page holds a layout text element.
+class CardTextScreen : public TextScreen {
+protected:
+    QString themeAddOn() const override { return QStringLiteral("CardPrint"); }
+};
+
+TEST_F(CardTextScreen, LayoutTextIsAnEditableTextBox)
+{
+    TextBoxViewController* message = nullptr;
+    for (const auto& o : data->currentEditPageManager()->objectControllers())
+        if (auto* text = dynamic_cast<TextBoxViewController*>(o.get()); text && text->entryName() == "message")
+            message = text;
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->userText(), "Best wishes");
+    EXPECT_EQ(message->alignmentType(), 1u);
+    EXPECT_EQ(message->valignmentType(), 1u);
+    EXPECT_EQ(message->fontColor(), QColor(0x1E, 0x32, 0x50));
+    EXPECT_FALSE(message->isCircular());
+    ASSERT_TRUE(data->dictionaryTemplateObjectInfo(message->controlID(), pageId));
+
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(message->controlFrame().center()));
+    ASSERT_TRUE(message->isEditing());
+    QTest::keyClicks(TextBoxOperatorController::shared()->inputView(), "Happy holidays");
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(QPointF(2, 2)));
+    EXPECT_FALSE(message->isEditing());
+    EXPECT_EQ(data->dictionaryTemplateObjectInfo(message->controlID(), pageId)->value(kInputString).toString(),
+              "Happy holidays");
+    shot("card-text");
 }
 
 } // namespace
