@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -66,6 +67,12 @@ TextBoxOperatorController::TextBoxOperatorController(PageScrollView* canvas)
     g_shared = this;
     buildPanel();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+    // The input box and the palette follow the page while it scrolls.
+    for (QScrollBar* bar : { m_canvas->horizontalScrollBar(), m_canvas->verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (m_box)
+                updateInputBoxViewPosition();
+        });
 }
 
 TextBoxOperatorController::~TextBoxOperatorController()
@@ -388,7 +395,62 @@ void TextBoxOperatorController::show()
     m_input->show();
     m_panel->show();
     m_panel->raise();
+    if (!moveVisibleRect()) {
+        // Too large for the visible area: zoom out to 99 % of the scale at which it fits.
+        if (const double z = fittingScale(); z > 0) {
+            m_canvas->setIsFitting(false);
+            m_canvas->setScale(z * 0.99);
+            m_canvas->arrangeAtScaleChanging();
+            setStringForInputBox();
+            updateInputBoxViewPosition();
+        }
+        moveVisibleRect();
+    }
     m_input->setFocus(Qt::OtherFocusReason);
+}
+
+bool TextBoxOperatorController::moveVisibleRect()
+{
+    const QRect visible = m_canvas->viewport()->rect();
+    const QRect box = m_inputBox->geometry();
+    if (visible.contains(box))
+        return true;
+    const QRect shrunk = box.adjusted(2, 2, -2, -2);
+    if (visible.width() - shrunk.width() < -0.9 || visible.height() - shrunk.height() < -0.9)
+        return false;
+    QPointF delta;
+    const QRect wanted = box.adjusted(-2, -2, 2, 2);
+    if (wanted.left() < visible.left())
+        delta.rx() = wanted.left() - visible.left();
+    else if (wanted.right() > visible.right())
+        delta.rx() = wanted.right() - visible.right();
+    if (wanted.top() < visible.top())
+        delta.ry() = wanted.top() - visible.top();
+    else if (wanted.bottom() > visible.bottom())
+        delta.ry() = wanted.bottom() - visible.bottom();
+    const double scale = m_canvas->scale();
+    if (scale <= 0)
+        return false;
+    m_canvas->setPreviewCenter(m_canvas->visibleCenterInPage() + delta / scale);
+    m_canvas->arrangeAtScaleChanging();
+    updateInputBoxViewPosition();
+    return true;
+}
+
+double TextBoxOperatorController::fittingScale() const
+{
+    const QSizeF visible = m_canvas->viewport()->size();
+    const QSizeF box = QSizeF(m_inputBox->size()) - QSizeF(4, 4);
+    const double s = m_canvas->scale();
+    double z = 0;
+    if (visible.width() < box.width())
+        z = visible.width() / (box.width() / s);
+    if (visible.height() < box.height()) {
+        const double z2 = visible.height() / (box.height() / s);
+        if (z == 0 || z2 < z)
+            z = z2;
+    }
+    return z;
 }
 
 void TextBoxOperatorController::hide()

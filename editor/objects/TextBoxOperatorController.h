@@ -49,6 +49,11 @@ public:
     // The input box's rectangle on the canvas (viewport pixels) for the box served.
     QRectF inputViewRect() const;
     void updateInputBoxViewPosition();
+    // Scrolls the canvas so that the whole input box shows; false when it is larger than the
+    // visible area.
+    bool moveVisibleRect();
+    // The zoom at which the input box would just fit the visible area; 0 when it fits.
+    double fittingScale() const;
     void setStringForInputBox();
     void textDidChange();
 

@@ -439,6 +439,40 @@ TEST_F(TextScreen, HorizontalVerticalAndArcTextOnThePageAndInPrint)
     EXPECT_GT(darkIn(boxNumber(2)->arcTextView()->path(1).boundingRect()), 100);
 }
 
+TEST_F(TextScreen, InputBoxIsBroughtIntoView)
+{
+    const double w = pageSize.width(), h = pageSize.height();
+    auto wide = TextBoxViewController::createInfoToAdd(2, { w * 0.02, h * 0.4 }, { w * 0.98, h * 0.6 }, pageSize);
+    auto corner = TextBoxViewController::createInfoToAdd(2, { w * 0.8, h * 0.85 }, { w * 0.95, h * 0.95 }, pageSize);
+    ASSERT_TRUE(wide && corner);
+    addBoxes({ *wide, *corner });
+    const QRect visible = canvas->viewport()->rect();
+
+    // Zoomed in with the corner box out of sight: editing scrolls to it.
+    canvas->setIsFitting(false);
+    canvas->setScale(canvas->fitScale() * 2.5);
+    canvas->setPreviewCenter(QPointF(w * 0.2, h * 0.2));
+    canvas->arrangeAtScaleChanging();
+    QApplication::processEvents();
+    TextBoxViewController* small = boxNumber(1);
+    ASSERT_TRUE(small);
+    EXPECT_FALSE(visible.contains(onScreen(small->controlFrame().center())));
+    if (!TextBoxOperatorController::shared())
+        new TextBoxOperatorController(canvas);
+    small->setPageObjectEditing(true);
+    TextBoxOperatorController* palette = TextBoxOperatorController::shared();
+    ASSERT_TRUE(palette);
+    EXPECT_TRUE(visible.contains(palette->inputBoxBaseView()->geometry()));
+    small->endTextBoxEditing();
+
+    // A box wider than the visible area makes the canvas zoom out until it fits.
+    const double zoomed = canvas->scale();
+    boxNumber(0)->setPageObjectEditing(true);
+    EXPECT_LT(canvas->scale(), zoomed);
+    EXPECT_TRUE(visible.contains(palette->inputBoxBaseView()->geometry()));
+    boxNumber(0)->endTextBoxEditing();
+}
+
 // A card theme whose page holds a layout text element.
 class CardTextScreen : public TextScreen {
 protected:
