@@ -290,6 +290,7 @@ void ArcTextView::draw(QPainter& painter) const
     const float R = m_sector.outsideRadius;
     const float lineHeight = float(QFontMetricsF(a.font).height());
     painter.translate(m_center);
+    painter.setOpacity(painter.opacity() * std::clamp(m_ctrl->viewOpacity(), 0.f, 1.f));
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         const float top = float(line.y());

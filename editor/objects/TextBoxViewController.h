@@ -159,6 +159,9 @@ public:
     bool isReverse() const { return m_isReverse; }
     void setIsReverse(bool on) { m_isReverse = on; }
     const QString& requiredInputMesg() const { return m_requiredInputMesg; }
+    // The layout's opacity of the text (not of the background).
+    float viewOpacity() const { return m_viewOpacity; }
+    void setViewOpacity(float opacity) { m_viewOpacity = opacity; }
 
     // The last arc a radial move accepted.
     float validStartAngle() const { return m_validStartAngle; }
@@ -209,4 +212,5 @@ private:
     float m_validStartAngle = 0;
     float m_validEndAngle = 0;
     bool m_validIsReverse = false;
+    float m_viewOpacity = 1;
 };

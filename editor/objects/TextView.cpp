@@ -87,6 +87,7 @@ void TextView::draw(QPainter& painter) const
         bg.setAlphaF(bg.alphaF() * std::clamp(m_ctrl->opacity(), 0.f, 1.f));
         painter.fillRect(bounds, bg);
     }
+    painter.setOpacity(painter.opacity() * std::clamp(m_ctrl->viewOpacity(), 0.f, 1.f));
     if (m_ctrl->isWritingModeTbRl())
         drawVertical(painter, size);
     else

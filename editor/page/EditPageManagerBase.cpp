@@ -135,7 +135,9 @@ void EditPageManagerBase::arrangeLayersOfLayout()
             frame.setSize(pageFrame.size());
         const qint32 type = info->value(kObjectType).toString().toInt();
         if (type == TextBoxViewController::kObjType) {
-            m_objectControllers.push_back(TextBoxViewController::createForPage(*info, frame, pageFrame, this));
+            auto text = TextBoxViewController::createForPage(*info, frame, pageFrame, this);
+            text->setViewOpacity(c.opacity);
+            m_objectControllers.push_back(std::move(text));
             continue;
         }
         if (CommonEditHelper::controllerClassWithType(type) != QLatin1String("SlotViewController"))

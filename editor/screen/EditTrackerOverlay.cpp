@@ -163,8 +163,17 @@ void EditTrackerOverlay::paintOverlay(QPainter& painter) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     const PageObjectControllerBase* selected = selectedObject();
-    if (const PageObjectControllerBase* hovered = hoveredObject(); hovered && hovered != selected)
-        drawFrame(hovered, QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
+    if (PageObjectControllerBase* hovered = hoveredObject(); hovered && hovered != selected) {
+        if (TextBoxViewController* arc = circularBox(hovered)) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.translate(page.topLeft());
+            painter.strokePath(arc->arcTextView()->stickOutPath(1, float(scale)), QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
+            painter.restore();
+        } else {
+            drawFrame(hovered, QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
+        }
+    }
     if (TextBoxViewController* arc = circularBox(const_cast<PageObjectControllerBase*>(selected))) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);

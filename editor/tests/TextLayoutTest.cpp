@@ -250,4 +250,25 @@ TEST(TextLayout, EmptyBoxShowsNothingOffTheEditPage)
     EXPECT_EQ(ink(render(*b)), QRect(100, 100, 300, 60));
 }
 
+TEST(TextLayout, LayoutOpacityFadesTheTextNotTheBackground)
+{
+    auto b = box(QRectF(100, 100, 300, 60), QStringLiteral("MMMM"));
+    b->setIsFillObj(QStringLiteral("1"));
+    b->setBgColorObj(QColor(0, 0, 255));
+    const QImage full = render(*b);
+    b->setViewOpacity(0.5);
+    const QImage faded = render(*b);
+    // A pixel of solid black text on the blue background turns half blue; the background stays.
+    QPoint solid(-1, -1);
+    for (int y = 100; y < 160 && solid.x() < 0; ++y)
+        for (int x = 100; x < 400; ++x)
+            if (full.pixel(x, y) == qRgb(0, 0, 0)) {
+                solid = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(solid.x(), 0);
+    EXPECT_NEAR(qBlue(faded.pixel(solid)), 128, 2);
+    EXPECT_EQ(QColor(faded.pixel(395, 155)), QColor(0, 0, 255));
+}
+
 } // namespace
