@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
+#include <QFile>
 #include <QFontComboBox>
 #include <QMenu>
 #include <QMimeData>
@@ -192,6 +194,7 @@ protected:
         ASSERT_TRUE(themeInfo);
         quint32 error = 0;
         ASSERT_TRUE(themes.copyTheme(&*themeInfo, files.pathAddOnXPrintWorkXPrintLmq(), &error));
+        prepareTheme(files.pathAddOnXPrintWorkXPrintLmq());
         edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 4);
 
         QWidget* page = nullptr;
@@ -210,6 +213,7 @@ protected:
         QApplication::processEvents();
         data = screen->dataManager();
         ASSERT_TRUE(data);
+        textEditFromTheme = data->textEditEnabled();
         data->setTextEditEnabled(true);
         canvas = screen->pageViewController()->pageScrollView();
         pageId = data->currentEditPageManager()->pageID();
@@ -221,6 +225,7 @@ protected:
         view.unInitialize();
     }
     virtual QString themeAddOn() const { return QStringLiteral("PhotoLayoutPrint"); }
+    virtual void prepareTheme(const QString& /*projectFolder*/) {}
 
     // Adds the boxes to the page on screen as the user's objects and shows the page again.
     void addBoxes(const QList<QVariantMap>& infos)
@@ -272,6 +277,7 @@ protected:
     PageScrollView* canvas = nullptr;
     QString pageId;
     QSizeF pageSize;
+    bool textEditFromTheme = false;
 };
 
 TEST_F(TextScreen, StraightBoxIsTypedIntoAndStoredAsOneStep)
@@ -477,6 +483,21 @@ TEST_F(TextScreen, InputBoxIsBroughtIntoView)
 class CardTextScreen : public TextScreen {
 protected:
     QString themeAddOn() const override { return QStringLiteral("CardPrint"); }
+    // The theme lets the user edit its text.
+    void prepareTheme(const QString& projectFolder) override
+    {
+        QDirIterator it(projectFolder, { QStringLiteral("theme.xml") }, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(it.hasNext());
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(file.readAll());
+        file.close();
+        const qsizetype end = xml.lastIndexOf(QLatin1String("</theme>"));
+        ASSERT_GT(end, 0);
+        xml.insert(end, QLatin1String("<textboxInfo enableEdit=\"YES\"/>\n"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml.toUtf8());
+    }
 };
 
 TEST_F(CardTextScreen, LayoutTextIsAnEditableTextBox)
@@ -486,6 +507,7 @@ TEST_F(CardTextScreen, LayoutTextIsAnEditableTextBox)
         if (auto* text = dynamic_cast<TextBoxViewController*>(o.get()); text && text->entryName() == "message")
             message = text;
     ASSERT_TRUE(message);
+    EXPECT_TRUE(textEditFromTheme);
     EXPECT_EQ(message->userText(), "Best wishes");
     EXPECT_EQ(message->alignmentType(), 1u);
     EXPECT_EQ(message->valignmentType(), 1u);
