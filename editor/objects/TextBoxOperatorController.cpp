@@ -77,12 +77,21 @@ TextBoxOperatorController::TextBoxOperatorController(PageScrollView* canvas)
 
 TextBoxOperatorController::~TextBoxOperatorController()
 {
-    if (m_box)
-        m_box->endTextBoxEditing();
+    // The widgets may be gone with the canvas already: the box is stored without them.
     if (g_shared == this)
         g_shared = nullptr;
+    if (TextBoxViewController* box = m_box) {
+        m_box = nullptr;
+        box->endTextBoxEditing();
+    }
     delete m_panel;
     delete m_inputBox;
+}
+
+bool TextBoxOperatorController::coversViewportPoint(const QPoint& point) const
+{
+    return (m_inputBox && m_inputBox->isVisible() && m_inputBox->geometry().contains(point))
+        || (m_panel && m_panel->isVisible() && m_panel->geometry().contains(point));
 }
 
 TextBoxOperatorController* TextBoxOperatorController::shared()
@@ -455,6 +464,8 @@ double TextBoxOperatorController::fittingScale() const
 
 void TextBoxOperatorController::hide()
 {
+    if (!m_input || !m_inputBox || !m_panel)
+        return;
     m_input->unmarkText();
     m_inputBox->hide();
     m_panel->hide();
@@ -463,7 +474,8 @@ void TextBoxOperatorController::hide()
 void TextBoxOperatorController::settingTextBoxOperatorForHide()
 {
     m_box = nullptr;
-    m_input->document()->clearUndoRedoStacks();
+    if (m_input)
+        m_input->document()->clearUndoRedoStacks();
 }
 
 void TextBoxOperatorController::redrawCanvas()

@@ -12,6 +12,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "editor/objects/TextInputView.h"
+
 class PageScrollView;
 class QButtonGroup;
 class QFontComboBox;
@@ -75,7 +77,9 @@ public:
     static bool canConvertToItalic(const QFont& font);
 
     QWidget* panel() const { return m_panel; }
-    TextInputView* inputView() const { return m_input; }
+    TextInputView* inputView() const { return m_input.data(); }
+    // Whether a point of the canvas' viewport lies on the input box or the palette.
+    bool coversViewportPoint(const QPoint& point) const;
     QWidget* inputBoxBaseView() const { return m_inputBox; }
     QFontComboBox* fontNamePopUpButton() const { return m_fontName; }
     QSpinBox* fontSizeField() const { return m_fontSize; }
@@ -95,7 +99,7 @@ private:
     TextBoxViewController* m_box = nullptr;
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_inputBox;
-    TextInputView* m_input = nullptr;
+    QPointer<TextInputView> m_input;
     QFontComboBox* m_fontName = nullptr;
     QSpinBox* m_fontSize = nullptr;
     QToolButton* m_sizeDown = nullptr;

@@ -68,7 +68,10 @@ void EditPageManagerBase::setPageNumber(quint32 number)
 
 void EditPageManagerBase::deselectAllObjects()
 {
-    // Selection and editing arrive with the canvas gestures; nothing is selected yet.
+    // Selection arrives with the canvas gestures; a text box being edited stores its text.
+    for (const auto& c : m_objectControllers)
+        if (auto* text = dynamic_cast<TextBoxViewController*>(c.get()))
+            text->endTextBoxEditing();
 }
 
 void EditPageManagerBase::createPage(const QRectF& rect, int pageState)

@@ -194,6 +194,13 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         if (watched != m_canvas->viewport() || mouse->button() != Qt::LeftButton)
             break;
         finishOperation();
+        // A click beside the text being typed ends its editing.
+        if (TextBoxOperatorController* palette = TextBoxOperatorController::shared();
+            palette && palette->textBoxViewController()) {
+            if (palette->coversViewportPoint(mouse->position().toPoint()))
+                break;
+            palette->textBoxViewController()->endTextBoxEditing();
+        }
         m_canvas->setFocus(Qt::MouseFocusReason);
         if (TextBoxViewController* arc = circularBox(selectedObject())) {
             const QPointF inView = mouse->position() - m_canvas->pageRectInViewport().topLeft();

@@ -161,6 +161,8 @@ TEST_F(Palette, VerticalBoxTakesTheButtonsAsTopMiddleBottom)
     EXPECT_EQ(box.alignmentType(), 2u);
     palette->changePaletteHeight(true);
     EXPECT_EQ(palette->panel()->height(), TextBoxOperatorController::kExpandedHeight);
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+        palette->panel()->grab().save(dir + "/palette-expanded.png");
     palette->changePaletteHeight(false);
     EXPECT_EQ(palette->panel()->height(), TextBoxOperatorController::kCollapsedHeight);
 }
