@@ -86,8 +86,10 @@ void TextInputView::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QTextCursor cursor = textCursor();
-    const int replaced = cursor.selectionEnd() - cursor.selectionStart() - event->replacementLength();
-    const QString fits = limitedInsertion(commit, int(toPlainText().size()), std::max(0, replaced));
+    // The composition itself is not in the document; the selection and the event's own
+    // replacement make room.
+    const int replaced = cursor.selectionEnd() - cursor.selectionStart() + std::max(0, event->replacementLength());
+    const QString fits = limitedInsertion(commit, int(toPlainText().size()), replaced);
     QInputMethodEvent limited(event->preeditString(), event->attributes());
     limited.setCommitString(fits, event->replacementStart(), event->replacementLength());
     QTextEdit::inputMethodEvent(&limited);
