@@ -116,6 +116,12 @@ TEST_F(Palette, TypingPastingAndTheLimit)
     commit.setCommitString(QString::fromUtf8("\u6f22\u5b57"));
     QApplication::sendEvent(input, &commit);
     EXPECT_TRUE(box.userText().endsWith(QString::fromUtf8("\u6f22\u5b57")));
+    // At the limit a commit is cut like typing.
+    input->setPlainText(QString(1999, u'a'));
+    input->moveCursor(QTextCursor::End);
+    QApplication::sendEvent(input, &commit);
+    EXPECT_EQ(box.userText().size(), 2000);
+    EXPECT_TRUE(box.userText().endsWith(QString::fromUtf8("a\u6f22")));
 }
 
 TEST_F(Palette, SizeStyleAndAlignmentControls)
