@@ -183,6 +183,13 @@ TEST(TextLayout, ArcLinesAlignBetweenTheCircles)
     b->prepareDrawing();
     const ArcTextView& view = *b->arcTextView();
     const float line = float(QFontMetricsF(b->displayFont(20)).height());
+    // The container holds whole lines just past the ring's width; line breaks alone hold none.
+    EXPECT_NEAR(view.containerHeight(), (std::floor(100 / line) + 1) * line, 1e-3);
+    b->setUserText(QStringLiteral("\n\r\n"));
+    b->prepareDrawing();
+    EXPECT_FLOAT_EQ(b->arcTextView()->containerHeight(), 100);
+    b->setUserText(QStringLiteral("Arc"));
+    b->prepareDrawing();
     QImage scratch(10, 10, QImage::Format_ARGB32);
     QPainter p(&scratch);
     view.draw(p);
