@@ -2,6 +2,7 @@
 // stored record, the style carried to the next box, and new boxes drawn with each text tool.
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/SolidColorArchive.h"
+#include "editor/objects/PasteShift.h"
 #include "editor/objects/TextBoxViewController.h"
 
 #include "platform/core/GeometryStrings.h"
@@ -180,6 +181,19 @@ TEST(TextBoxRecord, LatinRunsLieSidewaysInVerticalText)
     box->setAlignmentType(2);
     EXPECT_EQ(box->attributedStringFromString(text).alignment, Qt::AlignRight);
     EXPECT_TRUE(box->attributedStringFromString(text).sideways.isEmpty());
+}
+
+TEST(TextBoxRecord, PasteShiftGrowsWithThePage)
+{
+    const auto mm = [](double v) { return float(v * 72 / 25.4); };
+    struct Case {
+        double side, shift;
+    };
+    for (const Case& c : { Case { 55, 2 }, Case { 192, 4.5 }, Case { 329, 7 }, Case { 603, 12 } })
+        EXPECT_NEAR(CalcOneItemShiftLength(mm(c.side)), mm(c.shift), 1e-3) << c.side;
+    QPointF p(10, 20);
+    ShiftPoint(5.5f, &p);
+    EXPECT_EQ(p, QPointF(15.5, 25.5));
 }
 
 } // namespace
