@@ -350,7 +350,6 @@ void TextBoxViewController::prepareDrawing()
     } else {
         if (!m_textView)
             m_textView = std::make_unique<TextView>(this);
-        m_textView->prepareDrawing();
         m_arcTextView.reset();
     }
 }

@@ -43,11 +43,6 @@ TextView::TextView(TextBoxViewController* controller)
 {
 }
 
-void TextView::prepareDrawing()
-{
-    // Frame and turn are read from the box at each drawing; nothing is cached.
-}
-
 bool TextView::hitTest(const QPointF& pagePoint) const
 {
     if (!m_ctrl)

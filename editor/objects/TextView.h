@@ -36,9 +36,8 @@ public:
 
     explicit TextView(TextBoxViewController* controller);
 
+    // The frame and the turn are the box's, read at each drawing.
     TextBoxViewController* controller() const { return m_ctrl; }
-    // The frame and the turn follow the box.
-    void prepareDrawing();
     void draw(QPainter& painter) const;
     // Whether a page point lies on the (turned) box.
     bool hitTest(const QPointF& pagePoint) const;
