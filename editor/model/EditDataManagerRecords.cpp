@@ -218,7 +218,8 @@ void EditDataManagerBase::postprocessTheReflesh(const QStringList& changedIds, c
     } else if (!changedIds.isEmpty()) {
         m_currentPageManager->refleshObjects(changedIds);
     } else if (m_editViewBaseController) {
-        m_editViewBaseController->redrawPageView(m_currentPageManager->pageNumber());
+        // The whole page is built again from the records.
+        m_editViewBaseController->showPageOnCanvas(m_currentPageManager->pageNumber());
     }
     if (refreshImageUsingMark) {
         refleshImageUsingMark();

@@ -58,4 +58,6 @@ public:
     virtual void rebuildScreen(quint32 pageIndex) { (void)pageIndex; }
     // Shows the page on the canvas directly (the strip's selection unchanged).
     virtual void showPageOnCanvas(quint32 pageIndex) { (void)pageIndex; }
+    // The background tip goes at once (the shown page changes, a command starts).
+    virtual void hideBackgroundToolTipImmediately() {}
 };

@@ -175,8 +175,7 @@ ArcTextBoxOperations::Handles ArcTextBoxOperations::handles(const ArcTextView& v
 {
     Handles h;
     h.borderForHitTest = view.stickOutPath(5, s);
-    if (const auto in = view.stickInPath(5, s))
-        h.borderForHitTest.addPath(*in);
+    h.borderForHitTest.addPath(view.stickInPath(5, s));
     h.borderForDisplay = view.stickOutPath(1, s);
     const float R = roundHalfAway(view.outsideRadius() * s), r = roundHalfAway(view.insideRadius() * s);
     const float M = roundHalfAway((R + r) / 2);

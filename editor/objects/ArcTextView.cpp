@@ -31,7 +31,8 @@ QPointF along(const QPointF& from, double angle, double length)
 } // namespace
 
 ArcTextView::ArcTextView(const QRectF& pageFrame, TextBoxViewController* controller)
-    : m_ctrl(controller)
+    : PageObjectViewBase(controller)
+    , m_ctrl(controller)
     , m_frame(pageFrame)
 {
 }
@@ -123,13 +124,14 @@ QPainterPath ArcTextView::getArchPath(const QPointF& c, float k, const ArcSector
 
 // ---- Outlines ---------------------------------------------------------------------------------
 
-QPainterPath ArcTextView::path(float k) const
+QPainterPath ArcTextView::path(double k) const
 {
-    return getArchPath(m_center, k, m_sector);
+    return getArchPath(m_center, float(k), m_sector);
 }
 
-QPainterPath ArcTextView::stickOutPath(float d, float k) const
+QPainterPath ArcTextView::stickOutPath(double dd, double kk) const
 {
+    const float d = float(dd), k = float(kk);
     const float R = roundHalfAway(m_sector.outsideRadius * k), r = roundHalfAway(m_sector.insideRadius * k);
     const QPointF c(roundHalfAway(m_center.x() * k), roundHalfAway(m_center.y() * k));
     const double a0 = startAngle(), a1 = endAngle();
@@ -144,16 +146,17 @@ QPainterPath ArcTextView::stickOutPath(float d, float k) const
     return p;
 }
 
-std::optional<QPainterPath> ArcTextView::stickInPath(float d, float k) const
+QPainterPath ArcTextView::stickInPath(double dd, double kk) const
 {
+    const float d = float(dd), k = float(kk);
     const float R = roundHalfAway(m_sector.outsideRadius * k), r = roundHalfAway(m_sector.insideRadius * k);
     if (2 * d > R - r)
-        return std::nullopt;
+        return {};
     const QPointF c(roundHalfAway(m_center.x() * k), roundHalfAway(m_center.y() * k));
     const double a0 = startAngle(), a1 = endAngle(), am = middleAngle();
     const double beta = GetAngle(R - d, d);
     if (a1 - am < beta)
-        return std::nullopt;
+        return {};
     QPainterPath p;
     platform::CGPathArc::addArc(&p, QTransform(), c, R - d, a1 - beta, a0 + beta, true);
     const float m = r + d;

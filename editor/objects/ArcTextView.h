@@ -7,6 +7,8 @@
 // The class functions convert between a box (frame and turn) and a ring sector.
 #pragma once
 
+#include "editor/model/PageObjectViewBase.h"
+
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -25,27 +27,28 @@ struct ArcSector {
     float endAngle = 0;
 };
 
-class ArcTextView {
+class ArcTextView : public PageObjectViewBase {
 public:
     ArcTextView(const QRectF& pageFrame, TextBoxViewController* controller);
-    ~ArcTextView();
+    ~ArcTextView() override;
 
-    TextBoxViewController* controller() const { return m_ctrl; }
-    QRectF frame() const { return m_frame; }
+    TextBoxViewController* textBox() const { return m_ctrl; }
+    // The view covers the page.
+    QRectF viewFrame() const { return m_frame; }
 
     // The ring from the box's frame, turn and direction, then the text laid out on it.
     void prepareDrawing();
     // Draws the sector's background and the text, in page points.
     void draw(QPainter& painter) const;
     // Whether a page point lies in the sector: clicks elsewhere reach what lies beneath.
-    bool hitTest(const QPointF& pagePoint) const;
+    bool hitTest(const QPointF& pagePoint) const override;
 
     // The sector's outline at scale `k`.
-    QPainterPath path(float k) const;
-    // The outline grown by `d` (in scaled units) and the outline shrunk by it (none when the
+    QPainterPath path(double k) const override;
+    // The outline grown by `d` (in scaled units) and the outline shrunk by it (empty when the
     // ring or the arc is too thin); together they make a band around the outline.
-    QPainterPath stickOutPath(float d, float k) const;
-    std::optional<QPainterPath> stickInPath(float d, float k) const;
+    QPainterPath stickOutPath(double d, double k) const override;
+    QPainterPath stickInPath(double d, double k) const override;
 
     QPointF center() const { return m_center; }
     float outsideRadius() const { return m_sector.outsideRadius; }

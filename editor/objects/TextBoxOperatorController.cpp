@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -416,6 +417,11 @@ void TextBoxOperatorController::show()
         moveVisibleRect();
     }
     m_input->setFocus(Qt::OtherFocusReason);
+    // The press that started the editing hands the focus to the canvas when it ends.
+    QTimer::singleShot(0, m_input, [input = m_input] {
+        if (input && input->isVisible())
+            input->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool TextBoxOperatorController::moveVisibleRect()
@@ -598,7 +604,9 @@ void TextBoxOperatorController::changePaletteHeight(bool expand)
 
 void TextBoxOperatorController::focusChanged(QWidget*, QWidget* now)
 {
-    if (!m_box || !now)
+    // The canvas takes the focus at every press; a press beside the box deselects it, which
+    // ends the editing there.
+    if (!m_box || !now || now == m_canvas || now == m_canvas->viewport())
         return;
     // Popups of the palette (the font list) and the colour dialog keep the box in editing.
     for (QWidget* w = now; w; w = w->parentWidget())

@@ -5,12 +5,14 @@
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/SolidColorArchive.h"
+#include "editor/helper/CommonEditHelper.h"
 #include "editor/objects/ArcTextBoxOperations.h"
 #include "editor/objects/ArcTextView.h"
 #include "editor/objects/TextBoxOperatorController.h"
 #include "editor/objects/TextView.h"
 #include "editor/page/EditPageManagerBase.h"
 
+#include "controls/appearance/GXBasicColors.h"
 #include "platform/core/GeometryStrings.h"
 #include "platform/graphics/FontLookup.h"
 #include "platform/undo/UndoManager.h"
@@ -62,7 +64,7 @@ TextBoxViewController::TextBoxViewController() = default;
 
 TextBoxViewController::~TextBoxViewController()
 {
-    if (m_editing)
+    if (isPageObjectEditing())
         if (TextBoxOperatorController* palette = TextBoxOperatorController::shared(); palette
             && palette->textBoxViewController() == this) {
             palette->hide();
@@ -354,6 +356,13 @@ void TextBoxViewController::prepareDrawing()
     }
 }
 
+PageObjectViewBase* TextBoxViewController::controlView() const
+{
+    if (m_arcTextView)
+        return m_arcTextView.get();
+    return m_textView.get();
+}
+
 bool TextBoxViewController::hitTest(const QPointF& pagePoint) const
 {
     if (m_arcTextView)
@@ -454,17 +463,16 @@ TextBoxAttributedString TextBoxViewController::attributedStringFromString(const 
 
 void TextBoxViewController::setPageObjectEditing(bool editing)
 {
-    if (editing == m_editing)
+    if (editing == isPageObjectEditing())
         return;
     m_editStateChanging = true;
-    m_editing = editing;
-    showInnerOperator(editing);
+    PageObjectControllerBase::setPageObjectEditing(editing);
     m_editStateChanging = false;
 }
 
 void TextBoxViewController::endTextBoxEditing()
 {
-    if (m_editing)
+    if (isPageObjectEditing())
         setPageObjectEditing(false);
 }
 
@@ -473,7 +481,7 @@ void TextBoxViewController::showInnerOperator(bool show)
     TextBoxOperatorController* palette = TextBoxOperatorController::shared();
     if (show) {
         if (!palette) {
-            m_editing = false;
+            setEditingFlag(false);
             return;
         }
         if (palette->textBoxViewController() == this)
@@ -508,4 +516,125 @@ void TextBoxViewController::showInnerOperator(bool show)
     if (undo)
         undo->endUndoGrouping();
     page->updatePageThumbnail();
+}
+
+// ---- Rings on the canvas ------------------------------------------------------------------------
+
+int TextBoxViewController::hitTestToAnchor(const QPointF& scaledPoint) const
+{
+    if (!isRing())
+        return PageObjectControllerBase::hitTestToAnchor(scaledPoint);
+    if (!wantsTracker())
+        return kAnchorNone;
+    const float s = CommonEditHelper::pageScale();
+    if (!isPageObjectSelected())
+        return ArcTextBoxOperations::handles(*m_arcTextView, s).borderForHitTest.contains(scaledPoint) ? kAnchorBody
+                                                                                                      : kAnchorNone;
+    return ArcTextBoxOperations::hitTestToAnchor(*m_arcTextView, s, scaledPoint);
+}
+
+QCursor TextBoxViewController::cursorWithAnchor(int anchorType) const
+{
+    if (!isRing())
+        return PageObjectControllerBase::cursorWithAnchor(anchorType);
+    static const Qt::CursorShape shapes[] = { Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+                                              Qt::SizeFDiagCursor };
+    if (anchorType == kAnchorBody)
+        return PageObjectControllerBase::cursorWithAnchor(kAnchorRotation);
+    const int index = ArcTextBoxOperations::cursorIndex(*m_arcTextView, anchorType);
+    return index >= 0 && index < 4 ? QCursor(shapes[index]) : QCursor(Qt::ArrowCursor);
+}
+
+void TextBoxViewController::drawAnchor(QPainter& painter) const
+{
+    if (!isRing())
+        return PageObjectControllerBase::drawAnchor(painter);
+    if (wantsTracker() && isPageObjectSelected())
+        ArcTextBoxOperations::drawAnchor(painter, *m_arcTextView, CommonEditHelper::pageScale());
+}
+
+std::optional<PageObjectControllerBase::OperationResult>
+TextBoxViewController::anchorOperationResult(int anchorType, const QPointF& start, const QPointF& end)
+{
+    if (!isRing())
+        return PageObjectControllerBase::anchorOperationResult(anchorType, start, end);
+    const QVariantMap r = ArcTextBoxOperations::anchorOperationResult(*this, anchorType, start, end);
+    if (r.isEmpty())
+        return std::nullopt;
+    // Only one ring reshapes at a time; a turn takes the other selected rings along.
+    if (EditPageManagerBase* page = editPageManager()) {
+        QList<PageObjectControllerBase*> others;
+        for (PageObjectControllerBase* o : page->selectedObjects()) {
+            const auto* text = dynamic_cast<const TextBoxViewController*>(o);
+            if (o != this && (anchorType != kAnchorBody || !text || !text->isCircular()))
+                others.append(o);
+        }
+        if (!others.isEmpty())
+            page->unselectObjects(others, false);
+    }
+    OperationResult out;
+    if (r.contains(ArcTextBoxOperations::kRotate))
+        out.rotate = GetDegrees(r.value(ArcTextBoxOperations::kRotate).toDouble());
+    if (r.contains(ArcTextBoxOperations::kRadialResize))
+        out.radialResize = r.value(ArcTextBoxOperations::kRadialResize).toSizeF();
+    if (r.contains(ArcTextBoxOperations::kRadialTranslate))
+        out.radialTranslate = r.value(ArcTextBoxOperations::kRadialTranslate).toDouble();
+    return out;
+}
+
+void TextBoxViewController::doAnchorOperation(int anchorType, const OperationResult& result, bool forDisplay,
+                                              QPainter* painter)
+{
+    if (!isRing()) {
+        // A straight box does not take a ring's result.
+        if (!result.radialResize && !result.radialTranslate)
+            PageObjectControllerBase::doAnchorOperation(anchorType, result, forDisplay, painter);
+        return;
+    }
+    QVariantMap r;
+    if (result.rotate)
+        r.insert(ArcTextBoxOperations::kRotate, GetRadians(*result.rotate));
+    if (result.radialResize)
+        r.insert(ArcTextBoxOperations::kRadialResize, *result.radialResize);
+    if (result.radialTranslate)
+        r.insert(ArcTextBoxOperations::kRadialTranslate, *result.radialTranslate);
+    if (r.isEmpty())
+        return;
+    const bool snap = currentModifiers() & Qt::ShiftModifier;
+    if (!forDisplay) {
+        ArcTextBoxOperations::doAnchorOperation(*this, anchorType, r, snap);
+        return;
+    }
+    QRectF frame;
+    float rotation = 0;
+    bool reverse = false;
+    if (!painter || !ArcTextBoxOperations::operationResult(*this, anchorType, r, snap, &frame, &rotation, &reverse))
+        return;
+    const auto sector = ArcTextView::getArchParameter(m_arcTextView->center(), frame, rotation, reverse);
+    if (!sector)
+        return;
+    const QPainterPath outline = ArcTextView::getArchPath(m_arcTextView->center(), CommonEditHelper::pageScale(), *sector);
+    painter->save();
+    painter->setOpacity(0.5);
+    if (isFill()) {
+        QColor bg = bgColor();
+        bg.setAlphaF(std::clamp(opacity(), 0.f, 1.f));
+        painter->fillPath(outline, bg);
+    }
+    painter->strokePath(outline, QPen(GXBasicColors::grayoutColor(), 3));
+    painter->strokePath(outline, QPen(GXBasicColors::selectColor(), 1));
+    painter->restore();
+}
+
+bool TextBoxViewController::acceptsArrowKey() const
+{
+    // Arrow keys never move a ring.
+    return !m_isCircular && PageObjectControllerBase::acceptsArrowKey();
+}
+
+void TextBoxViewController::rotate90()
+{
+    if (!isRing())
+        return PageObjectControllerBase::rotate90();
+    ArcTextBoxOperations::rotate90(*this, currentModifiers() & Qt::ShiftModifier);
 }

@@ -95,7 +95,8 @@ public:
 
     // ---- Views -------------------------------------------------------------------------------
     // Makes or swaps the view for straight or circular drawing.
-    void prepareDrawing();
+    void prepareDrawing() override;
+    PageObjectViewBase* controlView() const override;
     TextView* textView() const { return m_textView.get(); }
     ArcTextView* arcTextView() const { return m_arcTextView.get(); }
     // Whether a page point lies on the box: the turned rectangle, or the ring sector.
@@ -115,8 +116,8 @@ public:
     // The point size that lays text out at `units` painter units per em.
     static qreal pointSizeForUnits(qreal units);
 
-    bool isEmpty() const { return m_userText.isEmpty(); }
-    bool isEditable() const;
+    bool isEmpty() const override { return m_userText.isEmpty(); }
+    bool isEditable() const override;
     QString textToDisplay() const;
     QColor bgColor() const { return m_bgColorObj.value_or(QColor(Qt::white)); }
     float opacity() const;
@@ -175,18 +176,30 @@ public:
     }
 
     // ---- Editing -------------------------------------------------------------------------------
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return isPageObjectEditing(); }
     bool editStateChanging() const { return m_editStateChanging; }
-    // Starts or ends editing with the palette of `canvas`' text palette; ending stores the
-    // box when it changed (one undo step) and makes its style the project's default.
-    void setPageObjectEditing(bool editing);
+    // Starts or ends typing into the box through the text palette; ending stores the box
+    // when it changed (one undo step) and makes its style the project's default.
+    void setPageObjectEditing(bool editing) override;
+    void showInnerOperator(bool show) override;
     void endTextBoxEditing();
+
+    // ---- Rings on the canvas (straight boxes behave as every object) ----------------------------
+    int hitTestToAnchor(const QPointF& scaledPoint) const override;
+    QCursor cursorWithAnchor(int anchorType) const override;
+    void drawAnchor(QPainter& painter) const override;
+    std::optional<OperationResult> anchorOperationResult(int anchorType, const QPointF& start,
+                                                         const QPointF& end) override;
+    void doAnchorOperation(int anchorType, const OperationResult& result, bool forDisplay,
+                           QPainter* painter = nullptr) override;
+    bool acceptsArrowKey() const override;
+    void rotate90() override;
     // Called by the palette after each change while editing.
     void redraw();
 
 private:
     void applyLayoutAttributes(const QVariantMap& info);
-    void showInnerOperator(bool show);
+    bool isRing() const { return m_isCircular && m_arcTextView; }
 
     std::unique_ptr<TextView> m_textView;
     std::unique_ptr<ArcTextView> m_arcTextView;
@@ -201,7 +214,6 @@ private:
     bool m_isOutline = false;
     bool m_isShadow = false;
     bool m_editStateChanging = false;
-    bool m_editing = false;
     quint32 m_alignmentType = kAlignmentNotSet;
     quint32 m_valignmentType = 0;
     std::optional<QString> m_writingModeObj;

@@ -39,7 +39,8 @@ float layoutLines(QTextLayout& layout, const TextBoxAttributedString& a, float w
 } // namespace
 
 TextView::TextView(TextBoxViewController* controller)
-    : m_ctrl(controller)
+    : PageObjectViewBase(controller)
+    , m_ctrl(controller)
 {
 }
 

@@ -5,6 +5,8 @@
 // points); text that needs more room than the box is not shown.
 #pragma once
 
+#include "editor/model/PageObjectViewBase.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -13,7 +15,7 @@
 class TextBoxViewController;
 class QPainter;
 
-class TextView {
+class TextView : public PageObjectViewBase {
 public:
     static constexpr float kPadding = 2;
 
@@ -37,10 +39,10 @@ public:
     explicit TextView(TextBoxViewController* controller);
 
     // The frame and the turn are the box's, read at each drawing.
-    TextBoxViewController* controller() const { return m_ctrl; }
+    TextBoxViewController* textBox() const { return m_ctrl; }
     void draw(QPainter& painter) const;
     // Whether a page point lies on the (turned) box.
-    bool hitTest(const QPointF& pagePoint) const;
+    bool hitTest(const QPointF& pagePoint) const override;
 
     // The top of the first line of horizontal text inside a box of height `boxHeight`.
     float horizontalTextOffset(float boxHeight) const;

@@ -68,10 +68,7 @@ void EditPageManagerBase::setPageNumber(quint32 number)
 
 void EditPageManagerBase::deselectAllObjects()
 {
-    // Selection arrives with the canvas gestures; a text box being edited stores its text.
-    for (const auto& c : m_objectControllers)
-        if (auto* text = dynamic_cast<TextBoxViewController*>(c.get()))
-            text->endTextBoxEditing();
+    unselectAllObjects();
 }
 
 void EditPageManagerBase::createPage(const QRectF& rect, int pageState)
@@ -185,6 +182,9 @@ void EditPageManagerBase::arrangeLayersForEditableObjects()
 
 void EditPageManagerBase::releasePageObject()
 {
+    m_selectedObjects.clear();
+    m_cropStartSelectedObjects.clear();
+    m_hoverFrameTarget = nullptr;
     for (auto& c : m_objectControllers)
         c->setPageManager(nullptr);
     m_objectControllers.clear();

@@ -1,11 +1,14 @@
 #include "editor/screen/EditTrackerOverlay.h"
 
+#include "editor/helper/CommonEditHelper.h"
+#include "editor/helper/EditGeometry.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
-#include "editor/objects/ArcTextView.h"
+#include "editor/model/PageObjectViewBase.h"
 #include "editor/objects/TextBoxOperatorController.h"
-#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditPageManagerBase.h"
+#include "editor/page/PrintPreview.h"
 #include "editor/screen/PageScrollView.h"
 
 #include "platform/undo/UndoManager.h"
@@ -13,22 +16,37 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
 
 namespace {
 
-// Text boxes answer for their own shape (a ring sector passes clicks beside it through).
-bool objectContains(const PageObjectControllerBase* object, const QPointF& pagePoint)
+bool isCommand(Qt::KeyboardModifiers modifiers)
 {
-    if (const auto* text = dynamic_cast<const TextBoxViewController*>(object))
-        return text->hitTest(pagePoint);
-    return object->controlFrame().contains(pagePoint);
+    return modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
-TextBoxViewController* circularBox(PageObjectControllerBase* object)
-{
-    auto* text = dynamic_cast<TextBoxViewController*>(object);
-    return text && text->isCircular() && text->arcTextView() ? text : nullptr;
-}
+// One undo step for whatever the scope stores.
+class UndoGroup {
+public:
+    explicit UndoGroup(EditDataManagerBase* data)
+        : m_undo(data ? data->undoManager() : nullptr)
+    {
+        if (m_undo)
+            m_undo->beginUndoGrouping();
+    }
+    ~UndoGroup()
+    {
+        if (m_undo)
+            m_undo->endUndoGrouping();
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    platform::UndoManager* m_undo;
+};
 
 } // namespace
 
@@ -36,6 +54,8 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     : QObject(parent)
     , m_canvas(canvas)
 {
+    // The text palette of the screen, over the canvas.
+    new TextBoxOperatorController(canvas);
     m_canvas->viewport()->installEventFilter(this);
     m_canvas->viewport()->setMouseTracking(true);
     m_canvas->installEventFilter(this);
@@ -43,6 +63,12 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     m_keyMoveTimer.setSingleShot(true);
     m_keyMoveTimer.setInterval(kKeyMoveRestMs);
     QObject::connect(&m_keyMoveTimer, &QTimer::timeout, this, [this] { commit(); });
+    // Scrolling moves the page under a resting pointer.
+    for (QScrollBar* bar : { m_canvas->horizontalScrollBar(), m_canvas->verticalScrollBar() })
+        QObject::connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!m_isDragging)
+                hoverAtCursor();
+        });
 }
 
 EditPageManagerBase* EditTrackerOverlay::pageManager() const
@@ -59,18 +85,22 @@ EditPageManagerBase* EditTrackerOverlay::pageManager() const
 PageObjectControllerBase* EditTrackerOverlay::selectedObject() const
 {
     EditPageManagerBase* page = pageManager();
-    if (!page || m_selectedID.isEmpty())
+    return page ? page->primaryObject() : nullptr;
+}
+
+PageObjectControllerBase* EditTrackerOverlay::hoveredObject() const
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || !page->hoverFrameTarget() || operationInProgress())
         return nullptr;
-    for (const auto& object : page->objectControllers())
-        if (object->controlID() == m_selectedID)
-            return object.get();
-    return nullptr;
+    return page->hoverFrameTarget()->controller();
 }
 
 void EditTrackerOverlay::deselect()
 {
     finishOperation();
-    m_selectedID.clear();
+    if (EditPageManagerBase* page = pageManager())
+        page->unselectAllObjects();
     m_canvas->viewport()->update();
 }
 
@@ -83,26 +113,345 @@ QPointF EditTrackerOverlay::toPage(const QPointF& viewportPoint) const
     return (viewportPoint - page.topLeft()) / scale;
 }
 
-PageObjectControllerBase* EditTrackerOverlay::objectAt(const QPointF& pagePoint) const
+bool EditTrackerOverlay::freeEditing() const
+{
+    return m_dataManager && (m_dataManager->textEditEnabled() || m_dataManager->slotEditEnabled());
+}
+
+bool EditTrackerOverlay::operationInProgress() const
+{
+    return m_isDragging || m_keyMoveTimer.isActive();
+}
+
+PageObjectControllerBase* EditTrackerOverlay::liveTarget() const
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || !m_targetController)
+        return nullptr;
+    return page->pageObjectsBackToFront().contains(m_targetController) ? m_targetController : nullptr;
+}
+
+PageObjectViewBase* EditTrackerOverlay::targetView() const
+{
+    PageObjectControllerBase* target = liveTarget();
+    return target ? target->controlView() : nullptr;
+}
+
+void EditTrackerOverlay::resetParameter()
+{
+    m_startPoint = QPointF();
+    m_currentPoint = QPointF();
+    m_isDragging = false;
+    m_targetController = nullptr;
+    m_targetAnchorType = 0;
+}
+
+void EditTrackerOverlay::setTrackerViewMode(int mode)
+{
+    m_mode = mode;
+    setContentViewCursor(QCursor(Qt::ArrowCursor));
+    if (mode != 0) {
+        operationDidEnd();
+        if (EditPageManagerBase* page = pageManager())
+            page->unselectAllObjects();
+        m_canvas->viewport()->update();
+    }
+}
+
+// ---- Hit tests ---------------------------------------------------------------------------------
+
+PageObjectViewBase* EditTrackerOverlay::hitTestToObject(const QPointF& pagePoint) const
 {
     EditPageManagerBase* page = pageManager();
     if (!page)
         return nullptr;
-    const auto& objects = page->objectControllers();
-    // Drawn back to front, so hit from the front.
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (objectContains(it->get(), pagePoint))
-            return it->get();
+    const QList<PageObjectControllerBase*> objects = page->pageObjectsBackToFront();
+    for (auto it = objects.crbegin(); it != objects.crend(); ++it)
+        if (PageObjectViewBase* view = (*it)->controlView(); view && view->hitTest(pagePoint))
+            return view;
     return nullptr;
 }
 
+PageObjectViewBase* EditTrackerOverlay::hitTestToAnchor(const QPointF& pagePoint, int* anchorType) const
+{
+    *anchorType = 0;
+    EditPageManagerBase* page = pageManager();
+    if (!page)
+        return nullptr;
+    // The handles are shapes at the scale the page is shown at.
+    QSizeF k = CommonEditHelper::integralPreviewScale();
+    if (!(k.width() > 0) || !(k.height() > 0))
+        k = QSizeF(CommonEditHelper::pageScale(), CommonEditHelper::pageScale());
+    const QPointF scaled(pagePoint.x() * k.width(), pagePoint.y() * k.height());
+    PageObjectViewBase* remembered = nullptr;
+    int rememberedType = 0;
+    const QList<PageObjectControllerBase*> objects = page->pageObjectsBackToFront();
+    for (auto it = objects.crbegin(); it != objects.crend(); ++it) {
+        PageObjectControllerBase* object = *it;
+        PageObjectViewBase* view = object->controlView();
+        if (!view)
+            continue;
+        if (object->wantsTracker()) {
+            if (const int type = object->hitTestToAnchor(scaled); type != 0) {
+                if (object->isPageObjectSelected()) {
+                    *anchorType = type;
+                    return view;
+                }
+                if (!remembered) {
+                    remembered = view;
+                    rememberedType = type;
+                }
+            }
+        }
+        if (!remembered && view->hitTest(pagePoint)) {
+            remembered = view;
+            rememberedType = 0;
+        }
+    }
+    *anchorType = rememberedType;
+    return remembered;
+}
+
+// ---- Cursor and hover --------------------------------------------------------------------------
+
+void EditTrackerOverlay::setContentViewCursor(const QCursor& cursor)
+{
+    QWidget* viewport = m_canvas->viewport();
+    if (viewport->cursor().shape() != cursor.shape() || cursor.shape() == Qt::BitmapCursor)
+        viewport->setCursor(cursor);
+}
+
+QCursor EditTrackerOverlay::currentCursor() const
+{
+    return m_canvas->viewport()->cursor();
+}
+
+void EditTrackerOverlay::hoverAtCursor()
+{
+    mouseOver(m_canvas->viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+void EditTrackerOverlay::mouseOver(const QPointF& viewportPoint)
+{
+    EditPageManagerBase* page = pageManager();
+    const bool onCanvas = m_canvas->viewport()->rect().contains(viewportPoint.toPoint());
+    if (!page || !onCanvas) {
+        setContentViewCursor(QCursor(Qt::ArrowCursor));
+        if (page)
+            page->removeHoverFrame();
+        m_canvas->viewport()->update();
+        return;
+    }
+    if (m_mode == 1) {
+        setContentViewCursor(QCursor(Qt::CrossCursor));
+        return;
+    }
+    if (m_keyMoveTimer.isActive())
+        return;
+    const QPointF point = toPage(viewportPoint);
+    int anchor = 0;
+    PageObjectViewBase* view = freeEditing() ? hitTestToAnchor(point, &anchor) : nullptr;
+    if (view && view->controller()) {
+        setContentViewCursor(view->controller()->cursorWithAnchor(anchor));
+        view->mouseOver();
+    } else if (PageObjectViewBase* hit = hitTestToObject(point)) {
+        hit->mouseOver();
+        setContentViewCursor(hit->controller() ? hit->controller()->cursorWithAnchor(0) : hit->cursor());
+    } else {
+        setContentViewCursor(QCursor(Qt::ArrowCursor));
+        page->removeHoverFrame();
+    }
+    m_canvas->viewport()->update();
+}
+
+// ---- Pointer gestures --------------------------------------------------------------------------
+
+void EditTrackerOverlay::clearInformation() const
+{
+    IEditViewBaseController* screen = m_dataManager ? m_dataManager->editViewBaseController() : nullptr;
+    if (screen && screen->editView())
+        CommonEditHelper::displayInformationData(QString(), screen->editView());
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_canvas->window());
+}
+
+void EditTrackerOverlay::mouseDown(QMouseEvent* event)
+{
+    m_eventHandleType = kHandleNone;
+    EditPageManagerBase* page = pageManager();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (page && !m_keyMoveTimer.isActive()) {
+        resetParameter();
+        m_startPoint = toPage(event->position());
+        if (freeEditing()) {
+            if (m_mode == 1) {
+                m_eventHandleType = kHandleBand;
+                m_currentPoint = m_startPoint;
+                m_isDragging = true;
+            } else {
+                int anchor = 0;
+                PageObjectViewBase* view = hitTestToAnchor(m_startPoint, &anchor);
+                PageObjectControllerBase* controller = view ? view->controller() : nullptr;
+                if (controller)
+                    anchor = controller->checkAnchorType(anchor, modifiers);
+                bool taken = false;
+                if (controller && anchor != 0) {
+                    m_targetController = controller;
+                    m_targetAnchorType = anchor;
+                    m_eventHandleType = kHandleAnchor;
+                    view->mouseDownEvent(modifiers, true);
+                    setContentViewCursor(controller->cursorWithAnchor(anchor));
+                    taken = true;
+                } else if (controller) {
+                    m_targetController = controller;
+                    m_eventHandleType = kHandleObject;
+                    taken = view->mouseDownEvent(modifiers, false);
+                }
+                if (!taken) {
+                    m_targetController = nullptr;
+                    m_eventHandleType = kHandleBand;
+                    if (!isCommand(modifiers))
+                        page->unselectAllObjects();
+                    page->cropWillStart();
+                }
+            }
+        } else if (PageObjectViewBase* view = hitTestToObject(m_startPoint); view && view->controller()) {
+            m_targetController = view->controller();
+            m_eventHandleType = kHandleObject;
+            view->mouseDownEvent(modifiers, false);
+        } else if (!isCommand(modifiers)) {
+            page->unselectAllObjects();
+        }
+        clearInformation();
+        m_canvas->viewport()->update();
+    }
+    m_canvas->setFocus(Qt::MouseFocusReason);
+}
+
+void EditTrackerOverlay::mouseDragged(QMouseEvent* event)
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || m_eventHandleType == kHandleNone)
+        return;
+    m_currentPoint = toPage(event->position());
+    m_isDragging = true;
+    if (m_eventHandleType == kHandleAnchor) {
+        page->anchorOperationDoing(liveTarget());
+        if (PageObjectControllerBase* target = liveTarget())
+            setContentViewCursor(target->cursorWithAnchor(m_targetAnchorType));
+    } else if (m_eventHandleType == kHandleObject) {
+        if (PageObjectViewBase* view = targetView(); view && view->mouseDraggedEvent(m_currentPoint)) {
+            m_eventHandleType = kHandleNone;
+            resetParameter();
+            mouseOver(event->position());
+        }
+    } else {
+        page->cropping(NSMakeRectWithTwoPoints(m_currentPoint, m_startPoint));
+    }
+    m_canvas->viewport()->update();
+}
+
+void EditTrackerOverlay::mouseUp(QMouseEvent* event)
+{
+    if (m_eventHandleType == kHandleNone)
+        return;
+    if (m_eventHandleType != kHandleObject && m_isDragging)
+        operationDidEnd();
+    else if (PageObjectViewBase* view = targetView())
+        view->mouseUp();
+    m_eventHandleType = kHandleNone;
+    resetParameter();
+    mouseOver(event->position());
+    m_canvas->viewport()->update();
+}
+
+void EditTrackerOverlay::operationDidEnd()
+{
+    EditPageManagerBase* page = pageManager();
+    if (m_mode == 1) {
+        // Drawing new objects belongs to the insert tools; the rectangle is let go here.
+        resetParameter();
+        return;
+    }
+    if (page && m_isDragging) {
+        if (m_eventHandleType == kHandleBand) {
+            page->cropDidEnd();
+        } else if (m_eventHandleType == kHandleAnchor) {
+            {
+                UndoGroup group(m_dataManager);
+                page->anchorOperationDidEnd(m_targetAnchorType, liveTarget(), m_startPoint, m_currentPoint);
+            }
+            m_eventHandleType = kHandleNone;
+            m_canvas->redrawPage();
+        }
+        if (m_dataManager)
+            m_dataManager->setEnabledToUndoButton();
+        resetParameter();
+        hoverAtCursor();
+    }
+    m_canvas->viewport()->update();
+}
+
+void EditTrackerOverlay::flagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    if (m_eventHandleType == kHandleBand && m_isDragging && !isCommand(modifiers)) {
+        if (EditPageManagerBase* page = pageManager()) {
+            page->cropStartSelectedObjects().clear();
+            page->cropping(NSMakeRectWithTwoPoints(m_currentPoint, m_startPoint));
+        }
+    }
+    m_canvas->viewport()->update();
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void EditTrackerOverlay::paintOverlay(QPainter& painter) const
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page)
+        return;
+    const QRectF pageRect = m_canvas->pageRectInViewport();
+    const double s = CommonEditHelper::pageScale();
+    painter.save();
+    painter.translate(std::round(pageRect.left()), std::round(pageRect.top()));
+    if (m_mode == 0) {
+        if (!operationInProgress())
+            if (const PageObjectViewBase* hover = page->hoverFrameTarget())
+                hover->drawHoverFrame(painter, s);
+        page->drawAnchor(painter);
+        if ((m_eventHandleType == kHandleAnchor && m_isDragging) || m_keyMoveTimer.isActive()) {
+            page->drawAnchorOperationPrediction(painter, m_targetAnchorType, liveTarget(), m_startPoint, m_currentPoint);
+        } else if (m_eventHandleType == kHandleBand && m_isDragging) {
+            painter.restore();
+            painter.save();
+            painter.translate(std::floor(pageRect.left()), std::floor(pageRect.top()));
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const QRectF band = NSResizeRect(NSRoundRect(NSScaleRect(NSMakeRectWithTwoPoints(m_startPoint, m_currentPoint), float(s))), -0.5f);
+            painter.fillRect(band, QColor(160, 160, 160, 64));
+            QPen dashed(Qt::white, 1);
+            dashed.setDashPattern({ 2, 2 });
+            painter.setPen(dashed);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(band);
+        }
+    }
+    painter.restore();
+}
+
+// ---- Key moves ---------------------------------------------------------------------------------
+
 void EditTrackerOverlay::moveSelected(const QPointF& delta)
 {
-    PageObjectControllerBase* object = selectedObject();
-    if (!object)
+    EditPageManagerBase* page = pageManager();
+    if (!page)
         return;
-    object->setControlFrame(object->controlFrame().translated(delta));
-    m_moved = true;
+    for (PageObjectControllerBase* object : page->selectedObjects()) {
+        if (!object->acceptsArrowKey())
+            continue;
+        QRectF frame = object->controlFrame();
+        frame.moveTopLeft(object->calculateMovedOrigin(QSizeF(delta.x(), delta.y())));
+        object->setControlFrame(frame);
+        m_moved = true;
+    }
     m_canvas->redrawPage();
     m_canvas->viewport()->update();
 }
@@ -114,187 +463,92 @@ void EditTrackerOverlay::commit()
         return;
     m_moved = false;
     EditPageManagerBase* page = pageManager();
-    PageObjectControllerBase* object = selectedObject();
-    if (!page || !object || !m_dataManager)
+    if (!page || page->selectedObjects().isEmpty() || !m_dataManager)
         return;
-    platform::UndoManager* undo = m_dataManager->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    page->updatePageObjectInfo(object);
-    if (undo)
-        undo->endUndoGrouping();
-    page->updatePageThumbnail();
+    {
+        UndoGroup group(m_dataManager);
+        m_dataManager->updatePageObjectsInfo(page->selectedObjects());
+    }
     m_canvas->redrawPage();
     m_canvas->viewport()->update();
 }
 
 void EditTrackerOverlay::finishOperation()
 {
-    if (m_dragging) {
-        m_dragging = false;
-        commit();
-    }
+    if (m_isDragging)
+        operationDidEnd();
+    m_eventHandleType = kHandleNone;
     if (m_keyMoveTimer.isActive())
         commit();
-}
-
-PageObjectControllerBase* EditTrackerOverlay::hoveredObject() const
-{
-    EditPageManagerBase* page = pageManager();
-    if (!page || m_hoverID.isEmpty() || m_dragging)
-        return nullptr;
-    for (const auto& object : page->objectControllers())
-        if (object->controlID() == m_hoverID)
-            return object.get();
-    return nullptr;
-}
-
-void EditTrackerOverlay::paintOverlay(QPainter& painter) const
-{
-    const QRectF page = m_canvas->pageRectInViewport();
-    const double scale = m_canvas->scale();
-    const auto drawFrame = [&](const PageObjectControllerBase* object, const QPen& pen) {
-        const QRectF frame = object->controlFrame();
-        const QRectF onScreen(page.topLeft() + frame.topLeft() * scale, frame.size() * scale);
-        painter.setPen(pen);
-        painter.drawRect(onScreen.adjusted(-1, -1, 1, 1));
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
-    const PageObjectControllerBase* selected = selectedObject();
-    if (PageObjectControllerBase* hovered = hoveredObject(); hovered && hovered != selected) {
-        if (TextBoxViewController* arc = circularBox(hovered)) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.translate(page.topLeft());
-            painter.strokePath(arc->arcTextView()->stickOutPath(1, float(scale)), QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
-            painter.restore();
-        } else {
-            drawFrame(hovered, QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
-        }
-    }
-    if (TextBoxViewController* arc = circularBox(const_cast<PageObjectControllerBase*>(selected))) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.translate(page.topLeft());
-        ArcTextBoxOperations::drawAnchor(painter, *arc->arcTextView(), float(scale));
-        painter.restore();
-    } else if (selected) {
-        drawFrame(selected, QPen(QColor(40, 120, 230), 2));
-    }
-    painter.restore();
 }
 
 bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched != m_canvas->viewport() || mouse->button() != Qt::LeftButton)
             break;
-        finishOperation();
-        // A click beside the text being typed ends its editing.
-        if (TextBoxOperatorController* palette = TextBoxOperatorController::shared();
-            palette && palette->textBoxViewController()) {
-            if (palette->coversViewportPoint(mouse->position().toPoint()))
-                break;
-            palette->textBoxViewController()->endTextBoxEditing();
-        }
-        m_canvas->setFocus(Qt::MouseFocusReason);
-        if (TextBoxViewController* arc = circularBox(selectedObject())) {
-            const QPointF inView = mouse->position() - m_canvas->pageRectInViewport().topLeft();
-            const int anchor = ArcTextBoxDrag::anchorAt(*arc, float(m_canvas->scale()), inView);
-            if (anchor != ArcTextBoxOperations::kAnchorNone) {
-                m_arcDrag.begin(arc, anchor, toPage(mouse->position()));
-                m_dragging = true;
-                m_moved = false;
-                return true;
-            }
-        }
-        PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
-        if (TextBoxViewController* arc = circularBox(hit))
-            m_arcDrag.begin(arc, ArcTextBoxOperations::kAnchorBody, toPage(mouse->position()));
-        m_selectedID = hit ? hit->controlID() : QString();
-        if (hit) {
-            m_dragging = true;
-            m_moved = false;
-            m_dragStart = toPage(mouse->position());
-            m_frameAtStart = hit->controlFrame();
-        }
-        m_canvas->viewport()->update();
+        PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
+        mouseDown(mouse);
         return true;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched != m_canvas->viewport())
             break;
-        if (!m_dragging) {
-            // Over a selected ring's handles the cursor shows what a drag would change.
-            if (TextBoxViewController* arc = circularBox(selectedObject())) {
-                const QPointF inView = mouse->position() - m_canvas->pageRectInViewport().topLeft();
-                static const Qt::CursorShape shapes[] = { Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-                                                          Qt::SizeFDiagCursor, Qt::OpenHandCursor };
-                const int index = ArcTextBoxOperations::cursorIndex(
-                    *arc->arcTextView(), ArcTextBoxDrag::anchorAt(*arc, float(m_canvas->scale()), inView));
-                if (index >= 0)
-                    m_canvas->viewport()->setCursor(shapes[index]);
-                else
-                    m_canvas->viewport()->unsetCursor();
-            }
-            // Hover: the object under the pointer gets a light frame.
-            const PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
-            const QString hover = hit ? hit->controlID() : QString();
-            if (hover != m_hoverID) {
-                m_hoverID = hover;
-                m_canvas->viewport()->update();
-            }
-            break;
-        }
-        if (m_arcDrag.isActive()) {
-            m_moved = m_arcDrag.update(toPage(mouse->position()), mouse->modifiers() & Qt::ShiftModifier) || m_moved;
-            m_canvas->redrawPage();
-            m_canvas->viewport()->update();
-            return true;
-        }
-        PageObjectControllerBase* object = selectedObject();
-        if (!object)
-            break;
-        const QPointF delta = toPage(mouse->position()) - m_dragStart;
-        object->setControlFrame(m_frameAtStart.translated(delta));
-        m_moved = m_moved || !delta.isNull();
-        m_canvas->redrawPage();
-        m_canvas->viewport()->update();
+        PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
+        if (mouse->buttons() & Qt::LeftButton)
+            mouseDragged(mouse);
+        else
+            mouseOver(mouse->position());
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (watched != m_canvas->viewport() || !m_dragging)
-            break;
-        m_dragging = false;
-        m_arcDrag.end();
-        commit();
-        return true;
-    }
-    case QEvent::MouseButtonDblClick: {
-        // A double click on a text box starts typing into it.
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched != m_canvas->viewport() || mouse->button() != Qt::LeftButton)
             break;
-        finishOperation();
-        auto* text = dynamic_cast<TextBoxViewController*>(objectAt(toPage(mouse->position())));
-        if (!text || !text->isEditable())
-            break;
-        if (!TextBoxOperatorController::shared())
-            new TextBoxOperatorController(m_canvas);
-        m_selectedID = text->controlID();
-        text->setPageObjectEditing(true);
-        m_canvas->viewport()->update();
+        PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
+        mouseUp(mouse);
         return true;
+    }
+    case QEvent::Leave:
+        if (watched == m_canvas->viewport())
+            if (EditPageManagerBase* page = pageManager(); page && !operationInProgress()) {
+                page->removeHoverFrame();
+                m_canvas->viewport()->update();
+            }
+        break;
+    case QEvent::FocusOut:
+        // A drag that loses the keyboard (another window, a menu) is stored as it stands.
+        if (watched == m_canvas && m_isDragging)
+            operationDidEnd();
+        break;
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched != m_canvas)
+            break;
+        // The released key may still be counted among the modifiers.
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == Qt::Key_Control)
+            modifiers &= ~Qt::ControlModifier;
+        else if (key->key() == Qt::Key_Shift)
+            modifiers &= ~Qt::ShiftModifier;
+        PageObjectControllerBase::setCurrentModifiers(modifiers);
+        if (key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift)
+            flagsChanged(modifiers);
+        break;
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched != m_canvas)
             break;
+        PageObjectControllerBase::setCurrentModifiers(key->modifiers());
+        if (key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift) {
+            flagsChanged(key->modifiers());
+            return false;
+        }
         if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) && m_dataManager) {
             // A key move still running is stored first, so that it is what gets undone.
             finishOperation();
@@ -302,14 +556,12 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
                 m_dataManager->executeRedo();
             else
                 m_dataManager->executeUndo();
+            m_canvas->redrawPage();
             m_canvas->viewport()->update();
             return true;
         }
         if (!selectedObject())
             break;
-        // Arrow keys never move a ring.
-        if (circularBox(selectedObject()) && key->key() >= Qt::Key_Left && key->key() <= Qt::Key_Down)
-            return true;
         const double step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
         QPointF delta;
         switch (key->key()) {
@@ -323,6 +575,8 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         default:
             return false;
         }
+        if (m_isDragging)
+            return true;
         moveSelected(delta);
         m_keyMoveTimer.start();
         return true;

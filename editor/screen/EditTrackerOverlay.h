@@ -1,13 +1,15 @@
-// The pointer and key handling over the page canvas: a click selects the front-most object
-// under the pointer (a click on empty paper deselects), a drag moves the selected object, and
-// the arrow keys move it by one point (ten with Shift). A drag is stored as one undo step
-// when the button is released; a run of arrow-key moves becomes one step once the keys rest.
-// Ctrl+Z and Ctrl+Shift+Z undo and redo.
-// The selection is drawn as a frame over the page, the object under the pointer as a light one.
+// The pointer and key handling over the page canvas. A press finds what it is about: a
+// handle of a selected object (its anchors win over every object above it), an object, or
+// empty paper. Dragging a handle moves, resizes or turns the whole selection, shown as a live
+// outline and stored as one undo step at the release; a press on an object selects it (Ctrl
+// or Shift add it to the selection or take it out), and on empty paper a rubber band selects
+// the editable objects it touches. The arrow keys move the selection by one point (ten with
+// Shift), a run of them one step once the keys rest; Ctrl+Z and Ctrl+Shift+Z undo and redo.
+// Handles, the live outline, the band and the light frame of the object under the pointer
+// are drawn over the page, and the cursor follows the handle under the pointer.
 #pragma once
 
-#include "editor/objects/ArcTextBoxDrag.h"
-
+#include <QCursor>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -17,7 +19,9 @@
 class EditDataManagerBase;
 class EditPageManagerBase;
 class PageObjectControllerBase;
+class PageObjectViewBase;
 class PageScrollView;
+class QMouseEvent;
 class QPainter;
 
 class EditTrackerOverlay : public QObject {
@@ -27,12 +31,35 @@ public:
 
     EditTrackerOverlay(PageScrollView* canvas, QObject* parent = nullptr);
 
+    // What the current press is about.
+    enum EventHandleType { kHandleNone = 0, kHandleAnchor = 1, kHandleObject = 2, kHandleBand = 3 };
+
     void setDataManager(EditDataManagerBase* dataManager) { m_dataManager = dataManager; }
-    // The selected object of the page shown; null when none.
+    // The primary selected object of the page shown; null when none.
     PageObjectControllerBase* selectedObject() const;
-    // The object under the resting pointer; null while dragging or over empty paper.
+    // The object under the resting pointer (the one with the hover frame); null while a
+    // gesture runs or over empty paper.
     PageObjectControllerBase* hoveredObject() const;
     void deselect();
+
+    // 0 select and edit; 1 a drag draws a new object (any other mode ends the gesture running
+    // and deselects everything).
+    void setTrackerViewMode(int mode);
+    int trackerViewMode() const { return m_mode; }
+    int eventHandleType() const { return m_eventHandleType; }
+    // Ends the gesture running: an anchor drag is stored, a band ends.
+    void operationDidEnd();
+    // The gesture's points, target and anchor cleared (the press type stays).
+    void resetParameter();
+    // The front-most object view whose outline holds the page point.
+    PageObjectViewBase* hitTestToObject(const QPointF& pagePoint) const;
+    // A handle of any selected object under the point first, else the front-most object hit
+    // by its anchors or its body; `anchorType` gets the anchor (0 for a body hit).
+    PageObjectViewBase* hitTestToAnchor(const QPointF& pagePoint, int* anchorType) const;
+    // Cursor and hover frame for the pointer at a viewport point.
+    void mouseOver(const QPointF& viewportPoint);
+    // The cursor shown over the canvas.
+    QCursor currentCursor() const;
     // Stores a key move still running (a page switch or the screen closing ends it).
     void finishOperation();
     // Draws the selection frame (the canvas calls it after the page).
@@ -43,21 +70,34 @@ protected:
 
 private:
     EditPageManagerBase* pageManager() const;
-    PageObjectControllerBase* objectAt(const QPointF& pagePoint) const;
     QPointF toPage(const QPointF& viewportPoint) const;
     void moveSelected(const QPointF& delta);
     void commit();
 
+    void mouseDown(QMouseEvent* event);
+    void mouseDragged(QMouseEvent* event);
+    void mouseUp(QMouseEvent* event);
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+    // The target, when it is still an object of the page shown.
+    PageObjectControllerBase* liveTarget() const;
+    PageObjectViewBase* targetView() const;
+    bool freeEditing() const;
+    bool operationInProgress() const;
+    void setContentViewCursor(const QCursor& cursor);
+    void hoverAtCursor();
+    // The information line emptied and a pending invalid-image message shown, at a press.
+    void clearInformation() const;
+
     PageScrollView* m_canvas;
     EditDataManagerBase* m_dataManager = nullptr;
-    // Selection by id: the page's objects are made anew whenever its records change.
-    QString m_selectedID;
-    QString m_hoverID;
-    bool m_dragging = false;
     bool m_moved = false;
-    QPointF m_dragStart;
-    QRectF m_frameAtStart;
     QTimer m_keyMoveTimer;
-    // A drag on a circular text box turns or reshapes its ring instead of moving a frame.
-    ArcTextBoxDrag m_arcDrag;
+
+    int m_mode = 0;
+    int m_eventHandleType = kHandleNone;
+    PageObjectControllerBase* m_targetController = nullptr;
+    int m_targetAnchorType = 0;
+    QPointF m_startPoint;
+    QPointF m_currentPoint;
+    bool m_isDragging = false;
 };

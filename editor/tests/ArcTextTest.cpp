@@ -147,8 +147,8 @@ TEST(ArcGeometry, OutlinesAndHitTest)
     EXPECT_FALSE(box->hitTest(kCenter + QPointF(0, -100)));
     EXPECT_TRUE(view.stickOutPath(5, 1).contains(kCenter + QPointF(0, -203)));
     EXPECT_FALSE(view.path(1).contains(kCenter + QPointF(0, -203)));
-    EXPECT_TRUE(view.stickInPath(5, 1));
-    EXPECT_FALSE(view.stickInPath(25, 1));
+    EXPECT_FALSE(view.stickInPath(5, 1).isEmpty());
+    EXPECT_TRUE(view.stickInPath(25, 1).isEmpty());
     // The band around the outline is hit as the body; the middle of the ring is not.
     EXPECT_EQ(Ops::hitTestToAnchor(view, 1, kCenter + QPointF(200 * std::sin(0.3), -200 * std::cos(0.3) - 2)),
               Ops::kAnchorBody);

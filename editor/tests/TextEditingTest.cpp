@@ -372,7 +372,6 @@ TEST_F(TextScreen, RingTurnsByDragAndLetsClicksBesideItThrough)
     ASSERT_TRUE(ring && ring->isCircular() && ring->arcTextView());
     const double before = CorrectRadians(ring->arcTextView()->middleAngle());
     const float outside = ring->arcTextView()->outsideRadius();
-    const double radius = (ring->arcTextView()->outsideRadius() + ring->arcTextView()->insideRadius()) / 2;
 
     // Inside the box's frame, at its corner beyond the outer circle: the ring is not hit.
     ASSERT_NEAR(CorrectDegrees(ring->controlRotation()), 0, 0.01);
@@ -381,9 +380,11 @@ TEST_F(TextScreen, RingTurnsByDragAndLetsClicksBesideItThrough)
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(beside));
     EXPECT_EQ(screen->pageViewController()->tracker()->selectedObject(), nullptr);
 
+    // A click inside the sector starts typing; the ring is turned by its outline band.
     const int steps = data->undoManager()->undoCount();
-    const QPointF grab = c + QPointF(0, -radius);
-    const QPointF to = c + radius * QPointF(std::cos(before + 0.5), std::sin(before + 0.5));
+    const double edge = ring->arcTextView()->outsideRadius();
+    const QPointF grab = c + QPointF(0, -edge);
+    const QPointF to = c + edge * QPointF(std::cos(before + 0.5), std::sin(before + 0.5));
     QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, onScreen(grab));
     EXPECT_EQ(screen->pageViewController()->tracker()->selectedObject(), ring);
     QTest::mouseMove(canvas->viewport(), onScreen(to));
@@ -400,6 +401,8 @@ TEST_F(TextScreen, RingTurnsByDragAndLetsClicksBesideItThrough)
 
     // The top handle of the selected ring pulls its outer edge outwards.
     const ArcTextView& view = *boxNumber(0)->arcTextView();
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(grab));
+    ASSERT_TRUE(boxNumber(0)->isPageObjectSelected());
     const double middle = view.middleAngle();
     const QPointF top = c + view.outsideRadius() * QPointF(std::cos(middle), std::sin(middle));
     const QPointF pulled = c + (view.outsideRadius() + 15) * QPointF(std::cos(middle), std::sin(middle));
