@@ -318,10 +318,6 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
     // The theme dialog's choices name the paper of the theme now in the project.
     const bool chosen = theme && theme->contains(kThemeDialogPaperSize);
     const auto themeInfo = theme && !chosen ? theme : projectTheme();
-    // The theme decides whether the user may edit text boxes.
-    if (themeInfo)
-        m_textEditEnabled
-            = themeInfo->value(QStringLiteral("textEdit")).toString().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
     QString paperName, orientation;
     bool autoLayout = false;
     if (chosen) {
