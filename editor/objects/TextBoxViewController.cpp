@@ -547,9 +547,12 @@ QCursor TextBoxViewController::cursorWithAnchor(int anchorType) const
 
 void TextBoxViewController::drawAnchor(QPainter& painter) const
 {
+    // Nothing while the box is being typed into.
+    if (!wantsTracker())
+        return;
     if (!isRing())
         return PageObjectControllerBase::drawAnchor(painter);
-    if (wantsTracker() && isPageObjectSelected())
+    if (isPageObjectSelected())
         ArcTextBoxOperations::drawAnchor(painter, *m_arcTextView, CommonEditHelper::pageScale());
 }
 

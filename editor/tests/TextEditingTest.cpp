@@ -301,7 +301,7 @@ TEST_F(TextScreen, StraightBoxIsTypedIntoAndStoredAsOneStep)
     TextBoxViewController* box = boxNumber(0);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->textToDisplay(), box->requiredInputMesg());
-    EXPECT_EQ(box->requiredInputMesg(), "Double-click to enter text");
+    EXPECT_EQ(box->requiredInputMesg(), "Click to enter text");
 
     // Editing without a change stores nothing and leaves the default style alone.
     const int steps = data->undoManager()->undoCount();
