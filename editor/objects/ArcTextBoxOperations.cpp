@@ -261,14 +261,6 @@ void ArcTextBoxOperations::drawAnchor(QPainter& painter, const ArcTextView& view
 
 // ---- Operations -------------------------------------------------------------------------------
 
-float ArcTextBoxOperations::calculateRotation(float degrees, float add, bool snap)
-{
-    float r = float(CorrectDegrees(degrees + add));
-    if (snap)
-        r = float(CorrectDegrees(std::round(r / 15.0) * 15.0));
-    return r;
-}
-
 QVariantMap ArcTextBoxOperations::anchorOperationResult(const TextBoxViewController& box, int type,
                                                         const QPointF& start, const QPointF& end)
 {
@@ -305,8 +297,7 @@ QVariantMap ArcTextBoxOperations::anchorOperationResult(const TextBoxViewControl
 }
 
 bool ArcTextBoxOperations::operationResult(const TextBoxViewController& box, int type, const QVariantMap& result,
-                                           bool snap, QRectF* frame, float* rotation, bool* reverse,
-                                           ArcSector* accepted)
+                                           QRectF* frame, float* rotation, bool* reverse, ArcSector* accepted)
 {
     const ArcTextView* view = box.arcTextView();
     if (!view)
@@ -394,7 +385,7 @@ bool ArcTextBoxOperations::operationResult(const TextBoxViewController& box, int
         if (!result.contains(kRotate))
             return false;
         const double g = GetDegrees(am);
-        const double g2 = calculateRotation(float(g), float(GetDegrees(result.value(kRotate).toDouble())), snap);
+        const double g2 = PageObjectControllerBase::calculateRotation(float(g), float(GetDegrees(result.value(kRotate).toDouble())));
         const double add = GetRadians(g2 - g);
         s.startAngle = float(s.startAngle + add);
         s.endAngle = float(s.endAngle + add);
@@ -413,13 +404,13 @@ bool ArcTextBoxOperations::operationResult(const TextBoxViewController& box, int
     return true;
 }
 
-bool ArcTextBoxOperations::doAnchorOperation(TextBoxViewController& box, int type, const QVariantMap& result, bool snap)
+bool ArcTextBoxOperations::doAnchorOperation(TextBoxViewController& box, int type, const QVariantMap& result)
 {
     QRectF frame;
     float rotation = 0;
     bool reverse = false;
     ArcSector accepted { -1, -1, 0, 0 };
-    if (!operationResult(box, type, result, snap, &frame, &rotation, &reverse, &accepted))
+    if (!operationResult(box, type, result, &frame, &rotation, &reverse, &accepted))
         return false;
     box.setIsReverse(reverse);
     box.setControlRotation(rotation);
@@ -430,9 +421,9 @@ bool ArcTextBoxOperations::doAnchorOperation(TextBoxViewController& box, int typ
     return true;
 }
 
-bool ArcTextBoxOperations::rotate90(TextBoxViewController& box, bool snap)
+bool ArcTextBoxOperations::rotate90(TextBoxViewController& box)
 {
-    return doAnchorOperation(box, kAnchorBody, { { kRotate, GetRadians(90) } }, snap);
+    return doAnchorOperation(box, kAnchorBody, { { kRotate, GetRadians(90) } });
 }
 
 // ---- Adding and pasting -------------------------------------------------------------------------

@@ -68,13 +68,12 @@ public:
     static QVariantMap anchorOperationResult(const TextBoxViewController& box, int anchorType, const QPointF& start,
                                              const QPointF& end);
     // The frame, turn and direction the box takes for a result; false when the result does
-    // not apply. With `snap` the turn goes by 15 degrees.
+    // not apply. With Shift held (the current modifiers) the turn goes by 15 degrees.
     static bool operationResult(const TextBoxViewController& box, int anchorType, const QVariantMap& result,
-                                bool snap, QRectF* frame, float* rotation, bool* reverse,
-                                ArcSector* accepted = nullptr);
+                                QRectF* frame, float* rotation, bool* reverse, ArcSector* accepted = nullptr);
     // Applies a result to the box (not stored: the page stores its objects as one step).
-    static bool doAnchorOperation(TextBoxViewController& box, int anchorType, const QVariantMap& result, bool snap);
-    static bool rotate90(TextBoxViewController& box, bool snap);
+    static bool doAnchorOperation(TextBoxViewController& box, int anchorType, const QVariantMap& result);
+    static bool rotate90(TextBoxViewController& box);
 
     // A ring dragged in add mode on a page of `pageSize`: the record's origin, size and
     // turn, and its direction; none when the ring would leave the page.
@@ -84,6 +83,4 @@ public:
     // already on the page (the records of the page's circular boxes).
     static std::optional<QVariantMap> shiftedArcInfo(const QVariantMap& copied, const QList<QVariantMap>& pageInfos,
                                                      const QSizeF& pageSize);
-    // The turn in degrees after adding `add` to `degrees`, in [0, 360); snapped to 15.
-    static float calculateRotation(float degrees, float add, bool snap);
 };

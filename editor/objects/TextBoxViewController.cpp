@@ -603,15 +603,14 @@ void TextBoxViewController::doAnchorOperation(int anchorType, const OperationRes
         r.insert(ArcTextBoxOperations::kRadialTranslate, *result.radialTranslate);
     if (r.isEmpty())
         return;
-    const bool snap = currentModifiers() & Qt::ShiftModifier;
     if (!forDisplay) {
-        ArcTextBoxOperations::doAnchorOperation(*this, anchorType, r, snap);
+        ArcTextBoxOperations::doAnchorOperation(*this, anchorType, r);
         return;
     }
     QRectF frame;
     float rotation = 0;
     bool reverse = false;
-    if (!painter || !ArcTextBoxOperations::operationResult(*this, anchorType, r, snap, &frame, &rotation, &reverse))
+    if (!painter || !ArcTextBoxOperations::operationResult(*this, anchorType, r, &frame, &rotation, &reverse))
         return;
     const auto sector = ArcTextView::getArchParameter(m_arcTextView->center(), frame, rotation, reverse);
     if (!sector)
@@ -639,5 +638,5 @@ void TextBoxViewController::rotate90()
 {
     if (!isRing())
         return PageObjectControllerBase::rotate90();
-    ArcTextBoxOperations::rotate90(*this, currentModifiers() & Qt::ShiftModifier);
+    ArcTextBoxOperations::rotate90(*this);
 }

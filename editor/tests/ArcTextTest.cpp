@@ -187,7 +187,7 @@ TEST(ArcOperations, SideHandleChangesTheSpanSymmetrically)
     const QPointF end = kCenter + QPointF(190 * std::cos(3 * kPi / 2 + 0.6), 190 * std::sin(3 * kPi / 2 + 0.6));
     const QVariantMap result = Ops::anchorOperationResult(*box, Ops::kAnchorRight, {}, end);
     ASSERT_TRUE(result.contains(Ops::kRadialResize));
-    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorRight, result, false));
+    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorRight, result));
     EXPECT_NEAR(view.middleAngle(), 3 * kPi / 2, 1e-4);
     EXPECT_NEAR(view.centralAngle(), 1.2, 1e-4);
     EXPECT_NEAR(view.outsideRadius(), 200, 1e-2);
@@ -195,7 +195,7 @@ TEST(ArcOperations, SideHandleChangesTheSpanSymmetrically)
 
     // A span past half a turn skips the width check and still applies.
     const QPointF far = kCenter + QPointF(190 * std::cos(3 * kPi / 2 + 2.0), 190 * std::sin(3 * kPi / 2 + 2.0));
-    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorRight, Ops::anchorOperationResult(*box, 5, {}, far), false));
+    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorRight, Ops::anchorOperationResult(*box, 5, {}, far)));
     EXPECT_NEAR(view.centralAngle(), 4.0, 1e-3);
 }
 
@@ -205,22 +205,19 @@ TEST(ArcOperations, RadialHandlesKeepTheLimits)
     const ArcTextView& view = *box->arcTextView();
     // The top handle pulled outwards past the page limit stops at half the shorter side.
     ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorTop,
-                                       Ops::anchorOperationResult(*box, Ops::kAnchorTop, {}, kCenter + QPointF(0, -390)),
-                                       false));
+                                       Ops::anchorOperationResult(*box, Ops::kAnchorTop, {}, kCenter + QPointF(0, -390))));
     EXPECT_NEAR(view.outsideRadius(), 300, 1e-2);
     EXPECT_NEAR(view.insideRadius(), 160, 1e-2);
     // The bottom handle pushed onto the outer edge keeps a twentieth of the shorter side.
     ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorBottom,
-                                       Ops::anchorOperationResult(*box, Ops::kAnchorBottom, {}, kCenter + QPointF(0, -299)),
-                                       false));
+                                       Ops::anchorOperationResult(*box, Ops::kAnchorBottom, {}, kCenter + QPointF(0, -299))));
     EXPECT_NEAR(view.outsideRadius() - view.insideRadius(), 30, 1e-2);
 
     // The top handle of a very short arc enlarges the radius instead of the span.
     auto shortArc = ringAt(100, 3 * kPi / 2, 0.1, 40);
     const ArcTextView& s = *shortArc->arcTextView();
     ASSERT_TRUE(Ops::doAnchorOperation(
-        *shortArc, Ops::kAnchorTop, Ops::anchorOperationResult(*shortArc, Ops::kAnchorTop, {}, kCenter + QPointF(0, -110)),
-        false));
+        *shortArc, Ops::kAnchorTop, Ops::anchorOperationResult(*shortArc, Ops::kAnchorTop, {}, kCenter + QPointF(0, -110))));
     QRectF rect;
     ASSERT_TRUE(ArcTextView::getRectParameter(kCenter, false, s.sector(), &rect, nullptr));
     EXPECT_NEAR(rect.width(), 30, 0.05);
@@ -234,7 +231,7 @@ TEST(ArcOperations, CentreHandleMovesTheRingAndFlipsItAcrossTheCentre)
     const ArcTextView& view = *box->arcTextView();
     const QVariantMap nearer = Ops::anchorOperationResult(*box, Ops::kAnchorCenter, {}, kCenter + QPointF(0, -120));
     EXPECT_NEAR(nearer.value(Ops::kRadialTranslate).toDouble(), 120, 1e-3);
-    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorCenter, nearer, false));
+    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorCenter, nearer));
     EXPECT_NEAR((view.outsideRadius() + view.insideRadius()) / 2, 120, 1e-2);
     EXPECT_NEAR(view.outsideRadius() - view.insideRadius(), 40, 1e-2);
     EXPECT_FALSE(box->isReverse());
@@ -242,7 +239,7 @@ TEST(ArcOperations, CentreHandleMovesTheRingAndFlipsItAcrossTheCentre)
     // Through the centre: the arc jumps to the other side and reads the other way.
     const QVariantMap across = Ops::anchorOperationResult(*box, Ops::kAnchorCenter, {}, kCenter + QPointF(0, 150));
     EXPECT_LT(across.value(Ops::kRadialTranslate).toDouble(), 0);
-    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorCenter, across, false));
+    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorCenter, across));
     EXPECT_TRUE(box->isReverse());
     EXPECT_NEAR(CorrectRadians(view.middleAngle()), kPi / 2, 1e-3);
     EXPECT_NEAR((view.outsideRadius() + view.insideRadius()) / 2, 150, 0.05);
@@ -259,16 +256,18 @@ TEST(ArcOperations, BodyTurnsAboutThePageCentreWithSnap)
     auto snapped = ringAt(200, 3 * kPi / 2, 0.4, 40);
     // 50 degrees, snapped to 45.
     const QVariantMap fifty { { Ops::kRotate, GetRadians(50) } };
-    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorBody, fifty, false));
+    ASSERT_TRUE(Ops::doAnchorOperation(*box, Ops::kAnchorBody, fifty));
     EXPECT_NEAR(GetDegrees(CorrectRadians(view.middleAngle())), 320, 1e-2);
-    ASSERT_TRUE(Ops::doAnchorOperation(*snapped, Ops::kAnchorBody, fifty, true));
+    PageObjectControllerBase::setCurrentModifiers(Qt::ShiftModifier);
+    ASSERT_TRUE(Ops::doAnchorOperation(*snapped, Ops::kAnchorBody, fifty));
+    PageObjectControllerBase::setCurrentModifiers(Qt::NoModifier);
     EXPECT_NEAR(GetDegrees(CorrectRadians(snapped->arcTextView()->middleAngle())), 315, 1e-2);
     EXPECT_NEAR(snapped->arcTextView()->outsideRadius(), 200, 1e-2);
 
     auto quarter = ringAt(200, 3 * kPi / 2, 0.4, 40);
-    ASSERT_TRUE(Ops::rotate90(*quarter, false));
+    ASSERT_TRUE(Ops::rotate90(*quarter));
     EXPECT_NEAR(CorrectRadians(quarter->arcTextView()->middleAngle()), 0, 1e-3);
-    EXPECT_FALSE(Ops::doAnchorOperation(*quarter, Ops::kAnchorBody, {}, false));
+    EXPECT_FALSE(Ops::doAnchorOperation(*quarter, Ops::kAnchorBody, {}));
 }
 
 TEST(ArcOperations, DrawnRings)
