@@ -142,7 +142,8 @@ bool CalendarProposalData::makeWork(const QVariantMap& params)
     for (auto it = style.cbegin(); it != style.cend(); ++it)
         settings.insert(it.key(), it.value());
     ThemeUtility themes;
-    const auto theme = themes.getThemeFromDirectory(QDir(folder).filePath(QStringLiteral("template")));
+    // The project folder holds the theme it was made from.
+    const auto theme = themes.getThemeFromDirectory(folder);
     if (!theme)
         return false;
     const QVariantMap defaults = data->defaultInfoWithTheme(*theme);
