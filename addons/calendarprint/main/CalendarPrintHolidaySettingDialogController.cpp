@@ -330,6 +330,9 @@ void CalendarPrintHolidaySettingDialogController::buildWindow()
     m_nameField = new QLineEdit(background);
     m_nameField->setMaxLength(kNameLimit);
     m_nameField->setPlaceholderText(text(QStringLiteral("SettingDialog_Holiday_Name")));
+    m_nameField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; padding: 2px; }")
+                                   .arg(GXBasicWindowColors::areaBackgroundColor().name(), GXFontColors::normalColor().name(),
+                                        GXBasicWindowColors::lineSeparatorColor().name()));
     grid->addWidget(m_monthPopup, 0, 0, 1, 3);
     grid->addWidget(m_dayRadio, 1, 0);
     grid->addWidget(m_dayPopup, 1, 1, 1, 2);
@@ -351,6 +354,7 @@ void CalendarPrintHolidaySettingDialogController::buildWindow()
     m_table->setHorizontalHeaderLabels({ text(QStringLiteral("SettingDialog_Holiday_Date")),
                                          text(QStringLiteral("SettingDialog_Holiday_Name")) });
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setColumnWidth(0, 200);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(18);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

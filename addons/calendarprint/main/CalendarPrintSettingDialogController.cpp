@@ -222,6 +222,9 @@ void CalendarPrintSettingDialogController::buildWindow()
     };
     auto fontPopup = [&](int index) {
         auto* popup = new QFontComboBox(background);
+        popup->setStyleSheet(QStringLiteral("QFontComboBox { background: %1; color: %2; border: 1px solid %3; padding: 1px 4px; }")
+                                 .arg(GXBasicWindowColors::areaBackgroundColor().name(), GXFontColors::normalColor().name(),
+                                      GXBasicWindowColors::lineSeparatorColor().name()));
         m_fontPopups[size_t(index)] = popup;
         QObject::connect(popup, &QFontComboBox::currentFontChanged, dialog.get(), [this, index](const QFont& f) {
             if (!m_updating && index < m_fonts.size())
