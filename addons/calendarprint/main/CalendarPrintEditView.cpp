@@ -1,6 +1,7 @@
 #include "addons/calendarprint/main/CalendarPrintEditView.h"
 
 #include "addons/calendarprint/main/CalendarPrintDataManager.h"
+#include "addons/calendarprint/main/CalendarPrintTexts.h"
 
 #include "common/counters/SurveyWrapper.h"
 #include "common/launch/AnalyzeOption.h"
@@ -38,12 +39,6 @@ void count(const char* counter)
     survey.terminate();
 }
 
-QString text(const char* key, const char* fallback)
-{
-    const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("CalendarPrintEditView"));
-    return bundle ? bundle->localizedString(QLatin1String(key), QLatin1String(fallback)) : QString::fromLatin1(fallback);
-}
-
 } // namespace
 
 StatusCode CalendarPrintEditView::createView(QWidget* ownerWindow, QWidget** addOnView, QWidget** controlView,
@@ -53,12 +48,12 @@ StatusCode CalendarPrintEditView::createView(QWidget* ownerWindow, QWidget** add
     if (status != kStatusOK)
         return status;
     count("LaunchWS05");
-    if (menu && *menu) {
-        QAction* settings = (*menu)->addAction(text("CalendarSettingsMenu", "Calendar Settings…"));
-        QObject::connect(settings, &QAction::triggered, *menu, [this] {
-            auto* screen = dynamic_cast<EditViewBaseController*>(editViewBaseController());
-            if (screen && screen->dataManager())
-                screen->dataManager()->showDetailSettingsDialog();
+    auto* screen = dynamic_cast<EditViewBaseController*>(editViewBaseController());
+    if (menu && *menu && screen) {
+        QAction* settings = (*menu)->addAction(CalendarPrintTexts::text(QStringLiteral("CalendarSettingsMenu")));
+        QObject::connect(settings, &QAction::triggered, screen, [screen] {
+            if (EditDataManagerBase* data = screen->dataManager())
+                data->showDetailSettingsDialog();
         });
     }
     return status;

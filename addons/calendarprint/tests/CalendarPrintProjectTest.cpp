@@ -27,7 +27,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,13 +73,15 @@ protected:
         view.unInitialize();
         return info.value("identifier").toString();
     }
-    CalendarPrintDataManager* open(CalendarPrintEditView& view, QWidget& window)
+    CalendarPrintDataManager* open(CalendarPrintEditView& view, QWidget& window, QMenu** shownMenu = nullptr)
     {
         QWidget* page = nullptr;
         QWidget* control = nullptr;
         QMenu* menu = nullptr;
         if (view.createView(&window, &page, &control, &menu) != kStatusOK)
             return nullptr;
+        if (shownMenu)
+            *shownMenu = menu;
         auto* screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
         if (!screen || !screen->startCreateWorkshopView())
             return nullptr;
@@ -172,6 +176,39 @@ TEST_F(CalendarProject, SettingsFollowThePagesAndUndoInOneStep)
     EXPECT_EQ(data->currentHolidayList().front().toMap().value("holidayName").toString(), "New Year");
     EXPECT_TRUE(QFileInfo::exists(data->settingsFilePathForHolidaySettings()));
     ASSERT_TRUE(view.canDestroyView());
+    view.destroyView();
+    view.unInitialize();
+}
+
+TEST_F(CalendarProject, TheMenusCalendarSettingsOpenTheDialog)
+{
+    const QString projectId = makeProject();
+    caltest::TestEditView view;
+    view.setPrintMain(&main);
+    view.initialize();
+    ASSERT_EQ(view.setProject(projectId), kStatusOK);
+    QWidget window;
+    QMenu* menu = nullptr;
+    CalendarPrintDataManager* data = open(view, window, &menu);
+    ASSERT_TRUE(data && menu);
+    QAction* settings = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Calendar Settings…")
+            settings = action;
+    ASSERT_TRUE(settings);
+    // The dialog comes up modal; its Cancel leaves the calendar as it was.
+    QString title;
+    QTimer::singleShot(300, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            title = dialog->windowTitle();
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "Cancel")
+                    button->click();
+        }
+    });
+    settings->trigger();
+    EXPECT_EQ(title, "Calendar Settings");
+    EXPECT_EQ(data->previewCount(), 12u);
     view.destroyView();
     view.unInitialize();
 }
