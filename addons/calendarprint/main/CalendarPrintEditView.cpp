@@ -11,7 +11,6 @@
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/view/EditViewStatus.h"
-#include "editor/view/EditViewThemeProject.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -20,7 +19,6 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include <utility>
 
 LUMENO_REGISTER_CLASS(CalendarPrintEditView, EditViewBase)
 
@@ -108,43 +106,6 @@ StatusCode CalendarPrintEditView::setExecParameters(const QString& launchOptions
     return CommonEditHelper::checkProposalDataExist(main ? main->diraVudeMessage() : nullptr, firstLine)
         ? kStatusOK
         : kStatusInvalidArgument;
-}
-
-StatusCode CalendarPrintEditView::setLiaisonParameters(const QString& actionType, platform::Object* delegate,
-                                                       const QVariantList& liaisonParams)
-{
-    const QVariantMap params = liaisonParams.isEmpty() ? QVariantMap() : liaisonParams.front().toMap();
-    QVariantMap forBase = params;
-    forBase.remove(QStringLiteral("theme"));
-    forBase.remove(QStringLiteral("images"));
-    if (const StatusCode status = EditViewBase::setLiaisonParameters(actionType, delegate, { forBase });
-        status != kStatusOK)
-        return status;
-    const auto files = projectFileManager();
-    if (!files)
-        return kStatusInvalidArgument;
-    files->resetDataRoot();
-    const QString theme = EditViewThemeProject::themeFolder(*this, params.value(QStringLiteral("theme")).toString());
-    if (theme.isEmpty())
-        return kStatusFailure;
-    m_newProjectTheme = theme;
-    m_newProjectPhotos = params.value(QStringLiteral("images")).toStringList();
-    return kStatusOK;
-}
-
-StatusCode CalendarPrintEditView::createProject(QVariantMap* project)
-{
-    const QString chosen = std::exchange(m_newProjectTheme, {});
-    const QStringList photos = std::exchange(m_newProjectPhotos, {});
-    if (const StatusCode status = EditViewBase::createProject(project); status != kStatusOK)
-        return status;
-    return EditViewThemeProject::fillNewProject(*this, chosen, photos);
-}
-
-StatusCode CalendarPrintEditView::addImages(const QStringList& paths)
-{
-    const auto files = projectFileManager();
-    return files ? EditViewThemeProject::copyPhotos(*files, paths) : kStatusNoProject;
 }
 
 std::unique_ptr<EditDataManagerBase> CalendarPrintEditView::newAddOnDataManager()

@@ -4,29 +4,21 @@
 // first) and photos. The edit screen's file menu offers the calendar settings.
 #pragma once
 
-#include "editor/view/EditViewBase.h"
+#include "editor/view/ThemeProjectEditView.h"
 
 #include <QString>
 #include <QStringList>
 
-class CalendarPrintEditView : public EditViewBase {
+class CalendarPrintEditView : public ThemeProjectEditView {
 public:
     static inline const QString kScanKeyword = QStringLiteral("ZUL_WorkShop_CalendarPrint:");
     static inline const QString kShowCaseKeyword = QStringLiteral("QDK_DispWorkWSCalendar");
 
     StatusCode createView(QWidget* ownerWindow, QWidget** addOnView, QWidget** controlView, QMenu** menu) override;
     StatusCode setExecParameters(const QString& launchOptions) override;
-    StatusCode setLiaisonParameters(const QString& actionType, platform::Object* delegate,
-                                    const QVariantList& liaisonParams) override;
-    StatusCode createProject(QVariantMap* project) override;
-    StatusCode addImages(const QStringList& paths) override;
     std::unique_ptr<EditDataManagerBase> newAddOnDataManager() override;
     std::shared_ptr<GXPartsImage> partsImageOfWorkshopIcon() override;
 
     // The folder the show case may name: proposed works live in this add-on's work folder.
     QString showCaseRoot() const;
-
-private:
-    QString m_newProjectTheme;
-    QStringList m_newProjectPhotos;
 };

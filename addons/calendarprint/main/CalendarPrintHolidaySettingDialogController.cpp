@@ -1,10 +1,10 @@
 #include "addons/calendarprint/main/CalendarPrintHolidaySettingDialogController.h"
 
 #include "addons/calendarprint/main/CalendarDateComponentsArchive.h"
+#include "addons/calendarprint/main/CalendarDialogLook.h"
 #include "addons/calendarprint/main/CalendarHolidayRules.h"
 #include "addons/calendarprint/main/CalendarPrintTexts.h"
 
-#include "common/ui/GXSettingDialogView.h"
 #include "common/ui/MessageUtility.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"
@@ -300,19 +300,10 @@ bool CalendarPrintHolidaySettingDialogController::isEditEnabled() const
 
 void CalendarPrintHolidaySettingDialogController::buildWindow()
 {
-    auto dialog = std::make_unique<QDialog>();
-    dialog->setWindowTitle(text(QStringLiteral("HolidaySettingsTitle")));
-    auto* background = new GXSettingDialogView(dialog.get());
-    auto* outer = new QVBoxLayout(dialog.get());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(background);
+    QWidget* background = nullptr;
+    auto dialog = CalendarDialogLook::makeDialog(text(QStringLiteral("HolidaySettingsTitle")), &background);
     auto* layout = new QVBoxLayout(background);
     layout->setContentsMargins(18, 16, 18, 14);
-    QPalette palette = background->palette();
-    palette.setColor(QPalette::WindowText, GXFontColors::normalColor());
-    palette.setColor(QPalette::Text, GXFontColors::normalColor());
-    palette.setColor(QPalette::Base, GXBasicWindowColors::baseColor());
-    background->setPalette(palette);
 
     m_periodLabel = new QLabel(background);
     layout->addWidget(m_periodLabel);
@@ -330,9 +321,7 @@ void CalendarPrintHolidaySettingDialogController::buildWindow()
     m_nameField = new QLineEdit(background);
     m_nameField->setMaxLength(kNameLimit);
     m_nameField->setPlaceholderText(text(QStringLiteral("SettingDialog_Holiday_Name")));
-    m_nameField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; padding: 2px; }")
-                                   .arg(GXBasicWindowColors::areaBackgroundColor().name(), GXFontColors::normalColor().name(),
-                                        GXBasicWindowColors::lineSeparatorColor().name()));
+    m_nameField->setStyleSheet(CalendarDialogLook::fieldStyle(QStringLiteral("QLineEdit")));
     grid->addWidget(m_monthPopup, 0, 0, 1, 3);
     grid->addWidget(m_dayRadio, 1, 0);
     grid->addWidget(m_dayPopup, 1, 1, 1, 2);
@@ -371,14 +360,7 @@ void CalendarPrintHolidaySettingDialogController::buildWindow()
                                     GXBasicWindowColors::areaBackgroundColor().name(), GXFontColors::selectColor().name()));
     m_table->setMinimumHeight(150);
     layout->addWidget(m_table);
-    auto* closing = new QHBoxLayout;
-    auto* cancel = new QPushButton(text(QStringLiteral("SettingDialog_Cancel")), background);
-    auto* ok = new QPushButton(text(QStringLiteral("SettingDialog_OK")), background);
-    ok->setDefault(true);
-    closing->addStretch();
-    closing->addWidget(cancel);
-    closing->addWidget(ok);
-    layout->addLayout(closing);
+    CalendarDialogLook::addClosingButtons(layout, background, this);
     dialog->resize(420, 420);
 
     QObject::connect(m_monthPopup, &QComboBox::activated, dialog.get(), [this](int i) { chooseMonth(i); });
@@ -397,8 +379,6 @@ void CalendarPrintHolidaySettingDialogController::buildWindow()
         const auto rows = m_table->selectionModel()->selectedRows();
         selectRow(rows.isEmpty() ? -1 : rows.front().row());
     });
-    QObject::connect(ok, &QPushButton::clicked, dialog.get(), [this] { stopModalWithCode(1); });
-    QObject::connect(cancel, &QPushButton::clicked, dialog.get(), [this] { stopModalWithCode(0); });
     setWindow(std::move(dialog));
 }
 

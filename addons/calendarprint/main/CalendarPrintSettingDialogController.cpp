@@ -1,9 +1,9 @@
 #include "addons/calendarprint/main/CalendarPrintSettingDialogController.h"
 
+#include "addons/calendarprint/main/CalendarDialogLook.h"
 #include "addons/calendarprint/main/CalendarPrintHolidaySettingDialogController.h"
 #include "addons/calendarprint/main/CalendarPrintTexts.h"
 
-#include "common/ui/GXSettingDialogView.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"
 #include "controls/hud/GXColorWell.h"
@@ -181,15 +181,8 @@ bool CalendarPrintSettingDialogController::showPanel(QVariantMap* result, QWidge
 
 void CalendarPrintSettingDialogController::buildWindow()
 {
-    auto dialog = std::make_unique<QDialog>();
-    dialog->setWindowTitle(text(QStringLiteral("CalendarSettingsTitle")));
-    auto* background = new GXSettingDialogView(dialog.get());
-    auto* outer = new QVBoxLayout(dialog.get());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(background);
-    QPalette palette = background->palette();
-    palette.setColor(QPalette::WindowText, GXFontColors::normalColor());
-    background->setPalette(palette);
+    QWidget* background = nullptr;
+    auto dialog = CalendarDialogLook::makeDialog(text(QStringLiteral("CalendarSettingsTitle")), &background);
     auto* layout = new QVBoxLayout(background);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(6);
@@ -222,9 +215,7 @@ void CalendarPrintSettingDialogController::buildWindow()
     };
     auto fontPopup = [&](int index) {
         auto* popup = new QFontComboBox(background);
-        popup->setStyleSheet(QStringLiteral("QFontComboBox { background: %1; color: %2; border: 1px solid %3; padding: 1px 4px; }")
-                                 .arg(GXBasicWindowColors::areaBackgroundColor().name(), GXFontColors::normalColor().name(),
-                                      GXBasicWindowColors::lineSeparatorColor().name()));
+        popup->setStyleSheet(CalendarDialogLook::fieldStyle(QStringLiteral("QFontComboBox")));
         m_fontPopups[size_t(index)] = popup;
         QObject::connect(popup, &QFontComboBox::currentFontChanged, dialog.get(), [this, index](const QFont& f) {
             if (!m_updating && index < m_fonts.size())
@@ -291,14 +282,7 @@ void CalendarPrintSettingDialogController::buildWindow()
     dayColors->addStretch();
     week->addLayout(dayColors, 3, 0, 1, 3);
 
-    auto* closing = new QHBoxLayout;
-    auto* cancel = new QPushButton(text(QStringLiteral("SettingDialog_Cancel")), background);
-    auto* ok = new QPushButton(text(QStringLiteral("SettingDialog_OK")), background);
-    ok->setDefault(true);
-    closing->addStretch();
-    closing->addWidget(cancel);
-    closing->addWidget(ok);
-    layout->addLayout(closing);
+    CalendarDialogLook::addClosingButtons(layout, background, this);
     dialog->resize(460, 560);
 
     QObject::connect(m_yearPopup, &QComboBox::activated, dialog.get(), [this](int i) { setNumBaseYear(m_years.value(i, kFirstYear)); });
@@ -309,8 +293,6 @@ void CalendarPrintSettingDialogController::buildWindow()
     QObject::connect(m_monthFormatPopup, &QComboBox::activated, dialog.get(), [this](int i) { m_monthFormat = i; });
     QObject::connect(m_weekFormatPopup, &QComboBox::activated, dialog.get(), [this](int i) { m_weekdayFormat = i; });
     QObject::connect(holidayButton, &QPushButton::clicked, dialog.get(), [this] { actionHolidayButton(); });
-    QObject::connect(ok, &QPushButton::clicked, dialog.get(), [this] { stopModalWithCode(1); });
-    QObject::connect(cancel, &QPushButton::clicked, dialog.get(), [this] { stopModalWithCode(0); });
     setWindow(std::move(dialog));
 }
 

@@ -43,4 +43,13 @@ QString installSampleTheme(const QString& dataRoot)
     return QFileInfo(sample).completeBaseName();
 }
 
+void AddOnTest::SetUp()
+{
+    host.dataRoot = home.file(QStringLiteral("addon"));
+    host.tempRoot = home.file(QStringLiteral("addontemp"));
+    QDir().mkpath(host.tempRoot);
+    main.initialize(&host);
+    host.main = &main;
+}
+
 } // namespace caltest

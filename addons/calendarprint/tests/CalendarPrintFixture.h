@@ -14,6 +14,8 @@
 #include "editor/tests/EditorFixtures.h"
 
 #include <QStringList>
+
+#include <gtest/gtest.h>
 #include <QVariantList>
 
 namespace caltest {
@@ -73,5 +75,17 @@ public:
 
 // The sample theme installed for the user; its identifier.
 QString installSampleTheme(const QString& dataRoot);
+
+// The add-on's main object over the host, both in a temporary home.
+class AddOnTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override { main.unInitialize(); }
+
+    testsupport::TempHome home;
+    Host host;
+    TestMain main;
+    edittest::AlertAnswerer answers;
+};
 
 } // namespace caltest

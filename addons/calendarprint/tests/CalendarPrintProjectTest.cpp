@@ -42,19 +42,14 @@ namespace {
 
 using testsupport::IppTestPrinter;
 
-class CalendarProject : public ::testing::Test {
+class CalendarProject : public caltest::AddOnTest {
 protected:
     void SetUp() override
     {
-        host.dataRoot = home.file("addon");
-        host.tempRoot = home.file("addontemp");
-        QDir().mkpath(host.tempRoot);
-        main.initialize(&host);
-        host.main = &main;
+        AddOnTest::SetUp();
         theme = caltest::installSampleTheme(host.dataRoot);
         ASSERT_FALSE(theme.isEmpty());
     }
-    void TearDown() override { main.unInitialize(); }
 
     // A new project from the theme with photos, shown once (which builds and saves it).
     QString makeProject()
@@ -99,10 +94,6 @@ protected:
             .value_or(QVariantMap());
     }
 
-    testsupport::TempHome home;
-    caltest::Host host;
-    caltest::TestMain main;
-    edittest::AlertAnswerer answers;
     QString theme;
 };
 

@@ -130,23 +130,7 @@ TEST(CalendarSettings, FirstMonthChangesAndStoredForm)
     EXPECT_FALSE(Components::componentsFromArchive(QByteArray("junk")));
 }
 
-class CalendarAddOn : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        host.dataRoot = home.file("addon");
-        host.tempRoot = home.file("addontemp");
-        QDir().mkpath(host.tempRoot);
-        main.initialize(&host);
-        host.main = &main;
-    }
-    void TearDown() override { main.unInitialize(); }
-
-    testsupport::TempHome home;
-    caltest::Host host;
-    caltest::TestMain main;
-    edittest::AlertAnswerer answers;
-};
+using CalendarAddOn = caltest::AddOnTest;
 
 TEST_F(CalendarAddOn, LaunchOptionsServeTheScanReturnAndTheShowCase)
 {
