@@ -75,7 +75,8 @@ protected:
         ASSERT_EQ(work->pageIdList().size(), 1);
     }
 
-    void solve(int year, int month, int basisWeek = 0, const QVariantList& holidays = {}, int yearMode = 0, int monthMode = 0)
+    void solve(int year, int month, int basisWeek = 0, const QVariantList& holidays = {}, int yearMode = 0, int monthMode = 0,
+               int weekdayMode = 0)
     {
         source.holidays = holidays;
         work->setHolidaySource(&source);
@@ -88,6 +89,7 @@ protected:
                           { "span", 1 },
                           { "yearDisplayMode", yearMode },
                           { "monthDisplayMode", monthMode },
+                          { "weekdayDisplayMode", weekdayMode },
                           { "calFont", QStringList { "F0", "F1", "F2", "F3" } } });
         work->updateCalendar(settings, false);
     }
@@ -224,6 +226,11 @@ TEST_F(Solver, MondayStartAndDisplayModes)
     EXPECT_EQ(color("wcell7"), 4);
     EXPECT_EQ(text("year"), QString::fromUtf8("平成25"));
     EXPECT_EQ(text("month"), "September");
+    // The Japanese-only formats: month mode 2, weekday mode 1.
+    solve(2013, 9, 0, {}, 0, 2, 1);
+    EXPECT_EQ(text("month"), QString::fromUtf8("長月"));
+    EXPECT_EQ(text("wcell1"), QString::fromUtf8("日"));
+    EXPECT_EQ(text("year"), "2013");
     // Leap years decide 29 February.
     solve(2013, 2);
     EXPECT_EQ(text("day29"), "");
