@@ -28,11 +28,18 @@ std::unique_ptr<icu::GregorianCalendar> makeCalendar()
     return calendar;
 }
 
+// One calendar per thread, made once: making one costs more than the arithmetic.
+icu::GregorianCalendar* threadCalendar()
+{
+    thread_local std::unique_ptr<icu::GregorianCalendar> calendar = makeCalendar();
+    return calendar.get();
+}
+
 } // namespace
 
 DateComponents GregorianCalendar::normalized(int year, int month, int day)
 {
-    auto calendar = makeCalendar();
+    icu::GregorianCalendar* calendar = threadCalendar();
     if (!calendar)
         return {};
     calendar->clear();

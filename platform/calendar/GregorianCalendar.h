@@ -2,8 +2,8 @@
 // year, month and day (any of them out of range) is normalised the way the calendar rolls it
 // over (day 0 is the last day of the month before, day 32 of January is 1 February), and
 // weekdays are numbered 1 Sunday to 7 Saturday with the ordinal "n-th such weekday of the
-// month". Also the year written on the Japanese imperial-era calendar. Thread-safe: every
-// call uses its own ICU calendar.
+// month". Also the year written on the Japanese imperial-era calendar. Thread-safe: each
+// thread keeps its own ICU calendar.
 #pragma once
 
 #include <QString>

@@ -354,7 +354,9 @@ QString CalendarPrintWorkManager::localized(const QString& key) const
         return file.open(QIODevice::ReadOnly) ? platform::StringsFile::parse(file.readAll()).value_or(QHash<QString, QString>())
                                               : QHash<QString, QString>();
     }();
-    if (const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("CalendarPrintWorkManager")))
+    // Bundles stay loaded: the one holding this class is looked up once.
+    static const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("CalendarPrintWorkManager"));
+    if (bundle)
         if (const QString found = bundle->localizedString(key); !found.isEmpty() && found != key)
             return found;
     return builtIn.value(key, key);
