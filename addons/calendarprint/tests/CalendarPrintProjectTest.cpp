@@ -166,6 +166,19 @@ TEST_F(CalendarProject, SettingsFollowThePagesAndUndoInOneStep)
     ASSERT_EQ(data->currentHolidayList().size(), 1);
     EXPECT_EQ(data->currentHolidayList().front().toMap().value("holidayName").toString(), "New Year");
     EXPECT_TRUE(QFileInfo::exists(data->settingsFilePathForHolidaySettings()));
+
+    // Formats of the Japanese interface load as the first ones in another interface; a key
+    // the file holds beyond the calendar's own is kept.
+    ASSERT_NE(data->xibLanguage(), "Japanese");
+    QVariantMap japanese = data->loadSettings();
+    japanese.insert({ { "yearDisplayMode", 2 }, { "monthDisplayMode", 2 }, { "weekdayDisplayMode", 1 }, { "extra", "x" } });
+    ASSERT_TRUE(data->saveDetailSettings(japanese));
+    const QVariantMap normal = data->loadSettings();
+    EXPECT_EQ(normal.value("yearDisplayMode").toInt(), 0);
+    EXPECT_EQ(normal.value("monthDisplayMode").toInt(), 0);
+    EXPECT_EQ(normal.value("weekdayDisplayMode").toInt(), 0);
+    EXPECT_EQ(normal.value("extra").toString(), "x");
+    EXPECT_EQ(normal.value("holidayList").toList().size(), 1);
     ASSERT_TRUE(view.canDestroyView());
     view.destroyView();
     view.unInitialize();
