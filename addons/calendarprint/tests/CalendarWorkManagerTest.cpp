@@ -378,6 +378,20 @@ TEST(CalendarOfTheSampleTheme, ResizingKeepsTheOrderAndUndoesInOneStep)
     };
     EXPECT_EQ(monthOf(0), "11");
     EXPECT_EQ(monthOf(2), "1") << "January of the next year";
+    EXPECT_EQ(work.pageInfos().value(work.pageIdList().at(0))->entryElementInfo().value("cal_cell11")->stringValue(), "")
+        << "1 November 2013 is a Friday";
+
+    // A layout change keeps the calendar texts (the template's own say month 1), and so does
+    // its undo.
+    const QString first = work.pageIdList().front();
+    undo.beginUndoGrouping();
+    work.changeLayout(layout, { first }, {}, 2, 3);
+    undo.endUndoGrouping();
+    ASSERT_EQ(work.pageIdList().front(), first);
+    EXPECT_EQ(monthOf(0), "11");
+    EXPECT_EQ(work.pageInfos().value(first)->entryElementInfo().value("cal_cell16")->stringValue(), "1");
+    undo.undo();
+    EXPECT_EQ(monthOf(0), "11");
 
     settings.insert("calendarType", 2);
     settings.insert("pageOrder", work.pageIdList());
