@@ -300,3 +300,34 @@ TEST(SettingsDialog, ChoicesByInterfaceLanguageAndCalendarType)
 }
 
 } // namespace
+
+namespace {
+
+class PluginAt : public CalendarPrintDataManager {
+public:
+    explicit PluginAt(QString path) : m_path(std::move(path)) {}
+
+protected:
+    QString workManagerPluginPath() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+TEST(CalendarWorkManagerPlugin, OnlyTheCalendarsOwnWorkManagerIsTaken)
+{
+    const QString folder = qEnvironmentVariable("LUMENO_APP_DIR") + "/AddOn/CalendarPrint/";
+    PluginAt missing(folder + "kslmqnosuchworkmanager.plugin");
+    EXPECT_FALSE(missing.init()) << "no plain work manager in its place";
+    EXPECT_FALSE(missing.calWorkManager());
+    // A bundle whose principal class is no work manager (the add-on's entry bundle).
+    PluginAt foreign(folder + "kslmqcalendarprint.plugin");
+    EXPECT_FALSE(foreign.init());
+    PluginAt own(caltest::workManagerPlugin());
+    ASSERT_TRUE(own.init());
+    EXPECT_TRUE(own.calWorkManager());
+    EXPECT_EQ(own.optionalEvacuateItems(), QStringList { "CalendarPrintDetailSettings.plist" });
+    EXPECT_EQ(own.category(), 2);
+}
+
+} // namespace
