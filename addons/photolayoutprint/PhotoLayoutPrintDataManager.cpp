@@ -1,5 +1,6 @@
 #include "addons/photolayoutprint/PhotoLayoutPrintDataManager.h"
 
+#include "editor/main/PrintAddOnTheme.h"
 #include "platform/core/ClassRegistry.h"
 
 LUMENO_REGISTER_CLASS(PhotoLayoutPrintDataManager, EditDataManagerBase)
@@ -36,6 +37,5 @@ bool PhotoLayoutPrintDataManager::isScalingNoneEdgeOver() const
 
 QString PhotoLayoutPrintDataManager::subCategory() const
 {
-    const auto theme = projectTheme();
-    return theme ? theme->value(QStringLiteral("type")).toMap().value(QStringLiteral("subCategory")).toString() : QString();
+    return PrintAddOnTheme::subCategory(*this);
 }

@@ -1,0 +1,5 @@
+#include "addons/stickerprint/StickerPrintDataManager.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(StickerPrintDataManager, EditDataManagerBase)
