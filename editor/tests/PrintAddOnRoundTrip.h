@@ -5,6 +5,8 @@
 
 #include "editor/main/PrintAddOnEditView.h"
 #include "editor/main/PrintMainBase.h"
+#include "editor/main/WorkManagerPlugIn.h"
+#include "workdocs/manager/WorkManager.h"
 #include "editor/tests/EditorFixtures.h"
 
 #include <QString>
@@ -28,6 +30,30 @@ public:
 
 private:
     QString m_name;
+};
+
+// A data model whose work-manager plug-in is taken from `plugIn` (in the tests the model's
+// class comes from no bundle), and the view that makes it.
+template <class Data>
+class StagedPlugInData : public Data {
+public:
+    explicit StagedPlugInData(QString plugIn) : m_plugIn(std::move(plugIn)) {}
+    std::unique_ptr<WorkManager> createAddOnWorkManager() override { return WorkManagerPlugIn::loadFrom(m_plugIn); }
+
+private:
+    QString m_plugIn;
+};
+template <class View, class Data>
+class StagedPlugInView : public View {
+public:
+    explicit StagedPlugInView(QString plugIn) : m_plugIn(std::move(plugIn)) {}
+    std::unique_ptr<EditDataManagerBase> newAddOnDataManager() override
+    {
+        return std::make_unique<StagedPlugInData<Data>>(m_plugIn);
+    }
+
+private:
+    QString m_plugIn;
 };
 
 // A temporary home with a fake host that `main` is initialised with, and the add-on's sample

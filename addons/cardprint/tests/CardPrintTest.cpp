@@ -20,19 +20,7 @@
 
 namespace {
 
-// In the tests the data model's class comes from no bundle: the plug-in is taken from the
-// staged application folder.
-class StagedCardData : public CardPrintDataManager {
-public:
-    std::unique_ptr<WorkManager> createAddOnWorkManager() override
-    {
-        return WorkManagerPlugIn::loadFrom(QStringLiteral(CARD_WORK_MANAGER_PLUGIN));
-    }
-};
-class StagedCardView : public CardPrintEditView {
-public:
-    std::unique_ptr<EditDataManagerBase> newAddOnDataManager() override { return std::make_unique<StagedCardData>(); }
-};
+using StagedCardView = edittest::StagedPlugInView<CardPrintEditView, CardPrintDataManager>;
 
 bool counted(const char* counter)
 {
@@ -121,7 +109,7 @@ TEST(CardPrint, AProjectIsMadeSavedReopenedAndPrinted)
     edittest::NamedMain<CardPrintMain> main("CardPrint");
     edittest::PrintAddOnHome home(main, "CardPrint");
     edittest::RoundTrip trip;
-    edittest::runRoundTrip(home, main, [] { return std::make_unique<StagedCardView>(); }, 3, &trip);
+    edittest::runRoundTrip(home, main, [] { return std::make_unique<StagedCardView>(CARD_WORK_MANAGER_PLUGIN); }, 3, &trip);
     if (HasFatalFailure())
         return;
     // One card of one slot: the flow puts one of the photos in it.
