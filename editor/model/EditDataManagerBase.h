@@ -132,7 +132,8 @@ public:
     std::optional<QVariantMap> defTextInfo() const { return m_defTextInfo; }
     void setDefTextInfo(const std::optional<QVariantMap>& info) { m_defTextInfo = info; }
     QVariantList& contextCopyObjectsList() { return m_contextCopyObjectsList; }
-    quint32 previewCount() const { return quint32(m_pageDataList.size()); }
+    // The number of sheets; kinds that print several pages on one sheet count sheets.
+    virtual quint32 previewCount() const { return quint32(m_pageDataList.size()); }
     // The edit view behind the screen and what it holds; null without a screen.
     EditViewBase* editView() const;
     ProjectFileManager* projectFileManager() const;
@@ -256,7 +257,7 @@ public:
     ObjectInfo createImageSlotInfo(const WKXControlRecord& control, const QVariantMap& internalInfo,
                                    const QString& pageId);
     // A page manager with its page built (not arranged), or null past the last page.
-    std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 pageIndex, int pageState);
+    virtual std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 pageIndex, int pageState);
     // The page on screen: the left page's location is stored first.
     void makeCurrentPageManagerAtPageNumber(quint32 pageIndex);
     std::shared_ptr<EditPageManagerBase> currentEditPageManager() const;

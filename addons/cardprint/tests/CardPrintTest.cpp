@@ -3,16 +3,22 @@
 #include "addons/cardprint/CardPrintDataManager.h"
 #include "addons/cardprint/CardPrintEditView.h"
 #include "addons/cardprint/CardPrintMain.h"
+#include "addons/cardprint/CardPrintPageManager.h"
 
 #include "common/counters/SurveyWrapper.h"
 #include "editor/main/WorkManagerPlugIn.h"
+#include "editor/model/EditDataKeys.h"
+#include "editor/page/PrintPreview.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/tests/EditorPhotos.h"
 #include "editor/tests/PrintAddOnRoundTrip.h"
 #include "editor/view/EditViewStatus.h"
 #include "workdocs/manager/WorkManager.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMenu>
 
 #include <cstdlib>
 
@@ -121,6 +127,96 @@ TEST(CardPrint, AProjectIsMadeSavedReopenedAndPrinted)
     if (trip.printedPages < 0)
         GTEST_SKIP() << "ippeveprinter is not installed";
     EXPECT_EQ(trip.printedPages, 1);
+}
+
+TEST(CardPrint, FoldedSheetHalves)
+{
+    const auto portrait = CardPrintPageManager::halves(QSizeF(200, 300), false);
+    EXPECT_EQ(portrait.first, QRectF(0, 0, 200, 150));
+    EXPECT_EQ(portrait.second, QRectF(0, 150, 200, 150));
+    const auto landscape = CardPrintPageManager::halves(QSizeF(300, 200), true);
+    EXPECT_EQ(landscape.first, QRectF(0, 0, 150, 200));
+    EXPECT_EQ(landscape.second, QRectF(150, 0, 150, 200));
+}
+
+TEST(CardPrint, AFoldedCardShowsTwoPagesOnEachSheet)
+{
+    edittest::NamedMain<CardPrintMain> main("CardPrint");
+    edittest::PrintAddOnHome home(main, "CardPrint");
+    const QStringList photos = edittest::writePhotos(home.file("P"), 1);
+    QString projectId, project;
+    {
+        StagedCardView view(CARD_WORK_MANAGER_PLUGIN);
+        view.setPrintMain(&main);
+        view.initialize();
+        ASSERT_EQ(view.setLiaisonParameters("CardPrint", nullptr,
+                                            { QVariantMap { { "theme", home.themeId() }, { "images", photos } } }),
+                  kStatusOK);
+        QVariantMap info;
+        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        projectId = info.value("identifier").toString();
+        project = view.projectFileManager()->lmqPathFromProjectId(projectId);
+        QWidget window;
+        EditDataManagerBase* data = home.open(view, window);
+        ASSERT_TRUE(data);
+        data->addPagesToEnd(5);
+        ASSERT_EQ(data->previewCount(), 5u);
+        ASSERT_TRUE(view.canDestroyView());
+        view.destroyView();
+        view.unInitialize();
+    }
+    // The same work on a folded theme.
+    const QString themeFile = project + "/template/theme.xml";
+    QFile file(themeFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("subCategory=\"CD_Basic\"", "subCategory=\"GC_Fold2_Type2\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    StagedCardView view(CARD_WORK_MANAGER_PLUGIN);
+    view.setPrintMain(&main);
+    view.initialize();
+    ASSERT_EQ(view.setProject(projectId), kStatusOK);
+    QWidget window;
+    auto* data = dynamic_cast<CardPrintDataManager*>(home.open(view, window));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->pageType(), 1);
+    EXPECT_EQ(data->previewCount(), 2u) << "five pages: two sheets, the last page without a partner";
+    EXPECT_FALSE(data->makePageManagerAtPageNumber(2, EditPageManagerBase::kStateThumbnail));
+
+    // Sheet 1 holds pages 2 and 3: a photo on page 2 shows on the first half only.
+    const QString page2 = data->pageDataList().at(2).toMap().value(editkeys::kPageObjID).toString();
+    EditDataManagerBase::ObjectSets templates = data->templateObjectsInfo();
+    QVariantMap set = templates.value(page2).toMap();
+    QVariantMap objects = set.value(editkeys::kEditObjects).toMap();
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+        if (it.value().toMap().value(editkeys::kObjectType).toInt() == 16) {
+            QVariantMap slot = it.value().toMap();
+            slot.insert(editkeys::kSlotImagePath, photos.front());
+            *it = slot;
+        }
+    set.insert(editkeys::kEditObjects, objects);
+    templates.insert(page2, set);
+    data->refleshTemplateData(templates);
+
+    const auto sheet = data->makePageManagerAtPageNumber(1, EditPageManagerBase::kStateThumbnail);
+    ASSERT_TRUE(sheet);
+    auto* folded = dynamic_cast<CardPrintPageManager*>(sheet.get());
+    ASSERT_TRUE(folded);
+    EXPECT_EQ(folded->pageList(), (QStringList { page2, data->pageDataList().at(3).toMap().value(editkeys::kPageObjID).toString() }));
+    sheet->arrangeObjects();
+    const QImage image = sheet->printPreview()->imageWithSize(QSizeF(200, 300));
+    sheet->releasePageObject();
+    ASSERT_FALSE(image.isNull());
+    // The slot's middle in each half of the portrait sheet.
+    const QColor first = image.pixelColor(100, int(150 * 0.37));
+    const QColor second = image.pixelColor(100, int(150 + 150 * 0.37));
+    EXPECT_NE(first, second) << "the photo is on the first half, the second half's slot is empty";
+    view.destroyView();
+    view.unInitialize();
 }
 
 } // namespace
