@@ -366,7 +366,8 @@ TEST_F(PhotoLayout, DropPutsOnePictureOnEverySlotOfASheetAndIsUndone)
 
     undo->undo();
     EXPECT_EQ(data->previewCount(), 3u);
-    EXPECT_GT(QSet<QString>(picturesOfPage(*data, 0).begin(), picturesOfPage(*data, 0).end()).size(), 1);
+    const QStringList restored = picturesOfPage(*data, 0);
+    EXPECT_GT(QSet<QString>(restored.begin(), restored.end()).size(), 1);
     undo->redo();
     EXPECT_EQ(data->previewCount(), 10u);
     view.destroyView();
@@ -375,7 +376,7 @@ TEST_F(PhotoLayout, DropPutsOnePictureOnEverySlotOfASheetAndIsUndone)
 
 TEST(PhotoLayoutDateStamp, DrawnInTheChosenCornerInTheChosenColour)
 {
-    QImage image(200, 100, QImage::Format_ARGB32);
+    QImage image(400, 200, QImage::Format_ARGB32);
     auto count = [&](const QRect& area) {
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -387,14 +388,14 @@ TEST(PhotoLayoutDateStamp, DrawnInTheChosenCornerInTheChosenColour)
         int position;
         QRect inside, outside;
     };
-    for (const Case& c : { Case { 0, QRect(100, 50, 100, 50), QRect(0, 0, 100, 50) },
-                           Case { 3, QRect(0, 0, 100, 50), QRect(100, 50, 100, 50) } }) {
+    for (const Case& c : { Case { 0, QRect(200, 100, 200, 100), QRect(0, 0, 200, 100) },
+                           Case { 3, QRect(0, 0, 200, 100), QRect(200, 100, 200, 100) } }) {
         SCOPED_TRACE(c.position);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        PhotoLayoutPrintPageManager::drawDate(painter, QRectF(0, 0, 200, 100), QDate(2024, 3, 1), 0, c.position, 2,
+        PhotoLayoutPrintPageManager::drawDate(painter, QRectF(0, 0, 400, 200), QDate(2024, 3, 1), 0, c.position, 2,
                                               Qt::red);
         painter.end();
         EXPECT_GT(count(c.inside), 20);
