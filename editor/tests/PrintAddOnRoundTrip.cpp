@@ -36,19 +36,27 @@ void copyTree(const QString& from, const QString& to)
 
 } // namespace
 
-PrintAddOnHome::PrintAddOnHome(PrintMainBase& main, const QString& addOn)
+PrintAddOnHome::PrintAddOnHome(PrintMainBase& main, const QString& addOn, bool withTheme)
     : m_main(main)
+    , m_addOn(addOn)
 {
     host.dataRoot = home.file(QStringLiteral("addon"));
     host.tempRoot = home.file(QStringLiteral("addontemp"));
     QDir().mkpath(host.dataRoot);
     QDir().mkpath(host.tempRoot);
     main.initialize(&host);
-    const QString sample = sampleTheme(addOn);
+    if (withTheme)
+        installTheme();
+}
+
+QString PrintAddOnHome::installTheme()
+{
+    const QString sample = sampleTheme(m_addOn);
     if (sample.isEmpty())
-        return;
-    copyTree(sample, host.dataRoot + '/' + addOn + "/template/" + QFileInfo(sample).fileName());
+        return {};
+    copyTree(sample, host.dataRoot + '/' + m_addOn + "/template/" + QFileInfo(sample).fileName());
     m_themeId = QFileInfo(sample).completeBaseName();
+    return m_themeId;
 }
 
 PrintAddOnHome::~PrintAddOnHome()
@@ -81,6 +89,15 @@ QStringList slotPhotos(const EditDataManagerBase& data)
                     names.append(QFileInfo(path).fileName());
     names.sort();
     return names;
+}
+
+void expectKeptAndPrinted(const RoundTrip& trip)
+{
+    EXPECT_EQ(trip.reopenedSheets, trip.sheets);
+    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
+    if (trip.printedPages >= 0) {
+        EXPECT_EQ(trip.printedPages, int(trip.sheets)) << "one printed page per sheet";
+    }
 }
 
 void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,

@@ -60,10 +60,12 @@ private:
 // theme installed among the user's themes.
 class PrintAddOnHome {
 public:
-    PrintAddOnHome(PrintMainBase& main, const QString& addOn);
+    // Without `withTheme` no theme is installed until installTheme().
+    PrintAddOnHome(PrintMainBase& main, const QString& addOn, bool withTheme = true);
     ~PrintAddOnHome();
 
     // The installed theme's identifier; empty when the add-on has no sample theme.
+    QString installTheme();
     QString themeId() const { return m_themeId; }
     QString file(const QString& name) const { return home.file(name); }
     // The view opened in `window` with its pages built; the data model, or null.
@@ -75,6 +77,7 @@ public:
 
 private:
     PrintMainBase& m_main;
+    QString m_addOn;
     QString m_themeId;
 };
 
@@ -92,6 +95,10 @@ struct RoundTrip {
 // whose data model needs more than the add-on's bundle gives may be made by `makeView`.
 void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
                   const std::function<std::unique_ptr<EditViewBase>()>& makeView, int photos, RoundTrip* out);
+
+// What reopening and printing must keep: the sheets and the photos in their slots, and one
+// printed page per sheet (when there is a printer).
+void expectKeptAndPrinted(const RoundTrip& trip);
 
 // File names, sorted, of the photos in the slots of every page.
 QStringList slotPhotos(const EditDataManagerBase& data);

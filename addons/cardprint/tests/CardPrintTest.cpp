@@ -122,11 +122,7 @@ TEST(CardPrint, AProjectIsMadeSavedReopenedAndPrinted)
     EXPECT_EQ(trip.sheets, 1u);
     ASSERT_EQ(trip.slotPhotos.size(), 1);
     EXPECT_TRUE(QStringList({ "photo000.jpg", "photo001.jpg", "photo002.jpg" }).contains(trip.slotPhotos.front()));
-    EXPECT_EQ(trip.reopenedSheets, trip.sheets);
-    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages < 0)
-        GTEST_SKIP() << "ippeveprinter is not installed";
-    EXPECT_EQ(trip.printedPages, 1);
+    edittest::expectKeptAndPrinted(trip);
 }
 
 TEST(CardPrint, FoldedSheetHalves)

@@ -24,11 +24,7 @@ TEST(CollagePrint, AProjectIsMadeSavedReopenedAndPrinted)
     // Five slots on one page: the four photos all find a slot.
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos, (QStringList { "photo000.jpg", "photo001.jpg", "photo002.jpg", "photo003.jpg" }));
-    EXPECT_EQ(trip.reopenedSheets, 1u);
-    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages < 0)
-        GTEST_SKIP() << "ippeveprinter is not installed";
-    EXPECT_EQ(trip.printedPages, 1);
+    edittest::expectKeptAndPrinted(trip);
 }
 
 } // namespace

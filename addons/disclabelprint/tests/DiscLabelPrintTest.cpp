@@ -213,10 +213,7 @@ TEST(DiscLabelPrint, AProjectIsMadeSavedReopenedAndPrinted)
         return;
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos.size(), 1);
-    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages < 0)
-        GTEST_SKIP() << "ippeveprinter is not installed";
-    EXPECT_EQ(trip.printedPages, 1);
+    edittest::expectKeptAndPrinted(trip);
 }
 
 } // namespace

@@ -87,11 +87,7 @@ TEST(MovieLayoutPrint, FramesHandedOverMakeAProjectThatReopensAndPrints)
     // Nine slots on one sheet: the six frames all find a slot.
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos.size(), 6);
-    EXPECT_EQ(trip.reopenedSheets, 1u);
-    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages < 0)
-        GTEST_SKIP() << "ippeveprinter is not installed";
-    EXPECT_EQ(trip.printedPages, 1);
+    edittest::expectKeptAndPrinted(trip);
 }
 
 } // namespace

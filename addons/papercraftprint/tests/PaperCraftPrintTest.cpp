@@ -36,11 +36,7 @@ TEST(PaperCraftPrint, AProjectIsMadeSavedReopenedAndPrinted)
     // The cube's six faces on one sheet.
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos.size(), 6);
-    EXPECT_EQ(trip.reopenedSheets, 1u);
-    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages < 0)
-        GTEST_SKIP() << "ippeveprinter is not installed";
-    EXPECT_EQ(trip.printedPages, 1);
+    edittest::expectKeptAndPrinted(trip);
 }
 
 } // namespace

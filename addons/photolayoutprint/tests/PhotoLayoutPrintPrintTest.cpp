@@ -21,11 +21,7 @@ TEST(PhotoLayoutPrint, AReopenedProjectPrintsEverySheet)
     // Four slots a sheet: five photos make two sheets, every photo in one slot.
     EXPECT_EQ(trip.sheets, 2u);
     EXPECT_EQ(trip.slotPhotos.size(), 5);
-    EXPECT_EQ(trip.reopenedSheets, 2u);
-    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages < 0)
-        GTEST_SKIP() << "ippeveprinter is not installed";
-    EXPECT_EQ(trip.printedPages, 2);
+    edittest::expectKeptAndPrinted(trip);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/tests/EditorFixtures.h"
 #include "editor/tests/EditorPhotos.h"
+#include "editor/tests/PrintAddOnRoundTrip.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/PropertyList.h"
 #include "platform/undo/UndoManager.h"
@@ -28,78 +29,14 @@
 
 namespace {
 
-class TestMain : public PhotoLayoutPrintMain {
-public:
-    QString addonName() const override { return QStringLiteral("PhotoLayoutPrint"); }
-};
-
 class PhotoLayout : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        host.dataRoot = home.file(QStringLiteral("addon"));
-        host.tempRoot = home.file(QStringLiteral("addontemp"));
-        QDir().mkpath(host.dataRoot);
-        QDir().mkpath(host.tempRoot);
-        main.initialize(&host);
-    }
-    void TearDown() override { main.unInitialize(); }
+    QString installTheme() { return home.installTheme(); }
+    EditDataManagerBase* open(PhotoLayoutPrintEditView& view, QWidget& window) { return home.open(view, window); }
+    static QStringList slotPhotos(const EditDataManagerBase& data) { return edittest::slotPhotos(data); }
 
-    // The sample theme installed among the user's themes; its identifier.
-    QString installTheme()
-    {
-        const QString sample = edittest::sampleTheme("PhotoLayoutPrint");
-        EXPECT_FALSE(sample.isEmpty());
-        const QString target = host.dataRoot + "/PhotoLayoutPrint/template/" + QFileInfo(sample).fileName();
-        QDir().mkpath(target);
-        copyTree(sample, target);
-        return QFileInfo(sample).completeBaseName();
-    }
-    static void copyTree(const QString& from, const QString& to)
-    {
-        const QDir source(from);
-        for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString target = to + '/' + entry.fileName();
-            if (entry.isDir()) {
-                QDir().mkpath(target);
-                copyTree(entry.filePath(), target);
-            } else {
-                QFile::copy(entry.filePath(), target);
-            }
-        }
-    }
-    // The view opened in `window` with its pages built; the data model, or null.
-    EditDataManagerBase* open(PhotoLayoutPrintEditView& view, QWidget& window)
-    {
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        const StatusCode status = view.createView(&window, &page, &control, &menu);
-        EXPECT_EQ(status, kStatusOK) << answers.texts.join(" / ").toStdString();
-        if (status != kStatusOK)
-            return nullptr;
-        auto* screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        if (!screen || !screen->startCreateWorkshopView())
-            return nullptr;
-        return screen->dataManager();
-    }
-    // The image paths of the slots of every page, page by page.
-    static QStringList slotPhotos(const EditDataManagerBase& data)
-    {
-        QStringList names;
-        for (const auto* sets : { &data.templateObjectsInfo(), &data.editableObjectsInfo() })
-            for (const QVariant& objects : *sets)
-                for (const QVariant& object : objects.toMap().value(editkeys::kEditObjects).toMap())
-                    if (const QString path = object.toMap().value(editkeys::kSlotImagePath).toString(); !path.isEmpty())
-                        names.append(QFileInfo(path).fileName());
-        names.sort();
-        return names;
-    }
-
-    testsupport::TempHome home;
-    edittest::FakeHost host;
-    TestMain main;
-    edittest::AlertAnswerer answers;
+    edittest::NamedMain<PhotoLayoutPrintMain> main { "PhotoLayoutPrint" };
+    edittest::PrintAddOnHome home { main, "PhotoLayoutPrint", false };
 };
 
 TEST(PhotoLayoutHooks, SubCategoryChoosesFlowAndScaling)

@@ -118,11 +118,7 @@ TEST(StickerPrint, AProjectIsMadeSavedReopenedAndPrinted)
     // Every photo used: twenty photos on sheets of sixteen.
     EXPECT_EQ(trip.sheets, 2u);
     EXPECT_EQ(trip.slotPhotos.size(), 20);
-    EXPECT_EQ(trip.reopenedSheets, 2u);
-    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages < 0)
-        GTEST_SKIP() << "ippeveprinter is not installed";
-    EXPECT_EQ(trip.printedPages, 2);
+    edittest::expectKeptAndPrinted(trip);
 }
 
 } // namespace
