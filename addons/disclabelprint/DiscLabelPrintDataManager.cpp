@@ -2,6 +2,7 @@
 
 #include "addons/disclabelprint/DiscLabelPrintPageManager.h"
 
+#include "editor/main/PrintAddOnTheme.h"
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "platform/core/ClassRegistry.h"
@@ -90,8 +91,7 @@ QString DiscLabelPrintDataManager::addOnSettingsPath() const
 
 QString DiscLabelPrintDataManager::projectSettingsPath() const
 {
-    ProjectFileManager* files = projectFileManager();
-    return files ? files->pathAddOnXPrintWorkXPrintLmqWork() + QLatin1Char('/') + kDetailSettingsFile : QString();
+    return PrintAddOnTheme::projectWorkFile(*this, kDetailSettingsFile);
 }
 
 void DiscLabelPrintDataManager::loadSettings()

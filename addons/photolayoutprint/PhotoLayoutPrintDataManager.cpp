@@ -114,15 +114,12 @@ std::shared_ptr<EditPageManagerBase> PhotoLayoutPrintDataManager::createAddOnPag
 
 QString PhotoLayoutPrintDataManager::detailSettingsFilePath() const
 {
-    ProjectFileManager* files = projectFileManager();
-    return files ? files->pathAddOnXPrintWorkXPrintLmqWork() + QStringLiteral("/PhotoLayoutPrintDetailSettings.plist")
-                 : QString();
+    return PrintAddOnTheme::projectWorkFile(*this, QStringLiteral("PhotoLayoutPrintDetailSettings.plist"));
 }
 
 QString PhotoLayoutPrintDataManager::previousSettingsFilePath() const
 {
-    ProjectFileManager* files = projectFileManager();
-    return files ? files->pathAddOnXPrintWork() + QStringLiteral("/PhotoLayoutPrintPreviousSettings.plist") : QString();
+    return PrintAddOnTheme::addOnWorkFile(*this, QStringLiteral("PhotoLayoutPrintPreviousSettings.plist"));
 }
 
 void PhotoLayoutPrintDataManager::setSynchronizeSlot()

@@ -4,6 +4,7 @@
 
 #include "common/ui/MessageUtility.h"
 #include "editor/main/PageSlotFilling.h"
+#include "editor/main/PrintAddOnTheme.h"
 #include "editor/main/ResourceSelector.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditViewBase.h"
@@ -45,15 +46,12 @@ bool StickerPrintDataManager::createWorkInfo(int situation, bool autoLayout)
 
 QString StickerPrintDataManager::detailSettingsFilePath() const
 {
-    ProjectFileManager* files = projectFileManager();
-    return files ? files->pathAddOnXPrintWorkXPrintLmqWork() + QStringLiteral("/StickerPrintDetailSettings.plist")
-                 : QString();
+    return PrintAddOnTheme::projectWorkFile(*this, QStringLiteral("StickerPrintDetailSettings.plist"));
 }
 
 QString StickerPrintDataManager::previousSettingsFilePath() const
 {
-    ProjectFileManager* files = projectFileManager();
-    return files ? files->pathAddOnXPrintWork() + QStringLiteral("/StickerPrintPreviousSettings.plist") : QString();
+    return PrintAddOnTheme::addOnWorkFile(*this, QStringLiteral("StickerPrintPreviousSettings.plist"));
 }
 
 void StickerPrintDataManager::loadDetailSettings(int situation)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,17 @@ QStringList slotPhotos(const EditDataManagerBase& data)
                     names.append(QFileInfo(path).fileName());
     names.sort();
     return names;
+}
+
+bool setThemeSubCategory(const QString& projectFolder, const QString& subCategory)
+{
+    QFile file(projectFolder + "/template/theme.xml");
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(QRegularExpression("subCategory=\"[^\"]*\""), "subCategory=\"" + subCategory + '"');
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
 }
 
 void expectKeptAndPrinted(const RoundTrip& trip)

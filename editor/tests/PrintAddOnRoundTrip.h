@@ -100,6 +100,10 @@ void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
 // printed page per sheet (when there is a printer).
 void expectKeptAndPrinted(const RoundTrip& trip);
 
+// The project's theme given another sub-category (the sample themes have one each); false when
+// its theme file cannot be rewritten.
+bool setThemeSubCategory(const QString& projectFolder, const QString& subCategory);
+
 // File names, sorted, of the photos in the slots of every page.
 QStringList slotPhotos(const EditDataManagerBase& data);
 

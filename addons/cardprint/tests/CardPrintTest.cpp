@@ -162,15 +162,7 @@ TEST(CardPrint, AFoldedCardShowsTwoPagesOnEachSheet)
         view.unInitialize();
     }
     // The same work on a folded theme.
-    const QString themeFile = project + "/template/theme.xml";
-    QFile file(themeFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    text.replace("subCategory=\"CD_Basic\"", "subCategory=\"GC_Fold2_Type2\"");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    file.close();
+    ASSERT_TRUE(edittest::setThemeSubCategory(project, "GC_Fold2_Type2"));
 
     StagedCardView view(CARD_WORK_MANAGER_PLUGIN);
     view.setPrintMain(&main);

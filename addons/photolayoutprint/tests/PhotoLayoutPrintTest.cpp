@@ -169,18 +169,6 @@ namespace {
 
 using Data = PhotoLayoutPrintDataManager;
 
-// The project's theme turned into an ID-photo sheet.
-void makeIDPhoto(const QString& projectFolder)
-{
-    QFile file(projectFolder + "/template/theme.xml");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    text.replace("subCategory=\"PL_Basic\"", "subCategory=\"PL_IDPhoto\"");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 QStringList picturesOfPage(const EditDataManagerBase& data, int page)
 {
     QStringList out;
@@ -226,7 +214,7 @@ TEST_F(PhotoLayout, SettingsComeFromTheProjectOrTheLastIDPhotoChoice)
               kStatusOK);
     QVariantMap info;
     ASSERT_EQ(view.createProject(&info), kStatusOK);
-    makeIDPhoto(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq());
+    ASSERT_TRUE(edittest::setThemeSubCategory(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq(), "PL_IDPhoto"));
     QWidget window;
     auto* data = dynamic_cast<Data*>(open(view, window));
     ASSERT_TRUE(data);
