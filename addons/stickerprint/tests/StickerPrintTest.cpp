@@ -3,6 +3,7 @@
 #include "addons/stickerprint/StickerPrintDataManager.h"
 #include "addons/stickerprint/StickerPrintEditView.h"
 #include "addons/stickerprint/StickerPrintMain.h"
+#include "addons/stickerprint/StickerPrintSettingDialogController.h"
 
 #include "editor/tests/EditorPhotos.h"
 #include "editor/tests/PrintAddOnRoundTrip.h"
@@ -10,6 +11,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/undo/UndoManager.h"
 
+#include <QDialog>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,27 @@ TEST(StickerPrint, AProjectIsMadeSavedReopenedAndPrinted)
     EXPECT_EQ(trip.sheets, 2u);
     EXPECT_EQ(trip.slotPhotos.size(), 20);
     edittest::expectKeptAndPrinted(trip);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StickerPrintSettingDialog, OpensWithTheDropUntickedAndTheStoredSynchronisation)
+{
+    StickerPrintSettingDialogController dialog;
+    for (int stored : { 0, 1 }) {
+        dialog.initSettingDialog({ { Data::kSynchronizeKey, stored }, { Data::kDropAllSlotKey, 1 } });
+        QVariantMap out;
+        dialog.dialogInfo(&out);
+        EXPECT_EQ(out, (QVariantMap { { Data::kSynchronizeKey, stored }, { Data::kDropAllSlotKey, 0 } }));
+    }
+    // A look at the window, when asked for.
+    if (const QByteArray folder = qgetenv("LUMENO_SCREENSHOTS"); !folder.isEmpty()) {
+        dialog.window()->show();
+        dialog.window()->grab().save(QString::fromLocal8Bit(folder) + "/sticker-settings.png");
+        dialog.window()->hide();
+    }
 }
 
 } // namespace
