@@ -3,6 +3,7 @@
 #include "addons/disclabelprint/DiscLabelPrintPageManager.h"
 
 #include "editor/main/PrintAddOnTheme.h"
+#include "editor/main/PrintPositioning.h"
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "platform/core/ClassRegistry.h"
@@ -75,6 +76,11 @@ bool DiscLabelPrintDataManager::createWorkInfo(int situation, bool autoLayout)
 std::shared_ptr<EditPageManagerBase> DiscLabelPrintDataManager::createAddOnPageManager()
 {
     return std::make_shared<DiscLabelPrintPageManager>();
+}
+
+std::shared_ptr<PositioningInfo> DiscLabelPrintDataManager::positioningInfo() const
+{
+    return PrintPositioning::fromLayoutImage(*this, PrintPositioning::layoutImageName(*this), 5000);
 }
 
 QString DiscLabelPrintDataManager::paperName() const

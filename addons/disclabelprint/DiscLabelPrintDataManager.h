@@ -39,6 +39,8 @@ public:
     void overwriteEditEnabled(const QString& projectFolder) override;
     bool createWorkInfo(int situation, bool autoLayout) override;
     std::shared_ptr<EditPageManagerBase> createAddOnPageManager() override;
+    // The default layout's print-position picture, ±5 mm.
+    std::shared_ptr<PositioningInfo> positioningInfo() const override;
 
     // The diameters of the paper from the saved ones; a project whose own file differs loses
     // its page thumbnails. Both files are written when anything differs or was clamped.

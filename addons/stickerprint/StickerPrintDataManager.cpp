@@ -5,6 +5,8 @@
 #include "common/ui/MessageUtility.h"
 #include "editor/main/PageSlotFilling.h"
 #include "editor/main/PrintAddOnTheme.h"
+#include "editor/main/PrintPositioning.h"
+#include "editor/model/EditDataKeys.h"
 #include "editor/main/ResourceSelector.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditViewBase.h"
@@ -52,6 +54,14 @@ QString StickerPrintDataManager::detailSettingsFilePath() const
 QString StickerPrintDataManager::previousSettingsFilePath() const
 {
     return PrintAddOnTheme::addOnWorkFile(*this, QStringLiteral("StickerPrintPreviousSettings.plist"));
+}
+
+std::shared_ptr<PositioningInfo> StickerPrintDataManager::positioningInfo() const
+{
+    const QString layout = pageDataList().value(0).toMap().value(editkeys::kPageLayoutID).toString();
+    if (layout.isEmpty())
+        return nullptr;
+    return PrintPositioning::fromLayoutImage(*this, PrintPositioning::layoutImageName(*this, layout), 2000);
 }
 
 void StickerPrintDataManager::loadDetailSettings(int situation)

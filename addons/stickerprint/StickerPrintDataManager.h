@@ -21,6 +21,8 @@ public:
     bool isScalingNone() const override { return true; }
     bool createWorkInfo(int situation, bool autoLayout) override;
     bool showDetailSettingsDialog() override;
+    // The first page's layout's print-position picture, ±2 mm.
+    std::shared_ptr<PositioningInfo> positioningInfo() const override;
 
     QString detailSettingsFilePath() const;
     QString previousSettingsFilePath() const;

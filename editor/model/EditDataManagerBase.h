@@ -38,6 +38,7 @@ class EditViewBase;
 class IEditPageManager;
 class IEditViewBaseController;
 class PageObjectControllerBase;
+class PositioningInfo;
 class ProjectFileManager;
 class ResourceSelector;
 class WorkManager;
@@ -91,6 +92,8 @@ public:
     virtual bool hideInsertMenuItem(int menuTag) const;
     // The date-stamp settings of the slots; none here.
     virtual std::optional<QVariantMap> slotDateInfo() const { return std::nullopt; }
+    // How far the print dialog lets the user shift the print position; none here.
+    virtual std::shared_ptr<PositioningInfo> positioningInfo() const { return nullptr; }
 
     // ---- Accessors --------------------------------------------------------------------------
     const QVariantList& pageDataList() const { return m_pageDataList; }

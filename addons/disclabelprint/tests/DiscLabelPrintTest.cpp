@@ -13,11 +13,13 @@
 #include "editor/tests/PrintAddOnRoundTrip.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/PropertyList.h"
+#include "printplugin/content/PositioningInfo.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -195,6 +197,26 @@ TEST_F(DiscLabel, OnlyTheRingIsPrintedAndTheEditPageShadesTheRest)
     const QImage wider = page(EditPageManagerBase::kStatePrinted, side);
     EXPECT_TRUE(isPhoto(at(wider, 58.5)));
     EXPECT_TRUE(isPhoto(at(wider, 15)));
+}
+
+TEST_F(DiscLabel, PrintPositionPictureAndFiveMillimetresEachWay)
+{
+    const auto positioning = data->positioningInfo();
+    ASSERT_TRUE(positioning) << "the theme names its layout's print-position picture";
+    EXPECT_FALSE(positioning->layoutImage().isNull());
+    EXPECT_DOUBLE_EQ(positioning->minValueX().MM(), -5);
+    EXPECT_DOUBLE_EQ(positioning->maxValueY().MM(), 5);
+    // A name from the theme that leaves the picture folder is not followed.
+    const QString project = files->pathAddOnXPrintWorkXPrintLmq();
+    QFile theme(project + "/template/theme.xml");
+    ASSERT_TRUE(theme.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(theme.readAll());
+    theme.close();
+    text.replace(QRegularExpression("prtPositionBmp=\"[^\"]*\""), "prtPositionBmp=\"../../thumbnail.png\"");
+    ASSERT_TRUE(theme.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    theme.write(text.toUtf8());
+    theme.close();
+    EXPECT_FALSE(data->positioningInfo());
 }
 
 TEST(DiscLabelPrint, AProjectIsMadeSavedReopenedAndPrinted)

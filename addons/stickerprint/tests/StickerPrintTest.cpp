@@ -9,6 +9,7 @@
 #include "editor/tests/PrintAddOnRoundTrip.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/PropertyList.h"
+#include "printplugin/content/PositioningInfo.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QDialog>
@@ -107,6 +108,17 @@ TEST_F(Sticker, DropFillsASheetPerPictureUpToFourHundredSlotsAndIsUndone)
     undo->redo();
     EXPECT_EQ(data->previewCount(), 25u);
     EXPECT_EQ(picturesOfPage(*data, 0), first);
+}
+
+TEST_F(Sticker, PrintPositionPictureOfTheFirstPagesLayoutAndTwoMillimetresEachWay)
+{
+    Data* data = open(1);
+    ASSERT_TRUE(data);
+    const auto positioning = data->positioningInfo();
+    ASSERT_TRUE(positioning);
+    EXPECT_FALSE(positioning->layoutImage().isNull());
+    EXPECT_DOUBLE_EQ(positioning->minValueY().MM(), -2);
+    EXPECT_DOUBLE_EQ(positioning->maxValueX().MM(), 2);
 }
 
 TEST(StickerPrint, AProjectIsMadeSavedReopenedAndPrinted)
