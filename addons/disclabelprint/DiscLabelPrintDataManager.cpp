@@ -1,11 +1,13 @@
 #include "addons/disclabelprint/DiscLabelPrintDataManager.h"
 
 #include "addons/disclabelprint/DiscLabelPrintPageManager.h"
+#include "addons/disclabelprint/DiscLabelPrintSettingDialogController.h"
 
 #include "editor/main/PrintAddOnTheme.h"
 #include "editor/main/PrintPositioning.h"
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/view/EditViewBase.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/PropertyList.h"
 #include "platform/undo/UndoManager.h"
@@ -76,6 +78,19 @@ bool DiscLabelPrintDataManager::createWorkInfo(int situation, bool autoLayout)
 std::shared_ptr<EditPageManagerBase> DiscLabelPrintDataManager::createAddOnPageManager()
 {
     return std::make_shared<DiscLabelPrintPageManager>();
+}
+
+bool DiscLabelPrintDataManager::showDetailSettingsDialog()
+{
+    EditViewBase* view = editView();
+    DiscLabelPrintSettingDialogController dialog;
+    dialog.setParentWindow(view ? view->mainWindow() : nullptr);
+    QVariantMap record = dicPreOuterInnerValue();
+    if (!dialog.showPanel(paperName(), &record))
+        return false;
+    updateSelectedPageObjectInfos(true);
+    refleshDisplay(record);
+    return true;
 }
 
 std::shared_ptr<PositioningInfo> DiscLabelPrintDataManager::positioningInfo() const

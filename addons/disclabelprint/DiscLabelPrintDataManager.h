@@ -39,6 +39,8 @@ public:
     void overwriteEditEnabled(const QString& projectFolder) override;
     bool createWorkInfo(int situation, bool autoLayout) override;
     std::shared_ptr<EditPageManagerBase> createAddOnPageManager() override;
+    // The diameter dialog; confirmed, the new diameters as one undo step.
+    bool showDetailSettingsDialog() override;
     // The default layout's print-position picture, ±5 mm.
     std::shared_ptr<PositioningInfo> positioningInfo() const override;
 

@@ -5,6 +5,8 @@
 #include "addons/disclabelprint/DiscLabelPrintEditView.h"
 #include "addons/disclabelprint/DiscLabelPrintMain.h"
 #include "addons/disclabelprint/DiscLabelPrintPageManager.h"
+#include "addons/disclabelprint/DiscLabelPrintDiscPreviewView.h"
+#include "addons/disclabelprint/DiscLabelPrintSettingDialogController.h"
 
 #include "controls/appearance/GXBasicColors.h"
 #include "editor/page/PrintPreview.h"
@@ -16,7 +18,9 @@
 #include "printplugin/content/PositioningInfo.h"
 #include "platform/undo/UndoManager.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -217,6 +221,45 @@ TEST_F(DiscLabel, PrintPositionPictureAndFiveMillimetresEachWay)
     theme.write(text.toUtf8());
     theme.close();
     EXPECT_FALSE(data->positioningInfo());
+}
+
+TEST(DiscLabelSettingDialog, DiametersInMillimetresOrInchesWithinThePapersLimits)
+{
+    DiscLabelPrintSettingDialogController metric(true);
+    metric.initSettingDialog("Disc12cm", record(116, 43));
+    QDoubleSpinBox* outer = metric.outerField();
+    EXPECT_DOUBLE_EQ(outer->minimum(), 106);
+    EXPECT_DOUBLE_EQ(outer->maximum(), 118);
+    outer->stepUp();
+    EXPECT_DOUBLE_EQ(outer->value(), 116.1);
+    EXPECT_FLOAT_EQ(metric.discPreview()->labelOuterDiameter(), 116.1f) << "the drawing follows at once";
+    for (int i = 0; i < 30; ++i)
+        outer->stepUp();
+    EXPECT_DOUBLE_EQ(outer->value(), 118) << "never past the limit";
+    QVariantMap out;
+    metric.dialogInfo(&out);
+    EXPECT_EQ(out, record(118, 43));
+
+    DiscLabelPrintSettingDialogController inches(false);
+    inches.initSettingDialog("Disc12cm", record(0, 0));
+    EXPECT_DOUBLE_EQ(inches.outerField()->minimum(), 4.17);
+    EXPECT_DOUBLE_EQ(inches.outerField()->maximum(), 4.65);
+    EXPECT_DOUBLE_EQ(inches.innerField()->value(), 1.69) << "43 mm, the default";
+    inches.dialogInfo(&out);
+    EXPECT_EQ(out, record(116.1, 42.9)) << "back in millimetres, rounded to 0.1";
+    EXPECT_DOUBLE_EQ(inches.outerField()->value(), 4.57);
+
+    DiscLabelPrintSettingDialogController small(true);
+    small.initSettingDialog("Disc8cmSmall", {});
+    EXPECT_DOUBLE_EQ(small.outerField()->value(), 76);
+    EXPECT_DOUBLE_EQ(small.innerField()->value(), 23);
+    EXPECT_DOUBLE_EQ(small.outerField()->maximum(), 78);
+    // A look at the window, when asked for.
+    if (const QByteArray folder = qgetenv("LUMENO_SCREENSHOTS"); !folder.isEmpty()) {
+        metric.window()->show();
+        metric.window()->grab().save(QString::fromLocal8Bit(folder) + "/disc-settings.png");
+        metric.window()->hide();
+    }
 }
 
 TEST(DiscLabelPrint, AProjectIsMadeSavedReopenedAndPrinted)
