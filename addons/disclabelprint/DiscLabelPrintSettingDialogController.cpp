@@ -3,7 +3,7 @@
 #include "addons/disclabelprint/DiscLabelPrintDataManager.h"
 #include "addons/disclabelprint/DiscLabelPrintDiscPreviewView.h"
 
-#include "platform/core/Bundle.h"
+#include "editor/main/PrintAddOnText.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -18,8 +18,7 @@ namespace {
 
 QString text(const char* key, const char* fallback)
 {
-    const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("DiscLabelPrintDataManager"));
-    return bundle ? bundle->localizedString(QLatin1String(key), QLatin1String(fallback)) : QLatin1String(fallback);
+    return PrintAddOnText::text(QStringLiteral("DiscLabelPrintDataManager"), key, fallback);
 }
 
 } // namespace

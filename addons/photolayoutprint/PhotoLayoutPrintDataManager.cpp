@@ -3,7 +3,6 @@
 #include "addons/photolayoutprint/PhotoLayoutPrintPageManager.h"
 #include "addons/photolayoutprint/PhotoLayoutPrintSettingDialogController.h"
 
-#include "common/ui/MessageUtility.h"
 #include "editor/main/PageSlotFilling.h"
 #include "editor/main/PrintAddOnTheme.h"
 #include "editor/main/ResourceSelector.h"
@@ -251,11 +250,7 @@ bool PhotoLayoutPrintDataManager::showDetailSettingsDialog()
         return false;
     bool overLimit = false;
     const bool changed = applyDetailSettings(settings, &overLimit);
-    if (overLimit) {
-        const auto strings = resSelector();
-        MessageUtility::showMessage(strings->loadLocalizedString(QStringLiteral("MaterialListOverThousandMessage")).arg(400),
-                                    strings->loadLocalizedString(QStringLiteral("CommonEdit_00110")), QString(), QString(),
-                                    0, view ? view->mainWindow() : nullptr);
-    }
+    if (overLimit)
+        PageSlotFilling::showOverLimitMessage(*this);
     return changed;
 }

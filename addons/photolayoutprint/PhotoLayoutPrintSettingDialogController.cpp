@@ -2,7 +2,7 @@
 
 #include "addons/photolayoutprint/PhotoLayoutPrintDataManager.h"
 
-#include "platform/core/Bundle.h"
+#include "editor/main/PrintAddOnText.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -19,8 +19,7 @@ namespace {
 
 QString text(const char* key, const char* fallback)
 {
-    const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("PhotoLayoutPrintDataManager"));
-    return bundle ? bundle->localizedString(QLatin1String(key), QLatin1String(fallback)) : QLatin1String(fallback);
+    return PrintAddOnText::text(QStringLiteral("PhotoLayoutPrintDataManager"), key, fallback);
 }
 
 QComboBox* choices(std::initializer_list<std::pair<const char*, const char*>> items)

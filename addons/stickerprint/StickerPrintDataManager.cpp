@@ -2,7 +2,6 @@
 
 #include "addons/stickerprint/StickerPrintSettingDialogController.h"
 
-#include "common/ui/MessageUtility.h"
 #include "editor/main/PageSlotFilling.h"
 #include "editor/main/PrintAddOnTheme.h"
 #include "editor/main/PrintPositioning.h"
@@ -122,11 +121,7 @@ bool StickerPrintDataManager::showDetailSettingsDialog()
         return false;
     bool overLimit = false;
     const bool changed = applyDetailSettings(settings, &overLimit);
-    if (overLimit) {
-        const auto strings = resSelector();
-        MessageUtility::showMessage(strings->loadLocalizedString(QStringLiteral("MaterialListOverThousandMessage")).arg(400),
-                                    strings->loadLocalizedString(QStringLiteral("CommonEdit_00110")), QString(), QString(),
-                                    0, view ? view->mainWindow() : nullptr);
-    }
+    if (overLimit)
+        PageSlotFilling::showOverLimitMessage(*this);
     return changed;
 }

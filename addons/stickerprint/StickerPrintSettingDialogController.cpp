@@ -2,7 +2,7 @@
 
 #include "addons/stickerprint/StickerPrintDataManager.h"
 
-#include "platform/core/Bundle.h"
+#include "editor/main/PrintAddOnText.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -15,8 +15,7 @@ namespace {
 
 QString text(const char* key, const char* fallback)
 {
-    const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("StickerPrintDataManager"));
-    return bundle ? bundle->localizedString(QLatin1String(key), QLatin1String(fallback)) : QLatin1String(fallback);
+    return PrintAddOnText::text(QStringLiteral("StickerPrintDataManager"), key, fallback);
 }
 
 } // namespace

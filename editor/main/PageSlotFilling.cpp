@@ -1,12 +1,15 @@
 #include "editor/main/PageSlotFilling.h"
 
+#include "common/ui/MessageUtility.h"
 #include "editor/helper/CommonEditHelper.h"
+#include "editor/main/ResourceSelector.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/IEditPageManager.h"
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/model/IMaterialList.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/view/EditViewBase.h"
 #include "templates/utility/TemplateUtility.h"
 
 #include <QDir>
@@ -192,6 +195,15 @@ bool dropIntoAllSlots(EditDataManagerBase& data, bool* overLimit)
     data.refleshTemplateData(filled);
     data.postprocessTheReflesh({}, pages, shown, true);
     return true;
+}
+
+void showOverLimitMessage(const EditDataManagerBase& data)
+{
+    const auto strings = data.resSelector();
+    EditViewBase* view = data.editView();
+    MessageUtility::showMessage(strings->loadLocalizedString(QStringLiteral("MaterialListOverThousandMessage")).arg(kSlotLimit),
+                                strings->loadLocalizedString(QStringLiteral("CommonEdit_00110")), QString(), QString(), 0,
+                                view ? view->mainWindow() : nullptr);
 }
 
 bool synchronizeSlots(EditDataManagerBase& data)

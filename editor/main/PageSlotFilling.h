@@ -47,6 +47,8 @@ QStringList materialPaths(const EditDataManagerBase& data);
 // material list. False when there is nothing to drop (no pictures, no default layout or no
 // slots); `overLimit` tells whether pictures were left out.
 bool dropIntoAllSlots(EditDataManagerBase& data, bool* overLimit);
+// Tells the user, over the edit window, that pictures were left out for the limit of 400.
+void showOverLimitMessage(const EditDataManagerBase& data);
 // Synchronisation on the open project as one undo step; false when nothing changed.
 bool synchronizeSlots(EditDataManagerBase& data);
 
