@@ -39,6 +39,7 @@ class EditViewBase;
 class IEditPageManager;
 class IEditViewBaseController;
 class PageObjectControllerBase;
+class PositioningInfo;
 class ProjectFileManager;
 class ResourceSelector;
 class WorkManager;
@@ -95,6 +96,8 @@ public:
     virtual bool hideInsertMenuItem(int menuTag) const;
     // The date-stamp settings of the slots; none here.
     virtual std::optional<QVariantMap> slotDateInfo() const { return std::nullopt; }
+    // How far the print dialog lets the user shift the print position; none here.
+    virtual std::shared_ptr<PositioningInfo> positioningInfo() const { return nullptr; }
 
     // ---- Accessors --------------------------------------------------------------------------
     const QVariantList& pageDataList() const { return m_pageDataList; }
@@ -138,7 +141,8 @@ public:
     std::optional<QVariantMap> defTextInfo() const { return m_defTextInfo; }
     void setDefTextInfo(const std::optional<QVariantMap>& info) { m_defTextInfo = info; }
     QVariantList& contextCopyObjectsList() { return m_contextCopyObjectsList; }
-    quint32 previewCount() const { return quint32(m_pageDataList.size()); }
+    // The number of sheets; kinds that print several pages on one sheet count sheets.
+    virtual quint32 previewCount() const { return quint32(m_pageDataList.size()); }
     // The edit view behind the screen and what it holds; null without a screen.
     EditViewBase* editView() const;
     ProjectFileManager* projectFileManager() const;
@@ -277,7 +281,7 @@ public:
     ObjectInfo createImageSlotInfo(const WKXControlRecord& control, const QVariantMap& internalInfo,
                                    const QString& pageId);
     // A page manager with its page built (not arranged), or null past the last page.
-    std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 pageIndex, int pageState);
+    virtual std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 pageIndex, int pageState);
     // The page on screen: the left page's location is stored first.
     void makeCurrentPageManagerAtPageNumber(quint32 pageIndex);
     std::shared_ptr<EditPageManagerBase> currentEditPageManager() const;

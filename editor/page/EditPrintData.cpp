@@ -13,6 +13,7 @@
 
 #include "common/ui/MessageUtility.h"
 #include "platform/core/ClassRegistry.h"
+#include "printplugin/content/PositioningInfo.h"
 #include "printplugin/paper/PaperInfo.h"
 #include "templates/theme/ThemeUtility.h"
 #include "templates/utility/TemplateUtility.h"
@@ -115,6 +116,8 @@ quint32 EditPrintData::getContentInfo(std::shared_ptr<IPrintContentInfo>* out)
         info->setScalingNoneE2E(true);
     if (data->isScalingNoneEdgeOver())
         info->setScalingNoneEdgeOver(true);
+    if (auto positioning = data->positioningInfo())
+        info->setPositioningInfo(std::move(positioning));
     *out = std::shared_ptr<IPrintContentInfo>(std::move(info));
     return kOK;
 }

@@ -1,0 +1,28 @@
+// The card project's model: photos laid out by their dates through the add-on's work-manager
+// plug-in; a proposed work's texts become editable, its slots stay as the theme has them. A
+// folded card ("GC_Fold2_Type2") prints two pages on one sheet: pages 2n and 2n+1 make sheet
+// n, and a last page without its partner makes no sheet.
+#pragma once
+
+#include "editor/model/EditDataManagerBase.h"
+
+class CardPrintDataManager : public EditDataManagerBase {
+public:
+    static inline const QString kWorkManagerPlugIn = QStringLiteral("kslmqcardprintworkmanager.plugin");
+    static inline const QString kFoldedSubCategory = QStringLiteral("GC_Fold2_Type2");
+
+    int category() const override { return 1; }
+    std::unique_ptr<WorkManager> createAddOnWorkManager() override;
+    void overwriteEditEnabled(const QString& projectFolder) override;
+    bool createWorkInfo(int situation, bool autoLayout) override;
+    std::shared_ptr<EditPageManagerBase> createAddOnPageManager() override;
+    quint32 previewCount() const override;
+    std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 sheet, int pageState) override;
+
+    // 1 for a folded card, 0 otherwise; set when the page data are made.
+    int pageType() const { return m_pageType; }
+    void setPageType(int type) { m_pageType = type; }
+
+private:
+    int m_pageType = 0;
+};

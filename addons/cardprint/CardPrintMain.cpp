@@ -1,0 +1,5 @@
+#include "addons/cardprint/CardPrintMain.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(CardPrintMain, PrintMainBase)

@@ -1,0 +1,7 @@
+// The greeting card print add-on's main object: the editor's main object under its own name.
+#pragma once
+
+#include "editor/main/PrintMainBase.h"
+
+class CardPrintMain : public PrintMainBase {
+};

@@ -1,0 +1,5 @@
+#include "addons/cardprint/CardPrintProjectDeletionExec.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(CardPrintProjectDeletionExec, ProjectDeletionExecBase)

@@ -1,0 +1,5 @@
+#include "addons/cardprint/CardPrintWorkManager.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(CardPrintWorkManager, WorkManager)

@@ -1,0 +1,7 @@
+// The collage print add-on's main object: the editor's main object under its own name.
+#pragma once
+
+#include "editor/main/PrintMainBase.h"
+
+class CollagePrintMain : public PrintMainBase {
+};

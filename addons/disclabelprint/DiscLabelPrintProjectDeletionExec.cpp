@@ -1,0 +1,5 @@
+#include "addons/disclabelprint/DiscLabelPrintProjectDeletionExec.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(DiscLabelPrintProjectDeletionExec, ProjectDeletionExecBase)

@@ -1,0 +1,5 @@
+#include "addons/papercraftprint/PaperCraftPrintProjectDeletionExec.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(PaperCraftPrintProjectDeletionExec, ProjectDeletionExecBase)

@@ -1,0 +1,7 @@
+// The sticker print add-on's main object: the editor's main object under its own name.
+#pragma once
+
+#include "editor/main/PrintMainBase.h"
+
+class StickerPrintMain : public PrintMainBase {
+};

@@ -1,0 +1,177 @@
+#include "editor/tests/PrintAddOnRoundTrip.h"
+
+#include "editor/model/EditDataKeys.h"
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/page/EditPrintData.h"
+#include "editor/screen/EditViewBaseController.h"
+#include "editor/tests/EditorPhotos.h"
+#include "editor/view/EditViewStatus.h"
+
+#include "printplugin/base/PrintOrderManager.h"
+#include "printplugin/tests/CupsTestSupport.h"
+#include "printplugin/tests/DialogTestSupport.h"
+#include "printengine/tests/TestPrintView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace edittest {
+
+namespace {
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyTree(entry.filePath(), to + '/' + entry.fileName());
+        else
+            QFile::copy(entry.filePath(), to + '/' + entry.fileName());
+    }
+}
+
+} // namespace
+
+PrintAddOnHome::PrintAddOnHome(PrintMainBase& main, const QString& addOn, bool withTheme)
+    : m_main(main)
+    , m_addOn(addOn)
+{
+    host.dataRoot = home.file(QStringLiteral("addon"));
+    host.tempRoot = home.file(QStringLiteral("addontemp"));
+    QDir().mkpath(host.dataRoot);
+    QDir().mkpath(host.tempRoot);
+    main.initialize(&host);
+    if (withTheme)
+        installTheme();
+}
+
+QString PrintAddOnHome::installTheme()
+{
+    const QString sample = sampleTheme(m_addOn);
+    if (sample.isEmpty())
+        return {};
+    copyTree(sample, host.dataRoot + '/' + m_addOn + "/template/" + QFileInfo(sample).fileName());
+    m_themeId = QFileInfo(sample).completeBaseName();
+    return m_themeId;
+}
+
+PrintAddOnHome::~PrintAddOnHome()
+{
+    m_main.unInitialize();
+}
+
+EditDataManagerBase* PrintAddOnHome::open(EditViewBase& view, QWidget& window)
+{
+    QWidget* page = nullptr;
+    QWidget* control = nullptr;
+    QMenu* menu = nullptr;
+    const StatusCode status = view.createView(&window, &page, &control, &menu);
+    EXPECT_EQ(status, kStatusOK) << answers.texts.join(" / ").toStdString();
+    if (status != kStatusOK)
+        return nullptr;
+    auto* screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+    if (!screen || !screen->startCreateWorkshopView())
+        return nullptr;
+    return screen->dataManager();
+}
+
+QStringList slotPhotos(const EditDataManagerBase& data)
+{
+    QStringList names;
+    for (const auto* sets : { &data.templateObjectsInfo(), &data.editableObjectsInfo() })
+        for (const QVariant& objects : *sets)
+            for (const QVariant& object : objects.toMap().value(editkeys::kEditObjects).toMap())
+                if (const QString path = object.toMap().value(editkeys::kSlotImagePath).toString(); !path.isEmpty())
+                    names.append(QFileInfo(path).fileName());
+    names.sort();
+    return names;
+}
+
+bool setThemeSubCategory(const QString& projectFolder, const QString& subCategory)
+{
+    QFile file(projectFolder + "/template/theme.xml");
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(QRegularExpression("subCategory=\"[^\"]*\""), "subCategory=\"" + subCategory + '"');
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
+}
+
+void expectKeptAndPrinted(const RoundTrip& trip)
+{
+    EXPECT_EQ(trip.reopenedSheets, trip.sheets);
+    EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
+    if (trip.printedPages >= 0) {
+        EXPECT_EQ(trip.printedPages, int(trip.sheets)) << "one printed page per sheet";
+    }
+}
+
+void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
+                  const std::function<std::unique_ptr<EditViewBase>()>& makeView, int photoCount, RoundTrip* out)
+{
+    ASSERT_FALSE(home.themeId().isEmpty()) << "the add-on has a sample theme";
+    const QStringList photos = writePhotos(home.file("Pictures"), photoCount);
+    ASSERT_EQ(photos.size(), photoCount);
+    const QString addOn = main.addonName();
+    {
+        const auto view = makeView();
+        view->setPrintMain(&main);
+        view->initialize();
+        ASSERT_EQ(view->setLiaisonParameters(addOn, nullptr,
+                                             { QVariantMap { { "theme", home.themeId() }, { "images", photos } } }),
+                  kStatusOK);
+        QVariantMap info;
+        ASSERT_EQ(view->createProject(&info), kStatusOK);
+        out->projectId = info.value("identifier").toString();
+        ASSERT_FALSE(out->projectId.isEmpty());
+        QWidget window;
+        EditDataManagerBase* data = home.open(*view, window);
+        ASSERT_TRUE(data);
+        out->sheets = data->previewCount();
+        out->slotPhotos = slotPhotos(*data);
+        ASSERT_TRUE(view->canDestroyView()) << "the new project is saved";
+        view->destroyView();
+        view->unInitialize();
+    }
+
+    const auto view = makeView();
+    view->setPrintMain(&main);
+    view->initialize();
+    ASSERT_EQ(view->setProject(out->projectId), kStatusOK);
+    QWidget window;
+    EditDataManagerBase* data = home.open(*view, window);
+    ASSERT_TRUE(data);
+    out->reopenedSheets = data->previewCount();
+    out->reopenedSlotPhotos = slotPhotos(*data);
+
+    QString missing;
+    if (testsupport::IppTestPrinter::isAvailable(&missing)) {
+        testsupport::ScopedEnv env;
+        testsupport::IppTestPrinter printer { addOn, testsupport::IppTestPrinter::photoPrinterAttributes() };
+        QString error;
+        ASSERT_TRUE(useIppPrinter(printer, env, &error)) << error.toStdString();
+        auto* screen = dynamic_cast<EditViewBaseController*>(view->editViewBaseController());
+        auto print = EditPrintData::create(data->paperSize(), data->paperOrientation(), screen);
+        ASSERT_TRUE(print) << "the project's paper is one the print plug-in knows";
+        const QString folder = home.file("PrintSettings");
+        QDir().mkpath(folder);
+        DialogDriver driver([](PrintDialogControllerBase* dialog) { dialog->printButton(); });
+        ASSERT_TRUE(PrintOrderManager().workshopPrintDialog(nullptr, folder, print.get()))
+            << home.answers.texts.join(" / ").toStdString();
+        const QStringList documents = printer.documents(1);
+        ASSERT_EQ(documents.size(), 1);
+        const PdfFacts facts = pdfFacts(documents.first());
+        out->printedPages = facts.pages;
+        out->printedMediaBox = facts.mediaBox;
+    }
+    view->destroyView();
+    view->unInitialize();
+}
+
+} // namespace edittest
