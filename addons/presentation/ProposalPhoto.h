@@ -30,6 +30,7 @@ struct ProposalPerson {
     int relationshipType = 0;
     QDate birthday;
     int personState = 0;
+    QString name;
 };
 
 struct ProposalEvent {
@@ -43,6 +44,7 @@ struct ProposalEventMaster {
     qint64 eventMasterId = 0;
     QString eventType;
     QString eventSubType;
+    QString name;
     QList<qint64> fileIds;
     QList<ProposalEvent> events;
 };

@@ -143,7 +143,7 @@ TEST(ProposalPhotos, FamilyCounts)
         QList<ProposalPerson> out;
         qint64 id = 0;
         for (const int t : types)
-            out.append({++id, t, {}, 2});
+            out.append({++id, t, {}, 2, {}});
         return out;
     };
     struct Row {
@@ -165,10 +165,10 @@ TEST(ProposalPhotos, FamilyCounts)
 TEST(ProposalPhotos, FamilyPhotosAndPrincipalPersons)
 {
     QHash<qint64, ProposalPerson> persons;
-    persons.insert(1, {1, 2, {}, 2});  // child
-    persons.insert(2, {2, 8, {}, 2});  // parent
-    persons.insert(3, {3, 9, {}, 1});  // parent, not registered
-    persons.insert(4, {4, 3, {}, 2});  // child
+    persons.insert(1, {1, 2, {}, 2, {}});  // child
+    persons.insert(2, {2, 8, {}, 2, {}});  // parent
+    persons.insert(3, {3, 9, {}, 1, {}});  // parent, not registered
+    persons.insert(4, {4, 3, {}, 2, {}});  // child
     ProposalPhotoList files {photo(1, at(2015, 1, 1), 5), photo(2, at(2015, 1, 2)), photo(3, at(2015, 1, 3)),
                              photo(4, at(2015, 1, 4), 1), photo(5, at(2015, 1, 5), 1)};
     files[0].personIds = {1};          // no parent: no family
