@@ -64,17 +64,19 @@ quint32 ProposalCatalog::read(ProposalCatalogData* data)
         return 0;
     data->hasCatalog = true;
 
+    // An empty kind reads as no list.
     OptionalCorvexObjectList persons, masters, files;
-    if (helper->getPersonObjects(&persons) != kCatalogSuccess || !persons)
+    if (helper->getPersonObjects(&persons) != kCatalogSuccess)
         return kReadFailed;
-    if (helper->getEventMasterObjects(&masters) != kCatalogSuccess || !masters)
+    if (helper->getEventMasterObjects(&masters) != kCatalogSuccess)
         return kReadFailed;
-    if (CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType) != 0 || !files)
+    if (CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType) != kCatalogSuccess)
         return kReadFailed;
+    const CorvexObjectList none;
 
     QHash<qint64, ProposalPhoto> photos;
     CorvexObjectList targets;
-    for (const CorvexObjectPtr& object : *files) {
+    for (const CorvexObjectPtr& object : files ? *files : none) {
         auto file = std::dynamic_pointer_cast<CorvexFileObject>(object);
         if (!file)
             continue;
@@ -92,7 +94,7 @@ quint32 ProposalCatalog::read(ProposalCatalogData* data)
     }
     readDetails(helper, targets, &photos);
 
-    for (const CorvexObjectPtr& object : *persons) {
+    for (const CorvexObjectPtr& object : persons ? *persons : none) {
         auto person = std::dynamic_pointer_cast<CorvexPersonObject>(object);
         if (!person)
             continue;
@@ -120,7 +122,7 @@ quint32 ProposalCatalog::read(ProposalCatalogData* data)
         data->persons.append(p);
     }
 
-    for (const CorvexObjectPtr& object : *masters) {
+    for (const CorvexObjectPtr& object : masters ? *masters : none) {
         auto master = std::dynamic_pointer_cast<CorvexEventMasterObject>(object);
         if (!master)
             continue;
