@@ -1,16 +1,30 @@
 // Proposed works made from a real catalog: the slideshow list, each work's folder, pages,
 // photos and side files, the previews from the delegate, and the undoing of a failed run.
+#include "addons/presentation/ArrangeDXRData.h"
+#include "addons/presentation/ArrangeData.h"
+#include "addons/presentation/PresentationMain.h"
 #include "addons/presentation/PresentationManager.h"
+#include "addons/presentation/ProposalData.h"
 #include "addons/presentation/ProposalHistory.h"
 #include "addons/presentation/ProposalWorkDelegate.h"
 #include "catalog/db/tests/CatalogFixtures.h"
+#include "common/contract/IAddOnLiaisonSrc.h"
+#include "common/contract/IDiraVudeAddOnController.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeLiaisonAction.h"
+#include "common/launch/LocalConnection.h"
+#include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 #include "workdocs/manager/WorkManager.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -98,6 +112,8 @@ protected:
         return QDir(user() + QStringLiteral("/Showcase")).entryList({QStringLiteral("PRInfo*")}, QDir::Dirs);
     }
 
+    // The counters and the user's folders stay inside the test.
+    testsupport::TempHome m_home;
     RecordingDelegate m_delegate;
 };
 
@@ -220,6 +236,223 @@ TEST(WorkPersons, MainAndSubPersonsOfTheProposalAndWithoutOne)
     photos[3].personIds = {3};
     PresentationManager::getPersonGroupInfo({}, photos, persons, &main, &sub);
     EXPECT_EQ(main, QList<qint64> {3});
+}
+
+} // namespace
+
+namespace {
+
+// The outside launcher's end of the status connection.
+class StatusListener {
+public:
+    explicit StatusListener(const QString& name)
+    {
+        const QString path = localconnection::socketPath(name);
+        QLocalServer::removeServer(path);
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        listening = m_server.listen(path);
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::readyRead, [this, socket] {
+                    m_buffer += socket->readAll();
+                    while (m_buffer.size() >= localconnection::kHeaderSize + 4 && m_buffer.at(0) == localconnection::kKindInteger) {
+                        qint32 value = 0;
+                        for (int i = 0; i < 4; ++i)
+                            value |= qint32(quint8(m_buffer.at(localconnection::kHeaderSize + i))) << (8 * i);
+                        codes.append(value);
+                        m_buffer.remove(0, localconnection::kHeaderSize + 4);
+                        socket->write(QByteArray(1, localconnection::kAnswerDone));
+                        socket->flush();
+                    }
+                });
+            }
+        });
+    }
+    bool listening = false;
+    QList<qint32> codes;
+
+private:
+    QLocalServer m_server;
+    QByteArray m_buffer;
+};
+
+// The host as the job sees it: liaisons answered a moment later on the main thread, like the
+// print add-ons' preview targets, and the release requests recorded.
+class FakeHost : public platform::Object, public IDiraVudeInterface, public IDiraVudeLiaisonAction,
+                 public IDiraVudeAddOnController {
+public:
+    platform::Object* getInterface(const QString& name) override
+    {
+        return name == u"IDiraVudeLiaisonAction" || name == u"IDiraVudeAddOnController" ? this : nullptr;
+    }
+    StatusCode requestLiaison(const QString& actionType, const QString& flowType, platform::Object* delegate,
+                              const QVariantList& params, QVariant*, QWidget*) override
+    {
+        EXPECT_EQ(flowType, QStringLiteral("Liaison"));
+        actions.append(actionType);
+        QVariant answer = delegate ? preview.createWorkPreviewImage(0, params) : false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [delegate, answer] {
+            if (auto* source = dynamic_cast<IAddOnLiaisonSrc*>(delegate))
+                source->responseLiaisonResult(answer);
+        }, Qt::QueuedConnection);
+        return kStatusOK;
+    }
+    StatusCode notifyLiaisonEnd(platform::Object*, const QVariant&, platform::Object*) override { return kStatusOK; }
+    StatusCode enumLiaisonAction(QVariantList*) override { return kStatusOK; }
+    StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>*) override { return kStatusOK; }
+    StatusCode requestDestroy(platform::Object* instance) override
+    {
+        destroyed.append(instance);
+        return kStatusOK;
+    }
+    StatusCode notifyAddOnEnd(platform::Object*, const QVariant&) override { return kStatusOK; }
+    StatusCode getAddOnIdWithInterface(QStringList*, const QString&) override { return kStatusOK; }
+    StatusCode requestCreateInterface(platform::Object**, const QString&, const QString&) override { return kStatusOK; }
+    StatusCode requestReleaseInterface(platform::Object*) override { return kStatusOK; }
+
+    RecordingDelegate preview;
+    QStringList actions;
+    QList<platform::Object*> destroyed;
+};
+
+void waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(WorkCreation, TheJobReportsEachStepToTheListenerAndAsksForItsRelease)
+{
+    const QString connection = QStringLiteral("org.lumeno.tests.proposals");
+    struct Run {
+        bool listener;
+        QList<qint32> codes;
+    };
+    for (const Run& run : {Run{false, {}}, Run{true, {ProposalData::kSlideshowWritten, ProposalData::kProposalsDone}}}) {
+        SCOPED_TRACE(run.listener);
+        std::optional<StatusListener> listener;
+        if (run.listener) {
+            listener.emplace(connection);
+            ASSERT_TRUE(listener->listening);
+        }
+        FakeHost host;
+        ProposalData job;
+        job.setDiraVudeInterface(&host);
+        job.setFolders(user(), addOn());
+        job.setStatusConnectionName(connection);
+        job.setRegion(QStringLiteral("Other"));
+        job.setProcessDate(QDateTime(QDate(2026, 5, 15), QTime(12, 0)));
+        job.setCatalogReader([](ProposalCatalogData* data) {
+            const quint32 status = ProposalCatalog::read(data);
+            for (ProposalPhoto& p : data->files)
+                p.hasSensingData = true;
+            return status;
+        });
+        job.initialize();
+        ASSERT_EQ(job.execAddOn(nullptr), kStatusOK);
+        waitFor([&] { return !host.destroyed.isEmpty(); });
+        EXPECT_EQ(host.destroyed, QList<platform::Object*> {&job});
+        EXPECT_FALSE(job.isExecuting());
+        if (!run.listener) {
+            // Nothing is written without someone to tell.
+            EXPECT_FALSE(QFileInfo::exists(user() + QStringLiteral("/Showcase")));
+            continue;
+        }
+        EXPECT_EQ(listener->codes, run.codes);
+        EXPECT_EQ(host.actions, (QStringList {QStringLiteral("Collage_PreviewImage"), QStringLiteral("Card_PreviewImage")}));
+        EXPECT_EQ(slotFolders().size(), 2);
+        EXPECT_TRUE(QFileInfo::exists(user() + QStringLiteral("/AddOn/Presentation/ProposalHistory.xml")));
+        for (const auto& [type, params] : host.preview.previews)
+            EXPECT_EQ(QImage(params.value(0).toMap().value(QStringLiteral("previewImagePath")).toString()).width(), 210);
+    }
+}
+
+TEST_F(WorkCreation, TheOptionFileRemovesTheWorksItNames)
+{
+    auto m = manager();
+    ASSERT_TRUE(m->createPresentationData());
+    ASSERT_EQ(slotFolders().size(), 2);
+    const QString first = m->madeWorks().at(0).workListPath;
+    const QString option = m_dir.filePath(QStringLiteral("option.xml"));
+    const QString connection = QStringLiteral("org.lumeno.tests.arrange");
+    struct Row {
+        const char* name;
+        QByteArray xml;
+        qint32 status;
+        int slotsLeft;
+    };
+    const Row rows[] = {
+        {"no instruction", "<list/>", ArrangeData::kFailed, 2},
+        {"a list file outside the Showcase folder", "<list><fileInfoList type=\"delete\"><fileInfo path=\"/etc/passwd.xml\"/></fileInfoList></list>",
+         ArrangeData::kFailed, 2},
+        {"one work", "<list><a><fileInfoList type=\"delete\"><fileInfo path=\"" + first.toUtf8() + "\"/></fileInfoList></a></list>",
+         ArrangeData::kDone, 1},
+        {"all, then one already gone", "<list><fileInfoList type=\"deleteAll\"/><fileInfoList type=\"delete\"><fileInfo path=\"" + first.toUtf8()
+                                           + "\"/></fileInfoList></list>",
+         ArrangeData::kDone, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(testsupport::writeFile(option, row.xml));
+        StatusListener listener(connection);
+        ASSERT_TRUE(listener.listening);
+        FakeHost host;
+        ArrangeData job;
+        job.setDiraVudeInterface(&host);
+        job.setFolders(user(), addOn());
+        job.setStatusConnectionName(connection);
+        job.initialize();
+        EXPECT_EQ(job.setExecParameters(QStringLiteral("-f=\"QDK_ArrangeListBG\"")), kStatusInvalidArgument);
+        ASSERT_EQ(job.setExecParameters(QStringLiteral("-f=\"QDK_ArrangeListBG\" -d=\"%1\"").arg(option)), kStatusOK);
+        ASSERT_EQ(job.execAddOn(nullptr), kStatusOK);
+        waitFor([&] { return !host.destroyed.isEmpty(); });
+        EXPECT_EQ(listener.codes, QList<qint32> {row.status});
+        EXPECT_EQ(slotFolders().size(), row.slotsLeft);
+    }
+}
+
+TEST_F(WorkCreation, WorksOfARemovedThemeGoAndOthersStay)
+{
+    auto m = manager();
+    ASSERT_TRUE(m->createPresentationData());
+    ASSERT_EQ(slotFolders().size(), 2);
+    const QString collageTheme = app() + QStringLiteral("/CollagePrint/template/org.lumeno.collage.simple.lmq");
+    ASSERT_FALSE(ArrangeDXRData::getThemeIdFromTemplatePath(collageTheme).isEmpty());
+
+    FakeHost host;
+    ArrangeDXRData job;
+    job.setDiraVudeInterface(&host);
+    job.setShowcaseFolder(user() + QStringLiteral("/Showcase"));
+    job.initialize();
+    ASSERT_EQ(job.setLiaisonParameters(QStringLiteral("ArrangeDXRData"), nullptr,
+                                       {collageTheme, m_dir.filePath(QStringLiteral("no-theme-here"))}),
+              kStatusOK);
+    EXPECT_FALSE(job.isAsynchronousAddOn());
+    EXPECT_FALSE(job.getLiaisonResult().isValid());
+    EXPECT_EQ(job.arrangeProposalDataPaths(), QStringList {QFileInfo(m->madeWorks().at(0).workPath).absolutePath()});
+    ASSERT_EQ(job.execAddOn(nullptr), kStatusOK);
+    waitFor([&] { return !host.destroyed.isEmpty(); });
+    EXPECT_EQ(slotFolders(), QStringList {QStringLiteral("PRInfo00001")});
+    EXPECT_FALSE(QFileInfo::exists(m->madeWorks().at(0).workListPath));
+    EXPECT_TRUE(QFileInfo::exists(m->madeWorks().at(1).workListPath));
+}
+
+TEST(PresentationPreferences, TheShowcaseKeysAreWrittenOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("prefs.plist"));
+    ASSERT_TRUE(platform::PropertyList::writeFile(file, QVariantMap {{QStringLiteral("Other"), 1}}));
+    ASSERT_TRUE(PresentationMain::writeShowcasePreferences(file, QStringLiteral("/s1")));
+    ASSERT_TRUE(PresentationMain::writeShowcasePreferences(file, QStringLiteral("/s2")));
+    const QVariantMap prefs = platform::PropertyList::readDictionaryFile(file).value_or(QVariantMap());
+    EXPECT_EQ(prefs.value(QStringLiteral("Other")).toInt(), 1);
+    const QVariantMap p = prefs.value(QStringLiteral("Presentation")).toMap();
+    EXPECT_EQ(p.value(QStringLiteral("FolderPathPictureList")).toString(), QStringLiteral("/s1"));
+    EXPECT_EQ(p.value(QStringLiteral("FolderPathWorkList")).toString(), QStringLiteral("/s1"));
+    EXPECT_EQ(p.value(QStringLiteral("FileNamePictureList")).toString(), QStringLiteral("ImageList"));
+    EXPECT_EQ(p.value(QStringLiteral("FileNameWorkList")).toString(), QStringLiteral("PRInfo"));
 }
 
 } // namespace
