@@ -328,9 +328,16 @@ TEST_F(WorkCreation, TheJobReportsEachStepToTheListenerAndAsksForItsRelease)
     const QString connection = QStringLiteral("org.lumeno.tests.proposals");
     struct Run {
         bool listener;
+        bool previewsMade;
         QList<qint32> codes;
     };
-    for (const Run& run : {Run{false, {}}, Run{true, {ProposalData::kSlideshowWritten, ProposalData::kProposalsDone}}}) {
+    const Run runs[] = {
+        {false, true, {}},
+        // A preview answered with NO fails the run: nothing stays, no history.
+        {true, false, {ProposalData::kSlideshowWritten, ProposalData::kProposalsFailed}},
+        {true, true, {ProposalData::kSlideshowWritten, ProposalData::kProposalsDone}},
+    };
+    for (const Run& run : runs) {
         SCOPED_TRACE(run.listener);
         std::optional<StatusListener> listener;
         if (run.listener) {
@@ -338,6 +345,7 @@ TEST_F(WorkCreation, TheJobReportsEachStepToTheListenerAndAsksForItsRelease)
             ASSERT_TRUE(listener->listening);
         }
         FakeHost host;
+        host.preview.previewAnswer = run.previewsMade;
         ProposalData job;
         job.setDiraVudeInterface(&host);
         job.setFolders(user(), addOn());
@@ -361,6 +369,12 @@ TEST_F(WorkCreation, TheJobReportsEachStepToTheListenerAndAsksForItsRelease)
             continue;
         }
         EXPECT_EQ(listener->codes, run.codes);
+        if (!run.previewsMade) {
+            EXPECT_EQ(host.actions, QStringList {QStringLiteral("Collage_PreviewImage")});
+            EXPECT_TRUE(slotFolders().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(user() + QStringLiteral("/AddOn/Presentation/ProposalHistory.xml")));
+            continue;
+        }
         EXPECT_EQ(host.actions, (QStringList {QStringLiteral("Collage_PreviewImage"), QStringLiteral("Card_PreviewImage")}));
         EXPECT_EQ(slotFolders().size(), 2);
         EXPECT_TRUE(QFileInfo::exists(user() + QStringLiteral("/AddOn/Presentation/ProposalHistory.xml")));
