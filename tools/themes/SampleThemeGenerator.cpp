@@ -715,7 +715,7 @@ void writeTheme(const ThemeSpec& s, const PaperTables& tables, const QString& ad
         check(QStringLiteral("Other"), p);
 
     auto theme = E(QStringLiteral("theme"));
-    add(theme.get(), E(QStringLiteral("type"), { { "category", s.category }, { "subCategory", s.subCategory } }));
+    add(theme.get(), E(QStringLiteral("type"), { { "category", s.category }, { "subCategory", s.subCategory }, { "contents", "Standard" } }));
     add(theme.get(), E(QStringLiteral("textboxInfo"), { { "enableEdit", s.editable ? "yes" : "no" } }));
     add(theme.get(), E(QStringLiteral("imageboxInfo"), { { "enableEdit", s.editable ? "yes" : "no" } }));
     add(theme.get(), E(QStringLiteral("info"), { { "thumbnail", "thumbnail.png" }, { "exInfo", "themeExInfo.xml" } }));
