@@ -67,7 +67,8 @@ void EditPageManagerBase::setPageNumber(quint32 number)
 
 void EditPageManagerBase::deselectAllObjects()
 {
-    // Selection and editing arrive with the canvas gestures; nothing is selected yet.
+    // No object has an editing mode yet, so nothing is pending; the selection stays across
+    // an undo, and a page rebuilt from the records drops it with its objects.
 }
 
 void EditPageManagerBase::createPage(const QRectF& rect, int pageState)
@@ -170,6 +171,7 @@ void EditPageManagerBase::arrangeLayersForEditableObjects()
 
 void EditPageManagerBase::releasePageObject()
 {
+    m_selectedObjects.clear();
     for (auto& c : m_objectControllers)
         c->setPageManager(nullptr);
     m_objectControllers.clear();

@@ -81,6 +81,52 @@ public:
     // Draws the page's layers and objects (PrintPreview calls it).
     virtual void drawPage(QPainter& painter, qreal deviceScale);
 
+    // ---- Selection and editing commands ---------------------------------------------------------
+    // Action-button kinds switched by the primary object: image correction and special filters.
+    static constexpr quint32 kButtonCorrectionAndFilters = 0x180;
+    // The page's objects made anew from the records (the selection is dropped with them).
+    void rebuildPageObjects();
+    // In selection order; the last one is the primary object.
+    const QList<PageObjectControllerBase*>& selectedObjects() const { return m_selectedObjects; }
+    PageObjectControllerBase* primaryObject() const;
+    bool isPageObjectSelected(const PageObjectControllerBase* object) const;
+    // Without `commandKey` the object becomes the primary one (a selected one keeps the others
+    // selected, an unselected one replaces them); with it the object is toggled.
+    void selectObject(PageObjectControllerBase* object, bool commandKey);
+    void selectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl);
+    void unselectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl);
+    void unselectAllObjects();
+    // Mask 0: all but the primary object; bit 1 image slots, 2 straight text boxes, 4 circular ones.
+    void unselectObjectsWithType(int mask);
+    // More than `n` selected objects other than circular text boxes.
+    bool isSelectedRectangleObject(int n) const;
+    // Back to front: the selected objects, and every object the user may edit.
+    QList<PageObjectControllerBase*> selectedObjectWithZOrder() const;
+    QList<PageObjectControllerBase*> trackerObjectControllerWithZOrder() const;
+    // The image-correction buttons follow the primary object: an image slot or photo
+    // background holding an image.
+    void changeEnabledActionButton();
+    bool canEditableOperation() const;
+    bool acceptsArrowKey();
+    bool isObjectEditable(const PageObjectControllerBase* object) const;
+    static bool isCircularObject(const PageObjectControllerBase* object);
+    void copySelectedObjects();
+    void cutSelectedObjects();
+    void pasteObjects();
+    void deleteSelectedObjects();
+    // 201 front, 202 back, 203 forward, 204 backward.
+    void changeZOrder(int tag);
+    // Empties the selected image slots, as one undo step.
+    void removeAllImagesFromSlot();
+    // Turns every selected object by 90 degrees about its own centre, as one undo step.
+    void rotateSelectedObjects90();
+    // 301 to 308; stored as one undo step.
+    void alignOrDistributeSelectedObject(int tag, bool isAlignToPage);
+    // The menu items of order (201-204) and alignment (301-310).
+    bool validateMenuItem(int tag) const;
+    // 310 (align to the selected objects) or 309 (align to the page) carries the check mark.
+    bool canPutCheckMarkOnMenuItem(int tag) const;
+
 private:
     void arrangeLayersOfLayout();
     void arrangeLayersForEditableObjects();
@@ -92,6 +138,7 @@ private:
     std::vector<std::unique_ptr<PageObjectControllerBase>> m_objectControllers;
     std::unique_ptr<SlotViewController> m_pBgSlotViewController;
     QStringList m_editableOrder;
+    QList<PageObjectControllerBase*> m_selectedObjects;
     // The first objects are the layout's, the rest the user's.
     size_t m_templateCount = 0;
     int m_pageState = 0;

@@ -17,6 +17,7 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
 {
     m_canvas->viewport()->installEventFilter(this);
     m_canvas->viewport()->setMouseTracking(true);
+    m_canvas->viewport()->setAcceptDrops(true);
     m_canvas->installEventFilter(this);
     m_canvas->setFocusPolicy(Qt::StrongFocus);
     m_keyMoveTimer.setSingleShot(true);
@@ -38,19 +39,15 @@ EditPageManagerBase* EditTrackerOverlay::pageManager() const
 PageObjectControllerBase* EditTrackerOverlay::selectedObject() const
 {
     EditPageManagerBase* page = pageManager();
-    if (!page || m_selectedID.isEmpty())
-        return nullptr;
-    for (const auto& object : page->objectControllers())
-        if (object->controlID() == m_selectedID)
-            return object.get();
-    return nullptr;
+    return page ? page->primaryObject() : nullptr;
 }
 
 void EditTrackerOverlay::deselect()
 {
     finishOperation();
-    m_selectedID.clear();
-    m_canvas->viewport()->update();
+    if (EditPageManagerBase* page = pageManager())
+        page->unselectAllObjects();
+    selectionChanged();
 }
 
 QPointF EditTrackerOverlay::toPage(const QPointF& viewportPoint) const
@@ -144,6 +141,10 @@ void EditTrackerOverlay::paintOverlay(QPainter& painter) const
     const PageObjectControllerBase* selected = selectedObject();
     if (const PageObjectControllerBase* hovered = hoveredObject(); hovered && hovered != selected)
         drawFrame(hovered, QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
+    if (EditPageManagerBase* manager = pageManager())
+        for (const PageObjectControllerBase* object : manager->selectedObjects())
+            if (object != selected)
+                drawFrame(object, QPen(QColor(40, 120, 230, 200), 1));
     if (selected)
         drawFrame(selected, QPen(QColor(40, 120, 230), 2));
     painter.restore();
@@ -159,7 +160,14 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         finishOperation();
         m_canvas->setFocus(Qt::MouseFocusReason);
         PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
-        m_selectedID = hit ? hit->controlID() : QString();
+        if (EditPageManagerBase* manager = pageManager()) {
+            if (hit)
+                manager->selectObject(hit, mouse->modifiers() & Qt::ControlModifier);
+            else
+                manager->unselectAllObjects();
+        }
+        hit = selectedObject();
+        selectionChanged();
         if (hit) {
             m_dragging = true;
             m_moved = false;
@@ -198,12 +206,15 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             break;
         m_dragging = false;
         commit();
+        selectionChanged();
         return true;
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched != m_canvas)
             break;
+        if (handleCommandKey(key))
+            return true;
         if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) && m_dataManager) {
             // A key move still running is stored first, so that it is what gets undone.
             finishOperation();
@@ -234,7 +245,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     default:
-        break;
+        return handleCommandEvent(watched, event);
     }
     return false;
 }

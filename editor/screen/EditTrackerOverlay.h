@@ -12,10 +12,17 @@
 #include <QRectF>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
+class EditContextMenuController;
 class EditDataManagerBase;
+class PageObjectOuterOperatorController;
+class QKeyEvent;
 class EditPageManagerBase;
 class PageObjectControllerBase;
 class PageScrollView;
+class QMenu;
 class QPainter;
 
 class EditTrackerOverlay : public QObject {
@@ -24,6 +31,7 @@ public:
     static constexpr int kKeyMoveRestMs = 400;
 
     EditTrackerOverlay(PageScrollView* canvas, QObject* parent = nullptr);
+    ~EditTrackerOverlay() override;
 
     void setDataManager(EditDataManagerBase* dataManager) { m_dataManager = dataManager; }
     // The selected object of the page shown; null when none.
@@ -36,8 +44,23 @@ public:
     // Draws the selection frame (the canvas calls it after the page).
     void paintOverlay(QPainter& painter) const;
 
+    // ---- Editing commands: keys, the context menu, the palette and drops ---------------------
+    // Ctrl+X, Ctrl+C, Ctrl+V, Delete (or Backspace) and Ctrl+A while the theme allows free
+    // editing; none while a key move runs.
+    bool handleCommandKey(QKeyEvent* key);
+    // The context menu for the point (in the viewport); null where none opens.
+    QMenu* menuForPoint(const QPointF& viewportPoint);
+    EditContextMenuController* contextMenuController();
+    PageObjectOuterOperatorController* outerOperatorController();
+    // The palette and the canvas follow a new selection or a moved object.
+    void selectionChanged();
+    // Runs a command on the page shown, then renews the screen.
+    void runPageCommand(const std::function<void(EditPageManagerBase*)>& command);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Context menus and drops on the canvas.
+    bool handleCommandEvent(QObject* watched, QEvent* event);
 
 private:
     EditPageManagerBase* pageManager() const;
@@ -48,12 +71,12 @@ private:
 
     PageScrollView* m_canvas;
     EditDataManagerBase* m_dataManager = nullptr;
-    // Selection by id: the page's objects are made anew whenever its records change.
-    QString m_selectedID;
     QString m_hoverID;
     bool m_dragging = false;
     bool m_moved = false;
     QPointF m_dragStart;
     QRectF m_frameAtStart;
     QTimer m_keyMoveTimer;
+    QPointer<EditContextMenuController> m_contextMenu;
+    QPointer<PageObjectOuterOperatorController> m_outerOperator;
 };

@@ -1,0 +1,163 @@
+#include "editor/screen/PageObjectOuterOperatorController.h"
+
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/page/EditAlignment.h"
+#include "editor/page/EditPageManagerBase.h"
+#include "editor/widgets/ActionPopUpButton.h"
+#include "editor/widgets/EditOperatorPanelView.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+
+#include <cmath>
+
+PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hitTestBaseView)
+    : QObject(hitTestBaseView)
+    , m_base(hitTestBaseView)
+    , m_panel(new EditOperatorPanelView(hitTestBaseView))
+    , m_rotate(new EditOperatorButton(m_panel))
+    , m_align(new ActionPopUpButton(m_panel))
+    , m_order(new ActionPopUpButton(m_panel))
+{
+    m_panel->setObjectName(QStringLiteral("PageObjectOuterOperator"));
+    auto* row = new QHBoxLayout(m_panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    m_rotate->setText(QStringLiteral("⟳"));
+    m_rotate->setToolTip(tr("Rotate 90°"));
+    m_align->setText(QStringLiteral("☰"));
+    m_align->setToolTip(tr("Align"));
+    m_order->setText(QStringLiteral("❐"));
+    m_order->setToolTip(tr("Arrange"));
+    for (EditOperatorButton* b : { m_rotate, static_cast<EditOperatorButton*>(m_align), static_cast<EditOperatorButton*>(m_order) }) {
+        b->setFixedSize(26, 22);
+        b->setBaseView(hitTestBaseView);
+        row->addWidget(b);
+    }
+    const auto act = [this](int tag) { popupAction(tag); };
+    m_align->addMenuItem(tr("Align Left"), EditAlignment::kAlignLeft, act);
+    m_align->addMenuItem(tr("Align Center"), EditAlignment::kAlignCenter, act);
+    m_align->addMenuItem(tr("Align Right"), EditAlignment::kAlignRight, act);
+    m_align->addMenuItem(tr("Align Top"), EditAlignment::kAlignTop, act);
+    m_align->addMenuItem(tr("Align Middle"), EditAlignment::kAlignMiddle, act);
+    m_align->addMenuItem(tr("Align Bottom"), EditAlignment::kAlignBottom, act);
+    m_align->menu()->addSeparator();
+    m_align->addMenuItem(tr("Distribute Horizontally"), EditAlignment::kDistributeHorizontal, act);
+    m_align->addMenuItem(tr("Distribute Vertically"), EditAlignment::kDistributeVertical, act);
+    m_align->menu()->addSeparator();
+    m_alignToPage = m_align->addMenuItem(tr("Relative to Page"), EditAlignment::kAlignToPage, act);
+    m_alignToObjects = m_align->addMenuItem(tr("Relative to Selection"), EditAlignment::kAlignToObjects, act);
+    m_alignToPage->setCheckable(true);
+    m_alignToObjects->setCheckable(true);
+    m_order->addMenuItem(tr("Bring to Front"), EditDataManagerBase::kZOrderFront, act);
+    m_order->addMenuItem(tr("Send to Back"), EditDataManagerBase::kZOrderBack, act);
+    m_order->addMenuItem(tr("Bring Forward"), EditDataManagerBase::kZOrderForward, act);
+    m_order->addMenuItem(tr("Send Backward"), EditDataManagerBase::kZOrderBackward, act);
+    m_align->setPopupPos(ActionPopUpButton::kPopupBelow);
+    m_order->setPopupPos(ActionPopUpButton::kPopupBelow);
+    m_align->setButtonAction([this](ActionPopUpButton* b) {
+        updateAlignReferenceMarks();
+        b->showPopup();
+    });
+    m_order->setButtonAction([this](ActionPopUpButton* b) {
+        for (QAction* a : b->menu()->actions())
+            a->setEnabled(pageManager() && pageManager()->validateMenuItem(a->data().toInt()));
+        b->showPopup();
+    });
+    connect(m_rotate, &QAbstractButton::clicked, this, [this] { rotate90(); });
+    m_panel->setOperatorMouseDown([this] {
+        if (m_base)
+            m_base->parentWidget() ? m_base->parentWidget()->setFocus(Qt::OtherFocusReason) : m_base->setFocus();
+    });
+    m_panel->resize(kSlotWidth, kSlotHeight);
+    m_panel->hide();
+}
+
+PageObjectOuterOperatorController::~PageObjectOuterOperatorController() = default;
+
+EditPageManagerBase* PageObjectOuterOperatorController::pageManager() const
+{
+    return m_dataManager ? m_dataManager->currentEditPageManager().get() : nullptr;
+}
+
+void PageObjectOuterOperatorController::updateAlignReferenceMarks()
+{
+    EditPageManagerBase* page = pageManager();
+    const bool toObjects = page && page->canPutCheckMarkOnMenuItem(EditAlignment::kAlignToObjects);
+    m_alignToObjects->setChecked(toObjects);
+    m_alignToPage->setChecked(!toObjects);
+    for (QAction* a : m_align->menu()->actions())
+        if (!a->isSeparator())
+            a->setEnabled(page && page->validateMenuItem(a->data().toInt()));
+}
+
+void PageObjectOuterOperatorController::showForObject(PageObjectControllerBase* object)
+{
+    m_object = object;
+    if (!object) {
+        m_panel->hide();
+        return;
+    }
+    m_panel->resize(kSlotWidth, kSlotHeight);
+    redrawOuterOperator();
+    m_panel->show();
+    m_panel->raise();
+}
+
+QPoint PageObjectOuterOperatorController::calcOperatorOrigin(const QRectF& object, const QSize& palette,
+                                                             const QSize& content)
+{
+    constexpr double kGap = 4;
+    const double x = std::max(0.0, std::min(object.right() + 2, double(content.width())) - palette.width());
+    const double y = std::min(object.bottom() + kGap + 2, double(content.height() - palette.height()));
+    return QPoint(int(std::lround(x)), int(std::lround(y)));
+}
+
+void PageObjectOuterOperatorController::redrawOuterOperator()
+{
+    if (!m_object || !m_boundsInView || !m_base)
+        return;
+    const QRectF bounds = m_boundsInView(m_object);
+    // Not on the visible part of the page: no palette.
+    if (!bounds.intersects(QRectF(m_base->rect()))) {
+        m_panel->hide();
+        return;
+    }
+    m_panel->move(calcOperatorOrigin(bounds, m_panel->size(), m_base->size()));
+    m_panel->show();
+}
+
+double PageObjectOuterOperatorController::transparencyDecreaseValue(double value, double minimum)
+{
+    const double v = std::round(value);
+    return std::max(minimum, 10 * std::ceil(v / 10) - 10);
+}
+
+double PageObjectOuterOperatorController::transparencyIncreaseValue(double value, double maximum)
+{
+    const double v = std::round(value);
+    return std::min(maximum, 10 * std::floor(v / 10) + 10);
+}
+
+void PageObjectOuterOperatorController::popupAction(int tag)
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page)
+        return;
+    if (tag >= 201 && tag <= 204)
+        page->changeZOrder(tag);
+    else if (tag >= 301 && tag <= 308)
+        page->alignOrDistributeSelectedObject(tag, page->canPutCheckMarkOnMenuItem(EditAlignment::kAlignToPage));
+    else if (tag == EditAlignment::kAlignToPage || tag == EditAlignment::kAlignToObjects)
+        m_dataManager->setRelativeToCanvas(tag == EditAlignment::kAlignToPage);
+    if (m_commandDone)
+        m_commandDone();
+}
+
+void PageObjectOuterOperatorController::rotate90()
+{
+    if (EditPageManagerBase* page = pageManager())
+        page->rotateSelectedObjects90();
+    if (m_commandDone)
+        m_commandDone();
+}

@@ -1,0 +1,476 @@
+// The editing commands of the page: align and distribute, stacking order, where pasted
+// objects go, the palette's steps, and on a real project the clipboard keys, delete, undo,
+// the context menu's groups and drops.
+#include "EditorFixtures.h"
+#include "EditorPhotos.h"
+
+#include "controls/collection/GXDragPayload.h"
+#include "editor/model/EditDataKeys.h"
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/model/PageObjectControllerBase.h"
+#include "editor/model/PageObjectPlacement.h"
+#include "editor/page/EditAlignment.h"
+#include "editor/page/EditPageManagerBase.h"
+#include "editor/page/PrintPreview.h"
+#include "editor/page/SlotViewController.h"
+#include "editor/project/ProjectFileManager.h"
+#include "editor/screen/EditContextMenuController.h"
+#include "editor/screen/EditTrackerOverlay.h"
+#include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PageObjectOuterOperatorController.h"
+#include "editor/screen/PageScrollView.h"
+#include "editor/screen/PageViewController.h"
+#include "editor/view/EditViewBase.h"
+#include "editor/view/EditViewStatus.h"
+#include "editor/widgets/ActionPopUpButton.h"
+#include "editor/widgets/EditOperatorPanelView.h"
+
+#include "platform/core/GeometryStrings.h"
+#include "templates/theme/ThemeUtility.h"
+
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace editkeys;
+using Item = EditAlignment::Item;
+
+// ---- Align and distribute ------------------------------------------------------------------------
+
+struct AlignCase {
+    const char* name;
+    int tag;
+    bool toPage;
+    QList<QRectF> frames;
+    QList<QPointF> expectedOrigins;
+};
+
+TEST(Alignment, MovesObjectsAsTheCommandSays)
+{
+    const QSizeF page(600, 700);
+    const QList<AlignCase> cases {
+        { "left to page", 301, true, { { 50, 10, 100, 100 }, { 200, 300, 50, 50 } }, { { 0, 10 }, { 0, 300 } } },
+        { "right to page", 303, true, { { 50, 10, 100, 100 } }, { { 500, 10 } } },
+        { "centre to page", 302, true, { { 50, 10, 100, 100 } }, { { 250, 10 } } },
+        { "middle among objects", 305, false, { { 0, 0, 100, 100 }, { 200, 300, 100, 100 } }, { { 0, 150 }, { 200, 150 } } },
+        // The one already on the smallest top stays; the other goes up to it.
+        { "top among objects", 304, false, { { 10, 40, 50, 50 }, { 100, 200, 50, 50 } }, { { 10, 40 }, { 100, 40 } } },
+        // Moving the small one's left edge to -80 would put its centre off the page: the
+        // centre goes to x = 0 instead.
+        { "left among objects, centre limit", 301, false, { { -80, 0, 300, 100 }, { 300, 0, 100, 100 } },
+          { { -80, 0 }, { -50, 0 } } },
+        { "bottom to page", 306, true, { { 0, 0, 100, 100 } }, { { 0, 600 } } },
+        { "distribute vertically to page, room to spare", 308, true,
+          { { 0, 300, 50, 100 }, { 0, 0, 50, 100 }, { 0, 600, 50, 100 } }, { { 0, 300 }, { 0, 100 }, { 0, 500 } } },
+        { "distribute vertically to page, no room", 308, true,
+          { { 0, 0, 50, 300 }, { 0, 10, 50, 300 }, { 0, 20, 50, 300 } }, { { 0, 0 }, { 0, 200 }, { 0, 400 } } },
+        { "distribute vertically among objects", 308, false,
+          { { 0, 0, 50, 100 }, { 0, 50, 50, 100 }, { 0, 400, 50, 100 } }, { { 0, 0 }, { 0, 200 }, { 0, 400 } } },
+        { "distribute horizontally to page", 307, true, { { 0, 0, 100, 10 }, { 50, 0, 100, 10 } },
+          { { 133.33333f, 0 }, { 366.66666f, 0 } } },
+        // One object as high as the page: no gap to share and no NaN.
+        { "one full-height object", 308, true, { { 20, 30, 100, 700 } }, { { 20, 0 } } },
+        { "one object taller than the page", 308, true, { { 20, 30, 100, 900 } }, { { 20, 0 } } },
+        { "unknown tag", 399, true, { { 20, 30, 100, 100 } }, { { 20, 30 } } },
+    };
+    for (const AlignCase& c : cases) {
+        QList<Item> items;
+        for (const QRectF& f : c.frames)
+            items.append({ f, 0 });
+        const QList<QPointF> moves = EditAlignment::offsets(c.tag, items, c.toPage, page);
+        ASSERT_EQ(moves.size(), c.frames.size()) << c.name;
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const QPointF origin = c.frames[i].topLeft() + moves[i];
+            EXPECT_FALSE(std::isnan(origin.x()) || std::isnan(origin.y())) << c.name;
+            EXPECT_NEAR(origin.x(), c.expectedOrigins[i].x(), 1e-3) << c.name << " #" << i;
+            EXPECT_NEAR(origin.y(), c.expectedOrigins[i].y(), 1e-3) << c.name << " #" << i;
+        }
+    }
+}
+
+TEST(Alignment, UsesTheTurnedFrameAndPullsCentresBackOnThePage)
+{
+    // Turned by 90 degrees about its origin, a 100 x 40 frame at (200, 0) covers x 160..200.
+    const Item turned { { 200, 0, 100, 40 }, 90 };
+    EXPECT_NEAR(EditAlignment::mostLeftPoint(turned).x(), 160, 1e-4);
+    const auto moves = EditAlignment::offsets(EditAlignment::kAlignLeft, { turned }, true, QSizeF(500, 500));
+    EXPECT_NEAR(moves[0].x(), -160, 1e-4);
+    // Spread among objects, the last one would end with its centre below the page: it is
+    // pulled up until the centre sits on the bottom edge.
+    const QList<Item> items { { { 0, 0, 50, 100 }, 0 }, { { 0, 100, 50, 100 }, 0 }, { { 0, 350, 50, 300 }, 0 } };
+    const auto spread = EditAlignment::offsets(EditAlignment::kDistributeVertical, items, false, QSizeF(500, 400));
+    EXPECT_NEAR(EditAlignment::center({ items[2].frame.translated(spread[2]), 0 }).y(), 400, 1e-3);
+}
+
+// ---- Stacking order --------------------------------------------------------------------------------
+
+TEST(StackingOrder, RestacksTheSelectionAsOneBlock)
+{
+    const QStringList four { "A", "B", "C", "D" };
+    const QStringList five { "A", "B", "C", "D", "E" };
+    struct Case {
+        QStringList order, moving;
+        int tag;
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        { four, { "B", "D" }, 201, { "A", "C", "B", "D" } },
+        { four, { "B", "D" }, 202, { "B", "D", "A", "C" } },
+        { four, { "B", "D" }, 203, { "A", "C", "B", "D" } },
+        { four, { "B", "D" }, 204, { "B", "D", "A", "C" } },
+        { five, { "C", "D" }, 203, { "A", "B", "E", "C", "D" } },
+        { five, { "C", "D" }, 204, { "A", "C", "D", "B", "E" } },
+        { five, { "A" }, 204, five },
+        { five, { "E" }, 203, five },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EditDataManagerBase::restackedZOrder(c.order, c.moving, c.tag), c.expected)
+            << c.tag << " " << c.moving.join(',').toStdString();
+}
+
+// ---- Placement of pasted objects ----------------------------------------------------------------
+
+QVariantMap objectAt(const QRectF& frame, int type, float rotation = 0)
+{
+    return { { kObjectOrigin, platform::stringFromPoint(frame.topLeft()) },
+             { kObjectSize, platform::stringFromSize(frame.size()) },
+             { kObjectRotate, QString::asprintf("%f", double(rotation)) },
+             { kObjectType, QString::number(type) } };
+}
+
+QRectF frameIn(const QVariantMap& info)
+{
+    return { platform::pointFromString(info.value(kObjectOrigin).toString()),
+             platform::sizeFromString(info.value(kObjectSize).toString()) };
+}
+
+double points(double mm)
+{
+    return mm * 72 / 25.4;
+}
+
+TEST(Placement, ShiftGrowsWithThePage)
+{
+    EXPECT_NEAR(PageObjectPlacement::shiftLength(QSizeF(points(329), points(500))), points(7), 1e-9);
+    EXPECT_NEAR(PageObjectPlacement::shiftLength(QSizeF(points(55), points(55))), points(2), 1e-9);
+    EXPECT_NEAR(PageObjectPlacement::shiftLength(QSizeF(points(300), points(192))), points(4.5), 1e-9);
+}
+
+TEST(Placement, PastesStepPastCopiesOfTheSameKindOnly)
+{
+    const QSizeF page(595, 842);
+    const double L = PageObjectPlacement::shiftLength(page);
+    const QVariantMap copied = objectAt({ 100, 100, 200, 150 }, kTypeImageSlot);
+    QList<QVariantMap> onPage { copied, objectAt({ 100 + L, 100 + L, 200, 150 }, kTypeTextBox) };
+    for (int n = 1; n <= 3; ++n) {
+        const QVariantMap pasted = PageObjectPlacement::shiftedControlInfo(copied, onPage, page);
+        EXPECT_EQ(frameIn(pasted), QRectF(100 + n * L, 100 + n * L, 200, 150)) << n;
+        EXPECT_EQ(pasted.value(kObjectType), copied.value(kObjectType));
+        onPage.append(pasted);
+    }
+    // Nothing like it on the page: it stays where it was copied.
+    EXPECT_EQ(frameIn(PageObjectPlacement::shiftedControlInfo(copied, {}, page)), QRectF(100, 100, 200, 150));
+}
+
+TEST(Placement, AnObjectLargerThanThePageIsScaledAndPutAtTheShift)
+{
+    const QSizeF page(400, 600);
+    const double L = PageObjectPlacement::shiftLength(page);
+    const QVariantMap pasted = PageObjectPlacement::shiftedControlInfo(objectAt({ 0, 0, 1000, 500 }, 16), {}, page);
+    // Longer side half the shorter page side, aspect kept.
+    EXPECT_EQ(frameIn(pasted), QRectF(L, L, 200, 100));
+    // A degenerate size gives a small square, not a division by zero.
+    const QRectF tiny = frameIn(PageObjectPlacement::resizedControlInfo(objectAt({ 0, 0, 0, 0 }, 16), page));
+    EXPECT_EQ(tiny.size(), QSizeF(20, 20));
+}
+
+// ---- Palette steps and menu placement ------------------------------------------------------------------
+
+TEST(Palette, TransparencyStepsToTheNextMultipleOfTen)
+{
+    struct Case {
+        double value, down, up;
+    };
+    for (const Case& c : { Case { 37, 30, 40 }, Case { 30, 20, 40 }, Case { 0, 0, 10 }, Case { 100, 90, 100 },
+                           Case { 99.6, 90, 100 } }) {
+        EXPECT_DOUBLE_EQ(PageObjectOuterOperatorController::transparencyDecreaseValue(c.value, 0), c.down) << c.value;
+        EXPECT_DOUBLE_EQ(PageObjectOuterOperatorController::transparencyIncreaseValue(c.value, 100), c.up) << c.value;
+    }
+}
+
+TEST(Palette, MenuOpensBelowOrAboveAndStaysOnScreen)
+{
+    const QRect screen(0, 0, 1400, 900);
+    const QSize menu(180, 240);
+    // Room below and to the right: 4 points under the button, from its left edge.
+    EXPECT_EQ(ActionPopUpButton::popupLocation(1, QRect(100, 100, 30, 22), menu, screen), QPoint(-1, 26));
+    // Near the bottom: upward.
+    EXPECT_EQ(ActionPopUpButton::popupLocation(1, QRect(100, 800, 30, 22), menu, screen).y(), 6 - 240);
+    // Near the right edge: right edges meet.
+    EXPECT_EQ(ActionPopUpButton::popupLocation(1, QRect(1300, 100, 30, 22), menu, screen).x(), 30 - 180 - 1);
+    // Above the right end.
+    EXPECT_EQ(ActionPopUpButton::popupLocation(0, QRect(100, 500, 30, 22), menu, screen), QPoint(10, 20 - 240));
+}
+
+// ---- On a real project -------------------------------------------------------------------------------
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.setPrintMain(&addOn.main);
+        view.initialize();
+        QVariantMap info;
+        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        ProjectFileManager& files = *view.projectFileManager();
+        const QString theme = edittest::sampleTheme("PhotoLayoutPrint");
+        ASSERT_FALSE(theme.isEmpty());
+        ThemeUtility themes;
+        const auto themeInfo = themes.getThemeFromDirectory(theme);
+        ASSERT_TRUE(themeInfo);
+        quint32 error = 0;
+        ASSERT_TRUE(themes.copyTheme(&*themeInfo, files.pathAddOnXPrintWorkXPrintLmq(), &error));
+        photos = edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 4);
+        QWidget* page = nullptr;
+        QWidget* control = nullptr;
+        QMenu* menu = nullptr;
+        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(page, 1);
+        column->addWidget(control);
+        window.resize(1100, 760);
+        window.show();
+        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+        ASSERT_TRUE(screen);
+        screen->startCreateWorkshopView();
+        QApplication::processEvents();
+        data = screen->dataManager();
+        canvas = screen->pageViewController()->pageScrollView();
+        tracker = screen->pageViewController()->tracker();
+        // The sample theme does not allow free editing; these tests need it.
+        data->setSlotEditEnabled(true);
+    }
+    void TearDown() override
+    {
+        view.destroyView();
+        view.unInitialize();
+    }
+    EditPageManagerBase* page() const { return data->currentEditPageManager().get(); }
+    SlotViewController* firstSlot() const
+    {
+        for (const auto& c : page()->objectControllers())
+            if (auto* slot = dynamic_cast<SlotViewController*>(c.get()); slot && slot->kObjType() == kTypeImageSlot)
+                return slot;
+        return nullptr;
+    }
+    QStringList editableIds() const
+    {
+        return data->editableObjectsInfo().value(page()->pageID()).toMap().value(kZOrder).toStringList();
+    }
+    QRectF editableFrame(const QString& id) const
+    {
+        return frameIn(*data->dictionaryEditableObjectInfo(id, page()->pageID()));
+    }
+    QPoint onScreen(const PageObjectControllerBase* object) const
+    {
+        const QRectF r = canvas->pageRectInViewport();
+        return (r.topLeft() + object->controlFrame().center() * canvas->scale()).toPoint();
+    }
+    void shot(const QString& name)
+    {
+        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
+            window.grab().save(dir + "/" + name);
+    }
+
+    edittest::AddOnFixture addOn;
+    edittest::AlertAnswerer answerer;
+    edittest::PhotoLayoutView view;
+    QWidget window;
+    QStringList photos;
+    EditViewBaseController* screen = nullptr;
+    EditDataManagerBase* data = nullptr;
+    PageScrollView* canvas = nullptr;
+    EditTrackerOverlay* tracker = nullptr;
+};
+
+TEST_F(Commands, CopyPasteDeleteAndUndoByKeys)
+{
+    SlotViewController* slot = firstSlot();
+    ASSERT_TRUE(slot);
+    const QRectF original = slot->controlFrame();
+    const QString pageId = page()->pageID();
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(slot));
+    ASSERT_EQ(page()->primaryObject(), slot);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(data->pasteCount(), 1);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    const double L = PageObjectPlacement::shiftLength(page()->printPreview()->size());
+    ASSERT_EQ(editableIds(), QStringList({ pageId + "_addObject_0", pageId + "_addObject_1" }));
+    EXPECT_EQ(editableFrame(editableIds()[0]).topLeft(), original.topLeft() + QPointF(L, L));
+    EXPECT_EQ(editableFrame(editableIds()[1]).topLeft(), original.topLeft() + QPointF(2 * L, 2 * L));
+    // The last paste is selected and has a controller on the rebuilt page.
+    ASSERT_TRUE(page()->primaryObject());
+    EXPECT_EQ(page()->primaryObject()->controlID(), pageId + "_addObject_1");
+    shot("edit-pasted.png");
+
+    // Delete takes the selected copy away; undo brings it back, one step each.
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_EQ(editableIds(), QStringList({ pageId + "_addObject_0" }));
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editableIds().size(), 2);
+    // Undo of a paste removes that paste; the number it used is free again.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editableIds(), QStringList({ pageId + "_addObject_0" }));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(firstSlot()));
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editableIds(), QStringList({ pageId + "_addObject_0", pageId + "_addObject_1" }));
+
+    // Cutting a layout slot removes it from the layout's records; undo restores it.
+    const QString slotId = firstSlot()->controlID();
+    page()->selectObject(firstSlot(), false);
+    ASSERT_EQ(page()->primaryObject()->controlID(), slotId);
+    QTest::keyClick(canvas, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(data->dictionaryTemplateObjectInfo(slotId, pageId));
+    data->executeUndo();
+    EXPECT_TRUE(data->dictionaryTemplateObjectInfo(slotId, pageId));
+
+    // Without free editing the keys do nothing.
+    data->setSlotEditEnabled(false);
+    data->setTextEditEnabled(false);
+    page()->selectObject(firstSlot(), false);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_TRUE(data->dictionaryTemplateObjectInfo(slotId, pageId));
+}
+
+TEST_F(Commands, StackingAlignAndRotateAreSingleUndoSteps)
+{
+    SlotViewController* slot = firstSlot();
+    ASSERT_TRUE(slot);
+    const QString id = slot->controlID();
+    const QString pageId = page()->pageID();
+    page()->selectObject(slot, false);
+    // Brought to the front, a layout slot becomes one of the user's objects, still selected.
+    page()->changeZOrder(EditDataManagerBase::kZOrderFront);
+    EXPECT_EQ(editableIds(), QStringList({ id }));
+    EXPECT_FALSE(data->dictionaryTemplateObjectInfo(id, pageId));
+    ASSERT_TRUE(page()->primaryObject());
+    EXPECT_EQ(page()->primaryObject()->controlID(), id);
+    data->executeUndo();
+    EXPECT_TRUE(editableIds().isEmpty());
+    EXPECT_TRUE(data->dictionaryTemplateObjectInfo(id, pageId));
+    // Sent back, a layout object stays in the layout.
+    page()->selectObject(firstSlot(), false);
+    page()->changeZOrder(EditDataManagerBase::kZOrderBack);
+    EXPECT_TRUE(data->dictionaryTemplateObjectInfo(id, pageId));
+
+    page()->selectObject(firstSlot(), false);
+    page()->alignOrDistributeSelectedObject(EditAlignment::kAlignLeft, true);
+    EXPECT_EQ(frameIn(*data->dictionaryTemplateObjectInfo(id, pageId)).left(), 0);
+    data->executeUndo();
+    EXPECT_NE(frameIn(*data->dictionaryTemplateObjectInfo(id, pageId)).left(), 0);
+
+    // A quarter turn keeps the centre.
+    SlotViewController* turned = firstSlot();
+    page()->selectObject(turned, false);
+    const QPointF centre = EditAlignment::center({ turned->controlFrame(), turned->controlRotation() });
+    page()->rotateSelectedObjects90();
+    EXPECT_FLOAT_EQ(turned->controlRotation(), 90);
+    const QPointF after = EditAlignment::center({ turned->controlFrame(), turned->controlRotation() });
+    EXPECT_NEAR(after.x(), centre.x(), 1e-3);
+    EXPECT_NEAR(after.y(), centre.y(), 1e-3);
+    EXPECT_EQ(data->dictionaryTemplateObjectInfo(id, pageId)->value(kObjectRotate).toFloat(), 90);
+}
+
+TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
+{
+    EditContextMenuController* menus = tracker->contextMenuController();
+    const auto visible = [&](int tag) { return menus->item(tag)->isVisible(); };
+    // The bare page: only cut, copy and paste, paste enabled only with something copied.
+    QMenu* pageMenu = menus->contextMenuWithObject(nullptr);
+    ASSERT_TRUE(pageMenu);
+    EXPECT_TRUE(visible(100) && visible(101) && visible(102));
+    EXPECT_FALSE(visible(103) || visible(400) || visible(200) || visible(300));
+    EXPECT_FALSE(menus->separator(0)->isVisible() || menus->separator(1)->isVisible() || menus->separator(2)->isVisible());
+    EXPECT_FALSE(menus->item(102)->isEnabled());
+    EXPECT_FALSE(menus->item(100)->isEnabled());
+
+    // An image slot: every group but the image commands of other add-ons.
+    SlotViewController* slot = firstSlot();
+    QMenu* slotMenu = tracker->menuForPoint(onScreen(slot));
+    ASSERT_EQ(slotMenu, menus->menu());
+    EXPECT_EQ(page()->primaryObject(), slot);
+    for (int tag : { 100, 101, 102, 103, 400, 200, 300 })
+        EXPECT_TRUE(visible(tag)) << tag;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(menus->separator(i)->isVisible()) << i;
+    EXPECT_FALSE(menus->separator(3)->isVisible());
+    EXPECT_EQ(menus->item(400)->isEnabled(), !slot->isEmpty());
+    // With one object selected, aligning goes to the page; distributing is allowed then.
+    EXPECT_TRUE(menus->item(309)->isChecked());
+    EXPECT_FALSE(menus->item(310)->isChecked());
+    EXPECT_FALSE(menus->item(310)->isEnabled());
+    EXPECT_TRUE(menus->item(308)->isEnabled());
+    menus->menu()->popup(canvas->viewport()->mapToGlobal(onScreen(slot)));
+    QApplication::processEvents();
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
+        window.grab().save(dir + "/edit-palette.png");
+        menus->menu()->grab().save(dir + "/edit-context-menu.png");
+    }
+    menus->menu()->hide();
+    // The palette sits under the selected slot.
+    PageObjectOuterOperatorController* palette = tracker->outerOperatorController();
+    EXPECT_EQ(palette->pageObjectController(), slot);
+    EXPECT_TRUE(palette->outerOperatorView()->isVisible());
+
+    // Copy from the menu, then paste is enabled.
+    menus->menuAction(101);
+    EXPECT_EQ(data->pasteCount(), 1);
+    menus->contextMenuWithObject(nullptr);
+    EXPECT_TRUE(menus->item(102)->isEnabled());
+
+    // A screen that allows no free editing opens no menu on the bare page.
+    data->setSlotEditEnabled(false);
+    data->setTextEditEnabled(false);
+    EXPECT_EQ(menus->contextMenuWithObject(nullptr), nullptr);
+}
+
+TEST_F(Commands, ADroppedPhotoFillsTheSlotUnderIt)
+{
+    SlotViewController* slot = firstSlot();
+    ASSERT_TRUE(slot);
+    const QString id = slot->controlID();
+    const QString pageId = page()->pageID();
+    auto* mime = new QMimeData;
+    ASSERT_TRUE(GXDragPayload::write(mime, { { "TypeInfoList", QVariantList { QVariantMap { { "Content", QStringList { photos.last() } } } } } }));
+    // Drops reach the widget that took the drag's entry.
+    QDragEnterEvent enter(onScreen(slot), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(onScreen(slot), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas->viewport(), &drop);
+    EXPECT_EQ(data->dictionaryTemplateObjectInfo(id, pageId)->value(kSlotImagePath).toString(), photos.last());
+    data->executeUndo();
+    EXPECT_NE(data->dictionaryTemplateObjectInfo(id, pageId)->value(kSlotImagePath).toString(), photos.last());
+    // A drag of photos over a slot is taken; one carrying nothing of use is refused.
+    QDragEnterEvent over(onScreen(slot), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas->viewport(), &over);
+    EXPECT_TRUE(over.isAccepted());
+    QMimeData text;
+    text.setText("words");
+    QDragEnterEvent useless(onScreen(slot), Qt::CopyAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas->viewport(), &useless);
+    EXPECT_FALSE(useless.isAccepted());
+    delete mime;
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+target_sources(kslmqcommonedit PRIVATE
+  widgets/EditOperatorButton.cpp widgets/ActionPopUpButton.cpp widgets/EditOperatorPanelView.cpp)
