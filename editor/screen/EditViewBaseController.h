@@ -17,6 +17,7 @@
 
 class ControlViewController;
 class EditDataManagerBase;
+class EditFuncViewController;
 class PageViewController;
 class QMenu;
 class QWidget;
@@ -40,6 +41,8 @@ public:
     // The screen's file menu for the host (print).
     QMenu* fileMenu();
     PageViewController* pageViewController() const { return m_pageViewController; }
+    // The action-button bar under the page area.
+    EditFuncViewController* editFuncViewController() const { return m_funcView; }
     ControlViewController* controlViewController() const { return m_control; }
     // The material order a new design flows: the project's working images in name order.
     QStringList getMaterialItemOrder() const;
@@ -51,8 +54,8 @@ public:
     void showPreview(quint32 pageIndex) override;
     void redrawPageView(quint32 pageIndex) override;
     void updatePageThumbnail(quint32 pageIndex) override;
-    void finishObjectAddMode() override {}
-    void isEnabledChangeActionButtons(bool, quint32) override {}
+    void finishObjectAddMode() override;
+    void isEnabledChangeActionButtons(bool enabled, quint32 buttonKinds) override;
     void refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName) override;
     bool pageViewIsFitting() const override;
     QPointF pageViewCenter() const override;
@@ -70,12 +73,16 @@ public:
     void deletePageThumbnail();
 
 private:
+    // The bar's page buttons for the page shown and the page count.
+    void updatePageButtons();
+
     EditViewBase* m_editView = nullptr;
     std::unique_ptr<EditDataManagerBase> m_dataManager;
     QPointer<QWidget> m_view;
     QPointer<ControlViewController> m_control;
     QPointer<QMenu> m_fileMenu;
     PageViewController* m_pageViewController = nullptr;
+    EditFuncViewController* m_funcView = nullptr;
     QStringList m_imagePaths;
     std::optional<QVariantMap> m_themeInfo;
     bool m_built = false;

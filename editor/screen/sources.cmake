@@ -4,3 +4,4 @@ target_sources(kslmqcommonedit PRIVATE
   screen/EditTrackerOverlay.cpp)
 target_sources(kslmqcommonedit PRIVATE
   screen/EditTrackerOverlayCommands.cpp screen/EditContextMenuController.cpp screen/PageObjectOuterOperatorController.cpp)
+target_sources(kslmqcommonedit PRIVATE screen/EditFuncViewController.cpp)

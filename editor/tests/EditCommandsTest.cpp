@@ -5,6 +5,7 @@
 #include "EditorPhotos.h"
 
 #include "controls/collection/GXDragPayload.h"
+#include "controls/hud/GXHUDButton.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/PageObjectControllerBase.h"
@@ -15,6 +16,7 @@
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/EditContextMenuController.h"
+#include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageObjectOuterOperatorController.h"
@@ -471,6 +473,94 @@ TEST_F(Commands, ADroppedPhotoFillsTheSlotUnderIt)
     QApplication::sendEvent(canvas->viewport(), &useless);
     EXPECT_FALSE(useless.isAccepted());
     delete mime;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
+{
+    EditFuncViewController* bar = screen->editFuncViewController();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(data->previewCount(), 1u);
+    QApplication::processEvents();
+    shot("edit-action-bar.png");
+    GXHUDButton* addPage = bar->button(EditFuncViewController::kAddPage);
+    GXHUDButton* deletePage = bar->button(EditFuncViewController::kDeletePage);
+    GXHUDButton* undo = bar->button(EditFuncViewController::kUndo);
+    // One page: previous, next and delete page off, add page on; nothing to undo yet.
+    EXPECT_FALSE(bar->prevPageButton()->isEnabled() || bar->nextPageButton()->isEnabled() || deletePage->isEnabled());
+    EXPECT_TRUE(addPage->isEnabled());
+    EXPECT_FALSE(undo->isEnabled());
+
+    QTest::mouseClick(addPage, Qt::LeftButton);
+    QTest::mouseClick(addPage, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(data->previewCount(), 3u);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(deletePage->isEnabled());
+    // Previous and next step through the pages and stop at the ends.
+    screen->showPreview(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->prevPageButton()->isEnabled());
+    EXPECT_TRUE(bar->nextPageButton()->isEnabled());
+    QTest::mouseClick(bar->nextPageButton(), Qt::LeftButton);
+    EXPECT_EQ(page()->pageNumber(), 1u);
+    EXPECT_TRUE(bar->prevPageButton()->isEnabled() && bar->nextPageButton()->isEnabled());
+    QTest::mouseClick(bar->nextPageButton(), Qt::LeftButton);
+    EXPECT_EQ(page()->pageNumber(), 2u);
+    EXPECT_FALSE(bar->nextPageButton()->isEnabled());
+    bar->nextPageAction();
+    EXPECT_EQ(page()->pageNumber(), 2u);
+    QTest::mouseClick(bar->prevPageButton(), Qt::LeftButton);
+    EXPECT_EQ(page()->pageNumber(), 1u);
+
+    // Undo from the bar takes the last added page away; delete page removes one more.
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(data->previewCount(), 2u);
+    QTest::mouseClick(deletePage, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(data->previewCount(), 1u);
+    EXPECT_FALSE(deletePage->isEnabled());
+
+    // A mask switches exactly its buttons.
+    bar->setEnabledActionButtons({ true, qint32(EditFuncViewController::kCorrection | EditFuncViewController::kFilters) });
+    bar->setEnabledActionButtons({ false, qint32(EditFuncViewController::kCorrection | EditFuncViewController::kFilters) });
+    EXPECT_FALSE(bar->button(EditFuncViewController::kCorrection)->isEnabled());
+    EXPECT_FALSE(bar->button(EditFuncViewController::kFilters)->isEnabled());
+    EXPECT_TRUE(bar->button(EditFuncViewController::kTheme)->isEnabled());
+    EXPECT_TRUE(addPage->isEnabled());
+
+    // Hiding add and delete page keeps the others in order; without free editing there is no
+    // insert button.
+    const QList<QWidget*> before = bar->shownButtons();
+    bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable | EditFuncViewController::kAddPage
+                                | EditFuncViewController::kDeletePage);
+    QList<QWidget*> expected = before;
+    expected.removeAll(addPage);
+    expected.removeAll(deletePage);
+    EXPECT_EQ(bar->shownButtons(), expected);
+    EXPECT_TRUE(bar->shownButtons().contains(bar->insertButton()));
+    data->setSlotEditEnabled(false);
+    data->setTextEditEnabled(false);
+    bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable);
+    EXPECT_FALSE(bar->shownButtons().contains(bar->insertButton()));
+}
+
+TEST_F(Commands, InsertMenuOffersWhatTheThemeAllows)
+{
+    EditFuncViewController* bar = screen->editFuncViewController();
+    EXPECT_TRUE(bar->validateInsertMenuItem(EditFuncViewController::kInsertImageSlot));
+    data->setSlotEditEnabled(false);
+    EXPECT_FALSE(bar->validateInsertMenuItem(EditFuncViewController::kInsertImageSlot));
+    data->setSlotEditEnabled(true);
+    bar->insertMenuDidSelect(EditFuncViewController::kInsertImageSlot);
+    EXPECT_TRUE(bar->isInsertMode());
+    EXPECT_EQ(bar->selectedTag(), 1);
+    // Any other button ends the mode.
+    QTest::mouseClick(bar->button(EditFuncViewController::kAddPage), Qt::LeftButton);
+    EXPECT_FALSE(bar->isInsertMode());
 }
 
 } // namespace
