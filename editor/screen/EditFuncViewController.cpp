@@ -21,6 +21,7 @@
 #include "platform/core/MainThread.h"
 
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QMenu>
 
 namespace {
@@ -47,9 +48,16 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     auto* layout = new QHBoxLayout(view);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(8);
+    // The bar has the dark look of the page area it sits under.
+    view->setAutoFillBackground(true);
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Window, QColor(46, 46, 50));
+    view->setPalette(dark);
     m_row = new GXActionButtonView(view);
     m_row->setObjectName(QStringLiteral("oActionButtonView"));
-    m_row->setMinimumHeight(32);
+    m_row->setActionButtonWidth(100);
+    m_row->setActionButtonHeight(28);
+    m_row->setFixedHeight(30);
     layout->addWidget(m_row, 1);
 
     const auto selector = ResourceSelector::resourceSelectorWithClass(QStringLiteral("EditDataManagerBase"));
@@ -101,6 +109,7 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     m_print->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ActionButton_Print")));
     m_print->setText(QString());
     m_print->setBordered(false);
+    m_print->setFixedWidth(48);
     setHiddenActionButtons(kNotAvailable);
 }
 

@@ -147,11 +147,14 @@ void EditTrackerOverlay::paintOverlay(QPainter& painter) const
                 drawFrame(object, QPen(QColor(40, 120, 230, 200), 1));
     if (selected)
         drawFrame(selected, QPen(QColor(40, 120, 230), 2));
+    paintInsertPrediction(painter);
     painter.restore();
 }
 
 bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
 {
+    if (handleInsertEvent(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -61,6 +61,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Context menus and drops on the canvas.
     bool handleCommandEvent(QObject* watched, QEvent* event);
+    // While the insert menu's mode is on, a drag (or a click) on the page adds an object.
+    bool handleInsertEvent(QObject* watched, QEvent* event);
+    void paintInsertPrediction(QPainter& painter) const;
 
 private:
     EditPageManagerBase* pageManager() const;
@@ -79,4 +82,7 @@ private:
     QTimer m_keyMoveTimer;
     QPointer<EditContextMenuController> m_contextMenu;
     QPointer<PageObjectOuterOperatorController> m_outerOperator;
+    bool m_inserting = false;
+    QPointF m_insertStart;
+    QPointF m_insertEnd;
 };

@@ -5,6 +5,7 @@
 #include "controls/collection/GXDragPayload.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/PageObjectPlacement.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -214,4 +217,62 @@ bool EditTrackerOverlay::handleCommandEvent(QObject* watched, QEvent* event)
     }
     default: return false;
     }
+}
+
+bool EditTrackerOverlay::handleInsertEvent(QObject* watched, QEvent* event)
+{
+    if (watched != m_canvas->viewport() || !m_dataManager)
+        return false;
+    IEditViewBaseController* screen = m_dataManager->editViewBaseController();
+    const int tag = screen ? screen->insertModeTag() : 0;
+    if (!tag && !m_inserting)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        finishOperation();
+        m_inserting = true;
+        m_insertStart = m_insertEnd = toPage(mouse->position());
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!m_inserting)
+            return false;
+        m_insertEnd = toPage(static_cast<QMouseEvent*>(event)->position());
+        m_canvas->viewport()->update();
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (!m_inserting)
+            return false;
+        m_inserting = false;
+        m_insertEnd = toPage(static_cast<QMouseEvent*>(event)->position());
+        // Leaves the mode whether or not an object could be made there.
+        if (screen)
+            screen->finishObjectAddMode();
+        if (tag)
+            m_dataManager->addObjectWithDragFromStart(m_insertStart, m_insertEnd, tag);
+        selectionChanged();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void EditTrackerOverlay::paintInsertPrediction(QPainter& painter) const
+{
+    if (!m_inserting)
+        return;
+    const QRectF page = m_canvas->pageRectInViewport();
+    const double scale = m_canvas->scale();
+    const QRectF band = QRectF(m_insertStart, m_insertEnd).normalized();
+    const QRectF onScreen(page.topLeft() + band.topLeft() * scale, band.size() * scale);
+    painter.save();
+    painter.setOpacity(0.5);
+    painter.setPen(QPen(QColor(90, 90, 90), 3));
+    painter.drawRect(onScreen);
+    painter.setPen(QPen(QColor(40, 120, 230), 1));
+    painter.drawRect(onScreen);
+    painter.restore();
 }

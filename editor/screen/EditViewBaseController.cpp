@@ -232,6 +232,11 @@ void EditViewBaseController::removePageThumbnail(quint32 pageIndex)
     updatePageButtons();
 }
 
+int EditViewBaseController::insertModeTag() const
+{
+    return m_funcView && m_funcView->isInsertMode() ? m_funcView->selectedTag() : 0;
+}
+
 void EditViewBaseController::finishObjectAddMode()
 {
     if (m_funcView)

@@ -65,6 +65,7 @@ public:
     void removePageThumbnail(quint32 pageIndex) override;
     void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
     void showPageOnCanvas(quint32 pageIndex) override;
+    int insertModeTag() const override;
     void rebuildScreen(quint32 pageIndex) override;
 
     // Opens the host's project print dialog on this project; false when it cannot.

@@ -563,4 +563,47 @@ TEST_F(Commands, InsertMenuOffersWhatTheThemeAllows)
     EXPECT_FALSE(bar->isInsertMode());
 }
 
+TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
+{
+    EditFuncViewController* bar = screen->editFuncViewController();
+    const QRectF r = canvas->pageRectInViewport();
+    const double scale = canvas->scale();
+    const auto toView = [&](const QPointF& p) { return (r.topLeft() + p * scale).toPoint(); };
+    const auto toPage = [&](const QPoint& v) { return (QPointF(v) - r.topLeft()) / scale; };
+    bar->insertMenuDidSelect(EditFuncViewController::kInsertImageSlot);
+    const QPoint from = toView({ 40, 60 });
+    const QPoint to = toView({ 160, 140 });
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(canvas->viewport(), &move);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(editableIds().size(), 1);
+    const QRectF drawn = editableFrame(editableIds()[0]);
+    const QRectF dragged(toPage(from), toPage(to));
+    EXPECT_NEAR(drawn.left(), dragged.left(), 1e-4);
+    EXPECT_NEAR(drawn.top(), dragged.top(), 1e-4);
+    EXPECT_NEAR(drawn.width(), dragged.width(), 1e-4);
+    EXPECT_NEAR(drawn.height(), dragged.height(), 1e-4);
+    EXPECT_FALSE(bar->isInsertMode());
+    // The new frame is selected, with its own controller.
+    ASSERT_TRUE(page()->primaryObject());
+    EXPECT_EQ(page()->primaryObject()->controlID(), editableIds()[0]);
+    EXPECT_EQ(page()->primaryObject()->kObjType(), kTypeImageSlot);
+
+    // A click makes a frame of the default size (40 mm: the paper's shorter side is over 80 mm).
+    bar->insertMenuDidSelect(EditFuncViewController::kInsertImageSlot);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, toView({ 30, 30 }));
+    ASSERT_EQ(editableIds().size(), 2);
+    const QRectF clicked = editableFrame(editableIds()[1]);
+    EXPECT_NEAR(clicked.width(), points(40), 1e-4);
+    EXPECT_NEAR(clicked.height(), points(40), 1e-4);
+    EXPECT_NEAR(clicked.left(), toPage(toView({ 30, 30 })).x(), 1e-4);
+    // Undo takes it away again; outside the mode a click only selects.
+    data->executeUndo();
+    EXPECT_EQ(editableIds().size(), 1);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, toView({ 30, 30 }));
+    EXPECT_EQ(editableIds().size(), 1);
+}
+
 } // namespace
