@@ -106,6 +106,17 @@ bool EditTrackerOverlay::handleCommandKey(QKeyEvent* key)
     // While a key move runs, shortcuts wait for it to end.
     const bool moving = m_keyMoveTimer.isActive();
     const bool control = !moving && (key->modifiers() & Qt::ControlModifier);
+    // Left and right go to the neighbouring page while nothing takes arrow keys.
+    if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && !moving && !page->acceptsArrowKey()) {
+        const quint32 current = page->pageNumber();
+        const bool left = key->key() == Qt::Key_Left;
+        IEditViewBaseController* screen = m_dataManager->editViewBaseController();
+        if (screen && (left ? current > 0 : current + 1 < m_dataManager->previewCount())) {
+            finishOperation();
+            screen->showPreview(left ? current - 1 : current + 1);
+        }
+        return true;
+    }
     const bool freeEditing = m_dataManager->textEditEnabled() || m_dataManager->slotEditEnabled();
     if (!freeEditing || moving)
         return false;
@@ -137,7 +148,8 @@ bool EditTrackerOverlay::handleCommandKey(QKeyEvent* key)
 QMenu* EditTrackerOverlay::menuForPoint(const QPointF& viewportPoint)
 {
     EditPageManagerBase* page = pageManager();
-    if (!page || m_dragging || m_keyMoveTimer.isActive())
+    IEditViewBaseController* screen = m_dataManager ? m_dataManager->editViewBaseController() : nullptr;
+    if (!page || m_dragging || m_keyMoveTimer.isActive() || m_inserting || (screen && screen->insertModeTag()))
         return nullptr;
     const QPointF at = toPage(viewportPoint);
     PageObjectControllerBase* hit = objectAt(at);

@@ -607,3 +607,72 @@ TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Commands, SelectionRulesAndTheMenuItemsTheyEnable)
+{
+    QList<SlotViewController*> frames;
+    for (const auto& c : page()->objectControllers())
+        if (auto* s = dynamic_cast<SlotViewController*>(c.get()); s && s->kObjType() == kTypeImageSlot)
+            frames.append(s);
+    ASSERT_GE(frames.size(), 3);
+    EditPageManagerBase* p = page();
+    p->selectObject(frames[0], false);
+    p->selectObject(frames[1], true);
+    p->selectObject(frames[2], true);
+    EXPECT_EQ(p->selectedObjects().size(), 3);
+    // A plain click on a selected object keeps the others and makes it the primary one.
+    p->selectObject(frames[0], false);
+    EXPECT_EQ(p->selectedObjects().size(), 3);
+    EXPECT_EQ(p->primaryObject(), frames[0]);
+    // Aligning goes to the selection now; distributing needs three objects then.
+    EXPECT_TRUE(p->canPutCheckMarkOnMenuItem(310));
+    EXPECT_FALSE(p->canPutCheckMarkOnMenuItem(309));
+    EXPECT_TRUE(p->validateMenuItem(307) && p->validateMenuItem(310));
+    p->selectObject(frames[2], true);
+    EXPECT_FALSE(p->validateMenuItem(307));
+    EXPECT_TRUE(p->validateMenuItem(310));
+    // Relative to the page, distribution works for any selection.
+    data->setRelativeToCanvas(true);
+    EXPECT_TRUE(p->validateMenuItem(308));
+    EXPECT_TRUE(p->canPutCheckMarkOnMenuItem(309));
+    data->setRelativeToCanvas(false);
+    // Ctrl on the only selected object leaves nothing selected.
+    p->unselectAllObjects();
+    p->selectObject(frames[1], false);
+    p->selectObject(frames[1], true);
+    EXPECT_TRUE(p->selectedObjects().isEmpty());
+    EXPECT_TRUE(p->validateMenuItem(308));
+    EXPECT_FALSE(p->validateMenuItem(310));
+    // Objects the theme does not let the user edit do not share a selection.
+    data->setSlotEditEnabled(false);
+    p->selectObject(frames[0], false);
+    p->selectObject(frames[1], true);
+    EXPECT_EQ(p->selectedObjects(), QList<PageObjectControllerBase*>({ frames[1] }));
+    EXPECT_TRUE(p->trackerObjectControllerWithZOrder().isEmpty());
+}
+
+TEST_F(Commands, ArrowsChangePageWhenNothingIsSelected)
+{
+    EditFuncViewController* bar = screen->editFuncViewController();
+    bar->addPageAction();
+    screen->showPreview(0);
+    QApplication::processEvents();
+    ASSERT_EQ(page()->pageNumber(), 0u);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_EQ(page()->pageNumber(), 0u);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(page()->pageNumber(), 1u);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(page()->pageNumber(), 1u);
+    // With a selection the arrows move it instead.
+    page()->selectObject(firstSlot(), false);
+    const QRectF before = firstSlot()->controlFrame();
+    QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_EQ(page()->pageNumber(), 1u);
+    EXPECT_EQ(firstSlot()->controlFrame(), before.translated(-1, 0));
+}
+
+} // namespace
