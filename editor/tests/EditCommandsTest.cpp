@@ -26,6 +26,8 @@
 #include "editor/view/EditViewStatus.h"
 #include "editor/widgets/ActionPopUpButton.h"
 #include "editor/widgets/EditOperatorPanelView.h"
+#include "editor/widgets/EditOperatorSlider.h"
+#include "editor/widgets/HitTestThroughView.h"
 
 #include "platform/core/GeometryStrings.h"
 #include "templates/theme/ThemeUtility.h"
@@ -673,6 +675,70 @@ TEST_F(Commands, ArrowsChangePageWhenNothingIsSelected)
     QTest::keyClick(canvas, Qt::Key_Left);
     EXPECT_EQ(page()->pageNumber(), 1u);
     EXPECT_EQ(firstSlot()->controlFrame(), before.translated(-1, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PaletteWidgets, ReactOnlyWhereNothingCoversThem)
+{
+    QWidget base;
+    base.resize(200, 100);
+    auto* button = new EditOperatorButton(&base);
+    button->setGeometry(10, 10, 40, 20);
+    button->setBaseView(&base);
+    auto* slider = new EditOperatorSlider(&base);
+    slider->setGeometry(60, 10, 80, 20);
+    slider->setBaseView(&base);
+    base.show();
+    const QPointF onButton = base.mapToGlobal(QPointF(30, 20));
+    const QPointF onSlider = base.mapToGlobal(QPointF(100, 20));
+    EXPECT_TRUE(button->hitTestWithEvent(onButton));
+    EXPECT_TRUE(slider->hitTestWithEvent(onSlider));
+    // A view that lets clicks through does not count as covering.
+    auto* through = new HitTestThroughView(&base);
+    through->setGeometry(0, 0, 200, 100);
+    new QWidget(through);
+    through->show();
+    EXPECT_TRUE(button->hitTestWithEvent(onButton));
+    // Another palette over them does.
+    auto* cover = new QWidget(&base);
+    cover->setGeometry(0, 0, 200, 100);
+    cover->show();
+    EXPECT_FALSE(button->hitTestWithEvent(onButton));
+    EXPECT_FALSE(slider->hitTestWithEvent(onSlider));
+    // Without a base view the control always answers.
+    button->setBaseView(nullptr);
+    EXPECT_TRUE(button->hitTestWithEvent(onButton));
+}
+
+TEST(PaletteWidgets, PopUpOpensOnlyWhileOnAndPressesReachThePalette)
+{
+    ActionPopUpButton button;
+    button.addMenuItem("One", 1, nullptr);
+    button.show();
+    button.setChecked(false);
+    button.showPopup();
+    EXPECT_FALSE(button.menu()->isVisible());
+    button.setChecked(true);
+    button.showPopup();
+    EXPECT_TRUE(button.menu()->isVisible());
+    EXPECT_FALSE(button.isChecked());
+    button.menu()->hide();
+
+    int presses = 0;
+    EditOperatorPanelView panel;
+    panel.setOperatorMouseDown([&] { ++presses; });
+    panel.resize(50, 20);
+    panel.show();
+    QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(5, 5));
+    EditOperatorSlider slider;
+    slider.setOperatorMouseDown([&] { ++presses; });
+    slider.resize(80, 20);
+    slider.show();
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(presses, 2);
 }
 
 } // namespace
