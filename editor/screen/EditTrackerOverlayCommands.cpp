@@ -69,7 +69,8 @@ void EditTrackerOverlay::selectionChanged()
         return;
     EditPageManagerBase* page = pageManager();
     PageObjectControllerBase* primary = page ? page->primaryObject() : nullptr;
-    outerOperatorController()->showForObject(primary);
+    // Only an object the user may edit gets the palette.
+    outerOperatorController()->showForObject(primary && page->isObjectEditable(primary) ? primary : nullptr);
 }
 
 PageObjectOuterOperatorController* EditTrackerOverlay::outerOperatorController()

@@ -3,10 +3,15 @@
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditAlignment.h"
 #include "editor/page/EditPageManagerBase.h"
+#include "editor/view/EditViewBase.h"
 #include "editor/widgets/ActionPopUpButton.h"
 #include "editor/widgets/EditOperatorPanelView.h"
 
+#include "platform/core/NotificationCenter.h"
+
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QMenu>
 
 #include <cmath>
@@ -71,9 +76,19 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
     });
     m_panel->resize(kSlotWidth, kSlotHeight);
     m_panel->hide();
+    // Printing, zooming and the screen closing put palettes away; so does scrolling the page.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        EditViewBase::kCloseOperatorNotification, nullptr, [this](const platform::Notification&) { showForObject(nullptr); },
+        this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(hitTestBaseView->parentWidget()))
+        for (QScrollBar* bar : { area->horizontalScrollBar(), area->verticalScrollBar() })
+            connect(bar, &QScrollBar::valueChanged, this, [this] { showForObject(nullptr); });
 }
 
-PageObjectOuterOperatorController::~PageObjectOuterOperatorController() = default;
+PageObjectOuterOperatorController::~PageObjectOuterOperatorController()
+{
+    platform::NotificationCenter::defaultCenter().removeObservers(this);
+}
 
 EditPageManagerBase* PageObjectOuterOperatorController::pageManager() const
 {

@@ -15,6 +15,7 @@
 #include "editor/page/PrintPreview.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/screen/ControlViewController.h"
 #include "editor/screen/EditContextMenuController.h"
 #include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditTrackerOverlay.h"
@@ -435,6 +436,10 @@ TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
     PageObjectOuterOperatorController* palette = tracker->outerOperatorController();
     EXPECT_EQ(palette->pageObjectController(), slot);
     EXPECT_TRUE(palette->outerOperatorView()->isVisible());
+    // Zooming (or printing) puts the palette away.
+    screen->controlViewController()->sliderZoomInAction();
+    EXPECT_FALSE(palette->outerOperatorView()->isVisible());
+    EXPECT_EQ(palette->pageObjectController(), nullptr);
 
     // Copy from the menu, then paste is enabled.
     menus->menuAction(101);
@@ -442,10 +447,14 @@ TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
     menus->contextMenuWithObject(nullptr);
     EXPECT_TRUE(menus->item(102)->isEnabled());
 
-    // A screen that allows no free editing opens no menu on the bare page.
+    // A screen that allows no free editing opens no menu on the bare page, and a selected
+    // layout slot gets no palette.
     data->setSlotEditEnabled(false);
     data->setTextEditEnabled(false);
     EXPECT_EQ(menus->contextMenuWithObject(nullptr), nullptr);
+    page()->selectObject(slot, false);
+    tracker->selectionChanged();
+    EXPECT_FALSE(palette->outerOperatorView()->isVisible());
 }
 
 TEST_F(Commands, ADroppedPhotoFillsTheSlotUnderIt)
