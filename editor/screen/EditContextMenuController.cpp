@@ -173,6 +173,8 @@ void EditContextMenuController::menuAction(int tag)
             page->alignOrDistributeSelectedObject(tag, page->canPutCheckMarkOnMenuItem(EditAlignment::kAlignToPage));
         break;
     }
+    // The command may have rebuilt the page's objects, the target among them.
+    m_target = nullptr;
     if (m_commandDone)
         m_commandDone();
 }

@@ -33,6 +33,7 @@
 #include "platform/core/GeometryStrings.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -557,6 +558,48 @@ TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
     data->setTextEditEnabled(false);
     bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable);
     EXPECT_FALSE(bar->shownButtons().contains(bar->insertButton()));
+
+    // A premium theme never gets add or delete page, whatever the masks say.
+    bar->addPageAction();
+    ASSERT_EQ(data->previewCount(), 2u);
+    QFile themeFile(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq() + "/template/theme.xml");
+    ASSERT_TRUE(themeFile.open(QIODevice::ReadOnly));
+    QByteArray xml = themeFile.readAll();
+    themeFile.close();
+    ASSERT_TRUE(xml.contains("<type "));
+    xml.replace("<type ", "<type contents=\"dxr\" ");
+    ASSERT_TRUE(themeFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    themeFile.write(xml);
+    themeFile.close();
+    EXPECT_TRUE(bar->isDXRContents());
+    bar->setCanPagedownButton(0);
+    bar->setEnabledActionButtons({ true, qint32(EditFuncViewController::kAddPage | EditFuncViewController::kDeletePage) });
+    EXPECT_FALSE(addPage->isEnabled());
+    EXPECT_FALSE(deletePage->isEnabled());
+    EXPECT_TRUE(bar->nextPageButton()->isEnabled());
+}
+
+TEST_F(Commands, CutThenPasteOnAnotherPageKeepsTheObjectWithIdsOfThatPage)
+{
+    screen->editFuncViewController()->addPageAction();
+    screen->showPreview(0);
+    QApplication::processEvents();
+    SlotViewController* slot = firstSlot();
+    ASSERT_TRUE(slot);
+    const QVariantMap copied = slot->controlInfoForCopy();
+    page()->selectObject(slot, false);
+    page()->cutSelectedObjects();
+    EXPECT_EQ(data->pasteCount(), 1);
+    screen->showPreview(1);
+    QApplication::processEvents();
+    const QString second = page()->pageID();
+    page()->pasteObjects();
+    ASSERT_EQ(editableIds(), QStringList({ second + "_addObject_0" }));
+    const QVariantMap pasted = *data->dictionaryEditableObjectInfo(second + "_addObject_0", second);
+    EXPECT_EQ(pasted.value(kObjectPageID).toString(), second);
+    EXPECT_EQ(pasted.value(kObjectEntryName).toString(), second + "_addObject_0");
+    EXPECT_EQ(pasted.value(kSlotImagePath), copied.value(kSlotImagePath));
+    EXPECT_EQ(pasted.value(kObjectSize), copied.value(kObjectSize));
 }
 
 TEST_F(Commands, InsertMenuOffersWhatTheThemeAllows)
