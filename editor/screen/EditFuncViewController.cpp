@@ -94,6 +94,7 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
 
     const auto pageButton = [&](const char* title, const char* tip, void (EditFuncViewController::*action)()) {
         auto* b = new GXHUDButton(view);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setText(text(title));
         b->setToolTip(text(tip));
         connect(b, &QAbstractButton::clicked, this, [this, b, action] {
@@ -122,6 +123,7 @@ GXHUDButton* EditFuncViewController::makeButton(quint32 kind, const QString& tit
                                                 void (EditFuncViewController::*action)())
 {
     auto* b = new GXHUDButton(m_view);
+    b->setFocusPolicy(Qt::NoFocus);
     b->setText(title);
     b->setToolTip(toolTip);
     b->hide();

@@ -34,6 +34,8 @@
 #include "templates/theme/ThemeUtility.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -437,6 +439,17 @@ TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
     PageObjectOuterOperatorController* palette = tracker->outerOperatorController();
     EXPECT_EQ(palette->pageObjectController(), slot);
     EXPECT_TRUE(palette->outerOperatorView()->isVisible());
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
+        // The palette's align menu, as the screen shows it.
+        QTest::mouseClick(palette->alignButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::qWait(100);
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            s->grabWindow(0).save(dir + "/edit-align-menu.png");
+        palette->alignButton()->menu()->hide();
+    }
+    // Its buttons leave the keyboard with the page.
+    EXPECT_EQ(palette->rotateButton()->focusPolicy(), Qt::NoFocus);
     // Zooming (or printing) puts the palette away.
     screen->controlViewController()->sliderZoomInAction();
     EXPECT_FALSE(palette->outerOperatorView()->isVisible());

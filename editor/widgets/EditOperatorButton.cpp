@@ -7,6 +7,8 @@ EditOperatorButton::EditOperatorButton(QWidget* parent)
     : GXHUDButton(parent)
 {
     setMouseTracking(true);
+    // The keyboard stays with the page the palette works on.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 bool EditOperatorButton::hitTest(const QWidget* control, const QWidget* baseView, const QPointF& globalPos)
