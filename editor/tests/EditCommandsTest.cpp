@@ -28,12 +28,15 @@
 #include "editor/widgets/ActionPopUpButton.h"
 #include "editor/widgets/EditOperatorPanelView.h"
 #include "editor/widgets/EditOperatorSlider.h"
+#include "editor/widgets/FontPopUpButton.h"
 #include "editor/widgets/HitTestThroughView.h"
 
 #include "platform/core/GeometryStrings.h"
+#include "platform/graphics/FontLookup.h"
 #include "templates/theme/ThemeUtility.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMenu>
@@ -804,6 +807,34 @@ TEST(PaletteWidgets, PopUpOpensOnlyWhileOnAndPressesReachThePalette)
     slider.show();
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(40, 10));
     EXPECT_EQ(presses, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PaletteWidgets, FontMenuListsPlainFacesAndSelectsByName)
+{
+    FontPopUpButton fonts;
+    ASSERT_GT(fonts.count(), 0);
+    for (const FontPopUpButton::FontInfo& info : FontPopUpButton::fontInfoList()) {
+        EXPECT_FALSE(QFontDatabase::bold(info.font.family(), info.font.styleName())) << info.displayName.toStdString();
+        EXPECT_FALSE(QFontDatabase::italic(info.font.family(), info.font.styleName())) << info.displayName.toStdString();
+    }
+    // Opened on the stand-in of the default text font.
+    EXPECT_EQ(fonts.selectedFont().family(), platform::FontLookup::defaultUserFont(12).family());
+    // The names documents use find their stand-in's plain face.
+    ASSERT_TRUE(fonts.setSelectedFontByFontName("Helvetica"));
+    EXPECT_EQ(fonts.selectedFont().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_TRUE(FontPopUpButton::canConvertToBold(fonts.selectedFont()));
+    EXPECT_TRUE(FontPopUpButton::canConvertToItalic(fonts.selectedFont()));
+    const QString last = fonts.itemText(fonts.count() - 1);
+    ASSERT_TRUE(fonts.setSelectedFontByDisplayName(last));
+    EXPECT_EQ(fonts.currentText(), last);
+    // Unknown names leave the selection alone.
+    EXPECT_FALSE(fonts.setSelectedFontByFontName("No Such Font 123"));
+    EXPECT_FALSE(fonts.setSelectedFontByDisplayName("No Such Font 123"));
+    EXPECT_EQ(fonts.currentText(), last);
 }
 
 } // namespace
