@@ -54,6 +54,10 @@ public:
     PageObjectOuterOperatorController* outerOperatorController();
     // The palette and the canvas follow a new selection or a moved object.
     void selectionChanged();
+    // The File menu's Delete item while the page has the keyboard: empties the selected image
+    // slots; offered for a slot the theme does not let the user move.
+    bool validateFileMenuDelete() const;
+    void fileMenuDelete();
     // Runs a command on the page shown, then renews the screen.
     void runPageCommand(const std::function<void(EditPageManagerBase*)>& command);
 

@@ -289,3 +289,17 @@ void EditTrackerOverlay::paintInsertPrediction(QPainter& painter) const
     painter.drawRect(onScreen);
     painter.restore();
 }
+
+bool EditTrackerOverlay::validateFileMenuDelete() const
+{
+    EditPageManagerBase* page = pageManager();
+    const auto* slot = dynamic_cast<const SlotViewController*>(page ? page->primaryObject() : nullptr);
+    return slot && m_canvas->hasFocus() && m_dataManager && !m_dataManager->slotEditEnabled();
+}
+
+void EditTrackerOverlay::fileMenuDelete()
+{
+    if (!validateFileMenuDelete())
+        return;
+    runPageCommand([](EditPageManagerBase* p) { p->removeAllImagesFromSlot(); });
+}

@@ -86,6 +86,14 @@ QMenu* EditViewBaseController::fileMenu()
         QAction* print = m_fileMenu->addAction(tr("Print…"));
         print->setShortcut(QKeySequence::Print);
         connect(print, &QAction::triggered, this, [this] { executeWorkshopPrint(); });
+        QAction* remove = m_fileMenu->addAction(tr("Remove Photo"));
+        connect(remove, &QAction::triggered, this, [this] {
+            if (m_pageViewController)
+                m_pageViewController->tracker()->fileMenuDelete();
+        });
+        connect(m_fileMenu, &QMenu::aboutToShow, this, [this, remove] {
+            remove->setEnabled(m_pageViewController && m_pageViewController->tracker()->validateFileMenuDelete());
+        });
     }
     return m_fileMenu;
 }

@@ -838,3 +838,29 @@ TEST(PaletteWidgets, FontMenuListsPlainFacesAndSelectsByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Commands, FileMenuDeleteEmptiesASlotTheUserMayNotMove)
+{
+    SlotViewController* slot = firstSlot();
+    ASSERT_TRUE(slot && !slot->isEmpty());
+    const QString id = slot->controlID();
+    const QString pageId = page()->pageID();
+    const QString photo = data->dictionaryTemplateObjectInfo(id, pageId)->value(kSlotImagePath).toString();
+    page()->selectObject(slot, false);
+    window.activateWindow();
+    canvas->setFocus();
+    // A slot the user may move is deleted with the Delete key instead.
+    EXPECT_FALSE(tracker->validateFileMenuDelete());
+    data->setSlotEditEnabled(false);
+    ASSERT_TRUE(canvas->hasFocus());
+    ASSERT_TRUE(tracker->validateFileMenuDelete());
+    tracker->fileMenuDelete();
+    EXPECT_TRUE(data->dictionaryTemplateObjectInfo(id, pageId)->value(kSlotImagePath).toString().isEmpty());
+    EXPECT_TRUE(data->dictionaryTemplateObjectInfo(id, pageId).has_value());
+    data->executeUndo();
+    EXPECT_EQ(data->dictionaryTemplateObjectInfo(id, pageId)->value(kSlotImagePath).toString(), photo);
+}
+
+} // namespace
