@@ -6,15 +6,32 @@
 #include "editor/view/EditViewBase.h"
 #include "editor/widgets/ActionPopUpButton.h"
 #include "editor/widgets/EditOperatorPanelView.h"
+#include "editor/widgets/EditOperatorSlider.h"
+#include "editor/model/PageObjectControllerBase.h"
+#include "platform/undo/UndoManager.h"
 
 #include "platform/core/NotificationCenter.h"
 
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QMenu>
 
 #include <cmath>
+
+namespace {
+
+const QString kTextFill = QStringLiteral("textboxData_fill");
+const QString kTextOpacity = QStringLiteral("textboxData_opacity");
+constexpr int kTypeTextBox = 32;
+
+bool isTextBox(const PageObjectControllerBase* object)
+{
+    return object && object->kObjType() == kTypeTextBox;
+}
+
+} // namespace
 
 PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hitTestBaseView)
     : QObject(hitTestBaseView)
@@ -23,11 +40,49 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
     , m_rotate(new EditOperatorButton(m_panel))
     , m_align(new ActionPopUpButton(m_panel))
     , m_order(new ActionPopUpButton(m_panel))
+    , m_bgButton(new EditOperatorButton(m_panel))
+    , m_decrease(new EditOperatorButton(m_panel))
+    , m_increase(new EditOperatorButton(m_panel))
+    , m_slider(new EditOperatorSlider(m_panel))
+    , m_textRow(new QWidget(m_panel))
 {
     m_panel->setObjectName(QStringLiteral("PageObjectOuterOperator"));
-    auto* row = new QHBoxLayout(m_panel);
-    row->setContentsMargins(4, 2, 4, 2);
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(2);
+    auto* row = new QHBoxLayout;
     row->setSpacing(2);
+    column->addLayout(row);
+    m_bgButton->setText(QStringLiteral("▣"));
+    m_bgButton->setToolTip(tr("Background Fill"));
+    m_bgButton->setCheckable(true);
+    m_bgButton->setFixedSize(26, 22);
+    m_bgButton->setBaseView(hitTestBaseView);
+    row->addWidget(m_bgButton);
+    connect(m_bgButton, &QAbstractButton::clicked, this, [this] { bgOnOff(); });
+    auto* textRow = new QHBoxLayout(m_textRow);
+    textRow->setContentsMargins(0, 0, 0, 0);
+    textRow->setSpacing(2);
+    m_decrease->setText(QStringLiteral("−"));
+    m_decrease->setToolTip(tr("Less Transparent"));
+    m_increase->setText(QStringLiteral("+"));
+    m_increase->setToolTip(tr("More Transparent"));
+    m_slider->setOrientation(Qt::Horizontal);
+    m_slider->setRange(0, 100);
+    m_slider->setToolTip(tr("Background Transparency"));
+    m_slider->setBaseView(hitTestBaseView);
+    for (EditOperatorButton* b : { m_decrease, m_increase }) {
+        b->setFixedSize(18, 18);
+        b->setBaseView(hitTestBaseView);
+    }
+    textRow->addWidget(m_decrease);
+    textRow->addWidget(m_slider, 1);
+    textRow->addWidget(m_increase);
+    column->addWidget(m_textRow);
+    connect(m_decrease, &QAbstractButton::clicked, this, [this] { transparencyDecrease(); });
+    connect(m_increase, &QAbstractButton::clicked, this, [this] { transparencyIncrease(); });
+    connect(m_slider, &QSlider::valueChanged, this, [this] { transparencyChanged(); });
+    connect(m_slider, &QSlider::sliderReleased, this, [this] { fixColorSettings(true); });
     m_rotate->setText(QStringLiteral("⟳"));
     m_rotate->setToolTip(tr("Rotate 90°"));
     m_align->setText(QStringLiteral("☰"));
@@ -70,6 +125,10 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
         b->showPopup();
     });
     connect(m_rotate, &QAbstractButton::clicked, this, [this] { rotate90(); });
+    m_slider->setOperatorMouseDown([this] {
+        if (m_base && m_base->parentWidget())
+            m_base->parentWidget()->setFocus(Qt::OtherFocusReason);
+    });
     m_panel->setOperatorMouseDown([this] {
         if (m_base)
             m_base->parentWidget() ? m_base->parentWidget()->setFocus(Qt::OtherFocusReason) : m_base->setFocus();
@@ -113,7 +172,7 @@ void PageObjectOuterOperatorController::showForObject(PageObjectControllerBase* 
         m_panel->hide();
         return;
     }
-    m_panel->resize(kSlotWidth, kSlotHeight);
+    setObjectInfo();
     redrawOuterOperator();
     m_panel->show();
     m_panel->raise();
@@ -173,6 +232,110 @@ void PageObjectOuterOperatorController::rotate90()
 {
     if (EditPageManagerBase* page = pageManager())
         page->rotateSelectedObjects90();
+    if (m_commandDone)
+        m_commandDone();
+}
+
+void PageObjectOuterOperatorController::setObjectInfo()
+{
+    m_settingObjectInfo = true;
+    m_settingsChanged = false;
+    const bool text = isTextBox(m_object);
+    m_bgButton->setVisible(text);
+    m_textRow->setVisible(text);
+    if (text) {
+        const QVariantMap info = m_object->controlInfo();
+        const double opacity = info.contains(kTextOpacity) ? info.value(kTextOpacity).toDouble() : 1.0;
+        m_slider->setValue(int(std::lround(100 - 100 * opacity)));
+        m_bgButton->setChecked(info.value(kTextFill).toString() == QLatin1String("1"));
+        m_align->setEnabled(!EditPageManagerBase::isCircularObject(m_object));
+        m_panel->setFixedSize(kTextWidth, kTextHeight);
+    } else {
+        m_align->setEnabled(true);
+        m_panel->setFixedSize(kSlotWidth, kSlotHeight);
+    }
+    m_settingObjectInfo = false;
+}
+
+double PageObjectOuterOperatorController::bgTransparencyValue() const
+{
+    return m_slider->value();
+}
+
+void PageObjectOuterOperatorController::setBgTransparencyValue(double value)
+{
+    m_slider->setValue(int(std::lround(value)));
+}
+
+void PageObjectOuterOperatorController::spreadToSelectedTextBoxes()
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || !isTextBox(m_object))
+        return;
+    const QVariantMap info = m_object->controlInfo();
+    const QVariantMap values { { kTextFill, info.value(kTextFill, QStringLiteral("0")) },
+                               { kTextOpacity, info.value(kTextOpacity, QStringLiteral("1.000000")) } };
+    for (PageObjectControllerBase* o : page->selectedObjects())
+        if (isTextBox(o) && o != m_object)
+            o->setControlInfoWithProject(values);
+}
+
+void PageObjectOuterOperatorController::transparencyChanged()
+{
+    if (m_settingObjectInfo || !isTextBox(m_object))
+        return;
+    EditPageManagerBase* page = pageManager();
+    if (!page)
+        return;
+    if (!m_settingsChanged) {
+        // A text-box setting: the selected image slots are left out of it.
+        m_settingsChanged = true;
+        page->unselectObjectsWithType(1);
+    }
+    const QString opacity = QString::asprintf("%f", 1.0 - bgTransparencyValue() / 100.0);
+    m_object->setControlInfoWithProject({ { kTextOpacity, opacity } });
+    spreadToSelectedTextBoxes();
+    if (m_commandDone)
+        m_commandDone();
+}
+
+void PageObjectOuterOperatorController::transparencyDecrease()
+{
+    setBgTransparencyValue(transparencyDecreaseValue(bgTransparencyValue(), m_slider->minimum()));
+    fixColorSettings(false);
+}
+
+void PageObjectOuterOperatorController::transparencyIncrease()
+{
+    setBgTransparencyValue(transparencyIncreaseValue(bgTransparencyValue(), m_slider->maximum()));
+    fixColorSettings(false);
+}
+
+void PageObjectOuterOperatorController::bgOnOff()
+{
+    if (!isTextBox(m_object))
+        return;
+    m_object->setControlInfoWithProject({ { kTextFill, m_bgButton->isChecked() ? QStringLiteral("1") : QStringLiteral("0") } });
+    fixColorSettings(false);
+}
+
+void PageObjectOuterOperatorController::fixColorSettings(bool spread)
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page)
+        return;
+    page->unselectObjectsWithType(1);
+    m_settingsChanged = false;
+    if (!isTextBox(m_object) || !m_dataManager)
+        return;
+    if (!spread)
+        spreadToSelectedTextBoxes();
+    platform::UndoManager* undo = m_dataManager->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    m_dataManager->updatePageObjectsInfo(page->selectedObjects());
+    if (undo)
+        undo->endUndoGrouping();
     if (m_commandDone)
         m_commandDone();
 }

@@ -1,6 +1,7 @@
 // The small palette shown under the selected object while it is not being edited: turn by 90
-// degrees, the align menu and the order menu, acting on the whole selection of the page. Its
-// transparency steps go to the next multiple of 10 within the slider's range.
+// degrees, the align menu and the order menu, acting on the whole selection of the page; for
+// a text box also its background fill switch and transparency (a slider, and step buttons
+// that go to the next multiple of 10), applied to every selected text box.
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,7 @@ class ActionPopUpButton;
 class EditDataManagerBase;
 class EditOperatorButton;
 class EditOperatorPanelView;
+class EditOperatorSlider;
 class EditPageManagerBase;
 class PageObjectControllerBase;
 class QAction;
@@ -23,6 +25,9 @@ public:
     // The palette of an image slot.
     static constexpr int kSlotWidth = 92;
     static constexpr int kSlotHeight = 28;
+    // The palette of a text box.
+    static constexpr int kTextWidth = 144;
+    static constexpr int kTextHeight = 52;
 
     // The palette lies on `hitTestBaseView` (the canvas viewport), hidden until attached.
     explicit PageObjectOuterOperatorController(QWidget* hitTestBaseView);
@@ -52,18 +57,41 @@ public:
     EditOperatorButton* rotateButton() const { return m_rotate; }
     ActionPopUpButton* alignButton() const { return m_align; }
     ActionPopUpButton* orderButton() const { return m_order; }
+    EditOperatorButton* bgButton() const { return m_bgButton; }
+    EditOperatorSlider* transparencySlider() const { return m_slider; }
+    // 0 opaque to 100 clear.
+    double bgTransparencyValue() const;
+    void setBgTransparencyValue(double value);
+    void transparencyDecrease();
+    void transparencyIncrease();
+    void bgOnOff();
+    // Stores a transparency or fill change of the selected text boxes as one undo step;
+    // `spread` says the gesture already gave every selected text box the new values.
+    void fixColorSettings(bool spread);
     void popupAction(int tag);
     void rotate90();
 
 private:
     EditPageManagerBase* pageManager() const;
     void updateAlignReferenceMarks();
+    // Loads the controls from the attached object.
+    void setObjectInfo();
+    void transparencyChanged();
+    // The attached text box's fill and opacity onto every selected text box.
+    void spreadToSelectedTextBoxes();
 
     QPointer<QWidget> m_base;
     EditOperatorPanelView* m_panel;
     EditOperatorButton* m_rotate;
     ActionPopUpButton* m_align;
     ActionPopUpButton* m_order;
+    EditOperatorButton* m_bgButton;
+    EditOperatorButton* m_decrease;
+    EditOperatorButton* m_increase;
+    EditOperatorSlider* m_slider;
+    QWidget* m_textRow;
+    bool m_settingObjectInfo = false;
+    bool m_settingsChanged = false;
     QAction* m_alignToPage = nullptr;
     QAction* m_alignToObjects = nullptr;
     EditDataManagerBase* m_dataManager = nullptr;

@@ -864,3 +864,61 @@ TEST_F(Commands, FileMenuDeleteEmptiesASlotTheUserMayNotMove)
 }
 
 } // namespace
+
+namespace {
+
+// A text box as far as the palette sees one: its fill and opacity keys.
+class FakeTextBox : public PageObjectControllerBase {
+public:
+    QVariantMap controlInfo() const override
+    {
+        QVariantMap info = PageObjectControllerBase::controlInfo();
+        info.insert(text);
+        return info;
+    }
+    void setControlInfoWithProject(const QVariantMap& info) override
+    {
+        PageObjectControllerBase::setControlInfoWithProject(info);
+        for (auto it = info.cbegin(); it != info.cend(); ++it)
+            if (it.key().startsWith("textboxData_"))
+                text.insert(it.key(), it.value());
+    }
+    QVariantMap text { { "textboxData_fill", "0" }, { "textboxData_opacity", "0.630000" } };
+};
+
+TEST_F(Commands, PaletteStepsTheTransparencyOfEverySelectedTextBox)
+{
+    data->setTextEditEnabled(true);
+    FakeTextBox first, second;
+    first.initWithFrame({ 20, 20, 100, 40 }, {}, nullptr, kTypeTextBox);
+    second.initWithFrame({ 20, 80, 100, 40 }, {}, nullptr, kTypeTextBox);
+    SlotViewController* slot = firstSlot();
+    page()->selectObjects({ slot, &second, &first }, true);
+    PageObjectOuterOperatorController* palette = tracker->outerOperatorController();
+    palette->showForObject(&first);
+    EXPECT_EQ(palette->outerOperatorView()->size(), QSize(144, 52));
+    QApplication::processEvents();
+    shot("edit-text-palette.png");
+    EXPECT_FALSE(palette->bgButton()->isHidden());
+    // Opacity 0.63 shows as transparency 37.
+    EXPECT_EQ(palette->bgTransparencyValue(), 37);
+    palette->transparencyDecrease();
+    EXPECT_EQ(palette->bgTransparencyValue(), 30);
+    EXPECT_EQ(first.text.value("textboxData_opacity").toString(), QStringLiteral("0.700000"));
+    EXPECT_EQ(second.text.value("textboxData_opacity").toString(), QStringLiteral("0.700000"));
+    // The photo frame leaves the selection at the first text-box setting.
+    EXPECT_FALSE(page()->isPageObjectSelected(slot));
+    palette->transparencyIncrease();
+    EXPECT_EQ(palette->bgTransparencyValue(), 40);
+    palette->bgButton()->setChecked(true);
+    palette->bgOnOff();
+    EXPECT_EQ(second.text.value("textboxData_fill").toString(), QStringLiteral("1"));
+    EXPECT_EQ(second.text.value("textboxData_opacity").toString(), QStringLiteral("0.600000"));
+    page()->unselectAllObjects();
+    // An image slot's palette has no text-box controls.
+    palette->showForObject(slot);
+    EXPECT_EQ(palette->outerOperatorView()->size(), QSize(92, 28));
+    EXPECT_TRUE(palette->bgButton()->isHidden());
+}
+
+} // namespace
