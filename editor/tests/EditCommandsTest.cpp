@@ -922,3 +922,39 @@ TEST_F(Commands, PaletteStepsTheTransparencyOfEverySelectedTextBox)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Commands, SelectAllCopyPasteAndDeleteWorkOnTheWholeSelection)
+{
+    const QString pageId = page()->pageID();
+    const qsizetype layoutSlots = page()->trackerObjectControllerWithZOrder().size();
+    ASSERT_GE(layoutSlots, 2);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(page()->selectedObjects().size(), layoutSlots);
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(data->pasteCount(), layoutSlots);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(editableIds().size(), layoutSlots);
+    // All pasted objects, and only they, are selected.
+    EXPECT_EQ(page()->selectedObjects().size(), layoutSlots);
+    for (const PageObjectControllerBase* o : page()->selectedObjects())
+        EXPECT_TRUE(editableIds().contains(o->controlID()));
+    // One undo takes the whole paste away.
+    data->executeUndo();
+    EXPECT_TRUE(editableIds().isEmpty());
+    data->executeRedo();
+    ASSERT_EQ(editableIds().size(), layoutSlots);
+
+    // Deleting layout and pasted objects together; one undo brings both back.
+    QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_TRUE(editableIds().isEmpty());
+    EXPECT_TRUE(data->arrayObjectInfoInPage(pageId, kTypeImageSlot, true, false)->isEmpty());
+    data->executeUndo();
+    EXPECT_EQ(editableIds().size(), layoutSlots);
+    EXPECT_EQ(page()->trackerObjectControllerWithZOrder().size(), 2 * layoutSlots);
+}
+
+} // namespace
