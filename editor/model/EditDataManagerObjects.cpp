@@ -145,8 +145,9 @@ void EditDataManagerBase::pasteOrAddObjects(const std::optional<QList<ObjectInfo
         return;
     if (!pasting) {
         // The new object alone is selected, ready for work.
-        if (!rebuilt->objectControllers().empty())
-            rebuilt->selectObject(rebuilt->objectControllers().back().get(), false);
+        for (const auto& c : rebuilt->objectControllers())
+            if (c->controlID() == addedIds.last())
+                rebuilt->selectObject(c.get(), false);
         return;
     }
     const QList<PageObjectControllerBase*> candidates = rebuilt->trackerObjectControllerWithZOrder();
