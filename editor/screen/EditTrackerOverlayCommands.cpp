@@ -8,6 +8,7 @@
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/PageObjectPlacement.h"
+#include "editor/project/ProjectFileManager.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/screen/EditContextMenuController.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -47,6 +49,21 @@ QStringList droppedPaths(const QMimeData* data)
 bool modalRunning()
 {
     return QApplication::activeModalWidget() != nullptr;
+}
+
+// Only the project's own photos go into a slot: the settings file keeps file names of the
+// project's photo folder, so a photo from elsewhere would be lost when the project reopens.
+QStringList projectPhotos(const QStringList& paths, EditDataManagerBase* data)
+{
+    ProjectFileManager* files = data ? data->projectFileManager() : nullptr;
+    if (!files)
+        return {};
+    const QString folder = QFileInfo(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()).canonicalFilePath();
+    QStringList inside;
+    for (const QString& path : paths)
+        if (!folder.isEmpty() && QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath() == folder)
+            inside.append(path);
+    return inside;
 }
 
 } // namespace
@@ -191,7 +208,7 @@ bool EditTrackerOverlay::handleCommandEvent(QObject* watched, QEvent* event)
         const QPointF at = toPage(drag->position());
         auto* slot = dynamic_cast<SlotViewController*>(objectAt(at));
         const QSizeF size = m_canvas->pageRectInViewport().size() / std::max(m_canvas->scale(), 1e-9);
-        const bool images = !droppedPaths(drag->mimeData()).isEmpty();
+        const bool images = !projectPhotos(droppedPaths(drag->mimeData()), m_dataManager).isEmpty();
         // A photo goes into a slot; the bare page takes nothing; beside the page a drop is
         // harmless and accepted.
         const bool accept = !modalRunning() && images && (slot || !QRectF(QPointF(), size).contains(at));
@@ -212,7 +229,7 @@ bool EditTrackerOverlay::handleCommandEvent(QObject* watched, QEvent* event)
             drop->acceptProposedAction();
             return true;
         }
-        for (const QString& path : droppedPaths(drop->mimeData())) {
+        for (const QString& path : projectPhotos(droppedPaths(drop->mimeData()), m_dataManager)) {
             if (!CommonEditHelper::isValidImageFile(path) || !slot->insertImage(path))
                 continue;
             platform::UndoManager* undo = m_dataManager ? m_dataManager->undoManager() : nullptr;

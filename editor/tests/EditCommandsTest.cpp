@@ -41,7 +41,9 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -495,6 +497,15 @@ TEST_F(Commands, ADroppedPhotoFillsTheSlotUnderIt)
     QDragEnterEvent over(onScreen(slot), Qt::CopyAction, mime, Qt::LeftButton, {});
     QApplication::sendEvent(canvas->viewport(), &over);
     EXPECT_TRUE(over.isAccepted());
+    // A photo from outside the project is not taken (the project would lose it on reopening).
+    QTemporaryDir elsewhere;
+    const QStringList outside = edittest::writePhotos(elsewhere.path(), 1);
+    ASSERT_EQ(outside.size(), 1);
+    QMimeData desktop;
+    desktop.setUrls({ QUrl::fromLocalFile(outside.first()) });
+    QDragEnterEvent foreign(onScreen(slot), Qt::CopyAction, &desktop, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas->viewport(), &foreign);
+    EXPECT_FALSE(foreign.isAccepted());
     QMimeData text;
     text.setText("words");
     QDragEnterEvent useless(onScreen(slot), Qt::CopyAction, &text, Qt::LeftButton, {});
