@@ -286,6 +286,9 @@ void EditFuncViewController::undoAction()
 {
     if (EditDataManagerBase* data = dataManager())
         data->executeUndo();
+    // The page may have been made anew: the palette follows.
+    if (m_controller && m_controller->pageViewController())
+        m_controller->pageViewController()->tracker()->selectionChanged();
 }
 
 void EditFuncViewController::printAction()

@@ -225,7 +225,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
                 m_dataManager->executeRedo();
             else
                 m_dataManager->executeUndo();
-            m_canvas->viewport()->update();
+            selectionChanged();
             return true;
         }
         if (!selectedObject())

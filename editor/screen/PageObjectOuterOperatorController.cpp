@@ -149,6 +149,14 @@ PageObjectOuterOperatorController::~PageObjectOuterOperatorController()
     platform::NotificationCenter::defaultCenter().removeObservers(this);
 }
 
+PageObjectControllerBase* PageObjectOuterOperatorController::attached() const
+{
+    // The page's objects are made anew by many changes: the object counts only while the
+    // page still has it selected (compared as a pointer, never read before that).
+    EditPageManagerBase* page = pageManager();
+    return page && m_object && page->isPageObjectSelected(m_object) ? m_object : nullptr;
+}
+
 EditPageManagerBase* PageObjectOuterOperatorController::pageManager() const
 {
     return m_dataManager ? m_dataManager->currentEditPageManager().get() : nullptr;
@@ -189,9 +197,10 @@ QPoint PageObjectOuterOperatorController::calcOperatorOrigin(const QRectF& objec
 
 void PageObjectOuterOperatorController::redrawOuterOperator()
 {
-    if (!m_object || !m_boundsInView || !m_base)
+    PageObjectControllerBase* object = attached();
+    if (!object || !m_boundsInView || !m_base)
         return;
-    const QRectF bounds = m_boundsInView(m_object);
+    const QRectF bounds = m_boundsInView(object);
     // Not on the visible part of the page: no palette.
     if (!bounds.intersects(QRectF(m_base->rect()))) {
         m_panel->hide();
@@ -270,30 +279,30 @@ void PageObjectOuterOperatorController::setBgTransparencyValue(double value)
 void PageObjectOuterOperatorController::spreadToSelectedTextBoxes()
 {
     EditPageManagerBase* page = pageManager();
-    if (!page || !isTextBox(m_object))
+    PageObjectControllerBase* object = attached();
+    if (!page || !isTextBox(object))
         return;
-    const QVariantMap info = m_object->controlInfo();
+    const QVariantMap info = object->controlInfo();
     const QVariantMap values { { kTextFill, info.value(kTextFill, QStringLiteral("0")) },
                                { kTextOpacity, info.value(kTextOpacity, QStringLiteral("1.000000")) } };
     for (PageObjectControllerBase* o : page->selectedObjects())
-        if (isTextBox(o) && o != m_object)
+        if (isTextBox(o) && o != object)
             o->setControlInfoWithProject(values);
 }
 
 void PageObjectOuterOperatorController::transparencyChanged()
 {
-    if (m_settingObjectInfo || !isTextBox(m_object))
+    PageObjectControllerBase* object = attached();
+    if (m_settingObjectInfo || !isTextBox(object))
         return;
     EditPageManagerBase* page = pageManager();
-    if (!page)
-        return;
     if (!m_settingsChanged) {
         // A text-box setting: the selected image slots are left out of it.
         m_settingsChanged = true;
         page->unselectObjectsWithType(1);
     }
     const QString opacity = QString::asprintf("%f", 1.0 - bgTransparencyValue() / 100.0);
-    m_object->setControlInfoWithProject({ { kTextOpacity, opacity } });
+    object->setControlInfoWithProject({ { kTextOpacity, opacity } });
     spreadToSelectedTextBoxes();
     if (m_commandDone)
         m_commandDone();
@@ -313,9 +322,10 @@ void PageObjectOuterOperatorController::transparencyIncrease()
 
 void PageObjectOuterOperatorController::bgOnOff()
 {
-    if (!isTextBox(m_object))
+    PageObjectControllerBase* object = attached();
+    if (!isTextBox(object))
         return;
-    m_object->setControlInfoWithProject({ { kTextFill, m_bgButton->isChecked() ? QStringLiteral("1") : QStringLiteral("0") } });
+    object->setControlInfoWithProject({ { kTextFill, m_bgButton->isChecked() ? QStringLiteral("1") : QStringLiteral("0") } });
     fixColorSettings(false);
 }
 
@@ -326,7 +336,7 @@ void PageObjectOuterOperatorController::fixColorSettings(bool spread)
         return;
     page->unselectObjectsWithType(1);
     m_settingsChanged = false;
-    if (!isTextBox(m_object) || !m_dataManager)
+    if (!isTextBox(attached()) || !m_dataManager)
         return;
     if (!spread)
         spreadToSelectedTextBoxes();

@@ -73,6 +73,7 @@ public:
 
 private:
     EditPageManagerBase* pageManager() const;
+    PageObjectControllerBase* attached() const;
     void updateAlignReferenceMarks();
     // Loads the controls from the attached object.
     void setObjectInfo();

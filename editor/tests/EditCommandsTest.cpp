@@ -952,9 +952,12 @@ TEST_F(Commands, SelectAllCopyPasteAndDeleteWorkOnTheWholeSelection)
     EXPECT_EQ(page()->selectedObjects().size(), layoutSlots);
     for (const PageObjectControllerBase* o : page()->selectedObjects())
         EXPECT_TRUE(editableIds().contains(o->controlID()));
-    // One undo takes the whole paste away.
-    data->executeUndo();
+    PageObjectOuterOperatorController* palette = tracker->outerOperatorController();
+    EXPECT_TRUE(palette->outerOperatorView()->isVisible());
+    // One undo takes the whole paste away, and the palette goes with the pasted objects.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(editableIds().isEmpty());
+    EXPECT_FALSE(palette->outerOperatorView()->isVisible());
     data->executeRedo();
     ASSERT_EQ(editableIds().size(), layoutSlots);
 
