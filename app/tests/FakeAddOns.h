@@ -24,14 +24,15 @@ namespace fake {
 // (a print plug-in).
 inline QString fixtures()
 {
-    static QTemporaryDir* root = [] {
-        auto* dir = new QTemporaryDir;
+    // A static object, not a leaked pointer: the copy goes when the test program ends.
+    static QTemporaryDir root;
+    static const bool copied = [] {
         const QString built = qEnvironmentVariable("LUMENO_HOST_FIXTURES");
         EXPECT_TRUE(QFileInfo(built).isDir()) << "LUMENO_HOST_FIXTURES: " << built.toStdString();
-        EXPECT_TRUE(testsupport::copyTree(built, dir->path()));
-        return dir;
+        return testsupport::copyTree(built, root.path());
     }();
-    return root->path();
+    EXPECT_TRUE(copied);
+    return root.path();
 }
 
 // One entry plist item list: {"Item": {...}} for each dictionary.

@@ -258,6 +258,9 @@ quint32 CORVEXHelper::removeLeftovers()
             if (number && !keptFaceIds.contains(id))
                 thumbnails.append(entry.absoluteFilePath());
         }
+        // The temporary of a thumbnail write that was cut short ("<id>.jpcache_XXXXXX").
+        for (const QFileInfo& entry : QDir(folder).entryInfoList({QStringLiteral("*.jpcache_*")}, QDir::Files))
+            QFile::remove(entry.absoluteFilePath());
     }
     if (strayFaces.empty() && strayPersons.empty() && thumbnails.isEmpty())
         return kCatalogSuccess;

@@ -344,6 +344,11 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
         m_slotEditEnabled = allowed("slotEdit");
     }
     m_paperName = paperName;
+    // The theme says whether its text boxes and image slots may be moved, resized and added.
+    if (themeInfo) {
+        m_textEditEnabled = themeInfo->value(QStringLiteral("textEdit")).toString().compare(u"yes", Qt::CaseInsensitive) == 0;
+        m_slotEditEnabled = themeInfo->value(QStringLiteral("slotEdit")).toString().compare(u"yes", Qt::CaseInsensitive) == 0;
+    }
     if (const auto size = CommonEditHelper::paperSizeForPaperName(paperName))
         setPaperSize(size);
 

@@ -7,7 +7,6 @@
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/SolidColorArchive.h"
-#include "editor/page/EditPageManagerBase.h"
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/undo/UndoManager.h"
@@ -218,12 +217,9 @@ void EditDataManagerBase::postprocessTheReflesh(const QStringList& changedIds, c
             m_editViewBaseController->showPreview(showPage);
     } else if (!changedIds.isEmpty()) {
         m_currentPageManager->refleshObjects(changedIds);
-    } else {
-        // Objects may have come or gone: the page's objects are made anew.
-        if (const auto page = currentEditPageManager())
-            page->rebuildPageObjects();
-        if (m_editViewBaseController)
-            m_editViewBaseController->redrawPageView(m_currentPageManager->pageNumber());
+    } else if (m_editViewBaseController) {
+        // The whole page is built again from the records.
+        m_editViewBaseController->showPageOnCanvas(m_currentPageManager->pageNumber());
     }
     if (refreshImageUsingMark) {
         refleshImageUsingMark();

@@ -2,6 +2,7 @@
 
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/IEditPageManager.h"
+#include "editor/page/EditPageManagerBase.h"
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/GeometryStrings.h"
@@ -10,7 +11,11 @@ LUMENO_REGISTER_CLASS(PageObjectControllerBase, platform::Object)
 
 using namespace editkeys;
 
-PageObjectControllerBase::~PageObjectControllerBase() = default;
+PageObjectControllerBase::~PageObjectControllerBase()
+{
+    if (EditPageManagerBase* page = editablePageManager())
+        page->forgetObject(this);
+}
 
 void PageObjectControllerBase::initWithFrame(const QRectF& controlFrame, const QRectF& pageFrame,
                                              IEditPageManager* pageManager, qint32 objectType)

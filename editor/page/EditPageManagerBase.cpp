@@ -67,8 +67,7 @@ void EditPageManagerBase::setPageNumber(quint32 number)
 
 void EditPageManagerBase::deselectAllObjects()
 {
-    // No object has an editing mode yet, so nothing is pending; the selection stays across
-    // an undo, and a page rebuilt from the records drops it with its objects.
+    unselectAllObjects();
 }
 
 void EditPageManagerBase::createPage(const QRectF& rect, int pageState)
@@ -172,6 +171,8 @@ void EditPageManagerBase::arrangeLayersForEditableObjects()
 void EditPageManagerBase::releasePageObject()
 {
     m_selectedObjects.clear();
+    m_cropStartSelectedObjects.clear();
+    m_hoverFrameTarget = nullptr;
     for (auto& c : m_objectControllers)
         c->setPageManager(nullptr);
     m_objectControllers.clear();

@@ -20,6 +20,7 @@
 
 class EditDataManagerBase;
 class PageObjectControllerBase;
+class PageObjectViewBase;
 class PrintPreview;
 class SlotViewController;
 class QPainter;
@@ -81,21 +82,55 @@ public:
     // Draws the page's layers and objects (PrintPreview calls it).
     virtual void drawPage(QPainter& painter, qreal deviceScale);
 
-    // ---- Selection and editing commands ---------------------------------------------------------
-    // Action-button kinds switched by the primary object: image correction and special filters.
-    static constexpr quint32 kButtonCorrectionAndFilters = 0x180;
-    // The page's objects made anew from the records (the selection is dropped with them).
-    void rebuildPageObjects();
+    // ---- Selection -----------------------------------------------------------------------------
     // In selection order; the last one is the primary object.
     const QList<PageObjectControllerBase*>& selectedObjects() const { return m_selectedObjects; }
-    PageObjectControllerBase* primaryObject() const;
-    bool isPageObjectSelected(const PageObjectControllerBase* object) const;
-    // Without `commandKey` the object becomes the primary one (a selected one keeps the others
-    // selected, an unselected one replaces them); with it the object is toggled.
-    void selectObject(PageObjectControllerBase* object, bool commandKey);
+    PageObjectControllerBase* primaryObject() const
+    {
+        return m_selectedObjects.isEmpty() ? nullptr : m_selectedObjects.back();
+    }
+    // Without the command key the object becomes the primary one (the others stay selected
+    // when it already was, else they are deselected); with it, a selected object leaves the
+    // selection and another joins it when it may share it with the primary one.
+    void selectObject(PageObjectControllerBase* object, bool withCommandKey);
     void selectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl);
     void unselectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl);
     void unselectAllObjects();
+    // Every object of the page, back to front.
+    QList<PageObjectControllerBase*> pageObjectsBackToFront() const;
+    // An object going away leaves the selection (and the band's start) without a trace.
+    void forgetObject(PageObjectControllerBase* object);
+
+    // ---- Anchor operations and the rubber band (the canvas's gestures) --------------------------
+    // The primary object wants the tracker.
+    bool canAnchorOperation() const;
+    // The painter's origin at the page's top left in whole units, its units page points times
+    // the page scale.
+    void drawAnchor(QPainter& painter) const;
+    // What the gesture would give on every selected object; computed by the target (the
+    // primary object when none).
+    void drawAnchorOperationPrediction(QPainter& painter, int anchorType, PageObjectControllerBase* target,
+                                       const QPointF& start, const QPointF& end);
+    void anchorOperationDoing(PageObjectControllerBase* target);
+    // Applies the gesture to every selected object and stores them as one change.
+    void anchorOperationDidEnd(int anchorType, PageObjectControllerBase* target, const QPointF& start,
+                               const QPointF& end);
+    void cropWillStart();
+    // The selection becomes the editable objects the band (page points) touches, plus those
+    // selected when it started while cropStartSelectedObjects() holds them.
+    void cropping(const QRectF& band);
+    void cropDidEnd();
+    QList<PageObjectControllerBase*>& cropStartSelectedObjects() { return m_cropStartSelectedObjects; }
+
+    // ---- Hover frame ---------------------------------------------------------------------------
+    PageObjectViewBase* hoverFrameTarget() const { return m_hoverFrameTarget; }
+    void setHoverFrame(PageObjectViewBase* view) { m_hoverFrameTarget = view; }
+    void removeHoverFrame() { m_hoverFrameTarget = nullptr; }
+
+    // ---- Editing commands -------------------------------------------------------------------
+    // Action-button kinds switched by the primary object: image correction and special filters.
+    static constexpr quint32 kButtonCorrectionAndFilters = 0x180;
+    bool isPageObjectSelected(const PageObjectControllerBase* object) const;
     // Mask 0: all but the primary object; bit 1 image slots, 2 straight text boxes, 4 circular ones.
     void unselectObjectsWithType(int mask);
     // More than `n` selected objects other than circular text boxes.
@@ -138,7 +173,6 @@ private:
     std::vector<std::unique_ptr<PageObjectControllerBase>> m_objectControllers;
     std::unique_ptr<SlotViewController> m_pBgSlotViewController;
     QStringList m_editableOrder;
-    QList<PageObjectControllerBase*> m_selectedObjects;
     // The first objects are the layout's, the rest the user's.
     size_t m_templateCount = 0;
     int m_pageState = 0;
@@ -146,4 +180,7 @@ private:
     bool m_useCALayer = false;
     float m_resolution = 0;
     float m_scaleForPrint = 1;
+    QList<PageObjectControllerBase*> m_selectedObjects;
+    QList<PageObjectControllerBase*> m_cropStartSelectedObjects;
+    PageObjectViewBase* m_hoverFrameTarget = nullptr;
 };

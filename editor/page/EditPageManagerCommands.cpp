@@ -30,16 +30,7 @@ void storeAsOneStep(EditDataManagerBase* data, const QList<PageObjectControllerB
 
 } // namespace
 
-void EditPageManagerBase::rebuildPageObjects()
-{
-    releasePageObject();
-    arrangeObjects();
-}
 
-PageObjectControllerBase* EditPageManagerBase::primaryObject() const
-{
-    return m_selectedObjects.isEmpty() ? nullptr : m_selectedObjects.last();
-}
 
 bool EditPageManagerBase::isPageObjectSelected(const PageObjectControllerBase* object) const
 {
@@ -54,62 +45,12 @@ bool EditPageManagerBase::isCircularObject(const PageObjectControllerBase* objec
 
 bool EditPageManagerBase::isObjectEditable(const PageObjectControllerBase* object) const
 {
-    if (!object || !m_dataManager)
-        return false;
-    if (object->kObjType() == kTypeImageSlot)
-        return m_dataManager->slotEditEnabled();
-    if (object->kObjType() == kTypeTextBox)
-        return m_dataManager->textEditEnabled();
-    return false;
+    return object && object->isEditable();
 }
 
-void EditPageManagerBase::selectObject(PageObjectControllerBase* object, bool commandKey)
-{
-    if (!object)
-        return;
-    const bool wasSelected = isPageObjectSelected(object);
-    if (!commandKey) {
-        if (wasSelected)
-            m_selectedObjects.removeAll(object);
-        else
-            m_selectedObjects.clear();
-        m_selectedObjects.append(object);
-    } else if (wasSelected) {
-        m_selectedObjects.removeAll(object);
-    } else {
-        // Only objects the user may edit share a selection.
-        PageObjectControllerBase* primary = primaryObject();
-        if (primary && !(isObjectEditable(object) && isObjectEditable(primary)))
-            m_selectedObjects.clear();
-        m_selectedObjects.append(object);
-    }
-    changeEnabledActionButton();
-}
 
-void EditPageManagerBase::selectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl)
-{
-    m_selectedObjects.append(objects);
-    if (updateControl)
-        changeEnabledActionButton();
-}
 
-void EditPageManagerBase::unselectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl)
-{
-    if (objects.isEmpty())
-        return;
-    for (PageObjectControllerBase* o : objects)
-        m_selectedObjects.removeAll(o);
-    if (updateControl)
-        changeEnabledActionButton();
-}
 
-void EditPageManagerBase::unselectAllObjects()
-{
-    if (m_selectedObjects.isEmpty())
-        return;
-    m_selectedObjects.clear();
-    changeEnabledActionButton();
-}
 
 void EditPageManagerBase::unselectObjectsWithType(int mask)
 {

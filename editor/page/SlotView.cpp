@@ -48,8 +48,15 @@ int normalized(int degrees)
 } // namespace
 
 SlotView::SlotView(SlotViewController* controller)
-    : m_ctrl(controller)
+    : PageObjectViewBase(controller)
+    , m_ctrl(controller)
 {
+}
+
+void SlotView::setController(SlotViewController* controller)
+{
+    m_ctrl = controller;
+    PageObjectViewBase::setController(controller);
 }
 
 void SlotView::resetParameter()

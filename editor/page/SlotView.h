@@ -7,6 +7,8 @@
 // drawing turns it into Qt's top-left coordinates at the last step.
 #pragma once
 
+#include "editor/model/PageObjectViewBase.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -17,12 +19,12 @@
 class SlotViewController;
 class QPainter;
 
-class SlotView {
+class SlotView : public PageObjectViewBase {
 public:
     explicit SlotView(SlotViewController* controller);
 
     SlotViewController* controller() const { return m_ctrl; }
-    void setController(SlotViewController* controller) { m_ctrl = controller; }
+    void setController(SlotViewController* controller);
 
     // Reads the file's header (size and orientation); the pixels are decoded when drawn.
     void setSlotImagePath(const QString& path);

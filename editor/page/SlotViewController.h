@@ -34,7 +34,23 @@ public:
     // 0 for a detached slot.
     int pageState() const;
 
-    bool isEmpty() const { return m_slotView->imagePath().isEmpty(); }
+    bool isEmpty() const override { return m_slotView->imagePath().isEmpty(); }
+
+    // ---- As a page object on the canvas ----------------------------------------------------------
+    PageObjectViewBase* controlView() const override { return m_slotView.get(); }
+    // A layout slot (type 16) while the theme lets the user edit slots.
+    bool isEditable() const override;
+    bool canMultipleSelection(const PageObjectControllerBase* primary) const override;
+    void setPageObjectEditing(bool editing) override;
+    // A press anywhere inside an empty tracked slot moves it.
+    int checkAnchorType(int anchorType, Qt::KeyboardModifiers modifiers) const override;
+    // Every selected slot shows its border, tracked or not.
+    QPainterPath anchorPath(int anchorType, bool forDisplay) const override;
+    // A slot resized by a handle shows its image anew: zoom 1, centred, opaque.
+    void doAnchorOperation(int anchorType, const OperationResult& result, bool forDisplay,
+                           QPainter* painter = nullptr) override;
+    void drawOperationResult(QPainter& painter, const QRectF& frame, float rotation) override;
+    QCursor cursorWithAnchor(int anchorType) const override;
     // False for a file that is not a readable image.
     bool insertImage(const QString& path);
     void removeImage();

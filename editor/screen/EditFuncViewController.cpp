@@ -342,10 +342,16 @@ void EditFuncViewController::insertMenuDidSelect(int tag)
     m_insert->setChecked(true);
     data->updateSelectedPageObjectInfos(true);
     m_selectedTag = tag;
+    // A drag on the page now draws the new object.
+    if (m_controller && m_controller->pageViewController())
+        m_controller->pageViewController()->tracker()->setTrackerViewMode(1);
 }
 
 void EditFuncViewController::setOffStateToInsertButton()
 {
+    const bool wasOn = isInsertMode();
     m_insert->setProperty("insertMode", false);
     m_insert->setChecked(false);
+    if (wasOn && m_controller && m_controller->pageViewController())
+        m_controller->pageViewController()->tracker()->setTrackerViewMode(0);
 }

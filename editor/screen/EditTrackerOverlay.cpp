@@ -1,8 +1,13 @@
 #include "editor/screen/EditTrackerOverlay.h"
 
+#include "editor/helper/CommonEditHelper.h"
+#include "editor/helper/EditGeometry.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
+#include "editor/model/PageObjectViewBase.h"
 #include "editor/page/EditPageManagerBase.h"
+#include "editor/page/PrintPreview.h"
 #include "editor/screen/PageScrollView.h"
 
 #include "platform/undo/UndoManager.h"
@@ -10,6 +15,39 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+bool isCommand(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// One undo step for whatever the scope stores.
+class UndoGroup {
+public:
+    explicit UndoGroup(EditDataManagerBase* data)
+        : m_undo(data ? data->undoManager() : nullptr)
+    {
+        if (m_undo)
+            m_undo->beginUndoGrouping();
+    }
+    ~UndoGroup()
+    {
+        if (m_undo)
+            m_undo->endUndoGrouping();
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    platform::UndoManager* m_undo;
+};
+
+} // namespace
 
 EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     : QObject(parent)
@@ -17,12 +55,17 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
 {
     m_canvas->viewport()->installEventFilter(this);
     m_canvas->viewport()->setMouseTracking(true);
-    m_canvas->viewport()->setAcceptDrops(true);
     m_canvas->installEventFilter(this);
     m_canvas->setFocusPolicy(Qt::StrongFocus);
     m_keyMoveTimer.setSingleShot(true);
     m_keyMoveTimer.setInterval(kKeyMoveRestMs);
     QObject::connect(&m_keyMoveTimer, &QTimer::timeout, this, [this] { commit(); });
+    // Scrolling moves the page under a resting pointer.
+    for (QScrollBar* bar : { m_canvas->horizontalScrollBar(), m_canvas->verticalScrollBar() })
+        QObject::connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!m_isDragging)
+                hoverAtCursor();
+        });
 }
 
 EditPageManagerBase* EditTrackerOverlay::pageManager() const
@@ -42,12 +85,20 @@ PageObjectControllerBase* EditTrackerOverlay::selectedObject() const
     return page ? page->primaryObject() : nullptr;
 }
 
+PageObjectControllerBase* EditTrackerOverlay::hoveredObject() const
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || !page->hoverFrameTarget() || operationInProgress())
+        return nullptr;
+    return page->hoverFrameTarget()->controller();
+}
+
 void EditTrackerOverlay::deselect()
 {
     finishOperation();
     if (EditPageManagerBase* page = pageManager())
         page->unselectAllObjects();
-    selectionChanged();
+    m_canvas->viewport()->update();
 }
 
 QPointF EditTrackerOverlay::toPage(const QPointF& viewportPoint) const
@@ -59,26 +110,350 @@ QPointF EditTrackerOverlay::toPage(const QPointF& viewportPoint) const
     return (viewportPoint - page.topLeft()) / scale;
 }
 
-PageObjectControllerBase* EditTrackerOverlay::objectAt(const QPointF& pagePoint) const
+bool EditTrackerOverlay::freeEditing() const
+{
+    return m_dataManager && (m_dataManager->textEditEnabled() || m_dataManager->slotEditEnabled());
+}
+
+bool EditTrackerOverlay::operationInProgress() const
+{
+    return m_isDragging || m_keyMoveTimer.isActive();
+}
+
+PageObjectControllerBase* EditTrackerOverlay::liveTarget() const
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || !m_targetController)
+        return nullptr;
+    return page->pageObjectsBackToFront().contains(m_targetController) ? m_targetController : nullptr;
+}
+
+PageObjectViewBase* EditTrackerOverlay::targetView() const
+{
+    PageObjectControllerBase* target = liveTarget();
+    return target ? target->controlView() : nullptr;
+}
+
+void EditTrackerOverlay::resetParameter()
+{
+    m_startPoint = QPointF();
+    m_currentPoint = QPointF();
+    m_isDragging = false;
+    m_targetController = nullptr;
+    m_targetAnchorType = 0;
+}
+
+void EditTrackerOverlay::setTrackerViewMode(int mode)
+{
+    m_mode = mode;
+    setContentViewCursor(QCursor(Qt::ArrowCursor));
+    if (mode != 0) {
+        operationDidEnd();
+        if (EditPageManagerBase* page = pageManager())
+            page->unselectAllObjects();
+        m_canvas->viewport()->update();
+    }
+}
+
+// ---- Hit tests ---------------------------------------------------------------------------------
+
+PageObjectViewBase* EditTrackerOverlay::hitTestToObject(const QPointF& pagePoint) const
 {
     EditPageManagerBase* page = pageManager();
     if (!page)
         return nullptr;
-    const auto& objects = page->objectControllers();
-    // Drawn back to front, so hit from the front.
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if ((*it)->controlFrame().contains(pagePoint))
-            return it->get();
+    const QList<PageObjectControllerBase*> objects = page->pageObjectsBackToFront();
+    for (auto it = objects.crbegin(); it != objects.crend(); ++it)
+        if (PageObjectViewBase* view = (*it)->controlView(); view && view->hitTest(pagePoint))
+            return view;
     return nullptr;
 }
 
+PageObjectViewBase* EditTrackerOverlay::hitTestToAnchor(const QPointF& pagePoint, int* anchorType) const
+{
+    *anchorType = 0;
+    EditPageManagerBase* page = pageManager();
+    if (!page)
+        return nullptr;
+    // The handles are shapes at the scale the page is shown at.
+    QSizeF k = CommonEditHelper::integralPreviewScale();
+    if (!(k.width() > 0) || !(k.height() > 0))
+        k = QSizeF(CommonEditHelper::pageScale(), CommonEditHelper::pageScale());
+    const QPointF scaled(pagePoint.x() * k.width(), pagePoint.y() * k.height());
+    PageObjectViewBase* remembered = nullptr;
+    int rememberedType = 0;
+    const QList<PageObjectControllerBase*> objects = page->pageObjectsBackToFront();
+    for (auto it = objects.crbegin(); it != objects.crend(); ++it) {
+        PageObjectControllerBase* object = *it;
+        PageObjectViewBase* view = object->controlView();
+        if (!view)
+            continue;
+        if (object->wantsTracker()) {
+            if (const int type = object->hitTestToAnchor(scaled); type != 0) {
+                if (object->isPageObjectSelected()) {
+                    *anchorType = type;
+                    return view;
+                }
+                if (!remembered) {
+                    remembered = view;
+                    rememberedType = type;
+                }
+            }
+        }
+        if (!remembered && view->hitTest(pagePoint)) {
+            remembered = view;
+            rememberedType = 0;
+        }
+    }
+    *anchorType = rememberedType;
+    return remembered;
+}
+
+// ---- Cursor and hover --------------------------------------------------------------------------
+
+void EditTrackerOverlay::setContentViewCursor(const QCursor& cursor)
+{
+    QWidget* viewport = m_canvas->viewport();
+    if (viewport->cursor().shape() != cursor.shape() || cursor.shape() == Qt::BitmapCursor)
+        viewport->setCursor(cursor);
+}
+
+QCursor EditTrackerOverlay::currentCursor() const
+{
+    return m_canvas->viewport()->cursor();
+}
+
+void EditTrackerOverlay::hoverAtCursor()
+{
+    mouseOver(m_canvas->viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+void EditTrackerOverlay::mouseOver(const QPointF& viewportPoint)
+{
+    EditPageManagerBase* page = pageManager();
+    const bool onCanvas = m_canvas->viewport()->rect().contains(viewportPoint.toPoint());
+    if (!page || !onCanvas) {
+        setContentViewCursor(QCursor(Qt::ArrowCursor));
+        if (page)
+            page->removeHoverFrame();
+        m_canvas->viewport()->update();
+        return;
+    }
+    if (m_mode == 1) {
+        setContentViewCursor(QCursor(Qt::CrossCursor));
+        return;
+    }
+    if (m_keyMoveTimer.isActive())
+        return;
+    const QPointF point = toPage(viewportPoint);
+    int anchor = 0;
+    PageObjectViewBase* view = freeEditing() ? hitTestToAnchor(point, &anchor) : nullptr;
+    if (view && view->controller()) {
+        setContentViewCursor(view->controller()->cursorWithAnchor(anchor));
+        view->mouseOver();
+    } else if (PageObjectViewBase* hit = hitTestToObject(point)) {
+        hit->mouseOver();
+        setContentViewCursor(hit->controller() ? hit->controller()->cursorWithAnchor(0) : hit->cursor());
+    } else {
+        setContentViewCursor(QCursor(Qt::ArrowCursor));
+        page->removeHoverFrame();
+    }
+    m_canvas->viewport()->update();
+}
+
+// ---- Pointer gestures --------------------------------------------------------------------------
+
+void EditTrackerOverlay::clearInformation() const
+{
+    IEditViewBaseController* screen = m_dataManager ? m_dataManager->editViewBaseController() : nullptr;
+    if (screen && screen->editView())
+        CommonEditHelper::displayInformationData(QString(), screen->editView());
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_canvas->window());
+}
+
+void EditTrackerOverlay::mouseDown(QMouseEvent* event)
+{
+    m_eventHandleType = kHandleNone;
+    EditPageManagerBase* page = pageManager();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (page && !m_keyMoveTimer.isActive()) {
+        resetParameter();
+        m_startPoint = toPage(event->position());
+        if (freeEditing()) {
+            if (m_mode == 1) {
+                m_eventHandleType = kHandleBand;
+                m_currentPoint = m_startPoint;
+                m_isDragging = true;
+            } else {
+                int anchor = 0;
+                PageObjectViewBase* view = hitTestToAnchor(m_startPoint, &anchor);
+                PageObjectControllerBase* controller = view ? view->controller() : nullptr;
+                if (controller)
+                    anchor = controller->checkAnchorType(anchor, modifiers);
+                bool taken = false;
+                if (controller && anchor != 0) {
+                    m_targetController = controller;
+                    m_targetAnchorType = anchor;
+                    m_eventHandleType = kHandleAnchor;
+                    view->mouseDownEvent(modifiers, true);
+                    setContentViewCursor(controller->cursorWithAnchor(anchor));
+                    taken = true;
+                } else if (controller) {
+                    m_targetController = controller;
+                    m_eventHandleType = kHandleObject;
+                    taken = view->mouseDownEvent(modifiers, false);
+                }
+                if (!taken) {
+                    m_targetController = nullptr;
+                    m_eventHandleType = kHandleBand;
+                    if (!isCommand(modifiers))
+                        page->unselectAllObjects();
+                    page->cropWillStart();
+                }
+            }
+        } else if (PageObjectViewBase* view = hitTestToObject(m_startPoint); view && view->controller()) {
+            m_targetController = view->controller();
+            m_eventHandleType = kHandleObject;
+            view->mouseDownEvent(modifiers, false);
+        } else if (!isCommand(modifiers)) {
+            page->unselectAllObjects();
+        }
+        clearInformation();
+        m_canvas->viewport()->update();
+    }
+    m_canvas->setFocus(Qt::MouseFocusReason);
+}
+
+void EditTrackerOverlay::mouseDragged(QMouseEvent* event)
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || m_eventHandleType == kHandleNone)
+        return;
+    m_currentPoint = toPage(event->position());
+    m_isDragging = true;
+    if (m_eventHandleType == kHandleAnchor) {
+        page->anchorOperationDoing(liveTarget());
+        if (PageObjectControllerBase* target = liveTarget())
+            setContentViewCursor(target->cursorWithAnchor(m_targetAnchorType));
+    } else if (m_eventHandleType == kHandleObject) {
+        if (PageObjectViewBase* view = targetView(); view && view->mouseDraggedEvent(m_currentPoint)) {
+            m_eventHandleType = kHandleNone;
+            resetParameter();
+            mouseOver(event->position());
+        }
+    } else {
+        page->cropping(NSMakeRectWithTwoPoints(m_currentPoint, m_startPoint));
+    }
+    m_canvas->viewport()->update();
+}
+
+void EditTrackerOverlay::mouseUp(QMouseEvent* event)
+{
+    if (m_eventHandleType == kHandleNone)
+        return;
+    if (m_eventHandleType != kHandleObject && m_isDragging)
+        operationDidEnd();
+    else if (PageObjectViewBase* view = targetView())
+        view->mouseUp();
+    m_eventHandleType = kHandleNone;
+    resetParameter();
+    mouseOver(event->position());
+    m_canvas->viewport()->update();
+}
+
+void EditTrackerOverlay::operationDidEnd()
+{
+    EditPageManagerBase* page = pageManager();
+    if (m_mode == 1) {
+        // The rectangle goes to the insert tools.
+        const bool drew = m_isDragging;
+        const QPointF start = m_startPoint;
+        const QPointF end = m_currentPoint;
+        resetParameter();
+        if (drew)
+            addObjectFromInsertMode(start, end);
+        return;
+    }
+    if (page && m_isDragging) {
+        if (m_eventHandleType == kHandleBand) {
+            page->cropDidEnd();
+        } else if (m_eventHandleType == kHandleAnchor) {
+            {
+                UndoGroup group(m_dataManager);
+                page->anchorOperationDidEnd(m_targetAnchorType, liveTarget(), m_startPoint, m_currentPoint);
+            }
+            m_eventHandleType = kHandleNone;
+            m_canvas->redrawPage();
+        }
+        if (m_dataManager)
+            m_dataManager->setEnabledToUndoButton();
+        resetParameter();
+        hoverAtCursor();
+    }
+    m_canvas->viewport()->update();
+}
+
+void EditTrackerOverlay::flagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    if (m_eventHandleType == kHandleBand && m_isDragging && !isCommand(modifiers)) {
+        if (EditPageManagerBase* page = pageManager()) {
+            page->cropStartSelectedObjects().clear();
+            page->cropping(NSMakeRectWithTwoPoints(m_currentPoint, m_startPoint));
+        }
+    }
+    m_canvas->viewport()->update();
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void EditTrackerOverlay::paintOverlay(QPainter& painter) const
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page)
+        return;
+    const QRectF pageRect = m_canvas->pageRectInViewport();
+    const double s = CommonEditHelper::pageScale();
+    painter.save();
+    painter.translate(std::round(pageRect.left()), std::round(pageRect.top()));
+    if (m_mode == 0) {
+        if (!operationInProgress())
+            if (const PageObjectViewBase* hover = page->hoverFrameTarget())
+                hover->drawHoverFrame(painter, s);
+        page->drawAnchor(painter);
+        if ((m_eventHandleType == kHandleAnchor && m_isDragging) || m_keyMoveTimer.isActive()) {
+            page->drawAnchorOperationPrediction(painter, m_targetAnchorType, liveTarget(), m_startPoint, m_currentPoint);
+        } else if (m_eventHandleType == kHandleBand && m_isDragging) {
+            painter.restore();
+            painter.save();
+            painter.translate(std::floor(pageRect.left()), std::floor(pageRect.top()));
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const QRectF band = NSResizeRect(NSRoundRect(NSScaleRect(NSMakeRectWithTwoPoints(m_startPoint, m_currentPoint), float(s))), -0.5f);
+            painter.fillRect(band, QColor(160, 160, 160, 64));
+            QPen dashed(Qt::white, 1);
+            dashed.setDashPattern({ 2, 2 });
+            painter.setPen(dashed);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(band);
+        }
+    }
+    painter.restore();
+}
+
+// ---- Key moves ---------------------------------------------------------------------------------
+
 void EditTrackerOverlay::moveSelected(const QPointF& delta)
 {
-    PageObjectControllerBase* object = selectedObject();
-    if (!object)
+    EditPageManagerBase* page = pageManager();
+    if (!page)
         return;
-    object->setControlFrame(object->controlFrame().translated(delta));
-    m_moved = true;
+    for (PageObjectControllerBase* object : page->selectedObjects()) {
+        if (!object->acceptsArrowKey())
+            continue;
+        QRectF frame = object->controlFrame();
+        frame.moveTopLeft(object->calculateMovedOrigin(QSizeF(delta.x(), delta.y())));
+        object->setControlFrame(frame);
+        m_moved = true;
+    }
     m_canvas->redrawPage();
     m_canvas->viewport()->update();
 }
@@ -90,132 +465,94 @@ void EditTrackerOverlay::commit()
         return;
     m_moved = false;
     EditPageManagerBase* page = pageManager();
-    PageObjectControllerBase* object = selectedObject();
-    if (!page || !object || !m_dataManager)
+    if (!page || page->selectedObjects().isEmpty() || !m_dataManager)
         return;
-    platform::UndoManager* undo = m_dataManager->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    page->updatePageObjectInfo(object);
-    if (undo)
-        undo->endUndoGrouping();
-    page->updatePageThumbnail();
+    {
+        UndoGroup group(m_dataManager);
+        m_dataManager->updatePageObjectsInfo(page->selectedObjects());
+    }
     m_canvas->redrawPage();
     m_canvas->viewport()->update();
 }
 
 void EditTrackerOverlay::finishOperation()
 {
-    if (m_dragging) {
-        m_dragging = false;
-        commit();
-    }
+    if (m_isDragging)
+        operationDidEnd();
+    m_eventHandleType = kHandleNone;
     if (m_keyMoveTimer.isActive())
         commit();
 }
 
-PageObjectControllerBase* EditTrackerOverlay::hoveredObject() const
-{
-    EditPageManagerBase* page = pageManager();
-    if (!page || m_hoverID.isEmpty() || m_dragging)
-        return nullptr;
-    for (const auto& object : page->objectControllers())
-        if (object->controlID() == m_hoverID)
-            return object.get();
-    return nullptr;
-}
-
-void EditTrackerOverlay::paintOverlay(QPainter& painter) const
-{
-    const QRectF page = m_canvas->pageRectInViewport();
-    const double scale = m_canvas->scale();
-    const auto drawFrame = [&](const PageObjectControllerBase* object, const QPen& pen) {
-        const QRectF frame = object->controlFrame();
-        const QRectF onScreen(page.topLeft() + frame.topLeft() * scale, frame.size() * scale);
-        painter.setPen(pen);
-        painter.drawRect(onScreen.adjusted(-1, -1, 1, 1));
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
-    const PageObjectControllerBase* selected = selectedObject();
-    if (const PageObjectControllerBase* hovered = hoveredObject(); hovered && hovered != selected)
-        drawFrame(hovered, QPen(QColor(40, 120, 230, 140), 1, Qt::DashLine));
-    if (EditPageManagerBase* manager = pageManager())
-        for (const PageObjectControllerBase* object : manager->selectedObjects())
-            if (object != selected)
-                drawFrame(object, QPen(QColor(40, 120, 230, 200), 1));
-    if (selected)
-        drawFrame(selected, QPen(QColor(40, 120, 230), 2));
-    paintInsertPrediction(painter);
-    painter.restore();
-}
-
 bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (handleInsertEvent(watched, event))
-        return true;
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched != m_canvas->viewport() || mouse->button() != Qt::LeftButton)
             break;
-        finishOperation();
-        m_canvas->setFocus(Qt::MouseFocusReason);
-        PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
-        if (EditPageManagerBase* manager = pageManager()) {
-            if (hit)
-                manager->selectObject(hit, mouse->modifiers() & Qt::ControlModifier);
-            else
-                manager->unselectAllObjects();
-        }
-        hit = selectedObject();
+        PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
+        mouseDown(mouse);
         selectionChanged();
-        if (hit) {
-            m_dragging = true;
-            m_moved = false;
-            m_dragStart = toPage(mouse->position());
-            m_frameAtStart = hit->controlFrame();
-        }
-        m_canvas->viewport()->update();
         return true;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched != m_canvas->viewport())
             break;
-        if (!m_dragging) {
-            // Hover: the object under the pointer gets a light frame.
-            const PageObjectControllerBase* hit = objectAt(toPage(mouse->position()));
-            const QString hover = hit ? hit->controlID() : QString();
-            if (hover != m_hoverID) {
-                m_hoverID = hover;
-                m_canvas->viewport()->update();
-            }
-            break;
-        }
-        PageObjectControllerBase* object = selectedObject();
-        if (!object)
-            break;
-        const QPointF delta = toPage(mouse->position()) - m_dragStart;
-        object->setControlFrame(m_frameAtStart.translated(delta));
-        m_moved = m_moved || !delta.isNull();
-        m_canvas->redrawPage();
-        m_canvas->viewport()->update();
+        PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
+        if (mouse->buttons() & Qt::LeftButton)
+            mouseDragged(mouse);
+        else
+            mouseOver(mouse->position());
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (watched != m_canvas->viewport() || !m_dragging)
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched != m_canvas->viewport() || mouse->button() != Qt::LeftButton)
             break;
-        m_dragging = false;
-        commit();
+        PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
+        mouseUp(mouse);
         selectionChanged();
         return true;
+    }
+    case QEvent::Leave:
+        if (watched == m_canvas->viewport())
+            if (EditPageManagerBase* page = pageManager(); page && !operationInProgress()) {
+                page->removeHoverFrame();
+                m_canvas->viewport()->update();
+            }
+        break;
+    case QEvent::FocusOut:
+        // A drag that loses the keyboard (another window, a menu) is stored as it stands.
+        if (watched == m_canvas && m_isDragging)
+            operationDidEnd();
+        break;
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched != m_canvas)
+            break;
+        // The released key may still be counted among the modifiers.
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == Qt::Key_Control)
+            modifiers &= ~Qt::ControlModifier;
+        else if (key->key() == Qt::Key_Shift)
+            modifiers &= ~Qt::ShiftModifier;
+        PageObjectControllerBase::setCurrentModifiers(modifiers);
+        if (key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift)
+            flagsChanged(modifiers);
+        break;
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched != m_canvas)
             break;
+        PageObjectControllerBase::setCurrentModifiers(key->modifiers());
+        if (key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift) {
+            flagsChanged(key->modifiers());
+            return false;
+        }
         if (handleCommandKey(key))
             return true;
         if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) && m_dataManager) {
@@ -225,6 +562,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
                 m_dataManager->executeRedo();
             else
                 m_dataManager->executeUndo();
+            m_canvas->redrawPage();
             selectionChanged();
             return true;
         }
@@ -243,6 +581,8 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         default:
             return false;
         }
+        if (m_isDragging)
+            return true;
         moveSelected(delta);
         m_keyMoveTimer.start();
         return true;

@@ -1,11 +1,15 @@
-// The pointer and key handling over the page canvas: a click selects the front-most object
-// under the pointer (a click on empty paper deselects), a drag moves the selected object, and
-// the arrow keys move it by one point (ten with Shift). A drag is stored as one undo step
-// when the button is released; a run of arrow-key moves becomes one step once the keys rest.
-// Ctrl+Z and Ctrl+Shift+Z undo and redo.
-// The selection is drawn as a frame over the page, the object under the pointer as a light one.
+// The pointer and key handling over the page canvas. A press finds what it is about: a
+// handle of a selected object (its anchors win over every object above it), an object, or
+// empty paper. Dragging a handle moves, resizes or turns the whole selection, shown as a live
+// outline and stored as one undo step at the release; a press on an object selects it (Ctrl
+// or Shift add it to the selection or take it out), and on empty paper a rubber band selects
+// the editable objects it touches. The arrow keys move the selection by one point (ten with
+// Shift), a run of them one step once the keys rest; Ctrl+Z and Ctrl+Shift+Z undo and redo.
+// Handles, the live outline, the band and the light frame of the object under the pointer
+// are drawn over the page, and the cursor follows the handle under the pointer.
 #pragma once
 
+#include <QCursor>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -13,16 +17,17 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 class EditContextMenuController;
 class EditDataManagerBase;
 class PageObjectOuterOperatorController;
 class QKeyEvent;
+class QMenu;
 class EditPageManagerBase;
 class PageObjectControllerBase;
+class PageObjectViewBase;
 class PageScrollView;
-class QMenu;
+class QMouseEvent;
 class QPainter;
 
 class EditTrackerOverlay : public QObject {
@@ -33,60 +38,96 @@ public:
     EditTrackerOverlay(PageScrollView* canvas, QObject* parent = nullptr);
     ~EditTrackerOverlay() override;
 
+    // What the current press is about.
+    enum EventHandleType { kHandleNone = 0, kHandleAnchor = 1, kHandleObject = 2, kHandleBand = 3 };
+
     void setDataManager(EditDataManagerBase* dataManager) { m_dataManager = dataManager; }
-    // The selected object of the page shown; null when none.
+    // The primary selected object of the page shown; null when none.
     PageObjectControllerBase* selectedObject() const;
-    // The object under the resting pointer; null while dragging or over empty paper.
+    // The object under the resting pointer (the one with the hover frame); null while a
+    // gesture runs or over empty paper.
     PageObjectControllerBase* hoveredObject() const;
     void deselect();
+
+    // 0 select and edit; 1 a drag draws a new object (any other mode ends the gesture running
+    // and deselects everything).
+    void setTrackerViewMode(int mode);
+    int trackerViewMode() const { return m_mode; }
+    int eventHandleType() const { return m_eventHandleType; }
+    // Ends the gesture running: an anchor drag is stored, a band ends.
+    void operationDidEnd();
+    // The gesture's points, target and anchor cleared (the press type stays).
+    void resetParameter();
+    // The front-most object view whose outline holds the page point.
+    PageObjectViewBase* hitTestToObject(const QPointF& pagePoint) const;
+    // A handle of any selected object under the point first, else the front-most object hit
+    // by its anchors or its body; `anchorType` gets the anchor (0 for a body hit).
+    PageObjectViewBase* hitTestToAnchor(const QPointF& pagePoint, int* anchorType) const;
+    // Cursor and hover frame for the pointer at a viewport point.
+    void mouseOver(const QPointF& viewportPoint);
+    // The cursor shown over the canvas.
+    QCursor currentCursor() const;
     // Stores a key move still running (a page switch or the screen closing ends it).
     void finishOperation();
     // Draws the selection frame (the canvas calls it after the page).
     void paintOverlay(QPainter& painter) const;
 
-    // ---- Editing commands: keys, the context menu, the palette and drops ---------------------
+    // ---- Editing commands: keys, the context menu, the palette and the insert tools -----------
     // Ctrl+X, Ctrl+C, Ctrl+V, Delete (or Backspace) and Ctrl+A while the theme allows free
-    // editing; none while a key move runs.
+    // editing, none while a key move runs; left and right change page while nothing takes them.
     bool handleCommandKey(QKeyEvent* key);
     // The context menu for the point (in the viewport); null where none opens.
     QMenu* menuForPoint(const QPointF& viewportPoint);
     EditContextMenuController* contextMenuController();
     PageObjectOuterOperatorController* outerOperatorController();
-    // The palette and the canvas follow a new selection or a moved object.
+    // The palette follows a new selection or a moved object.
     void selectionChanged();
+    // Runs a command on the page shown, then renews the screen.
+    void runPageCommand(const std::function<void(EditPageManagerBase*)>& command);
     // The File menu's Delete item while the page has the keyboard: empties the selected image
     // slots; offered for a slot the theme does not let the user move.
     bool validateFileMenuDelete() const;
     void fileMenuDelete();
-    // Runs a command on the page shown, then renews the screen.
-    void runPageCommand(const std::function<void(EditPageManagerBase*)>& command);
+    // The rectangle drawn in mode 1 becomes an object of the insert menu's kind.
+    void addObjectFromInsertMode(const QPointF& start, const QPointF& end);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Context menus and drops on the canvas.
+    // Context menus on the canvas.
     bool handleCommandEvent(QObject* watched, QEvent* event);
-    // While the insert menu's mode is on, a drag (or a click) on the page adds an object.
-    bool handleInsertEvent(QObject* watched, QEvent* event);
-    void paintInsertPrediction(QPainter& painter) const;
 
 private:
     EditPageManagerBase* pageManager() const;
-    PageObjectControllerBase* objectAt(const QPointF& pagePoint) const;
     QPointF toPage(const QPointF& viewportPoint) const;
     void moveSelected(const QPointF& delta);
     void commit();
 
+    void mouseDown(QMouseEvent* event);
+    void mouseDragged(QMouseEvent* event);
+    void mouseUp(QMouseEvent* event);
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+    // The target, when it is still an object of the page shown.
+    PageObjectControllerBase* liveTarget() const;
+    PageObjectViewBase* targetView() const;
+    bool freeEditing() const;
+    bool operationInProgress() const;
+    void setContentViewCursor(const QCursor& cursor);
+    void hoverAtCursor();
+    // The information line emptied and a pending invalid-image message shown, at a press.
+    void clearInformation() const;
+
     PageScrollView* m_canvas;
     EditDataManagerBase* m_dataManager = nullptr;
-    QString m_hoverID;
-    bool m_dragging = false;
     bool m_moved = false;
-    QPointF m_dragStart;
-    QRectF m_frameAtStart;
     QTimer m_keyMoveTimer;
+
+    int m_mode = 0;
+    int m_eventHandleType = kHandleNone;
+    PageObjectControllerBase* m_targetController = nullptr;
+    int m_targetAnchorType = 0;
+    QPointF m_startPoint;
+    QPointF m_currentPoint;
+    bool m_isDragging = false;
     QPointer<EditContextMenuController> m_contextMenu;
     QPointer<PageObjectOuterOperatorController> m_outerOperator;
-    bool m_inserting = false;
-    QPointF m_insertStart;
-    QPointF m_insertEnd;
 };

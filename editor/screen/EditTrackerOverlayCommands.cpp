@@ -2,13 +2,12 @@
 // context menu, the palette under the selection and drops of photos onto the page.
 #include "editor/screen/EditTrackerOverlay.h"
 
-#include "controls/collection/GXDragPayload.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
+#include "editor/model/PageObjectViewBase.h"
 #include "editor/model/PageObjectPlacement.h"
-#include "editor/project/ProjectFileManager.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/screen/EditContextMenuController.h"
@@ -20,7 +19,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,41 +28,6 @@
 
 namespace {
 
-// The image files a drag carries: the application's payload, or files from the desktop.
-QStringList droppedPaths(const QMimeData* data)
-{
-    QStringList paths;
-    if (const auto payload = GXDragPayload::read(data)) {
-        for (const QVariant& entry : payload->value(QStringLiteral("TypeInfoList")).toList())
-            for (const QVariant& path : entry.toMap().value(QStringLiteral("Content")).toList())
-                paths.append(path.toString());
-    } else if (data && data->hasUrls()) {
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-bool modalRunning()
-{
-    return QApplication::activeModalWidget() != nullptr;
-}
-
-// Only the project's own photos go into a slot: the settings file keeps file names of the
-// project's photo folder, so a photo from elsewhere would be lost when the project reopens.
-QStringList projectPhotos(const QStringList& paths, EditDataManagerBase* data)
-{
-    ProjectFileManager* files = data ? data->projectFileManager() : nullptr;
-    if (!files)
-        return {};
-    const QString folder = QFileInfo(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()).canonicalFilePath();
-    QStringList inside;
-    for (const QString& path : paths)
-        if (!folder.isEmpty() && QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath() == folder)
-            inside.append(path);
-    return inside;
-}
 
 } // namespace
 
@@ -75,12 +38,25 @@ void EditTrackerOverlay::runPageCommand(const std::function<void(EditPageManager
     finishOperation();
     if (EditPageManagerBase* page = pageManager())
         command(page);
+    m_canvas->redrawPage();
     selectionChanged();
+}
+
+void EditTrackerOverlay::addObjectFromInsertMode(const QPointF& start, const QPointF& end)
+{
+    IEditViewBaseController* screen = m_dataManager ? m_dataManager->editViewBaseController() : nullptr;
+    const int tag = screen ? screen->insertModeTag() : 0;
+    // The mode ends whether or not an object could be made there.
+    if (screen)
+        screen->finishObjectAddMode();
+    if (tag)
+        runPageCommand([this, start, end, tag](EditPageManagerBase*) {
+            m_dataManager->addObjectWithDragFromStart(start, end, tag);
+        });
 }
 
 void EditTrackerOverlay::selectionChanged()
 {
-    m_canvas->redrawPage();
     m_canvas->viewport()->update();
     if (!m_outerOperator && !pageManager())
         return;
@@ -94,7 +70,10 @@ PageObjectOuterOperatorController* EditTrackerOverlay::outerOperatorController()
 {
     if (!m_outerOperator) {
         m_outerOperator = new PageObjectOuterOperatorController(m_canvas->viewport());
-        m_outerOperator->setCommandDone([this] { selectionChanged(); });
+        m_outerOperator->setCommandDone([this] {
+            m_canvas->redrawPage();
+            selectionChanged();
+        });
         m_outerOperator->setPlacement([this](const PageObjectControllerBase* object) {
             const QRectF page = m_canvas->pageRectInViewport();
             const QRectF box = PageObjectPlacement::rotatedBounds(object->controlFrame(), object->controlRotation());
@@ -110,7 +89,10 @@ EditContextMenuController* EditTrackerOverlay::contextMenuController()
 {
     if (!m_contextMenu) {
         m_contextMenu = new EditContextMenuController(this);
-        m_contextMenu->setCommandDone([this] { selectionChanged(); });
+        m_contextMenu->setCommandDone([this] {
+            m_canvas->redrawPage();
+            selectionChanged();
+        });
     }
     m_contextMenu->setDataManager(m_dataManager);
     return m_contextMenu;
@@ -119,7 +101,7 @@ EditContextMenuController* EditTrackerOverlay::contextMenuController()
 bool EditTrackerOverlay::handleCommandKey(QKeyEvent* key)
 {
     EditPageManagerBase* page = pageManager();
-    if (!page || !m_dataManager || m_dragging)
+    if (!page || !m_dataManager || m_isDragging)
         return false;
     // While a key move runs, shortcuts wait for it to end.
     const bool moving = m_keyMoveTimer.isActive();
@@ -167,10 +149,12 @@ QMenu* EditTrackerOverlay::menuForPoint(const QPointF& viewportPoint)
 {
     EditPageManagerBase* page = pageManager();
     IEditViewBaseController* screen = m_dataManager ? m_dataManager->editViewBaseController() : nullptr;
-    if (!page || m_dragging || m_keyMoveTimer.isActive() || m_inserting || (screen && screen->insertModeTag()))
+    if (!page || m_isDragging || m_keyMoveTimer.isActive() || m_mode != 0 || (screen && screen->insertModeTag()))
         return nullptr;
     const QPointF at = toPage(viewportPoint);
-    PageObjectControllerBase* hit = objectAt(at);
+    int anchor = 0;
+    PageObjectViewBase* view = hitTestToAnchor(at, &anchor);
+    PageObjectControllerBase* hit = view ? view->controller() : nullptr;
     // Image slots and the photo background have a menu; it acts on the selection, which the
     // object under the pointer joins.
     const bool wantsMenu = hit && (hit->kObjType() == 16 || hit->kObjType() == 4);
@@ -180,7 +164,7 @@ QMenu* EditTrackerOverlay::menuForPoint(const QPointF& viewportPoint)
             page->selectObject(hit, false);
         menu = contextMenuController()->contextMenuWithObject(hit);
     } else {
-        m_hoverID.clear();
+        page->removeHoverFrame();
         page->unselectAllObjects();
         const QSizeF size = m_canvas->pageRectInViewport().size() / std::max(m_canvas->scale(), 1e-9);
         if (QRectF(QPointF(), size).contains(at))
@@ -202,109 +186,8 @@ bool EditTrackerOverlay::handleCommandEvent(QObject* watched, QEvent* event)
             menu->popup(context->globalPos());
         return true;
     }
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        const QPointF at = toPage(drag->position());
-        auto* slot = dynamic_cast<SlotViewController*>(objectAt(at));
-        const QSizeF size = m_canvas->pageRectInViewport().size() / std::max(m_canvas->scale(), 1e-9);
-        const bool images = !projectPhotos(droppedPaths(drag->mimeData()), m_dataManager).isEmpty();
-        // A photo goes into a slot; the bare page takes nothing; beside the page a drop is
-        // harmless and accepted.
-        const bool accept = !modalRunning() && images && (slot || !QRectF(QPointF(), size).contains(at));
-        if (accept)
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        m_canvas->setFocus(Qt::OtherFocusReason);
-        if (modalRunning())
-            return true;
-        EditPageManagerBase* page = pageManager();
-        auto* slot = dynamic_cast<SlotViewController*>(objectAt(toPage(drop->position())));
-        if (!page || !slot) {
-            drop->acceptProposedAction();
-            return true;
-        }
-        for (const QString& path : projectPhotos(droppedPaths(drop->mimeData()), m_dataManager)) {
-            if (!CommonEditHelper::isValidImageFile(path) || !slot->insertImage(path))
-                continue;
-            platform::UndoManager* undo = m_dataManager ? m_dataManager->undoManager() : nullptr;
-            if (undo)
-                undo->beginUndoGrouping();
-            page->updatePageObjectInfo(slot);
-            if (undo)
-                undo->endUndoGrouping();
-            break;
-        }
-        drop->acceptProposedAction();
-        page->changeEnabledActionButton();
-        selectionChanged();
-        return true;
-    }
     default: return false;
     }
-}
-
-bool EditTrackerOverlay::handleInsertEvent(QObject* watched, QEvent* event)
-{
-    if (watched != m_canvas->viewport() || !m_dataManager)
-        return false;
-    IEditViewBaseController* screen = m_dataManager->editViewBaseController();
-    const int tag = screen ? screen->insertModeTag() : 0;
-    if (!tag && !m_inserting)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        finishOperation();
-        m_inserting = true;
-        m_insertStart = m_insertEnd = toPage(mouse->position());
-        return true;
-    }
-    case QEvent::MouseMove:
-        if (!m_inserting)
-            return false;
-        m_insertEnd = toPage(static_cast<QMouseEvent*>(event)->position());
-        m_canvas->viewport()->update();
-        return true;
-    case QEvent::MouseButtonRelease: {
-        if (!m_inserting)
-            return false;
-        m_inserting = false;
-        m_insertEnd = toPage(static_cast<QMouseEvent*>(event)->position());
-        // Leaves the mode whether or not an object could be made there.
-        if (screen)
-            screen->finishObjectAddMode();
-        if (tag)
-            m_dataManager->addObjectWithDragFromStart(m_insertStart, m_insertEnd, tag);
-        selectionChanged();
-        return true;
-    }
-    default: return false;
-    }
-}
-
-void EditTrackerOverlay::paintInsertPrediction(QPainter& painter) const
-{
-    if (!m_inserting)
-        return;
-    const QRectF page = m_canvas->pageRectInViewport();
-    const double scale = m_canvas->scale();
-    const QRectF band = QRectF(m_insertStart, m_insertEnd).normalized();
-    const QRectF onScreen(page.topLeft() + band.topLeft() * scale, band.size() * scale);
-    painter.save();
-    painter.setOpacity(0.5);
-    painter.setPen(QPen(QColor(90, 90, 90), 3));
-    painter.drawRect(onScreen);
-    painter.setPen(QPen(QColor(40, 120, 230), 1));
-    painter.drawRect(onScreen);
-    painter.restore();
 }
 
 bool EditTrackerOverlay::validateFileMenuDelete() const

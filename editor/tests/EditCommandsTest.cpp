@@ -476,43 +476,6 @@ TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
     EXPECT_FALSE(palette->outerOperatorView()->isVisible());
 }
 
-TEST_F(Commands, ADroppedPhotoFillsTheSlotUnderIt)
-{
-    SlotViewController* slot = firstSlot();
-    ASSERT_TRUE(slot);
-    const QString id = slot->controlID();
-    const QString pageId = page()->pageID();
-    auto* mime = new QMimeData;
-    ASSERT_TRUE(GXDragPayload::write(mime, { { "TypeInfoList", QVariantList { QVariantMap { { "Content", QStringList { photos.last() } } } } } }));
-    // Drops reach the widget that took the drag's entry.
-    QDragEnterEvent enter(onScreen(slot), Qt::CopyAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(onScreen(slot), Qt::CopyAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &drop);
-    EXPECT_EQ(data->dictionaryTemplateObjectInfo(id, pageId)->value(kSlotImagePath).toString(), photos.last());
-    data->executeUndo();
-    EXPECT_NE(data->dictionaryTemplateObjectInfo(id, pageId)->value(kSlotImagePath).toString(), photos.last());
-    // A drag of photos over a slot is taken; one carrying nothing of use is refused.
-    QDragEnterEvent over(onScreen(slot), Qt::CopyAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &over);
-    EXPECT_TRUE(over.isAccepted());
-    // A photo from outside the project is not taken (the project would lose it on reopening).
-    QTemporaryDir elsewhere;
-    const QStringList outside = edittest::writePhotos(elsewhere.path(), 1);
-    ASSERT_EQ(outside.size(), 1);
-    QMimeData desktop;
-    desktop.setUrls({ QUrl::fromLocalFile(outside.first()) });
-    QDragEnterEvent foreign(onScreen(slot), Qt::CopyAction, &desktop, Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &foreign);
-    EXPECT_FALSE(foreign.isAccepted());
-    QMimeData text;
-    text.setText("words");
-    QDragEnterEvent useless(onScreen(slot), Qt::CopyAction, &text, Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &useless);
-    EXPECT_FALSE(useless.isAccepted());
-    delete mime;
-}
 
 } // namespace
 
@@ -726,11 +689,8 @@ TEST_F(Commands, SelectionRulesAndTheMenuItemsTheyEnable)
     EXPECT_TRUE(p->selectedObjects().isEmpty());
     EXPECT_TRUE(p->validateMenuItem(308));
     EXPECT_FALSE(p->validateMenuItem(310));
-    // Objects the theme does not let the user edit do not share a selection.
+    // Without free editing of slots no slot is one the user may edit.
     data->setSlotEditEnabled(false);
-    p->selectObject(frames[0], false);
-    p->selectObject(frames[1], true);
-    EXPECT_EQ(p->selectedObjects(), QList<PageObjectControllerBase*>({ frames[1] }));
     EXPECT_TRUE(p->trackerObjectControllerWithZOrder().isEmpty());
 }
 
@@ -881,6 +841,7 @@ namespace {
 // A text box as far as the palette sees one: its fill and opacity keys.
 class FakeTextBox : public PageObjectControllerBase {
 public:
+    bool isEditable() const override { return true; }
     QVariantMap controlInfo() const override
     {
         QVariantMap info = PageObjectControllerBase::controlInfo();

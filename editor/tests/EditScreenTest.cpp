@@ -4,7 +4,9 @@
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
 
+#include "controls/appearance/GXBasicColors.h"
 #include "editor/helper/CommonEditHelper.h"
+#include "editor/helper/EditGeometry.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -23,6 +25,7 @@
 #include "editor/view/EditViewBase.h"
 #include "editor/view/EditViewStatus.h"
 
+#include "platform/core/GeometryStrings.h"
 #include "platform/core/PropertyList.h"
 #include "platform/undo/UndoManager.h"
 #include "printplugin/paper/PaperInfo.h"
@@ -38,6 +41,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -514,8 +520,8 @@ TEST_F(Screen, PrintDataCodesAndHeadlessPages)
     EXPECT_EQ(print.setPrintInfo(info), IPrintData::kNotInitialised);
 }
 
-// The canvas's pointer and keys: a click selects the slot under the pointer, a drag moves it
-// by the pointer's way in page points and is one undo step; arrow-key moves are one step
+// The canvas's pointer and keys: a click selects the slot under the pointer, a drag by its
+// border moves it by the pointer's way in page points and is one undo step; arrow-key moves are one step
 // together; a click on empty paper deselects.
 TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
 {
@@ -541,13 +547,14 @@ TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
     QTest::mouseMove(viewport, page.topLeft().toPoint() - QPoint(4, 4));
     EXPECT_FALSE(tracker->hoveredObject());
 
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, toViewport(before.center()));
+    // A press on the border selects the slot with its handles (inside, it edits the photo).
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, toViewport(QPointF(before.left() + before.width() / 4, before.top())));
     ASSERT_TRUE(tracker->selectedObject());
     EXPECT_EQ(tracker->selectedObject()->controlID(), id);
     EXPECT_EQ(undo->undoCount(), steps) << "a click alone changes nothing";
 
-    // A drag of 40 by 30 pixels.
-    const QPoint start = toViewport(before.center());
+    // A drag of 40 by 30 pixels by the slot's border.
+    const QPoint start = toViewport(QPointF(before.left() + before.width() / 4, before.top()));
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
     for (int i = 1; i <= 4; ++i) {
         QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(10 * i, 7.5 * i)), viewport->mapToGlobal(QPointF(start + QPoint(10 * i, 7.5 * i))),
@@ -573,26 +580,29 @@ TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
     QTest::qWait(EditTrackerOverlay::kKeyMoveRestMs + 150);
     EXPECT_EQ(undo->undoCount(), steps + 2);
 
-    // Ctrl+Z steps back through the key move, then the drag, with the records.
+    // Ctrl+Z steps back through the key move, then the drag, with the records; an undo
+    // deselects the page's objects.
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    ASSERT_TRUE(tracker->selectedObject());
-    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    EXPECT_FALSE(tracker->selectedObject());
+    EXPECT_EQ(first->controlFrame(), dragged);
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(tracker->selectedObject()->controlFrame(), before);
+    EXPECT_EQ(first->controlFrame(), before);
     // Ctrl+Z while a key move still runs undoes that move, not the step before it.
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
-    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    EXPECT_EQ(first->controlFrame(), dragged);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, toViewport(QPointF(dragged.left() + dragged.width() / 4, dragged.top())));
+    ASSERT_EQ(tracker->selectedObject(), first);
     QTest::keyClick(canvas, Qt::Key_Left);
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(tracker->selectedObject()->controlFrame(), dragged);
+    EXPECT_EQ(first->controlFrame(), dragged);
     EXPECT_EQ(undo->undoCount(), steps + 1);
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(tracker->selectedObject()->controlFrame(), before);
+    EXPECT_EQ(first->controlFrame(), before);
 
     // Empty paper, away from every object: nothing selected, and the keys move nothing.
     QPointF empty(-1, -1);
@@ -612,6 +622,419 @@ TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
     QTest::keyClick(canvas, Qt::Key_Left);
     QTest::qWait(EditTrackerOverlay::kKeyMoveRestMs + 150);
     EXPECT_EQ(undo->undoCount(), steps);
+}
+
+// ---- Gestures on the canvas: handles, turning, the page clamp, several objects and the band.
+
+class Canvas : public Screen {
+protected:
+    void openCanvas()
+    {
+        open();
+        canvas = pages->pageScrollView();
+        tracker = pages->tracker();
+        manager = data->currentEditPageManager().get();
+        ASSERT_TRUE(manager && manager->objectControllers().size() >= 2);
+        ASSERT_TRUE(data->slotEditEnabled()) << "the sample theme lets its slots be edited";
+        undo = data->undoManager();
+    }
+    QPointF toViewport(const QPointF& p) const
+    {
+        return canvas->pageRectInViewport().topLeft() + p * canvas->scale();
+    }
+    QPoint at(const QPointF& pagePoint) const { return toViewport(pagePoint).toPoint(); }
+    // Pressed at `from`, moved in steps with the button held, released at `to` (viewport).
+    void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* viewport = canvas->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, modifiers, from);
+        for (int i = 1; i <= 4; ++i) {
+            const QPointF p = QPointF(from) + QPointF(to - from) * (i / 4.0);
+            QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, modifiers);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to);
+        QApplication::processEvents();
+    }
+    void hover(const QPoint& point)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), canvas->viewport()->mapToGlobal(QPointF(point)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &move);
+    }
+    // A click on the object's border: selected, with its handles.
+    void select(PageObjectControllerBase* object)
+    {
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(borderPoint(object)));
+        ASSERT_TRUE(object->isPageObjectSelected());
+        ASSERT_FALSE(object->isPageObjectEditing());
+    }
+    void undoOnce()
+    {
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    // The slot's top border between its handles: a press there selects it with its handles.
+    QPointF borderPoint(const PageObjectControllerBase* object) const
+    {
+        return onObject(object, object->controlFrame().width() / 4, 0);
+    }
+    // A vector turned clockwise on the page (y downwards).
+    static QPointF turned(const QPointF& v, double degrees)
+    {
+        const double a = degrees * std::numbers::pi / 180;
+        return { std::cos(a) * v.x() - std::sin(a) * v.y(), std::sin(a) * v.x() + std::cos(a) * v.y() };
+    }
+    // The page point at (u, v) of the object's own turned axes.
+    static QPointF onObject(const PageObjectControllerBase* o, double u, double v)
+    {
+        return o->controlFrame().topLeft() + turned(QPointF(u, v), o->controlRotation());
+    }
+    PageObjectControllerBase* object(int i) const { return manager->objectControllers().at(size_t(i)).get(); }
+    // A point of the page away from every object.
+    QPointF emptyPagePoint() const
+    {
+        const QSizeF size = manager->printPreview()->size();
+        for (double y = 2; y < size.height(); y += 4)
+            for (double x = 2; x < size.width(); x += 4) {
+                bool inside = false;
+                for (const auto& o : manager->objectControllers())
+                    inside = inside || o->controlFrame().adjusted(-8, -8, 8, 8).contains(QPointF(x, y));
+                if (!inside)
+                    return { x, y };
+            }
+        return { -1, -1 };
+    }
+    static QPointF centreOf(const PageObjectControllerBase* o)
+    {
+        return onObject(o, o->controlFrame().width() / 2, o->controlFrame().height() / 2);
+    }
+
+    PageScrollView* canvas = nullptr;
+    EditTrackerOverlay* tracker = nullptr;
+    EditPageManagerBase* manager = nullptr;
+    platform::UndoManager* undo = nullptr;
+};
+
+TEST_F(Canvas, EachHandleResizesItsEdgesAsOneUndoStep)
+{
+    openCanvas();
+    PageObjectControllerBase* slot = object(0);
+    const QRectF before = slot->controlFrame();
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(borderPoint(slot)));
+    ASSERT_EQ(tracker->selectedObject(), slot);
+    ASSERT_FALSE(slot->isPageObjectEditing()) << "a press on the border selects without editing";
+    const int steps = undo->undoCount();
+    const double s = canvas->scale();
+    const QPoint by(24, 16);
+    const double dx = by.x() / s, dy = by.y() / s;
+    const double l = before.left(), r = before.right(), t = before.top(), b = before.bottom();
+    const double cx = before.center().x(), cy = before.center().y();
+    struct Case {
+        const char* name;
+        QPointF handle;
+        Qt::CursorShape cursor;
+        QRectF frame;
+    };
+    const Case cases[] = {
+        { "bottom", { cx, b }, Qt::SizeVerCursor, { l, t, before.width(), before.height() + dy } },
+        { "top", { cx, t }, Qt::SizeVerCursor, { l, t + dy, before.width(), before.height() - dy } },
+        { "right", { r, cy }, Qt::SizeHorCursor, { l, t, before.width() + dx, before.height() } },
+        { "left", { l, cy }, Qt::SizeHorCursor, { l + dx, t, before.width() - dx, before.height() } },
+        { "bottom-right", { r, b }, Qt::SizeFDiagCursor, { l, t, before.width() + dx, before.height() + dy } },
+        { "bottom-left", { l, b }, Qt::SizeBDiagCursor, { l + dx, t, before.width() - dx, before.height() + dy } },
+        { "top-right", { r, t }, Qt::SizeBDiagCursor, { l, t + dy, before.width() + dx, before.height() - dy } },
+        { "top-left", { l, t }, Qt::SizeFDiagCursor, { l + dx, t + dy, before.width() - dx, before.height() - dy } },
+        { "border (move)", borderPoint(slot), Qt::SizeAllCursor, before.translated(dx, dy) },
+    };
+    for (const Case& c : cases) {
+        hover(at(c.handle));
+        EXPECT_EQ(tracker->currentCursor().shape(), c.cursor) << c.name;
+        drag(at(c.handle), at(c.handle) + by);
+        const QRectF got = slot->controlFrame();
+        EXPECT_NEAR(got.left(), c.frame.left(), 0.02) << c.name;
+        EXPECT_NEAR(got.top(), c.frame.top(), 0.02) << c.name;
+        EXPECT_NEAR(got.width(), c.frame.width(), 0.02) << c.name;
+        EXPECT_NEAR(got.height(), c.frame.height(), 0.02) << c.name;
+        EXPECT_EQ(undo->undoCount(), steps + 1) << c.name;
+        // The records hold the new frame.
+        const auto stored = data->dictionaryObjectInfo(slot->controlID(), manager->pageID());
+        ASSERT_TRUE(stored) << c.name;
+        EXPECT_EQ(stored->value(kObjectSize).toString(), platform::stringFromSize(got.size())) << c.name;
+        undoOnce();
+        EXPECT_EQ(slot->controlFrame(), before) << c.name << " undone";
+        EXPECT_EQ(undo->undoCount(), steps) << c.name;
+        select(slot);
+    }
+    // A press and release on a handle without moving stores nothing.
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at({ r, b }));
+    EXPECT_EQ(undo->undoCount(), steps);
+    EXPECT_EQ(slot->controlFrame(), before);
+}
+
+TEST_F(Canvas, ResizeLimitsAndThePageClamp)
+{
+    openCanvas();
+    PageObjectControllerBase* slot = object(0);
+    const QRectF before = slot->controlFrame();
+    const QSizeF page = manager->printPreview()->size();
+    const double m = std::min(page.width(), page.height());
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(borderPoint(slot)));
+    ASSERT_EQ(tracker->selectedObject(), slot);
+
+    // The bottom-right handle dragged past the opposite corner: a twentieth of the shorter
+    // page side, the top-left corner in place.
+    drag(at(before.bottomRight()), at(before.topLeft() - QPointF(40, 40)));
+    EXPECT_NEAR(slot->controlFrame().width(), m / 20, 0.01);
+    EXPECT_NEAR(slot->controlFrame().height(), m / 20, 0.01);
+    EXPECT_EQ(slot->controlFrame().topLeft(), before.topLeft());
+    undoOnce();
+    EXPECT_EQ(slot->controlFrame(), before);
+    select(slot);
+
+    // Dragged far out: never more than twice the shorter side, the centre on the page.
+    drag(at(before.bottomRight()), at(before.bottomRight()) + QPoint(3000, 3000));
+    const QRectF big = slot->controlFrame();
+    EXPECT_LE(big.width(), 2 * m + 0.01);
+    EXPECT_LE(big.height(), 2 * m + 0.01);
+    EXPECT_GT(big.width(), before.width());
+    EXPECT_EQ(big.topLeft(), before.topLeft());
+    EXPECT_LE(big.center().x(), page.width() + 0.01);
+    EXPECT_LE(big.center().y(), page.height() + 0.01);
+    undoOnce();
+    EXPECT_EQ(slot->controlFrame(), before);
+    select(slot);
+
+    // A move far past the right edge stops with the centre on it.
+    drag(at(borderPoint(slot)), at(borderPoint(slot)) + QPoint(4000, 0));
+    EXPECT_NEAR(slot->controlFrame().center().x(), page.width(), 0.01);
+    EXPECT_EQ(slot->controlFrame().size(), before.size());
+    undoOnce();
+    EXPECT_EQ(slot->controlFrame(), before);
+    select(slot);
+}
+
+TEST_F(Canvas, TurningAboutTheCentreSnapsWithShift)
+{
+    openCanvas();
+    PageObjectControllerBase* slot = object(0);
+    const QRectF before = slot->controlFrame();
+    const QPointF centre = centreOf(slot);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(borderPoint(slot)));
+    const int steps = undo->undoCount();
+    // Just outside the top-right corner, in the turn zone beyond its handle.
+    const double s = canvas->scale();
+    const QPointF zone = before.topRight() + QPointF(10, -10) / s;
+    hover(at(zone));
+    EXPECT_EQ(tracker->currentCursor().shape(), Qt::BitmapCursor);
+    const auto turnedBy = [&](double degrees) { return centre + turned(zone - centre, degrees); };
+    drag(at(zone), at(turnedBy(40)));
+    EXPECT_NEAR(slot->controlRotation(), 40, 1.5);
+    EXPECT_NEAR(centreOf(slot).x(), centre.x(), 0.01);
+    EXPECT_NEAR(centreOf(slot).y(), centre.y(), 0.01);
+    EXPECT_EQ(slot->controlFrame().size(), before.size());
+    EXPECT_EQ(undo->undoCount(), steps + 1);
+    const auto stored = data->dictionaryObjectInfo(slot->controlID(), manager->pageID());
+    ASSERT_TRUE(stored);
+    EXPECT_NEAR(stored->value(kObjectRotate).toString().toDouble(), slot->controlRotation(), 1e-4);
+    undoOnce();
+    EXPECT_EQ(slot->controlRotation(), 0.0f);
+    EXPECT_EQ(slot->controlFrame(), before);
+
+    select(slot);
+    drag(at(zone), at(turnedBy(40)), Qt::ShiftModifier);
+    EXPECT_EQ(slot->controlRotation(), 45.0f);
+    drag(at(turnedBy(45)), at(turnedBy(2)), Qt::ShiftModifier);
+    EXPECT_EQ(slot->controlRotation(), 0.0f) << "45 - 45 on the snap";
+    undoOnce();
+    EXPECT_EQ(slot->controlRotation(), 45.0f);
+    undoOnce();
+    EXPECT_EQ(slot->controlRotation(), 0.0f);
+    EXPECT_EQ(undo->undoCount(), steps);
+}
+
+TEST_F(Canvas, SeveralObjectsMoveTogetherAndTheBandSelects)
+{
+    openCanvas();
+    PageObjectControllerBase* a = object(0);
+    PageObjectControllerBase* b = object(1);
+    const QRectF aBefore = a->controlFrame(), bBefore = b->controlFrame();
+    QWidget* viewport = canvas->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(borderPoint(a)));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(b)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { a, b }));
+    const int steps = undo->undoCount();
+
+    // Dragging one of them moves both by the same way, as one step.
+    drag(at(borderPoint(a)), at(borderPoint(a)) + QPoint(20, 12));
+    const QPointF moved = a->controlFrame().topLeft() - aBefore.topLeft();
+    EXPECT_GT(moved.x(), 0);
+    EXPECT_EQ(b->controlFrame().topLeft() - bBefore.topLeft(), moved);
+    EXPECT_EQ(undo->undoCount(), steps + 1);
+    undoOnce();
+    EXPECT_EQ(a->controlFrame(), aBefore);
+    EXPECT_EQ(b->controlFrame(), bBefore);
+    select(a);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(b)));
+
+    // Ctrl on a selected object makes it the primary one and takes it out at the release;
+    // Shift adds it again.
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(a)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { b, a }));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(a)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { b }));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(a)));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(borderPoint(b)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { a }));
+    EXPECT_FALSE(b->isPageObjectSelected());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at(borderPoint(b)));
+    EXPECT_TRUE(b->isPageObjectSelected());
+
+    // A band from empty paper over the first slot's corner selects it alone; it is no
+    // undo step.
+    const QPointF empty = emptyPagePoint();
+    ASSERT_GE(empty.x(), 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(empty));
+    EXPECT_TRUE(manager->selectedObjects().isEmpty());
+    const QPointF outside = aBefore.topLeft() - QPointF(6, 6), inA = aBefore.topLeft() + QPointF(3, 3);
+    const QRectF band = NSMakeRectWithTwoPoints(outside, inA);
+    for (const auto& o : manager->objectControllers())
+        ASSERT_TRUE(o.get() == a || !o->controlFrame().adjusted(-8, -8, 8, 8).intersects(band)) << "a corner of its own";
+    drag(at(outside), at(inA));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { a }));
+    EXPECT_EQ(undo->undoCount(), steps);
+
+    // With Ctrl held the band adds to the selection; letting Ctrl go drops what was there.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(borderPoint(b)));
+    ASSERT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { b }));
+    {
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, at(outside));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at(inA)), viewport->mapToGlobal(QPointF(at(inA))), Qt::NoButton,
+                         Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &move);
+        EXPECT_TRUE(a->isPageObjectSelected());
+        EXPECT_TRUE(b->isPageObjectSelected()) << "kept while Ctrl is held";
+        QTest::keyRelease(canvas, Qt::Key_Control);
+        EXPECT_TRUE(a->isPageObjectSelected());
+        EXPECT_FALSE(b->isPageObjectSelected()) << "dropped once Ctrl is let go";
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(inA));
+    }
+}
+
+TEST_F(Canvas, ObjectsThatMayNotBeEditedTakeNoHandles)
+{
+    openCanvas();
+    data->setSlotEditEnabled(false);
+    data->setTextEditEnabled(false);
+    PageObjectControllerBase* slot = object(0);
+    const QRectF before = slot->controlFrame();
+    const int steps = undo->undoCount();
+    // A press selects the slot into its editing mode; its border and corners move nothing.
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(before.center()));
+    EXPECT_EQ(tracker->selectedObject(), slot);
+    EXPECT_TRUE(slot->isPageObjectEditing());
+    EXPECT_EQ(slot->hitTestToAnchor(borderPoint(slot) * canvas->scale()), 0);
+    drag(at(before.bottomRight()), at(before.bottomRight()) + QPoint(30, 30));
+    drag(at(borderPoint(slot)), at(borderPoint(slot)) + QPoint(30, 30));
+    EXPECT_EQ(slot->controlFrame(), before);
+    EXPECT_EQ(undo->undoCount(), steps);
+    // A press on empty paper deselects, and no band selects a fixed slot.
+    const QPointF empty = emptyPagePoint();
+    ASSERT_GE(empty.x(), 0);
+    drag(at(empty), at(before.center()));
+    EXPECT_TRUE(manager->selectedObjects().isEmpty());
+}
+
+TEST_F(Canvas, ASelectedObjectsHandleWinsOverAnObjectAboveIt)
+{
+    openCanvas();
+    PageObjectControllerBase* lower = object(0);
+    PageObjectControllerBase* upper = object(1);
+    const QRectF lowerFrame = lower->controlFrame();
+    // The upper slot moved over the lower one's bottom-right corner.
+    select(upper);
+    const QPointF to = lowerFrame.bottomRight() - QPointF(20, 20);
+    drag(at(borderPoint(upper)), at(borderPoint(upper) + (to - upper->controlFrame().topLeft())));
+    ASSERT_TRUE(upper->controlFrame().adjusted(5, 5, -5, -5).contains(lowerFrame.bottomRight()));
+    const QRectF upperFrame = upper->controlFrame();
+
+    select(lower);
+    drag(at(lowerFrame.bottomRight()), at(lowerFrame.bottomRight()) + QPoint(-20, -10));
+    EXPECT_NEAR(lower->controlFrame().width(), lowerFrame.width() - 20 / canvas->scale(), 0.02);
+    EXPECT_EQ(lower->controlFrame().topLeft(), lowerFrame.topLeft());
+    EXPECT_EQ(upper->controlFrame(), upperFrame);
+
+    // With nothing selected the object above takes the press (into its editing mode).
+    const QPointF empty = emptyPagePoint();
+    ASSERT_GE(empty.x(), 0);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(empty));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(upperFrame.topLeft() + QPointF(12, 12)));
+    EXPECT_EQ(manager->selectedObjects(), (QList<PageObjectControllerBase*> { upper }));
+    EXPECT_TRUE(upper->isPageObjectEditing());
+    EXPECT_FALSE(lower->isPageObjectSelected());
+}
+
+// A slot selected, resized and turned, with its handles and the live outline of a drag.
+TEST_F(Canvas, PictureOfHandlesAndALiveOutline)
+{
+    openCanvas();
+    PageObjectControllerBase* slot = object(0);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(borderPoint(slot)));
+    const QRectF before = slot->controlFrame();
+    drag(at(before.bottomRight()), at(before.bottomRight()) + QPoint(-30, 20));
+    const QPointF centre = centreOf(slot);
+    const QPointF zone = slot->controlFrame().topRight() + QPointF(10, -10) / canvas->scale();
+    drag(at(zone), at(centre + turned(zone - centre, 20)));
+    EXPECT_GT(slot->controlRotation(), 15.0f);
+    hover(at(object(1)->controlFrame().center()));
+    ASSERT_TRUE(tracker->hoveredObject());
+    const QImage still = window.grab().toImage();
+
+    // The handle at the turned bottom-right corner: the pixels there change with the
+    // selection.
+    const QPoint origin = canvas->viewport()->mapTo(&window, QPoint(0, 0));
+    const QPointF bottomRight = onObject(slot, slot->controlFrame().width(), slot->controlFrame().height());
+    const QRect around = QRectF(toViewport(bottomRight) - QPointF(8, 8), QSizeF(16, 16)).toRect().translated(origin);
+    const auto differing = [&](const QImage& x, const QImage& y) {
+        int n = 0;
+        for (int py = around.top(); py <= around.bottom(); ++py)
+            for (int px = around.left(); px <= around.right(); ++px) {
+                const QColor c = x.pixelColor(QPoint(px, py) * x.devicePixelRatio());
+                const QColor d = y.pixelColor(QPoint(px, py) * y.devicePixelRatio());
+                n += std::abs(c.red() - d.red()) + std::abs(c.green() - d.green()) + std::abs(c.blue() - d.blue()) > 60;
+            }
+        return n;
+    };
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    const QImage plain = window.grab().toImage();
+    EXPECT_GT(differing(still, plain), 20) << "the bottom-right handle at the turned corner";
+    select(slot);
+
+    QWidget* viewport = canvas->viewport();
+    const QPoint press = at(borderPoint(slot));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(60, 40)), viewport->mapToGlobal(QPointF(press + QPoint(60, 40))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    const QImage live = window.grab().toImage();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, press + QPoint(60, 40));
+    // The rubber band from empty paper.
+    const QPointF empty = emptyPagePoint();
+    ASSERT_GE(empty.x(), 0);
+    const QPoint bandStart = at(empty), bandEnd = at(object(3)->controlFrame().center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, bandStart);
+    QMouseEvent bandMove(QEvent::MouseMove, QPointF(bandEnd), viewport->mapToGlobal(QPointF(bandEnd)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &bandMove);
+    const QImage band = window.grab().toImage();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, bandEnd);
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
+        still.save(dir + "/canvas-handles.png");
+        live.save(dir + "/canvas-live-outline.png");
+        band.save(dir + "/canvas-band.png");
+    }
+    EXPECT_TRUE(object(3)->isPageObjectSelected());
+    EXPECT_NE(still, live);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     testsupport::loadTestEnvironment();
+    const testsupport::PrivateTempRoot tempRoot;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

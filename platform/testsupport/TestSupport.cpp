@@ -186,4 +186,37 @@ void loadTestEnvironment()
     }
 }
 
+PrivateTempRoot::PrivateTempRoot()
+{
+    QString base = qEnvironmentVariable("TMPDIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QStringLiteral("/tmp");
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const QString name = n > 0 ? QFileInfo(QString::fromLocal8Bit(exe, n)).fileName() : QStringLiteral("test");
+    QByteArray templ = QFile::encodeName(base + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(templ.data()) == nullptr)
+        return;
+    m_path = QFile::decodeName(templ);
+    // Others may pass through (tests that drop to an unprivileged user) but not list it.
+    ::chmod(templ.constData(), 0711);
+    m_env.set("TMPDIR", m_path);
+}
+
+PrivateTempRoot::~PrivateTempRoot()
+{
+    if (m_path.isEmpty())
+        return;
+    // Tests make read-only folders on purpose; open them again so everything can go.
+    QDirIterator it(m_path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString dir = it.next();
+        if (!QFileInfo(dir).isSymLink())
+            QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           | QFileDevice::ExeOwner);
+    }
+    QDir(m_path).removeRecursively();
+}
+
 } // namespace testsupport

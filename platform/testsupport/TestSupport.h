@@ -74,4 +74,19 @@ namespace testsupport {
 // Reads "<this program>.env" (KEY=VALUE lines) into the environment; variables already
 // set are kept. Called by the test mains before anything else.
 void loadTestEnvironment();
+
+// A private temporary root for one test program: TMPDIR points into a fresh folder for the
+// program's life, and the folder goes with everything below it when the program ends, so
+// temporary folders a test leaves behind (or a leaked QTemporaryDir) do not pile up in /tmp.
+class PrivateTempRoot {
+public:
+    PrivateTempRoot();
+    ~PrivateTempRoot();
+    PrivateTempRoot(const PrivateTempRoot&) = delete;
+    PrivateTempRoot& operator=(const PrivateTempRoot&) = delete;
+
+private:
+    QString m_path;
+    ScopedEnv m_env;
+};
 } // namespace testsupport

@@ -13,14 +13,15 @@ namespace sample {
 // <temporary>/AddOn/Sample, holding kslmqsample.plugin and kslmqsamplemain.plugin.
 inline QString addOnFolder()
 {
-    static QTemporaryDir* root = [] {
-        auto* dir = new QTemporaryDir;
+    // A static object, not a leaked pointer: the copy goes when the test program ends.
+    static QTemporaryDir root;
+    static const bool copied = [] {
         const QString built = qEnvironmentVariable("LUMENO_SAMPLE_ADDON");
         EXPECT_TRUE(QFileInfo(built).isDir()) << "LUMENO_SAMPLE_ADDON: " << built.toStdString();
-        EXPECT_TRUE(testsupport::copyTree(built, dir->path() + QStringLiteral("/AddOn/Sample")));
-        return dir;
+        return testsupport::copyTree(built, root.path() + QStringLiteral("/AddOn/Sample"));
     }();
-    return root->path() + QStringLiteral("/AddOn/Sample");
+    EXPECT_TRUE(copied);
+    return root.path() + QStringLiteral("/AddOn/Sample");
 }
 
 inline QString entryBundlePath()
