@@ -66,7 +66,7 @@ void glyph(QPainter& painter, const QString& name, const QRectF& r, const QColor
     } else if (name.endsWith(QLatin1String("_Back"))) {
         painter.drawRect(QRectF(c.x() - s * 1.1, c.y() - s, s * 0.35, 2 * s));
         triangle(c.x() + s * 0.1, -1);
-    } else if (name.endsWith(QLatin1String("_Forwaed"))) {
+    } else if (name.endsWith(QLatin1String("_Forwaed")) || name.endsWith(QLatin1String("_Forward"))) {
         triangle(c.x() - s * 0.1, 1);
         painter.drawRect(QRectF(c.x() + s * 0.75, c.y() - s, s * 0.35, 2 * s));
     } else if (name.contains(QLatin1String("Mute"))) {
@@ -130,6 +130,19 @@ void glyph(QPainter& painter, const QString& name, const QRectF& r, const QColor
         painter.drawRect(QRectF(c.x() - s * 1.2, c.y() - s * 0.8, 2.4 * s, 1.6 * s));
         painter.drawLine(QPointF(c.x() - s * 0.8, c.y() + s * 0.4), QPointF(c.x() - s * 0.1, c.y() - s * 0.3));
         painter.drawLine(QPointF(c.x() - s * 0.1, c.y() - s * 0.3), QPointF(c.x() + s * 0.8, c.y() + s * 0.4));
+    } else if (name.endsWith(QLatin1String("Compare_Correct"))) {
+        // One picture with a sparkle: the corrected frame alone.
+        painter.setPen(QPen(colour, 1.4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(c.x() - s * 1.2, c.y() - s * 0.8, 2.4 * s, 1.6 * s));
+        painter.drawLine(QPointF(c.x(), c.y() - s * 0.5), QPointF(c.x(), c.y() + s * 0.5));
+        painter.drawLine(QPointF(c.x() - s * 0.5, c.y()), QPointF(c.x() + s * 0.5, c.y()));
+    } else if (name.endsWith(QLatin1String("Compare_Compare"))) {
+        // Two pictures side by side.
+        painter.setPen(QPen(colour, 1.4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(c.x() - s * 1.3, c.y() - s * 0.7, 1.15 * s, 1.4 * s));
+        painter.drawRect(QRectF(c.x() + s * 0.15, c.y() - s * 0.7, 1.15 * s, 1.4 * s));
     } else {
         painter.drawEllipse(c, s * 0.5, s * 0.5);
     }

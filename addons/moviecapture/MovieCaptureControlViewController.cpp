@@ -148,6 +148,22 @@ void MovieCaptureControlViewController::setSliderValue(double value)
     slider();
 }
 
+void MovieCaptureControlViewController::showZoomValue(double value)
+{
+    m_sliderValue = std::clamp(value, kSliderMinimum, kSliderMaximum);
+    const QSignalBlocker blocker(m_zoomSlider);
+    m_zoomSlider->setValue(int(std::lround(m_sliderValue)));
+    setEnabledZoomInOutButton();
+}
+
+void MovieCaptureControlViewController::setFitState(bool fit)
+{
+    m_fitButton->setCheckable(true);
+    if (m_fitButton->isChecked() != fit)
+        m_fitButton->setChecked(fit);
+    m_fitButton->update();
+}
+
 void MovieCaptureControlViewController::setEnabledZoomInOutButton()
 {
     const bool zoomable = m_zoomSlider->isEnabled();

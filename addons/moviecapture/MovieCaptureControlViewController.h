@@ -36,6 +36,11 @@ public:
     void zoomOut();
     void slider();
     void setSliderValue(double value);
+    // Shows a zoom the screen reached by itself (fitting): the slider and the zoom buttons
+    // follow, the screen is not told.
+    void showZoomValue(double value);
+    // The fit button follows the screen's fit state.
+    void setFitState(bool fit);
     double sliderValue() const { return m_sliderValue; }
     void setEnabledZoomInOutButton();
     void enableControls(int flags);

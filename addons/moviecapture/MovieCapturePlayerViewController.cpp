@@ -4,7 +4,9 @@
 #include "addons/moviecapture/MovieCaptureAsset.h"
 #include "addons/moviecapture/MovieCaptureFrameCapture.h"
 #include "addons/moviecapture/MovieCaptureFrameDrag.h"
+#include "addons/moviecapture/MovieCaptureCorrectViewController.h"
 #include "addons/moviecapture/MovieCaptureFrameExport.h"
+#include "addons/moviecapture/MovieCaptureMixViewController.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCaptureViewController.h"
 #include "addons/moviecapture/MovieCapturePlayerView.h"
@@ -76,6 +78,8 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     connect(m_playerView->printButton(), &QAbstractButton::clicked, this, [this] { print(); });
     connect(m_playerView->sortButton(), &QAbstractButton::clicked, this, [this] { sort(); });
     connect(m_playerView->layoutPrintButton(), &QAbstractButton::clicked, this, [this] { layoutPrint(); });
+    connect(m_playerView->mendraButton(), &QAbstractButton::clicked, this, [this] { correct(); });
+    connect(m_playerView->mixButton(), &QAbstractButton::clicked, this, [this] { mix(); });
     updateStripButtons();
 
     // A Qt timer keeps firing in modal loops and during drags, so the display keeps moving.
@@ -405,4 +409,27 @@ void MovieCapturePlayerViewController::layoutPrint()
     MovieCaptureViewController* shared = MovieCaptureViewController::sharedController();
     shared->countAndWrite("mcap_LayoutPrint");
     shared->frameExport()->showLayoutPrint(m_thumbnailViewController->selectedThumbnails());
+}
+
+void MovieCapturePlayerViewController::correct()
+{
+    m_playerView->mendraButton()->setDown(false);
+    const auto frames = m_thumbnailViewController->selectedThumbnails();
+    if (frames.isEmpty() || !MovieCaptureCorrectViewController::validateCorrectSize(frames))
+        return;
+    MovieCaptureViewController* shared = MovieCaptureViewController::sharedController();
+    shared->showCorrectView(frames);
+    shared->countAndWrite("mcap_Correct");
+}
+
+void MovieCapturePlayerViewController::mix()
+{
+    m_playerView->mixButton()->setDown(false);
+    const auto frames = m_thumbnailViewController->selectedThumbnails();
+    if (!MovieCaptureMixViewController::validateThumbnails(frames))
+        return;
+    MovieCaptureViewController* shared = MovieCaptureViewController::sharedController();
+    shared->showMergeFrameMessageWindow();
+    shared->showMixView(frames);
+    shared->countAndWrite("mcap_Merge");
 }

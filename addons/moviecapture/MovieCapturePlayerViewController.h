@@ -66,6 +66,10 @@ public:
     void print();
     void sort();
     void layoutPrint();
+    // The correct and merge buttons: the chosen frames go to the correct or the mix screen
+    // when the correction library can take them.
+    void correct();
+    void mix();
     // The buttons that depend on the strip's count and selection.
     void updateStripButtons();
 

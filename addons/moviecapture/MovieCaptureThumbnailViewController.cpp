@@ -1,13 +1,17 @@
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 
+#include "addons/moviecapture/MovieCaptureArtwork.h"
 #include "addons/moviecapture/MovieCaptureFrameDrag.h"
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewItem.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "controls/hud/GXHUDButton.h"
 
+#include <QEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 MovieCaptureThumbnailViewController::MovieCaptureThumbnailViewController(QWidget* parent)
 {
@@ -24,12 +28,64 @@ MovieCaptureThumbnailViewController::MovieCaptureThumbnailViewController(QWidget
     layout->setHorizontalMargin(11);
     layout->setFixedMarginMode(true);
     m_collectionView->setDelegate(this);
+
+    for (GXHUDButton** arrow : {&m_leftArrow, &m_rightArrow}) {
+        const bool left = arrow == &m_leftArrow;
+        auto* button = new GXHUDButton(m_collectionView);
+        button->setObjectName(QLatin1String(left ? "leftArrowButton" : "rightArrowButton"));
+        button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(left ? "ThumbnailView_Arrow_Back" : "ThumbnailView_Arrow_Forward")));
+        button->setBordered(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedSize(22, 40);
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(200);
+        button->setAutoRepeatInterval(40);
+        QScrollBar* bar = m_collectionView->horizontalScrollBar();
+        QObject::connect(button, &QAbstractButton::clicked, button, [bar, left] {
+            bar->triggerAction(left ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+        });
+        *arrow = button;
+    }
+    QScrollBar* bar = m_collectionView->horizontalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, m_leftArrow, [this] { placeArrows(); });
+    QObject::connect(bar, &QScrollBar::valueChanged, m_leftArrow, [this] { placeArrows(); });
+    // Resizes of the strip move the arrows to its new ends.
+    struct Placer : QObject {
+        explicit Placer(MovieCaptureThumbnailViewController* owner) : m_owner(owner) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+                m_owner->placeArrows();
+            return false;
+        }
+        MovieCaptureThumbnailViewController* m_owner;
+    };
+    m_arrowPlacer = std::make_unique<Placer>(this);
+    m_collectionView->installEventFilter(m_arrowPlacer.get());
+    placeArrows();
+}
+
+void MovieCaptureThumbnailViewController::placeArrows()
+{
+    if (!m_collectionView)
+        return;
+    const QScrollBar* bar = m_collectionView->horizontalScrollBar();
+    const QRect area = m_collectionView->viewport()->geometry();
+    const int y = area.top() + (area.height() - m_leftArrow->height()) / 2;
+    m_leftArrow->move(area.left(), y);
+    m_rightArrow->move(area.right() + 1 - m_rightArrow->width(), y);
+    m_leftArrow->setVisible(bar->value() > bar->minimum());
+    m_rightArrow->setVisible(bar->value() < bar->maximum());
+    m_leftArrow->raise();
+    m_rightArrow->raise();
 }
 
 MovieCaptureThumbnailViewController::~MovieCaptureThumbnailViewController()
 {
-    if (m_collectionView)
+    if (m_collectionView) {
+        m_collectionView->removeEventFilter(m_arrowPlacer.get());
         m_collectionView->setDelegate(nullptr);
+    }
 }
 
 MovieCaptureThumbnailViewController::Frames MovieCaptureThumbnailViewController::thumbnails() const
@@ -130,6 +186,49 @@ bool MovieCaptureThumbnailViewController::collectionViewWillKeyDown(GXCollection
             onOpenDetail(std::dynamic_pointer_cast<MovieCaptureThumbnail>(m_collectionView->activeObject()));
         return false;
     }
+    return true;
+}
+
+std::shared_ptr<MovieCaptureThumbnail> MovieCaptureThumbnailViewController::activeThumbnail() const
+{
+    return std::dynamic_pointer_cast<MovieCaptureThumbnail>(m_collectionView->activeObject());
+}
+
+void MovieCaptureThumbnailViewController::moveSelection(bool forward)
+{
+    if (forward)
+        m_collectionView->moveRight();
+    else
+        m_collectionView->moveLeft();
+}
+
+void MovieCaptureThumbnailViewController::collectionViewDidActiveItemChange(GXCollectionView*,
+                                                                            const GXCollectionViewItemObjectPtr& object)
+{
+    if (onActiveItemChange)
+        onActiveItemChange(std::dynamic_pointer_cast<MovieCaptureThumbnail>(object));
+}
+
+void MovieCaptureThumbnailViewController::collectionViewDidRemoveObject(GXCollectionView*, const GXObjectList& objects)
+{
+    if (!onRemove)
+        return;
+    Frames frames;
+    for (const GXCollectionViewItemObjectPtr& object : objects) {
+        if (auto frame = std::dynamic_pointer_cast<MovieCaptureThumbnail>(object))
+            frames.append(frame);
+    }
+    onRemove(frames);
+}
+
+bool MovieCaptureThumbnailViewController::collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&,
+                                                                         QMenu** outMenu)
+{
+    if (!m_contextMenu || !outMenu)
+        return false;
+    if (validateContextMenu)
+        validateContextMenu(m_contextMenu);
+    *outMenu = m_contextMenu;
     return true;
 }
 

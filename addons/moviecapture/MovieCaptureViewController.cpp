@@ -1,7 +1,15 @@
 #include "addons/moviecapture/MovieCaptureViewController.h"
 
+#include "addons/moviecapture/MergeFrameMessageWindowController.h"
+#include "addons/moviecapture/MovieCaptureArtwork.h"
 #include "addons/moviecapture/MovieCaptureControlViewController.h"
+#include "addons/moviecapture/MovieCaptureCorrectViewController.h"
+#include "addons/moviecapture/MovieCaptureDetailViewController.h"
 #include "addons/moviecapture/MovieCaptureFrameExport.h"
+#include "addons/moviecapture/MovieCaptureImageViewController.h"
+#include "addons/moviecapture/MovieCaptureMixViewController.h"
+#include "addons/moviecapture/MovieCaptureSettings.h"
+#include "addons/moviecapture/MovieCaptureThumbnail.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
@@ -12,7 +20,10 @@
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeViewController.h"
 #include "common/counters/SurveyWrapper.h"
+#include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
+#include "controls/preview/GXCenteringView.h"
+#include "controls/preview/GXTrimmingFrame.h"
 
 #include "platform/core/NotificationCenter.h"
 
@@ -76,6 +87,24 @@ MovieCaptureViewController::MovieCaptureViewController()
     hooks.moviePath = [this] { return m_playerViewController->movieFilePath(); };
     hooks.addOnView = [this] { return m_addOnView; };
     m_frameExport = std::make_unique<MovieCaptureFrameExport>(std::move(hooks));
+    // The player strip's context menu.
+    m_thumbnailContextMenu = new QMenu(this);
+    for (const auto& [key, tag] : {std::pair {"IDS_MENU_OPEN", kTagOpen}, std::pair {"IDS_MENU_TRACK_TO", kTagTrackTo},
+                                   std::pair {"IDS_MENU_DELETE", kTagDelete}, std::pair {"IDS_MENU_PRINT", kTagPrint},
+                                   std::pair {"IDS_MENU_SELECT_ALL", kTagSelectAll}})
+        m_thumbnailContextMenu->addAction(MovieCaptureUtility::localizedStringFromBundle(QLatin1String(key)))->setData(tag);
+    connect(m_thumbnailContextMenu, &QMenu::triggered, this, [this](QAction* action) { performContextMenuItem(action); });
+    MovieCaptureThumbnailViewController* strip = m_playerViewController->thumbnailViewController();
+    strip->setContextMenu(m_thumbnailContextMenu);
+    strip->validateContextMenu = [this](QMenu* menu) { validateContextMenu(menu); };
+    strip->onOpenDetail = [this](const std::shared_ptr<MovieCaptureThumbnail>& frame) { showDetailView(frame); };
+    m_detailViewController = std::make_unique<MovieCaptureDetailViewController>(strip);
+    m_detailViewController->setContextMenu(m_menu);
+    m_correctViewController = std::make_unique<MovieCaptureCorrectViewController>();
+    m_mixViewController = std::make_unique<MovieCaptureMixViewController>();
+    for (QWidget* screen : std::initializer_list<QWidget*> {m_detailViewController.get(), m_correctViewController.get(),
+                                                            m_mixViewController.get()})
+        screen->hide();
     m_survey = std::make_unique<SurveyWrapper>();
     m_survey->initialize();
     m_survey->initializeCounterInfo(kCounterFileName, nullptr, 0);
@@ -109,9 +138,12 @@ MovieCaptureViewController::~MovieCaptureViewController()
         m_mainPlaceHolderView->removeWidget(screen);
         screen->setParent(nullptr);
     }
+    m_mixViewController.reset();
+    m_correctViewController.reset();
+    m_detailViewController.reset();
     m_frameExport.reset();
     m_playerViewController.reset();
-    if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+    if (IDiraVudeViewController* host = hostViewController())
         host->showLeftView();
 }
 
@@ -182,9 +214,10 @@ void MovieCaptureViewController::showPlayerView()
 {
     setMovieCaptureMode(0);
     updateInfoView();
-    if (auto* host = m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+    if (IDiraVudeViewController* host = hostViewController())
         host->showLeftView();
     m_controlViewController->enableControls(MovieCaptureControlViewController::kShowSwitch);
+    setSeesawImages("BottomView_ControlView_Mcap_Detail_Mcap", "BottomView_ControlView_Mcap_Detail_Detail");
     m_controlViewController->leftSeesawButton()->setChecked(true);
     m_controlViewController->rightSeesawButton()->setChecked(false);
     // No frames captured yet: the detail switch stays off.
@@ -194,12 +227,103 @@ void MovieCaptureViewController::showPlayerView()
     MovieCaptureRemoconWindow* remote = m_playerViewController->remoconWindow();
     remote->updateAutoCaptureFrameCount();
     m_playerViewController->setMoviePositionAt(remote->movieSliderCell()->doubleValue());
+    m_playerViewController->thumbnailViewController()->collectionView()->arrangeObjects();
     // Told once the run loop is idle, as the host expects.
     IDiraVudeInterface* host = m_host;
     QTimer::singleShot(0, qApp, [host] {
         platform::NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("DiraVudeNotifyAddOnviewChangeView"), reinterpret_cast<const void*>(host), {});
     });
+}
+
+IDiraVudeViewController* MovieCaptureViewController::hostViewController() const
+{
+    return m_host ? m_host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr;
+}
+
+void MovieCaptureViewController::setSeesawImages(const char* left, const char* right)
+{
+    m_controlViewController->leftSeesawButton()->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(left)));
+    m_controlViewController->rightSeesawButton()->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(right)));
+}
+
+void MovieCaptureViewController::showDetailView(const std::shared_ptr<MovieCaptureThumbnail>& thumbnail)
+{
+    setMovieCaptureMode(1);
+    remoconShouldShow();
+    if (IDiraVudeViewController* host = hostViewController())
+        host->showLeftView();
+    m_controlViewController->enableControls(MovieCaptureControlViewController::kShowSwitch
+                                            | MovieCaptureControlViewController::kShowFit
+                                            | MovieCaptureControlViewController::kEnableZoom);
+    setSeesawImages("BottomView_ControlView_Mcap_Detail_Mcap", "BottomView_ControlView_Mcap_Detail_Detail");
+    m_controlViewController->leftSeesawButton()->setChecked(false);
+    m_controlViewController->rightSeesawButton()->setChecked(true);
+    m_controlViewController->rightSeesawButton()->setEnabled(true);
+    showScreen(m_detailViewController.get());
+    m_detailViewController->setThumbnail(thumbnail);
+    const auto frames = m_playerViewController->thumbnailViewController()->thumbnails();
+    const qsizetype i = thumbnail ? frames.indexOf(thumbnail) : -1;
+    m_detailViewController->previousButton()->setEnabled(i != 0);
+    m_detailViewController->nextButton()->setEnabled(i >= 0 && i < frames.size() - 1);
+    updateInfoView();
+    m_detailViewController->imageViewController()->centeringView()->setFocus();
+}
+
+void MovieCaptureViewController::showCorrectView(const Frames& thumbnails)
+{
+    setMovieCaptureMode(2);
+    remoconShouldShow();
+    if (IDiraVudeViewController* host = hostViewController())
+        host->hideLeftView();
+    m_controlViewController->enableControls(MovieCaptureControlViewController::kShowSwitch
+                                            | MovieCaptureControlViewController::kShowFit
+                                            | MovieCaptureControlViewController::kEnableZoom);
+    showScreen(m_correctViewController.get());
+    updateInfoView();
+    m_correctViewController->setThumbnails(thumbnails);
+    m_correctViewController->showDetailView();
+}
+
+void MovieCaptureViewController::showMixView(const Frames& thumbnails)
+{
+    setMovieCaptureMode(3);
+    remoconShouldShow();
+    if (IDiraVudeViewController* host = hostViewController())
+        host->hideLeftView();
+    m_controlViewController->enableControls(MovieCaptureControlViewController::kShowFit
+                                            | MovieCaptureControlViewController::kEnableZoom);
+    showScreen(m_mixViewController.get());
+    updateInfoView();
+    m_mixViewController->setThumbnails(thumbnails);
+}
+
+void MovieCaptureViewController::showMergeFrameMessageWindow()
+{
+    MovieCaptureSettings settings;
+    if (settings.loadSettings() && settings.neverShowMergeFrameExplanationMsg())
+        return;
+    MergeFrameMessageWindowController message;
+    message.setParentWindow(m_parentWindow);
+    message.setCentering(true);
+    message.showWindow();
+}
+
+MovieCaptureThumbnailViewController* MovieCaptureViewController::activeThumbnailViewController() const
+{
+    switch (m_movieCaptureMode) {
+    case 0: return m_playerViewController->thumbnailViewController();
+    case 2: return m_correctViewController->thumbnailViewController();
+    case 3: return m_mixViewController->thumbnailViewController();
+    default: return nullptr;
+    }
+}
+
+void MovieCaptureViewController::trackTo()
+{
+    m_playerViewController->pause();
+    const auto frame = m_playerViewController->thumbnailViewController()->activeThumbnail();
+    m_playerViewController->setMoviePositionByCMTime(frame ? frame->currentTime() : CMTime {});
 }
 
 void MovieCaptureViewController::setMovieCaptureMode(int mode)
@@ -283,33 +407,81 @@ bool MovieCaptureViewController::validateMenuItem(const QAction* item) const
     // The add-on's menu sits in the host's menu bar.
     if (remoconHasKeyboard())
         return false;
-    const bool selection = !m_playerViewController->thumbnailViewController()->selectedThumbnails().isEmpty();
+    const MovieCaptureThumbnailViewController* strip = activeThumbnailViewController();
+    const bool selection = strip && !strip->selectedThumbnails().isEmpty();
     return validateMenuItemTag(m_movieCaptureMode, item->data().toInt(), selection);
+}
+
+bool MovieCaptureViewController::validateContextMenuItem(const QAction* item) const
+{
+    if (!item)
+        return false;
+    const MovieCaptureThumbnailViewController* strip = activeThumbnailViewController();
+    const bool selection = strip && !strip->selectedThumbnails().isEmpty();
+    // Not in the main menu: the remote control's keyboard does not matter here.
+    switch (item->data().toInt()) {
+    case kTagSelectAll: return !selection;
+    case kTagTrackTo: return selection;
+    default: return validateMenuItemTag(m_movieCaptureMode, item->data().toInt(), selection);
+    }
+}
+
+void MovieCaptureViewController::validateContextMenu(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            action->setEnabled(validateContextMenuItem(action));
+    }
 }
 
 void MovieCaptureViewController::doLeftSeesaw()
 {
-    // The detail, correct and mix screens come with the frame strip; the player screen has
-    // nothing to switch to.
-    if (m_movieCaptureMode == 1)
+    if (m_movieCaptureMode == 2)
+        m_correctViewController->showDetailView();
+    else if (m_movieCaptureMode == 1)
         showPlayerView();
 }
 
 void MovieCaptureViewController::doRightSeesaw()
 {
-    // The detail screen needs a captured frame; with none the player stays in front.
-    if (m_movieCaptureMode == 0 && !existsCapturedImage())
-        m_controlViewController->leftSeesawButton()->setChecked(true);
+    if (m_movieCaptureMode == 2) {
+        m_correctViewController->showCompareView();
+    } else if (m_movieCaptureMode == 0) {
+        // The detail screen needs a captured frame; with none the player stays in front.
+        if (existsCapturedImage())
+            showDetailView(m_playerViewController->thumbnailViewController()->activeThumbnail());
+        else
+            m_controlViewController->leftSeesawButton()->setChecked(true);
+    }
 }
 
 void MovieCaptureViewController::doFit()
 {
-    // Only the image screens zoom; the player always fits its movie.
+    // The player always fits its movie.
+    MovieCaptureImageViewController* image = m_movieCaptureMode == 1   ? m_detailViewController->imageViewController()
+                                             : m_movieCaptureMode == 3 ? m_mixViewController->imageViewController()
+                                                                       : nullptr;
+    if (image) {
+        m_controlViewController->showZoomValue(image->fitImage() * 100);
+        m_controlViewController->setFitState(true);
+    } else if (m_movieCaptureMode == 2) {
+        m_correctViewController->doFit();
+    }
 }
 
-void MovieCaptureViewController::doSlider(double)
+void MovieCaptureViewController::doSlider(double value)
 {
-    // As doFit(): the player screen does not zoom.
+    MovieCaptureImageViewController* image = m_movieCaptureMode == 1   ? m_detailViewController->imageViewController()
+                                             : m_movieCaptureMode == 3 ? m_mixViewController->imageViewController()
+                                                                       : nullptr;
+    if (image) {
+        image->centeringView()->setFit(false);
+        image->centeringView()->setScale(value / 100);
+        m_controlViewController->setFitState(false);
+    } else if (m_movieCaptureMode == 2) {
+        m_correctViewController->setScale(value / 100);
+        m_controlViewController->setFitState(false);
+    }
 }
 
 bool MovieCaptureViewController::existsCapturedImage() const
@@ -321,12 +493,49 @@ void MovieCaptureViewController::performMenuItem(int tag)
 {
     if (!validateMenuItem(menuItem(tag)))
         return;
+    runMenuCommand(tag);
+}
+
+void MovieCaptureViewController::performContextMenuItem(const QAction* item)
+{
+    if (validateContextMenuItem(item))
+        runMenuCommand(item->data().toInt());
+}
+
+void MovieCaptureViewController::runMenuCommand(int tag)
+{
     MovieCapturePlayerViewController* player = m_playerViewController.get();
+    MovieCaptureThumbnailViewController* strip = activeThumbnailViewController();
     switch (tag) {
-    case kTagDelete: player->thumbnailViewController()->removeSelected(); break;
-    case kTagSave: player->saveAs(); break;
-    case kTagPrint: player->print(); break;
-    case kTagSelectAll: player->thumbnailViewController()->selectAll(); break;
+    case kTagOpen: showDetailView(player->thumbnailViewController()->activeThumbnail()); break;
+    case kTagDelete:
+        if (m_movieCaptureMode == 1)
+            m_detailViewController->deleteAt();
+        else if (strip)
+            strip->removeSelected();
+        countAndWrite("mcap_DeleteImage");
+        break;
+    case kTagSave:
+        if (m_movieCaptureMode == 3)
+            m_mixViewController->saveAs();
+        else if (m_movieCaptureMode == 1)
+            m_detailViewController->saveAs();
+        else if (m_movieCaptureMode == 0)
+            player->saveAs();
+        break;
+    case kTagPrint:
+        if (m_movieCaptureMode == 3)
+            m_mixViewController->print();
+        else if (m_movieCaptureMode == 1)
+            m_detailViewController->print();
+        else if (m_movieCaptureMode == 0)
+            player->print();
+        break;
+    case kTagSelectAll:
+        if (strip)
+            strip->selectAll();
+        break;
+    case kTagTrackTo: trackTo(); break;
     default: break;
     }
 }

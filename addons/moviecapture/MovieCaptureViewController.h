@@ -5,13 +5,20 @@
 // counters and remembers whether frames were saved. Reached through sharedController().
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class IDiraVudeInterface;
+class IDiraVudeViewController;
 class MovieCaptureControlViewController;
+class MovieCaptureCorrectViewController;
+class MovieCaptureDetailViewController;
+class MovieCaptureMixViewController;
+class MovieCaptureThumbnail;
+class MovieCaptureThumbnailViewController;
 class MovieCaptureFrameExport;
 class MovieCapturePlayerViewController;
 class QAction;
@@ -32,6 +39,8 @@ public:
     static constexpr int kTagSave = 140;
     static constexpr int kTagPrint = 150;
     static constexpr int kTagSelectAll = 240;
+    // The strip's "jump to the frame" item.
+    static constexpr int kTagTrackTo = 700;
     static constexpr const char* kCounterFileName = "MovieCapture.srv";
 
     static MovieCaptureViewController* sharedController();
@@ -47,7 +56,19 @@ public:
     void setAddOnView(platform::Object* view) { m_addOnView = view; }
     platform::Object* addOnView() const { return m_addOnView; }
 
+    using Frames = QList<std::shared_ptr<MovieCaptureThumbnail>>;
+
     void showPlayerView();
+    // Mode 1; a null frame shows an empty detail screen.
+    void showDetailView(const std::shared_ptr<MovieCaptureThumbnail>& thumbnail);
+    void showCorrectView(const Frames& thumbnails);
+    void showMixView(const Frames& thumbnails);
+    // The explanation before the mix screen, unless the user turned it off.
+    void showMergeFrameMessageWindow();
+    // The strip of the screen in front (none on the detail screen).
+    MovieCaptureThumbnailViewController* activeThumbnailViewController() const;
+    // Pauses the player and moves it to the strip's active frame.
+    void trackTo();
     void setMovieCaptureMode(int mode);
     int movieCaptureMode() const { return m_movieCaptureMode; }
     void updateInfoView();
@@ -63,6 +84,10 @@ public:
     // has selected frames.
     static bool validateMenuItemTag(int movieCaptureMode, int tag, bool selection);
     bool validateMenuItem(const QAction* item) const;
+    // The rule of the strips' and image screens' context menus: 240 only without a
+    // selection, 700 only with one, every other item as validateMenuItem().
+    bool validateContextMenuItem(const QAction* item) const;
+    void validateContextMenu(QMenu* menu);
     // Applies validateMenuItem() to every item: the host shows the items in its menu bar, so
     // they are brought up to date whenever the screen or the key window changes.
     void updateMenuItems();
@@ -84,6 +109,11 @@ public:
     MovieCaptureFrameExport* frameExport() const { return m_frameExport.get(); }
     // The menu's commands on the captured frames of the screen in front.
     void performMenuItem(int tag);
+    void performContextMenuItem(const QAction* item);
+    QMenu* thumbnailContextMenu() const { return m_thumbnailContextMenu; }
+    MovieCaptureDetailViewController* detailViewController() const { return m_detailViewController.get(); }
+    MovieCaptureCorrectViewController* correctViewController() const { return m_correctViewController.get(); }
+    MovieCaptureMixViewController* mixViewController() const { return m_mixViewController.get(); }
     MovieCapturePlayerViewController* playerViewController() const { return m_playerViewController.get(); }
     MovieCaptureControlViewController* controlViewController() const { return m_controlViewController; }
     QMenu* menu() const { return m_menu; }
@@ -97,13 +127,20 @@ private:
     MovieCaptureViewController();
     void addMenuItem(const char* key, int tag);
     void showScreen(QWidget* view);
+    void runMenuCommand(int tag);
+    void setSeesawImages(const char* left, const char* right);
+    IDiraVudeViewController* hostViewController() const;
 
     QVBoxLayout* m_mainPlaceHolderView = nullptr;
     QPointer<QWidget> m_screen;
     std::unique_ptr<MovieCapturePlayerViewController> m_playerViewController;
     std::unique_ptr<MovieCaptureFrameExport> m_frameExport;
     MovieCaptureControlViewController* m_controlViewController = nullptr;
+    std::unique_ptr<MovieCaptureDetailViewController> m_detailViewController;
+    std::unique_ptr<MovieCaptureCorrectViewController> m_correctViewController;
+    std::unique_ptr<MovieCaptureMixViewController> m_mixViewController;
     QMenu* m_menu = nullptr;
+    QMenu* m_thumbnailContextMenu = nullptr;
     std::unique_ptr<SurveyWrapper> m_survey;
     IDiraVudeInterface* m_host = nullptr;
     platform::Object* m_addOnView = nullptr;

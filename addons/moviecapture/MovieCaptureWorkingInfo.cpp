@@ -1,6 +1,9 @@
 #include "addons/moviecapture/MovieCaptureWorkingInfo.h"
 
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
+#include "addons/moviecapture/MovieCaptureControlViewController.h"
+#include "addons/moviecapture/MovieCaptureDetailViewController.h"
+#include "addons/moviecapture/MovieCaptureImageViewController.h"
 #include "addons/moviecapture/MovieCapturePlayerView.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
@@ -13,6 +16,8 @@
 #include "common/image/NSImageUtility.h"
 #include "common/util/FileUtility.h"
 #include "controls/hud/GXHUDButton.h"
+#include "controls/preview/GXCenteringView.h"
+#include "controls/preview/GXTrimmingFrame.h"
 #include "platform/core/PropertyList.h"
 
 #include <QComboBox>
@@ -220,6 +225,11 @@ bool MovieCaptureWorkingInfo::saveWorkingState(MovieCaptureViewController* contr
     info.moviePath = player->movieFilePath();
     info.movieCaptureMode = controller->movieCaptureMode();
     info.playerInfo.imageSaved = controller->imageSaved();
+    info.detailInfo.zoomSliderValue = controller->controlViewController()->sliderValue();
+    MovieCaptureDetailViewController* detail = controller->detailViewController();
+    const GXCenteringView* detailView = detail->imageViewController()->centeringView();
+    info.detailInfo.detailCenterLocation = detailView->centerLocation();
+    info.detailInfo.detailFit = detailView->fit();
     const QString dir = workingDir();
     if (dir.isEmpty() || !QDir().mkpath(dir))
         return false;
@@ -249,6 +259,8 @@ bool MovieCaptureWorkingInfo::saveWorkingState(MovieCaptureViewController* contr
                 t.correctedImagePath = parked;
             }
         }
+        if (frame == detail->thumbnail())
+            info.detailInfo.detailThumbnailItem = qint32(i);
         info.playerInfo.thumbnailItems.append(t);
     }
     MovieCaptureRemoconWindow* remote = player->remoconWindow();
@@ -270,8 +282,11 @@ bool MovieCaptureWorkingInfo::restoreWorkingState(MovieCaptureViewController* co
     MovieCapturePlayerViewController* player = controller->playerViewController();
     if (moviePath.isEmpty() || !player->setMovieForPath(moviePath))
         return false;
+    std::shared_ptr<MovieCaptureThumbnail> detailFrame;
     for (const MovieCaptureWorkingThumbnailInfo& t : playerInfo.thumbnailItems) {
         auto frame = std::make_shared<MovieCaptureThumbnail>();
+        if (player->thumbnailViewController()->count() == detailInfo.detailThumbnailItem)
+            detailFrame = frame;
         QImageReader reader(t.captureImagePath);
         frame->setCaptureImage(reader.read());
         if (!t.correctedImagePath.isEmpty()) {
@@ -303,8 +318,24 @@ bool MovieCaptureWorkingInfo::restoreWorkingState(MovieCaptureViewController* co
     else
         player->muteOff();
     controller->setImageSaved(playerInfo.imageSaved);
-    // Only the player screen comes back here; the image screens start from it.
-    controller->showPlayerView();
+    controller->controlViewController()->showZoomValue(detailInfo.zoomSliderValue);
+    // The detail screen comes back as it was; the correct and mix screens start again from
+    // the player, their frames and corrections being on the player's strip.
+    if (movieCaptureMode == 1) {
+        controller->showDetailView(detailFrame);
+        GXCenteringView* detailView = controller->detailViewController()->imageViewController()->centeringView();
+        detailView->setCenterLocation(detailInfo.detailCenterLocation);
+        if (detailInfo.detailFit) {
+            detailView->setFit(true);
+        } else {
+            detailView->setFit(false);
+            detailView->setScale(detailInfo.zoomSliderValue / 100);
+            controller->controlViewController()->showZoomValue(detailInfo.zoomSliderValue);
+        }
+        controller->controlViewController()->setFitState(detailInfo.detailFit);
+    } else {
+        controller->showPlayerView();
+    }
     removeThumbnailImageFile();
     return true;
 }

@@ -1,6 +1,7 @@
 # Sources of the movie capture add-on's main bundle.
 set(moviecapture_sources)
-foreach(name DQZManager MovieCaptureArtwork MovieCaptureClearMessageWindowController MovieCaptureLiaisonExec MovieCaptureRestoreView
+foreach(name DQZManager MergeFrameMessageWindowController MovieCaptureCompareView MovieCaptureCorrectViewController
+             MovieCaptureDetailViewController MovieCaptureImageViewController MovieCaptureMixViewController MovieCaptureArtwork MovieCaptureClearMessageWindowController MovieCaptureLiaisonExec MovieCaptureRestoreView
              MovieCaptureWorkingInfo MovieCaptureFrameCapture MovieCaptureFrameDrag MovieCaptureFrameExport
              MovieCaptureSaveWindowController MovieCaptureThumbnailViewController MovieCaptureThumbnailViewItem MovieCaptureAsset MovieCaptureAVPlayerView MovieCaptureControlViewController
              MovieCaptureMain MovieCapturePlayerView MovieCapturePlayerViewController MovieCaptureRemoconWindow

@@ -21,6 +21,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Object.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
@@ -59,6 +60,9 @@ public:
     // Action-button kinds the data manager switches.
     static constexpr quint32 kButtonUndo = 0x400;
     static constexpr quint32 kButtonAddPhoto = 0x800;
+    static constexpr quint32 kButtonAutoFlow = 0x040;
+    // The preset colour tag of a free (not preset) solid background colour.
+    static constexpr qint32 kNoPresetColorTag = 2147483647;
 
     // Page id to page object set; the object information of one object.
     using ObjectSets = QVariantMap;
@@ -115,6 +119,8 @@ public:
     platform::UndoManager* undoManager() const { return m_undoManager.get(); }
     std::shared_ptr<const EditPaperSize> paperSize() const { return m_paperSize; }
     void setPaperSize(const std::shared_ptr<const EditPaperSize>& paper);
+    // The project's paper by name, also when the paper table does not know it.
+    QString paperName() const;
     QString paperOrientation() const { return m_paperOrientation; }
     void setPaperOrientation(const QString& orientation) { m_paperOrientation = orientation; }
     QString language() const { return m_language; }
@@ -300,6 +306,33 @@ public:
     void deletePageInfos(quint32 first, quint32 count, const QVariantMap& controlData, const QVariantList& locations,
                          quint32 shownPage);
 
+    // ---- Automatic image flow ------------------------------------------------------------------
+    // The images the flow distributes, in order; add-ons may take others.
+    virtual QStringList imageListForAutoflow() const { return usedImagesInCurrentPage(true); }
+    // The materials in display order: the material list's, else the stored order.
+    QStringList materialOrder() const;
+    // The materials used on the shown page(s), in material order, once per use.
+    QStringList usedImagesInCurrentPage(bool withEditableObject) const;
+    bool isAutoFlowEnabled() const;
+    void setEnabledToAutoFlowButton();
+    // Flows images into the shown page as one undo step; `resetTextBox` rebuilds the page
+    // from its layout (user objects dropped, texts back to the layout's).
+    void executeAutoflow(qint32 flowType, bool resetTextBox);
+
+    // ---- Layout and background changes (undoable) ----------------------------------------------
+    // The layout and background commands: the dialog, then the change; true when the project
+    // changed.
+    bool showLayoutSelectDialog();
+    bool showBackgroundSelectDialog();
+    void changeLayout(const QString& layout, const QStringList& images, const QStringList& pageIds);
+    // {"pageIds", "layout_filename"}.
+    void changeLayoutInWorkerThread(const QVariantMap& argument);
+    // `color` is the solid colour (none for other kinds), `imagePath` the user image (null:
+    // keep), `defColorTag` the preset tag or kNoPresetColorTag.
+    void changeBackground(const QString& file, const std::optional<QColor>& color, const QString& imagePath,
+                          qint32 defColorTag, const QStringList& pageIds);
+    // {"bg_fileName", "bg_color", "bg_imagePath", "bg_defColorTag", "pageIds"}.
+    void changeBackgroundInWorkerThread(const QVariantMap& argument);
     // ---- Copy, paste, delete and stacking order of the page on screen (undoable) ---------------
     // Stacking commands.
     static constexpr int kZOrderFront = 201;

@@ -172,21 +172,6 @@ bool EditDataManagerBase::createWorkInfo(int situation, bool autoLayout)
     return !pages;
 }
 
-std::optional<QVariantMap> EditDataManagerBase::createBackgroundInfo(const QString& pageId) const
-{
-    const auto file = m_workManager ? m_workManager->backgroundFileInfo(pageId) : std::nullopt;
-    if (!file)
-        return std::nullopt;
-    // Background kinds 0..3 are the object types 1, 2, 4, 8.
-    const int kind = std::clamp(file->value(kBackgroundType).toInt(), 0, 3);
-    QVariantMap info { { kObjectType, QString::asprintf("%d", 1 << kind) },
-                       { kObjectPageID, pageId },
-                       { kObjectID, pageId } };
-    if (kind == 0)
-        info.insert(kSlotBackgroundFilePath, file->value(kBackgroundOriginalName));
-    return info;
-}
-
 EditDataManagerBase::ObjectInfo EditDataManagerBase::createImageSlotInfo(const WKXControlRecord& control,
                                                                          const QVariantMap& internalInfo,
                                                                          const QString& pageId)
@@ -298,11 +283,14 @@ void EditDataManagerBase::makeCurrentPageManagerAtPageNumber(quint32 pageIndex)
         old->setDataManager(nullptr);
         m_currentPageManager.reset();
     }
+    if (m_editViewBaseController)
+        m_editViewBaseController->hideBackgroundToolTipImmediately();
     const auto manager = makePageManagerAtPageNumber(pageIndex, EditPageManagerBase::kStateEditing);
     if (!manager)
         return;
     setCurrentPageManager(manager);
     manager->arrangeObjects();
+    setEnabledToAutoFlowButton();
 }
 
 quint32 EditDataManagerBase::clampedPageIndex(quint32 stored) const

@@ -58,6 +58,8 @@ public:
     virtual void rebuildScreen(quint32 pageIndex) { (void)pageIndex; }
     // Shows the page on the canvas directly (the strip's selection unchanged).
     virtual void showPageOnCanvas(quint32 pageIndex) { (void)pageIndex; }
+    // The background tip goes at once (the shown page changes, a command starts).
+    virtual void hideBackgroundToolTipImmediately() {}
     // The insert-menu kind a drag on the page adds now; 0 outside that mode.
     virtual int insertModeTag() const { return 0; }
 };

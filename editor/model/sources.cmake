@@ -3,4 +3,5 @@ target_sources(kslmqcommonedit PRIVATE
   model/EditDataManagerLimits.cpp model/EditDataManagerPages.cpp model/EditDataManagerPageOps.cpp model/EditDataConverterBetweenDifferentVersions.cpp
   model/PageObjectControllerBase.cpp model/SolidColorArchive.cpp model/ProjectDataEvacuater.cpp)
 target_sources(kslmqcommonedit PRIVATE model/PageObjectControllerBaseAnchors.cpp model/PageObjectViewBase.cpp)
+target_sources(kslmqcommonedit PRIVATE model/EditDataManagerFlow.cpp model/EditDataManagerDesignChanges.cpp)
 target_sources(kslmqcommonedit PRIVATE model/EditDataManagerObjects.cpp model/PageObjectPlacement.cpp)

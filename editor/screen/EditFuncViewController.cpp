@@ -13,6 +13,7 @@
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageThumbnailListViewController.h"
 #include "editor/screen/PageViewController.h"
+#include "editor/view/AutoFlowMenu.h"
 #include "editor/view/EditViewBase.h"
 #include "editor/widgets/ActionPopUpButton.h"
 
@@ -66,8 +67,9 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     const bool cast = controller && controller->editView() && controller->editView()->isDisplayCast();
     makeButton(kTheme, text(cast ? "ActionButtonTheme" : "ThemeButtonWithNoCast"),
                text(cast ? "ToolTipThemeButton" : "ToolTipThemeButtonWithNoCast"), &EditFuncViewController::themeSelectAction);
-    makeButton(kBackground, text("ActionButtonBackground"), text("ToolTipBackgroundButton"), nullptr);
-    makeButton(kLayout, text("ActionButtonLayout"), text("ToolTipLayoutButton"), nullptr);
+    makeButton(kBackground, text("ActionButtonBackground"), text("ToolTipBackgroundButton"),
+               &EditFuncViewController::backgroundButtonAction);
+    makeButton(kLayout, text("ActionButtonLayout"), text("ToolTipLayoutButton"), &EditFuncViewController::layoutAction);
     m_insert = new ActionPopUpButton(view);
     m_insert->setObjectName(QStringLiteral("oInsertPopupButton"));
     m_insert->setText(text("ActionButtonInsert"));
@@ -84,7 +86,8 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     makeButton(kAddPage, text("ActionButtonAddPage"), text("ToolTipAddPageButton"), &EditFuncViewController::addPageAction);
     makeButton(kDeletePage, text("ActionButtonDeletePage"), text("ToolTipDeletePageButton"),
                &EditFuncViewController::deletePageAction);
-    makeButton(kAutoFlow, text("ActionButtonAutoFlow"), text("ToolTipAutoFlowButton"), nullptr);
+    makeButton(kAutoFlow, text("ActionButtonAutoFlow"), text("ToolTipAutoFlowButton"),
+               &EditFuncViewController::autoFlowButtonAction);
     makeButton(kCorrection, text("ActionButtonCorrect"), text("ToolTipCorrectEnhanceButton"), nullptr);
     makeButton(kFilters, text("ActionButtonFilters"), text("ToolTipSpecialFiltersButton"), nullptr);
     makeButton(kDetailSettings, text("ActionButtonDetailSettings"), text("ToolTipDetailSettingsButton"),
@@ -280,6 +283,28 @@ void EditFuncViewController::detailSettingAction()
     if (EditDataManagerBase* data = dataManager(); data && data->showDetailSettingsDialog())
         makePageThumbnailToFirstResponder();
     CommonEditHelper::showInvalidImageMessageIfNeeded(m_view ? m_view->window() : nullptr);
+}
+
+void EditFuncViewController::backgroundButtonAction()
+{
+    if (m_controller && m_controller->backgroundAction())
+        makePageThumbnailToFirstResponder();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_view ? m_view->window() : nullptr);
+}
+
+void EditFuncViewController::layoutAction()
+{
+    if (m_controller && m_controller->layoutAction())
+        makePageThumbnailToFirstResponder();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_view ? m_view->window() : nullptr);
+}
+
+void EditFuncViewController::autoFlowButtonAction()
+{
+    GXHUDButton* button = m_buttons.value(kAutoFlow);
+    AutoFlowMenu* flow = m_controller ? m_controller->autoFlowMenu() : nullptr;
+    if (flow && flow->menu() && button)
+        flow->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void EditFuncViewController::undoAction()

@@ -35,7 +35,7 @@ public:
     static constexpr quint32 kUndo = 0x400;
     static constexpr quint32 kAddPhoto = 0x800;
     // Kinds whose commands the editor does not have yet: their buttons stay out of the bar.
-    static constexpr quint32 kNotAvailable = kAddPhoto | kBackground | kLayout | kAutoFlow | kCorrection | kFilters;
+    static constexpr quint32 kNotAvailable = kAddPhoto | kCorrection | kFilters;
     // Insert-menu tags.
     static constexpr int kInsertImageSlot = 1;
 
@@ -71,6 +71,9 @@ public:
     void addPageAction();
     void deletePageAction();
     void detailSettingAction();
+    void backgroundButtonAction();
+    void layoutAction();
+    void autoFlowButtonAction();
     void undoAction();
     void printAction();
     void nextPageAction();

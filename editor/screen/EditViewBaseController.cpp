@@ -16,6 +16,9 @@
 #include "editor/screen/PageThumbnailListViewController.h"
 #include "editor/screen/PageThumbnailListViewUpdownButton.h"
 #include "editor/screen/PageViewController.h"
+#include "editor/view/AutoFlowMenu.h"
+#include "editor/view/BackgroundToolTipController.h"
+#include "editor/view/BackgroundToolTipWatcher.h"
 #include "editor/view/EditViewBase.h"
 
 #include "platform/core/MainThread.h"
@@ -34,6 +37,8 @@ EditViewBaseController::EditViewBaseController() = default;
 
 EditViewBaseController::~EditViewBaseController()
 {
+    delete m_toolTipWatcher;
+    delete m_autoFlowMenu;
     if (m_dataManager)
         m_dataManager->setEditViewBaseController(nullptr);
     if (m_pageViewController) {
@@ -65,6 +70,9 @@ void EditViewBaseController::createWorkshopView(EditViewBase* editView, const QS
     m_funcView = new EditFuncViewController(this);
     m_funcView->setParent(this);
     column->addWidget(m_funcView->view());
+    m_toolTip = std::make_unique<BackgroundToolTipController>();
+    m_toolTipWatcher = new BackgroundToolTipWatcher(m_pageViewController->pageScrollView(), m_toolTip.get());
+    m_toolTipWatcher->setDataManager(m_dataManager.get());
     // The host shows the view first; the build follows from the event loop.
     QTimer::singleShot(0, this, [this] { startCreateWorkshopView(); });
 }
@@ -306,4 +314,51 @@ bool EditViewBaseController::executeWorkshopPrint()
     const bool printed = data && print->workshopPrintDialog(data.get());
     CommonEditHelper::showInvalidImageMessageIfNeeded(m_view ? m_view->window() : nullptr);
     return printed;
+}
+
+void EditViewBaseController::showBackgroundToolTipAfterDelayed(const void* target)
+{
+    if (m_toolTip)
+        m_toolTip->showToolTipAfterDelayed(target);
+}
+
+void EditViewBaseController::hideBackgroundToolTipWithFadeOut()
+{
+    if (m_toolTip)
+        m_toolTip->hideToolTipWithFadeOut();
+}
+
+void EditViewBaseController::hideBackgroundToolTipImmediately()
+{
+    if (m_toolTip)
+        platform::MainThread::run([tip = m_toolTip.get()] { tip->hideToolTipImmediately(); });
+}
+
+AutoFlowMenu* EditViewBaseController::autoFlowMenu()
+{
+    if (!m_autoFlowMenu)
+        m_autoFlowMenu = new AutoFlowMenu(m_dataManager.get());
+    return m_autoFlowMenu;
+}
+
+bool EditViewBaseController::layoutAction()
+{
+    hideBackgroundToolTipImmediately();
+    const bool changed = m_dataManager && m_dataManager->showLayoutSelectDialog();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_view ? m_view->window() : nullptr);
+    return changed;
+}
+
+bool EditViewBaseController::backgroundAction()
+{
+    hideBackgroundToolTipImmediately();
+    const bool changed = m_dataManager && m_dataManager->showBackgroundSelectDialog();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_view ? m_view->window() : nullptr);
+    return changed;
+}
+
+void EditViewBaseController::autoFlowAction(int menuTag)
+{
+    hideBackgroundToolTipImmediately();
+    autoFlowMenu()->autoFlowMenuDidSelect(menuTag);
 }

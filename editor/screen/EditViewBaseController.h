@@ -15,6 +15,9 @@
 #include <memory>
 #include <optional>
 
+class AutoFlowMenu;
+class BackgroundToolTipController;
+class BackgroundToolTipWatcher;
 class ControlViewController;
 class EditDataManagerBase;
 class EditFuncViewController;
@@ -68,6 +71,18 @@ public:
     int insertModeTag() const override;
     void rebuildScreen(quint32 pageIndex) override;
 
+    // ---- Background tip, automatic flow, layout and background commands --------------------
+    BackgroundToolTipController* backgroundToolTip() const { return m_toolTip.get(); }
+    void showBackgroundToolTipAfterDelayed(const void* target);
+    void hideBackgroundToolTipWithFadeOut();
+    void hideBackgroundToolTipImmediately() override;
+    // The automatic-flow button's menu; its choice flows the materials into the shown page.
+    AutoFlowMenu* autoFlowMenu();
+    // The commands, each hiding the tip first; true when the project changed.
+    bool layoutAction();
+    bool backgroundAction();
+    void autoFlowAction(int menuTag);
+
     // Opens the host's project print dialog on this project; false when it cannot.
     bool executeWorkshopPrint();
     void addPageThumbnail();
@@ -87,4 +102,7 @@ private:
     QStringList m_imagePaths;
     std::optional<QVariantMap> m_themeInfo;
     bool m_built = false;
+    std::unique_ptr<BackgroundToolTipController> m_toolTip;
+    BackgroundToolTipWatcher* m_toolTipWatcher = nullptr;
+    AutoFlowMenu* m_autoFlowMenu = nullptr;
 };

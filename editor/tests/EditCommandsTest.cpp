@@ -544,6 +544,10 @@ TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
     expected.removeAll(deletePage);
     EXPECT_EQ(bar->shownButtons(), expected);
     EXPECT_TRUE(bar->shownButtons().contains(bar->insertButton()));
+    for (quint32 kind : { EditFuncViewController::kTheme, EditFuncViewController::kBackground,
+                          EditFuncViewController::kLayout, EditFuncViewController::kAutoFlow })
+        EXPECT_TRUE(bar->shownButtons().contains(bar->button(kind))) << kind;
+    EXPECT_FALSE(bar->shownButtons().contains(bar->button(EditFuncViewController::kAddPhoto)));
     data->setSlotEditEnabled(false);
     data->setTextEditEnabled(false);
     bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable);

@@ -4,6 +4,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/AlertPanel.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +64,29 @@ AlertAnswerer::AlertAnswerer()
             texts.append(panel->messageLabel()->text());
             QTest::mouseClick(panel->defaultButton(), Qt::LeftButton);
         }
+    });
+    m_timer.start();
+}
+
+ModalDialogDriver::ModalDialogDriver(const QString& dialogName, std::deque<Step> steps)
+    : m_name(dialogName)
+    , m_steps(std::move(steps))
+{
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (m_busy || !dialog || dialog->objectName() != m_name)
+            return;
+        if (m_steps.empty()) {
+            if (++m_idleTicks > 100)
+                dialog->reject();
+            return;
+        }
+        m_busy = true;
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step(dialog);
+        m_busy = false;
     });
     m_timer.start();
 }

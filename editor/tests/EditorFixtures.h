@@ -15,8 +15,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
+
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace edittest {
@@ -70,6 +74,22 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// Plays steps on the modal dialog of that object name while it runs, one step a tick. A dialog
+// that outlives its steps (a step that failed) is rejected, not left to hang.
+class ModalDialogDriver {
+public:
+    using Step = std::function<void(QDialog*)>;
+    ModalDialogDriver(const QString& dialogName, std::deque<Step> steps);
+    bool done() const { return m_steps.empty(); }
+
+private:
+    QString m_name;
+    std::deque<Step> m_steps;
+    QTimer m_timer;
+    bool m_busy = false;
+    int m_idleTicks = 0;
 };
 
 } // namespace edittest

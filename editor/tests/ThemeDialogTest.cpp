@@ -40,42 +40,16 @@ using edittest::AddOnFixture;
 using edittest::AlertAnswerer;
 
 // Plays steps on the theme dialog while it runs modally, one step a tick.
-class DialogDriver {
+class DialogDriver : public edittest::ModalDialogDriver {
 public:
-    using Step = std::function<void(QDialog*)>;
     explicit DialogDriver(std::deque<Step> steps)
-        : m_steps(std::move(steps))
+        : ModalDialogDriver(QStringLiteral("ThemeListDialog"), std::move(steps))
     {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (m_busy || !dialog || dialog->objectName() != QStringLiteral("ThemeListDialog"))
-                return;
-            // A dialog that outlives its steps (a step that failed) is closed, not left to hang.
-            if (m_steps.empty()) {
-                if (++m_idleTicks > 100)
-                    dialog->reject();
-                return;
-            }
-            m_busy = true;
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            step(dialog);
-            m_busy = false;
-        });
-        m_timer.start();
     }
-    bool done() const { return m_steps.empty(); }
-
-private:
-    std::deque<Step> m_steps;
-    QTimer m_timer;
-    bool m_busy = false;
-    int m_idleTicks = 0;
 };
 
-QComboBox* paperPopup(QDialog* d) { return d->findChildren<QComboBox*>().value(0); }
-QComboBox* orientationPopup(QDialog* d) { return d->findChildren<QComboBox*>().value(1); }
+QComboBox* paperPopup(QDialog* d) { return d->findChild<QComboBox*>(QStringLiteral("paperSize")); }
+QComboBox* orientationPopup(QDialog* d) { return d->findChild<QComboBox*>(QStringLiteral("paperOrientation")); }
 QPushButton* button(QDialog* d, const QString& text)
 {
     for (auto* b : d->findChildren<QPushButton*>())

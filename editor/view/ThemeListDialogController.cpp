@@ -9,19 +9,27 @@
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/ProjectDataEvacuater.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/view/CastImageView.h"
 #include "templates/theme/ThemeUtility.h"
+#include "templates/utility/TemplateUtility.h"
+
+#include "common/counters/SurveyWrapper.h"
+#include "common/util/GXCommonResourceProvider.h"
 
 #include "platform/core/PropertyList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -91,14 +99,29 @@ void ThemeListDialogController::buildWindow()
     m_themeList->setMovement(QListView::Static);
     m_themeList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_themeList->setDragEnabled(false);
-    column->addWidget(m_themeList, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(m_themeList, 1);
+    m_castList = new QListWidget;
+    m_castList->setObjectName(QStringLiteral("castList"));
+    m_castList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_castList->setFixedWidth(230);
+    auto* castColumn = new QVBoxLayout;
+    auto* castTitle = new QLabel(localized(QStringLiteral("ThemeCastTitle")));
+    castTitle->setVisible(m_isDisplayCast);
+    castColumn->addWidget(castTitle);
+    castColumn->addWidget(m_castList, 1);
+    m_castList->setVisible(m_isDisplayCast);
+    lists->addLayout(castColumn);
+    column->addLayout(lists, 1);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(localized(QStringLiteral("ThemePaperSize"))), 0, 0);
     m_paperPopup = new QComboBox;
+    m_paperPopup->setObjectName(QStringLiteral("paperSize"));
     grid->addWidget(m_paperPopup, 0, 1);
     grid->addWidget(new QLabel(localized(QStringLiteral("ThemePaperOrientation"))), 1, 0);
     m_orientationPopup = new QComboBox;
+    m_orientationPopup->setObjectName(QStringLiteral("paperOrientation"));
     grid->addWidget(m_orientationPopup, 1, 1);
     grid->setColumnStretch(2, 1);
     column->addLayout(grid);
@@ -107,6 +130,13 @@ void ThemeListDialogController::buildWindow()
     column->addWidget(m_autoLayout);
 
     auto* buttons = new QHBoxLayout;
+    m_helpButton = new QPushButton(QStringLiteral("?"));
+    m_helpButton->setObjectName(QStringLiteral("help"));
+    m_helpButton->setToolTip(localized(QStringLiteral("ToolTipHelpButton")));
+    m_helpButton->setFixedWidth(32);
+    m_helpButton->setVisible(m_isDisplayCast);
+    QObject::connect(m_helpButton, &QPushButton::clicked, m_helpButton, [this] { helpButtonAction(); });
+    buttons->addWidget(m_helpButton);
     buttons->addStretch(1);
     auto* cancel = new QPushButton(localized(QStringLiteral("ThemeCancel")));
     m_okButton = new QPushButton(localized(QStringLiteral("CommonEdit_00110")));
@@ -157,6 +187,7 @@ void ThemeListDialogController::windowDidLoad()
         selectTheme(0);
     m_okButton->setEnabled(!m_items.isEmpty());
     refreshPopups();
+    loadCastList();
 }
 
 void ThemeListDialogController::getCurrentThemeInfo()
@@ -332,10 +363,22 @@ bool ThemeListDialogController::okButtonAction()
                                     MessageUtility::kIconWarning, window());
         return false;
     }
+    saveCastList();
     m_isAutoLayout = m_autoLayout && m_autoLayout->isChecked();
     if (isChangedTheme()) {
         m_isChanged = true;
         apply();
+    } else if (isChangedCastGroup()) {
+        // Only the people changed: the shown page is laid out again at once, or the dialog
+        // simply ends; the caller rebuilds nothing either way.
+        m_isChanged = false;
+        if (m_isAutoLayout && m_dataManager) {
+            m_dataManager->executeAutoflow(0, true);
+            stopModalWithCode(0);
+            return true;
+        }
+        if (m_dataManager)
+            m_dataManager->updateSelectedPageObjectInfos(false);
     } else {
         // The same theme again rebuilds the pages only to place the photos anew.
         m_isChanged = m_isAutoLayout;
@@ -406,4 +449,114 @@ void ThemeListDialogController::writeAddOnSettingsFile()
                                     localized(QStringLiteral("CommonEdit_00110")), QString(), QString(),
                                     MessageUtility::kIconCritical, nullptr);
     }
+}
+
+// ---- The cast list ---------------------------------------------------------------------------
+
+void ThemeListDialogController::loadCastList()
+{
+    m_personGroups = { localized(QStringLiteral("PersonGroupsMain")), localized(QStringLiteral("PersonGroupsSub")),
+                       localized(QStringLiteral("PersonGroupsNone")) };
+    m_castItems.clear();
+    if (m_castList)
+        m_castList->clear();
+    if (!m_projectFileManager)
+        return;
+    const QString project = m_projectFileManager->pathAddOnXPrintWorkXPrintLmq();
+    QList<QVariantMap> persons;
+    if (!TemplateUtility::getPersonList(m_imageFilePaths, project, &persons))
+        return;
+    for (const QVariantMap& person : persons) {
+        CastViewItemInfo item;
+        item.groups = m_personGroups;
+        item.personId = person.value(QStringLiteral("personId")).toString();
+        item.name = person.value(QStringLiteral("personName")).toString();
+        const QString group = person.value(QStringLiteral("personGroup")).toString();
+        item.selectedGroupIndex = group == QLatin1String("group1") ? CastViewItemInfo::kMain
+            : group == QLatin1String("group2")                     ? CastViewItemInfo::kSub
+                                                                   : CastViewItemInfo::kNone;
+        item.oldGroupIndex = item.selectedGroupIndex;
+        // Face pictures live below the project's work folder only.
+        const QString face = person.value(QStringLiteral("faceThumbPath")).toString();
+        const QString path = QDir::cleanPath(project + QStringLiteral("/work/") + face);
+        if (!face.isEmpty() && path.startsWith(QDir::cleanPath(project + QStringLiteral("/work")) + QLatin1Char('/')))
+            item.image.load(path);
+        m_castItems.append(item);
+    }
+    if (!m_castList)
+        return;
+    for (int i = 0; i < m_castItems.size(); ++i) {
+        const CastViewItemInfo& item = m_castItems[i];
+        auto* cell = new QWidget;
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(3, 1, 3, 1);
+        auto* face = new CastImageView;
+        face->setImage(item.image);
+        auto* name = new QLabel(item.name);
+        auto* priority = new QComboBox;
+        priority->setObjectName(QStringLiteral("castPriority%1").arg(i));
+        priority->addItems(item.groups);
+        priority->setCurrentIndex(item.selectedGroupIndex);
+        face->setPopupBtn(priority);
+        auto* text = new QVBoxLayout;
+        text->addWidget(name);
+        text->addWidget(priority);
+        row->addWidget(face);
+        row->addLayout(text, 1);
+        QObject::connect(priority, &QComboBox::activated, priority, [this, i](int group) { setCastGroup(i, group); });
+        auto* listItem = new QListWidgetItem(m_castList);
+        listItem->setSizeHint(cell->sizeHint());
+        m_castList->setItemWidget(listItem, cell);
+    }
+    if (!m_castItems.isEmpty())
+        m_castList->setCurrentRow(0);
+}
+
+void ThemeListDialogController::setCastGroup(int index, int group)
+{
+    if (index < 0 || index >= m_castItems.size() || group < 0 || group > CastViewItemInfo::kNone)
+        return;
+    m_castItems[index].selectedGroupIndex = group;
+    if (m_castList)
+        if (auto* box = m_castList->findChild<QComboBox*>(QStringLiteral("castPriority%1").arg(index)))
+            box->setCurrentIndex(group);
+}
+
+bool ThemeListDialogController::isChangedCastGroup() const
+{
+    return std::any_of(m_castItems.cbegin(), m_castItems.cend(),
+                       [](const CastViewItemInfo& item) { return item.selectedGroupIndex != item.oldGroupIndex; });
+}
+
+void ThemeListDialogController::saveCastList()
+{
+    if (!m_projectFileManager)
+        return;
+    const QString project = m_projectFileManager->pathAddOnXPrintWorkXPrintLmq();
+    if (m_castItems.isEmpty()) {
+        TemplateUtility::createLayoutInfo(project);
+        return;
+    }
+    QHash<qint64, QString> groups;
+    bool anyChosen = false;
+    for (const CastViewItemInfo& item : std::as_const(m_castItems)) {
+        const int index = item.selectedGroupIndex;
+        groups.insert(item.personId.toLongLong(), index == CastViewItemInfo::kMain ? QStringLiteral("group1")
+                                                      : index == CastViewItemInfo::kSub ? QStringLiteral("group2")
+                                                                                        : QStringLiteral("default"));
+        anyChosen = anyChosen || index < CastViewItemInfo::kNone;
+    }
+    SurveyWrapper counters;
+    if (counters.initialize()) {
+        counters.initializeCounterInfo("ThemeSelect.srv", nullptr, 0);
+        counters.incrementCounterInfo(anyChosen ? "WSHMPriority1" : "WSHMPriority2");
+        counters.writeCounterInfo("ThemeSelect.srv");
+        counters.terminate();
+    }
+    TemplateUtility::updateLayoutInfo(groups, project);
+}
+
+void ThemeListDialogController::helpButtonAction()
+{
+    QDesktopServices::openUrl(QUrl(GXCommonResourceProvider::currentWebManualRedirectURLStringSelectThemeAndMainPeople()));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/ui/ModalWindowController.h"
+#include "editor/view/CastViewItemInfo.h"
 
 #include <QImage>
 #include <QList>
@@ -85,6 +86,21 @@ public:
     QCheckBox* autoLayoutButton() const { return m_autoLayout; }
     QPushButton* okButton() const { return m_okButton; }
 
+    // ---- The cast list: the people of the project's photos and their priorities ------------
+    // Loaded and saved even when the list is hidden.
+    void loadCastList();
+    // Writes the priorities into the project's layout information and counts the use.
+    void saveCastList();
+    bool isChangedCastGroup() const;
+    const QList<CastViewItemInfo>& castItems() const { return m_castItems; }
+    // The priority pop-up of a person changed.
+    void setCastGroup(int index, int group);
+    const QStringList& personGroups() const { return m_personGroups; }
+    QListWidget* castListView() const { return m_castList; }
+    QPushButton* helpButton() const { return m_helpButton; }
+    // Opens the web manual's page on choosing a theme and the main people.
+    void helpButtonAction();
+
     // Free space test of the startup volume; tests put a full disk here.
     using FreeSpace = std::function<bool(qint64 bytes)>;
     static void setFreeSpaceForTesting(FreeSpace check);
@@ -131,4 +147,8 @@ private:
     QCheckBox* m_autoLayout = nullptr;
     QPushButton* m_okButton = nullptr;
     QLabel* m_guidance = nullptr;
+    QStringList m_personGroups;
+    QList<CastViewItemInfo> m_castItems;
+    QListWidget* m_castList = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };

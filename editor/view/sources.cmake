@@ -1,2 +1,5 @@
 target_sources(kslmqcommonedit PRIVATE
   view/EditInformationDialogController.cpp view/EditViewBase.cpp view/ThemeListDialogController.cpp)
+target_sources(kslmqcommonedit PRIVATE
+  view/LayoutSelectDialogController.cpp view/BackgroundSelectDialogController.cpp view/BackgroundToolTipController.cpp
+  view/AutoFlowMenu.cpp view/CastImageView.cpp view/BackgroundToolTipWatcher.cpp)
