@@ -215,6 +215,21 @@ public:
     // Enables the add-image button when images can go somewhere, and with `showInformation`
     // tells the user why they cannot.
     void checkImageNumberAndSlotNumber(bool showInformation);
+    // The materials in the material list's order (the stored order without a list).
+    QStringList materialOrder() const;
+    // The materials used on the page or pages shown, once per use, in material order.
+    QStringList usedImagesInCurrentPage(bool withEditableObject) const;
+    // The materials that no page but the ones shown uses (the records are only read).
+    QStringList unusedImagesInOtherPage(bool withEditableObject) const;
+    // What removing the photos of these file names does to the records (the "undoKey_"
+    // description), without changing anything; none for no names.
+    std::optional<QVariantMap> influencedInfoWithRemoveImages(const QStringList& fileNames) const;
+    // Installs the "New" side of such a description and redraws what it touches; no undo
+    // step (the caller registers one).
+    void replaceObjectInfos(const QVariantMap& description);
+    bool isPageNumberExceedLimit() const;
+    bool isUsedImageNumberExceedLimit() const;
+    bool isMaterialImageNumberExceedLimit() const;
 
     // ---- The settings file and the caches ----------------------------------------------------------
     bool saveProjectData();
@@ -309,10 +324,6 @@ public:
     // ---- Automatic image flow ------------------------------------------------------------------
     // The images the flow distributes, in order; add-ons may take others.
     virtual QStringList imageListForAutoflow() const { return usedImagesInCurrentPage(true); }
-    // The materials in display order: the material list's, else the stored order.
-    QStringList materialOrder() const;
-    // The materials used on the shown page(s), in material order, once per use.
-    QStringList usedImagesInCurrentPage(bool withEditableObject) const;
     bool isAutoFlowEnabled() const;
     void setEnabledToAutoFlowButton();
     // Flows images into the shown page as one undo step; `resetTextBox` rebuilds the page

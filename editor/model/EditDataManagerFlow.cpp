@@ -30,32 +30,6 @@ void showTooManyImages(const ResourceSelector& selector)
 
 } // namespace
 
-QStringList EditDataManagerBase::materialOrder() const
-{
-    if (IMaterialList* list = m_editViewBaseController ? m_editViewBaseController->materialList() : nullptr)
-        return list->settingMaterialItemOrder();
-    return m_materialItemList.isEmpty() ? m_designImages : m_materialItemList;
-}
-
-QStringList EditDataManagerBase::usedImagesInCurrentPage(bool withEditableObject) const
-{
-    if (!m_currentPageManager)
-        return {};
-    QStringList used;
-    for (const QString& page : m_currentPageManager->pageList())
-        if (const auto pageSlots = arrayObjectInfoInPage(page, kTypeImageSlot, true, withEditableObject))
-            for (const ObjectInfo& slot : *pageSlots) {
-                const QString path = slot.value(kSlotImagePath).toString();
-                if (!path.isEmpty())
-                    used.append(path);
-            }
-    QStringList result;
-    for (const QString& material : materialOrder())
-        for (qsizetype n = used.count(material); n > 0; --n)
-            result.append(material);
-    return result;
-}
-
 bool EditDataManagerBase::isAutoFlowEnabled() const
 {
     if (materialOrder().isEmpty() || !m_currentPageManager)

@@ -8,6 +8,7 @@
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditViewBase.h"
 
@@ -207,12 +208,22 @@ QVariantMap EditDataManagerBase::makeControlDataOfPage(const QString& pageId, bo
     QVariantMap objects;
     if (layout && m_workManager) {
         for (const WKXLayerRecord& item : layout->drawingInfoList) {
-            if (!item.control || item.control->type != WKXControlRecord::kImageSlot)
+            if (!item.control
+                || (item.control->type != WKXControlRecord::kImageSlot && item.control->type != WKXControlRecord::kTextbox))
                 continue;
             const WKXControlRecord& c = *item.control;
             auto internal = m_workManager->getControlInternalInfo(c.entryName, c.type, pageId);
             if (!internal)
                 continue;
+            if (c.type == WKXControlRecord::kTextbox) {
+                const ObjectInfo text = TextBoxViewController::createTextBoxInfo(c.toDictionary(), *internal, pageId);
+                const QString textId = text.value(kObjectID).toString();
+                if (!textId.isEmpty()) {
+                    zOrder.append(textId);
+                    objects.insert(textId, text);
+                }
+                continue;
+            }
             if (!internal->value(QStringLiteral("xlink:href")).toString().isEmpty()) {
                 ++placed;
                 if (placed + used > kMaxUsedImageCount)

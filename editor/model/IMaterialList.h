@@ -22,4 +22,16 @@ public:
     virtual void setRegistrationMarksWithPathArray(const QStringList& paths) = 0;
     // The project's undo manager, not owned.
     virtual void setUndoManager(platform::UndoManager* undoManager) = 0;
+    // Makes items of the paths; with `isDoAdd` the addition is one undo step and the items
+    // are selected with the focus on `focusIndex` of them (negative: none).
+    virtual void addThumbnails(const QStringList& paths, bool isDoAdd, int focusIndex) { (void)paths, (void)isDoAdd, (void)focusIndex; }
+    // The paths of the last addition that became items, and those that could not be read.
+    virtual QStringList validImages() const { return {}; }
+    virtual QStringList invalidImages() const { return {}; }
+    virtual void clearAddedImages() {}
+    // The pictures of these materials read again (their files were rewritten).
+    virtual void reloadThumbnails(const QStringList& paths) { (void)paths; }
+    bool hasInvalidImage() const { return !invalidImages().isEmpty(); }
+    // The list holds 1000 or more materials.
+    virtual bool isMaterialImageNumberExceedLimit() const { return materialCount() > 999; }
 };

@@ -108,6 +108,10 @@ public:
         std::optional<QSizeF> translate; // page points
         std::optional<double> rotate; // degrees to add
         std::optional<QSizeF> resize; // factors of width and height
+        // A ring's: the new half span (radians) and the thickness factor, and the new signed
+        // distance of its middle radius from the page centre.
+        std::optional<QSizeF> radialResize;
+        std::optional<double> radialTranslate;
     };
     // Bit 1: the left edge moves with a scale (the right one stays); bit 2: the top edge.
     static int translateTypeOfAnchor(int anchorType);

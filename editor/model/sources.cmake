@@ -4,4 +4,5 @@ target_sources(kslmqcommonedit PRIVATE
   model/PageObjectControllerBase.cpp model/SolidColorArchive.cpp model/ProjectDataEvacuater.cpp)
 target_sources(kslmqcommonedit PRIVATE model/PageObjectControllerBaseAnchors.cpp model/PageObjectViewBase.cpp)
 target_sources(kslmqcommonedit PRIVATE model/EditDataManagerFlow.cpp model/EditDataManagerDesignChanges.cpp)
+target_sources(kslmqcommonedit PRIVATE model/EditDataManagerImageUse.cpp)
 target_sources(kslmqcommonedit PRIVATE model/EditDataManagerObjects.cpp model/PageObjectPlacement.cpp)

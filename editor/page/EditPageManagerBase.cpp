@@ -6,6 +6,7 @@
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/page/PrintPreview.h"
 #include "editor/page/SlotViewController.h"
+#include "editor/objects/TextBoxViewController.h"
 
 #include "platform/core/GeometryStrings.h"
 #include "platform/core/MainThread.h"
@@ -133,7 +134,12 @@ void EditPageManagerBase::arrangeLayersOfLayout()
         if (frame.isEmpty())
             frame.setSize(pageFrame.size());
         const qint32 type = info->value(kObjectType).toString().toInt();
-        // Text boxes are drawn from the page's own layout entries until they are editable.
+        if (type == TextBoxViewController::kObjType) {
+            auto text = TextBoxViewController::createForPage(*info, frame, pageFrame, this);
+            text->setViewOpacity(c.opacity);
+            m_objectControllers.push_back(std::move(text));
+            continue;
+        }
         if (CommonEditHelper::controllerClassWithType(type) != QLatin1String("SlotViewController"))
             continue;
         auto slot = std::make_unique<SlotViewController>();
@@ -157,6 +163,12 @@ void EditPageManagerBase::arrangeLayersForEditableObjects()
         const QVariantMap info = objects.value(id.toString()).toMap();
         const QRectF frame = frameOf(info);
         const qint32 type = info.value(kObjectType).toString().toInt();
+        if (!frame.isEmpty() && type == TextBoxViewController::kObjType) {
+            auto text = TextBoxViewController::createForPage(info, frame, m_printPreview->frame(), this);
+            m_editableOrder.append(text->controlID());
+            m_objectControllers.push_back(std::move(text));
+            continue;
+        }
         if (frame.isEmpty() || CommonEditHelper::controllerClassWithType(type) != QLatin1String("SlotViewController"))
             continue;
         auto slot = std::make_unique<SlotViewController>();
@@ -297,6 +309,10 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
         }
     }
     const auto drawSlot = [&](PageObjectControllerBase* object) {
+        if (auto* text = dynamic_cast<TextBoxViewController*>(object)) {
+            text->drawOnPage(painter);
+            return;
+        }
         auto* slot = dynamic_cast<SlotViewController*>(object);
         if (!slot)
             return;

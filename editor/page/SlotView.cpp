@@ -1,5 +1,10 @@
 #include "editor/page/SlotView.h"
 
+#include "editor/helper/CommonEditHelper.h"
+#include "editor/model/EditDataManagerBase.h"
+#include "editor/page/EditPageManagerBase.h"
+#include "editor/page/SlotDateView.h"
+
 #include "editor/model/EditDataKeys.h"
 #include "editor/page/SlotViewController.h"
 
@@ -292,4 +297,15 @@ void SlotView::draw(QPainter& painter, qreal deviceScale)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(QPointF(), scaled), image);
     painter.restore();
+    drawDateStamp(painter);
+}
+
+void SlotView::drawDateStamp(QPainter& painter) const
+{
+    const EditPageManagerBase* manager = m_ctrl ? m_ctrl->editPageManager() : nullptr;
+    const EditDataManagerBase* data = manager ? manager->dataManager() : nullptr;
+    if (!data || !data->dateDisplay() || !m_ctrl->bDateDisplay() || m_ctrl->kObjType() != editkeys::kTypeImageSlot)
+        return;
+    SlotDateView::draw(painter, frameSize(), CommonEditHelper::makeSlotDateString(m_imagePath),
+                       SlotDateView::settingsFrom(data->slotDateInfo()));
 }

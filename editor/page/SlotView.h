@@ -70,6 +70,8 @@ public:
     const QImage& slotImage() const { return m_slotImage; }
 
 private:
+    // The shooting date over the photo, where the page shows slot dates.
+    void drawDateStamp(QPainter& painter) const;
     QSizeF frameSize() const;
     QSizeF spanAlongImage() const;
     QImage decode(const QSize& pixels) const;

@@ -3,6 +3,8 @@
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPageManagerBase.h"
+#include "editor/page/ProjectBackuperForMendra.h"
+#include "editor/view/EditViewBase.h"
 
 #include "platform/core/GeometryStrings.h"
 
@@ -26,6 +28,8 @@ SlotViewController::SlotViewController()
 
 SlotViewController::~SlotViewController()
 {
+    if (m_scanView)
+        m_scanView->removeScanRequester(this);
     m_slotView->setController(nullptr);
 }
 

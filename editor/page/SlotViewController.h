@@ -4,14 +4,23 @@
 // reports the "imageslotData_" keys of the records, and owns its SlotView.
 #pragma once
 
+#include "common/contract/IAddOnLiaisonSrc.h"
+#include "common/contract/StatusCode.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/page/SlotView.h"
+#include "editor/view/IScanRequester.h"
+
+#include <QStringList>
 
 #include <memory>
 
+class EditDataManagerBase;
 class EditPageManagerBase;
+class EditViewBase;
+class ProjectBackuperForMendra;
+class QAction;
 
-class SlotViewController : public PageObjectControllerBase {
+class SlotViewController : public PageObjectControllerBase, public IAddOnLiaisonSrc, public IScanRequester {
 public:
     SlotViewController();
     ~SlotViewController() override;
@@ -63,8 +72,62 @@ public:
     // The stored file of the image, or the project's reduced copy for the screen.
     QString displayPathFor(const QString& imagePath) const;
 
+    // ---- Editing the image ------------------------------------------------------------------
+    void setBDateDisplay(bool display) { m_bDateDisplay = display; }
+    // The data model of the page manager; null for a detached slot.
+    EditDataManagerBase* dataManager() const;
+    // Moves the photo inside the slot by a distance on the page, so that it follows the
+    // pointer; the visible part stays inside the photo. Nothing when the whole photo shows.
+    void trimSlotImage(const QPointF& pageDelta);
+    // An empty slot that takes a photo would pass the project's limit of images in use.
+    bool imageNumberWillOverLimit() const;
+    // A photo dropped or inserted: false (nothing changed) when it cannot be read or the
+    // limit refuses it.
+    bool insertImageIfAllowed(const QString& path);
+    // The two slots' photos change places, each fitted anew.
+    void exchangeImageWith(SlotViewController* other);
+
+    // ---- Commands of the context menu ---------------------------------------------------------
+    enum MenuTag : int {
+        kTagCut = 100, kTagCopy = 101, kTagPaste = 102, kTagDelete = 103, kTagArrange = 200, kTagAlign = 300,
+        kTagClearImage = 400, kTagCorrection = 401, kTagEffects = 402, kTagInsertImage = 403, kTagScanMenu = 404,
+        kTagDriverScan = 411, kTagAutoScan = 412, kTagScannerPreferences = 413,
+    };
+    // The item tags are the actions' data.
+    void setupMenuItems(const QList<QAction*>& items) const;
+    bool validateMenuItem(int tag) const;
+    void menuAction(int tag);
+    // Whether the slot may be moved by the canvas (not in editing mode).
+    bool wantsTracker() const;
+    bool didEditedText() const { return m_didEditedText; }
+    void setDidEditedText(bool edited) { m_didEditedText = edited; }
+    // The photo into the image correction (0) or the effects (1) add-on.
+    StatusCode callMendra(int kind);
+    // Status of the checks and the backup before a correction request.
+    StatusCode preCallMendra(const QString& targetPath);
+    StatusCode responseLiaisonResult(const QVariant& result) override;
+    bool useNotification() override { return false; }
+    ProjectBackuperForMendra* backuper() const { return m_backuper.get(); }
+    // A scan through the scan add-on: 411 driver, 412 automatic, 413 preferences.
+    StatusCode callScan(int tag);
+    // Scanned photos handed back for a project: into the material list and this slot.
+    void scanDidDone(const QStringList& paths, const QString& projectId) override;
+    // The image chosen in the open dialog goes into the slot.
+    void insertImageFromOpenDialog();
+    // Empties the slot as one undo step.
+    void removeImageFromSlot();
+    // Editing mode: the slot's palette is up and a drag moves the photo inside the slot.
+    bool isEditing() const { return isPageObjectEditing(); }
+
 private:
+    // The host's liaison requester, or null.
+    platform::Object* liaisonHost() const;
+
     std::unique_ptr<SlotView> m_slotView;
+    std::unique_ptr<ProjectBackuperForMendra> m_backuper;
+    // The view this slot waits on for scanned photos; it outlives the slot.
+    EditViewBase* m_scanView = nullptr;
+    bool m_didEditedText = false;
     bool m_bDateDisplay = false;
     double m_dZoomSlider = 1;
     float m_fScaleToFit = 1;

@@ -6,6 +6,7 @@
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/PageObjectViewBase.h"
+#include "editor/objects/TextBoxOperatorController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/PrintPreview.h"
 #include "editor/screen/PageScrollView.h"
@@ -53,6 +54,8 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     : QObject(parent)
     , m_canvas(canvas)
 {
+    // The text palette of the screen, over the canvas.
+    new TextBoxOperatorController(canvas);
     m_canvas->viewport()->installEventFilter(this);
     m_canvas->viewport()->setMouseTracking(true);
     m_canvas->installEventFilter(this);

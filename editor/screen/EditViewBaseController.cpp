@@ -19,6 +19,7 @@
 #include "editor/view/AutoFlowMenu.h"
 #include "editor/view/BackgroundToolTipController.h"
 #include "editor/view/BackgroundToolTipWatcher.h"
+#include "editor/screen/PictureThumbnailListViewController.h"
 #include "editor/view/EditViewBase.h"
 
 #include "platform/core/MainThread.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 EditViewBaseController::EditViewBaseController() = default;
@@ -41,6 +43,8 @@ EditViewBaseController::~EditViewBaseController()
     delete m_autoFlowMenu;
     if (m_dataManager)
         m_dataManager->setEditViewBaseController(nullptr);
+    if (m_materials)
+        m_materials->setEditViewBaseController(nullptr);
     if (m_pageViewController) {
         m_pageViewController->setDataManager(nullptr);
         m_pageViewController->setControlViewController(nullptr);
@@ -66,7 +70,16 @@ void EditViewBaseController::createWorkshopView(EditViewBase* editView, const QS
     m_pageViewController = new PageViewController(m_view);
     m_pageViewController->setDataManager(m_dataManager.get());
     m_pageViewController->setEditViewBaseController(this);
-    column->addWidget(m_pageViewController, 1);
+    // The material list on the left of the page area.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_materials = std::make_unique<PictureThumbnailListViewController>(m_view);
+    m_materials->setEditViewBaseController(this);
+    m_materials->collectionView()->setFixedWidth(2 * 95 + 20);
+    row->addWidget(m_materials->collectionView());
+    row->addWidget(m_pageViewController, 1);
+    column->addLayout(row, 1);
     m_funcView = new EditFuncViewController(this);
     m_funcView->setParent(this);
     column->addWidget(m_funcView->view());
@@ -91,6 +104,8 @@ QMenu* EditViewBaseController::fileMenu()
 {
     if (!m_fileMenu) {
         m_fileMenu = new QMenu(tr("File"));
+        QAction* add = m_fileMenu->addAction(tr("Add Photos…"));
+        connect(add, &QAction::triggered, this, [this] { addPhotoFromOpenPanel(); });
         QAction* print = m_fileMenu->addAction(tr("Print…"));
         print->setShortcut(QKeySequence::Print);
         connect(print, &QAction::triggered, this, [this] { executeWorkshopPrint(); });
@@ -144,6 +159,8 @@ bool EditViewBaseController::startCreateWorkshopView()
     }
     const int situation = m_themeInfo ? 0 : 4;
     const quint32 stored = m_dataManager->loadProjectData();
+    m_editView->evCreateImageListFromSrcimage();
+    initializeMaterials();
     m_dataManager->loadDefaultTextInfo();
     m_dataManager->setDesignImages(getMaterialItemOrder());
     const bool built = m_dataManager->makeAllPageDataOfSelectedTheme(m_themeInfo, situation);
@@ -159,6 +176,7 @@ bool EditViewBaseController::startCreateWorkshopView()
             m_dataManager->resetDrawTargetToCurrentPage();
         }
     }
+    m_dataManager->refleshImageUsingMark();
     // The count of photos comes from the material list; without one the check would tell
     // the user that the project has none.
     m_dataManager->checkImageNumberAndSlotNumber(materialList() != nullptr);
@@ -361,4 +379,39 @@ void EditViewBaseController::autoFlowAction(int menuTag)
 {
     hideBackgroundToolTipImmediately();
     autoFlowMenu()->autoFlowMenuDidSelect(menuTag);
+}
+
+IMaterialList* EditViewBaseController::materialList() const
+{
+    return m_materials.get();
+}
+
+void EditViewBaseController::addPhotoFromOpenPanel()
+{
+    if (m_materials)
+        m_materials->addPhotosFromOpenPanel();
+}
+
+void EditViewBaseController::initializeMaterials()
+{
+    ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
+    if (!m_materials || !files)
+        return;
+    // The stored order first, then photos the order does not know yet, by name.
+    const QDir folder(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
+    QStringList paths;
+    for (const QString& stored : m_dataManager->materialItemList()) {
+        const QString path = folder.filePath(QFileInfo(stored).fileName());
+        if (QFileInfo(path).isFile() && !paths.contains(path))
+            paths.append(path);
+    }
+    QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), collator);
+    for (const QString& name : names)
+        if (CommonEditHelper::isSupportedFileType(name) && !paths.contains(folder.filePath(name)))
+            paths.append(folder.filePath(name));
+    m_materials->initializePictureThumbnails(paths);
 }

@@ -22,6 +22,7 @@ class ControlViewController;
 class EditDataManagerBase;
 class EditFuncViewController;
 class PageViewController;
+class PictureThumbnailListViewController;
 class QMenu;
 class QWidget;
 
@@ -63,7 +64,10 @@ public:
     bool pageViewIsFitting() const override;
     QPointF pageViewCenter() const override;
     void focusPageStripIfWindowHasFocus() override {}
-    IMaterialList* materialList() const override { return nullptr; }
+    IMaterialList* materialList() const override;
+    PictureThumbnailListViewController* pictureThumbnailListViewController() const { return m_materials.get(); }
+    // The open dialog for photos, as the add-photo action asks for it.
+    void addPhotoFromOpenPanel();
     void insertPageThumbnail(quint32 pageIndex) override;
     void removePageThumbnail(quint32 pageIndex) override;
     void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
@@ -91,6 +95,7 @@ public:
 private:
     // The bar's page buttons for the page shown and the page count.
     void updatePageButtons();
+    void initializeMaterials();
 
     EditViewBase* m_editView = nullptr;
     std::unique_ptr<EditDataManagerBase> m_dataManager;
@@ -99,6 +104,7 @@ private:
     QPointer<QMenu> m_fileMenu;
     PageViewController* m_pageViewController = nullptr;
     EditFuncViewController* m_funcView = nullptr;
+    std::unique_ptr<PictureThumbnailListViewController> m_materials;
     QStringList m_imagePaths;
     std::optional<QVariantMap> m_themeInfo;
     bool m_built = false;

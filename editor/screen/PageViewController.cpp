@@ -11,6 +11,7 @@
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageThumbnailListViewController.h"
+#include "editor/screen/SlotCanvasEvents.h"
 
 #include "common/ui/MessageUtility.h"
 #include "platform/core/GeometryStrings.h"
@@ -36,6 +37,7 @@ PageViewController::PageViewController(QWidget* parent)
     };
     m_scrollView->onResized = [this] { updateSliderValue(); };
     m_tracker = new EditTrackerOverlay(m_scrollView, this);
+    m_slotEvents = new SlotCanvasEvents(m_scrollView, m_tracker, this);
     m_scrollView->onPaintOverlay = [this](QPainter& painter) { m_tracker->paintOverlay(painter); };
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -49,6 +51,7 @@ void PageViewController::setDataManager(EditDataManagerBase* data)
 {
     m_dataManager = data;
     m_tracker->setDataManager(data);
+    m_slotEvents->setDataManager(data);
 }
 
 void PageViewController::setControlViewController(ControlViewController* control)

@@ -17,6 +17,7 @@ class EditPageManagerBase;
 class EditViewBaseController;
 class PageScrollView;
 class PageThumbnailListViewController;
+class SlotCanvasEvents;
 
 class PageViewController : public QWidget {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     EditDataManagerBase* dataManager() const { return m_dataManager; }
     void setDataManager(EditDataManagerBase* data);
     EditTrackerOverlay* tracker() const { return m_tracker; }
+    // Editing mode of image slots, their palette and the drops of photos into them.
+    SlotCanvasEvents* slotCanvasEvents() const { return m_slotEvents; }
     EditViewBaseController* editViewBaseController() const { return m_screen; }
     void setEditViewBaseController(EditViewBaseController* screen) { m_screen = screen; }
     void setControlViewController(ControlViewController* control);
@@ -73,6 +76,7 @@ private:
 
     EditDataManagerBase* m_dataManager = nullptr;
     EditTrackerOverlay* m_tracker = nullptr;
+    SlotCanvasEvents* m_slotEvents = nullptr;
     EditViewBaseController* m_screen = nullptr;
     ControlViewController* m_control = nullptr;
     PageScrollView* m_scrollView;

@@ -17,6 +17,7 @@
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageViewController.h"
+#include "editor/screen/PictureThumbnailListViewController.h"
 #include "editor/view/AutoFlowMenu.h"
 #include "editor/view/BackgroundSelectDialogController.h"
 #include "editor/view/BackgroundToolTipController.h"
@@ -354,10 +355,16 @@ TEST_F(Design, FlowButtonNeedsMaterialsAndASlot)
 {
     open();
     EXPECT_TRUE(data->isAutoFlowEnabled());
-    const QStringList materials = data->designImages();
-    data->setDesignImages({});
+    // An empty material list: no materials.
+    auto* list = dynamic_cast<PictureThumbnailListViewController*>(screen->materialList());
+    ASSERT_TRUE(list);
+    const QStringList materials = list->settingMaterialItemOrder();
+    ASSERT_FALSE(materials.isEmpty());
+    const std::vector<PictureThumbnailPtr> items = list->items();
+    list->takeItems(items);
     EXPECT_FALSE(data->isAutoFlowEnabled()) << "no materials";
-    data->setDesignImages(materials);
+    list->putItems(items, false, -1);
+    EXPECT_TRUE(data->isAutoFlowEnabled());
     QVariantMap records = data->templateObjectsInfo();
     records.remove(shownPage());
     step([&] { data->refleshTemplateData(records); });

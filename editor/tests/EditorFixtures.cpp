@@ -16,6 +16,8 @@ platform::Object* FakeHost::getInterface(const QString& name)
 {
     if (name == QLatin1String("IDiraVudePreferences") || name == QLatin1String("IDiraVudeGlobalMenu"))
         return this;
+    if (name == QLatin1String("IDiraVudeLiaisonAction"))
+        return liaison;
     return nullptr;
 }
 

@@ -47,6 +47,8 @@ public:
     // Project identifiers the tree holds; deleting any other one fails, as for a missing node.
     QSet<QString> nodes;
     QStringList deletedNodes;
+    // Answers "IDiraVudeLiaisonAction" when set.
+    platform::Object* liaison = nullptr;
 };
 
 class TestPrintMain : public PrintMainBase {

@@ -109,11 +109,26 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     if (menu)
         *menu = controller->fileMenu();
     setEditViewBaseController(std::move(controller));
+    // Started by the scanning program: its photos are in the project's folder already and
+    // reach the material list as the screen is built.
+    if (m_isOptionBootForScan) {
+        scanDidDonePart1();
+        scanDidDonePart2(false);
+    }
     return kStatusOK;
 }
 
 StatusCode EditViewBase::updateView()
 {
+    if (m_isOptionBootForScan) {
+        m_isOptionBootForScan = false;
+        scanDidDonePart1();
+        QList<QVariantMap> records;
+        for (const QString& path : std::as_const(m_scanImages))
+            records.append({ { QStringLiteral("OriginalFilePath"), path }, { QStringLiteral("WorkingFilePath"), path } });
+        evAddImagesInformation(records);
+        scanDidDonePart2(true);
+    }
     CommonEditHelper::showInvalidImageMessageIfNeeded(ownerWindow());
     return kStatusOK;
 }
@@ -170,6 +185,7 @@ StatusCode EditViewBase::createProject(QVariantMap* project)
     const auto created = m_pjManager->prepareNewProject(true);
     if (!created || !m_pjManager->loadProject(created->identifier()))
         return kStatusFailure;
+    m_createdProjectIdentifier = created->identifier();
     if (!m_showCaseProjectPath.isEmpty()) {
         if (!m_pjManager->copyProject(m_showCaseProjectPath))
             return kStatusFailure;
@@ -377,12 +393,6 @@ std::optional<QVariantMap> EditViewBase::getProjectInfo(const QString& identifie
     return out;
 }
 
-StatusCode EditViewBase::addImages(const QStringList&)
-{
-    // Copying images into a project is not part of this library yet.
-    return kStatusNotImplemented;
-}
-
 // ---- Launch options, liaisons, drops, notices ------------------------------------------------------
 
 StatusCode EditViewBase::setExecParameters(const QString&)
@@ -417,19 +427,6 @@ StatusCode EditViewBase::setLiaisonParameters(const QString& actionType, platfor
     if (images.canConvert<QStringList>())
         m_passedImages = images.toStringList();
     return kStatusOK;
-}
-
-StatusCode EditViewBase::canExecuteDrop(const QMimeData*, quint32, const QVariantMap&, quint32* dragOperation)
-{
-    // Drops of images onto a project come with adding images, which is not built yet.
-    if (dragOperation)
-        *dragOperation = 0;
-    return kStatusNotImplemented;
-}
-
-StatusCode EditViewBase::executeDrop(const QMimeData*, const QVariantMap&, QWidget*)
-{
-    return kStatusNotImplemented;
 }
 
 void EditViewBase::didDeleteProject(const QString&, const QString&)

@@ -21,11 +21,13 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class EditDataManagerBase;
 class GXPartsImage;
 class IEditViewBaseController;
+class IScanRequester;
 class ProjectFileManager;
 
 class EditViewBase : public AddOnView,
@@ -79,6 +81,10 @@ public:
     StatusCode canExecuteDrop(const QMimeData* pasteboard, quint32 modifierFlags, const QVariantMap& nodeInfo,
                               quint32* dragOperation) override;
     StatusCode executeDrop(const QMimeData* pasteboard, const QVariantMap& nodeInfo, QWidget* ownerWindow) override;
+    void didExecuteDrop(const QMimeData* pasteboard, const QVariantMap& nodeInfo) override;
+    // The entry of a drop payload that this project accepts (a path list of supported photos
+    // to copy), or none.
+    std::optional<QVariantMap> evTypeInfo(const QVariantMap& drop, const QVariantMap& nodeInfo) const;
     void didDeleteProject(const QString& projectId, const QString& addOnId) override;
     void didRenameProject(const QString& projectId, const QString& addOnId) override;
     void didDuplicateProject(const QString& projectId, const QString& addOnId) override;
@@ -111,6 +117,48 @@ public:
     bool isDropFinder() const { return m_isDropFinder; }
     void setIsDropFinder(bool drop) { m_isDropFinder = drop; }
 
+    // ---- Adding images ------------------------------------------------------------------------
+    static constexpr int kMaxMaterialCount = 1000;
+    // Copies the supported photos into the project's "srcimage" under new random names and
+    // records them; `addedImages` (may be null) gets the copies. On failure the copies of
+    // this call are removed again, and a project that this view created and that has no
+    // theme yet is abandoned.
+    StatusCode addImagesToWorkshop(const QStringList& paths, QStringList* addedImages);
+    StatusCode evCopyImages(const QStringList& paths, QStringList* copiedImages);
+    // Records {"OriginalFilePath", "WorkingFilePath"} entries in the project's information files.
+    void evAddImagesInformation(const QList<QVariantMap>& records);
+    void showMaterialLimitMessage();
+    // The object waiting for scanned photos; not owned. Removing clears it only when it is
+    // the one stored.
+    void setScanRequester(IScanRequester* requester);
+    void removeScanRequester(IScanRequester* requester);
+    IScanRequester* scanRequester() const;
+
+    // ---- Photos handed back by the scanning program -------------------------------------------
+    static constexpr int kScannedImageSizeLimit = 10000;
+    // The launch options of the scanning program's return: "f" is `workKeyword`, ":" and the
+    // project's identifier, "d" the list file of the scanned photos.
+    StatusCode setScannedParameters(const QString& launchOptions, const QString& workKeyword);
+    // The identifier must name a project of this add-on, and the list file must lie in that
+    // project's "srcimage" folder (where the scanning program saves); another file is neither
+    // read nor deleted.
+    StatusCode setScannedParametersWithList(const QString& fOption, const QString& listPath);
+    // The lines of the UTF-8 file split at CR LF, without empty ones; none for no file.
+    static std::optional<QStringList> readListTextFile(const QString& path);
+    // Wider and higher than 10000 pixels, after the orientation.
+    static bool checkImageSize(const QString& path);
+    // One warning for the first scanned photo past the size limit.
+    void scanDidDonePart1();
+    // With `add`, the requester (or, without one, the material list of the requesting project
+    // when it is shown) gets the photos; the hand-off state is cleared in every case.
+    void scanDidDonePart2(bool add);
+    bool isOptionBootForScan() const { return m_isOptionBootForScan; }
+    const QStringList& scanImages() const { return m_scanImages; }
+    const QString& requesterProjectID() const { return m_requesterProjectID; }
+    // Records the project's "srcimage" photos that its information files do not know and
+    // drops the records of photos that are gone (told once); the photos in folder order.
+    QStringList evCreateImageListFromSrcimage();
+
 protected:
     // The edit screen controller made for a shown view; the view owns it.
     void setEditViewBaseController(std::unique_ptr<IEditViewBaseController> controller);
@@ -134,4 +182,10 @@ private:
     bool m_bCreateWorkshopCompleted = false;
     bool m_isDisplayCast = true;
     bool m_isDropFinder = false;
+    // The project this view made with createProject; only it may be abandoned by a failed add.
+    QString m_createdProjectIdentifier;
+    IScanRequester* m_scanRequester = nullptr;
+    // Expires with the view: work queued for later checks it.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    mutable std::mutex m_scanRequesterLock;
 };

@@ -19,6 +19,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -174,7 +175,6 @@ QList<ThemeSpec> themes()
         s.other = { { "Letter", false, true }, { "A4", false, false } };
         s.groups = { "Photo", "Plain", "Glossy" };
         s.frames = { { 0.06, 0.05, 0.88, 0.47 } };
-        s.texts = { { "month", "custom", { 0.06, 0.54, 0.88, 0.06 }, "Month", 6, "left" } };
         s.pageType = "page";
         s.timeslice = true;
         s.grid = true;
@@ -323,6 +323,100 @@ QString patternName(const ThemeSpec& s, const Page& p, int n)
     return QStringLiteral("%1_pattern%2_%3_%4.bg").arg(s.subCategory).arg(n).arg(p.sizeName, p.landscape ? "L" : "P");
 }
 
+// ---- A calendar's month: year, month, weekday header and the day grid -------------------------
+
+// The grid below the photograph: a header row of weekday names and five rows of days, the
+// last of double cells (a 23/30 cell holds two numbers and a separator).
+struct CalendarGrid {
+    double x, y, w, h;
+    double cellW() const { return w / 7; }
+    double cellH() const { return h / 6; }
+};
+
+CalendarGrid calendarGrid(double W, double H)
+{
+    return { 0.06 * W, 0.62 * H, 0.88 * W, 0.34 * H };
+}
+
+NSXMLElement* calendarEntry(NSXMLElement* app, const QString& name, const QString& type, double w, double h)
+{
+    NSXMLElement* entry = add(app, E(QStringLiteral("entry"), { { "type", "custom" }, { "name", name }, { "width", num(w) },
+                                                                { "height", num(h) } }));
+    NSXMLElement* param = add(entry, E(QStringLiteral("param")));
+    add(param, E(QStringLiteral("property"), { { "key", "calEntryType" }, { "value", type } }));
+    return entry;
+}
+
+void calendarText(NSXMLElement* parent, double size, const QColor& ink, const QString& align, const QString& valign,
+                  const QString& text)
+{
+    const QString style = QStringLiteral("font-family:'Helvetica';font-size:%1;color:%2;text-align:%3;vertical-align:%4;")
+                              .arg(num(size), colour(ink), align, valign);
+    add(parent, E(QStringLiteral("fstext"), { { "style", style } }))->setStringValue(text);
+}
+
+// The entries of the "app" layer and the page's calendar properties; the names of the
+// entries to place, with their boxes in page points.
+QList<std::pair<QString, QRectF>> writeCalendarEntries(NSXMLElement* app, const ThemeSpec& s, double W, double H)
+{
+    QList<std::pair<QString, QRectF>> placed;
+    NSXMLElement* param = add(app, E(QStringLiteral("param")));
+    add(param, E(QStringLiteral("property"),
+                 { { "key", "calFont" },
+                   { "value", "{font-family:'Helvetica';},{font-family:'Helvetica';},{font-family:'Helvetica';},"
+                              "{font-family:'Helvetica';}" } }));
+    add(param, E(QStringLiteral("property"),
+                 { { "key", "calTextColor" },
+                   { "value", QStringLiteral("%1,%1,%1,#2060B0,%2,%2").arg(colour(s.ink), colour(s.accent)) } }));
+    add(param, E(QStringLiteral("property"), { { "key", "calMatrixBasisWeek" }, { "value", "variable:sun" } }));
+
+    const double big = W / 100 * 6;
+    const QRectF yearBox(0.06 * W, 0.535 * H, 0.2 * W, 0.07 * H);
+    const QRectF monthBox(0.3 * W, 0.535 * H, 0.64 * W, 0.07 * H);
+    calendarText(calendarEntry(app, "cal_year", "year", yearBox.width(), yearBox.height()), big * 0.6, s.ink, "left",
+                 "middle", "2013");
+    placed.append({ "cal_year", yearBox });
+    calendarText(calendarEntry(app, "cal_month", "month", monthBox.width(), monthBox.height()), big, s.ink, "right",
+                 "middle", "1");
+    placed.append({ "cal_month", monthBox });
+
+    const CalendarGrid g = calendarGrid(W, H);
+    const double cw = g.cellW(), ch = g.cellH();
+    const double small = ch * 0.42;
+    for (int c = 1; c <= 7; ++c) {
+        const QString name = QStringLiteral("cal_wcell%1").arg(c);
+        calendarText(calendarEntry(app, name, QStringLiteral("wcell%1").arg(c), cw, ch), small * 0.8, s.ink, "center",
+                     "middle", "Sun");
+        placed.append({ name, QRectF(g.x + (c - 1) * cw, g.y, cw, ch) });
+    }
+    const char* weekdays[7] = { "sun", "mon", "tue", "wed", "thr", "fri", "sat" };
+    for (const char* day : weekdays) {
+        // A separator of double cells: a slash, placed by the double cell that shows it.
+        calendarText(calendarEntry(app, QStringLiteral("cal_msep_%1").arg(day), QStringLiteral("msep-%1").arg(day), cw, ch),
+                     small, s.ink, "center", "middle", "/");
+    }
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 7; ++c) {
+            const QString name = QStringLiteral("cal_cell%1%2").arg(r).arg(c);
+            const QRectF box(g.x + (c - 1) * cw, g.y + r * ch, cw, ch);
+            placed.append({ name, box });
+            if (r < 5) {
+                calendarText(calendarEntry(app, name, QStringLiteral("cell%1%2").arg(r).arg(c), cw, ch), small, s.ink,
+                             "center", "middle", "1");
+                continue;
+            }
+            NSXMLElement* entry = calendarEntry(app, name, QStringLiteral("cell%1%2-m").arg(r).arg(c), cw, ch);
+            calendarText(add(entry, E(QStringLiteral("fcell"))), small, s.ink, "center", "middle", "29");
+            NSXMLElement* twice = add(entry, E(QStringLiteral("fcell")));
+            calendarText(twice, small * 0.75, s.ink, "left", "top", "23");
+            calendarText(twice, small * 0.75, s.ink, "right", "bottom", "30");
+            add(twice, E(QStringLiteral("figure"), { { "x", "0" }, { "y", "0" },
+                                                     { "src", QStringLiteral("./ancestor::page/app//entry[@name='cal_msep_%1']")
+                                                                  .arg(weekdays[c - 1]) } }));
+        }
+    return placed;
+}
+
 void writeLayout(const ThemeSpec& s, const Page& p, const QString& defaultBackground, const QString& path)
 {
     const double W = p.points.width(), H = p.points.height();
@@ -334,6 +428,8 @@ void writeLayout(const ThemeSpec& s, const Page& p, const QString& defaultBackgr
     NSXMLElement* app = add(page, E(QStringLiteral("app")));
     NSXMLElement* bg = add(app, E(QStringLiteral("entry"), { { "type", "bg" }, { "name", "background" } }));
     add(bg, E(QStringLiteral("fimagebox"), { { "xlink:href", QStringLiteral("../../template/bg/") + defaultBackground } }));
+    const QList<std::pair<QString, QRectF>> calendarBoxes = s.grid ? writeCalendarEntries(app, s, W, H)
+                                                                     : QList<std::pair<QString, QRectF>>();
     for (const Text& t : s.texts) {
         NSXMLElement* entry = add(app, E(QStringLiteral("entry"), { { "type", t.type }, { "name", t.name },
                                                                    { "width", num(t.box.w * W) }, { "height", num(t.box.h * H) } }));
@@ -377,15 +473,22 @@ void writeLayout(const ThemeSpec& s, const Page& p, const QString& defaultBackgr
     add(layerBg, placeholder(0, 0, W, H, QStringLiteral("/wkx/child::*/page/app/entry[@name='background']")));
     if (s.grid) {
         NSXMLElement* layer = add(svg, E(QStringLiteral("svg"), { { "id", "layerGrid" } }));
-        const double gx = 0.06 * W, gy = 0.62 * H, gw = 0.88 * W, gh = 0.34 * H;
+        const CalendarGrid g = calendarGrid(W, H);
         for (int c = 0; c <= 7; ++c)
-            add(layer, E(QStringLiteral("line"), { { "x1", num(gx + c * gw / 7) }, { "y1", num(gy) }, { "x2", num(gx + c * gw / 7) },
-                                                   { "y2", num(gy + gh) }, { "stroke", colour(s.ink) }, { "stroke-width", "0.5" } }));
-        for (int r = 0; r <= 5; ++r)
-            add(layer, E(QStringLiteral("line"), { { "x1", num(gx) }, { "y1", num(gy + r * gh / 5) }, { "x2", num(gx + gw) },
-                                                   { "y2", num(gy + r * gh / 5) }, { "stroke", colour(s.ink) }, { "stroke-width", "0.5" } }));
-        add(layer, E(QStringLiteral("rect"), { { "x", num(gx) }, { "y", num(gy) }, { "width", num(gw) }, { "height", num(gh / 5) },
+            add(layer, E(QStringLiteral("line"), { { "x1", num(g.x + c * g.cellW()) }, { "y1", num(g.y) },
+                                                   { "x2", num(g.x + c * g.cellW()) }, { "y2", num(g.y + g.h) },
+                                                   { "stroke", colour(s.ink) }, { "stroke-width", "0.5" } }));
+        for (int r = 0; r <= 6; ++r)
+            add(layer, E(QStringLiteral("line"), { { "x1", num(g.x) }, { "y1", num(g.y + r * g.cellH()) }, { "x2", num(g.x + g.w) },
+                                                   { "y2", num(g.y + r * g.cellH()) }, { "stroke", colour(s.ink) },
+                                                   { "stroke-width", "0.5" } }));
+        add(layer, E(QStringLiteral("rect"), { { "x", num(g.x) }, { "y", num(g.y) }, { "width", num(g.w) }, { "height", num(g.cellH()) },
                                                { "fill", colour(s.accent) }, { "fill-opacity", "0.25" } }));
+        // One layer per entry: a layer places one control.
+        for (const auto& [name, box] : calendarBoxes)
+            add(add(svg, E(QStringLiteral("svg"), { { "id", QStringLiteral("layer_%1").arg(name) } })),
+                placeholder(box.x(), box.y(), box.width(), box.height(),
+                            QStringLiteral("/wkx/child::*/page/app/entry[@name='%1']").arg(name)));
     }
     if (s.craft) {
         NSXMLElement* layer = add(svg, E(QStringLiteral("svg"), { { "id", "layerFolds" } }));

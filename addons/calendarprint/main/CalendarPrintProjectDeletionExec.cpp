@@ -1,0 +1,5 @@
+#include "addons/calendarprint/main/CalendarPrintProjectDeletionExec.h"
+
+#include "platform/core/ClassRegistry.h"
+
+LUMENO_REGISTER_CLASS(CalendarPrintProjectDeletionExec, ProjectDeletionExecBase)

@@ -1,0 +1,15 @@
+// The first page of a work drawn off screen, for previews of proposed works: its background,
+// its layers with the calendar and other custom entries, and the photographs of its image
+// slots filling their frames. Uses QPainter only, so it runs on any thread.
+#pragma once
+
+#include <QImage>
+
+class WorkManager;
+
+class CalendarWorkPreview {
+public:
+    CalendarWorkPreview() = delete;
+    // The first page with its longer side `longerSide` pixels; null without pages.
+    static QImage imageOfTopPage(WorkManager& work, int longerSide);
+};

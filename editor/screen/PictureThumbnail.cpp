@@ -1,0 +1,27 @@
+#include "editor/screen/PictureThumbnail.h"
+
+#include "controls/collection/GXCollectionView.h"
+
+PictureThumbnail::PictureThumbnail(const QString& fileFullPath, const QString& fileCachePath, const QImage& image,
+                                   PictureThumbnailListViewController* controller)
+    : m_fileFullPath(fileFullPath)
+    , m_fileCachePath(fileCachePath)
+    , m_image(image)
+    , m_controller(controller)
+{
+    setCompleted(true);
+}
+
+void PictureThumbnail::setIsUsingImage(bool using_)
+{
+    if (m_isUsingImage == using_)
+        return;
+    m_isUsingImage = using_;
+    if (GXCollectionView* view = collectionView())
+        view->viewport()->update();
+}
+
+void PictureThumbnail::load()
+{
+    setCompleted(true);
+}

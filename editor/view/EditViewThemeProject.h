@@ -1,0 +1,29 @@
+// What the print add-ons' views share to make a project from a theme: the theme folder named
+// by a liaison (among the user's installed themes, then the add-on's own), the theme copied
+// into a new project, and photographs copied into a project with the information files the
+// automatic flow reads.
+#pragma once
+
+#include "common/contract/StatusCode.h"
+
+#include <QString>
+#include <QStringList>
+
+class EditViewBase;
+class ProjectFileManager;
+
+class EditViewThemeProject {
+public:
+    EditViewThemeProject() = delete;
+
+    // The theme folder `themeId` names, or the first of those folders for an empty id; empty
+    // when there is none or the id is no plain name.
+    static QString themeFolder(const EditViewBase& view, const QString& themeId);
+    // The project just made takes the theme of `themeFolder` (the first theme when empty) and
+    // the photos; a project that has its theme already (returned from scanning or copied
+    // from another work) is left as it is. A failure removes the project.
+    static StatusCode fillNewProject(EditViewBase& view, const QString& themeFolder, const QStringList& photos);
+    // Copies the supported pictures among `paths` into the project (a name taken twice gets
+    // "-2", "-3"...), and writes its image and layout information files.
+    static StatusCode copyPhotos(ProjectFileManager& files, const QStringList& paths);
+};
