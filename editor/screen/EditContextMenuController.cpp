@@ -46,9 +46,12 @@ EditContextMenuController::EditContextMenuController(QObject* parent)
     align->addSeparator();
     addItem(align, tr("Relative to Page"), EditAlignment::kAlignToPage)->setCheckable(true);
     addItem(align, tr("Relative to Selection"), EditAlignment::kAlignToObjects)->setCheckable(true);
-    // Group 5 would hold the image commands other add-ons offer (correction, effects,
-    // scanning); none is offered to the editor, so the group stays empty.
     m_separators.append(m_menu->addSeparator());
+    // The photo commands of an image slot. Scanning needs the scan add-on's actions, which the
+    // editor is not offered, so there is no scan submenu.
+    addItem(m_menu, tr("Auto Correct"), kCorrection);
+    addItem(m_menu, tr("Effects"), kEffects);
+    addItem(m_menu, tr("Insert Photo…"), kInsertImage);
     connect(m_menu, &QMenu::aboutToShow, this, [this] { validateAll(); });
     connect(order, &QMenu::aboutToShow, this, [this] { validateAll(); });
     connect(align, &QMenu::aboutToShow, this, [this] { validateAll(); });
@@ -87,21 +90,26 @@ QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase
             if (QAction* a = m_items.value(tag))
                 a->setVisible(visible);
     };
-    const std::initializer_list<int> all { kCut, kCopy, kPaste, kDelete, kClearImage, kOrderMenu, kAlignMenu };
+    const std::initializer_list<int> all { kCut,       kCopy,       kPaste,      kDelete,     kClearImage,
+                                           kOrderMenu, kAlignMenu, kCorrection, kEffects, kInsertImage };
     if (!target) {
         if (!freeEditing)
             return nullptr;
         show(all, false);
         show({ kCut, kCopy, kPaste }, true);
+    } else if (auto* slot = dynamic_cast<SlotViewController*>(target)) {
+        // The slot says which of its items it supports.
+        QList<QAction*> items;
+        for (int tag : all)
+            items.append(m_items.value(tag));
+        show(all, true);
+        slot->setupMenuItems(items);
     } else {
-        // An image slot (or photo background): what it supports depends on whether the
-        // user may move it.
         EditPageManagerBase* page = pageManager();
         const bool movable = page && page->isObjectEditable(target);
-        show(all, true);
+        show(all, false);
         show({ kCut, kCopy, kDelete, kOrderMenu, kAlignMenu }, movable);
         show({ kPaste }, freeEditing);
-        show({ kClearImage }, dynamic_cast<SlotViewController*>(target) != nullptr);
     }
     const auto visible = [this](std::initializer_list<int> tags) {
         for (int tag : tags)
@@ -113,7 +121,7 @@ QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase
     const bool g2 = visible({ kDelete });
     const bool g3 = visible({ kClearImage });
     const bool g4 = visible({ kOrderMenu, kAlignMenu });
-    const bool g5 = false;
+    const bool g5 = visible({ kCorrection, kEffects, kInsertImage });
     m_separators[0]->setVisible(g1 && g2);
     m_separators[1]->setVisible((g1 || g2) && g3);
     m_separators[2]->setVisible((g1 || g2 || g3) && g4);
@@ -139,10 +147,6 @@ bool EditContextMenuController::validateMenuItem(int tag) const
     case kCopy: return m_target != nullptr;
     case kPaste: return m_dataManager && m_dataManager->pasteCount() > 0;
     case kDelete: return true;
-    case kClearImage: {
-        const auto* slot = dynamic_cast<const SlotViewController*>(m_target);
-        return slot && !slot->isEmpty();
-    }
     default: break;
     }
     if (tag == EditAlignment::kAlignToPage || tag == EditAlignment::kAlignToObjects)
@@ -150,7 +154,9 @@ bool EditContextMenuController::validateMenuItem(int tag) const
             a->setChecked(page && page->canPutCheckMarkOnMenuItem(tag));
     if ((tag >= 201 && tag <= 204) || (tag >= 301 && tag <= 310))
         return page && page->validateMenuItem(tag);
-    return false;
+    // The rest are the target's own commands.
+    const auto* slot = dynamic_cast<const SlotViewController*>(m_target);
+    return slot && slot->validateMenuItem(tag);
 }
 
 void EditContextMenuController::menuAction(int tag)
@@ -163,7 +169,6 @@ void EditContextMenuController::menuAction(int tag)
     case kCopy: page->copySelectedObjects(); break;
     case kPaste: page->pasteObjects(); break;
     case kDelete: page->deleteSelectedObjects(); break;
-    case kClearImage: page->removeAllImagesFromSlot(); break;
     case EditAlignment::kAlignToPage: m_dataManager->setRelativeToCanvas(true); break;
     case EditAlignment::kAlignToObjects: m_dataManager->setRelativeToCanvas(false); break;
     default:
@@ -171,6 +176,8 @@ void EditContextMenuController::menuAction(int tag)
             page->changeZOrder(tag);
         else if (tag >= 301 && tag <= 308)
             page->alignOrDistributeSelectedObject(tag, page->canPutCheckMarkOnMenuItem(EditAlignment::kAlignToPage));
+        else if (auto* slot = dynamic_cast<SlotViewController*>(m_target))
+            slot->menuAction(tag);
         break;
     }
     // The command may have rebuilt the page's objects, the target among them.

@@ -27,6 +27,9 @@ public:
     static constexpr int kOrderMenu = 200;
     static constexpr int kAlignMenu = 300;
     static constexpr int kClearImage = 400;
+    static constexpr int kCorrection = 401;
+    static constexpr int kEffects = 402;
+    static constexpr int kInsertImage = 403;
 
     explicit EditContextMenuController(QObject* parent = nullptr);
     ~EditContextMenuController() override;

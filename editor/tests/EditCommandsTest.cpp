@@ -417,17 +417,17 @@ TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
     EXPECT_FALSE(menus->item(102)->isEnabled());
     EXPECT_FALSE(menus->item(100)->isEnabled());
 
-    // An image slot: every group but the image commands of other add-ons.
+    // An image slot: every group, its own photo commands last.
     SlotViewController* slot = firstSlot();
     QMenu* slotMenu = tracker->menuForPoint(onScreen(slot));
     ASSERT_EQ(slotMenu, menus->menu());
     EXPECT_EQ(page()->primaryObject(), slot);
-    for (int tag : { 100, 101, 102, 103, 400, 200, 300 })
+    for (int tag : { 100, 101, 102, 103, 400, 200, 300, 401, 402, 403 })
         EXPECT_TRUE(visible(tag)) << tag;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(menus->separator(i)->isVisible()) << i;
-    EXPECT_FALSE(menus->separator(3)->isVisible());
     EXPECT_EQ(menus->item(400)->isEnabled(), !slot->isEmpty());
+    EXPECT_TRUE(menus->item(403)->isEnabled());
     // With one object selected, aligning goes to the page; distributing is allowed then.
     EXPECT_TRUE(menus->item(309)->isChecked());
     EXPECT_FALSE(menus->item(310)->isChecked());
@@ -460,6 +460,16 @@ TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
     EXPECT_FALSE(palette->outerOperatorView()->isVisible());
     EXPECT_EQ(palette->pageObjectController(), nullptr);
 
+    // The slot's own command: its photo goes, and comes back with undo.
+    ASSERT_FALSE(slot->isEmpty());
+    const QString photo = slot->controlInfo().value(kSlotImagePath).toString();
+    menus->contextMenuWithObject(slot);
+    menus->menuAction(400);
+    EXPECT_TRUE(data->dictionaryTemplateObjectInfo(slot->controlID(), page()->pageID())->value(kSlotImagePath).toString().isEmpty());
+    data->executeUndo();
+    EXPECT_EQ(data->dictionaryTemplateObjectInfo(slot->controlID(), page()->pageID())->value(kSlotImagePath).toString(), photo);
+    page()->selectObject(slot, false);
+    tracker->selectionChanged();
     // Copy from the menu, then paste is enabled.
     menus->menuAction(101);
     EXPECT_EQ(data->pasteCount(), 1);
