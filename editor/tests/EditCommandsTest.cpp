@@ -3,6 +3,7 @@
 // the context menu's groups and drops.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "MaterialScreen.h"
 
 #include "controls/collection/GXDragPayload.h"
 #include "controls/hud/GXHUDButton.h"
@@ -234,47 +235,20 @@ TEST(Palette, MenuOpensBelowOrAboveAndStaysOnScreen)
 
 // ---- On a real project -------------------------------------------------------------------------------
 
-class Commands : public ::testing::Test {
+class Commands : public edittest::Materials {
 protected:
     void SetUp() override
     {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
-        ProjectFileManager& files = *view.projectFileManager();
-        const QString theme = edittest::sampleTheme("PhotoLayoutPrint");
-        ASSERT_FALSE(theme.isEmpty());
-        ThemeUtility themes;
-        const auto themeInfo = themes.getThemeFromDirectory(theme);
-        ASSERT_TRUE(themeInfo);
-        quint32 error = 0;
-        ASSERT_TRUE(themes.copyTheme(&*themeInfo, files.pathAddOnXPrintWorkXPrintLmq(), &error));
-        photos = edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 4);
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(page, 1);
-        column->addWidget(control);
-        window.resize(1100, 760);
-        window.show();
-        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        ASSERT_TRUE(screen);
-        screen->startCreateWorkshopView();
-        QApplication::processEvents();
-        data = screen->dataManager();
+        edittest::Materials::SetUp();
+        if (HasFatalFailure())
+            return;
+        open();
+        if (HasFatalFailure())
+            return;
         canvas = screen->pageViewController()->pageScrollView();
         tracker = screen->pageViewController()->tracker();
         // The sample theme does not allow free editing; these tests need it.
         data->setSlotEditEnabled(true);
-    }
-    void TearDown() override
-    {
-        view.destroyView();
-        view.unInitialize();
     }
     EditPageManagerBase* page() const { return data->currentEditPageManager().get(); }
     SlotViewController* firstSlot() const
@@ -303,13 +277,6 @@ protected:
             window.grab().save(dir + "/" + name);
     }
 
-    edittest::AddOnFixture addOn;
-    edittest::AlertAnswerer answerer;
-    edittest::PhotoLayoutView view;
-    QWidget window;
-    QStringList photos;
-    EditViewBaseController* screen = nullptr;
-    EditDataManagerBase* data = nullptr;
     PageScrollView* canvas = nullptr;
     EditTrackerOverlay* tracker = nullptr;
 };
