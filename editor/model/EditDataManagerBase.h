@@ -348,6 +348,30 @@ public:
                           qint32 defColorTag, const QStringList& pageIds);
     // {"bg_fileName", "bg_color", "bg_imagePath", "bg_defColorTag", "pageIds"}.
     void changeBackgroundInWorkerThread(const QVariantMap& argument);
+    // ---- Copy, paste, delete and stacking order of the page on screen (undoable) ---------------
+    // Stacking commands.
+    static constexpr int kZOrderFront = 201;
+    static constexpr int kZOrderBack = 202;
+    static constexpr int kZOrderForward = 203;
+    static constexpr int kZOrderBackward = 204;
+    // Added objects are numbered 0 to 199 after the page id.
+    static constexpr int kMaxAddedObjectNumber = 200;
+    int pasteCount() const { return int(m_contextCopyObjectsList.size()); }
+    void resetCopyObjectList() { m_contextCopyObjectsList.clear(); }
+    // The controllers' information without identity, in the order given (back to front).
+    void copyObjects(const QList<PageObjectControllerBase*>& controllers);
+    void cutObjects(const QList<PageObjectControllerBase*>& controllers);
+    // Adds `objects` to the page on screen; none pastes the copy list, each copy placed clear
+    // of what the page already holds.
+    void pasteOrAddObjects(const std::optional<QList<ObjectInfo>>& objects);
+    // One new object of the insert-menu kind `menuTag` spanning the dragged rectangle.
+    void addObjectWithDragFromStart(const QPointF& start, const QPointF& end, int menuTag);
+    // Removes template and editable objects alike; one undo brings them back.
+    void deleteObjects(const QList<PageObjectControllerBase*>& controllers);
+    // Restacks `controllers` (back to front) by a stacking command.
+    void changeZOrder(const QList<PageObjectControllerBase*>& controllers, int tag);
+    // The editable z-order `order` with the ids `moving` (in z-order) restacked by `tag`.
+    static QStringList restackedZOrder(const QStringList& order, const QStringList& moving, int tag);
 
 protected:
     // Subclasses set these.

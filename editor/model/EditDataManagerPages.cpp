@@ -334,6 +334,14 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
     }
     if (!orientation.isEmpty())
         m_paperOrientation = orientation;
+    // The theme says whether text boxes and image slots may be edited freely.
+    if (themeInfo) {
+        const auto allowed = [&](const char* key) {
+            return themeInfo->value(QLatin1String(key)).toString().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+        };
+        m_textEditEnabled = allowed("textEdit");
+        m_slotEditEnabled = allowed("slotEdit");
+    }
     m_paperName = paperName;
     // The theme says whether its text boxes and image slots may be moved, resized and added.
     if (themeInfo) {

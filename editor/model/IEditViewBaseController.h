@@ -60,4 +60,6 @@ public:
     virtual void showPageOnCanvas(quint32 pageIndex) { (void)pageIndex; }
     // The background tip goes at once (the shown page changes, a command starts).
     virtual void hideBackgroundToolTipImmediately() {}
+    // The insert-menu kind a drag on the page adds now; 0 outside that mode.
+    virtual int insertModeTag() const { return 0; }
 };

@@ -5,3 +5,4 @@ target_sources(kslmqcommonedit PRIVATE
 target_sources(kslmqcommonedit PRIVATE model/PageObjectControllerBaseAnchors.cpp model/PageObjectViewBase.cpp)
 target_sources(kslmqcommonedit PRIVATE model/EditDataManagerFlow.cpp model/EditDataManagerDesignChanges.cpp)
 target_sources(kslmqcommonedit PRIVATE model/EditDataManagerImageUse.cpp)
+target_sources(kslmqcommonedit PRIVATE model/EditDataManagerObjects.cpp model/PageObjectPlacement.cpp)

@@ -127,6 +127,41 @@ public:
     void setHoverFrame(PageObjectViewBase* view) { m_hoverFrameTarget = view; }
     void removeHoverFrame() { m_hoverFrameTarget = nullptr; }
 
+    // ---- Editing commands -------------------------------------------------------------------
+    // Action-button kinds switched by the primary object: image correction and special filters.
+    static constexpr quint32 kButtonCorrectionAndFilters = 0x180;
+    bool isPageObjectSelected(const PageObjectControllerBase* object) const;
+    // Mask 0: all but the primary object; bit 1 image slots, 2 straight text boxes, 4 circular ones.
+    void unselectObjectsWithType(int mask);
+    // More than `n` selected objects other than circular text boxes.
+    bool isSelectedRectangleObject(int n) const;
+    // Back to front: the selected objects, and every object the user may edit.
+    QList<PageObjectControllerBase*> selectedObjectWithZOrder() const;
+    QList<PageObjectControllerBase*> trackerObjectControllerWithZOrder() const;
+    // The image-correction buttons follow the primary object: an image slot or photo
+    // background holding an image.
+    void changeEnabledActionButton();
+    bool canEditableOperation() const;
+    bool acceptsArrowKey();
+    bool isObjectEditable(const PageObjectControllerBase* object) const;
+    static bool isCircularObject(const PageObjectControllerBase* object);
+    void copySelectedObjects();
+    void cutSelectedObjects();
+    void pasteObjects();
+    void deleteSelectedObjects();
+    // 201 front, 202 back, 203 forward, 204 backward.
+    void changeZOrder(int tag);
+    // Empties the selected image slots, as one undo step.
+    void removeAllImagesFromSlot();
+    // Turns every selected object by 90 degrees about its own centre, as one undo step.
+    void rotateSelectedObjects90();
+    // 301 to 308; stored as one undo step.
+    void alignOrDistributeSelectedObject(int tag, bool isAlignToPage);
+    // The menu items of order (201-204) and alignment (301-310).
+    bool validateMenuItem(int tag) const;
+    // 310 (align to the selected objects) or 309 (align to the page) carries the check mark.
+    bool canPutCheckMarkOnMenuItem(int tag) const;
+
 private:
     void arrangeLayersOfLayout();
     void arrangeLayersForEditableObjects();

@@ -368,8 +368,13 @@ void EditTrackerOverlay::operationDidEnd()
 {
     EditPageManagerBase* page = pageManager();
     if (m_mode == 1) {
-        // Drawing new objects belongs to the insert tools; the rectangle is let go here.
+        // The rectangle goes to the insert tools.
+        const bool drew = m_isDragging;
+        const QPointF start = m_startPoint;
+        const QPointF end = m_currentPoint;
         resetParameter();
+        if (drew)
+            addObjectFromInsertMode(start, end);
         return;
     }
     if (page && m_isDragging) {
@@ -492,6 +497,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             break;
         PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
         mouseDown(mouse);
+        selectionChanged();
         return true;
     }
     case QEvent::MouseMove: {
@@ -511,6 +517,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             break;
         PageObjectControllerBase::setCurrentModifiers(mouse->modifiers());
         mouseUp(mouse);
+        selectionChanged();
         return true;
     }
     case QEvent::Leave:
@@ -549,6 +556,8 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             flagsChanged(key->modifiers());
             return false;
         }
+        if (handleCommandKey(key))
+            return true;
         if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) && m_dataManager) {
             // A key move still running is stored first, so that it is what gets undone.
             finishOperation();
@@ -557,7 +566,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             else
                 m_dataManager->executeUndo();
             m_canvas->redrawPage();
-            m_canvas->viewport()->update();
+            selectionChanged();
             return true;
         }
         if (!selectedObject())
@@ -582,7 +591,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     default:
-        break;
+        return handleCommandEvent(watched, event);
     }
     return false;
 }

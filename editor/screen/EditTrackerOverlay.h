@@ -16,7 +16,13 @@
 #include <QRectF>
 #include <QTimer>
 
+#include <functional>
+
+class EditContextMenuController;
 class EditDataManagerBase;
+class PageObjectOuterOperatorController;
+class QKeyEvent;
+class QMenu;
 class EditPageManagerBase;
 class PageObjectControllerBase;
 class PageObjectViewBase;
@@ -30,6 +36,7 @@ public:
     static constexpr int kKeyMoveRestMs = 400;
 
     EditTrackerOverlay(PageScrollView* canvas, QObject* parent = nullptr);
+    ~EditTrackerOverlay() override;
 
     // What the current press is about.
     enum EventHandleType { kHandleNone = 0, kHandleAnchor = 1, kHandleObject = 2, kHandleBand = 3 };
@@ -65,8 +72,29 @@ public:
     // Draws the selection frame (the canvas calls it after the page).
     void paintOverlay(QPainter& painter) const;
 
+    // ---- Editing commands: keys, the context menu, the palette and the insert tools -----------
+    // Ctrl+X, Ctrl+C, Ctrl+V, Delete (or Backspace) and Ctrl+A while the theme allows free
+    // editing, none while a key move runs; left and right change page while nothing takes them.
+    bool handleCommandKey(QKeyEvent* key);
+    // The context menu for the point (in the viewport); null where none opens.
+    QMenu* menuForPoint(const QPointF& viewportPoint);
+    EditContextMenuController* contextMenuController();
+    PageObjectOuterOperatorController* outerOperatorController();
+    // The palette follows a new selection or a moved object.
+    void selectionChanged();
+    // Runs a command on the page shown, then renews the screen.
+    void runPageCommand(const std::function<void(EditPageManagerBase*)>& command);
+    // The File menu's Delete item while the page has the keyboard: empties the selected image
+    // slots; offered for a slot the theme does not let the user move.
+    bool validateFileMenuDelete() const;
+    void fileMenuDelete();
+    // The rectangle drawn in mode 1 becomes an object of the insert menu's kind.
+    void addObjectFromInsertMode(const QPointF& start, const QPointF& end);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Context menus on the canvas.
+    bool handleCommandEvent(QObject* watched, QEvent* event);
 
 private:
     EditPageManagerBase* pageManager() const;
@@ -100,4 +128,6 @@ private:
     QPointF m_startPoint;
     QPointF m_currentPoint;
     bool m_isDragging = false;
+    QPointer<EditContextMenuController> m_contextMenu;
+    QPointer<PageObjectOuterOperatorController> m_outerOperator;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/ControlViewController.h"
+#include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageThumbnailListViewController.h"
@@ -79,6 +80,9 @@ void EditViewBaseController::createWorkshopView(EditViewBase* editView, const QS
     row->addWidget(m_materials->collectionView());
     row->addWidget(m_pageViewController, 1);
     column->addLayout(row, 1);
+    m_funcView = new EditFuncViewController(this);
+    m_funcView->setParent(this);
+    column->addWidget(m_funcView->view());
     m_toolTip = std::make_unique<BackgroundToolTipController>();
     m_toolTipWatcher = new BackgroundToolTipWatcher(m_pageViewController->pageScrollView(), m_toolTip.get());
     m_toolTipWatcher->setDataManager(m_dataManager.get());
@@ -105,6 +109,14 @@ QMenu* EditViewBaseController::fileMenu()
         QAction* print = m_fileMenu->addAction(tr("Print…"));
         print->setShortcut(QKeySequence::Print);
         connect(print, &QAction::triggered, this, [this] { executeWorkshopPrint(); });
+        QAction* remove = m_fileMenu->addAction(tr("Remove Photo"));
+        connect(remove, &QAction::triggered, this, [this] {
+            if (m_pageViewController)
+                m_pageViewController->tracker()->fileMenuDelete();
+        });
+        connect(m_fileMenu, &QMenu::aboutToShow, this, [this, remove] {
+            remove->setEnabled(m_pageViewController && m_pageViewController->tracker()->validateFileMenuDelete());
+        });
     }
     return m_fileMenu;
 }
@@ -168,6 +180,10 @@ bool EditViewBaseController::startCreateWorkshopView()
     // The count of photos comes from the material list; without one the check would tell
     // the user that the project has none.
     m_dataManager->checkImageNumberAndSlotNumber(materialList() != nullptr);
+    // The insert button appears once the theme has said what may be added.
+    m_funcView->setHiddenActionButtons(EditFuncViewController::kNotAvailable);
+    m_funcView->isEnabledChangeActionButtons(false, EditFuncViewController::kCorrection | EditFuncViewController::kFilters);
+    m_dataManager->setEnabledToUndoButton();
     m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();
     m_editView->setBCreateWorkshopCompleted(true);
     return built;
@@ -177,6 +193,14 @@ void EditViewBaseController::showPreview(quint32 pageIndex)
 {
     if (m_pageViewController)
         m_pageViewController->selectPageAtIndex(pageIndex);
+    updatePageButtons();
+}
+
+void EditViewBaseController::updatePageButtons()
+{
+    const auto page = m_dataManager ? m_dataManager->currentEditPageManager() : nullptr;
+    if (m_funcView && page)
+        m_funcView->setCanPagedownButton(page->pageNumber());
 }
 
 void EditViewBaseController::finishOperation()
@@ -202,6 +226,7 @@ void EditViewBaseController::showPageOnCanvas(quint32 pageIndex)
 {
     if (m_pageViewController)
         m_pageViewController->showPreview(pageIndex);
+    updatePageButtons();
 }
 
 void EditViewBaseController::redrawPageView(quint32)
@@ -220,6 +245,7 @@ void EditViewBaseController::insertPageThumbnail(quint32 pageIndex)
 {
     if (m_pageViewController)
         m_pageViewController->insertPageThumbnail(pageIndex);
+    updatePageButtons();
 }
 
 void EditViewBaseController::insertPageThumbnails(quint32 first, quint32 count, quint32)
@@ -230,16 +256,38 @@ void EditViewBaseController::insertPageThumbnails(quint32 first, quint32 count, 
     for (quint32 i = 0; i < count; ++i)
         images.append(m_pageViewController->makePageThumbnail(first + i));
     m_pageViewController->pageThumbnailListViewController()->addPageThumbnails(images, int(first));
+    updatePageButtons();
 }
 
 void EditViewBaseController::removePageThumbnail(quint32 pageIndex)
 {
     if (m_pageViewController)
         m_pageViewController->removePageThumbnail(pageIndex);
+    updatePageButtons();
+}
+
+int EditViewBaseController::insertModeTag() const
+{
+    return m_funcView && m_funcView->isInsertMode() ? m_funcView->selectedTag() : 0;
+}
+
+void EditViewBaseController::finishObjectAddMode()
+{
+    if (m_funcView)
+        m_funcView->setOffStateToInsertButton();
+}
+
+void EditViewBaseController::isEnabledChangeActionButtons(bool enabled, quint32 buttonKinds)
+{
+    if (m_funcView)
+        m_funcView->isEnabledChangeActionButtons(enabled, buttonKinds);
 }
 
 void EditViewBaseController::refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName)
 {
+    // The tab counts pages from 1; 0 is no page.
+    if (m_funcView && currentPage > 0)
+        m_funcView->setCanPagedownButton(currentPage - 1);
     if (!m_pageViewController)
         return;
     platform::MainThread::run([pages = m_pageViewController, currentPage, pageCount, paperName] {

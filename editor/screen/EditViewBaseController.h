@@ -20,6 +20,7 @@ class BackgroundToolTipController;
 class BackgroundToolTipWatcher;
 class ControlViewController;
 class EditDataManagerBase;
+class EditFuncViewController;
 class PageViewController;
 class PictureThumbnailListViewController;
 class QMenu;
@@ -44,6 +45,8 @@ public:
     // The screen's file menu for the host (print).
     QMenu* fileMenu();
     PageViewController* pageViewController() const { return m_pageViewController; }
+    // The action-button bar under the page area.
+    EditFuncViewController* editFuncViewController() const { return m_funcView; }
     ControlViewController* controlViewController() const { return m_control; }
     // The material order a new design flows: the project's working images in name order.
     QStringList getMaterialItemOrder() const;
@@ -55,8 +58,8 @@ public:
     void showPreview(quint32 pageIndex) override;
     void redrawPageView(quint32 pageIndex) override;
     void updatePageThumbnail(quint32 pageIndex) override;
-    void finishObjectAddMode() override {}
-    void isEnabledChangeActionButtons(bool, quint32) override {}
+    void finishObjectAddMode() override;
+    void isEnabledChangeActionButtons(bool enabled, quint32 buttonKinds) override;
     void refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName) override;
     bool pageViewIsFitting() const override;
     QPointF pageViewCenter() const override;
@@ -69,6 +72,7 @@ public:
     void removePageThumbnail(quint32 pageIndex) override;
     void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
     void showPageOnCanvas(quint32 pageIndex) override;
+    int insertModeTag() const override;
     void rebuildScreen(quint32 pageIndex) override;
 
     // ---- Background tip, automatic flow, layout and background commands --------------------
@@ -89,6 +93,8 @@ public:
     void deletePageThumbnail();
 
 private:
+    // The bar's page buttons for the page shown and the page count.
+    void updatePageButtons();
     void initializeMaterials();
 
     EditViewBase* m_editView = nullptr;
@@ -97,6 +103,7 @@ private:
     QPointer<ControlViewController> m_control;
     QPointer<QMenu> m_fileMenu;
     PageViewController* m_pageViewController = nullptr;
+    EditFuncViewController* m_funcView = nullptr;
     std::unique_ptr<PictureThumbnailListViewController> m_materials;
     QStringList m_imagePaths;
     std::optional<QVariantMap> m_themeInfo;

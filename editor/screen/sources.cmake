@@ -5,3 +5,6 @@ target_sources(kslmqcommonedit PRIVATE
 target_sources(kslmqcommonedit PRIVATE screen/PictureThumbnail.cpp screen/PictureThumbnailListViewItem.cpp
   screen/PictureThumbnailListViewController.cpp screen/EditUndoMaterialAddOrRemove.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/SlotOperatorController.cpp screen/SlotCanvasEvents.cpp)
+target_sources(kslmqcommonedit PRIVATE
+  screen/EditTrackerOverlayCommands.cpp screen/EditContextMenuController.cpp screen/PageObjectOuterOperatorController.cpp)
+target_sources(kslmqcommonedit PRIVATE screen/EditFuncViewController.cpp)
