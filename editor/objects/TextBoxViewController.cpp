@@ -1,5 +1,7 @@
 #include "editor/objects/TextBoxViewController.h"
 
+#include "platform/core/ClassRegistry.h"
+
 #include "editor/helper/EditGeometry.h"
 #include "editor/main/ResourceSelector.h"
 #include "editor/model/EditDataKeys.h"
@@ -19,6 +21,9 @@
 
 #include <QPainter>
 #include <QRawFont>
+
+// Registered so that the insert menu offers text boxes only where this class is built.
+LUMENO_REGISTER_CLASS(TextBoxViewController, PageObjectControllerBase)
 
 using namespace textkeys;
 using namespace editkeys;

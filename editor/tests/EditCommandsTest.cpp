@@ -18,6 +18,7 @@
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/ControlViewController.h"
 #include "editor/screen/EditContextMenuController.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
@@ -629,6 +630,23 @@ TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
     EXPECT_EQ(editableIds().size(), 1);
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, toView({ 30, 30 }));
     EXPECT_EQ(editableIds().size(), 1);
+
+    // A horizontal text box (tag 2) is offered where the theme allows text editing, and a
+    // drag in its mode makes a real text box.
+    data->setTextEditEnabled(true);
+    ASSERT_TRUE(bar->validateInsertMenuItem(2));
+    bar->insertMenuDidSelect(2);
+    const QPoint textFrom = toView({ 60, 160 });
+    const QPoint textTo = toView({ 200, 200 });
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, textFrom);
+    QMouseEvent textMove(QEvent::MouseMove, QPointF(textTo), canvas->viewport()->mapToGlobal(QPointF(textTo)),
+                         Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas->viewport(), &textMove);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, textTo);
+    ASSERT_EQ(editableIds().size(), 2);
+    ASSERT_TRUE(page()->primaryObject());
+    EXPECT_EQ(page()->primaryObject()->kObjType(), kTypeTextBox);
+    EXPECT_TRUE(dynamic_cast<TextBoxViewController*>(page()->primaryObject()));
 }
 
 } // namespace
