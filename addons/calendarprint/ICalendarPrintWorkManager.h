@@ -4,10 +4,22 @@
 // Holiday records come from a source the data manager provides.
 #pragma once
 
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
+
+// The months a page shows, as a calendar theme's sub-category names them: the digits right after
+// its four-character prefix ("Cal_1M" and "CAL_1" both give 1); 0 when there are none.
+inline int calendarSubCategoryNumber(const QString& subCategory)
+{
+    const QString rest = subCategory.mid(4);
+    qsizetype digits = 0;
+    while (digits < rest.size() && digits < 9 && rest.at(digits) >= QLatin1Char('0') && rest.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    return rest.left(digits).toInt();
+}
 
 class ICalendarHolidaySource {
 public:

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     QDir(project.path()).mkpath(QStringLiteral("work"));
     CalendarPrintWorkManager work;
     work.setProjectFolderPath(project.path());
-    const QString subCategory = QStringLiteral("CAL_1");
+    const QString subCategory = QStringLiteral("Cal_1M");
     const QString layout = theme->value(QStringLiteral("DefaultPaperInfo")).toMap().value(QStringLiteral("DefaultLayout")).toMap()
                                .value(QStringLiteral("LayoutFile")).toString();
     if (!work.createDesign(layout, {}, 2, &subCategory, 0, false, false, 0) || work.pageIdList().size() != 12)

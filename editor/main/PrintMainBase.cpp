@@ -3,6 +3,7 @@
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeMessage.h"
 #include "editor/main/IPrintMainClient.h"
+#include "editor/main/ProposalPreviewExec.h"
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
@@ -32,6 +33,15 @@ platform::Object* PrintMainBase::createInterface(const QString& className)
     if (auto* client = dynamic_cast<IPrintMainClient*>(object))
         client->setPrintMain(this);
     return object;
+}
+
+StatusCode PrintMainBase::releaseInterface(platform::Object* object)
+{
+    if (!isContainsInstance(object))
+        return kStatusInvalidArgument;
+    if (auto* proposal = dynamic_cast<ProposalPreviewExec*>(object))
+        proposal->cancelAndWait();
+    return AddOnMainBasic::releaseInterface(object);
 }
 
 QString PrintMainBase::entryPluginPath() const

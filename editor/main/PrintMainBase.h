@@ -23,6 +23,8 @@ public:
     qint32 initialize(IDiraVudeInterface* host) override;
     // The base's object; one that keeps a main object (IPrintMainClient) is given this one.
     platform::Object* createInterface(const QString& className) override;
+    // Releasing a proposal exec whose worker still runs waits for the worker to end first.
+    StatusCode releaseInterface(platform::Object* object) override;
 
     // The path of the bundle that holds the main object's class; empty when the class is not
     // registered or comes from no bundle.

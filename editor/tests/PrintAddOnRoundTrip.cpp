@@ -1,5 +1,7 @@
 #include "editor/tests/PrintAddOnRoundTrip.h"
 
+#include "editor/main/ProposalPreviewExec.h"
+
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPrintData.h"
@@ -14,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QWidget>
@@ -172,6 +175,42 @@ void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
     }
     view->destroyView();
     view->unInitialize();
+}
+
+void expectProposalPreviews(ProposalPreviewExec& exec, const QString& projectFolder, const QString& outDir)
+{
+    const QString action = exec.previewAction();
+    QDir().mkpath(outDir);
+    const QString png = outDir + QStringLiteral("/preview.png");
+    const QVariantMap good { { "vapPath", projectFolder }, { "imageSize", 210 }, { "previewImagePath", png } };
+    struct Case {
+        const char* key;
+        QVariant value; // invalid: the key is left out
+    };
+    for (const Case& c : { Case { "vapPath", {} }, Case { "imageSize", {} }, Case { "previewImagePath", {} },
+                           Case { "imageSize", 0 }, Case { "imageSize", "210" }, Case { "imageSize", 100000 },
+                           Case { "vapPath", outDir + QStringLiteral("/nowhere.lmq") } }) {
+        QVariantMap broken = good;
+        if (c.value.isValid())
+            broken.insert(c.key, c.value);
+        else
+            broken.remove(c.key);
+        EXPECT_FALSE(exec.run(action, broken)) << c.key << " " << c.value.toString().toStdString();
+    }
+    EXPECT_FALSE(exec.run(action + QStringLiteral("X"), good)) << "another action";
+    EXPECT_FALSE(QFileInfo::exists(png)) << "a failed request writes nothing";
+
+    ASSERT_TRUE(exec.run(action, good));
+    const QImage preview(png);
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_EQ(std::max(preview.width(), preview.height()), 210);
+    EXPECT_GE(std::min(preview.width(), preview.height()), 100) << "the paper's proportions";
+    // Some of the page is drawn: not every pixel is the sheet's white.
+    bool drawn = false;
+    for (int y = 0; y < preview.height() && !drawn; y += 3)
+        for (int x = 0; x < preview.width() && !drawn; x += 3)
+            drawn = preview.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_TRUE(drawn);
 }
 
 } // namespace edittest

@@ -18,6 +18,8 @@
 class EditDataManagerBase;
 class QWidget;
 
+class ProposalPreviewExec;
+
 namespace edittest {
 
 // The add-on's main object under the add-on's name (its bundle folder names it in the
@@ -106,5 +108,10 @@ bool setThemeSubCategory(const QString& projectFolder, const QString& subCategor
 
 // File names, sorted, of the photos in the slots of every page.
 QStringList slotPhotos(const EditDataManagerBase& data);
+
+// A proposal exec's preview action on `projectFolder`: broken requests fail and write nothing;
+// a request of 210 pixels writes a PNG whose longer side is 210 and that is not a blank sheet.
+// Checked with gtest assertions; PNGs go into `outDir`.
+void expectProposalPreviews(ProposalPreviewExec& exec, const QString& projectFolder, const QString& outDir);
 
 } // namespace edittest

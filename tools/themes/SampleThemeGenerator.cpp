@@ -169,7 +169,7 @@ QList<ThemeSpec> themes()
         t.append(s);
     }
     {
-        ThemeSpec s = make("CalendarPrint", "org.lumeno.calendar.simple", "Calendar", "CAL_1", "Simple Calendar",
+        ThemeSpec s = make("CalendarPrint", "org.lumeno.calendar.simple", "Calendar", "Cal_1M", "Simple Calendar",
                       "シンプルカレンダー", QColor(50, 50, 50), QColor(255, 255, 255), QColor(200, 40, 40));
         s.jp = { { "A4", false, true } };
         s.other = { { "Letter", false, true }, { "A4", false, false } };

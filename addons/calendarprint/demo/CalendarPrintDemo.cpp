@@ -3,7 +3,7 @@
 // each into the folder given (LUMENO_APP_DIR names the staged application folder).
 #include "addons/calendarprint/main/CalendarPrintHolidaySettingDialogController.h"
 #include "addons/calendarprint/main/CalendarPrintSettingDialogController.h"
-#include "addons/calendarprint/main/CalendarWorkPreview.h"
+#include "editor/main/WorkPagePreview.h"
 #include "addons/calendarprint/tests/CalendarPrintFixture.h"
 
 #include "editor/screen/EditViewBaseController.h"
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     result.insert("baseMonth", 5);
     data->applyDetailSettings(result, loaded);
     const QString pagePicture = out + "/calendar-page.png";
-    ok = CalendarWorkPreview::imageOfTopPage(*data->workManager(), 900).save(pagePicture) && ok;
+    ok = WorkPagePreview::imageOfTopPage(*data->workManager(), 900).save(pagePicture) && ok;
     std::printf("wrote %s\n", qPrintable(pagePicture));
 
     CalendarPrintSettingDialogController settings;

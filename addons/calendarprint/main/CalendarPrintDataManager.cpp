@@ -222,7 +222,7 @@ QVariantMap CalendarPrintDataManager::createSettings(const QDate& today)
     settings.insert(QStringLiteral("baseYear"), year);
     settings.insert(QStringLiteral("baseMonth"), month);
     settings.insert(QStringLiteral("span"), 12);
-    settings.insert(QStringLiteral("calendarType"), m_subCategoly.mid(4).toInt());
+    settings.insert(QStringLiteral("calendarType"), calendarSubCategoryNumber(m_subCategoly));
     settings.insert(QStringLiteral("yearDisplayMode"), 0);
     settings.insert(QStringLiteral("monthDisplayMode"), 0);
     settings.insert(QStringLiteral("weekdayDisplayMode"), 0);

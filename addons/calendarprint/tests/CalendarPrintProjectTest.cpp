@@ -111,7 +111,7 @@ TEST_F(CalendarProject, SettingsFollowThePagesAndUndoInOneStep)
     CalendarPrintDataManager* data = open(view, window);
     ASSERT_TRUE(data) << answers.texts.join(" / ").toStdString();
     ASSERT_TRUE(data->calWorkManager()) << "the work manager comes from its plug-in";
-    EXPECT_EQ(data->subCategoly(), "CAL_1");
+    EXPECT_EQ(data->subCategoly(), "Cal_1M");
     ASSERT_EQ(data->previewCount(), 12u);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(entryText(*data, 0, "cal_month"), QString::number(today.month()));

@@ -162,7 +162,8 @@ TEST(CalendarRules, GridCellsAndPageCounts)
     CalendarPrintWorkManager work;
     for (const auto& [sub, pages] : { std::pair { "CAL_1", 12u }, std::pair { "CAL_2", 6u }, std::pair { "CAL_6", 2u },
                                       std::pair { "CAL_12", 1u }, std::pair { "CAL_", 1u }, std::pair { "", 1u },
-                                      std::pair { "CAL_3", 1u } })
+                                      std::pair { "CAL_3", 1u }, std::pair { "Cal_1M", 12u }, std::pair { "Cal_6M", 2u },
+                                      std::pair { "Cal_12M", 1u } })
         EXPECT_EQ(work.calculatePageNumber({}, QLatin1String(sub), {}, true, true), pages) << sub;
 }
 
@@ -358,7 +359,7 @@ TEST(CalendarOfTheSampleTheme, ResizingKeepsTheOrderAndUndoesInOneStep)
     CalendarPrintWorkManager work;
     work.setProjectFolderPath(project.path());
     work.setUndoManager(&undo);
-    const QString subCategory = "CAL_1";
+    const QString subCategory = "Cal_1M";
     const QString layout = theme->value("DefaultPaperInfo").toMap().value("DefaultLayout").toMap().value("LayoutFile").toString();
     ASSERT_FALSE(layout.isEmpty());
     ASSERT_TRUE(work.createDesign(layout, {}, 2, &subCategory, 0, false, false, 0));

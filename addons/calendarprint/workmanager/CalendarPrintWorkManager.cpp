@@ -533,7 +533,7 @@ int CalendarPrintWorkManager::colorIndexOfDate(const DateComponents& date, const
 quint32 CalendarPrintWorkManager::calculatePageNumber(const QString&, const QString& subCategory, const QStringList&,
                                                       bool, bool)
 {
-    switch (subCategory.mid(4).toInt()) {
+    switch (calendarSubCategoryNumber(subCategory)) {
     case 1:
         return 12;
     case 2:

@@ -3,6 +3,7 @@
 #include "addons/cardprint/CardPrintDataManager.h"
 #include "addons/cardprint/CardPrintEditView.h"
 #include "addons/cardprint/CardPrintMain.h"
+#include "addons/cardprint/CardProposalData.h"
 #include "addons/cardprint/CardPrintPageManager.h"
 
 #include "common/counters/SurveyWrapper.h"
@@ -27,6 +28,15 @@
 namespace {
 
 using StagedCardView = edittest::StagedPlugInView<CardPrintEditView, CardPrintDataManager>;
+
+// The preview exec over the staged work-manager plug-in.
+class StagedCardProposal : public CardProposalData {
+protected:
+    std::unique_ptr<EditDataManagerBase> newPreviewDataManager() const override
+    {
+        return std::make_unique<edittest::StagedPlugInData<CardPrintDataManager>>(CARD_WORK_MANAGER_PLUGIN);
+    }
+};
 
 bool counted(const char* counter)
 {
@@ -205,6 +215,26 @@ TEST(CardPrint, AFoldedCardShowsTwoPagesOnEachSheet)
     EXPECT_NE(first, second) << "the photo is on the first half, the second half's slot is empty";
     view.destroyView();
     view.unInitialize();
+}
+
+TEST(CardPrint, AProposedWorkGetsItsFirstPageAsPreview)
+{
+    edittest::NamedMain<CardPrintMain> main("CardPrint");
+    edittest::PrintAddOnHome home(main, "CardPrint");
+    edittest::RoundTrip trip;
+    edittest::runRoundTrip(home, main, [] { return std::make_unique<StagedCardView>(CARD_WORK_MANAGER_PLUGIN); }, 3, &trip);
+    if (HasFatalFailure())
+        return;
+    StagedCardProposal exec;
+    edittest::expectProposalPreviews(exec, home.host.dataRoot + "/CardPrint/work/" + trip.projectId + ".lmq", home.file("previews"));
+
+    // The class the entry data name is made by the main object, which it reaches the host by.
+    auto* made = dynamic_cast<CardProposalData*>(main.createInterface("CardProposalData"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->printMain(), &main);
+    EXPECT_EQ(made->previewAction(), "Card_PreviewImage");
+    EXPECT_EQ(made->setLiaisonParameters(made->previewAction(), nullptr, {}), kStatusInvalidArgument);
+    EXPECT_EQ(main.releaseInterface(made), kStatusOK);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ QByteArray scenario(const char* label, int priority, int artifact, int target, c
                     const char* extra = "", int photos = 5)
 {
     Q_UNUSED(label);
-    const char* id = artifact == 1 ? "CL_Basic" : artifact == 2 ? "CD_Basic" : "CAL_1";
+    const char* id = artifact == 1 ? "CL_Basic" : artifact == 2 ? "CD_Basic" : "Cal_1M";
     const char* paper = artifact == 1 ? R"(<PrintSize size="A4" orientation="Portrait"/>)"
                       : artifact == 2 ? R"(<PrintSize size="4x6" orientation="Portrait"/>)"
                                       : R"(<PrintSize size="Letter" orientation="Portrait"/>)";

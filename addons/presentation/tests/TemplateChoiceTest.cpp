@@ -97,12 +97,9 @@ TEST_F(TemplateChoice, ACalendarPageOffersItsSlotsOncePerPageOfTheSpan)
     install(installed(), "CalendarPrint");
     // The sample calendar made a one-month-per-page theme.
     const QString themeXml = installed() + "/CalendarPrint/template/org.lumeno.calendar.simple.lmq/template/theme.xml";
-    QByteArray xml = testsupport::readFile(themeXml);
-    ASSERT_TRUE(xml.contains("subCategory=\"CAL_1\""));
-    xml.replace("subCategory=\"CAL_1\"", "subCategory=\"Cal_1M\"");
-    ASSERT_TRUE(testsupport::writeFile(themeXml, xml));
+    ASSERT_TRUE(testsupport::readFile(themeXml).contains("subCategory=\"Cal_1M\""));
     ScenarioSettings s;
-    s.scenarioId = QStringLiteral("CAL_1");
+    s.scenarioId = QStringLiteral("Cal_1M");
     s.artifactType = 3;
     s.calendarType = 3; // twelve months
     const QList<ScenarioTemplate> pages = ScenarioTemplateChoice::createTemplateInfo(

@@ -1,4 +1,4 @@
-#include "addons/calendarprint/main/CalendarWorkPreview.h"
+#include "editor/main/WorkPagePreview.h"
 
 #include "platform/graphics/CGContext.h"
 #include "workdocs/format/WKXPageDocument.h"
@@ -48,7 +48,7 @@ void drawPhoto(QPainter& painter, const QString& path, const QRectF& frame, qrea
 
 } // namespace
 
-QImage CalendarWorkPreview::imageOfTopPage(WorkManager& work, int longerSide)
+QImage WorkPagePreview::imageOfTopPage(WorkManager& work, int longerSide)
 {
     if (work.pageIdList().isEmpty() || longerSide <= 0)
         return {};

@@ -1,5 +1,5 @@
 // The first page of a work drawn off screen, for previews of proposed works: its background,
-// its layers with the calendar and other custom entries, and the photographs of its image
+// its layers with their custom entries (a calendar, texts), and the photographs of its image
 // slots filling their frames. Uses QPainter only, so it runs on any thread.
 #pragma once
 
@@ -7,9 +7,9 @@
 
 class WorkManager;
 
-class CalendarWorkPreview {
+class WorkPagePreview {
 public:
-    CalendarWorkPreview() = delete;
+    WorkPagePreview() = delete;
     // The first page with its longer side `longerSide` pixels; null without pages.
     static QImage imageOfTopPage(WorkManager& work, int longerSide);
 };
