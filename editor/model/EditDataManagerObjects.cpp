@@ -17,30 +17,8 @@
 
 using namespace editkeys;
 
-namespace {
-
 // One command, one undo step, whatever event it runs in.
-class UndoGroup {
-public:
-    explicit UndoGroup(platform::UndoManager* undo)
-        : m_undo(undo)
-    {
-        if (m_undo)
-            m_undo->beginUndoGrouping();
-    }
-    ~UndoGroup()
-    {
-        if (m_undo)
-            m_undo->endUndoGrouping();
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    platform::UndoManager* m_undo;
-};
-
-} // namespace
+using platform::UndoGroup;
 
 void EditDataManagerBase::copyObjects(const QList<PageObjectControllerBase*>& controllers)
 {

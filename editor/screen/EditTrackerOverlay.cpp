@@ -27,27 +27,6 @@ bool isCommand(Qt::KeyboardModifiers modifiers)
     return modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
-// One undo step for whatever the scope stores.
-class UndoGroup {
-public:
-    explicit UndoGroup(EditDataManagerBase* data)
-        : m_undo(data ? data->undoManager() : nullptr)
-    {
-        if (m_undo)
-            m_undo->beginUndoGrouping();
-    }
-    ~UndoGroup()
-    {
-        if (m_undo)
-            m_undo->endUndoGrouping();
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    platform::UndoManager* m_undo;
-};
-
 } // namespace
 
 EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
@@ -382,7 +361,7 @@ void EditTrackerOverlay::operationDidEnd()
             page->cropDidEnd();
         } else if (m_eventHandleType == kHandleAnchor) {
             {
-                UndoGroup group(m_dataManager);
+                platform::UndoGroup group(m_dataManager ? m_dataManager->undoManager() : nullptr);
                 page->anchorOperationDidEnd(m_targetAnchorType, liveTarget(), m_startPoint, m_currentPoint);
             }
             m_eventHandleType = kHandleNone;
@@ -471,7 +450,7 @@ void EditTrackerOverlay::commit()
     if (!page || page->selectedObjects().isEmpty() || !m_dataManager)
         return;
     {
-        UndoGroup group(m_dataManager);
+        platform::UndoGroup group(m_dataManager ? m_dataManager->undoManager() : nullptr);
         m_dataManager->updatePageObjectsInfo(page->selectedObjects());
     }
     m_canvas->redrawPage();

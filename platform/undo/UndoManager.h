@@ -116,4 +116,25 @@ private:
     std::shared_ptr<bool> m_alive;
 };
 
+// One undo group for the life of the object (nothing for a null manager).
+class UndoGroup {
+public:
+    explicit UndoGroup(UndoManager* undo)
+        : m_undo(undo)
+    {
+        if (m_undo)
+            m_undo->beginUndoGrouping();
+    }
+    ~UndoGroup()
+    {
+        if (m_undo)
+            m_undo->endUndoGrouping();
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    UndoManager* m_undo;
+};
+
 } // namespace platform
