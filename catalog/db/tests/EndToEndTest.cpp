@@ -39,7 +39,7 @@ QString catalogctl()
 // wait is instead half the time from `paceFrom` showing to `shown` showing, so that the kill
 // lands inside the next step however fast the machine is.
 bool killWhenProgressShows(const QStringList& args, const QRegularExpression& shown, int afterMs, QByteArray* progress,
-                           const QRegularExpression* paceFrom = nullptr)
+                           const QRegularExpression* paceFrom = nullptr, int paceDivisor = 2)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -57,7 +57,7 @@ bool killWhenProgressShows(const QStringList& args, const QRegularExpression& sh
             pacedAt = t.elapsed();
     }
     if (paceFrom)
-        afterMs = int(std::max<qint64>(1, (t.elapsed() - std::max<qint64>(0, pacedAt)) / 2));
+        afterMs = int(std::max<qint64>(1, (t.elapsed() - std::max<qint64>(0, pacedAt)) / paceDivisor));
     QThread::msleep(static_cast<unsigned long>(afterMs));
     const bool running = p.state() == QProcess::Running;
     ::kill(pid_t(p.processId()), SIGKILL);
@@ -495,15 +495,6 @@ TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
     for (int i = 0; i < kPhotos; ++i)
         ASSERT_TRUE(writeFacePhoto(QStringLiteral("%1/p%2.jpg").arg(lib).arg(i, 2, 10, QLatin1Char('0')),
                                    QString::fromLatin1(samples[i % 4])));
-    // Killed halfway into the pictures of the second batch, paced by how long the first took.
-    QByteArray progress;
-    static const QRegularExpression listed(QStringLiteral("files in the library"));
-    static const QRegularExpression sensing(QStringLiteral("sensing progress [1-9][0-9]*/"));
-    ASSERT_TRUE(killWhenProgressShows({QStringLiteral("--data"), path(QStringLiteral("data")), QStringLiteral("register"),
-                                       lib},
-                                      sensing, 0, &progress, &listed))
-        << progress.constData();
-
     // What the kill left, read before the catalog is opened again.
     auto count = [&](const char* sql) {
         sqlite3* db = nullptr;
@@ -519,10 +510,26 @@ TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
         sqlite3_close(db);
         return n;
     };
+    // Killed halfway into the pictures of the second batch, paced by how long the first took.
+    // A busy machine can finish the sensing before the kill lands; that run shows nothing, so it
+    // starts again from an empty catalog with the kill sooner.
+    static const QRegularExpression listed(QStringLiteral("files in the library"));
+    static const QRegularExpression sensing(QStringLiteral("sensing progress [1-9][0-9]*/"));
+    QByteArray progress;
+    qint64 sensed = kPhotos;
+    for (int divisor = 2; divisor <= 64 && sensed >= kPhotos; divisor *= 4) {
+        ASSERT_TRUE(QDir(path(QStringLiteral("data"))).removeRecursively());
+        progress.clear();
+        const bool killedRunning = killWhenProgressShows(
+            {QStringLiteral("--data"), path(QStringLiteral("data")), QStringLiteral("register"), lib}, sensing, 0,
+            &progress, &listed, divisor);
+        sensed = count("SELECT COUNT(*) FROM files WHERE fileState = 40");
+        if (!killedRunning)
+            sensed = std::max<qint64>(sensed, kPhotos);
+    }
     EXPECT_EQ(count("SELECT COUNT(*) FROM faces WHERE fileId IS NULL OR personId IS NULL"), 0);
-    const qint64 sensed = count("SELECT COUNT(*) FROM files WHERE fileState = 40");
-    EXPECT_GT(sensed, 0);
-    EXPECT_LT(sensed, kPhotos) << "the kill came after the sensing";
+    EXPECT_GT(sensed, 0) << progress.constData();
+    ASSERT_LT(sensed, kPhotos) << "every run ended before the kill:\n" << progress.constData();
 
     // Opening takes away what was written outside the catalog for the picture being sensed.
     QByteArray out = ctl({QStringLiteral("faces")});
