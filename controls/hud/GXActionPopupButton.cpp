@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 
 namespace attrs = GXActionControlAttributes;
 
@@ -49,7 +50,13 @@ bool GXActionPopupButton::applyActionControl(const QList<std::shared_ptr<ActionC
         if (!icon.isNull())
             item->setIcon(QIcon(QPixmap::fromImage(icon)));
         item->setData(index);
-        connect(item, &QAction::triggered, this, [this, item] { menuSelectAction(item); });
+        // Queued: the delegate may close the screen that holds this button (a print add-on
+        // replaces it), and the menu still works on its own state after the entry's signal
+        // returns. Deleting the menu inside that signal corrupts the heap.
+        connect(item, &QAction::triggered, this, [this, entry = QPointer<QAction>(item)] {
+            if (entry)
+                menuSelectAction(entry);
+        }, Qt::QueuedConnection);
     }
     connect(menu, &QMenu::aboutToShow, this, &GXActionPopupButton::validateMenu);
     // Replacing the menu drops the previous one and its entries.

@@ -19,7 +19,8 @@ class GXActionPopupButton;
 class QAction;
 class QMenu;
 
-// Told after the user chose an entry; selectedAcionControl() and selectedLiaisonType() then
+// Told after the user chose an entry, from the event loop once the menu is done with it (so
+// the delegate may destroy the button); selectedAcionControl() and selectedLiaisonType() then
 // name it.
 class GXActionPopupButtonDelegate {
 public:

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -299,7 +300,7 @@ TEST(GXActionPopupButton, ChoosingRecordsTheActionBeforeTheDelegateHears)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
 
     button.menu()->actions()[2]->trigger();
-    EXPECT_EQ(delegate.calls, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.calls == 1; }));
     EXPECT_EQ(delegate.control, f.mail);
     EXPECT_EQ(delegate.liaison, "mail");
     EXPECT_EQ(button.selectedAcionControl(), f.mail);
@@ -321,7 +322,68 @@ TEST(GXActionPopupButton, ChoosingRecordsTheActionBeforeTheDelegateHears)
     // Without a delegate the choice is still recorded.
     button.setDelegate(nullptr);
     button.menu()->actions()[0]->trigger();
-    EXPECT_EQ(button.selectedLiaisonType(), "print");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.selectedLiaisonType() == "print"; }));
+}
+
+// A delegate that closes the screen holding the button, as a print add-on that replaces the
+// screen does: the menu must be done with the chosen entry before the button and its menu go.
+class ClosingDelegate : public GXActionPopupButtonDelegate {
+public:
+    void actionPopupButtonMenuDidSelect(GXActionPopupButton* button) override
+    {
+        ++calls;
+        liaison = button->selectedLiaisonType();
+        entrySignalDone = entrySignalFinished;
+        delete window;
+    }
+    QWidget* window = nullptr;
+    bool entrySignalFinished = false;
+    bool entrySignalDone = false;
+    int calls = 0;
+    QString liaison;
+};
+
+TEST(GXActionPopupButton, TheDelegateMayDestroyTheButtonWhenTold)
+{
+    PopupFixture f;
+    ClosingDelegate delegate;
+    delegate.window = new QWidget;
+    QPointer<GXActionPopupButton> button = new GXActionPopupButton(delegate.window);
+    button->setDelegate(&delegate);
+    ASSERT_TRUE(button->applyActionControl(f.controls, {"print", "share", "mail"}));
+    button->resize(90, 70);
+    delegate.window->resize(200, 200);
+    delegate.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate.window));
+    QPointer<QMenu> menu = button->menu();
+    QAction* share = menu->actions()[1];
+    // Connected after the button's own slot, so it runs once the entry's signal is through.
+    QObject::connect(share, &QAction::triggered, [&delegate] { delegate.entrySignalFinished = true; });
+
+    // Chosen with the mouse, so the menu's own activation code runs around the signal.
+    button->buttonDownAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(share).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.calls > 0; }));
+    EXPECT_TRUE(delegate.entrySignalDone) << "the delegate was told from inside the menu's activation";
+    EXPECT_EQ(delegate.liaison, "share");
+    QApplication::processEvents();
+    EXPECT_TRUE(button.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(delegate.calls, 1);
+}
+
+TEST(GXActionPopupButton, AChoiceMadeJustBeforeTheButtonGoesIsDropped)
+{
+    PopupFixture f;
+    RecordingDelegate delegate;
+    auto* button = new GXActionPopupButton;
+    button->setDelegate(&delegate);
+    ASSERT_TRUE(button->applyActionControl(f.controls, {"print"}));
+    button->menu()->actions()[0]->trigger();
+    delete button;
+    QApplication::processEvents();
+    EXPECT_EQ(delegate.calls, 0);
 }
 
 TEST(GXActionPopupButton, MenuOpensAboveTheLowerRightOfTheButton)
