@@ -17,12 +17,12 @@
 #include "addons/presentation/ProposalCatalog.h"
 #include "addons/presentation/ProposalData.h"
 #include "addons/presentation/ProposalHistory.h"
+#include "addons/presentation/tests/StatusListener.h"
 #include "catalog/db/CORVEXHelper.h"
 #include "common/contract/IAddOnLiaisonSrc.h"
 #include "common/contract/IDiraVudeAddOnController.h"
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"
-#include "common/launch/LocalConnection.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,8 +31,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -47,40 +45,6 @@ namespace {
 constexpr double kTargetSeconds = 30;
 constexpr double kTargetGapMs = 16;
 constexpr int kTickMs = 2;
-
-// The outside launcher's end of the status connection: it answers every status code.
-class StatusListener {
-public:
-    explicit StatusListener(const QString& name)
-    {
-        const QString path = localconnection::socketPath(name);
-        QLocalServer::removeServer(path);
-        m_server.setSocketOptions(QLocalServer::UserAccessOption);
-        listening = m_server.listen(path);
-        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
-            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QLocalSocket::readyRead, [this, socket] {
-                    m_buffer += socket->readAll();
-                    while (m_buffer.size() >= localconnection::kHeaderSize + 4 && m_buffer.at(0) == localconnection::kKindInteger) {
-                        qint32 value = 0;
-                        for (int i = 0; i < 4; ++i)
-                            value |= qint32(quint8(m_buffer.at(localconnection::kHeaderSize + i))) << (8 * i);
-                        codes.append(value);
-                        m_buffer.remove(0, localconnection::kHeaderSize + 4);
-                        socket->write(QByteArray(1, localconnection::kAnswerDone));
-                        socket->flush();
-                    }
-                });
-            }
-        });
-    }
-    bool listening = false;
-    QList<qint32> codes;
-
-private:
-    QLocalServer m_server;
-    QByteArray m_buffer;
-};
 
 // The host as the job sees it. Each liaison request is served as the print add-ons' proposal
 // targets serve it: the work on a worker thread of its own (here a preview of the asked size
