@@ -3,8 +3,8 @@
 // masters:
 //   - one proposal run as the background proposal job makes it (the slideshow list, then the
 //     selection with the shipped scenarios and the works from the sample themes staged in the app
-//     folder), its liaison requests served as the print add-ons serve them (on a worker thread,
-//     the answer on the main thread);
+//     folder), its liaison requests served by the print add-ons' own classes (loaded from the
+//     app folder) as they serve them: the work on a worker thread, the answer on the main thread;
 //   - meanwhile a 2 ms timer on the main thread, recording the largest gap between its ticks;
 //   - beside it, the reference: the raw SQLite reads of what the run needs (every file with its
 //     date, size, counts and sensing state, the faces, the persons and the events).
@@ -23,6 +23,9 @@
 #include "common/contract/IDiraVudeAddOnController.h"
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"
+#include "editor/main/ProposalPreviewExec.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/ClassRegistry.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,10 +49,24 @@ constexpr double kTargetSeconds = 30;
 constexpr double kTargetGapMs = 16;
 constexpr int kTickMs = 2;
 
-// The host as the job sees it. Each liaison request is served as the print add-ons' proposal
-// targets serve it: the work on a worker thread of its own (here a preview of the asked size
-// drawn from the work's first photo), the answer handed to the requester on the main thread.
-// The release request ends the run.
+// The print add-ons' services to the proposal job: the action, the add-on's main bundle in the
+// app folder and the class that serves it.
+struct Target {
+    const char* action;
+    const char* bundle;
+    const char* className;
+};
+constexpr Target kTargets[] = {
+    {"Collage_PreviewImage", "CollagePrint/kslmqcollageprintmain.plugin", "CollageProposalData"},
+    {"Card_PreviewImage", "CardPrint/kslmqcardprintmain.plugin", "CardProposalData"},
+    {"Calendar_Work", "CalendarPrint/kslmqcalendarprintmain.plugin", "CalendarProposalData"},
+    {"Calendar_PreviewImage", "CalendarPrint/kslmqcalendarprintmain.plugin", "CalendarProposalData"},
+};
+
+// The host as the job sees it. Each liaison request is served by the print add-on's own class
+// as it serves it in the application: one object per request, its work on a worker thread of
+// its own (the calendar completion, the preview of the work's first page), the answer handed to
+// the requester on the main thread. The release request ends the run.
 class BenchHost : public platform::Object, public IDiraVudeInterface, public IDiraVudeLiaisonAction,
                   public IDiraVudeAddOnController {
 public:
@@ -57,6 +74,20 @@ public:
     {
         for (std::thread& worker : m_workers)
             worker.join();
+    }
+    // Loads the add-ons' main bundles; false with the reason printed when one is missing.
+    bool loadTargets(const QString& addOnFolder)
+    {
+        for (const Target& t : kTargets) {
+            QString error;
+            auto bundle = platform::Bundle::open(addOnFolder + u'/' + QLatin1String(t.bundle), &error);
+            if (!bundle || !bundle->load(&error)) {
+                std::fprintf(stderr, "proposal bench: %s: %s\n", t.bundle, qPrintable(error));
+                return false;
+            }
+            m_bundles.push_back(bundle);
+        }
+        return true;
     }
     platform::Object* getInterface(const QString& name) override
     {
@@ -66,12 +97,20 @@ public:
                               const QVariantList& params, QVariant*, QWidget*) override
     {
         actions.append(actionType);
+        const auto target = std::find_if(std::begin(kTargets), std::end(kTargets),
+                                         [&](const Target& t) { return actionType == QLatin1String(t.action); });
+        std::shared_ptr<ProposalPreviewExec> exec;
+        if (target != std::end(kTargets))
+            exec = platform::ClassRegistry::createAs<ProposalPreviewExec>(QLatin1String(target->className));
+        if (!exec)
+            return kStatusFailure;
         const QVariantMap p = params.value(0).toMap();
-        m_workers.emplace_back([delegate, p] {
-            const bool made = !p.contains(QStringLiteral("previewImagePath")) || writePreview(p);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [delegate, made] {
+        m_workers.emplace_back([exec, delegate, actionType, p] {
+            const bool done = exec->run(actionType, p);
+            // The object goes on the main thread, with the answer.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [exec, delegate, done] {
                 if (auto* source = dynamic_cast<IAddOnLiaisonSrc*>(delegate))
-                    source->responseLiaisonResult(made);
+                    source->responseLiaisonResult(done);
             }, Qt::QueuedConnection);
         });
         return kStatusOK;
@@ -93,21 +132,7 @@ public:
     bool released = false;
 
 private:
-    static bool writePreview(const QVariantMap& p)
-    {
-        const int side = p.value(QStringLiteral("imageSize")).toInt();
-        const QString work = p.value(QStringLiteral("vapPath")).toString() + QStringLiteral("/work/srcimage");
-        const QStringList photos = QDir(work).entryList(QDir::Files, QDir::Name);
-        QImage preview(side, side * 3 / 4, QImage::Format_RGB32);
-        preview.fill(Qt::white);
-        if (!photos.isEmpty()) {
-            const QImage photo(QDir(work).filePath(photos.first()));
-            if (!photo.isNull())
-                preview = photo.scaled(preview.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        }
-        return preview.save(p.value(QStringLiteral("previewImagePath")).toString(), "PNG");
-    }
-
+    std::vector<std::shared_ptr<platform::Bundle>> m_bundles;
     std::vector<std::thread> m_workers;
 };
 
@@ -258,6 +283,8 @@ int main(int argc, char** argv)
         return 1;
     }
     BenchHost host;
+    if (!host.loadTargets(appFolder + QStringLiteral("/AddOn")))
+        return 1;
     ProposalData job;
     job.setDiraVudeInterface(&host);
     job.setFolders(user, addOn);
