@@ -28,13 +28,13 @@ void put32(QByteArray& b, quint32 v)
 
 // APP1 with a little-endian TIFF: IFD0 (orientation, EXIF pointer) and the EXIF IFD with
 // DateTimeOriginal and DateTimeDigitized. Always the same length, whatever the date.
-QByteArray exifSegment(const QByteArray& date)
+QByteArray exifSegment(const QByteArray& date, quint16 orientation)
 {
     QByteArray tiff("II*\0", 4);
     put32(tiff, 8);
     // IFD0 at 8: two entries.
     put16(tiff, 2);
-    put16(tiff, 274); put16(tiff, 3); put32(tiff, 1); put16(tiff, 1); put16(tiff, 0);
+    put16(tiff, 274); put16(tiff, 3); put32(tiff, 1); put16(tiff, orientation); put16(tiff, 0);
     const quint32 exifIfd = 8 + 2 + 2 * 12 + 4;
     put16(tiff, 34665); put16(tiff, 4); put32(tiff, 1); put32(tiff, exifIfd);
     put32(tiff, 0);
@@ -86,7 +86,7 @@ int make(const QString& folder, const Options& options, const std::function<void
     if (!QDir().mkpath(folder))
         return -1;
     std::vector<QByteArray> bases;
-    for (int v = 0; v < 16; ++v)
+    for (int v = 0; v < kPictures; ++v)
         bases.push_back(basePicture(v, options.width, options.height));
     const QDateTime start(QDate::fromString(options.startDate, Qt::ISODate), QTime(8, 0), Qt::UTC);
     const qint64 span = 2LL * 365 * 86400;
@@ -99,7 +99,7 @@ int make(const QString& folder, const Options& options, const std::function<void
         // Spread evenly, with a deterministic jitter of up to a day.
         const qint64 offset = span * i / std::max(1, options.count) + (qint64(i) * 7919) % 86400;
         const QByteArray date = start.addSecs(offset).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1();
-        const QByteArray exif = exifSegment(date);
+        const QByteArray exif = exifSegment(date, quint16(options.orientation));
         const QString path = QStringLiteral("%1/%2%3.jpg").arg(sub, options.prefix).arg(i, 6, 10, QLatin1Char('0'));
         if (QFileInfo(path).size() == base.size() + exif.size())
             continue;

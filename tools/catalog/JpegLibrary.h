@@ -9,6 +9,9 @@
 
 namespace jpeglibrary {
 
+// The distinct pictures of a library: file number n shows picture n % kPictures.
+constexpr int kPictures = 16;
+
 struct Options {
     int count = 10000;
     int width = 640;
@@ -16,6 +19,7 @@ struct Options {
     int perFolder = 500;             // files per sub-folder
     QString prefix = QStringLiteral("IMG_");
     QString startDate = QStringLiteral("2023-01-01"); // dates spread over two years from here
+    int orientation = 1;             // the EXIF orientation tag (6: a camera held upright)
 };
 
 // Writes the library into `folder` (made when missing); files already there with the right

@@ -7,12 +7,12 @@
 #include "addons/presentation/ProposalData.h"
 #include "addons/presentation/ProposalHistory.h"
 #include "addons/presentation/ProposalWorkDelegate.h"
+#include "addons/presentation/tests/StatusListener.h"
 #include "catalog/db/tests/CatalogFixtures.h"
 #include "common/contract/IAddOnLiaisonSrc.h"
 #include "common/contract/IDiraVudeAddOnController.h"
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"
-#include "common/launch/LocalConnection.h"
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 #include "workdocs/manager/WorkManager.h"
@@ -23,8 +23,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -241,40 +239,6 @@ TEST(WorkPersons, MainAndSubPersonsOfTheProposalAndWithoutOne)
 } // namespace
 
 namespace {
-
-// The outside launcher's end of the status connection.
-class StatusListener {
-public:
-    explicit StatusListener(const QString& name)
-    {
-        const QString path = localconnection::socketPath(name);
-        QLocalServer::removeServer(path);
-        m_server.setSocketOptions(QLocalServer::UserAccessOption);
-        listening = m_server.listen(path);
-        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
-            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QLocalSocket::readyRead, [this, socket] {
-                    m_buffer += socket->readAll();
-                    while (m_buffer.size() >= localconnection::kHeaderSize + 4 && m_buffer.at(0) == localconnection::kKindInteger) {
-                        qint32 value = 0;
-                        for (int i = 0; i < 4; ++i)
-                            value |= qint32(quint8(m_buffer.at(localconnection::kHeaderSize + i))) << (8 * i);
-                        codes.append(value);
-                        m_buffer.remove(0, localconnection::kHeaderSize + 4);
-                        socket->write(QByteArray(1, localconnection::kAnswerDone));
-                        socket->flush();
-                    }
-                });
-            }
-        });
-    }
-    bool listening = false;
-    QList<qint32> codes;
-
-private:
-    QLocalServer m_server;
-    QByteArray m_buffer;
-};
 
 // The host as the job sees it: liaisons answered a moment later on the main thread, like the
 // print add-ons' preview targets, and the release requests recorded.
