@@ -10,6 +10,8 @@
 #include "common/ui/AlertPanel.h"
 #include "common/ui/MessageWindow.h"
 
+#include "templates/theme/ThemeUtility.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -164,10 +166,19 @@ TEST_F(PrintAddOnLinks, ADownloadedThemeStartsAWorkAndItsDeletionTakesTheWorksMa
     ASSERT_TRUE(testsupport::copyTree(frame::appFolder() + "/AddOn/" + kAddOn + "/template/" + kTheme + ".lmq",
                                       templates + "/" + kTheme + ".lmq"));
     ASSERT_EQ(controller().requestLiaison(kAddOn, "Move", nullptr,
-                                          { QVariantMap { { "theme", kTheme }, { "paperSizeId", "4x6" } } }, nullptr,
+                                          { QVariantMap { { "theme", kTheme }, { "paperSizeId", "A4" } } }, nullptr,
                                           nullptr),
               kStatusOK);
     ASSERT_EQ(projects().size(), 1);
+    // Its pages are on the paper chosen in the material's paper-size window, not the theme's default.
+    const QString project = work() + "/" + projects().front();
+    QString paper;
+    for (int i = 0; i < 200 && paper.isEmpty(); ++i) {
+        QTest::qWait(20);
+        if (const auto found = ThemeUtility::getPaperSizeAndOrientation(project))
+            paper = found->value("paperSize").toString();
+    }
+    EXPECT_EQ(paper, "A4");
     controller().viewStack().showFolderView();
     // A project of another theme stays.
     QDir(work()).mkpath("PhotoLayoutPrint_other.lmq");
