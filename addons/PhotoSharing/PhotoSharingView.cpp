@@ -1,5 +1,6 @@
 #include "addons/PhotoSharing/PhotoSharingView.h"
 
+#include "common/ui/AddOnMenuBar.h"
 #include "addons/PhotoSharing/queue/HTTPLIBWrapper.h"
 #include "addons/PhotoSharing/view/PhotoSharingViewController.h"
 
@@ -39,7 +40,7 @@ StatusCode PhotoSharingView::createView(QWidget* ownerWindow, QWidget** addOnVie
     controller->restoreViewState();
     *addOnView = controller->view();
     *controlView = controller->controlView();
-    *menu = controller->menu();
+    *menu = AddOnMenuBar::holding(controller->menu());
     return kStatusOK;
 }
 

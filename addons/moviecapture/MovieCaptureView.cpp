@@ -14,6 +14,7 @@
 #include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
 #include "common/contract/IDiraVudeGlobalMenu.h"
 #include "common/contract/IDiraVudeInterface.h"
+#include "common/ui/AddOnMenuBar.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -91,7 +92,7 @@ StatusCode MovieCaptureView::createView(QWidget* ownerWindow, QWidget** addOnVie
         return restored;
     *addOnView = controller;
     *controlView = controller->controlViewController();
-    *menu = controller->menu();
+    *menu = AddOnMenuBar::holding(controller->menu());
     controller->countAndWrite("mcap_Invoked");
     return kStatusOK;
 }

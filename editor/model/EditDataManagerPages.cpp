@@ -328,9 +328,20 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
         paperName = paper->value(QStringLiteral("paperSize")).toString();
         orientation = paper->value(QStringLiteral("paperOrientation")).toString();
     } else if (themeInfo) {
-        const QVariantMap def = themeInfo->value(QStringLiteral("DefaultPaperInfo")).toMap();
-        paperName = def.value(QStringLiteral("paperSize")).toString();
-        orientation = def.value(QStringLiteral("paperOrientation")).toString();
+        // A new project: the paper a liaison asked for when the theme offers it, else the
+        // theme's default.
+        QVariantMap entry = themeInfo->value(QStringLiteral("DefaultPaperInfo")).toMap();
+        const QString asked = editView() ? editView()->liaisonPaperSizeId() : QString();
+        if (!asked.isEmpty()) {
+            for (const QVariant& offered : themeInfo->value(QStringLiteral("paperInfoList")).toList()) {
+                if (offered.toMap().value(QStringLiteral("paperSize")).toString() == asked) {
+                    entry = offered.toMap();
+                    break;
+                }
+            }
+        }
+        paperName = entry.value(QStringLiteral("paperSize")).toString();
+        orientation = entry.value(QStringLiteral("paperOrientation")).toString();
     }
     if (!orientation.isEmpty())
         m_paperOrientation = orientation;

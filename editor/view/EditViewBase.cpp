@@ -1,5 +1,6 @@
 #include "editor/view/EditViewBase.h"
 
+#include "common/ui/AddOnMenuBar.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageViewController.h"
 #include "templates/theme/ThemeUtility.h"
@@ -107,7 +108,7 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     if (controlView)
         *controlView = controller->createControlView();
     if (menu)
-        *menu = controller->fileMenu();
+        *menu = AddOnMenuBar::holding(controller->fileMenu());
     setEditViewBaseController(std::move(controller));
     // Started by the scanning program: its photos are in the project's folder already and
     // reach the material list as the screen is built.

@@ -162,6 +162,8 @@ public:
 protected:
     // The edit screen controller made for a shown view; the view owns it.
     void setEditViewBaseController(std::unique_ptr<IEditViewBaseController> controller);
+    // The paper asked for with a liaison's theme, for a subclass that takes the theme itself.
+    void setLiaisonPaperSizeId(const QString& paperSizeId) { m_liaisonPaperSizeId = paperSizeId; }
 
     // The scan hand-off of a start from the scanning program.
     QString m_requesterProjectID;

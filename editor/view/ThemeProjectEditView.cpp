@@ -27,6 +27,9 @@ StatusCode ThemeProjectEditView::setLiaisonParameters(const QString& actionType,
     if (theme.isEmpty())
         return kStatusFailure;
     m_newProjectTheme = theme;
+    // A paper goes with a theme only (the paper-size window of downloaded themes names one).
+    const QString paper = params.value(QStringLiteral("paperSizeId")).toString();
+    setLiaisonPaperSizeId(params.contains(QStringLiteral("theme")) ? paper : QString());
     m_newProjectPhotos = params.value(QStringLiteral("images")).toStringList();
     return kStatusOK;
 }

@@ -1,5 +1,6 @@
 #include "addons/scan/main/ScanView.h"
 
+#include "common/ui/AddOnMenuBar.h"
 #include "addons/scan/main/ScanViewController.h"
 
 #include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
@@ -38,7 +39,7 @@ StatusCode ScanView::createView(QWidget* ownerWindow, QWidget** addOnView, QWidg
     if (controlView)
         *controlView = controller->controlView();
     if (menu)
-        *menu = controller->fileMenu();
+        *menu = AddOnMenuBar::holding(controller->fileMenu());
     const StatusCode result = AddOnView::createView(ownerWindow, addOnView, controlView, menu);
     if (result == kStatusOK) {
         ScanViewController::countAndWrite("Scan_invoked");
