@@ -121,6 +121,7 @@ private:
     // The bar's page buttons for the page shown and the page count.
     void updatePageButtons();
     void initializeMaterials();
+    void detachDetailView();
     void releaseDetailView();
 
     EditViewBase* m_editView = nullptr;

@@ -122,16 +122,8 @@ void EditViewBaseController::closeDetailView()
     if (shown >= 0 && shown < paths.size())
         if (const int index = m_materials->indexOfThumbnail(paths[shown]); index >= 0)
             grid->layoutManager()->selectAtIndex(index, false, false);
+    detachDetailView();
     // The viewer may close from inside one of its own calls: it goes once that call is over.
-    if (m_detailView) {
-        m_view->layout()->removeWidget(m_detailView);
-        m_detailView->hide();
-        m_detailView->setParent(nullptr);
-    }
-    m_detailView = nullptr;
-    setRowStretch(m_view, 1);
-    if (m_control)
-        m_control->restoreControls();
     IDetailViewFrame* frame = m_detailViewFrame.release();
     m_detailViewSettings.reset();
     QTimer::singleShot(0, qApp, [frame] { GXDetailViewHelper::releaseDetailViewFrame(std::unique_ptr<IDetailViewFrame>(frame)); });
@@ -148,8 +140,9 @@ void EditViewBaseController::closeDetailView()
     m_isShowingDetailView = false;
 }
 
-void EditViewBaseController::releaseDetailView()
+void EditViewBaseController::detachDetailView()
 {
+    // The viewer's views are its own: they leave the screen, the viewer deletes them.
     if (m_detailView) {
         if (m_view && m_view->layout())
             m_view->layout()->removeWidget(m_detailView);
@@ -160,6 +153,11 @@ void EditViewBaseController::releaseDetailView()
     setRowStretch(m_view, 1);
     if (m_control)
         m_control->restoreControls();
+}
+
+void EditViewBaseController::releaseDetailView()
+{
+    detachDetailView();
     GXDetailViewHelper::releaseDetailViewFrame(std::move(m_detailViewFrame));
     m_detailViewSettings.reset();
 }

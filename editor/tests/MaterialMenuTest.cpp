@@ -270,6 +270,14 @@ TEST_F(MaterialMenu, TheDetailButtonAndADoubleClickOpenTheViewerAndNothingOpensW
     EXPECT_EQ(viewer->shownPath(), order[3]);
     viewer->close();
     QApplication::processEvents();
+    // Space on the focused list chooses the active photo.
+    select({ 2 }, 2);
+    focusList();
+    QTest::keyClick(list->collectionView(), Qt::Key_Space);
+    ASSERT_TRUE(screen->isDetailViewActive());
+    EXPECT_EQ(viewer->shownPath(), order[2]);
+    viewer->close();
+    QApplication::processEvents();
 
     // A viewer plug-in that cannot be loaded leaves the screen as it was.
     screen->setDetailViewFactory([] { return std::unique_ptr<IDetailViewFrame>(); });
