@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -334,6 +335,34 @@ TEST_F(MaterialMenu, TheListsDeleteSelectAllAndSimplePrintActOnTheSelectedPhotos
     EXPECT_FALSE(screen->materialListOwnsFileMenu());
     refreshMenu();
     EXPECT_FALSE(item("fileMenuDelete")->isEnabled());
+}
+
+TEST_F(MaterialMenu, TheViewerPlugInShowsTheActivePhotoOverTheEditScreen)
+{
+    // The application folder with the viewer plug-in, where the helper looks for it.
+    QTemporaryDir app;
+    ASSERT_TRUE(testsupport::copyTree(qEnvironmentVariable("LUMENO_VIEWER_PLUGIN"),
+                                      app.filePath("PlugIns/kslmqdetailviewcontrol.plugin")));
+    testsupport::ScopedEnv env;
+    env.set("LUMENO_APP_DIR", app.path());
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList order = list->settingMaterialItemOrder();
+    select({ 1 }, 1);
+    screen->showDetailView();
+    ASSERT_TRUE(screen->isDetailViewActive());
+    ASSERT_TRUE(screen->detailViewFrame());
+    EXPECT_EQ(screen->detailViewFrame()->getSelectedIndex(), 1);
+    EXPECT_FALSE(list->collectionView()->isVisible());
+    QApplication::processEvents();
+    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(300);
+        window.grab().save(dir + "/material-viewer-plugin.png");
+    }
+    screen->closeDetailView();
+    EXPECT_FALSE(screen->isDetailViewActive());
+    EXPECT_TRUE(list->collectionView()->isVisible());
+    EXPECT_EQ(list->collectionView()->layoutManager()->selectedIndexes(), GXIndexSet { 1 });
 }
 
 } // namespace
