@@ -18,6 +18,14 @@ public:
     std::shared_ptr<EditPageManagerBase> createAddOnPageManager() override;
     quint32 previewCount() const override;
     std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 sheet, int pageState) override;
+    // Both pages of a folded card's sheet are shown by its one preview.
+    std::optional<quint32> previewIndexOfPage(const QString& pageId) const override;
+    // A folded card draws on the second page of the sheet shown.
+    void resetDrawTargetToCurrentPage() override;
+    // A folded card's flow fills both pages of the sheet shown at once.
+    void executeAutoflow(qint32 flowType, bool resetTextBox) override;
+    // The photos not placed on another sheet.
+    QStringList imageListForAutoflow() const override { return unusedImagesInOtherPage(true); }
 
     // 1 for a folded card, 0 otherwise; set when the page data are made.
     int pageType() const { return m_pageType; }

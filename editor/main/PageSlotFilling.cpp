@@ -27,16 +27,6 @@ bool isImageSlot(const QVariantMap& object)
     return object.value(kObjectType).toInt() == kImageSlot;
 }
 
-// The keys that slots of one picture share.
-QVariantMap synchronizedValues(const QVariantMap& slot)
-{
-    QVariantMap values;
-    for (const QString& key : { kSlotImagePath, kSlotZoomValue, kSlotTrimmingValue, kSlotRotateAngle })
-        if (slot.contains(key))
-            values.insert(key, slot.value(key));
-    return values;
-}
-
 } // namespace
 
 QStringList materialPaths(const EditDataManagerBase& data)
@@ -130,7 +120,7 @@ std::optional<EditDataManagerBase::ObjectSets> synchronized(const EditDataManage
             const QString path = object.value(kSlotImagePath).toString();
             if (path.isEmpty())
                 continue;
-            const QVariantMap values = synchronizedValues(object);
+            const QVariantMap values = SlotViewController::controlInfoToSynchronize(object);
             const auto first = reference.constFind(path);
             if (first == reference.cend()) {
                 reference.insert(path, values);

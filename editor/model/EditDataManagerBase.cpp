@@ -277,6 +277,12 @@ void EditDataManagerBase::updatePageThumbnail(quint32 pageIndex)
     resetDrawTargetToCurrentPage();
 }
 
+std::optional<quint32> EditDataManagerBase::previewIndexOfPage(const QString& pageId) const
+{
+    const qsizetype index = pageIDList().indexOf(pageId);
+    return index >= 0 ? std::optional<quint32>(quint32(index)) : std::nullopt;
+}
+
 void EditDataManagerBase::resetDrawTargetToCurrentPage()
 {
     if (m_workManager && m_currentPageManager)

@@ -143,6 +143,8 @@ public:
     QVariantList& contextCopyObjectsList() { return m_contextCopyObjectsList; }
     // The number of sheets; kinds that print several pages on one sheet count sheets.
     virtual quint32 previewCount() const { return quint32(m_pageDataList.size()); }
+    // The preview (thumbnail) that shows a page; none for a page that no preview shows.
+    virtual std::optional<quint32> previewIndexOfPage(const QString& pageId) const;
     // The edit view behind the screen and what it holds; null without a screen.
     EditViewBase* editView() const;
     ProjectFileManager* projectFileManager() const;
@@ -169,7 +171,7 @@ public:
     // ---- Page views -----------------------------------------------------------------------
     // Redraws that page's thumbnail, then points the work manager back at the current page.
     void updatePageThumbnail(quint32 pageIndex);
-    void resetDrawTargetToCurrentPage();
+    virtual void resetDrawTargetToCurrentPage();
     // Marks the materials in use in the material list.
     void refleshImageUsingMark();
     // Stores how the page is shown: fitted, or a scale (0.1 to 4.0) and the visible centre.
@@ -332,7 +334,7 @@ public:
     void setEnabledToAutoFlowButton();
     // Flows images into the shown page as one undo step; `resetTextBox` rebuilds the page
     // from its layout (user objects dropped, texts back to the layout's).
-    void executeAutoflow(qint32 flowType, bool resetTextBox);
+    virtual void executeAutoflow(qint32 flowType, bool resetTextBox);
 
     // ---- Layout and background changes (undoable) ----------------------------------------------
     // The layout and background commands: the dialog, then the change; true when the project

@@ -192,10 +192,12 @@ void EditDataManagerBase::replaceObjectInfos(const QVariantMap& description)
     } else if (m_editViewBaseController) {
         m_editViewBaseController->showPreview(page);
     }
-    const QStringList& order = pageIDList();
+    QList<quint32> previews;
     for (const QString& changed : description.value(kPageIDList).toStringList())
-        if (const qsizetype index = order.indexOf(changed); index >= 0)
-            updatePageThumbnail(quint32(index));
+        if (const auto index = previewIndexOfPage(changed); index && !previews.contains(*index))
+            previews.append(*index);
+    for (quint32 index : previews)
+        updatePageThumbnail(index);
 }
 
 bool EditDataManagerBase::isPageNumberExceedLimit() const

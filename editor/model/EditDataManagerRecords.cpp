@@ -207,11 +207,13 @@ void EditDataManagerBase::postprocessTheReflesh(const QStringList& changedIds, c
                                                 quint32 showPage, bool refreshImageUsingMark)
 {
     registerUndo([=, this] { preprocessTheReflesh(changedIds, refreshedPages, showPage, refreshImageUsingMark); });
-    for (const QString& page : refreshedPages) {
-        const qsizetype index = pageIDList().indexOf(page);
-        if (index >= 0)
-            updatePageThumbnail(quint32(index));
-    }
+    // A preview that shows several of the pages is drawn once.
+    QList<quint32> previews;
+    for (const QString& page : refreshedPages)
+        if (const auto index = previewIndexOfPage(page); index && !previews.contains(*index))
+            previews.append(*index);
+    for (quint32 index : previews)
+        updatePageThumbnail(index);
     if (!m_currentPageManager || showPage != m_currentPageManager->pageNumber()) {
         if (m_editViewBaseController)
             m_editViewBaseController->showPreview(showPage);

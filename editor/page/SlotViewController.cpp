@@ -217,6 +217,8 @@ void SlotViewController::zoom(double value)
 {
     m_dZoomSlider = value;
     m_slotView->setSlotScale(float(m_fScaleToFit * value));
+    if (synchronizesOtherSlots())
+        synchronizeOtherSlots();
 }
 
 void SlotViewController::rotateRight()

@@ -4,6 +4,8 @@
 // reports the "imageslotData_" keys of the records, and owns its SlotView.
 #pragma once
 
+#include <optional>
+
 #include "common/contract/IAddOnLiaisonSrc.h"
 #include "common/contract/StatusCode.h"
 #include "editor/model/PageObjectControllerBase.h"
@@ -84,8 +86,20 @@ public:
     // A photo dropped or inserted: false (nothing changed) when it cannot be read or the
     // limit refuses it.
     bool insertImageIfAllowed(const QString& path);
-    // The two slots' photos change places, each fitted anew.
+    // The two slots' photos change places, each fitted anew, or, with synchronised slots,
+    // with the settings of another slot that shows it already.
     void exchangeImageWith(SlotViewController* other);
+
+    // ---- Synchronised slots: a page's layout slots that show one photo are held alike ----------
+    // The image path, zoom, trimming and turn of an object information, those it has.
+    static QVariantMap controlInfoToSynchronize(const QVariantMap& info);
+    // The project synchronises slots and this is a layout slot of its page.
+    bool synchronizesOtherSlots() const;
+    // The layout slots of the page that show this slot's photo take its zoom, trimming and turn.
+    void synchronizeOtherSlots();
+    // The settings of another object of the page that shows `path`; none without
+    // synchronisation or such an object.
+    std::optional<QVariantMap> controlInfoToDragAndDrop(const QString& path) const;
 
     // ---- Commands of the context menu ---------------------------------------------------------
     enum MenuTag : int {

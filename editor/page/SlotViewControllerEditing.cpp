@@ -60,6 +60,8 @@ void SlotViewController::trimSlotImage(const QPointF& pageDelta)
     const QPointF along = QTransform().rotate(v.rotation()).map(pageDelta);
     const QPointF centre = v.selectionCenterPoint();
     v.setSelectionCenterPoint(v.constrainSelectionCenterPoint(QPointF(centre.x() - along.x(), centre.y() + along.y())));
+    if (synchronizesOtherSlots())
+        synchronizeOtherSlots();
 }
 
 bool SlotViewController::imageNumberWillOverLimit() const
@@ -81,14 +83,20 @@ void SlotViewController::exchangeImageWith(SlotViewController* other)
         return;
     const QString mine = m_slotView->imagePath();
     const QString theirs = other->slotView()->imagePath();
-    if (theirs.isEmpty())
-        removeImage();
-    else
-        insertImage(theirs);
-    if (mine.isEmpty())
-        other->removeImage();
-    else
-        other->insertImage(mine);
+    // Asked before either slot changes: which other object shows each photo already.
+    const std::optional<QVariantMap> forMe = other->controlInfoToDragAndDrop(theirs);
+    const std::optional<QVariantMap> forOther = controlInfoToDragAndDrop(mine);
+    const auto receive = [](SlotViewController* slot, const QString& path, const std::optional<QVariantMap>& settings) {
+        slot->removeImage();
+        if (path.isEmpty())
+            return;
+        if (settings)
+            slot->setControlInfoWithProject(*settings);
+        else
+            slot->insertImage(path);
+    };
+    receive(this, theirs, forMe);
+    receive(other, mine, forOther);
     if (EditDataManagerBase* data = dataManager())
         data->updatePageObjectsInfo({ this, other });
 }

@@ -4,3 +4,4 @@ target_sources(kslmqcommonedit PRIVATE
 target_sources(kslmqcommonedit PRIVATE page/EditPageManagerSelection.cpp page/SlotViewControllerTracking.cpp)
 target_sources(kslmqcommonedit PRIVATE page/SlotDateView.cpp page/SlotViewControllerEditing.cpp page/ProjectBackuperForMendra.cpp)
 target_sources(kslmqcommonedit PRIVATE page/EditPageManagerCommands.cpp page/EditAlignment.cpp)
+target_sources(kslmqcommonedit PRIVATE page/SlotViewControllerSync.cpp)

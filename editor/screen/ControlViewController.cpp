@@ -1,6 +1,7 @@
 #include "editor/screen/ControlViewController.h"
 
 #include "editor/helper/CommonEditHelper.h"
+#include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageViewController.h"
 #include "editor/view/EditViewBase.h"
 
@@ -28,6 +29,8 @@ QToolButton* makeButton(const QString& text, const QString& tip, QWidget* parent
 
 ControlViewController::ControlViewController(QWidget* parent)
     : QWidget(parent)
+    , m_closeDetail(makeButton(tr("Page"), tr("Show the page"), this))
+    , m_showDetail(makeButton(tr("Detail"), tr("Show the selected photo in detail"), this))
     , m_zoomOut(makeButton(QStringLiteral("−"), tr("Zoom out"), this))
     , m_slider(new QSlider(Qt::Horizontal, this))
     , m_zoomIn(makeButton(QStringLiteral("+"), tr("Zoom in"), this))
@@ -36,6 +39,8 @@ ControlViewController::ControlViewController(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 2, 8, 2);
     row->setSpacing(4);
+    row->addWidget(m_closeDetail);
+    row->addWidget(m_showDetail);
     row->addStretch(1);
     row->addWidget(m_zoomOut);
     row->addWidget(m_slider);
@@ -46,6 +51,13 @@ ControlViewController::ControlViewController(QWidget* parent)
     m_slider->setFixedWidth(180);
     m_slider->setToolTip(tr("Scale"));
     m_fit->setCheckable(true);
+    // The two halves of the page and detail switch; the page half is on outside the viewer.
+    for (QToolButton* button : { m_closeDetail, m_showDetail })
+        button->setCheckable(true);
+    m_closeDetail->setChecked(true);
+    m_showDetail->setEnabled(false);
+    connect(m_closeDetail, &QToolButton::clicked, this, [this] { m_closeDetail->setChecked(true); });
+    connect(m_showDetail, &QToolButton::clicked, this, [this] { showDetailViewAction(); });
     setSliderValue(kMinimum);
     connect(m_slider, &QSlider::sliderPressed, this, [this] {
         if (m_pageViewController)
@@ -155,4 +167,38 @@ void ControlViewController::setFitButtonState(bool on)
 {
     if (m_fit->isChecked() != on)
         m_fit->setChecked(on);
+}
+
+void ControlViewController::showDetailViewAction()
+{
+    // The switch shows a mode, not a press: it stays off until the viewer is really up.
+    m_showDetail->setChecked(false);
+    m_showDetail->setDown(false);
+    if (m_editViewBaseController)
+        m_editViewBaseController->showDetailView();
+}
+
+void ControlViewController::showDetailControls(QWidget* controlView)
+{
+    for (QWidget* control : std::initializer_list<QWidget*> { m_zoomOut, m_zoomIn, m_slider, m_fit, m_showDetail, m_closeDetail })
+        control->hide();
+    m_detailControls = controlView;
+    if (controlView) {
+        static_cast<QHBoxLayout*>(layout())->insertWidget(0, controlView, 1);
+        controlView->show();
+    }
+}
+
+void ControlViewController::restoreControls()
+{
+    if (m_detailControls) {
+        layout()->removeWidget(m_detailControls);
+        m_detailControls->hide();
+        m_detailControls->setParent(nullptr);
+    }
+    m_detailControls = nullptr;
+    for (QWidget* control : std::initializer_list<QWidget*> { m_zoomOut, m_zoomIn, m_slider, m_fit, m_showDetail, m_closeDetail })
+        control->show();
+    m_showDetail->setChecked(false);
+    m_closeDetail->setChecked(true);
 }

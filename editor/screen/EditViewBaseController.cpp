@@ -7,6 +7,8 @@
 #include "editor/main/PrintMainBase.h"
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudePrint.h"
+#include "common/contract/DetailViewSettings.h"
+#include "common/contract/IDetailViewFrame.h"
 #include "platform/core/NotificationCenter.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/ControlViewController.h"
@@ -39,6 +41,7 @@ EditViewBaseController::EditViewBaseController() = default;
 
 EditViewBaseController::~EditViewBaseController()
 {
+    releaseDetailView();
     delete m_toolTipWatcher;
     delete m_autoFlowMenu;
     if (m_dataManager)
@@ -94,6 +97,7 @@ QWidget* EditViewBaseController::createControlView()
 {
     if (!m_control) {
         m_control = new ControlViewController;
+        m_control->setEditViewBaseController(this);
         if (m_pageViewController)
             m_pageViewController->setControlViewController(m_control);
     }
@@ -106,16 +110,57 @@ QMenu* EditViewBaseController::fileMenu()
         m_fileMenu = new QMenu(tr("File"));
         QAction* add = m_fileMenu->addAction(tr("Add Photos…"));
         connect(add, &QAction::triggered, this, [this] { addPhotoFromOpenPanel(); });
+        // Open, print photos, delete and select all act on the material list while it has the
+        // focus; the viewer takes print and delete while it is up.
+        QAction* open = m_fileMenu->addAction(tr("Open"));
+        open->setObjectName(QStringLiteral("fileMenuOpen"));
+        connect(open, &QAction::triggered, this, [this] {
+            if (m_materialListOwnsFileMenu)
+                showDetailView();
+        });
         QAction* print = m_fileMenu->addAction(tr("Print…"));
+        print->setObjectName(QStringLiteral("fileMenuPrint"));
         print->setShortcut(QKeySequence::Print);
-        connect(print, &QAction::triggered, this, [this] { executeWorkshopPrint(); });
+        connect(print, &QAction::triggered, this, [this] {
+            if (isDetailViewActive())
+                actionDetailViewPrintMenuItem();
+            else
+                actionFileMenuPrint();
+        });
+        QAction* simple = m_fileMenu->addAction(tr("Print Photos…"));
+        simple->setObjectName(QStringLiteral("fileMenuSimplePrint"));
+        connect(simple, &QAction::triggered, this, [this] {
+            if (m_materials)
+                m_materials->simplePrint();
+        });
         QAction* remove = m_fileMenu->addAction(tr("Remove Photo"));
+        remove->setObjectName(QStringLiteral("fileMenuDelete"));
         connect(remove, &QAction::triggered, this, [this] {
-            if (m_pageViewController)
+            if (isDetailViewActive())
+                actionDetailViewDeleteMenuItem();
+            else if (m_materialListOwnsFileMenu && m_materials)
+                m_materials->removeSelectedThumbnails();
+            else if (m_pageViewController)
                 m_pageViewController->tracker()->fileMenuDelete();
         });
-        connect(m_fileMenu, &QMenu::aboutToShow, this, [this, remove] {
-            remove->setEnabled(m_pageViewController && m_pageViewController->tracker()->validateFileMenuDelete());
+        QAction* selectAll = m_fileMenu->addAction(tr("Select All Photos"));
+        selectAll->setObjectName(QStringLiteral("fileMenuSelectAll"));
+        connect(selectAll, &QAction::triggered, this, [this] {
+            if (m_materials)
+                m_materials->actionEditMenuSelectAll();
+        });
+        connect(m_fileMenu, &QMenu::aboutToShow, this, [this, open, simple, remove, selectAll] {
+            const bool detail = isDetailViewActive();
+            const bool selected = m_materials && !m_materials->collectionView()->layoutManager()->selectedIndexes().empty();
+            open->setEnabled(!detail && m_materialListOwnsFileMenu && selected);
+            simple->setEnabled(!detail && selected);
+            selectAll->setEnabled(!detail && m_materials && m_materials->materialCount() > 0);
+            if (detail)
+                remove->setEnabled(true);
+            else if (m_materialListOwnsFileMenu)
+                remove->setEnabled(selected);
+            else
+                remove->setEnabled(m_pageViewController && m_pageViewController->tracker()->validateFileMenuDelete());
         });
     }
     return m_fileMenu;

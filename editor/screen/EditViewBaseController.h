@@ -12,10 +12,13 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AutoFlowMenu;
+class DetailViewSettings;
+class IDetailViewFrame;
 class BackgroundToolTipController;
 class BackgroundToolTipWatcher;
 class ControlViewController;
@@ -89,6 +92,28 @@ public:
 
     // Opens the host's project print dialog on this project; false when it cannot.
     bool executeWorkshopPrint();
+    // The file menu's print outside the detail viewer.
+    void actionFileMenuPrint();
+
+    // ---- Detail viewer over the materials ----------------------------------------------------
+    using DetailViewFactory = std::function<std::unique_ptr<IDetailViewFrame>()>;
+    // Where viewer frames come from; the viewer plug-in without one.
+    void setDetailViewFactory(DetailViewFactory factory) { m_detailViewFactory = std::move(factory); }
+    // The viewer on the material list's active item, in place of the list and the page area.
+    void showDetailView();
+    // The viewer's close: the material it showed last becomes the selection.
+    void closeDetailView();
+    bool isDetailViewActive() const { return m_detailViewFrame != nullptr; }
+    IDetailViewFrame* detailViewFrame() const { return m_detailViewFrame.get(); }
+    // The viewer moved on to another file.
+    void updateInfoView(const QString& filePath);
+    // The file menu's delete and print while the viewer is up: the shown material only.
+    void actionDetailViewDeleteMenuItem();
+    void actionDetailViewPrintMenuItem();
+    // The material list points the file menu's open and delete at itself while it has the
+    // keyboard focus.
+    void setMaterialListOwnsFileMenu(bool owns) { m_materialListOwnsFileMenu = owns; }
+    bool materialListOwnsFileMenu() const { return m_materialListOwnsFileMenu; }
     void addPageThumbnail();
     void deletePageThumbnail();
 
@@ -96,6 +121,8 @@ private:
     // The bar's page buttons for the page shown and the page count.
     void updatePageButtons();
     void initializeMaterials();
+    void detachDetailView();
+    void releaseDetailView();
 
     EditViewBase* m_editView = nullptr;
     std::unique_ptr<EditDataManagerBase> m_dataManager;
@@ -111,4 +138,10 @@ private:
     std::unique_ptr<BackgroundToolTipController> m_toolTip;
     BackgroundToolTipWatcher* m_toolTipWatcher = nullptr;
     AutoFlowMenu* m_autoFlowMenu = nullptr;
+    DetailViewFactory m_detailViewFactory;
+    std::unique_ptr<IDetailViewFrame> m_detailViewFrame;
+    std::shared_ptr<DetailViewSettings> m_detailViewSettings;
+    QPointer<QWidget> m_detailView;
+    bool m_isShowingDetailView = false;
+    bool m_materialListOwnsFileMenu = false;
 };

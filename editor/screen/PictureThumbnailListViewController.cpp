@@ -1,5 +1,7 @@
 #include "editor/screen/PictureThumbnailListViewController.h"
 
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudePrint.h"
 #include "common/ui/MessageUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
@@ -7,7 +9,10 @@
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/main/PrintMainBase.h"
+#include "editor/screen/ControlViewController.h"
 #include "editor/screen/EditUndoMaterialAddOrRemove.h"
+#include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PictureThumbnailListViewItem.h"
 #include "editor/view/EditViewBase.h"
 
@@ -22,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -68,6 +74,7 @@ PictureThumbnailListViewController::PictureThumbnailListViewController(QWidget* 
     m_view->setAcceptsKeyDelete(true);
     m_view->setAcceptsDropFromFinder(true);
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
 }
 
 PictureThumbnailListViewController::~PictureThumbnailListViewController()
@@ -79,6 +86,11 @@ PictureThumbnailListViewController::~PictureThumbnailListViewController()
 EditDataManagerBase* PictureThumbnailListViewController::dataManager() const
 {
     return m_screen ? m_screen->dataManager() : nullptr;
+}
+
+EditViewBaseController* PictureThumbnailListViewController::screenController() const
+{
+    return dynamic_cast<EditViewBaseController*>(m_screen);
 }
 
 void PictureThumbnailListViewController::initializePictureThumbnails(const std::optional<QStringList>& paths)
@@ -387,6 +399,15 @@ bool PictureThumbnailListViewController::dropPaths(const QStringList& paths)
 
 bool PictureThumbnailListViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_view && watched == m_view.data()) {
+        // A menu opening or the window losing the activation keeps the file menu here.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                validateFileMenu(false);
+        }
+        return false;
+    }
     if (!m_view || watched != m_view->viewport())
         return false;
     switch (event->type()) {
@@ -529,4 +550,81 @@ bool PictureThumbnailListViewController::collectionViewWillDraggingUpdated(GXCol
 {
     // An image dragged out of a slot does not come back into the list.
     return !(info.source != m_view.data() && info.mimeData && info.mimeData->hasFormat(kSlotImagePasteboardType));
+}
+
+void PictureThumbnailListViewController::collectionViewDidSelectionChange(GXCollectionView*, const GXIndexSet& indexes)
+{
+    EditViewBaseController* screen = screenController();
+    if (ControlViewController* bar = screen ? screen->controlViewController() : nullptr)
+        bar->showDetailViewButton()->setEnabled(!indexes.empty());
+}
+
+bool PictureThumbnailListViewController::collectionViewWillBecomeFirstResponder(GXCollectionView*)
+{
+    validateFileMenu(true);
+    return true;
+}
+
+void PictureThumbnailListViewController::collectionViewDidMouseDown(GXCollectionView*, const GXMouseEvent& event)
+{
+    if (!m_view)
+        return;
+    GXCollectionViewLayoutManager* layout = m_view->layoutManager();
+    if (layout->indexOfPoint(event.location) >= 0 && m_screen)
+        m_screen->finishObjectAddMode();
+    const qint32 active = layout->activeItemIndex();
+    const auto list = items();
+    if (active >= 0 && active < qint32(list.size()))
+        collectionViewDidActiveItemChange(m_view, list[size_t(active)]);
+}
+
+void PictureThumbnailListViewController::collectionViewDidItemDoubleClick(GXCollectionView*,
+                                                                         const GXCollectionViewItemObjectPtr&)
+{
+    if (EditViewBaseController* screen = screenController())
+        screen->showDetailView();
+}
+
+bool PictureThumbnailListViewController::collectionViewDidChooseItem(GXCollectionView*,
+                                                                    const GXCollectionViewItemObjectPtr&)
+{
+    if (EditViewBaseController* screen = screenController())
+        screen->showDetailView();
+    return true;
+}
+
+bool PictureThumbnailListViewController::simplePrint()
+{
+    if (m_screen)
+        m_screen->finishObjectAddMode();
+    if (!m_view)
+        return false;
+    QStringList paths;
+    const auto list = items();
+    for (qint32 index : m_view->layoutManager()->selectedIndexes())
+        if (index >= 0 && index < qint32(list.size()))
+            paths.append(list[size_t(index)]->fileFullPath());
+    if (paths.isEmpty())
+        return false;
+    EditViewBase* view = m_screen ? m_screen->editView() : nullptr;
+    PrintMainBase* main = view ? view->printMain() : nullptr;
+    IDiraVudeInterface* host = main ? main->diraVudeIF() : nullptr;
+    auto* print = host ? dynamic_cast<IDiraVudePrint*>(host->getInterface(QStringLiteral("IDiraVudePrint"))) : nullptr;
+    return print && print->filePrintDialog(paths, 0);
+}
+
+void PictureThumbnailListViewController::actionEditMenuSelectAll()
+{
+    if (m_screen) {
+        m_screen->finishOperation();
+        m_screen->finishObjectAddMode();
+    }
+    if (m_view)
+        m_view->layoutManager()->selectAll();
+}
+
+void PictureThumbnailListViewController::validateFileMenu(bool owns)
+{
+    if (EditViewBaseController* screen = screenController())
+        screen->setMaterialListOwnsFileMenu(owns);
 }

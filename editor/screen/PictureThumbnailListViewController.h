@@ -19,6 +19,7 @@
 #include <vector>
 
 class EditDataManagerBase;
+class EditViewBaseController;
 
 class IEditViewBaseController;
 class QWidget;
@@ -72,6 +73,13 @@ public:
     Qt::DropAction dropActionForPaths(const QStringList& paths) const;
     // The drop of those paths: the add-on view adds them after the drag ended.
     bool dropPaths(const QStringList& paths);
+    // The selected materials, in the list's order, in the host's print dialog for files.
+    // False when nothing is selected or the host cannot print.
+    bool simplePrint();
+    // Every material selected, as the file menu's select-all does.
+    void actionEditMenuSelectAll();
+    // Whether the file menu's open and delete act on this list (while it has the focus).
+    void validateFileMenu(bool owns);
 
     // ---- IMaterialList ---------------------------------------------------------------------
     QStringList settingMaterialItemOrder() const override;
@@ -96,12 +104,20 @@ public:
     QStringList collectionViewWillDragAndDrop(GXCollectionView*) override;
     QVariant collectionViewDidDragAndDrop(GXCollectionView*, const QVariant&) override;
     bool collectionViewWillDraggingUpdated(GXCollectionView*, const GXDraggingInfo& info) override;
+    // The scale bar's detail button follows the selection.
+    void collectionViewDidSelectionChange(GXCollectionView*, const GXIndexSet& indexes) override;
+    bool collectionViewWillBecomeFirstResponder(GXCollectionView*) override;
+    void collectionViewDidMouseDown(GXCollectionView*, const GXMouseEvent& event) override;
+    // A double click and Return open the detail viewer.
+    void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
+    bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditDataManagerBase* dataManager() const;
+    EditViewBaseController* screenController() const;
 
     QPointer<GXCollectionView> m_view;
     IEditViewBaseController* m_screen = nullptr;

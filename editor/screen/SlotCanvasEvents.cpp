@@ -267,8 +267,12 @@ bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
         const bool inside = m_canvas->viewport()->rect().contains(mouse->position().toPoint());
         SlotViewController* over = inside ? slotAt(mouse->position()) : nullptr;
         if (editing->controlFrame().contains(at)) {
-            if (m_trimMoved && editing->editPageManager())
-                editing->editPageManager()->updatePageObjectInfo(editing);
+            if (m_trimMoved && editing->editPageManager()) {
+                if (editing->synchronizesOtherSlots())
+                    editing->editPageManager()->updateAllObjects();
+                else
+                    editing->editPageManager()->updatePageObjectInfo(editing);
+            }
             m_canvas->viewport()->setCursor(Qt::OpenHandCursor);
             return true;
         }

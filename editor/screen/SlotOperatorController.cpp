@@ -259,8 +259,15 @@ void SlotOperatorController::updateSlotInfo()
     m_bIsSettingsChanged = false;
     SlotViewController* slot = slotViewController();
     EditPageManagerBase* page = slot ? slot->editPageManager() : nullptr;
-    if (page)
+    if (!page)
+        return;
+    // Synchronised slots changed with this one: their records are saved in the same step.
+    if (slot->synchronizesOtherSlots()) {
+        slot->synchronizeOtherSlots();
+        page->updateAllObjects();
+    } else {
         page->updatePageObjectInfo(slot);
+    }
 }
 
 void SlotOperatorController::actionImgScaleSliderDecreaseButton()

@@ -18,6 +18,8 @@ platform::Object* FakeHost::getInterface(const QString& name)
         return this;
     if (name == QLatin1String("IDiraVudeLiaisonAction"))
         return liaison;
+    if (name == QLatin1String("IDiraVudePrint"))
+        return print;
     return nullptr;
 }
 

@@ -49,6 +49,8 @@ public:
     QStringList deletedNodes;
     // Answers "IDiraVudeLiaisonAction" when set.
     platform::Object* liaison = nullptr;
+    // Answers "IDiraVudePrint" when set.
+    platform::Object* print = nullptr;
 };
 
 class TestPrintMain : public PrintMainBase {

@@ -75,15 +75,10 @@ StatusCode CalendarPrintEditView::setExecParameters(const QString& launchOptions
     if (!files)
         return kStatusInvalidArgument;
     files->resetDataRoot();
-    if (function.startsWith(kScanKeyword)) {
-        // The identifier comes from another process: it must name one of this add-on's projects.
-        const QString project = function.mid(kScanKeyword.size());
-        if (!ProjectFileManager::isPlainName(project) || !QFileInfo(files->lmqPathFromProjectId(project)).isDir())
-            return kStatusInvalidArgument;
-        m_requesterProjectID = project;
-        m_isOptionBootForScan = true;
-        return kStatusOK;
-    }
+    // The scanning program's return: the project it names and the photos of its list file,
+    // both checked by the base before anything is read or deleted.
+    if (function.startsWith(kScanKeyword))
+        return setScannedParameters(launchOptions, kScanKeyword);
     if (AnalyzeOption::execOptionInFuntionString(function) == kShowCaseKeyword)
         count("FromWS01RW05");
     if (function != kShowCaseKeyword)
