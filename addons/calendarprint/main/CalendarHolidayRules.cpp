@@ -56,6 +56,16 @@ int compareNumeric(const QString& a, const QString& b)
 
 } // namespace
 
+std::span<const char* const> CalendarHolidayRules::ordinalKeys()
+{
+    return kOrdinals;
+}
+
+std::span<const char* const> CalendarHolidayRules::weekdayKeys()
+{
+    return kWeekdays;
+}
+
 bool CalendarHolidayRules::isDateIncludedPeriod(int year, int month, int baseYear, int baseMonth, int period)
 {
     if (year == 0 || month == 0)
