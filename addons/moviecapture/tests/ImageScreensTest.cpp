@@ -25,6 +25,7 @@
 #include "addons/moviecapture/MovieCaptureViewController.h"
 
 #include "addons/moviecapture/tests/MovieCaptureFixtures.h"
+#include "addons/moviecapture/tests/MovieCaptureScreenFixture.h"
 
 #include "controls/collection/GXCollectionView.h"
 #include "controls/stack/GXSelectionViewLayer.h"
@@ -75,58 +76,20 @@ GXIndexSet firstIndexes(int n)
     return set;
 }
 
-class ImageScreensTest : public ::testing::Test {
+class ImageScreensTest : public mctest::ScreenFixture<> {
 protected:
-    void SetUp() override
-    {
-        host.dataRoot = home.file(QStringLiteral("data"));
-        host.temporaryRoot = home.file(QStringLiteral("tmp"));
-        MovieCaptureUtility::setMessageHandlerForTesting([this](const QString& text, bool) {
-            alerts.append(text);
-            return 1;
-        });
-        MovieCaptureRemoconWindow::resetPlacementForTesting();
-        main.initialize(&host);
-        window.resize(1100, 760);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    void TearDown() override
-    {
-        main.unInitialize();
-        MovieCaptureUtility::setMessageHandlerForTesting({});
-        MovieCaptureUtility::setDiraVudeIF(nullptr);
-    }
+    ImageScreensTest() { windowSize = QSize(1100, 760); }
     MovieCaptureView* enter(const char* className, const QString& path)
     {
         auto* view = dynamic_cast<MovieCaptureView*>(main.createInterface(QLatin1String(className)));
         EXPECT_TRUE(view);
         view->initialize();
         EXPECT_EQ(view->setDataSource({path}, 0), 0);
-        QWidget* screen = nullptr;
-        QWidget* bar = nullptr;
-        QMenu* menu = nullptr;
-        EXPECT_EQ(view->createView(&window, &screen, &bar, &menu), 0) << alerts.join(QLatin1Char('\n')).toStdString();
-        window.layout()->addWidget(screen);
-        window.layout()->addWidget(bar);
-        window.show();
-        view->notifyViewAdded();
-        QElapsedTimer timer;
-        timer.start();
-        while (!player()->playerView()->avPlayerView()->isReadyForDisplay() && timer.elapsed() < 10000)
-            QTest::qWait(20);
+        EXPECT_EQ(showView(view), 0) << alerts.join(QLatin1Char('\n')).toStdString();
+        waitUntilReady();
         return view;
     }
-    void leave(MovieCaptureView* view)
-    {
-        view->canDestroyView();
-        view->destroyView();
-        view->unInitialize();
-        main.releaseInterface(view);
-    }
     MovieCaptureViewController* shared() { return MovieCaptureViewController::sharedController(); }
-    MovieCapturePlayerViewController* player() { return shared()->playerViewController(); }
     MovieCaptureThumbnailViewController* strip() { return player()->thumbnailViewController(); }
     MovieCaptureControlViewController* bar() { return shared()->controlViewController(); }
     // Captures the frames 1..n, one frame step apart.
@@ -183,11 +146,6 @@ protected:
         });
     }
 
-    testsupport::TempHome home;
-    mctest::StubHost host;
-    MovieCaptureMain main;
-    QWidget window;
-    QStringList alerts;
 };
 
 TEST_F(ImageScreensTest, DetailScreenWalksTheStripAndGoesBackWithSpace)
