@@ -56,18 +56,6 @@ namespace {
 using mctest::Movies;
 using Frames = QList<std::shared_ptr<MovieCaptureThumbnail>>;
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 GXIndexSet firstIndexes(int n)
 {
     GXIndexSet set;
@@ -581,7 +569,7 @@ TEST_F(ImageScreensTest, ContextMenusFollowTheSelection)
     const QPoint at = collection->viewportPointFromDocument(cell.center()).toPoint();
     QTest::mouseClick(collection->selectionLayer(), Qt::LeftButton, {}, at);
     QTest::mousePress(collection->selectionLayer(), Qt::RightButton, {}, at);
-    EXPECT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(mctest::waitFor([menu] { return menu->isVisible(); }, 5000));
     shoot("strip-menu.png");
     if (!qEnvironmentVariable("MOVIECAPTURE_SHOTS").isEmpty())
         menu->grab().save(QDir(qEnvironmentVariable("MOVIECAPTURE_SHOTS")).filePath(QStringLiteral("strip-menu-popup.png")));
@@ -593,10 +581,13 @@ TEST_F(ImageScreensTest, ContextMenusFollowTheSelection)
     // Jump to the frame: the player shows frame 1 (the first captured).
     item(menu, VC::kTagTrackTo)->trigger();
     int shown = -1;
-    EXPECT_TRUE(waitFor([&] {
-        shown = mctest::frameNumber(player()->playerView()->avPlayerView()->player()->currentImage());
-        return shown == 1;
-    })) << shown;
+    EXPECT_TRUE(mctest::waitFor(
+        [&] {
+            shown = mctest::frameNumber(player()->playerView()->avPlayerView()->player()->currentImage());
+            return shown == 1;
+        },
+        5000))
+        << shown;
 
     collection->layoutManager()->selectOfIndexSet(GXIndexSet(), false);
     shared()->validateContextMenu(menu);

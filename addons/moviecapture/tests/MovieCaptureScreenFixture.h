@@ -27,7 +27,22 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
+
 namespace mctest {
+
+// Runs the event loop until `done` answers true; false when `ms` went by first.
+inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
 
 template <class Host = StubHost>
 class ScreenFixture : public ::testing::Test {
@@ -72,12 +87,9 @@ protected:
         return status;
     }
     // Waits, 10 s at most, for the player to show its first frame.
-    void waitUntilReady()
+    bool waitUntilReady()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!player()->playerView()->avPlayerView()->isReadyForDisplay() && timer.elapsed() < 10000)
-            QTest::qWait(20);
+        return waitFor([this] { return player()->playerView()->avPlayerView()->isReadyForDisplay(); });
     }
     void leave(MovieCaptureView* view)
     {

@@ -34,18 +34,6 @@ namespace {
 
 using mctest::Movies;
 
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 class ScreenTest : public mctest::ScreenFixture<> {
 protected:
     MovieCaptureView* newView()
@@ -95,7 +83,7 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     EXPECT_TRUE(view->canAcceptLaunchRequest());
     MovieCaptureRemoconWindow* remote = player()->remoconWindow();
     EXPECT_TRUE(remote->isVisible());
-    ASSERT_TRUE(waitFor([&] { return player()->playerView()->avPlayerView()->isReadyForDisplay(); }));
+    ASSERT_TRUE(waitUntilReady());
     EXPECT_EQ(shownFrame(), 0);
 
     const qint64 step = player()->frameStep();
@@ -122,7 +110,7 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     const CMTime before = player()->currentTime();
     QTest::mouseClick(remote->playButton(), Qt::LeftButton);
     EXPECT_TRUE(remote->isPlaying());
-    ASSERT_TRUE(waitFor([&] { return player()->currentTime().value > before.value + 4 * step; }, 5000));
+    ASSERT_TRUE(mctest::waitFor([&] { return player()->currentTime().value > before.value + 4 * step; }, 5000));
     QTest::mouseClick(remote->pauseButton(), Qt::LeftButton);
     EXPECT_FALSE(player()->playerView()->avPlayerView()->isPlaying());
     EXPECT_FALSE(remote->isPlaying());
@@ -145,7 +133,7 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
     MovieCaptureView* view = newView();
     ASSERT_TRUE(view);
     ASSERT_EQ(open(view, Movies::shared().h264()), 0);
-    ASSERT_TRUE(waitFor([&] { return player()->playerView()->avPlayerView()->isReadyForDisplay(); }));
+    ASSERT_TRUE(waitUntilReady());
     MovieCaptureRemoconWindow* remote = player()->remoconWindow();
     MovieCaptureSlider* slider = player()->playerView()->movieSlider();
     // A click at half the player's slider: the movie and the remote's knob follow.
