@@ -20,12 +20,17 @@
 
 namespace edittest {
 
-void createThemedProject(EditViewBase& view, PrintMainBase& main, const QString& themeAddOn, QString* project)
+void createProject(EditViewBase& view, PrintMainBase& main)
 {
     view.setPrintMain(&main);
     view.initialize();
     QVariantMap info;
     ASSERT_EQ(view.createProject(&info), kStatusOK);
+}
+
+void createThemedProject(EditViewBase& view, PrintMainBase& main, const QString& themeAddOn, QString* project)
+{
+    ASSERT_NO_FATAL_FAILURE(createProject(view, main));
     const QString folder = view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq();
     if (project)
         *project = folder;

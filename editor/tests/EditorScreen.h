@@ -16,7 +16,9 @@ class QWidget;
 
 namespace edittest {
 
-// Initialises `view` for `main`, creates its project and copies the first sample theme of
+// Initialises `view` for `main` and creates its project.
+void createProject(EditViewBase& view, PrintMainBase& main);
+// The same, then copies the first sample theme of
 // `themeAddOn` into it; `project` (may be null) receives the project folder.
 void createThemedProject(EditViewBase& view, PrintMainBase& main, const QString& themeAddOn, QString* project = nullptr);
 // The view's screen in `window`, page view over control view, shown at `size` and built.
