@@ -2,12 +2,11 @@
 // box to stop showing it, kept in the add-on's settings.
 #pragma once
 
-#include "common/ui/ModalWindowController.h"
+#include "addons/moviecapture/MovieCaptureMessageWindowController.h"
 
-class QCheckBox;
 class QPushButton;
 
-class MergeFrameMessageWindowController : public ModalWindowController {
+class MergeFrameMessageWindowController : public MovieCaptureMessageWindowController {
 public:
     MergeFrameMessageWindowController();
     ~MergeFrameMessageWindowController() override;
@@ -15,10 +14,8 @@ public:
     // Stores the check box and ends the window with code 1.
     void ok();
 
-    QCheckBox* showAgainCheck() const { return m_showAgainCheck; }
     QPushButton* okButton() const { return m_okButton; }
 
 private:
-    QCheckBox* m_showAgainCheck = nullptr;
     QPushButton* m_okButton = nullptr;
 };

@@ -3,12 +3,11 @@
 // the check box is kept in the add-on's settings.
 #pragma once
 
-#include "common/ui/ModalWindowController.h"
+#include "addons/moviecapture/MovieCaptureMessageWindowController.h"
 
-class QCheckBox;
 class QPushButton;
 
-class MovieCaptureClearMessageWindowController : public ModalWindowController {
+class MovieCaptureClearMessageWindowController : public MovieCaptureMessageWindowController {
 public:
     MovieCaptureClearMessageWindowController();
     ~MovieCaptureClearMessageWindowController() override;
@@ -20,14 +19,12 @@ public:
     void noButtonAction();
     bool pushButton() const { return m_pushButton; }
 
-    QCheckBox* showAgainCheck() const { return m_showAgainCheck; }
     QPushButton* yesButton() const { return m_yesButton; }
     QPushButton* noButton() const { return m_noButton; }
 
 private:
     bool m_pushButton = false;
     int m_showAgainCheckMode = 0;
-    QCheckBox* m_showAgainCheck = nullptr;
     QPushButton* m_yesButton = nullptr;
     QPushButton* m_noButton = nullptr;
 };

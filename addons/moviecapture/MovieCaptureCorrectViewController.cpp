@@ -6,6 +6,7 @@
 #include "addons/moviecapture/MovieCaptureCompareView.h"
 #include "addons/moviecapture/MovieCaptureControlViewController.h"
 #include "addons/moviecapture/MovieCaptureImageViewController.h"
+#include "addons/moviecapture/MovieCaptureScreenThumbnails.h"
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
@@ -106,16 +107,7 @@ MovieCaptureCorrectViewController::MovieCaptureCorrectViewController(QWidget* pa
     actions->addWidget(m_closeButton);
     column->addLayout(actions);
 
-    auto* stripHolder = new QWidget(this);
-    stripHolder->setObjectName(QStringLiteral("thumbnailPlaceHolderView"));
-    stripHolder->setFixedHeight(150);
-    m_thumbnailViewController = std::make_unique<MovieCaptureThumbnailViewController>(stripHolder);
-    auto* stripLayout = new QVBoxLayout(stripHolder);
-    stripLayout->setContentsMargins(5, 0, 5, 0);
-    stripLayout->addWidget(m_thumbnailViewController->collectionView());
-    m_thumbnailViewController->collectionView()->setAcceptsItemDrag(false);
-    m_thumbnailViewController->setContextMenu(m_correctModeMenu);
-    m_thumbnailViewController->validateContextMenu = [](QMenu* menu) { shared()->validateContextMenu(menu); };
+    QWidget* stripHolder = MovieCaptureScreenThumbnails::create(this, m_correctModeMenu, &m_thumbnailViewController);
     m_thumbnailViewController->onActiveItemChange = [this](const std::shared_ptr<MovieCaptureThumbnail>& frame) {
         activeItemChanged(frame);
     };

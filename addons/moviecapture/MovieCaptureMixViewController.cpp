@@ -4,6 +4,7 @@
 #include "addons/moviecapture/MovieCaptureControlViewController.h"
 #include "addons/moviecapture/MovieCaptureFrameExport.h"
 #include "addons/moviecapture/MovieCaptureImageViewController.h"
+#include "addons/moviecapture/MovieCaptureScreenThumbnails.h"
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
@@ -74,16 +75,7 @@ MovieCaptureMixViewController::MovieCaptureMixViewController(QWidget* parent)
     actions->addWidget(m_closeButton);
     column->addLayout(actions);
 
-    auto* stripHolder = new QWidget(this);
-    stripHolder->setObjectName(QStringLiteral("thumbnailPlaceHolderView"));
-    stripHolder->setFixedHeight(150);
-    m_thumbnailViewController = std::make_unique<MovieCaptureThumbnailViewController>(stripHolder);
-    auto* stripLayout = new QVBoxLayout(stripHolder);
-    stripLayout->setContentsMargins(5, 0, 5, 0);
-    stripLayout->addWidget(m_thumbnailViewController->collectionView());
-    m_thumbnailViewController->collectionView()->setAcceptsItemDrag(false);
-    m_thumbnailViewController->setContextMenu(m_mixModeMenu);
-    m_thumbnailViewController->validateContextMenu = [](QMenu* menu) { shared()->validateContextMenu(menu); };
+    QWidget* stripHolder = MovieCaptureScreenThumbnails::create(this, m_mixModeMenu, &m_thumbnailViewController);
     m_thumbnailViewController->onSelectionChange = [this] {
         m_remixButton->setEnabled(!m_thumbnailViewController->selectedThumbnails().isEmpty());
     };

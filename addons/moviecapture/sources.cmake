@@ -1,6 +1,6 @@
 # Sources of the movie capture add-on's main bundle.
 set(moviecapture_sources)
-foreach(name DQZManager MergeFrameMessageWindowController MovieCaptureCompareView MovieCaptureCorrectViewController
+foreach(name DQZManager MergeFrameMessageWindowController MovieCaptureMessageWindowController MovieCaptureScreenThumbnails MovieCaptureCompareView MovieCaptureCorrectViewController
              MovieCaptureDetailViewController MovieCaptureImageViewController MovieCaptureMixViewController MovieCaptureArtwork MovieCaptureClearMessageWindowController MovieCaptureLiaisonExec MovieCaptureRestoreView
              MovieCaptureWorkingInfo MovieCaptureFrameCapture MovieCaptureFrameDrag MovieCaptureFrameExport
              MovieCaptureSaveWindowController MovieCaptureThumbnailViewController MovieCaptureThumbnailViewItem MovieCaptureAsset MovieCaptureAVPlayerView MovieCaptureControlViewController

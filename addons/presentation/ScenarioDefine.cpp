@@ -1,16 +1,24 @@
 #include "addons/presentation/ScenarioDefine.h"
 
-int ScenarioDefine::codeValue(const QString& code)
+#include <limits>
+
+std::optional<qlonglong> ScenarioDefine::leadingInteger(const QString& text)
 {
-    const QString t = code.trimmed();
+    const QString t = text.trimmed();
     qsizetype end = 0;
     if (end < t.size() && (t[end] == u'+' || t[end] == u'-'))
         ++end;
     while (end < t.size() && t[end].isDigit())
         ++end;
     bool ok = false;
-    const int value = t.left(end).toInt(&ok);
-    return ok ? value : 0;
+    const qlonglong value = t.left(end).toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+int ScenarioDefine::codeValue(const QString& code)
+{
+    const std::optional<qlonglong> value = leadingInteger(code);
+    return value && *value >= std::numeric_limits<int>::min() && *value <= std::numeric_limits<int>::max() ? int(*value) : 0;
 }
 
 int ScenarioDefine::getArtifactType(unsigned raw)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class ScenarioDefine {
 public:
     enum ArtifactType { kCollage = 0, kCard = 1, kCalendar = 2 };
@@ -23,4 +25,7 @@ public:
     static int getBaseDateCondition(const QString& code);
     // The integer of a code text (0 when it has none).
     static int codeValue(const QString& code);
+    // The number that a text starts with, blanks around it aside: an optional sign, then
+    // digits; nothing when there is none or it does not fit.
+    static std::optional<qlonglong> leadingInteger(const QString& text);
 };

@@ -1,5 +1,7 @@
 #include "addons/presentation/ScenarioSettings.h"
 
+#include "addons/presentation/ScenarioDefine.h"
+
 #include "platform/xml/XmlDocument.h"
 
 #include <QFileInfo>
@@ -9,17 +11,10 @@ namespace {
 // An integer read the way the file's writers expect: leading digits, anything else 0.
 unsigned unsignedOf(const QString& text)
 {
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == u'+' || t[end] == u'-'))
-        ++end;
-    while (end < t.size() && t[end].isDigit())
-        ++end;
-    bool ok = false;
-    const qlonglong value = t.left(end).toLongLong(&ok);
-    if (!ok || value < 0)
+    const std::optional<qlonglong> value = ScenarioDefine::leadingInteger(text);
+    if (!value || *value < 0)
         return 0;
-    return unsigned(std::min<qlonglong>(value, 0xFFFFFFFFLL));
+    return unsigned(std::min<qlonglong>(*value, 0xFFFFFFFFLL));
 }
 
 ScenarioRegion readRegion(const platform::XmlElement& element)

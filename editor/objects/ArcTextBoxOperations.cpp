@@ -80,6 +80,40 @@ void putFrame(QVariantMap* info, const QRectF& rect, float rotation)
     info->insert(kObjectRotate, QString::asprintf("%f", double(rotation)));
 }
 
+// A closed outline drawn by moves relative to the last point, with runs of `stairs` two-move
+// steps for the pixel staircases of the handle shapes.
+class RelativePath {
+public:
+    RelativePath(const QPointF& start, int stairs)
+        : m_at(start)
+        , m_stairs(stairs)
+    {
+        m_path.moveTo(start);
+    }
+    void line(double dx, double dy)
+    {
+        m_at += QPointF(dx, dy);
+        m_path.lineTo(m_at);
+    }
+    void steps(double x1, double y1, double x2, double y2)
+    {
+        for (int i = 0; i < m_stairs; ++i) {
+            line(x1, y1);
+            line(x2, y2);
+        }
+    }
+    QPainterPath closed()
+    {
+        m_path.closeSubpath();
+        return m_path;
+    }
+
+private:
+    QPainterPath m_path;
+    QPointF m_at;
+    int m_stairs;
+};
+
 } // namespace
 
 // ---- Path functions -----------------------------------------------------------------------------
@@ -92,37 +126,24 @@ std::optional<QPainterPath> CreateRhombusPath(int h, int w)
     if (d < -1)
         return std::nullopt;
     const int k = d / 2;
-    QPainterPath p;
-    QPointF at(-((w - 1) / 2) - 1, (1 - h) / 2);
-    p.moveTo(at);
-    const auto line = [&](double dx, double dy) {
-        at += QPointF(dx, dy);
-        p.lineTo(at);
-    };
-    const auto steps = [&](double x1, double y1, double x2, double y2) {
-        for (int i = 0; i < k; ++i) {
-            line(x1, y1);
-            line(x2, y2);
-        }
-    };
-    line(w, 0);
+    RelativePath p(QPointF(-((w - 1) / 2) - 1, (1 - h) / 2), k);
+    p.line(w, 0);
     if (d < 2) {
-        line(0, w);
+        p.line(0, w);
     } else {
-        steps(0, 1, 1, 0);
-        line(0, w);
-        steps(-1, 0, 0, 1);
+        p.steps(0, 1, 1, 0);
+        p.line(0, w);
+        p.steps(-1, 0, 0, 1);
     }
-    line(-w, 0);
+    p.line(-w, 0);
     if (d < 2) {
-        line(0, -w);
+        p.line(0, -w);
     } else {
-        steps(0, -1, -1, 0);
-        line(0, -w);
-        steps(1, 0, 0, -1);
+        p.steps(0, -1, -1, 0);
+        p.line(0, -w);
+        p.steps(1, 0, 0, -1);
     }
-    p.closeSubpath();
-    return p;
+    return p.closed();
 }
 
 std::optional<QPainterPath> CreateDoubleHeadArrowPath(int a, int b, int c)
@@ -133,40 +154,27 @@ std::optional<QPainterPath> CreateDoubleHeadArrowPath(int a, int b, int c)
         return std::nullopt;
     const int j = (c - b) / 2;
     const bool heads = c - 1 > 1;
-    QPainterPath p;
-    QPointF at(-1, -(a / 2));
-    p.moveTo(at);
-    const auto line = [&](double dx, double dy) {
-        at += QPointF(dx, dy);
-        p.lineTo(at);
-    };
-    const auto steps = [&](double x1, double y1, double x2, double y2) {
-        for (int i = 0; i < k; ++i) {
-            line(x1, y1);
-            line(x2, y2);
-        }
-    };
+    RelativePath p(QPointF(-1, -(a / 2)), k);
     if (heads)
-        steps(0, 1, -1, 0);
-    line(0, k - 1);
-    line(j, 0);
-    line(0, u + 1);
-    line(-j, 0);
-    line(0, k - 1);
-    line(1, 0);
+        p.steps(0, 1, -1, 0);
+    p.line(0, k - 1);
+    p.line(j, 0);
+    p.line(0, u + 1);
+    p.line(-j, 0);
+    p.line(0, k - 1);
+    p.line(1, 0);
     if (heads) {
-        steps(0, 1, 1, 0);
-        steps(0, -1, 1, 0);
+        p.steps(0, 1, 1, 0);
+        p.steps(0, -1, 1, 0);
     }
-    line(0, 1 - k);
-    line(-j, 0);
-    line(0, -u - 1);
-    line(j, 0);
-    line(0, 1 - k);
+    p.line(0, 1 - k);
+    p.line(-j, 0);
+    p.line(0, -u - 1);
+    p.line(j, 0);
+    p.line(0, 1 - k);
     if (heads)
-        steps(-1, 0, 0, -1);
-    p.closeSubpath();
-    return p;
+        p.steps(-1, 0, 0, -1);
+    return p.closed();
 }
 
 // ---- Handles ---------------------------------------------------------------------------------

@@ -221,12 +221,7 @@ float ArcTextView::lineWidthAt(float top, float bottom, float offset) const
 float ArcTextView::layoutText(QTextLayout& layout, float offset) const
 {
     const TextBoxAttributedString a = m_ctrl->attributedStringFromString(m_ctrl->textToDisplay());
-    layout.setText(TextGlyphPainter::lineSeparated(a.text));
-    layout.setFont(a.font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    option.setAlignment(a.alignment);
-    layout.setTextOption(option);
+    TextGlyphPainter::prepareLayout(layout, a);
     const float lineHeight = float(QFontMetricsF(a.font).height());
     float y = 0;
     float used = 0;

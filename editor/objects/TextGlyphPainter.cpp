@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace {
 
@@ -66,4 +68,14 @@ QString TextGlyphPainter::lineSeparated(const QString& text)
     out.replace(u'\r', QChar::LineSeparator);
     out.replace(u'\n', QChar::LineSeparator);
     return out;
+}
+
+void TextGlyphPainter::prepareLayout(QTextLayout& layout, const TextBoxAttributedString& a)
+{
+    layout.setText(lineSeparated(a.text));
+    layout.setFont(a.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setAlignment(a.alignment);
+    layout.setTextOption(option);
 }

@@ -9,6 +9,7 @@
 
 struct TextBoxAttributedString;
 class QPainter;
+class QTextLayout;
 
 class TextGlyphPainter {
 public:
@@ -24,4 +25,7 @@ public:
     // The text with its line feeds, carriage returns and CR LF pairs as the line separators
     // that break lines in a text layout.
     static QString lineSeparated(const QString& text);
+    // The layout given the text of `attributes` (line-separated), its font and its alignment,
+    // wrapping anywhere; its lines are still to be made.
+    static void prepareLayout(QTextLayout& layout, const TextBoxAttributedString& attributes);
 };

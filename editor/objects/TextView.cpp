@@ -16,12 +16,7 @@ namespace {
 // Horizontal lines of `a` wrapped at `width`; answers the height used.
 float layoutLines(QTextLayout& layout, const TextBoxAttributedString& a, float width)
 {
-    layout.setText(TextGlyphPainter::lineSeparated(a.text));
-    layout.setFont(a.font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    option.setAlignment(a.alignment);
-    layout.setTextOption(option);
+    TextGlyphPainter::prepareLayout(layout, a);
     float y = 0;
     layout.beginLayout();
     for (;;) {

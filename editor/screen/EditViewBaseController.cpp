@@ -37,6 +37,25 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace {
+
+// The pictures of `folder` that the editor takes, by name in natural order, as paths.
+QStringList sortedPictures(const QDir& folder)
+{
+    QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), collator);
+    QStringList paths;
+    for (const QString& name : names)
+        if (CommonEditHelper::isSupportedFileType(name))
+            paths.append(folder.filePath(name));
+    return paths;
+}
+
+} // namespace
+
 EditViewBaseController::EditViewBaseController() = default;
 
 EditViewBaseController::~EditViewBaseController()
@@ -170,17 +189,8 @@ QStringList EditViewBaseController::getMaterialItemOrder() const
 {
     QStringList paths = m_imagePaths;
     ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
-    if (paths.isEmpty() && files) {
-        QDir folder(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
-        QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
-        QCollator collator;
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::sort(names.begin(), names.end(), collator);
-        for (const QString& name : names)
-            if (CommonEditHelper::isSupportedFileType(name))
-                paths.append(folder.filePath(name));
-    }
+    if (paths.isEmpty() && files)
+        paths = sortedPictures(QDir(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()));
     return paths;
 }
 
@@ -450,13 +460,8 @@ void EditViewBaseController::initializeMaterials()
         if (QFileInfo(path).isFile() && !paths.contains(path))
             paths.append(path);
     }
-    QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), collator);
-    for (const QString& name : names)
-        if (CommonEditHelper::isSupportedFileType(name) && !paths.contains(folder.filePath(name)))
-            paths.append(folder.filePath(name));
+    for (const QString& path : sortedPictures(folder))
+        if (!paths.contains(path))
+            paths.append(path);
     m_materials->initializePictureThumbnails(paths);
 }

@@ -37,6 +37,23 @@ bool samePath(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The items whose file is one of `paths`, in the list's order; a path (with its repeats) picks
+// the first item of that file only.
+std::vector<PictureThumbnailPtr> itemsOfPaths(const std::vector<PictureThumbnailPtr>& items, QStringList paths)
+{
+    std::vector<PictureThumbnailPtr> found;
+    for (const auto& item : items) {
+        const auto match = std::find_if(paths.begin(), paths.end(),
+                                        [&](const QString& p) { return samePath(p, item->fileFullPath()); });
+        if (match == paths.end())
+            continue;
+        const QString matched = *match;
+        paths.removeIf([&](const QString& p) { return samePath(p, matched); });
+        found.push_back(item);
+    }
+    return found;
+}
+
 // The picture with its longer side `pixels` long (or at full size for -1), turned upright.
 QImage readPicture(const QString& path, int pixels)
 {
@@ -247,17 +264,9 @@ void PictureThumbnailListViewController::removeThumbnails(const QStringList& pat
 {
     if (!m_view)
         return;
-    QStringList left = paths;
     GXObjectList hit;
-    for (const auto& item : items()) {
-        const auto match = std::find_if(left.begin(), left.end(),
-                                        [&](const QString& p) { return samePath(p, item->fileFullPath()); });
-        if (match == left.end())
-            continue;
-        const QString matched = *match;
-        left.removeIf([&](const QString& p) { return samePath(p, matched); });
+    for (const auto& item : itemsOfPaths(items(), paths))
         hit.push_back(item);
-    }
     if (!hit.empty())
         m_view->removeObjects(hit);
 }
@@ -299,19 +308,11 @@ void PictureThumbnailListViewController::setRegistrationMarksWithPathArray(const
 
 std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::reloadPictureThumbnailImage(const QStringList& paths)
 {
-    QStringList left = paths;
-    std::vector<PictureThumbnailPtr> reloaded;
-    for (const auto& item : items()) {
-        const auto match = std::find_if(left.begin(), left.end(),
-                                        [&](const QString& p) { return samePath(p, item->fileFullPath()); });
-        if (match == left.end())
-            continue;
-        const QString matched = *match;
-        left.removeIf([&](const QString& p) { return samePath(p, matched); });
+    const std::vector<PictureThumbnailPtr> reloaded = itemsOfPaths(items(), paths);
+    for (const auto& item : reloaded) {
         const QImage image = item->fileCachePath().isEmpty() ? readPicture(item->fileFullPath(), kThumbnailPixels)
                                                              : readPicture(item->fileCachePath(), -1);
         item->setImage(image);
-        reloaded.push_back(item);
     }
     if (m_view)
         m_view->viewport()->update();

@@ -7,6 +7,7 @@
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/tests/EditorFixtures.h"
+#include "editor/tests/EditorScreen.h"
 #include "editor/view/EditViewBase.h"
 
 #include "platform/core/PropertyList.h"
@@ -81,10 +82,7 @@ class DataModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        ASSERT_NO_FATAL_FAILURE(edittest::createProject(view, addOn.main));
         data = view.createDataManager();
         ASSERT_TRUE(data);
         controller.view = &view;

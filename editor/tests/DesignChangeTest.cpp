@@ -3,6 +3,7 @@
 // layout and background dialogs driven by QTest while they run modally.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 
 #include "common/util/SafeFileOperations.h"
 #include "controls/hud/GXColorMatrix.h"
@@ -53,6 +54,7 @@ namespace {
 
 using namespace editkeys;
 using edittest::AlertAnswerer;
+using edittest::clickIndicator;
 using edittest::ModalDialogDriver;
 
 class FlowData : public EditDataManagerBase {
@@ -78,21 +80,9 @@ class Design : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
-        ProjectFileManager& files = *view.projectFileManager();
-        project = files.pathAddOnXPrintWorkXPrintLmq();
-        const QString theme = edittest::sampleTheme("PhotoLayoutPrint");
-        ASSERT_FALSE(theme.isEmpty());
-        ThemeUtility themes;
-        const auto themeInfo = themes.getThemeFromDirectory(theme);
-        ASSERT_TRUE(themeInfo);
-        quint32 error = 0;
-        ASSERT_TRUE(themes.copyTheme(&*themeInfo, project, &error));
+        ASSERT_NO_FATAL_FAILURE(edittest::createThemedProject(view, addOn.main, "PhotoLayoutPrint", &project));
         addAlternativeLayouts();
-        photos = edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 9);
+        photos = edittest::writePhotos(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 9);
         ASSERT_EQ(photos.size(), 9);
     }
     void TearDown() override
@@ -135,20 +125,7 @@ protected:
 
     void open()
     {
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(page, 1);
-        column->addWidget(control);
-        window.resize(1100, 760);
-        window.show();
-        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        ASSERT_TRUE(screen);
-        screen->startCreateWorkshopView();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(edittest::openScreen(view, window, QSize(1100, 760), &screen));
         data = dynamic_cast<FlowData*>(screen->dataManager());
         ASSERT_TRUE(data);
         ASSERT_GE(data->previewCount(), 2u);
@@ -214,13 +191,7 @@ protected:
         return {};
     }
     QVariantMap theme() const { return data->projectTheme().value_or(QVariantMap()); }
-    void shot(const QString& name)
-    {
-        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty()) {
-            QApplication::processEvents();
-            window.grab().save(dir + "/" + name);
-        }
-    }
+    void shot(const QString& name) { edittest::saveShot(&window, name, true); }
 
     edittest::AddOnFixture addOn;
     AlertAnswerer answerer;
@@ -232,14 +203,7 @@ protected:
     FlowData* data = nullptr;
 };
 
-QPushButton* okOf(QDialog* d) { return d->findChild<QPushButton*>(QStringLiteral("ok")); }
-// A check box or radio button reacts to clicks on its indicator and text only.
-void clickButton(QDialog* d, const char* name)
-{
-    auto* button = d->findChild<QAbstractButton*>(QLatin1String(name));
-    ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
+QPushButton* okOf(QDialog* d) { return edittest::buttonNamed(d, QStringLiteral("ok")); }
 
 // ---- Automatic flow --------------------------------------------------------------------------------
 
@@ -399,11 +363,8 @@ TEST_F(Design, ThemeDialogWithOnlyTheCastChangedLaysThePageOutAgain)
         priority->setFocus();
         // Bob from none to sub.
         QTest::keyClick(priority, Qt::Key_Up);
-        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-            d->grab().save(dir + "/theme-dialog-cast-change.png");
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->text() == "OK")
-                QTest::mouseClick(b, Qt::LeftButton);
+        edittest::saveShot(d, "theme-dialog-cast-change.png");
+        QTest::mouseClick(edittest::buttonWithText(d, "OK"), Qt::LeftButton);
     } });
     step([&] { data->showSelectThemeDialog(); });
     EXPECT_TRUE(driver.done());
@@ -474,8 +435,7 @@ TEST_F(Design, LayoutDialogChangesTheShownPageAndIsUndone)
         ModalDialogDriver driver("LayoutSelectDialog", { [&](QDialog* d) {
             auto* list = d->findChild<QListWidget*>("layoutList");
             list->setCurrentRow(1);
-            if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-                d->grab().save(dir + "/layout-dialog.png");
+            edittest::saveShot(d, "layout-dialog.png");
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         } });
         EXPECT_TRUE(step([&] { return screen->layoutAction(); }));
@@ -507,7 +467,7 @@ TEST_F(Design, LayoutForEveryPageIsAppliedEvenWhenUnchanged)
     const QString last = data->pageIDList().last();
     addUserObject(last);
     ModalDialogDriver driver("LayoutSelectDialog", { [&](QDialog* d) {
-        clickButton(d, "changeAllPages");
+        clickIndicator(d, "changeAllPages");
         QTest::mouseClick(okOf(d), Qt::LeftButton);
     } });
     EXPECT_TRUE(step([&] { return screen->layoutAction(); }));
@@ -638,8 +598,7 @@ TEST_F(Design, BackgroundDialogPreselectsAndDecidesWhatChanged)
     int kind = -1;
     EXPECT_FALSE(runDialog({ [&](QDialog* d) {
         kind = d->findChild<QRadioButton*>("kind0")->isChecked() ? 0 : -1;
-        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-            d->grab().save(dir + "/background-dialog-pattern.png");
+        edittest::saveShot(d, "background-dialog-pattern.png");
         ok(d);
     } }));
     EXPECT_EQ(kind, 0);
@@ -647,12 +606,11 @@ TEST_F(Design, BackgroundDialogPreselectsAndDecidesWhatChanged)
     // A preset colour, then the same preset again: no change.
     const auto choosePreset = [&](int tag) {
         return [=](QDialog* d) {
-            clickButton(d, "kind1");
+            clickIndicator(d, "kind1");
             auto* matrix = d->findChild<GXColorMatrix*>();
-            clickButton(d, "presetColors");
+            clickIndicator(d, "presetColors");
             QTest::mouseClick(matrix, Qt::LeftButton, {}, matrix->cellFrameAtRow(tag / 6, tag % 6).center().toPoint());
-            if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-                d->grab().save(dir + "/background-dialog-solid.png");
+            edittest::saveShot(d, "background-dialog-solid.png");
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         };
     };
@@ -672,8 +630,8 @@ TEST_F(Design, BackgroundDialogPreselectsAndDecidesWhatChanged)
     const QColor presetColor = data->workManager()->getBackgroundColor(page).value_or(QColor());
     const auto chooseFree = [&](const QColor& color) {
         return [=](QDialog* d) {
-            clickButton(d, "kind1");
-            clickButton(d, "freeColor");
+            clickIndicator(d, "kind1");
+            clickIndicator(d, "freeColor");
             d->findChild<GXColorWell*>()->setColor(color);
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         };
@@ -697,10 +655,10 @@ TEST_F(Design, AColourWithoutAnRgbFormChangesNoPage)
         before.append(pageBackground(p));
     const int steps = data->undoManager()->undoCount();
     ModalDialogDriver driver("BackgroundSelectDialog", { [&](QDialog* d) {
-        clickButton(d, "kind1");
-        clickButton(d, "freeColor");
+        clickIndicator(d, "kind1");
+        clickIndicator(d, "freeColor");
         d->findChild<GXColorWell*>()->setColor(QColor());
-        clickButton(d, "changeAllPages");
+        clickIndicator(d, "changeAllPages");
         QTest::mouseClick(okOf(d), Qt::LeftButton);
     } });
     EXPECT_FALSE(step([&] { return screen->backgroundAction(); }));
@@ -761,11 +719,10 @@ TEST_F(Design, PhotoBackgroundForEveryPage)
 {
     open();
     ModalDialogDriver driver("BackgroundSelectDialog", { [&](QDialog* d) {
-        clickButton(d, "kind2");
+        clickIndicator(d, "kind2");
         d->findChild<QListWidget*>("pictureList")->setCurrentRow(3);
-        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-            d->grab().save(dir + "/background-dialog-photo.png");
-        clickButton(d, "changeAllPages");
+        edittest::saveShot(d, "background-dialog-photo.png");
+        clickIndicator(d, "changeAllPages");
         QTest::mouseClick(okOf(d), Qt::LeftButton);
     } });
     EXPECT_TRUE(step([&] { return screen->backgroundAction(); }));

@@ -3,6 +3,7 @@
 // the context menu's groups and drops.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 #include "MaterialScreen.h"
 
 #include "controls/collection/GXDragPayload.h"
@@ -272,11 +273,7 @@ protected:
         const QRectF r = canvas->pageRectInViewport();
         return (r.topLeft() + object->controlFrame().center() * canvas->scale()).toPoint();
     }
-    void shot(const QString& name)
-    {
-        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-            window.grab().save(dir + "/" + name);
-    }
+    void shot(const QString& name) { edittest::saveShot(&window, name); }
 
     PageScrollView* canvas = nullptr;
     EditTrackerOverlay* tracker = nullptr;

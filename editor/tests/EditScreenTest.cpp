@@ -3,6 +3,7 @@
 // with undo, and the pages rendered headless through the print data provider.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 
 #include "controls/appearance/GXBasicColors.h"
 #include "editor/helper/CommonEditHelper.h"
@@ -56,19 +57,8 @@ class Screen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
-        ProjectFileManager& files = *view.projectFileManager();
-        const QString theme = edittest::sampleTheme("PhotoLayoutPrint");
-        ASSERT_FALSE(theme.isEmpty());
-        ThemeUtility themes;
-        const auto themeInfo = themes.getThemeFromDirectory(theme);
-        ASSERT_TRUE(themeInfo);
-        quint32 error = 0;
-        ASSERT_TRUE(themes.copyTheme(&*themeInfo, files.pathAddOnXPrintWorkXPrintLmq(), &error));
-        photos = edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), photoCount());
+        ASSERT_NO_FATAL_FAILURE(edittest::createThemedProject(view, addOn.main, "PhotoLayoutPrint"));
+        photos = edittest::writePhotos(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), photoCount());
         ASSERT_EQ(photos.size(), photoCount());
     }
     void TearDown() override
@@ -81,22 +71,7 @@ protected:
     // The project opened in a window, as the host shows an add-on's view.
     void open()
     {
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
-        // The host takes a screen only with its view, its control view and its menu.
-        ASSERT_TRUE(page && control && menu);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(page, 1);
-        column->addWidget(control);
-        window.resize(1100, 760);
-        window.show();
-        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        ASSERT_TRUE(screen);
-        screen->startCreateWorkshopView();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(edittest::openScreen(view, window, QSize(1100, 760), &screen));
         data = screen->dataManager();
         pages = screen->pageViewController();
         strip = pages->pageThumbnailListViewController();
@@ -172,8 +147,7 @@ TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
     EXPECT_GT(canvas->verticalScrollBar()->maximum(), 0);
     QApplication::processEvents();
     EXPECT_TRUE(canvas->verticalScrollBar()->isVisible());
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        window.grab().save(dir + "/edit-screen-zoomed.png");
+    edittest::saveShot(&window, "edit-screen-zoomed.png");
     bar->showFitAction();
     QApplication::processEvents();
     EXPECT_TRUE(canvas->isFitting());
@@ -197,8 +171,7 @@ TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
     const int closedTop = pages->height() - PageThumbnailListViewUpdownButton::kHeight;
     // The slide takes its 0.7 seconds (longer on a loaded machine).
     EXPECT_TRUE(QTest::qWaitFor([&] { return strip->geometry().top() == closedTop; }, 5000));
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        window.grab().save(dir + "/edit-screen-closed.png");
+    edittest::saveShot(&window, "edit-screen-closed.png");
 }
 
 TEST_F(Screen, ThumbnailFilesAndTheProjectPicture)
@@ -569,8 +542,7 @@ TEST_F(Screen, TrackerSelectsMovesAndUndoesWithPointerAndKeys)
     EXPECT_NEAR(dragged.top() - before.top(), 30 / scale, 1.5 / scale);
     EXPECT_EQ(dragged.size(), before.size());
     EXPECT_EQ(undo->undoCount(), steps + 1);
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        window.grab().save(dir + "/tracker-dragged.png");
+    edittest::saveShot(&window, "tracker-dragged.png");
 
     // Three arrow keys, one with Shift: one undo step once the keys rest.
     QTest::keyClick(canvas, Qt::Key_Right);

@@ -4,6 +4,7 @@
 
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -37,16 +38,8 @@ class MaterialsWith : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        ASSERT_NO_FATAL_FAILURE(edittest::createThemedProject(view, addOn.main, "PhotoLayoutPrint"));
         files = view.projectFileManager().get();
-        ThemeUtility themes;
-        const auto theme = themes.getThemeFromDirectory(edittest::sampleTheme("PhotoLayoutPrint"));
-        ASSERT_TRUE(theme);
-        quint32 error = 0;
-        ASSERT_TRUE(themes.copyTheme(&*theme, files->pathAddOnXPrintWorkXPrintLmq(), &error));
         photos = edittest::writePhotos(srcimage(), 4);
         ASSERT_EQ(photos.size(), 4);
         ASSERT_TRUE(outside.isValid());
@@ -61,20 +54,7 @@ protected:
 
     void open()
     {
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(page, 1);
-        column->addWidget(control);
-        window.resize(1200, 800);
-        window.show();
-        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        ASSERT_TRUE(screen);
-        screen->startCreateWorkshopView();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(edittest::openScreen(view, window, QSize(1200, 800), &screen));
         data = screen->dataManager();
         list = screen->pictureThumbnailListViewController();
         ASSERT_TRUE(list);

@@ -406,8 +406,7 @@ TEST_F(Materials, TheListInAWindowTakesClicksKeysAndDrops)
     QWidget* surface = grid->selectionLayer();
     QTest::mouseClick(surface, Qt::LeftButton, {}, cellCentre(0));
     EXPECT_EQ(grid->layoutManager()->selectedIndexes(), GXIndexSet { 0 });
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        window.grab().save(dir + "/material-list.png");
+    edittest::saveShot(&window, "material-list.png");
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Delete);
     QApplication::processEvents();

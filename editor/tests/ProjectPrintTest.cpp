@@ -3,6 +3,7 @@
 // document holds the photos where the page shows them.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -37,16 +38,8 @@ TEST(ProjectPrint, TheProjectDialogPrintsTheProjectsPagesWithTheirPhotos)
     ASSERT_TRUE(useIppPrinter(printer, env, &error)) << error.toStdString();
 
     edittest::PhotoLayoutView view;
-    view.setPrintMain(&addOn.main);
-    view.initialize();
-    QVariantMap info;
-    ASSERT_EQ(view.createProject(&info), kStatusOK);
+    ASSERT_NO_FATAL_FAILURE(edittest::createThemedProject(view, addOn.main, "PhotoLayoutPrint"));
     ProjectFileManager& files = *view.projectFileManager();
-    ThemeUtility themes;
-    const auto theme = themes.getThemeFromDirectory(edittest::sampleTheme("PhotoLayoutPrint"));
-    ASSERT_TRUE(theme);
-    quint32 copyError = 0;
-    ASSERT_TRUE(themes.copyTheme(&*theme, files.pathAddOnXPrintWorkXPrintLmq(), &copyError));
     ASSERT_EQ(edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 6).size(), 6);
     QWidget window;
     QWidget* page = nullptr;

@@ -239,8 +239,7 @@ TEST_F(DatedSlots, ThePaletteZoomsTurnsAndStampsTheDateStoringWhatItChanged)
     const QRect corner(with.width() * 2 / 3, with.height() * 3 / 4, with.width() / 3, with.height() / 4);
     EXPECT_NE(with.copy(corner), without.copy(corner));
     EXPECT_EQ(with.copy(0, 0, with.width() / 3, with.height() / 3), without.copy(0, 0, with.width() / 3, with.height() / 3));
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        window.grab().save(dir + "/slot-palette.png");
+    edittest::saveShot(&window, "slot-palette.png");
     // One undo takes the stamp back off.
     data->undoManager()->undo();
     EXPECT_FALSE(slotById(id)->bDateDisplay());

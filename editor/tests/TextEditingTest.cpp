@@ -3,6 +3,7 @@
 // ring turned by dragging it, clicks beside a ring, and text drawn on the page and in print.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 
 #include "editor/helper/EditGeometry.h"
 #include "editor/model/EditDataKeys.h"
@@ -167,8 +168,7 @@ TEST_F(Palette, VerticalBoxTakesTheButtonsAsTopMiddleBottom)
     EXPECT_EQ(box.alignmentType(), 2u);
     palette->changePaletteHeight(true);
     EXPECT_EQ(palette->panel()->height(), TextBoxOperatorController::kExpandedHeight);
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        palette->panel()->grab().save(dir + "/palette-expanded.png");
+    edittest::saveShot(palette->panel(), "palette-expanded.png");
     palette->changePaletteHeight(false);
     EXPECT_EQ(palette->panel()->height(), TextBoxOperatorController::kCollapsedHeight);
 }
@@ -190,35 +190,12 @@ class TextScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
-        ProjectFileManager& files = *view.projectFileManager();
-        const QString theme = edittest::sampleTheme(themeAddOn());
-        ASSERT_FALSE(theme.isEmpty());
-        ThemeUtility themes;
-        const auto themeInfo = themes.getThemeFromDirectory(theme);
-        ASSERT_TRUE(themeInfo);
-        quint32 error = 0;
-        ASSERT_TRUE(themes.copyTheme(&*themeInfo, files.pathAddOnXPrintWorkXPrintLmq(), &error));
-        prepareTheme(files.pathAddOnXPrintWorkXPrintLmq());
-        edittest::writePhotos(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 4);
+        QString project;
+        ASSERT_NO_FATAL_FAILURE(edittest::createThemedProject(view, addOn.main, themeAddOn(), &project));
+        ASSERT_NO_FATAL_FAILURE(prepareTheme(project));
+        edittest::writePhotos(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 4);
 
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        ASSERT_EQ(view.createView(&window, &page, &control, &menu), kStatusOK);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(page, 1);
-        column->addWidget(control);
-        window.resize(1100, 800);
-        window.show();
-        screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        ASSERT_TRUE(screen);
-        screen->startCreateWorkshopView();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(edittest::openScreen(view, window, QSize(1100, 800), &screen));
         data = screen->dataManager();
         ASSERT_TRUE(data);
         textEditFromTheme = data->textEditEnabled();
@@ -270,11 +247,7 @@ protected:
     {
         return data->dictionaryObjectInfo(pageId + kAddedObjectMark + QString::number(n), pageId).value_or(QVariantMap());
     }
-    void shot(const QString& name)
-    {
-        if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-            window.grab().save(dir + "/" + name + ".png");
-    }
+    void shot(const QString& name) { edittest::saveShot(&window, name); }
 
     edittest::AddOnFixture addOn;
     edittest::AlertAnswerer answerer;

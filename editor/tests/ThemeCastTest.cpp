@@ -3,6 +3,7 @@
 // drawing, the help button, and the dialog's OK when only the cast changed.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 
 #include "common/counters/SurveyItemList.h"
 #include "common/counters/SurveyWrapper.h"
@@ -61,10 +62,7 @@ class Cast : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        view.setPrintMain(&addOn.main);
-        view.initialize();
-        QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        ASSERT_NO_FATAL_FAILURE(edittest::createProject(view, addOn.main));
         files = view.projectFileManager().get();
         project = files->pathAddOnXPrintWorkXPrintLmq();
         photos = edittest::writePhotos(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 3);

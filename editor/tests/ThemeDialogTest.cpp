@@ -3,6 +3,7 @@
 // "themeUndo_" folder; a theme that cannot be copied leaves the project with its old pages.
 #include "EditorFixtures.h"
 #include "EditorPhotos.h"
+#include "EditorScreen.h"
 
 #include "common/util/SafeFileOperations.h"
 #include "editor/helper/EditPaperSize.h"
@@ -50,13 +51,7 @@ public:
 
 QComboBox* paperPopup(QDialog* d) { return d->findChild<QComboBox*>(QStringLiteral("paperSize")); }
 QComboBox* orientationPopup(QDialog* d) { return d->findChild<QComboBox*>(QStringLiteral("paperOrientation")); }
-QPushButton* button(QDialog* d, const QString& text)
-{
-    for (auto* b : d->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
+QPushButton* button(QDialog* d, const QString& text) { return edittest::buttonWithText(d, text); }
 void clickTheme(QDialog* d, int row)
 {
     auto* list = d->findChild<QListWidget*>();
@@ -116,8 +111,7 @@ protected:
             [row](QDialog* d) {
                 clickTheme(d, row);
                 choosePaper(d);
-                if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-                    d->grab().save(dir + "/theme-dialog.png");
+                edittest::saveShot(d, "theme-dialog.png");
                 QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton);
             },
         });
@@ -179,8 +173,7 @@ TEST_F(ThemeDialog, NewProjectGetsItsPagesFromTheChosenThemeAndPaper)
     // The pages are made for the paper chosen.
     EXPECT_FALSE(settings->value(QStringLiteral("LastPaperSize")).toString().isEmpty());
     EXPECT_EQ(data->paperOrientation(), settings->value(QStringLiteral("LastPaperOrientation")).toString());
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        window.grab().save(dir + "/theme-new-project.png");
+    edittest::saveShot(&window, "theme-new-project.png");
 }
 
 TEST_F(ThemeDialog, CancelledNewProjectIsDeleted)
@@ -209,8 +202,7 @@ TEST_F(ThemeDialog, ThemeChangeIsUndoneAndRedoneWithOneUndoFolder)
     ASSERT_GE(data->previewCount(), 1u);
     EXPECT_EQ(stripCount(), int(data->previewCount()));
     const quint32 secondPages = data->previewCount();
-    if (const QString dir = qEnvironmentVariable("LUMENO_EDITOR_SHOT_DIR"); !dir.isEmpty())
-        window.grab().save(dir + "/theme-changed.png");
+    edittest::saveShot(&window, "theme-changed.png");
 
     platform::UndoManager* undo = data->undoManager();
     for (int round = 0; round < 3; ++round) {

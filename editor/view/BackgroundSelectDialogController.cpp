@@ -1,8 +1,8 @@
 #include "editor/view/BackgroundSelectDialogController.h"
 
 #include "editor/model/SolidColorArchive.h"
-#include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditDialogText.h"
+#include "editor/view/ThemePaperThumbnails.h"
 
 #include "controls/hud/GXColorMatrix.h"
 #include "controls/hud/GXColorWell.h"
@@ -196,21 +196,9 @@ void BackgroundSelectDialogController::loadLists()
             m_solidName = theme->value(QStringLiteral("SolidFileName")).toString();
             m_userName = theme->value(QStringLiteral("UserFileName")).toString();
             m_noneName = theme->value(QStringLiteral("NoneBgFileName")).toString();
-            for (const QVariant& entry : theme->value(QStringLiteral("paperInfoList")).toList()) {
-                const QVariantMap paper = entry.toMap();
-                if (paper.value(QStringLiteral("paperSize")).toString() != m_dataManager->paperName()
-                    || paper.value(QStringLiteral("paperOrientation")).toString() != m_dataManager->paperOrientation())
-                    continue;
-                for (const QVariant& pattern : paper.value(QStringLiteral("PatternList")).toList()) {
-                    const QVariantMap p = pattern.toMap();
-                    ThumbnailViewItemInfo item;
-                    item.fileName = p.value(QStringLiteral("BackgroundFile")).toString();
-                    const QString thumbnail = p.value(QStringLiteral("BackgroundThumbnailFile")).toString();
-                    if (ProjectFileManager::isPlainName(thumbnail))
-                        item.image.load(m_projectFolderPath + QStringLiteral("/template/bg/thmb/") + thumbnail);
-                    m_patterns.append(item);
-                }
-            }
+            m_patterns += ThemePaperThumbnails::items(
+                *theme, m_dataManager->paperName(), m_dataManager->paperOrientation(), m_projectFolderPath,
+                { "PatternList", "BackgroundFile", "BackgroundThumbnailFile", "/template/bg/thmb/" });
         }
     }
     for (const ThumbnailViewItemInfo& item : m_patterns)

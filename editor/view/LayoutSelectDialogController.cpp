@@ -1,8 +1,8 @@
 #include "editor/view/LayoutSelectDialogController.h"
 
 #include "editor/model/EditDataManagerBase.h"
-#include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditDialogText.h"
+#include "editor/view/ThemePaperThumbnails.h"
 
 #include "templates/theme/ThemeUtility.h"
 
@@ -20,23 +20,8 @@ QList<ThumbnailViewItemInfo> LayoutSelectDialogController::getLayoutList(const Q
                                                                          const QString& orientation,
                                                                          const QString& projectFolder)
 {
-    QList<ThumbnailViewItemInfo> items;
-    for (const QVariant& entry : theme.value(QStringLiteral("paperInfoList")).toList()) {
-        const QVariantMap paper = entry.toMap();
-        if (paper.value(QStringLiteral("paperSize")).toString() != paperName
-            || paper.value(QStringLiteral("paperOrientation")).toString() != orientation)
-            continue;
-        for (const QVariant& layout : paper.value(QStringLiteral("layoutList")).toList()) {
-            const QVariantMap l = layout.toMap();
-            ThumbnailViewItemInfo item;
-            item.fileName = l.value(QStringLiteral("LayoutFile")).toString();
-            const QString thumbnail = l.value(QStringLiteral("LayoutThumbnailFile")).toString();
-            if (ProjectFileManager::isPlainName(thumbnail))
-                item.image.load(projectFolder + QStringLiteral("/template/wkx/thmb/") + thumbnail);
-            items.append(item);
-        }
-    }
-    return items;
+    return ThemePaperThumbnails::items(theme, paperName, orientation, projectFolder,
+                                       { "layoutList", "LayoutFile", "LayoutThumbnailFile", "/template/wkx/thmb/" });
 }
 
 void LayoutSelectDialogController::showWindow()

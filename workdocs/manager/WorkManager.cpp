@@ -7,6 +7,7 @@
 #include "platform/xml/XPath.h"
 #include "workdocs/format/WKXNamespaces.h"
 #include "workdocs/format/WKXReferenceScope.h"
+#include "workdocs/foundation/NaturalOrder.h"
 #include "workdocs/layout/APPAPPElement.h"
 #include "workdocs/layout/APPFImageboxElement.h"
 #include "workdocs/manager/WKXAnalyzer.h"
@@ -24,50 +25,6 @@ using platform::NSXMLNode;
 using platform::XPath;
 
 LUMENO_REGISTER_CLASS(WorkManager, platform::Object)
-
-namespace {
-
-// Digit runs compare by their value, everything else by character.
-int naturalCompare(const QString& a, const QString& b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit())
-                ++ei;
-            while (ej < b.size() && b[ej].isDigit())
-                ++ej;
-            auto value = [](const QString& s, qsizetype from, qsizetype to) {
-                while (from + 1 < to && s[from] == u'0')
-                    ++from;
-                return s.mid(from, to - from);
-            };
-            const QString da = value(a, i, ei), db = value(b, j, ej);
-            if (da.size() != db.size())
-                return da.size() < db.size() ? -1 : 1;
-            if (const int c = da.compare(db))
-                return c < 0 ? -1 : 1;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        if (a[i] != b[j])
-            return a[i] < b[j] ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size())
-        return 1;
-    return j < b.size() ? -1 : 0;
-}
-
-} // namespace
-
-int WorkManagerNaturalCompare(const QString& a, const QString& b)
-{
-    return naturalCompare(a, b);
-}
 
 WorkManager::WorkManager() = default;
 
@@ -300,7 +257,7 @@ std::optional<QList<QVariantMap>> WorkManager::docseqInfoList(const QString& pro
 QString WorkManager::assignPageId(const QStringList& pageIdsInUse)
 {
     QStringList ids = pageIdsInUse;
-    std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
+    std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return NaturalOrder::compare(a, b) < 0; });
     qint64 counter = 0;
     for (const QString& id : ids) {
         if (!id.startsWith(kPageIdPrefix))

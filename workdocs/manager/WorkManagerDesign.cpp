@@ -8,6 +8,7 @@
 #include "shared/autolayout/AutoLayouter.h"
 #include "templates/utility/TemplateUtility.h"
 #include "workdocs/format/WKXReferenceScope.h"
+#include "workdocs/foundation/NaturalOrder.h"
 #include "workdocs/manager/WKXAnalyzer.h"
 #include "workdocs/manager/WorkManagerTemplateEntry.h"
 
@@ -37,7 +38,7 @@ int compareImages(const QString& a, const QDateTime& da, const QString& b, const
         return da.isValid() ? -1 : 1;
     if (da.isValid() && da != db)
         return da < db ? -1 : 1;
-    return WorkManagerNaturalCompare(a, b);
+    return NaturalOrder::compare(a, b);
 }
 
 } // namespace

@@ -9,6 +9,3 @@ struct WorkManager::TemplateEntry {
     platform::NSXMLElement* render = nullptr;
     std::unique_ptr<platform::NSXMLNode> heldRender;
 };
-
-// Natural order of texts: digit runs by their value ("WorkPageID2" before "WorkPageID10").
-int WorkManagerNaturalCompare(const QString& a, const QString& b);

@@ -2,6 +2,7 @@
 #include "workdocs/foundation/NSDataExtention.h"
 #include "workdocs/foundation/NSScanner.h"
 #include "workdocs/foundation/NSStringExtention.h"
+#include "workdocs/foundation/NaturalOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,37 @@ TEST(StringHelpers, SegmentRangeOfASet)
 {
     EXPECT_EQ(NSStringExtention::segmentRangeOfCharacterFromSet(u"ab123c45", u"0123456789"), std::make_pair(qsizetype(2), qsizetype(3)));
     EXPECT_EQ(NSStringExtention::segmentRangeOfCharacterFromSet(u"abc", u"0123456789").first, -1);
+}
+
+TEST(StringHelpers, NaturalOrderComparesDigitRunsByValue)
+{
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        Qt::CaseSensitivity cs;
+        int expected;
+    };
+    const Case cases[] = {
+        { u"WorkPageID2", u"WorkPageID10", Qt::CaseSensitive, -1 },
+        { u"Day 10", u"Day 2", Qt::CaseSensitive, 1 },
+        { u"a007", u"a7", Qt::CaseSensitive, 0 },
+        { u"a007b", u"a7c", Qt::CaseSensitive, -1 },
+        { u"a0", u"a00", Qt::CaseSensitive, 0 },
+        { u"a19", u"a20", Qt::CaseSensitive, -1 },
+        { u"x9y", u"x10", Qt::CaseSensitive, -1 },
+        { u"abc", u"ab", Qt::CaseSensitive, 1 },
+        { u"ab", u"ab1", Qt::CaseSensitive, -1 },
+        { u"", u"", Qt::CaseSensitive, 0 },
+        { u"B", u"a", Qt::CaseSensitive, -1 },
+        { u"B", u"a", Qt::CaseInsensitive, 1 },
+        { u"Holiday", u"holiday", Qt::CaseInsensitive, 0 },
+        { u"Holiday", u"holiday", Qt::CaseSensitive, -1 },
+    };
+    for (const Case& c : cases) {
+        const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+        EXPECT_EQ(NaturalOrder::compare(a, b, c.cs), c.expected) << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(NaturalOrder::compare(b, a, c.cs), -c.expected) << b.toStdString() << " / " << a.toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "addons/calendarprint/main/CalendarHolidayRules.h"
 
+#include "workdocs/foundation/NaturalOrder.h"
 
 namespace {
 
@@ -21,40 +22,17 @@ const char* const kWeekdays[] = { "SettingDialog_Holiday_Week_Sunday",   "Settin
                                   "SettingDialog_Holiday_Week_Thursday", "SettingDialog_Holiday_Week_Friday",
                                   "SettingDialog_Holiday_Week_Saturday" };
 
-// Text order in which runs of digits compare by their value ("Day 2" before "Day 10").
-int compareNumeric(const QString& a, const QString& b)
+} // namespace
+
+std::span<const char* const> CalendarHolidayRules::ordinalKeys()
 {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit())
-                ++ei;
-            while (ej < b.size() && b[ej].isDigit())
-                ++ej;
-            // Leading zeros aside, a longer run is the larger number.
-            QStringView da = QStringView(a).mid(i, ei - i), db = QStringView(b).mid(j, ej - j);
-            while (da.size() > 1 && da.front() == u'0')
-                da = da.mid(1);
-            while (db.size() > 1 && db.front() == u'0')
-                db = db.mid(1);
-            if (da.size() != db.size())
-                return da.size() < db.size() ? -1 : 1;
-            if (const int c = da.compare(db))
-                return c;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        if (const int c = QString::compare(QString(a[i]), QString(b[j]), Qt::CaseInsensitive))
-            return c;
-        ++i;
-        ++j;
-    }
-    return (a.size() - i > 0) - (b.size() - j > 0);
+    return kOrdinals;
 }
 
-} // namespace
+std::span<const char* const> CalendarHolidayRules::weekdayKeys()
+{
+    return kWeekdays;
+}
 
 bool CalendarHolidayRules::isDateIncludedPeriod(int year, int month, int baseYear, int baseMonth, int period)
 {
@@ -84,7 +62,8 @@ int CalendarHolidayRules::compareHoliday(const QVariantMap& a, const QVariantMap
         return d;
     if (const qint64 ka = key(ca), kb = key(cb); ka != kb)
         return ka < kb ? -1 : 1;
-    return compareNumeric(a.value(QStringLiteral("holidayName")).toString(), b.value(QStringLiteral("holidayName")).toString());
+    return NaturalOrder::compare(a.value(QStringLiteral("holidayName")).toString(), b.value(QStringLiteral("holidayName")).toString(),
+                                 Qt::CaseInsensitive);
 }
 
 bool CalendarHolidayRules::isChangedHolidayList(const QVariantList& now, const QVariantList& before)

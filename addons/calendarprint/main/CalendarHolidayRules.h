@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <span>
 
 class CalendarHolidayRules {
 public:
@@ -26,4 +27,9 @@ public:
     // The display text of a holiday's date; `text` looks up a localised string by key.
     // Ordinals outside 1..5 and weekdays outside 1..7 show as "?".
     static QString displayText(const QVariantMap& components, const std::function<QString(const QString&)>& text);
+
+    // The text keys of the ordinals first..fifth and of the weekdays Sunday..Saturday, in the
+    // order of the components' weekdayOrdinal and weekday (1-based).
+    static std::span<const char* const> ordinalKeys();
+    static std::span<const char* const> weekdayKeys();
 };

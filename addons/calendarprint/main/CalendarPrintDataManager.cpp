@@ -4,6 +4,7 @@
 #include "addons/calendarprint/main/CalendarHolidayRules.h"
 #include "addons/calendarprint/main/CalendarPrintSettingDialogController.h"
 
+#include "editor/main/WorkManagerPlugIn.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/model/SolidColorArchive.h"
@@ -59,18 +60,10 @@ std::unique_ptr<WorkManager> CalendarPrintDataManager::createAddOnWorkManager()
     const QString path = workManagerPluginPath();
     if (path.isEmpty())
         return nullptr;
-    const auto bundle = platform::Bundle::open(path);
-    if (!bundle)
-        return nullptr;
-    std::unique_ptr<platform::Object> object = bundle->createPrincipalObject();
-    auto* manager = dynamic_cast<WorkManager*>(object.get());
-    if (!manager)
-        return nullptr;
-    object.release();
-    std::unique_ptr<WorkManager> owned(manager);
-    if (auto* calendar = dynamic_cast<ICalendarPrintWorkManager*>(manager))
+    std::unique_ptr<WorkManager> manager = WorkManagerPlugIn::loadFrom(path);
+    if (auto* calendar = dynamic_cast<ICalendarPrintWorkManager*>(manager.get()))
         calendar->setHolidaySource(this);
-    return owned;
+    return manager;
 }
 
 ICalendarPrintWorkManager* CalendarPrintDataManager::calWorkManager() const

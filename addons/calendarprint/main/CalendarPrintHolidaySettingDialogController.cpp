@@ -34,14 +34,6 @@ int field(const QVariantMap& c, const char* name)
     return c.value(QLatin1String(name)).toInt();
 }
 
-const char* const kOrdinalKeys[] = { "SettingDialog_Holiday_Ordinal_First", "SettingDialog_Holiday_Ordinal_Second",
-                                     "SettingDialog_Holiday_Ordinal_Third", "SettingDialog_Holiday_Ordinal_Fourth",
-                                     "SettingDialog_Holiday_Ordinal_Fifth" };
-const char* const kWeekdayKeys[] = { "SettingDialog_Holiday_Week_Sunday",   "SettingDialog_Holiday_Week_Monday",
-                                     "SettingDialog_Holiday_Week_Tuesday",  "SettingDialog_Holiday_Week_Wednesday",
-                                     "SettingDialog_Holiday_Week_Thursday", "SettingDialog_Holiday_Week_Friday",
-                                     "SettingDialog_Holiday_Week_Saturday" };
-
 bool sameComponents(const QVariantMap& a, const QVariantMap& b)
 {
     for (const char* f : { "year", "month", "day", "weekdayOrdinal", "weekday" })
@@ -314,9 +306,9 @@ void CalendarPrintHolidaySettingDialogController::buildWindow()
     m_dayPopup = new GXHUDPopUpButton(background);
     m_ordinalPopup = new GXHUDPopUpButton(background);
     m_weekdayPopup = new GXHUDPopUpButton(background);
-    for (const char* key : kOrdinalKeys)
+    for (const char* key : CalendarHolidayRules::ordinalKeys())
         m_ordinalPopup->addItem(text(QLatin1String(key)));
-    for (const char* key : kWeekdayKeys)
+    for (const char* key : CalendarHolidayRules::weekdayKeys())
         m_weekdayPopup->addItem(text(QLatin1String(key)));
     m_nameField = new QLineEdit(background);
     m_nameField->setMaxLength(kNameLimit);

@@ -245,21 +245,19 @@ void CalendarPrintSettingDialogController::buildWindow()
     auto* holidayButton = new QPushButton(text(QStringLiteral("SettingDialog_HolidayButton")), background);
     base->addWidget(holidayButton, 4, 1, Qt::AlignLeft);
 
-    QGridLayout* yearStyle = section("SettingDialog_YearStyle");
-    m_yearFormatPopup = new GXHUDPopUpButton(background);
-    yearStyle->addWidget(label("SettingDialog_Format"), 0, 0);
-    yearStyle->addWidget(m_yearFormatPopup, 0, 1);
-    yearStyle->addWidget(label("SettingDialog_Font"), 1, 0);
-    yearStyle->addWidget(fontPopup(0), 1, 1);
-    yearStyle->addWidget(colorWell(0), 1, 2);
-
-    QGridLayout* monthStyle = section("SettingDialog_MonthStyle");
-    m_monthFormatPopup = new GXHUDPopUpButton(background);
-    monthStyle->addWidget(label("SettingDialog_Format"), 0, 0);
-    monthStyle->addWidget(m_monthFormatPopup, 0, 1);
-    monthStyle->addWidget(label("SettingDialog_Font"), 1, 0);
-    monthStyle->addWidget(fontPopup(1), 1, 1);
-    monthStyle->addWidget(colorWell(1), 1, 2);
+    // A style section of a format pop-up, a font and a colour; answers the format pop-up.
+    auto styleSection = [&](const char* titleKey, int index) {
+        QGridLayout* grid = section(titleKey);
+        auto* formatPopup = new GXHUDPopUpButton(background);
+        grid->addWidget(label("SettingDialog_Format"), 0, 0);
+        grid->addWidget(formatPopup, 0, 1);
+        grid->addWidget(label("SettingDialog_Font"), 1, 0);
+        grid->addWidget(fontPopup(index), 1, 1);
+        grid->addWidget(colorWell(index), 1, 2);
+        return formatPopup;
+    };
+    m_yearFormatPopup = styleSection("SettingDialog_YearStyle", 0);
+    m_monthFormatPopup = styleSection("SettingDialog_MonthStyle", 1);
 
     QGridLayout* week = section("SettingDialog_DayOfTheWeekStyle");
     m_weekFormatText = label("SettingDialog_WeekdayFormat");

@@ -21,6 +21,7 @@
 #include "addons/moviecapture/MovieCaptureAsset.h"
 
 #include "addons/moviecapture/tests/MovieCaptureFixtures.h"
+#include "addons/moviecapture/tests/MovieCaptureScreenFixture.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/objects/CorvexObject.h"
@@ -120,34 +121,13 @@ QString oneSharpFrameMovie()
     return path;
 }
 
-class CaptureTest : public ::testing::Test {
+class CaptureTest : public mctest::ScreenFixture<PrintingHost> {
 protected:
-    void SetUp() override
-    {
-        host.dataRoot = home.file(QStringLiteral("data"));
-        host.temporaryRoot = home.file(QStringLiteral("tmp"));
-        MovieCaptureUtility::setMessageHandlerForTesting([this](const QString& text, bool) {
-            alerts.append(text);
-            return 1;
-        });
-        MovieCaptureRemoconWindow::resetPlacementForTesting();
-        main.initialize(&host);
-        window.resize(1000, 720);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
     void TearDown() override
     {
-        if (view) {
-            view->canDestroyView();
-            view->destroyView();
-            view->unInitialize();
-            main.releaseInterface(view);
-        }
-        main.unInitialize();
-        MovieCaptureUtility::setMessageHandlerForTesting({});
-        MovieCaptureUtility::setDiraVudeIF(nullptr);
+        if (view)
+            leave(view);
+        ScreenFixture::TearDown();
     }
     void open(const QString& path)
     {
@@ -155,20 +135,9 @@ protected:
         ASSERT_TRUE(view);
         view->initialize();
         ASSERT_EQ(view->setDataSource({path}, 0), 0);
-        QWidget* screen = nullptr;
-        QWidget* bar = nullptr;
-        QMenu* menu = nullptr;
-        ASSERT_EQ(view->createView(&window, &screen, &bar, &menu), 0);
-        window.layout()->addWidget(screen);
-        window.layout()->addWidget(bar);
-        window.show();
-        view->notifyViewAdded();
-        QElapsedTimer timer;
-        timer.start();
-        while (!player()->playerView()->avPlayerView()->isReadyForDisplay() && timer.elapsed() < 10000)
-            QTest::qWait(20);
+        ASSERT_EQ(showView(view), 0);
+        waitUntilReady();
     }
-    MovieCapturePlayerViewController* player() { return MovieCaptureViewController::sharedController()->playerViewController(); }
     MovieCaptureRemoconWindow* remote() { return player()->remoconWindow(); }
     MovieCaptureThumbnailViewController* strip() { return player()->thumbnailViewController(); }
     QList<int> stripFrames()
@@ -211,12 +180,7 @@ protected:
         composed.save(QDir(folder).filePath(QLatin1String(name)));
     }
 
-    testsupport::TempHome home;
-    PrintingHost host;
-    MovieCaptureMain main;
     MovieCaptureView* view = nullptr;
-    QWidget window;
-    QStringList alerts;
 };
 
 TEST_F(CaptureTest, SingleCaptureTakesThePlayPositionUpToTheLimit)

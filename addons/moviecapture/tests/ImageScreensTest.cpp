@@ -25,6 +25,7 @@
 #include "addons/moviecapture/MovieCaptureViewController.h"
 
 #include "addons/moviecapture/tests/MovieCaptureFixtures.h"
+#include "addons/moviecapture/tests/MovieCaptureScreenFixture.h"
 
 #include "controls/collection/GXCollectionView.h"
 #include "controls/stack/GXSelectionViewLayer.h"
@@ -55,18 +56,6 @@ namespace {
 using mctest::Movies;
 using Frames = QList<std::shared_ptr<MovieCaptureThumbnail>>;
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 GXIndexSet firstIndexes(int n)
 {
     GXIndexSet set;
@@ -75,58 +64,20 @@ GXIndexSet firstIndexes(int n)
     return set;
 }
 
-class ImageScreensTest : public ::testing::Test {
+class ImageScreensTest : public mctest::ScreenFixture<> {
 protected:
-    void SetUp() override
-    {
-        host.dataRoot = home.file(QStringLiteral("data"));
-        host.temporaryRoot = home.file(QStringLiteral("tmp"));
-        MovieCaptureUtility::setMessageHandlerForTesting([this](const QString& text, bool) {
-            alerts.append(text);
-            return 1;
-        });
-        MovieCaptureRemoconWindow::resetPlacementForTesting();
-        main.initialize(&host);
-        window.resize(1100, 760);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    void TearDown() override
-    {
-        main.unInitialize();
-        MovieCaptureUtility::setMessageHandlerForTesting({});
-        MovieCaptureUtility::setDiraVudeIF(nullptr);
-    }
+    ImageScreensTest() { windowSize = QSize(1100, 760); }
     MovieCaptureView* enter(const char* className, const QString& path)
     {
         auto* view = dynamic_cast<MovieCaptureView*>(main.createInterface(QLatin1String(className)));
         EXPECT_TRUE(view);
         view->initialize();
         EXPECT_EQ(view->setDataSource({path}, 0), 0);
-        QWidget* screen = nullptr;
-        QWidget* bar = nullptr;
-        QMenu* menu = nullptr;
-        EXPECT_EQ(view->createView(&window, &screen, &bar, &menu), 0) << alerts.join(QLatin1Char('\n')).toStdString();
-        window.layout()->addWidget(screen);
-        window.layout()->addWidget(bar);
-        window.show();
-        view->notifyViewAdded();
-        QElapsedTimer timer;
-        timer.start();
-        while (!player()->playerView()->avPlayerView()->isReadyForDisplay() && timer.elapsed() < 10000)
-            QTest::qWait(20);
+        EXPECT_EQ(showView(view), 0) << alerts.join(QLatin1Char('\n')).toStdString();
+        waitUntilReady();
         return view;
     }
-    void leave(MovieCaptureView* view)
-    {
-        view->canDestroyView();
-        view->destroyView();
-        view->unInitialize();
-        main.releaseInterface(view);
-    }
     MovieCaptureViewController* shared() { return MovieCaptureViewController::sharedController(); }
-    MovieCapturePlayerViewController* player() { return shared()->playerViewController(); }
     MovieCaptureThumbnailViewController* strip() { return player()->thumbnailViewController(); }
     MovieCaptureControlViewController* bar() { return shared()->controlViewController(); }
     // Captures the frames 1..n, one frame step apart.
@@ -183,11 +134,6 @@ protected:
         });
     }
 
-    testsupport::TempHome home;
-    mctest::StubHost host;
-    MovieCaptureMain main;
-    QWidget window;
-    QStringList alerts;
 };
 
 TEST_F(ImageScreensTest, DetailScreenWalksTheStripAndGoesBackWithSpace)
@@ -623,7 +569,7 @@ TEST_F(ImageScreensTest, ContextMenusFollowTheSelection)
     const QPoint at = collection->viewportPointFromDocument(cell.center()).toPoint();
     QTest::mouseClick(collection->selectionLayer(), Qt::LeftButton, {}, at);
     QTest::mousePress(collection->selectionLayer(), Qt::RightButton, {}, at);
-    EXPECT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(mctest::waitFor([menu] { return menu->isVisible(); }, 5000));
     shoot("strip-menu.png");
     if (!qEnvironmentVariable("MOVIECAPTURE_SHOTS").isEmpty())
         menu->grab().save(QDir(qEnvironmentVariable("MOVIECAPTURE_SHOTS")).filePath(QStringLiteral("strip-menu-popup.png")));
@@ -635,10 +581,13 @@ TEST_F(ImageScreensTest, ContextMenusFollowTheSelection)
     // Jump to the frame: the player shows frame 1 (the first captured).
     item(menu, VC::kTagTrackTo)->trigger();
     int shown = -1;
-    EXPECT_TRUE(waitFor([&] {
-        shown = mctest::frameNumber(player()->playerView()->avPlayerView()->player()->currentImage());
-        return shown == 1;
-    })) << shown;
+    EXPECT_TRUE(mctest::waitFor(
+        [&] {
+            shown = mctest::frameNumber(player()->playerView()->avPlayerView()->player()->currentImage());
+            return shown == 1;
+        },
+        5000))
+        << shown;
 
     collection->layoutManager()->selectOfIndexSet(GXIndexSet(), false);
     shared()->validateContextMenu(menu);

@@ -16,6 +16,7 @@
 #include "addons/moviecapture/MovieCaptureViewController.h"
 
 #include "addons/moviecapture/tests/MovieCaptureFixtures.h"
+#include "addons/moviecapture/tests/MovieCaptureScreenFixture.h"
 
 #include "controls/hud/GXHUDButton.h"
 #include "platform/testsupport/TestSupport.h"
@@ -33,41 +34,8 @@ namespace {
 
 using mctest::Movies;
 
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public mctest::ScreenFixture<> {
 protected:
-    void SetUp() override
-    {
-        host.dataRoot = home.file(QStringLiteral("data"));
-        host.temporaryRoot = home.file(QStringLiteral("tmp"));
-        MovieCaptureUtility::setMessageHandlerForTesting([this](const QString& text, bool) {
-            alerts.append(text);
-            return 1;
-        });
-        MovieCaptureRemoconWindow::resetPlacementForTesting();
-        main.initialize(&host);
-        window.resize(1000, 720);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    void TearDown() override
-    {
-        main.unInitialize();
-        MovieCaptureUtility::setMessageHandlerForTesting({});
-        MovieCaptureUtility::setDiraVudeIF(nullptr);
-    }
     MovieCaptureView* newView()
     {
         auto* view = dynamic_cast<MovieCaptureView*>(main.createInterface(QStringLiteral("MovieCaptureView")));
@@ -79,29 +47,9 @@ protected:
     // The host's calls for a new movie, up to the view being shown.
     StatusCode open(MovieCaptureView* view, const QString& path)
     {
-        StatusCode status = view->setDataSource({path}, 0);
-        if (status != 0)
-            return status;
-        QWidget* screen = nullptr;
-        QWidget* bar = nullptr;
-        QMenu* menu = nullptr;
-        status = view->createView(&window, &screen, &bar, &menu);
-        if (status != 0)
-            return status;
-        window.layout()->addWidget(screen);
-        window.layout()->addWidget(bar);
-        window.show();
-        view->notifyViewAdded();
-        return status;
+        const StatusCode status = view->setDataSource({path}, 0);
+        return status != 0 ? status : showView(view);
     }
-    void leave(MovieCaptureView* view)
-    {
-        view->canDestroyView();
-        view->destroyView();
-        view->unInitialize();
-        main.releaseInterface(view);
-    }
-    MovieCapturePlayerViewController* player() { return MovieCaptureViewController::sharedController()->playerViewController(); }
     int shownFrame() { return mctest::frameNumber(player()->playerView()->avPlayerView()->player()->currentImage()); }
     void shoot(const char* name)
     {
@@ -120,11 +68,6 @@ protected:
         composed.save(QDir(folder).filePath(QLatin1String(name)));
     }
 
-    testsupport::TempHome home;
-    mctest::StubHost host;
-    MovieCaptureMain main;
-    QWidget window;
-    QStringList alerts;
 };
 
 TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
@@ -140,7 +83,7 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     EXPECT_TRUE(view->canAcceptLaunchRequest());
     MovieCaptureRemoconWindow* remote = player()->remoconWindow();
     EXPECT_TRUE(remote->isVisible());
-    ASSERT_TRUE(waitFor([&] { return player()->playerView()->avPlayerView()->isReadyForDisplay(); }));
+    ASSERT_TRUE(waitUntilReady());
     EXPECT_EQ(shownFrame(), 0);
 
     const qint64 step = player()->frameStep();
@@ -167,7 +110,7 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     const CMTime before = player()->currentTime();
     QTest::mouseClick(remote->playButton(), Qt::LeftButton);
     EXPECT_TRUE(remote->isPlaying());
-    ASSERT_TRUE(waitFor([&] { return player()->currentTime().value > before.value + 4 * step; }, 5000));
+    ASSERT_TRUE(mctest::waitFor([&] { return player()->currentTime().value > before.value + 4 * step; }, 5000));
     QTest::mouseClick(remote->pauseButton(), Qt::LeftButton);
     EXPECT_FALSE(player()->playerView()->avPlayerView()->isPlaying());
     EXPECT_FALSE(remote->isPlaying());
@@ -190,7 +133,7 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
     MovieCaptureView* view = newView();
     ASSERT_TRUE(view);
     ASSERT_EQ(open(view, Movies::shared().h264()), 0);
-    ASSERT_TRUE(waitFor([&] { return player()->playerView()->avPlayerView()->isReadyForDisplay(); }));
+    ASSERT_TRUE(waitUntilReady());
     MovieCaptureRemoconWindow* remote = player()->remoconWindow();
     MovieCaptureSlider* slider = player()->playerView()->movieSlider();
     // A click at half the player's slider: the movie and the remote's knob follow.

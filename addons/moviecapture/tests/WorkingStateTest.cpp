@@ -17,6 +17,7 @@
 #include "addons/moviecapture/MovieCaptureWorkingInfo.h"
 
 #include "addons/moviecapture/tests/MovieCaptureFixtures.h"
+#include "addons/moviecapture/tests/MovieCaptureScreenFixture.h"
 
 #include "controls/hud/GXHUDButton.h"
 #include "platform/testsupport/TestSupport.h"
@@ -40,27 +41,8 @@ namespace {
 
 using mctest::Movies;
 
-class WorkingStateTest : public ::testing::Test {
+class WorkingStateTest : public mctest::ScreenFixture<> {
 protected:
-    void SetUp() override
-    {
-        host.dataRoot = home.file(QStringLiteral("data"));
-        host.temporaryRoot = home.file(QStringLiteral("tmp"));
-        MovieCaptureUtility::setMessageHandlerForTesting([this](const QString& text, bool) {
-            alerts.append(text);
-            return 1;
-        });
-        MovieCaptureRemoconWindow::resetPlacementForTesting();
-        main.initialize(&host);
-        window.resize(1000, 720);
-        new QVBoxLayout(&window);
-    }
-    void TearDown() override
-    {
-        main.unInitialize();
-        MovieCaptureUtility::setMessageHandlerForTesting({});
-        MovieCaptureUtility::setDiraVudeIF(nullptr);
-    }
     // The host's calls for a visit; the view's answer to createView().
     StatusCode enter(const char* className, const QString& path, MovieCaptureView** out)
     {
@@ -76,27 +58,11 @@ protected:
         StatusCode status = source(view);
         if (status != 0)
             return status;
-        QWidget* screen = nullptr;
-        QWidget* bar = nullptr;
-        QMenu* menu = nullptr;
-        status = view->createView(&window, &screen, &bar, &menu);
+        status = showView(view, false);
         if (status != 0)
             return status;
-        window.layout()->addWidget(screen);
-        window.show();
-        view->notifyViewAdded();
-        QElapsedTimer timer;
-        timer.start();
-        while (!player()->playerView()->avPlayerView()->isReadyForDisplay() && timer.elapsed() < 10000)
-            QTest::qWait(20);
+        waitUntilReady();
         return status;
-    }
-    void leave(MovieCaptureView* view)
-    {
-        view->canDestroyView();
-        view->destroyView();
-        view->unInitialize();
-        main.releaseInterface(view);
     }
     // Answers the next modal question with the button of that name.
     void answerNextQuestion(bool yes, bool never = false)
@@ -117,18 +83,12 @@ protected:
             }
         });
     }
-    MovieCapturePlayerViewController* player() { return MovieCaptureViewController::sharedController()->playerViewController(); }
     MovieCaptureRemoconWindow* remote() { return player()->remoconWindow(); }
     int frameFiles()
     {
         return int(QDir(MovieCaptureWorkingInfo::workingDir()).entryList({QStringLiteral("*.tif")}, QDir::Files).size());
     }
 
-    testsupport::TempHome home;
-    mctest::StubHost host;
-    MovieCaptureMain main;
-    QWidget window;
-    QStringList alerts;
 };
 
 TEST_F(WorkingStateTest, ComingBackRestoresFramesKnobsAndOptions)

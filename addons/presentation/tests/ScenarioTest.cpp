@@ -49,6 +49,32 @@ TEST(ScenarioCodes, RawValuesMapToTheInternalValues)
         EXPECT_EQ(row.got, row.expected) << row.family;
 }
 
+TEST(ScenarioCodes, NumbersAreReadFromTheStartOfTheText)
+{
+    struct Row {
+        const char* text;
+        std::optional<qlonglong> leading;
+        int code;
+    };
+    const Row rows[] = {
+        {"42", 42, 42},
+        {" 15012 ", 15012, 15012},
+        {"12x", 12, 12},
+        {"+7", 7, 7},
+        {"-3,4", -3, -3},
+        {"x12", std::nullopt, 0},
+        {"", std::nullopt, 0},
+        {"-", std::nullopt, 0},
+        // Beyond an int the code is 0, though the number is read.
+        {"3000000000", 3000000000LL, 0},
+        {"99999999999999999999", std::nullopt, 0},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ScenarioDefine::leadingInteger(QString::fromLatin1(row.text)), row.leading) << row.text;
+        EXPECT_EQ(ScenarioDefine::codeValue(QString::fromLatin1(row.text)), row.code) << row.text;
+    }
+}
+
 const char kFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Scenarios>
   <ScenarioSettings>
