@@ -3,8 +3,10 @@
 #include "editor/tests/EditorPhotos.h"
 
 #include "editor/main/PrintMainBase.h"
+#include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PageScrollView.h"
 #include "editor/view/EditViewBase.h"
 #include "templates/theme/ThemeUtility.h"
 
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -91,6 +94,30 @@ void clickIndicator(QDialog* dialog, const char* objectName)
     auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(objectName));
     ASSERT_TRUE(button) << objectName;
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+QPoint viewportPoint(PageScrollView* canvas, const QPointF& pagePoint)
+{
+    return (canvas->pageRectInViewport().topLeft() + pagePoint * canvas->scale()).toPoint();
+}
+
+void editSlot(PageScrollView* canvas, SlotViewController* slot)
+{
+    const QPoint centre = viewportPoint(canvas, slot->controlFrame().center());
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void dragOnCanvas(PageScrollView* canvas, const QPoint& from, const QPoint& to)
+{
+    QWidget* viewport = canvas->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 5; ++i) {
+        const QPointF p = from + (to - from) * (i / 5.0);
+        QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
 }
 
 } // namespace edittest

@@ -7,6 +7,10 @@
 #include <QString>
 
 class EditViewBase;
+class PageScrollView;
+class QPoint;
+class QPointF;
+class SlotViewController;
 class EditViewBaseController;
 class PrintMainBase;
 class QAbstractButton;
@@ -34,5 +38,12 @@ QPushButton* buttonNamed(QDialog* dialog, const QString& objectName);
 QPushButton* buttonWithText(QDialog* dialog, const QString& text);
 // Clicks the check box or radio button of that object name on its indicator, where it reacts.
 void clickIndicator(QDialog* dialog, const char* objectName);
+
+// The canvas's viewport point of a point on its page.
+QPoint viewportPoint(PageScrollView* canvas, const QPointF& pagePoint);
+// Two clicks in the slot: the first selects it, the second puts it into editing mode.
+void editSlot(PageScrollView* canvas, SlotViewController* slot);
+// A left-button drag across the canvas's viewport, in five moves.
+void dragOnCanvas(PageScrollView* canvas, const QPoint& from, const QPoint& to);
 
 } // namespace edittest

@@ -49,26 +49,9 @@ protected:
         this->data->currentEditPageManager()->updateAllObjects();
         ASSERT_NE(frames[2]->slotView()->imagePath(), frames[0]->slotView()->imagePath());
     }
-    QPoint at(const QPointF& pagePoint) const
-    {
-        return (canvas->pageRectInViewport().topLeft() + pagePoint * canvas->scale()).toPoint();
-    }
-    void edit(SlotViewController* slot)
-    {
-        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(slot->controlFrame().center()));
-        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(slot->controlFrame().center()));
-    }
-    void drag(const QPoint& from, const QPoint& to)
-    {
-        QWidget* viewport = canvas->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 5; ++i) {
-            const QPointF p = from + (to - from) * (i / 5.0);
-            QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(viewport, &move);
-        }
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-    }
+    QPoint at(const QPointF& pagePoint) const { return edittest::viewportPoint(canvas, pagePoint); }
+    void edit(SlotViewController* slot) { edittest::editSlot(canvas, slot); }
+    void drag(const QPoint& from, const QPoint& to) { edittest::dragOnCanvas(canvas, from, to); }
     // What the project stores for a slot.
     QVariantMap stored(SlotViewController* slot) const
     {
