@@ -187,6 +187,10 @@ public:
     // 2 when the host or an add-on serves the current option string, else 0.
     int analyzeOptions();
     void analyzeDeviceOptions(const QString& options);
+    // Hands the printer name to the print plug-in's dialogs; nothing when it does not load.
+    void setDefaultPrinterName(const QString& printerName);
+    // Selects every item of the folder view and opens its print dialog.
+    void printAllOfFolderView();
     bool isDiraVudeSupportedOptions();
     bool launchLiaisonOption(const QString& options);
     bool launchFromScanUtil(const QString& listFile);
