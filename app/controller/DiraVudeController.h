@@ -83,6 +83,8 @@ public:
     AddOnManager* addOnManager() override { return m_addOnManager.get(); }
     ExecAddOnHost& execAddOnHost() const { return *m_execAddOnHost; }
     const QList<std::shared_ptr<ActionControl>>& actionControlList() const { return m_actionControlList; }
+    // The list collectActionControl() makes; tests give their own.
+    void setActionControlList(const QList<std::shared_ptr<ActionControl>>& list) { m_actionControlList = list; }
 
     std::shared_ptr<PreferenceSettings> preferenceSettings() const { return m_preferenceSettings; }
     void setPreferenceSettings(const std::shared_ptr<PreferenceSettings>& settings) { m_preferenceSettings = settings; }

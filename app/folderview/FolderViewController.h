@@ -66,7 +66,7 @@ public:
         kTagOpen = 110, kTagRename = 120, kTagDelete = 130, kTagPrint = 150, kTagDetailDelete = 160,
         kTagDetailPrint = 170, kTagCopy = 220, kTagPaste = 230, kTagSelectAll = 240, kTagOrderDate = 321,
         kTagOrderKind = 322, kTagOrderName = 323, kTagOrderAsc = 325, kTagOrderDesc = 326, kTagUpdate = 330,
-        kTagRate0 = 411, kTagDetailRate0 = 421, kTagCorrect = 610, kTagEffect = 620, kTagOCR = 650,
+        kTagRate0 = 411, kTagDetailRate0 = 421, kTagCorrect = 600, kTagEffect = 610, kTagOCR = 620,
         kTagDetailCorrect = 630, kTagDetailEffect = 640
     };
 

@@ -18,6 +18,7 @@
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDFooterButton.h"
+#include "controls/hud/GXMenuItem.h"
 #include "platform/core/MainThread.h"
 #include "shared/filedb/FileDBUtility.h"
 
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -116,11 +118,31 @@ QMenu* FolderViewController::menu()
             action->setCheckable(true);
             connect(action, &QAction::triggered, this, [this, rate] { menuAction(kTagRate0 + rate); });
         }
+        // The add-on items take the caption of the action bound to them; one that no add-on
+        // offers keeps its own title and stays disabled.
+        m_menu->addSeparator();
+        for (const auto& [key, tag, liaison] : { std::tuple { "FolderView_Correct", int(kTagCorrect), "Mendra" },
+                                                 std::tuple { "FolderView_Effect", int(kTagEffect), "Effect" },
+                                                 std::tuple { "FolderView_OCR", int(kTagOCR), "OCRLink" } }) {
+            auto* item = new GXMenuItem(m_menu.get());
+            item->setText(HostBundle::text(key));
+            item->setData(tag);
+            item->applyActionControl(GXMenuItem::findActionControl(m_host.actionControlList(), str(liaison)));
+            connect(item, &QAction::triggered, this, [this, tag] { menuAction(tag); });
+            m_menu->addAction(item);
+        }
         connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
             const auto validate = [this](QMenu* menu, const auto& self) -> void {
                 for (QAction* action : menu->actions()) {
                     if (action->menu()) {
                         self(action->menu(), self);
+                        continue;
+                    }
+                    if (auto* item = dynamic_cast<GXMenuItem*>(action)) {
+                        QVariantList paths;
+                        for (const QString& path : selectingImagePathArray())
+                            paths.append(path);
+                        item->setEnabled(item->canExecute(paths));
                         continue;
                     }
                     if (action->data().isValid())

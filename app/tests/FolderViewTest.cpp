@@ -5,12 +5,14 @@
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewController.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
+#include "app/folderview/FolderViewFrameController.h"
 #include "app/folderview/FolderViewItemInfo.h"
 #include "app/folderview/FolderViewOrder.h"
 #include "app/tree/GlobalMenuPasteboard.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/objects/CorvexFileObject.h"
+#include "common/contract/ActionControl.h"
 #include "common/contract/AddOnView.h"
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/IDetailViewFrame.h"
@@ -19,6 +21,8 @@
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDSlider.h"
+#include "controls/hud/GXMenuItem.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -27,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QSet>
 #include <QThread>
@@ -588,3 +593,93 @@ TEST_F(FolderViewTest, ThumbnailsOfRealPhotosArePaintedInTheGrid)
 }
 
 } // namespace
+
+// An add-on's action as the entry bundles offer it: its attributes, and the files it takes.
+class OfferedAction : public ActionControl {
+public:
+    OfferedAction(const char* kind, const char* liaison, const char* caption, QString takes)
+        : m_attributes { { ActionControl::kControlType, kind }, { ActionControl::kLiaisonActionType, liaison },
+                         { ActionControl::kCaption, caption } }
+        , m_takes(std::move(takes))
+    {
+    }
+    StatusCode attributes(QVariantMap* out) const override
+    {
+        *out = m_attributes;
+        return kStatusOK;
+    }
+    StatusCode canExecute(const QVariantList& selection, bool* result) override
+    {
+        *result = !selection.isEmpty()
+            && std::all_of(selection.begin(), selection.end(), [this](const QVariant& p) { return p.toString().endsWith(m_takes); });
+        return kStatusOK;
+    }
+
+private:
+    QVariantMap m_attributes;
+    QString m_takes;
+};
+
+TEST_F(FolderViewTest, TheAddOnItemsOfTheContextMenuFollowTheirActionsAndTheSelection)
+{
+    // Correct is offered for JPEG files, Effect only as a button (not a menu item), OCR for any file.
+    m_host.setActionControlList({ std::make_shared<OfferedAction>("Menu", "Mendra", "Fix Colors", ".jpg"),
+                                  std::make_shared<OfferedAction>("Button", "Effect", "Filters", ""),
+                                  std::make_shared<OfferedAction>("Menu", "OCRLink", "Read Text", "") });
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.png");
+    show("lib/A");
+    QMenu* menu = m_folderView->menu();
+    const auto item = [menu](int tag) -> GXMenuItem* {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == tag)
+                return dynamic_cast<GXMenuItem*>(action);
+        }
+        return nullptr;
+    };
+    GXMenuItem* correct = item(FolderViewController::kTagCorrect);
+    GXMenuItem* effect = item(FolderViewController::kTagEffect);
+    GXMenuItem* ocr = item(FolderViewController::kTagOCR);
+    ASSERT_TRUE(correct && effect && ocr);
+    EXPECT_EQ(correct->text(), str("Fix Colors"));
+    EXPECT_EQ(effect->text(), str("Effects")) << "no add-on offers it as a menu item";
+    EXPECT_EQ(ocr->text(), str("Read Text"));
+
+    const struct {
+        QStringList selected;
+        bool correct, ocr;
+    } cases[] = {
+        { { "a.jpg" }, true, true },
+        { { "a.jpg", "b.png" }, false, true },
+        { { "b.png" }, false, true },
+        { {}, false, false },
+    };
+    for (const auto& c : cases) {
+        select(c.selected);
+        emit menu->aboutToShow();
+        EXPECT_EQ(correct->isEnabled(), c.correct) << c.selected.join(' ').toStdString();
+        EXPECT_FALSE(effect->isEnabled()) << c.selected.join(' ').toStdString();
+        EXPECT_EQ(ocr->isEnabled(), c.ocr) << c.selected.join(' ').toStdString();
+    }
+}
+
+TEST_F(FolderViewTest, APrintRequestForTheFolderPrintsAllItsPhotosWhateverWasSelected)
+{
+    m_host.setBuiltInPlugInsFolder(qEnvironmentVariable("LUMENO_HOST_FIXTURES") + "/PlugIns");
+    FolderViewFrameController frame(m_host);
+    const QStringList photos { photo("lib/A/a.jpg"), photo("lib/A/b.png"), photo("lib/A/c.jpg", 60, false) };
+    show("lib/A");
+    frame.folderViewController()->collectionView()->layoutManager()->selectAtIndex(1, false, true, true, false);
+    ASSERT_EQ(frame.selectingImagePathArray().size(), 1);
+
+    QList<QStringList> printed;
+    const platform::ObserverId observer = platform::NotificationCenter::defaultCenter().addObserver(
+        str("lumeno.test.print"), nullptr,
+        [&printed](const platform::Notification& n) { printed.append(n.userInfo.value("paths").toStringList()); });
+    frame.printAllItems();
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+    ASSERT_EQ(printed.size(), 1);
+    QStringList paths = printed.first();
+    paths.sort();
+    EXPECT_EQ(paths, photos);
+}
