@@ -176,6 +176,7 @@ public:
                                 bool succeeded) override;
 
 private:
+    void showThumbnailLabel();
     void buildViews();
     void buildControlBar();
     void folderDidChange(const platform::Notification& notification);

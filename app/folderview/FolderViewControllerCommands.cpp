@@ -591,8 +591,12 @@ void FolderViewController::mendraAction(const QString& actionType)
 
 void FolderViewController::menuOCR()
 {
+    // The paths themselves are the parameters, one string each, as the text recognition reads them.
+    QVariantList paths;
+    for (const QString& path : selectingImagePathArray())
+        paths.append(path);
     QVariant result;
-    m_host.requestLiaison(str("OCRLink"), str("Modal"), nullptr, { QVariant(selectingImagePathArray()) }, &result, m_grid);
+    m_host.requestLiaison(str("OCRLink"), str("Modal"), nullptr, paths, &result, m_grid);
 }
 
 StatusCode FolderViewController::responseLiaisonResult(const QVariant& result)

@@ -3,6 +3,7 @@
 // copy and paste), drops onto folder nodes (copy, move, copy under a new name, never losing
 // the only copy), detail mode with a stand-in viewer, and the thumbnails painted on screen.
 #include "app/controller/DiraVudeController.h"
+#include "app/folderview/FolderViewCollectionViewItem.h"
 #include "app/folderview/FolderViewController.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
 #include "app/folderview/FolderViewFrameController.h"
@@ -16,6 +17,7 @@
 #include "common/contract/AddOnView.h"
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/IDetailViewFrame.h"
+#include "common/settings/GeneralSettings.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "controls/collection/GXCollectionView.h"
@@ -682,4 +684,51 @@ TEST_F(FolderViewTest, APrintRequestForTheFolderPrintsAllItsPhotosWhateverWasSel
     QStringList paths = printed.first();
     paths.sort();
     EXPECT_EQ(paths, photos);
+}
+
+TEST_F(FolderViewTest, CellsWithoutNamesAreShorterByTheNameAndGetTheirSizeBackExactly)
+{
+    constexpr double name = FolderViewCollectionViewItem::kLabelSpace;
+    FolderViewCollectionViewItem cell(true);
+    const QSizeF withName = cell.viewSize();
+    EXPECT_FALSE(cell.showThumbnailLabel(true)) << "already shown: unchanged";
+    EXPECT_EQ(cell.viewSize(), withName);
+    EXPECT_TRUE(cell.showThumbnailLabel(false));
+    EXPECT_EQ(cell.viewSize(), QSizeF(withName.width(), withName.height() - name));
+    EXPECT_FALSE(cell.showThumbnailLabel(false));
+    EXPECT_TRUE(cell.showThumbnailLabel(true));
+    EXPECT_EQ(cell.viewSize(), withName);
+
+    // In the grid, the preference resizes every cell, and a cell without its name gives the
+    // room to the picture.
+    auto preferences = std::make_shared<PreferenceSettings>();
+    auto general = std::make_shared<GeneralSettings>();
+    general->setFileNameDisplay(true);
+    preferences->setGeneralSettings(general);
+    m_host.setPreferenceSettings(preferences);
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.jpg");
+    show("lib/A");
+    GXCollectionView* grid = m_folderView->collectionView();
+    const QSizeF named = grid->layoutManager()->itemSize();
+    const auto object = grid->objectAtIndex(0);
+    const QSizeF namedCell = grid->itemOfObject(object)->viewSize();
+    ASSERT_GT(namedCell.height(), name);
+    EXPECT_LT(grid->itemOfObject(object)->selectableViewFrame(namedCell).height(), namedCell.height());
+
+    general->setFileNameDisplay(false);
+    m_folderView->notifyPreferencesChanged();
+    EXPECT_EQ(grid->layoutManager()->itemSize(), QSizeF(named.width(), named.height() - name));
+    GXCollectionViewItem* shrunk = grid->itemOfObject(object);
+    EXPECT_LT(shrunk->viewSize().height(), namedCell.height());
+    EXPECT_EQ(shrunk->selectableViewFrame(shrunk->viewSize()).height(), shrunk->viewSize().height());
+    EXPECT_FALSE(shrunk->selectableView2Frame(shrunk->viewSize()).has_value()) << "no name to click";
+
+    general->setFileNameDisplay(true);
+    m_folderView->notifyPreferencesChanged();
+    EXPECT_EQ(grid->layoutManager()->itemSize(), named);
+    EXPECT_EQ(grid->itemOfObject(object)->viewSize(), namedCell);
+    // A folder shown again keeps the size.
+    show("lib/A");
+    EXPECT_EQ(grid->layoutManager()->itemSize(), named);
 }
