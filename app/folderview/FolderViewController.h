@@ -40,6 +40,8 @@ class QMenu;
 class QWidget;
 class UpdateCorvexObjects;
 
+class FolderViewNameEditor;
+
 class FolderViewController : public QObject, public IGXCollectionViewDelegate {
     Q_OBJECT
 public:
@@ -203,6 +205,7 @@ private:
     GXHUDFooterButton* m_thumbnailModeButton = nullptr;
     GXHUDFooterButton* m_detailModeButton = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<FolderViewNameEditor> m_nameEditor;
     std::unique_ptr<FolderViewDragAndDropController> m_dragAndDrop;
     QString m_folderPath;
     int m_orderType = 0;

@@ -6,6 +6,7 @@
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewNameEditor.h"
 #include "app/settings/DiraVudeSettings.h"
 #include "app/tree/GlobalMenuPasteboard.h"
 
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
@@ -333,14 +333,10 @@ void FolderViewController::menuRename()
     const FolderViewItemInfo* item = infoOf(m_grid->activeObject());
     if (!item || !m_isShownFileName)
         return;
-    m_grid->scrollAtIndex(m_grid->indexOfObject(item));
-    bool accepted = false;
-    const QString orgText = item->label();
-    const QString newText = QInputDialog::getText(m_host.mainWindow(), HostBundle::text("FolderView_Rename"), QString(),
-                                                  QLineEdit::Normal, orgText, &accepted);
-    if (accepted)
-        renameFocusedFile(orgText, newText);
-    m_grid->setFocus();
+    if (!m_nameEditor)
+        m_nameEditor = std::make_unique<FolderViewNameEditor>(
+            m_grid, [this](const QString& orgText, const QString& newText) { return renameFocusedFile(orgText, newText); });
+    m_nameEditor->beginEditing(m_grid->indexOfObject(item), item->label());
 }
 
 bool FolderViewController::renameFocusedFile(const QString& orgText, const QString& newText)

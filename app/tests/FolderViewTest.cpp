@@ -24,6 +24,7 @@
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDSlider.h"
 #include "controls/hud/GXMenuItem.h"
+#include "controls/text/GXFileNameTextField.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/testsupport/TestSupport.h"
 
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -731,4 +733,71 @@ TEST_F(FolderViewTest, CellsWithoutNamesAreShorterByTheNameAndGetTheirSizeBackEx
     // A folder shown again keeps the size.
     show("lib/A");
     EXPECT_EQ(grid->layoutManager()->itemSize(), named);
+}
+
+TEST_F(FolderViewTest, RenameEditsTheNameInPlaceOverTheCellAndRenamesOnlyAChangedValidName)
+{
+    auto preferences = std::make_shared<PreferenceSettings>();
+    auto general = std::make_shared<GeneralSettings>();
+    general->setFileNameDisplay(true);
+    preferences->setGeneralSettings(general);
+    m_host.setPreferenceSettings(preferences);
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.jpg");
+    show("lib/A");
+    QWidget* view = m_folderView->folderView();
+    view->resize(640, 400);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    GXCollectionView* grid = m_folderView->collectionView();
+    const auto field = [grid] { return grid->viewport()->findChild<GXFileNameTextField*>(); };
+
+    const struct {
+        const char* what;
+        const char* from;
+        const char* typed;
+        Qt::Key key;
+        QStringList files;
+        QList<qint32> messages;
+    } cases[] = {
+        { "a new name", "a.jpg", "c", Qt::Key_Return, { "b.jpg", "c.jpg" }, {} },
+        { "escape keeps the name", "c.jpg", "zz", Qt::Key_Escape, { "b.jpg", "c.jpg" }, {} },
+        { "the same name", "c.jpg", "c", Qt::Key_Return, { "b.jpg", "c.jpg" }, {} },
+        { "another file's name", "c.jpg", "b", Qt::Key_Return, { "b.jpg", "c.jpg" }, { FolderViewController::kMessageRenameExists } },
+        { "a hidden name", "b.jpg", ".b", Qt::Key_Tab, { "b.jpg", "c.jpg" }, { FolderViewController::kMessageInvalidName } },
+        { "only the case", "b.jpg", "B", Qt::Key_Tab, { "B.jpg", "c.jpg" }, {} },
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        select({ str(c.from) });
+        m_folderView->menuRename();
+        GXFileNameTextField* editor = field();
+        ASSERT_TRUE(editor) << c.what;
+        EXPECT_TRUE(editor->hasFocus()) << c.what;
+        EXPECT_EQ(editor->text(), QFileInfo(str(c.from)).completeBaseName()) << "the name without its extension";
+        // Over the lower edge of the file's own cell.
+        const QRectF cell = grid->layoutManager()->frameOfIndex(grid->indexOfObject(grid->focusedObject().get()))
+                                .translated(-grid->documentOffset());
+        EXPECT_TRUE(cell.contains(QRectF(editor->geometry()).center())) << c.what;
+        EXPECT_GT(editor->geometry().center().y(), cell.center().y()) << c.what;
+
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, c.key);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(field()) << c.what << ": the field goes when editing ends";
+        EXPECT_TRUE(grid->hasFocus()) << c.what;
+        EXPECT_EQ(entries("lib/A"), c.files) << c.what;
+        EXPECT_EQ(messages, c.messages) << c.what;
+    }
+    EXPECT_TRUE(record("lib/A/B.jpg"));
+
+    // Without names shown there is nothing to edit.
+    general->setFileNameDisplay(false);
+    m_folderView->notifyPreferencesChanged();
+    select({ "c.jpg" });
+    m_folderView->menuRename();
+    EXPECT_FALSE(field());
 }
