@@ -598,6 +598,15 @@ TEST_F(FolderViewTest, ThumbnailsOfRealPhotosArePaintedInTheGrid)
 
 } // namespace
 
+// Keeps a grab of the widget as <name>.png in LUMENO_SCREENSHOTS, for a look.
+void keepScreenshot(QWidget* widget, const QString& name)
+{
+    QApplication::processEvents();
+    const QString folder = qEnvironmentVariable("LUMENO_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        widget->grab().save(folder + "/" + name + ".png");
+}
+
 // An add-on's action as the entry bundles offer it: its attributes, and the files it takes.
 class OfferedAction : public ActionControl {
 public:
@@ -665,6 +674,10 @@ TEST_F(FolderViewTest, TheAddOnItemsOfTheContextMenuFollowTheirActionsAndTheSele
         EXPECT_FALSE(effect->isEnabled()) << c.selected.join(' ').toStdString();
         EXPECT_EQ(ocr->isEnabled(), c.ocr) << c.selected.join(' ').toStdString();
     }
+    select({ "a.jpg" });
+    menu->popup(QPoint(0, 0));
+    keepScreenshot(menu, "folderview-context-menu");
+    menu->hide();
 }
 
 TEST_F(FolderViewTest, APrintRequestForTheFolderPrintsAllItsPhotosWhateverWasSelected)
@@ -712,6 +725,9 @@ TEST_F(FolderViewTest, CellsWithoutNamesAreShorterByTheNameAndGetTheirSizeBackEx
     photo("lib/A/b.jpg");
     show("lib/A");
     GXCollectionView* grid = m_folderView->collectionView();
+    m_folderView->folderView()->resize(420, 260);
+    m_folderView->folderView()->show();
+    keepScreenshot(m_folderView->folderView(), "folderview-names-shown");
     const QSizeF named = grid->layoutManager()->itemSize();
     const auto object = grid->objectAtIndex(0);
     const QSizeF namedCell = grid->itemOfObject(object)->viewSize();
@@ -725,6 +741,7 @@ TEST_F(FolderViewTest, CellsWithoutNamesAreShorterByTheNameAndGetTheirSizeBackEx
     EXPECT_LT(shrunk->viewSize().height(), namedCell.height());
     EXPECT_EQ(shrunk->selectableViewFrame(shrunk->viewSize()).height(), shrunk->viewSize().height());
     EXPECT_FALSE(shrunk->selectableView2Frame(shrunk->viewSize()).has_value()) << "no name to click";
+    keepScreenshot(m_folderView->folderView(), "folderview-names-hidden");
 
     general->setFileNameDisplay(true);
     m_folderView->notifyPreferencesChanged();
@@ -784,6 +801,8 @@ TEST_F(FolderViewTest, RenameEditsTheNameInPlaceOverTheCellAndRenamesOnlyAChange
 
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        if (&c == &cases[0])
+            keepScreenshot(view, "folderview-rename-in-place");
         QTest::keyClick(editor, c.key);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
