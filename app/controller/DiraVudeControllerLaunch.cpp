@@ -320,9 +320,14 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         // Closing the main window quits, once the add-ons agree.
         new CloseRequestFilter(window, [this] { return windowShouldClose(); }, [this] { quitApplication(); });
     }
+    // A folder to print is printed only once it is the one shown: not the first node's
+    // folder of the fall-back, and not again after the fall-back's own pass.
+    bool printFolder = false;
     if (optionMode == 2) {
         if (isDiraVudeSupportedOptions()) {
-            if (!launchLiaisonOption(m_execParamStrings))
+            if (launchLiaisonOption(m_execParamStrings))
+                printFolder = functionKeyword(m_execParamStrings) == QLatin1String("APP_TREE_PHOTOPRINT");
+            else
                 showDiraVudeUI(0);
         } else {
             const ExecOptionsMatch match = m_addOnManager ? m_addOnManager->getLiaisonAddOnDataExecOptions(m_execParamStrings)
@@ -352,7 +357,7 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         window->raise();
         window->activateWindow();
     }
-    if (functionKeyword(m_execParamStrings) == QLatin1String("APP_TREE_PHOTOPRINT")) {
+    if (printFolder) {
         hideSplashWindow();
         printAllOfFolderView();
     }
