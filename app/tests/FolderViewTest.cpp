@@ -4,6 +4,7 @@
 // the only copy), detail mode with a stand-in viewer, and the thumbnails painted on screen.
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewCollectionViewItem.h"
+#include "app/tests/FakeAddOns.h"
 #include "app/folderview/FolderViewController.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
 #include "app/folderview/FolderViewFrameController.h"
@@ -819,4 +820,48 @@ TEST_F(FolderViewTest, RenameEditsTheNameInPlaceOverTheCellAndRenamesOnlyAChange
     select({ "c.jpg" });
     m_folderView->menuRename();
     EXPECT_FALSE(field());
+}
+
+TEST_F(FolderViewTest, CorrectEffectAndOCRHandTheSelectedPathsOverAsTheirAddOnsReadThem)
+{
+    const auto liaison = [](const char* type, const char* flow) {
+        return QVariantMap { { "ActionType", type }, { "FlowType", flow }, { "ActionInterface", "IExecAddOn" },
+                             { "ActionClass", "FakeLiaisonJob" } };
+    };
+    fake::AddOnFolder addOns;
+    addOns.add("Alpha", fake::entryData("org.alpha", { { "UnitAssociation", QVariantMap { { "LiaisonActionList",
+        fake::items("LiaisonAction", { liaison("Mendra", "Liaison"), liaison("Effect", "Liaison"), liaison("OCRLink", "Modal") }) } } } }));
+    m_host.createAddOnManager(addOns.path());
+    m_host.collectActionControl();
+    const QStringList photos { photo("lib/A/a.jpg"), photo("lib/A/b.png") };
+    show("lib/A");
+    select({ "a.jpg", "b.png" });
+    QStringList selected = m_folderView->selectingImagePathArray();
+
+    QList<QVariantMap> received;
+    const platform::ObserverId observer = platform::NotificationCenter::defaultCenter().addObserver(
+        str("lumeno.test.liaison"), nullptr, [&received](const platform::Notification& n) { received.append(n.userInfo); });
+    const QVariantList wrapped { QVariantMap { { "TargetPath", selected } } };
+    QVariantList plain;
+    for (const QString& path : selected)
+        plain.append(path);
+    const struct {
+        int tag;
+        const char* action;
+        QVariantList params;
+    } cases[] = {
+        { FolderViewController::kTagCorrect, "Mendra", wrapped },
+        { FolderViewController::kTagEffect, "Effect", wrapped },
+        { FolderViewController::kTagOCR, "OCRLink", plain },
+    };
+    for (const auto& c : cases) {
+        received.clear();
+        m_folderView->menuAction(c.tag);
+        ASSERT_EQ(received.size(), 1) << c.action;
+        EXPECT_EQ(received.first().value("action").toString(), str(c.action));
+        EXPECT_EQ(received.first().value("params").toList(), c.params) << c.action;
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+    selected.sort();
+    EXPECT_EQ(selected, photos);
 }
