@@ -185,6 +185,13 @@ bool DiraVudeController::filePrintDialog(const QStringList& paths, quint32 focus
     return manager && manager->filePrintDialog(mainWindow(), folder, paths, focusIndex);
 }
 
+void DiraVudeController::setDefaultPrinterName(const QString& printerName)
+{
+    QString folder;
+    if (const auto manager = printOrderManager(builtInPlugInsFolder(), &folder))
+        manager->setDefaultPrinterName(printerName);
+}
+
 bool DiraVudeController::workshopPrintDialog(platform::Object* printData)
 {
     QString folder;
@@ -983,6 +990,12 @@ void DiraVudeController::endProcessDetailView()
 {
     if (FolderViewPlaceholder* folder = folderView())
         folder->endProcessDetailView();
+}
+
+void DiraVudeController::printAllOfFolderView()
+{
+    if (FolderViewPlaceholder* folder = folderView())
+        folder->printAllItems();
 }
 
 void DiraVudeController::updateFolderView()

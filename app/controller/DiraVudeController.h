@@ -83,6 +83,8 @@ public:
     AddOnManager* addOnManager() override { return m_addOnManager.get(); }
     ExecAddOnHost& execAddOnHost() const { return *m_execAddOnHost; }
     const QList<std::shared_ptr<ActionControl>>& actionControlList() const { return m_actionControlList; }
+    // The list collectActionControl() makes; tests give their own.
+    void setActionControlList(const QList<std::shared_ptr<ActionControl>>& list) { m_actionControlList = list; }
 
     std::shared_ptr<PreferenceSettings> preferenceSettings() const { return m_preferenceSettings; }
     void setPreferenceSettings(const std::shared_ptr<PreferenceSettings>& settings) { m_preferenceSettings = settings; }
@@ -187,6 +189,10 @@ public:
     // 2 when the host or an add-on serves the current option string, else 0.
     int analyzeOptions();
     void analyzeDeviceOptions(const QString& options);
+    // Hands the printer name to the print plug-in's dialogs; nothing when it does not load.
+    void setDefaultPrinterName(const QString& printerName);
+    // Selects every item of the folder view and opens its print dialog.
+    void printAllOfFolderView();
     bool isDiraVudeSupportedOptions();
     bool launchLiaisonOption(const QString& options);
     bool launchFromScanUtil(const QString& listFile);

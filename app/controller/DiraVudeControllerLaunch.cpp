@@ -44,6 +44,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/TemporaryFolder.h"
+#include "platform/print/CupsPrinter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -319,9 +320,14 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         // Closing the main window quits, once the add-ons agree.
         new CloseRequestFilter(window, [this] { return windowShouldClose(); }, [this] { quitApplication(); });
     }
+    // A folder to print is printed only once it is the one shown: not the first node's
+    // folder of the fall-back, and not again after the fall-back's own pass.
+    bool printFolder = false;
     if (optionMode == 2) {
         if (isDiraVudeSupportedOptions()) {
-            if (!launchLiaisonOption(m_execParamStrings))
+            if (launchLiaisonOption(m_execParamStrings))
+                printFolder = functionKeyword(m_execParamStrings) == QLatin1String("APP_TREE_PHOTOPRINT");
+            else
                 showDiraVudeUI(0);
         } else {
             const ExecOptionsMatch match = m_addOnManager ? m_addOnManager->getLiaisonAddOnDataExecOptions(m_execParamStrings)
@@ -351,9 +357,9 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         window->raise();
         window->activateWindow();
     }
-    if (functionKeyword(m_execParamStrings) == QLatin1String("APP_TREE_PHOTOPRINT")) {
+    if (printFolder) {
         hideSplashWindow();
-        notYetAvailable("menuPrint");
+        printAllOfFolderView();
     }
 }
 
@@ -455,7 +461,7 @@ unsigned DiraVudeController::reLaunchOptionOtherApp()
         if (!launchLiaisonOption(m_execParamStrings))
             return 0xFFFFFFFFu;
         if (functionKeyword(m_execParamStrings) == QLatin1String("APP_TREE_PHOTOPRINT"))
-            notYetAvailable("menuPrint");
+            printAllOfFolderView();
         return 0;
     }
     const ExecOptionsMatch match = m_addOnManager ? m_addOnManager->getLiaisonAddOnDataExecOptions(m_execParamStrings)
@@ -478,9 +484,15 @@ int DiraVudeController::analyzeOptions()
 
 void DiraVudeController::analyzeDeviceOptions(const QString& options)
 {
-    // The printer of "-p" becomes the print dialogs' default once the print plug-in offers it.
-    if (!optionValue(options, "p").isEmpty())
-        notYetAvailable("setDefaultPrinterName");
+    // The queue of "-p" becomes the print dialogs' default; one the scheduler does not know
+    // leaves the default as it was. "-s" names a scanner, which nothing here uses.
+    const QString queue = optionValue(options, "p");
+    if (queue.isEmpty())
+        return;
+    if (const auto printer = platform::print::CupsPrinter::queue(queue))
+        setDefaultPrinterName(printer->name());
+    else
+        qCInfo(lcLaunch).noquote() << "no printer queue" << queue << "; the default printer stays";
 }
 
 bool DiraVudeController::isDiraVudeSupportedOptions()

@@ -5,6 +5,7 @@
 #include "app/folderview/FolderViewCollectionViewItem.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewNameEditor.h"
 #include "app/folderview/FolderViewOrder.h"
 #include "app/settings/DiraVudeSettings.h"
 #include "app/splitview/AddOnViewController.h"
@@ -120,7 +121,7 @@ void FolderViewController::buildViews()
     m_grid->setObjectName(QStringLiteral("oCollectionView"));
     m_grid->setDelegate(this);
     m_isShownFileName = isShownFileName();
-    m_grid->setItemPrototype(std::make_unique<FolderViewCollectionViewItem>());
+    m_grid->setItemPrototype(std::make_unique<FolderViewCollectionViewItem>(m_isShownFileName));
     m_grid->setOperationCount(1);
     m_grid->setAcceptsMoveItem(false);
     m_grid->setAcceptsDropGMenu(true);
@@ -277,6 +278,14 @@ std::vector<std::shared_ptr<FolderViewItemInfo>> FolderViewController::makeItems
     return items;
 }
 
+void FolderViewController::showThumbnailLabel()
+{
+    // The cells take their size from the prototype: without names they are shorter.
+    if (auto* prototype = dynamic_cast<FolderViewCollectionViewItem*>(m_grid->itemPrototype()))
+        prototype->showThumbnailLabel(m_isShownFileName);
+    m_grid->updateItemPrototype();
+}
+
 void FolderViewController::folderDidChange(const platform::Notification& notification)
 {
     m_detailModeButton->setEnabled(false);
@@ -284,7 +293,7 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
         m_detailViewFrame->deleteCurrentView();
     m_folderPath = notification.userInfo.value(str(kFolderPathKey)).toString();
     m_isShownFileName = isShownFileName();
-    m_grid->updateItemPrototype();
+    showThumbnailLabel();
     m_grid->reset();
     if (!m_folderPath.isEmpty() && m_folderPath != QLatin1String(kDirEmpty)) {
         const QStringList supported = GXHelper::supportedFileExtensionsArray();
@@ -524,7 +533,7 @@ void FolderViewController::notifyPreferencesChanged()
     m_isShownFileName = isShownFileName();
     for (FolderViewItemInfo* item : items())
         item->setNameflag(!m_isShownFileName);
-    m_grid->updateItemPrototype();
+    showThumbnailLabel();
     m_grid->arrangeObjects();
     m_grid->update();
 }

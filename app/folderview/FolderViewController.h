@@ -40,6 +40,8 @@ class QMenu;
 class QWidget;
 class UpdateCorvexObjects;
 
+class FolderViewNameEditor;
+
 class FolderViewController : public QObject, public IGXCollectionViewDelegate {
     Q_OBJECT
 public:
@@ -66,7 +68,7 @@ public:
         kTagOpen = 110, kTagRename = 120, kTagDelete = 130, kTagPrint = 150, kTagDetailDelete = 160,
         kTagDetailPrint = 170, kTagCopy = 220, kTagPaste = 230, kTagSelectAll = 240, kTagOrderDate = 321,
         kTagOrderKind = 322, kTagOrderName = 323, kTagOrderAsc = 325, kTagOrderDesc = 326, kTagUpdate = 330,
-        kTagRate0 = 411, kTagDetailRate0 = 421, kTagCorrect = 610, kTagEffect = 620, kTagOCR = 650,
+        kTagRate0 = 411, kTagDetailRate0 = 421, kTagCorrect = 600, kTagEffect = 610, kTagOCR = 620,
         kTagDetailCorrect = 630, kTagDetailEffect = 640
     };
 
@@ -176,6 +178,7 @@ public:
                                 bool succeeded) override;
 
 private:
+    void showThumbnailLabel();
     void buildViews();
     void buildControlBar();
     void folderDidChange(const platform::Notification& notification);
@@ -202,6 +205,7 @@ private:
     GXHUDFooterButton* m_thumbnailModeButton = nullptr;
     GXHUDFooterButton* m_detailModeButton = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<FolderViewNameEditor> m_nameEditor;
     std::unique_ptr<FolderViewDragAndDropController> m_dragAndDrop;
     QString m_folderPath;
     int m_orderType = 0;

@@ -6,6 +6,7 @@
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewNameEditor.h"
 #include "app/settings/DiraVudeSettings.h"
 #include "app/tree/GlobalMenuPasteboard.h"
 
@@ -18,6 +19,7 @@
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDFooterButton.h"
+#include "controls/hud/GXMenuItem.h"
 #include "platform/core/MainThread.h"
 #include "shared/filedb/FileDBUtility.h"
 
@@ -26,13 +28,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -116,11 +118,31 @@ QMenu* FolderViewController::menu()
             action->setCheckable(true);
             connect(action, &QAction::triggered, this, [this, rate] { menuAction(kTagRate0 + rate); });
         }
+        // The add-on items take the caption of the action bound to them; one that no add-on
+        // offers keeps its own title and stays disabled.
+        m_menu->addSeparator();
+        for (const auto& [key, tag, liaison] : { std::tuple { "FolderView_Correct", int(kTagCorrect), "Mendra" },
+                                                 std::tuple { "FolderView_Effect", int(kTagEffect), "Effect" },
+                                                 std::tuple { "FolderView_OCR", int(kTagOCR), "OCRLink" } }) {
+            auto* item = new GXMenuItem(m_menu.get());
+            item->setText(HostBundle::text(key));
+            item->setData(tag);
+            item->applyActionControl(GXMenuItem::findActionControl(m_host.actionControlList(), str(liaison)));
+            connect(item, &QAction::triggered, this, [this, tag] { menuAction(tag); });
+            m_menu->addAction(item);
+        }
         connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
             const auto validate = [this](QMenu* menu, const auto& self) -> void {
                 for (QAction* action : menu->actions()) {
                     if (action->menu()) {
                         self(action->menu(), self);
+                        continue;
+                    }
+                    if (auto* item = dynamic_cast<GXMenuItem*>(action)) {
+                        QVariantList paths;
+                        for (const QString& path : selectingImagePathArray())
+                            paths.append(path);
+                        item->setEnabled(item->canExecute(paths));
                         continue;
                     }
                     if (action->data().isValid())
@@ -311,14 +333,10 @@ void FolderViewController::menuRename()
     const FolderViewItemInfo* item = infoOf(m_grid->activeObject());
     if (!item || !m_isShownFileName)
         return;
-    m_grid->scrollAtIndex(m_grid->indexOfObject(item));
-    bool accepted = false;
-    const QString orgText = item->label();
-    const QString newText = QInputDialog::getText(m_host.mainWindow(), HostBundle::text("FolderView_Rename"), QString(),
-                                                  QLineEdit::Normal, orgText, &accepted);
-    if (accepted)
-        renameFocusedFile(orgText, newText);
-    m_grid->setFocus();
+    if (!m_nameEditor)
+        m_nameEditor = std::make_unique<FolderViewNameEditor>(
+            m_grid, [this](const QString& orgText, const QString& newText) { return renameFocusedFile(orgText, newText); });
+    m_nameEditor->beginEditing(m_grid->indexOfObject(item), item->label());
 }
 
 bool FolderViewController::renameFocusedFile(const QString& orgText, const QString& newText)
@@ -569,8 +587,12 @@ void FolderViewController::mendraAction(const QString& actionType)
 
 void FolderViewController::menuOCR()
 {
+    // The paths themselves are the parameters, one string each, as the text recognition reads them.
+    QVariantList paths;
+    for (const QString& path : selectingImagePathArray())
+        paths.append(path);
     QVariant result;
-    m_host.requestLiaison(str("OCRLink"), str("Modal"), nullptr, { QVariant(selectingImagePathArray()) }, &result, m_grid);
+    m_host.requestLiaison(str("OCRLink"), str("Modal"), nullptr, paths, &result, m_grid);
 }
 
 StatusCode FolderViewController::responseLiaisonResult(const QVariant& result)

@@ -103,6 +103,12 @@ void FolderViewFrameController::scrollToOrigin()
     m_folderViewController->scrollAtPoint(QPointF(0, 0));
 }
 
+void FolderViewFrameController::printAllItems()
+{
+    m_folderViewController->menuSelectAll();
+    m_folderViewController->menuPrint();
+}
+
 QPointF FolderViewFrameController::viewVisiblePoint() const
 {
     return m_folderViewController->viewVisiblePoint();

@@ -33,6 +33,7 @@ public:
     QPointF viewVisiblePoint() const override;
     void updateFavoriteRate() override;
     void menuPaste(const QString& folder) override;
+    void printAllItems() override;
     IDragDst* dragAndDropController() override;
     void notifyDataBaseEvent(const QString& state, const std::shared_ptr<UpdateCorvexObjects>& updates) override;
 

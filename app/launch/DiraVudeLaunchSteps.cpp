@@ -1,12 +1,18 @@
 #include "app/launch/DiraVudeLaunchSteps.h"
 
 #include "app/controller/DiraVudeController.h"
+#include "app/launch/ReopenRequest.h"
 
 #include "common/launch/InterprocessMessageReceiver.h"
 
 void DiraVudeLaunchSteps::dataWritten(InterprocessMessageReceiver* receiver)
 {
-    m_controller.dataWritten(receiver ? receiver->getMessage() : QString());
+    // Only later starts reach this connection: each is a reopen of the running instance.
+    const QString received = receiver ? receiver->getMessage() : QString();
+    ReopenRequest::restoreWindow(m_controller.mainWindow(), received);
+    m_controller.dataWritten(received);
+    if (m_controller.isAppDidFinishLaunching())
+        m_controller.hideSplashWindow();
 }
 
 int DiraVudeLaunchSteps::bootingMode() const { return m_controller.bootMode(); }

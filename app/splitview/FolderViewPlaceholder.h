@@ -67,6 +67,8 @@ public:
     virtual QPointF viewVisiblePoint() const { return {}; }
     virtual void updateFavoriteRate() {}
     virtual void menuPaste(const QString&) {}
+    // Selects all items and prints them (a launch request to print a folder).
+    virtual void printAllItems() {}
     virtual IDragDst* dragAndDropController() { return nullptr; }
     // A catalog change, on the thread that made it.
     virtual void notifyDataBaseEvent(const QString&, const std::shared_ptr<UpdateCorvexObjects>&) {}

@@ -3,22 +3,30 @@
 // copy and paste), drops onto folder nodes (copy, move, copy under a new name, never losing
 // the only copy), detail mode with a stand-in viewer, and the thumbnails painted on screen.
 #include "app/controller/DiraVudeController.h"
+#include "app/folderview/FolderViewCollectionViewItem.h"
+#include "app/tests/FakeAddOns.h"
 #include "app/folderview/FolderViewController.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
+#include "app/folderview/FolderViewFrameController.h"
 #include "app/folderview/FolderViewItemInfo.h"
 #include "app/folderview/FolderViewOrder.h"
 #include "app/tree/GlobalMenuPasteboard.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/objects/CorvexFileObject.h"
+#include "common/contract/ActionControl.h"
 #include "common/contract/AddOnView.h"
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/IDetailViewFrame.h"
+#include "common/settings/GeneralSettings.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDSlider.h"
+#include "controls/hud/GXMenuItem.h"
+#include "controls/text/GXFileNameTextField.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -27,8 +35,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QSet>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -588,3 +598,270 @@ TEST_F(FolderViewTest, ThumbnailsOfRealPhotosArePaintedInTheGrid)
 }
 
 } // namespace
+
+// Keeps a grab of the widget as <name>.png in LUMENO_SCREENSHOTS, for a look.
+void keepScreenshot(QWidget* widget, const QString& name)
+{
+    QApplication::processEvents();
+    const QString folder = qEnvironmentVariable("LUMENO_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        widget->grab().save(folder + "/" + name + ".png");
+}
+
+// An add-on's action as the entry bundles offer it: its attributes, and the files it takes.
+class OfferedAction : public ActionControl {
+public:
+    OfferedAction(const char* kind, const char* liaison, const char* caption, QString takes)
+        : m_attributes { { ActionControl::kControlType, kind }, { ActionControl::kLiaisonActionType, liaison },
+                         { ActionControl::kCaption, caption } }
+        , m_takes(std::move(takes))
+    {
+    }
+    StatusCode attributes(QVariantMap* out) const override
+    {
+        *out = m_attributes;
+        return kStatusOK;
+    }
+    StatusCode canExecute(const QVariantList& selection, bool* result) override
+    {
+        *result = !selection.isEmpty()
+            && std::all_of(selection.begin(), selection.end(), [this](const QVariant& p) { return p.toString().endsWith(m_takes); });
+        return kStatusOK;
+    }
+
+private:
+    QVariantMap m_attributes;
+    QString m_takes;
+};
+
+TEST_F(FolderViewTest, TheAddOnItemsOfTheContextMenuFollowTheirActionsAndTheSelection)
+{
+    // Correct is offered for JPEG files, Effect only as a button (not a menu item), OCR for any file.
+    m_host.setActionControlList({ std::make_shared<OfferedAction>("Menu", "Mendra", "Fix Colors", ".jpg"),
+                                  std::make_shared<OfferedAction>("Button", "Effect", "Filters", ""),
+                                  std::make_shared<OfferedAction>("Menu", "OCRLink", "Read Text", "") });
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.png");
+    show("lib/A");
+    QMenu* menu = m_folderView->menu();
+    const auto item = [menu](int tag) -> GXMenuItem* {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == tag)
+                return dynamic_cast<GXMenuItem*>(action);
+        }
+        return nullptr;
+    };
+    GXMenuItem* correct = item(FolderViewController::kTagCorrect);
+    GXMenuItem* effect = item(FolderViewController::kTagEffect);
+    GXMenuItem* ocr = item(FolderViewController::kTagOCR);
+    ASSERT_TRUE(correct && effect && ocr);
+    EXPECT_EQ(correct->text(), str("Fix Colors"));
+    EXPECT_EQ(effect->text(), str("Effects")) << "no add-on offers it as a menu item";
+    EXPECT_EQ(ocr->text(), str("Read Text"));
+
+    const struct {
+        QStringList selected;
+        bool correct, ocr;
+    } cases[] = {
+        { { "a.jpg" }, true, true },
+        { { "a.jpg", "b.png" }, false, true },
+        { { "b.png" }, false, true },
+        { {}, false, false },
+    };
+    for (const auto& c : cases) {
+        select(c.selected);
+        emit menu->aboutToShow();
+        EXPECT_EQ(correct->isEnabled(), c.correct) << c.selected.join(' ').toStdString();
+        EXPECT_FALSE(effect->isEnabled()) << c.selected.join(' ').toStdString();
+        EXPECT_EQ(ocr->isEnabled(), c.ocr) << c.selected.join(' ').toStdString();
+    }
+    select({ "a.jpg" });
+    menu->popup(QPoint(0, 0));
+    keepScreenshot(menu, "folderview-context-menu");
+    menu->hide();
+}
+
+TEST_F(FolderViewTest, APrintRequestForTheFolderPrintsAllItsPhotosWhateverWasSelected)
+{
+    m_host.setBuiltInPlugInsFolder(qEnvironmentVariable("LUMENO_HOST_FIXTURES") + "/PlugIns");
+    FolderViewFrameController frame(m_host);
+    const QStringList photos { photo("lib/A/a.jpg"), photo("lib/A/b.png"), photo("lib/A/c.jpg", 60, false) };
+    show("lib/A");
+    frame.folderViewController()->collectionView()->layoutManager()->selectAtIndex(1, false, true, true, false);
+    ASSERT_EQ(frame.selectingImagePathArray().size(), 1);
+
+    QList<QStringList> printed;
+    const platform::ObserverId observer = platform::NotificationCenter::defaultCenter().addObserver(
+        str("lumeno.test.print"), nullptr,
+        [&printed](const platform::Notification& n) { printed.append(n.userInfo.value("paths").toStringList()); });
+    frame.printAllItems();
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+    ASSERT_EQ(printed.size(), 1);
+    QStringList paths = printed.first();
+    paths.sort();
+    EXPECT_EQ(paths, photos);
+}
+
+TEST_F(FolderViewTest, CellsWithoutNamesAreShorterByTheNameAndGetTheirSizeBackExactly)
+{
+    constexpr double name = FolderViewCollectionViewItem::kLabelSpace;
+    FolderViewCollectionViewItem cell(true);
+    const QSizeF withName = cell.viewSize();
+    EXPECT_FALSE(cell.showThumbnailLabel(true)) << "already shown: unchanged";
+    EXPECT_EQ(cell.viewSize(), withName);
+    EXPECT_TRUE(cell.showThumbnailLabel(false));
+    EXPECT_EQ(cell.viewSize(), QSizeF(withName.width(), withName.height() - name));
+    EXPECT_FALSE(cell.showThumbnailLabel(false));
+    EXPECT_TRUE(cell.showThumbnailLabel(true));
+    EXPECT_EQ(cell.viewSize(), withName);
+
+    // In the grid, the preference resizes every cell, and a cell without its name gives the
+    // room to the picture.
+    auto preferences = std::make_shared<PreferenceSettings>();
+    auto general = std::make_shared<GeneralSettings>();
+    general->setFileNameDisplay(true);
+    preferences->setGeneralSettings(general);
+    m_host.setPreferenceSettings(preferences);
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.jpg");
+    show("lib/A");
+    GXCollectionView* grid = m_folderView->collectionView();
+    m_folderView->folderView()->resize(420, 260);
+    m_folderView->folderView()->show();
+    keepScreenshot(m_folderView->folderView(), "folderview-names-shown");
+    const QSizeF named = grid->layoutManager()->itemSize();
+    const auto object = grid->objectAtIndex(0);
+    const QSizeF namedCell = grid->itemOfObject(object)->viewSize();
+    ASSERT_GT(namedCell.height(), name);
+    EXPECT_LT(grid->itemOfObject(object)->selectableViewFrame(namedCell).height(), namedCell.height());
+
+    general->setFileNameDisplay(false);
+    m_folderView->notifyPreferencesChanged();
+    EXPECT_EQ(grid->layoutManager()->itemSize(), QSizeF(named.width(), named.height() - name));
+    GXCollectionViewItem* shrunk = grid->itemOfObject(object);
+    EXPECT_LT(shrunk->viewSize().height(), namedCell.height());
+    EXPECT_EQ(shrunk->selectableViewFrame(shrunk->viewSize()).height(), shrunk->viewSize().height());
+    EXPECT_FALSE(shrunk->selectableView2Frame(shrunk->viewSize()).has_value()) << "no name to click";
+    keepScreenshot(m_folderView->folderView(), "folderview-names-hidden");
+
+    general->setFileNameDisplay(true);
+    m_folderView->notifyPreferencesChanged();
+    EXPECT_EQ(grid->layoutManager()->itemSize(), named);
+    EXPECT_EQ(grid->itemOfObject(object)->viewSize(), namedCell);
+    // A folder shown again keeps the size.
+    show("lib/A");
+    EXPECT_EQ(grid->layoutManager()->itemSize(), named);
+}
+
+TEST_F(FolderViewTest, RenameEditsTheNameInPlaceOverTheCellAndRenamesOnlyAChangedValidName)
+{
+    auto preferences = std::make_shared<PreferenceSettings>();
+    auto general = std::make_shared<GeneralSettings>();
+    general->setFileNameDisplay(true);
+    preferences->setGeneralSettings(general);
+    m_host.setPreferenceSettings(preferences);
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.jpg");
+    show("lib/A");
+    QWidget* view = m_folderView->folderView();
+    view->resize(640, 400);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    GXCollectionView* grid = m_folderView->collectionView();
+    const auto field = [grid] { return grid->viewport()->findChild<GXFileNameTextField*>(); };
+
+    const struct {
+        const char* what;
+        const char* from;
+        const char* typed;
+        Qt::Key key;
+        QStringList files;
+        QList<qint32> messages;
+    } cases[] = {
+        { "a new name", "a.jpg", "c", Qt::Key_Return, { "b.jpg", "c.jpg" }, {} },
+        { "escape keeps the name", "c.jpg", "zz", Qt::Key_Escape, { "b.jpg", "c.jpg" }, {} },
+        { "the same name", "c.jpg", "c", Qt::Key_Return, { "b.jpg", "c.jpg" }, {} },
+        { "another file's name", "c.jpg", "b", Qt::Key_Return, { "b.jpg", "c.jpg" }, { FolderViewController::kMessageRenameExists } },
+        { "a hidden name", "b.jpg", ".b", Qt::Key_Tab, { "b.jpg", "c.jpg" }, { FolderViewController::kMessageInvalidName } },
+        { "only the case", "b.jpg", "B", Qt::Key_Tab, { "B.jpg", "c.jpg" }, {} },
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        select({ str(c.from) });
+        m_folderView->menuRename();
+        GXFileNameTextField* editor = field();
+        ASSERT_TRUE(editor) << c.what;
+        EXPECT_TRUE(editor->hasFocus()) << c.what;
+        EXPECT_EQ(editor->text(), QFileInfo(str(c.from)).completeBaseName()) << "the name without its extension";
+        // Over the lower edge of the file's own cell.
+        const QRectF cell = grid->layoutManager()->frameOfIndex(grid->indexOfObject(grid->focusedObject().get()))
+                                .translated(-grid->documentOffset());
+        EXPECT_TRUE(cell.contains(QRectF(editor->geometry()).center())) << c.what;
+        EXPECT_GT(editor->geometry().center().y(), cell.center().y()) << c.what;
+
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        if (&c == &cases[0])
+            keepScreenshot(view, "folderview-rename-in-place");
+        QTest::keyClick(editor, c.key);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(field()) << c.what << ": the field goes when editing ends";
+        EXPECT_TRUE(grid->hasFocus()) << c.what;
+        EXPECT_EQ(entries("lib/A"), c.files) << c.what;
+        EXPECT_EQ(messages, c.messages) << c.what;
+    }
+    EXPECT_TRUE(record("lib/A/B.jpg"));
+
+    // Without names shown there is nothing to edit.
+    general->setFileNameDisplay(false);
+    m_folderView->notifyPreferencesChanged();
+    select({ "c.jpg" });
+    m_folderView->menuRename();
+    EXPECT_FALSE(field());
+}
+
+TEST_F(FolderViewTest, CorrectEffectAndOCRHandTheSelectedPathsOverAsTheirAddOnsReadThem)
+{
+    const auto liaison = [](const char* type, const char* flow) {
+        return QVariantMap { { "ActionType", type }, { "FlowType", flow }, { "ActionInterface", "IExecAddOn" },
+                             { "ActionClass", "FakeLiaisonJob" } };
+    };
+    fake::AddOnFolder addOns;
+    addOns.add("Alpha", fake::entryData("org.alpha", { { "UnitAssociation", QVariantMap { { "LiaisonActionList",
+        fake::items("LiaisonAction", { liaison("Mendra", "Liaison"), liaison("Effect", "Liaison"), liaison("OCRLink", "Modal") }) } } } }));
+    m_host.createAddOnManager(addOns.path());
+    m_host.collectActionControl();
+    const QStringList photos { photo("lib/A/a.jpg"), photo("lib/A/b.png") };
+    show("lib/A");
+    select({ "a.jpg", "b.png" });
+    QStringList selected = m_folderView->selectingImagePathArray();
+
+    QList<QVariantMap> received;
+    const platform::ObserverId observer = platform::NotificationCenter::defaultCenter().addObserver(
+        str("lumeno.test.liaison"), nullptr, [&received](const platform::Notification& n) { received.append(n.userInfo); });
+    const QVariantList wrapped { QVariantMap { { "TargetPath", selected } } };
+    QVariantList plain;
+    for (const QString& path : selected)
+        plain.append(path);
+    const struct {
+        int tag;
+        const char* action;
+        QVariantList params;
+    } cases[] = {
+        { FolderViewController::kTagCorrect, "Mendra", wrapped },
+        { FolderViewController::kTagEffect, "Effect", wrapped },
+        { FolderViewController::kTagOCR, "OCRLink", plain },
+    };
+    for (const auto& c : cases) {
+        received.clear();
+        m_folderView->menuAction(c.tag);
+        ASSERT_EQ(received.size(), 1) << c.action;
+        EXPECT_EQ(received.first().value("action").toString(), str(c.action));
+        EXPECT_EQ(received.first().value("params").toList(), c.params) << c.action;
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+    selected.sort();
+    EXPECT_EQ(selected, photos);
+}

@@ -11,12 +11,15 @@
 #include "app/launch/LaunchRequestRouter.h"
 #include "app/launch/LaunchRequestSteps.h"
 #include "app/launch/MenuTrackingPause.h"
+#include "app/launch/ReopenRequest.h"
 
 #include "common/launch/AnalyzeOption.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/PropertyList.h"
+#include "platform/testsupport/PrivateCupsd.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDir>
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -352,4 +356,78 @@ TEST(BackgroundJobs, AProposalJobRunsWithoutAWindowAndItsEndQuitsTheProcess)
         EXPECT_TRUE(record->createdIFArray().isEmpty());
         EXPECT_EQ(quits, 1) << c.what;
     }
+}
+
+TEST(LaunchOptions, ThePrinterQueueOfTheOptionBecomesTheDefaultOnlyWhenTheSchedulerKnowsIt)
+{
+    if (!testsupport::PrivateCupsd::isAvailable())
+        GTEST_SKIP() << "cupsd is not installed";
+    testsupport::TempHome home;
+    testsupport::PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(cupsd.start({ { QStringLiteral("Office_Laser"), QStringLiteral("ipp://localhost:1/ipp/print"),
+                                QStringLiteral("Office"), false } },
+                            &error))
+        << error.toStdString();
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", cupsd.server());
+
+    QStringList told;
+    const platform::ObserverId observer = platform::NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("lumeno.test.defaultPrinter"), nullptr,
+        [&told](const platform::Notification& n) { told.append(n.userInfo.value("name").toString()); });
+    DiraVudeController host;
+    host.setBuiltInPlugInsFolder(fake::fixtures() + "/PlugIns");
+    const struct {
+        const char* options;
+        QStringList told;
+    } cases[] = {
+        { "-f=\"APP_TREE_PHOTOPRINT\" -d=\"/tmp\" -p=\"Office_Laser\"", { "Office_Laser" } },
+        { "-p=\"Office_Laser\" -s=\"Scanner 1\"", { "Office_Laser" } },
+        { "-f=\"QDK\" -p=\"No_Such_Queue\"", {} },
+        { "-f=\"QDK\" -s=\"Scanner 1\"", {} },
+        { "-f=\"QDK\"", {} },
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        host.setExecParamStrings(QString::fromUtf8(c.options));
+        host.analyzeOptions();
+        EXPECT_EQ(told, c.told) << c.options;
+    }
+
+    // Without the print plug-in the name goes nowhere.
+    told.clear();
+    host.setBuiltInPlugInsFolder(home.file("no-plug-ins"));
+    host.analyzeDeviceOptions(QStringLiteral("-p=\"Office_Laser\""));
+    EXPECT_TRUE(told.isEmpty());
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+TEST(LaunchRequests, AReopenRestoresAMinimisedWindowUnlessItAsksForABackgroundJob)
+{
+    const struct {
+        const char* options;
+        bool minimised;
+        bool restored;
+    } cases[] = {
+        { "", true, true },
+        { "-f=\"QDK\"", true, true },
+        { "-f=\"APP_TREE_PHOTOPRINT\" -d=\"/tmp\"", true, true },
+        { "-f=\"QDK_CreateListBG\"", true, false },
+        { "-f=\"QDK_ArrangeListBG\"", true, false },
+        { "-f=\"ZUL_OCR\"", true, false },
+        { "", false, false },
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(200, 100);
+        if (c.minimised)
+            window.showMinimized();
+        else
+            window.show();
+        EXPECT_EQ(ReopenRequest::restoreWindow(&window, QString::fromUtf8(c.options)), c.restored) << c.options;
+        EXPECT_EQ(window.isMinimized(), c.minimised && !c.restored) << c.options;
+        EXPECT_TRUE(window.isVisible()) << c.options;
+    }
+    EXPECT_FALSE(ReopenRequest::restoreWindow(nullptr, QString()));
 }

@@ -36,9 +36,14 @@ QRectF GXThumbnailCollectionViewItem::imageBoxOf(const QSizeF& size)
     return QRectF(0, 0, size.width(), std::max(1.0, size.height() - kLabelHeight - kLabelGap));
 }
 
+QRectF GXThumbnailCollectionViewItem::imageBox(const QSizeF& size) const
+{
+    return QRectF(0, 0, size.width(), std::max(1.0, size.height() - labelSpace()));
+}
+
 QRectF GXThumbnailCollectionViewItem::imageFrame(const QSizeF& size) const
 {
-    const QRectF box = imageBoxOf(size);
+    const QRectF box = imageBox(size);
     GXThumbnailCollectionViewItemObject* object = thumbnailObject();
     const QImage image = object ? object->image() : QImage();
     const bool scaled = object && object->imageScaling() == GXThumbnailCollectionViewItemObject::ScalingToFit;
@@ -48,11 +53,13 @@ QRectF GXThumbnailCollectionViewItem::imageFrame(const QSizeF& size) const
 
 QRectF GXThumbnailCollectionViewItem::selectableViewFrame(const QSizeF& size) const
 {
-    return imageBoxOf(size);
+    return imageBox(size);
 }
 
 std::optional<QRectF> GXThumbnailCollectionViewItem::selectableView2Frame(const QSizeF& size) const
 {
+    if (labelSpace() <= 0)
+        return std::nullopt;
     return QRectF(0, size.height() - kLabelHeight, size.width(), kLabelHeight);
 }
 
@@ -74,7 +81,7 @@ bool GXThumbnailCollectionViewItem::canUnload() const
 void GXThumbnailCollectionViewItem::collectionViewItemDidAddSubview(GXCollectionView*)
 {
     if (GXThumbnailCollectionViewItemObject* object = thumbnailObject())
-        object->loadImage(imageBoxOf(viewSize()).size());
+        object->loadImage(imageBox(viewSize()).size());
 }
 
 void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
@@ -83,7 +90,7 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
     if (!object)
         return;
     const QSizeF size = viewSize();
-    const QRectF box = imageBoxOf(size);
+    const QRectF box = imageBox(size);
     const QRectF frame = imageFrame(size);
     const QImage image = object->image();
 

@@ -33,6 +33,9 @@ public:
 protected:
     // The label under the picture: whether it is drawn, and its text (the file name here).
     virtual bool isLabelShown() const { return true; }
+    // The height below the picture kept for the label; a cell without one gives it to the picture.
+    virtual double labelSpace() const { return kLabelHeight + kLabelGap; }
+    QRectF imageBox(const QSizeF& size) const;
     virtual QString labelText() const;
     GXThumbnailCollectionViewItemObject* thumbnailObject() const;
 

@@ -1,0 +1,86 @@
+#include "app/folderview/FolderViewNameEditor.h"
+
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCollectionViewItem.h"
+#include "controls/text/GXFileNameTextField.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// Tells when an edit is over, changed or not.
+class NameField : public GXFileNameTextField {
+public:
+    NameField(QWidget* parent, std::function<void()> ended)
+        : GXFileNameTextField(parent)
+        , m_ended(std::move(ended))
+    {
+    }
+
+protected:
+    void textDidEndEditing() override
+    {
+        GXFileNameTextField::textDidEndEditing();
+        m_ended();
+    }
+
+private:
+    std::function<void()> m_ended;
+};
+
+} // namespace
+
+FolderViewNameEditor::FolderViewNameEditor(GXCollectionView* grid, Rename rename)
+    : m_grid(grid)
+    , m_rename(std::move(rename))
+{
+}
+
+FolderViewNameEditor::~FolderViewNameEditor()
+{
+    delete m_field.data();
+}
+
+bool FolderViewNameEditor::beginEditing(int index, const QString& name)
+{
+    if (!m_grid || index < 0 || index >= m_grid->count())
+        return false;
+    delete m_field.data();
+    m_grid->scrollAtIndex(index);
+    const QRectF cell = m_grid->layoutManager()->frameOfIndex(index);
+    const double height = GXThumbnailCollectionViewItem::kLabelHeight + 4;
+    const QRectF label(cell.left(), cell.bottom() - height + 2, cell.width(), height);
+    auto* field = new NameField(m_grid->viewport(), [this] {
+        // Not from inside the field's own focus handling.
+        QTimer::singleShot(0, this, [this] { editingEnded(); });
+    });
+    field->setFileNameDelegate(this);
+    field->setAlignment(Qt::AlignCenter);
+    field->setText(name);
+    field->setGeometry(label.translated(-m_grid->documentOffset()).toAlignedRect());
+    m_field = field;
+    field->show();
+    field->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void FolderViewNameEditor::fileNameTextFieldDidEndEditing(QLineEdit*, const QString& newText, const QString& orgText)
+{
+    if (m_rename)
+        m_rename(orgText, newText);
+}
+
+void FolderViewNameEditor::editingEnded()
+{
+    if (!m_field)
+        return;
+    // The keyboard goes back to the grid unless the user took it elsewhere.
+    QWidget* focus = QApplication::focusWidget();
+    const bool giveBack = !focus || focus == m_field.data();
+    m_field->hide();
+    m_field->deleteLater();
+    m_field = nullptr;
+    if (giveBack && m_grid)
+        m_grid->setFocus();
+}
