@@ -272,8 +272,12 @@ void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds
     }
     if (registered || !personIds.isEmpty()) {
         refreshComplementItems();
-        for (const UnregisteredPersonStackViewItemInfoPtr& stack : std::as_const(m_stacks))
-            refreshTitle(stack);
+        // Only stacks with a title bar made: the others take the candidates when it is made.
+        for (qint32 i = 0; i < m_stack->count(); ++i) {
+            auto* item = dynamic_cast<UnregisteredPersonStackViewItem*>(m_stack->titleItemAtIndex(i));
+            if (item && item->isViewLoaded())
+                item->refreshTitle();
+        }
     }
     if (newStacks)
         sortStacks();
