@@ -394,8 +394,11 @@ int main(int argc, char** argv)
                     stack->scrollPageDown();
                 else
                     stack->scrollPoint(QPointF(0, where * stack->frameSize().height()));
-                for (int i = 0; i < 5; ++i)
-                    QCoreApplication::processEvents();
+                // The thumbnails come in from the load queue.
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 2000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 window->grab().save(shots + QStringLiteral("/%1.png").arg(QLatin1String(name)));
             }
             stack->scrollPoint(QPointF(0, 0));
