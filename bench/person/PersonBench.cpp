@@ -10,6 +10,8 @@
 // Targets: open at most 500 ms, the change set within 16 ms (one frame) on the main thread.
 //
 //   lumeno-person-bench [FOLDER]
+// With LUMENO_PERSON_BENCH_SHOTS set to a folder, the first run saves pictures of the screen
+// there (as opened, a page down, half way down), outside the timings.
 #include "addons/person/hub/PersonViewController.h"
 #include "addons/person/support/PersonBundle.h"
 #include "addons/person/support/PersonViewResource.h"
@@ -31,6 +33,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
+#include "controls/stack/GXTitleThumbnailStackView.h"
 
 #include "platform/core/Bundle.h"
 
@@ -379,6 +382,27 @@ int main(int argc, char** argv)
         if (!screen) {
             std::fprintf(stderr, "person bench: the unregistered screen did not open\n");
             return 1;
+        }
+        // Pictures of the screen as opened, scrolled a page and scrolled far, outside the timings.
+        if (run == 0 && !qEnvironmentVariableIsEmpty("LUMENO_PERSON_BENCH_SHOTS")) {
+            const QString shots = qEnvironmentVariable("LUMENO_PERSON_BENCH_SHOTS");
+            QDir().mkpath(shots);
+            GXTitleThumbnailStackView* stack = screen->stackView();
+            const std::pair<const char*, double> places[] = {{"open", 0.0}, {"page", -1.0}, {"middle", 0.5}};
+            for (const auto& [name, where] : places) {
+                if (where < 0)
+                    stack->scrollPageDown();
+                else
+                    stack->scrollPoint(QPointF(0, where * stack->frameSize().height()));
+                // The thumbnails come in from the load queue.
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 2000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                window->grab().save(shots + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+            }
+            stack->scrollPoint(QPointF(0, 0));
+            QCoreApplication::processEvents();
         }
         const QList<qint64> ids = screen->stackPersonIds();
         stacks = ids.size();

@@ -81,26 +81,35 @@ void GXStackView::insertObjects(const GXStackObjectList& objects, qint32 index)
     if (selectionStartItemIndex() >= index)
         setSelectionStartItemIndex(selectionStartItemIndex() + n);
     const double estimate = estimateExtent();
+    // Provisional origins until the next frame-size update: the new entries take the
+    // estimated extent each, and everything after them moves down once by all of them.
+    const bool appended = size_t(index) >= m_subviewOriginTops.size();
+    double origin = !appended ? m_subviewOriginTops[size_t(index)]
+        : m_subviewOriginTops.empty()  ? 0
+                                       : m_subviewOriginTops.back() + estimate + m_margin;
+    std::vector<double> origins;
+    origins.reserve(size_t(n));
+    std::vector<std::unique_ptr<GXStackViewItem>> items;
+    items.reserve(size_t(n));
     for (qint32 k = 0; k < n; ++k) {
-        const qint32 at = index + k;
         std::unique_ptr<GXStackViewItem> item = m_itemPrototype ? m_itemPrototype->copy()
                                                                 : std::make_unique<GXStackViewItem>();
         item->setRepresentedObject(objects[size_t(k)]);
-        m_objects.insert(m_objects.begin() + at, objects[size_t(k)]);
-        m_items.insert(m_items.begin() + at, std::move(item));
-        // Provisional origin until the next frame-size update.
-        double origin;
-        if (size_t(at) < m_subviewOriginTops.size())
-            origin = m_subviewOriginTops[size_t(at)];
-        else if (m_subviewOriginTops.empty())
-            origin = 0;
-        else
-            origin = m_subviewOriginTops.back() + estimate + m_margin;
-        m_subviewOriginTops.insert(m_subviewOriginTops.begin() + at, origin);
-        for (size_t j = size_t(at) + 1; j < m_subviewOriginTops.size(); ++j)
-            m_subviewOriginTops[j] += estimate + m_margin;
-        if (m_delegate)
-            m_delegate->stackViewDidAddObject(this, objects[size_t(k)], at);
+        items.push_back(std::move(item));
+        origins.push_back(origin);
+        origin += estimate + m_margin;
+    }
+    if (!appended) {
+        for (size_t j = size_t(index); j < m_subviewOriginTops.size(); ++j)
+            m_subviewOriginTops[j] += n * (estimate + m_margin);
+    }
+    const size_t at = std::min(size_t(index), m_subviewOriginTops.size());
+    m_subviewOriginTops.insert(m_subviewOriginTops.begin() + qsizetype(at), origins.begin(), origins.end());
+    m_objects.insert(m_objects.begin() + index, objects.begin(), objects.end());
+    m_items.insert(m_items.begin() + index, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    if (m_delegate) {
+        for (qint32 k = 0; k < n; ++k)
+            m_delegate->stackViewDidAddObject(this, objects[size_t(k)], index + k);
     }
 }
 
@@ -280,8 +289,11 @@ double GXStackView::heightOfFrame()
 {
     if (m_objects.empty())
         return 0;
-    viewAtIndex(count() - 1);
-    return viewOriginAtIndex(count() - 1) + extentOf(m_items.back()->view());
+    // The last entry counts with its estimate until it is shown: making its widget only to
+    // measure it would, while entries are appended one by one, make every entry's widget.
+    const qint32 last = count() - 1;
+    const double extent = m_loadedIndexes.count(last) ? extentOf(m_items.back()->view()) : estimateExtent();
+    return viewOriginAtIndex(last) + extent;
 }
 
 GXIndexSet GXStackView::visibleViewIndexes(const QRectF& rect)
@@ -307,9 +319,14 @@ void GXStackView::recalcSubviewOrigins()
     m_subviewOriginTops.resize(m_objects.size());
     const double estimate = estimateExtent();
     double origin = std::trunc(m_padding);
+    auto loaded = m_loadedIndexes.begin();
     for (size_t i = 0; i < m_objects.size(); ++i) {
         m_subviewOriginTops[i] = origin;
-        const double extent = m_loadedIndexes.count(qint32(i)) ? extentOf(m_items[i]->view()) : estimate;
+        double extent = estimate;
+        if (loaded != m_loadedIndexes.end() && *loaded == qint32(i)) {
+            extent = extentOf(m_items[i]->view());
+            ++loaded;
+        }
         origin = std::trunc(origin + extent + m_margin);
     }
 }

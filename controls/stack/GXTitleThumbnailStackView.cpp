@@ -103,8 +103,13 @@ qint32 GXTitleThumbnailStackView::indexOfGroup(const GXTitleThumbnailViewItemInf
 {
     if (!group)
         return -1;
-    for (qint32 i = 0; i < count(); ++i) {
-        if (groupAtIndex(i).get() == group)
+    // By address: a group's stack object is the group itself, and the check that an object is
+    // a group takes a lock, too dear for a pass over every group on each change. From the end,
+    // where groups being filled in usually are.
+    const void* wanted = static_cast<const void*>(group);
+    const GXStackObjectList& all = objects();
+    for (qint32 i = count() - 1; i >= 0; --i) {
+        if (all[size_t(i)].get() == wanted)
             return i;
     }
     return -1;
@@ -594,9 +599,13 @@ GXStackViewElement* GXTitleThumbnailStackView::viewAtIndex(qint32 index)
 
 void GXTitleThumbnailStackView::updateFrameSize()
 {
-    // Loaded groups take the current width first, so that their heights are right.
+    // Loaded groups take the current width first, so that their heights are right. Those off
+    // screen that have it already keep their layout: after a long scroll nearly every group is
+    // loaded, and laying them all out again on each arrangement is what made it slow.
+    const int width = viewport()->width();
     for (qint32 index : loadedIndexes()) {
-        if (GXTitleThumbnailViewItem* item = titleItemAtIndex(index))
+        GXTitleThumbnailViewItem* item = titleItemAtIndex(index);
+        if (item && (subviewIndexes().count(index) || item->view()->width() != width))
             item->updateViewFrameByVisibleFrame();
     }
     GXStackView::updateFrameSize();

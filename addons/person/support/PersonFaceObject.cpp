@@ -44,10 +44,11 @@ std::shared_ptr<PersonFaceObject> PersonFaceObject::fromFace(const CorvexObjectP
 
 int PersonFaceObject::compare(const PersonFaceObject& a, const PersonFaceObject& b, qint32 sortKey, qint32 sortOrder)
 {
-    const QString nameA = QFileInfo(a.imageFilePath()).fileName();
-    const QString nameB = QFileInfo(b.imageFilePath()).fileName();
+    // The names only when the order comes down to them: a sort by date compares thousands of
+    // faces that differ in date.
+    const auto nameOf = [](const PersonFaceObject& o) { return QFileInfo(o.imageFilePath()).fileName(); };
     const auto sign = [](qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
-    const auto byName = [&] { return sign(FileUtility::comparePath(nameA, nameB)); };
+    const auto byName = [&] { return sign(FileUtility::comparePath(nameOf(a), nameOf(b))); };
     const auto byDate = [&] {
         if (a.takenDateTime() == b.takenDateTime())
             return 0;
@@ -61,7 +62,7 @@ int PersonFaceObject::compare(const PersonFaceObject& a, const PersonFaceObject&
             result = byName();
         break;
     case 2:
-        result = sign(QFileInfo(nameA).suffix().compare(QFileInfo(nameB).suffix(), Qt::CaseInsensitive));
+        result = sign(QFileInfo(nameOf(a)).suffix().compare(QFileInfo(nameOf(b)).suffix(), Qt::CaseInsensitive));
         if (result == 0)
             result = byDate();
         if (result == 0)

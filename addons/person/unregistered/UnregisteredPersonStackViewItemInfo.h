@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 class UnregisteredPersonStackViewItemInfo : public GXTitleThumbnailViewItemInfo {
 public:
     explicit UnregisteredPersonStackViewItemInfo(qint64 personId)
@@ -17,13 +19,31 @@ public:
     qint64 personId() const { return m_personId; }
     qint64 primaryFaceId() const { return m_primaryFaceId; }
     void setPrimaryFaceId(qint64 id) { m_primaryFaceId = id; }
-    QImage image() const { return m_image; }
-    void setImage(const QImage& image) { m_image = image; }
+    // The icon, made on first use: a screen of thousands of clusters shows a few title bars.
+    QImage image() const
+    {
+        if (m_makeImage) {
+            m_image = m_makeImage();
+            m_makeImage = nullptr;
+        }
+        return m_image;
+    }
+    void setImage(const QImage& image)
+    {
+        m_image = image;
+        m_makeImage = nullptr;
+    }
+    void setImageMaker(std::function<QImage()> make)
+    {
+        m_image = QImage();
+        m_makeImage = std::move(make);
+    }
 
 private:
     qint64 m_personId;
     qint64 m_primaryFaceId = -1;
-    QImage m_image;
+    mutable QImage m_image;
+    mutable std::function<QImage()> m_makeImage;
 };
 
 using UnregisteredPersonStackViewItemInfoPtr = std::shared_ptr<UnregisteredPersonStackViewItemInfo>;

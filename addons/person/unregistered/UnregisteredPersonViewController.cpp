@@ -213,20 +213,26 @@ void UnregisteredPersonViewController::setPrimaryFace(const UnregisteredPersonSt
 {
     if (!stack || !face)
         return;
+    const QString path = CORVEXHelper::instance()->getFaceThumbnailFilePath(face);
+    // The picture is read when a title bar first shows it, not for every cluster up front.
+    stack->setImageMaker([path] { return primaryFaceIcon(path); });
+    stack->setPrimaryFaceId(PersonRecords::faceIdOf(face));
+}
+
+QImage UnregisteredPersonViewController::primaryFaceIcon(const QString& path)
+{
     QImage icon(kIconPixel, kIconPixel, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setPen(QPen(GXGlobalMenuColors::thumbnailFrameColor(), 1));
     painter.drawRect(QRectF(0.5, 0.5, kIconPixel - 1, kIconPixel - 1));
-    const QImage picture
-        = NSImageUtility::newNSImageAtPath(CORVEXHelper::instance()->getFaceThumbnailFilePath(face), kIconPixel - 2);
+    const QImage picture = NSImageUtility::newNSImageAtPath(path, kIconPixel - 2);
     if (!picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(1, 1, kIconPixel - 2, kIconPixel - 2), picture, QRectF(picture.rect()));
     }
     painter.end();
-    stack->setImage(icon);
-    stack->setPrimaryFaceId(PersonRecords::faceIdOf(face));
+    return icon;
 }
 
 void UnregisteredPersonViewController::refreshTitle(const UnregisteredPersonStackViewItemInfoPtr& stack)
@@ -272,8 +278,12 @@ void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds
     }
     if (registered || !personIds.isEmpty()) {
         refreshComplementItems();
-        for (const UnregisteredPersonStackViewItemInfoPtr& stack : std::as_const(m_stacks))
-            refreshTitle(stack);
+        // Only stacks with a title bar made: the others take the candidates when it is made.
+        for (qint32 i = 0; i < m_stack->count(); ++i) {
+            auto* item = dynamic_cast<UnregisteredPersonStackViewItem*>(m_stack->titleItemAtIndex(i));
+            if (item && item->isViewLoaded())
+                item->refreshTitle();
+        }
     }
     if (newStacks)
         sortStacks();

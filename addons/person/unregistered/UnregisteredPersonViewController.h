@@ -86,6 +86,8 @@ private:
     void removeStack(qint64 personId);
     void setFaces(const UnregisteredPersonStackViewItemInfoPtr& stack, const CorvexObjectList& faces);
     void setPrimaryFace(const UnregisteredPersonStackViewItemInfoPtr& stack, const CorvexObjectPtr& face);
+    // The title bar's icon of a primary face: its picture in a thin frame.
+    static QImage primaryFaceIcon(const QString& thumbnailPath);
     void refreshComplementItems();
     void refreshTitle(const UnregisteredPersonStackViewItemInfoPtr& stack);
     QList<PersonFaceObjectPtr> selectedFaces() const;

@@ -587,3 +587,41 @@ TEST_F(Calendar, GroupIndexesFollowSorting)
     key(Qt::Key_Right);
     EXPECT_EQ(selection(), (Selection {{five, {2}}}));
 }
+
+TEST_F(Calendar, OnlyGroupsOnScreenAreMade)
+{
+    // Groups filled one after the other, as an owner adds them from its model: each one
+    // added at the end, then given its pictures.
+    for (int d = kDays; d < 4 * kDays; ++d) {
+        auto day = makeDay(d, 0);
+        stack->addGroup(day);
+        GXObjectList objects;
+        for (int i = 0; i < picturesOfDay(d); ++i)
+            objects.push_back(std::make_shared<GXCollectionViewItemObject>());
+        day->addObjects(objects);
+    }
+    stack->arrangeObjects();
+    const qint32 last = stack->count() - 1;
+    for (qint32 index : stack->loadedIndexes())
+        EXPECT_TRUE(stack->subviewIndexes().count(index)) << "group " << index << " made off screen";
+    EXPECT_FALSE(stack->titleItemAtIndex(last)->isViewLoaded());
+
+    // Several groups put in at once in the middle keep the origin table in order.
+    std::vector<GXStackObject> three;
+    for (int d = 0; d < 3; ++d)
+        three.push_back(GXTitleThumbnailViewItemInfo::stackObject(makeDay(500 + d, 4)));
+    stack->insertObjects(three, 10);
+    EXPECT_EQ(stack->groupAtIndex(11)->object().toInt(), 501);
+    EXPECT_EQ(stack->indexOfGroup(stack->groupAtIndex(12).get()), 12);
+    const std::vector<double>& tops = stack->subviewOriginTops();
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
+    EXPECT_LT(tops[10], tops[11]);
+
+    // At the end the last group is made and the document ends at its real bottom.
+    stack->scrollToEndOfDocument();
+    stack->arrangeObjects();
+    GXTitleThumbnailViewItem* end = stack->titleItemAtIndex(stack->count() - 1);
+    ASSERT_TRUE(end->isViewLoaded());
+    EXPECT_DOUBLE_EQ(stack->heightOfFrame(), stack->viewOriginAtIndex(stack->count() - 1) + end->frame().height());
+    EXPECT_DOUBLE_EQ(stack->documentOffset().y(), stack->frameSize().height() - stack->viewport()->height());
+}
