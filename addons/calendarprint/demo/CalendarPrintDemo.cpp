@@ -106,6 +106,8 @@ int main(int argc, char** argv)
     settings.setPreSettingValue(data->loadSettings());
     settings.initSettingDialog();
     ok = save(settings.window(), out + "/calendar-settings-dialog.png") && ok;
+    settings.sectionExpander(CalendarPrintSettingDialogController::DayOfTheWeekStyle)->setExpand(true);
+    ok = save(settings.window(), out + "/calendar-settings-dialog-weekday.png") && ok;
     settings.window()->hide();
 
     CalendarPrintHolidaySettingDialogController holidays;
