@@ -8,13 +8,19 @@
 #include "addons/calendarprint/main/CalendarPrintTexts.h"
 #include "addons/calendarprint/tests/CalendarPrintFixture.h"
 
+#include "controls/hud/GXExpander.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/widgets/FontPopUpButton.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/PropertyList.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -331,3 +337,65 @@ TEST(CalendarWorkManagerPlugin, OnlyTheCalendarsOwnWorkManagerIsTaken)
 }
 
 } // namespace
+
+TEST(SettingsDialog, OneSectionOpenAtATimeWithItsLineHidden)
+{
+    using Dialog = CalendarPrintSettingDialogController;
+    Dialog dialog;
+    dialog.initSettingDialog();
+    dialog.window()->show();
+    const QList<Dialog::Section> sections { Dialog::BaseSetting, Dialog::YearStyle, Dialog::MonthStyle, Dialog::DayOfTheWeekStyle };
+    auto openOnes = [&] {
+        QList<int> open;
+        for (Dialog::Section s : sections) {
+            GXExpander* e = dialog.sectionExpander(s);
+            EXPECT_EQ(e->targetView()->isHidden(), !e->expand());
+            EXPECT_EQ(dialog.sectionSeparator(s)->isHidden(), e->expand()) << "section " << s;
+            if (e->expand())
+                open << s;
+        }
+        return open;
+    };
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::BaseSetting });
+
+    // A click on a folded section's title opens it and folds the open one; the column closes up.
+    GXExpander* year = dialog.sectionExpander(Dialog::YearStyle);
+    QTest::mouseClick(year, Qt::LeftButton, {}, year->titleText()->geometry().center());
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::YearStyle });
+    GXExpander* base = dialog.sectionExpander(Dialog::BaseSetting);
+    EXPECT_EQ(year->y(), base->y() + base->height() + 1) << "the folded base section takes its header and line only";
+    EXPECT_EQ(year->targetView()->y(), year->y() + year->height());
+    EXPECT_EQ(dialog.sectionExpander(Dialog::MonthStyle)->y(), year->targetView()->y() + year->targetView()->height());
+
+    // Folding the only open section opens it again.
+    year->setExpand(false);
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::YearStyle });
+    dialog.sectionExpander(Dialog::DayOfTheWeekStyle)->setExpand(true);
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::DayOfTheWeekStyle });
+    dialog.window()->hide();
+}
+
+TEST(SettingsDialog, FontsAreChosenByNameAndAnUnknownOneIsKept)
+{
+    QStringList families;
+    for (const FontPopUpButton::FontInfo& info : FontPopUpButton::fontInfoList())
+        if (info.displayName == info.font.family() && !families.contains(info.font.family()))
+            families << info.font.family();
+    if (families.size() < 2)
+        GTEST_SKIP() << "fewer than two font families installed";
+    CalendarPrintSettingDialogController dialog;
+    dialog.setPreSettingValue({ { "calFont", QStringList { families[0], "No Such Font", families[1], families[0] } } });
+    dialog.initSettingDialog();
+    EXPECT_EQ(dialog.fontPopup(0)->selectedFont().family(), families[0]);
+    EXPECT_EQ(dialog.fontPopup(2)->selectedFont().family(), families[1]);
+
+    // The user picks another weekday-name font.
+    FontPopUpButton* weekday = dialog.fontPopup(2);
+    const int other = weekday->findText(families[0]);
+    ASSERT_GE(other, 0);
+    weekday->setCurrentIndex(other);
+    emit weekday->activated(other);
+    QVariantMap result;
+    dialog.dialogInfo(&result);
+    EXPECT_EQ(result.value("calFont").toStringList(), (QStringList { families[0], "No Such Font", families[0], families[0] }));
+}
