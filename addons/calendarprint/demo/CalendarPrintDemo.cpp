@@ -3,6 +3,7 @@
 // each into the folder given (LUMENO_APP_DIR names the staged application folder).
 #include "addons/calendarprint/main/CalendarPrintHolidaySettingDialogController.h"
 #include "addons/calendarprint/main/CalendarPrintSettingDialogController.h"
+#include "controls/hud/GXTableView.h"
 #include "editor/main/WorkPagePreview.h"
 #include "addons/calendarprint/tests/CalendarPrintFixture.h"
 
@@ -10,6 +11,7 @@
 #include "editor/tests/EditorPhotos.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
@@ -106,6 +108,8 @@ int main(int argc, char** argv)
     settings.setPreSettingValue(data->loadSettings());
     settings.initSettingDialog();
     ok = save(settings.window(), out + "/calendar-settings-dialog.png") && ok;
+    settings.sectionExpander(CalendarPrintSettingDialogController::DayOfTheWeekStyle)->setExpand(true);
+    ok = save(settings.window(), out + "/calendar-settings-dialog-weekday.png") && ok;
     settings.window()->hide();
 
     CalendarPrintHolidaySettingDialogController holidays;
@@ -115,6 +119,13 @@ int main(int argc, char** argv)
                                   { "holidayList", data->currentHolidayList() + QVariantList { holiday("Spring", settings.numBaseYear(), settings.numBaseMonth(), 20, 0, 0) } } });
     QTimer::singleShot(0, [&] {
         ok = save(holidays.window(), out + "/calendar-holiday-dialog.png") && ok;
+        // The pointer over the last row lights it.
+        QWidget* rows = holidays.table()->viewport();
+        const int last = holidays.table()->rowCount() - 1;
+        const QPoint over(40, holidays.table()->rowViewportPosition(last) + holidays.table()->rowHeight(last) / 2);
+        QMouseEvent move(QEvent::MouseMove, over, rows->mapToGlobal(over), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(rows, &move);
+        ok = save(holidays.window(), out + "/calendar-holiday-dialog-hover.png") && ok;
         holidays.stopModalWithCode(0);
     });
     QVariantList ignored;

@@ -9,6 +9,7 @@
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"
 #include "controls/hud/GXHUDPopUpButton.h"
+#include "controls/hud/GXTableView.h"
 #include "platform/calendar/GregorianCalendar.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
-#include <QTableWidget>
+#include <QTableWidgetItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -331,25 +332,13 @@ void CalendarPrintHolidaySettingDialogController::buildWindow()
     buttons->addStretch();
     buttons->addWidget(m_deleteButton);
     layout->addLayout(buttons);
-    m_table = new QTableWidget(0, 2, background);
+    m_table = new GXTableView(0, 2, background);
     m_table->setHorizontalHeaderLabels({ text(QStringLiteral("SettingDialog_Holiday_Date")),
                                          text(QStringLiteral("SettingDialog_Holiday_Name")) });
-    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setColumnWidth(0, 200);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(18);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setMouseTracking(true);
-    // Selection and hover show only as the text colour.
-    m_table->setStyleSheet(QStringLiteral("QTableWidget { background: %1; color: %2; border: 1px solid %3; }"
-                                          "QTableWidget::item:selected, QTableWidget::item:hover { background: %1; color: %4; }"
-                                          "QHeaderView::section { background: %1; color: %2; border: none; padding: 2px; }")
-                               .arg(GXBasicWindowColors::baseColor().name(), GXFontColors::normalColor().name(),
-                                    GXBasicWindowColors::areaBackgroundColor().name(), GXFontColors::selectColor().name()));
     m_table->setMinimumHeight(150);
     layout->addWidget(m_table);
     CalendarDialogLook::addClosingButtons(layout, background, this);

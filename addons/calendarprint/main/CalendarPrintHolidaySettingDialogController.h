@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class GXTableView;
 
 class CalendarPrintHolidaySettingDialogController : public ModalWindowController {
 public:
@@ -60,6 +60,9 @@ public:
     const QList<HolidayItem>& holidays() const { return m_aHolidays; }
     const QList<HolidayItem>& outsideHolidays() const { return m_outside; }
     int selectedRow() const { return m_selectedRow; }
+    // The table and the name field (once the window is built).
+    GXTableView* table() const { return m_table; }
+    QLineEdit* nameField() const { return m_nameField; }
 
 private:
     QString text(const QString& key) const;
@@ -101,5 +104,5 @@ private:
     QPushButton* m_addButton = nullptr;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
-    QTableWidget* m_table = nullptr;
+    GXTableView* m_table = nullptr;
 };

@@ -6,14 +6,16 @@
 
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"
+#include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXHUDPopUpButton.h"
+#include "editor/widgets/FontPopUpButton.h"
 #include "platform/calendar/GregorianCalendar.h"
+#include "platform/core/Bundle.h"
 
 #include <QColorDialog>
 #include <QDate>
 #include <QDialog>
-#include <QFontComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +29,9 @@ namespace {
 
 const char* const kMonthNames[] = { "January", "February", "March",     "April",   "May",      "June",
                                     "July",    "August",   "September", "October", "November", "December" };
+
+constexpr int kColumnWidth = 424;
+constexpr int kHeaderHeight = 24;
 
 int intOf(const QVariantMap& map, const char* key, int fallback = 0)
 {
@@ -117,7 +122,7 @@ void CalendarPrintSettingDialogController::initSettingDialog()
     const QStringList fonts = given.value(QStringLiteral("calFont")).toStringList();
     m_fonts.clear();
     for (int i = 0; i < 4; ++i)
-        m_fonts.append(i < fonts.size() ? fonts[i] : (m_fontPopups[size_t(i)] ? m_fontPopups[size_t(i)]->currentFont().family() : QString()));
+        m_fonts.append(i < fonts.size() ? fonts[i] : (m_fontPopups[size_t(i)] ? m_fontPopups[size_t(i)]->selectedFont().family() : QString()));
     const QVariantList colors = given.value(QStringLiteral("calTextColor")).toList();
     for (int i = 0; i < 6; ++i)
         if (i < colors.size() && colors[i].value<QColor>().isValid())
@@ -186,21 +191,32 @@ void CalendarPrintSettingDialogController::buildWindow()
     auto* layout = new QVBoxLayout(background);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(6);
-    auto section = [&](const char* key) {
-        auto* title = new QLabel(text(QLatin1String(key)), background);
+    // The sections stack in an expand view: a header, its controls and a line under it.
+    m_expandView = new GXExpandView(background);
+    m_expandView->setObjectName(QStringLiteral("CalendarSettingSections"));
+    layout->addWidget(m_expandView);
+    auto section = [&](Section which, const char* key) {
+        auto* expander = new GXExpander(m_expandView);
+        expander->setObjectName(QLatin1String(key));
+        expander->setGeometry(0, 0, kColumnWidth, kHeaderHeight);
+        auto* title = new QLabel(text(QLatin1String(key)), expander);
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
-        title->setStyleSheet(QStringLiteral("color: %1;").arg(GXFontColors::titleColor().name()));
-        layout->addWidget(title);
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(12, 0, 0, 4);
+        title->setGeometry(24, 4, kColumnWidth - 30, 16);
+        expander->setTitleText(title);
+        auto* target = new QWidget(m_expandView);
+        auto* grid = new QGridLayout(target);
+        grid->setContentsMargins(24, 2, 8, 8);
         grid->setColumnStretch(1, 1);
-        layout->addLayout(grid);
-        auto* line = new QFrame(background);
+        expander->setTargetView(target);
+        expander->setDelegate(m_expandView);
+        auto* line = new QFrame(m_expandView);
         line->setFrameShape(QFrame::HLine);
+        line->setGeometry(0, 0, kColumnWidth, 1);
         line->setStyleSheet(QStringLiteral("color: %1;").arg(GXBasicWindowColors::lineSeparatorColor().name()));
-        layout->addWidget(line);
+        m_expanders[size_t(which)] = expander;
+        m_separators[size_t(which)] = line;
         return grid;
     };
     auto label = [&](const char* key) { return new QLabel(text(QLatin1String(key)), background); };
@@ -214,17 +230,16 @@ void CalendarPrintSettingDialogController::buildWindow()
         return well;
     };
     auto fontPopup = [&](int index) {
-        auto* popup = new QFontComboBox(background);
-        popup->setStyleSheet(CalendarDialogLook::fieldStyle(QStringLiteral("QFontComboBox")));
+        auto* popup = new FontPopUpButton(background);
         m_fontPopups[size_t(index)] = popup;
-        QObject::connect(popup, &QFontComboBox::currentFontChanged, dialog.get(), [this, index](const QFont& f) {
+        QObject::connect(popup, &QComboBox::activated, dialog.get(), [this, index, popup] {
             if (!m_updating && index < m_fonts.size())
-                m_fonts[index] = f.family();
+                m_fonts[index] = popup->selectedFont().family();
         });
         return popup;
     };
 
-    QGridLayout* base = section("SettingDialog_BaseSetting");
+    QGridLayout* base = section(BaseSetting, "SettingDialog_BaseSetting");
     m_yearPopup = new GXHUDPopUpButton(background);
     m_monthPopup = new GXHUDPopUpButton(background);
     m_periodPopup = new GXHUDPopUpButton(background);
@@ -246,8 +261,8 @@ void CalendarPrintSettingDialogController::buildWindow()
     base->addWidget(holidayButton, 4, 1, Qt::AlignLeft);
 
     // A style section of a format pop-up, a font and a colour; answers the format pop-up.
-    auto styleSection = [&](const char* titleKey, int index) {
-        QGridLayout* grid = section(titleKey);
+    auto styleSection = [&](Section which, const char* titleKey, int index) {
+        QGridLayout* grid = section(which, titleKey);
         auto* formatPopup = new GXHUDPopUpButton(background);
         grid->addWidget(label("SettingDialog_Format"), 0, 0);
         grid->addWidget(formatPopup, 0, 1);
@@ -256,10 +271,10 @@ void CalendarPrintSettingDialogController::buildWindow()
         grid->addWidget(colorWell(index), 1, 2);
         return formatPopup;
     };
-    m_yearFormatPopup = styleSection("SettingDialog_YearStyle", 0);
-    m_monthFormatPopup = styleSection("SettingDialog_MonthStyle", 1);
+    m_yearFormatPopup = styleSection(YearStyle, "SettingDialog_YearStyle", 0);
+    m_monthFormatPopup = styleSection(MonthStyle, "SettingDialog_MonthStyle", 1);
 
-    QGridLayout* week = section("SettingDialog_DayOfTheWeekStyle");
+    QGridLayout* week = section(DayOfTheWeekStyle, "SettingDialog_DayOfTheWeekStyle");
     m_weekFormatText = label("SettingDialog_WeekdayFormat");
     m_weekFormatPopup = new GXHUDPopUpButton(background);
     m_weekFormatPopup->addItems({ text(QStringLiteral("SettingDialog_Holiday_Week_Sunday")),
@@ -280,8 +295,27 @@ void CalendarPrintSettingDialogController::buildWindow()
     dayColors->addStretch();
     week->addLayout(dayColors, 3, 0, 1, 3);
 
+    // Room for the headers, the folded sections' lines and the tallest open section.
+    int tallest = 0;
+    for (GXExpander* expander : m_expanders) {
+        QWidget* target = expander->targetView();
+        target->resize(kColumnWidth, target->sizeHint().height());
+        tallest = std::max(tallest, target->height());
+        expander->awakeFromNib();
+    }
+    m_expandView->setFixedSize(kColumnWidth, int(m_expanders.size()) * (kHeaderHeight + 1) - 1 + tallest);
+    m_expandView->awakeFromNib();
+    m_expandView->setBMultipleExpand(false);
+    m_expandView->setBEnableAllClose(false);
+    m_expandView->setLayoutedDelegate(this);
+    setExpanderImages();
+    sectionExpander(BaseSetting)->setExpand(true);
+    for (Section folded : { YearStyle, MonthStyle, DayOfTheWeekStyle })
+        sectionExpander(folded)->setExpand(false);
+
+    layout->addStretch();
     CalendarDialogLook::addClosingButtons(layout, background, this);
-    dialog->resize(460, 560);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QObject::connect(m_yearPopup, &QComboBox::activated, dialog.get(), [this](int i) { setNumBaseYear(m_years.value(i, kFirstYear)); });
     QObject::connect(m_monthPopup, &QComboBox::activated, dialog.get(), [this](int i) { setNumBaseMonth(i + 1); });
@@ -325,11 +359,42 @@ void CalendarPrintSettingDialogController::refreshControls()
     m_weekFormatText->setVisible(m_bDomesticLocale);
     m_baseYearText->setVisible(m_bDomesticLocale);
     m_baseMonthText->setVisible(m_bDomesticLocale);
+    // A stored font that is not installed keeps its name in the result.
     for (int i = 0; i < 4; ++i)
         if (m_fontPopups[size_t(i)] && i < m_fonts.size() && !m_fonts[i].isEmpty())
-            m_fontPopups[size_t(i)]->setCurrentFont(QFont(m_fonts[i]));
+            m_fontPopups[size_t(i)]->setSelectedFontByFontName(m_fonts[i]);
     for (int i = 0; i < 6; ++i)
         if (m_colorWells[size_t(i)])
             m_colorWells[size_t(i)]->setColor(m_colors[i]);
     m_updating = false;
+}
+
+void CalendarPrintSettingDialogController::setExpanderImages()
+{
+    const auto bundle = platform::Bundle::bundleForClass(QStringLiteral("CalendarPrintMain"));
+    if (!bundle)
+        return;
+    const auto open = GXPartsImage::partsImageWithBaseFileName(QStringLiteral("PrintOrder_SettingItemsExpander_Expanded"),
+                                                               QStringLiteral("png"), bundle);
+    const auto folded = GXPartsImage::partsImageWithBaseFileName(QStringLiteral("PrintOrder_SettingItemsExpander_Folded"),
+                                                                 QStringLiteral("png"), bundle);
+    if (open->normal().isNull() || folded->normal().isNull())
+        return;
+    for (GXExpander* expander : m_expandView->expanders())
+        expander->setDisclosurePartsImage(open, folded, QPointF(2.0, expander->height() - open->normal().height() - 4.0));
+}
+
+void CalendarPrintSettingDialogController::expandViewDidLayout(GXExpandView* view)
+{
+    // The line under a section shows only while it is folded; a change needs a second layout.
+    bool changed = false;
+    for (size_t i = 0; i < m_expanders.size(); ++i) {
+        if (!m_expanders[i] || !m_separators[i])
+            continue;
+        const bool hide = m_expanders[i]->expand();
+        changed = changed || m_separators[i]->isHidden() != hide;
+        m_separators[i]->setHidden(hide);
+    }
+    if (changed)
+        view->layout();
 }

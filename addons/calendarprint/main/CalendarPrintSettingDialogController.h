@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/ui/ModalWindowController.h"
+#include "controls/hud/GXExpandView.h"
 
 #include <QColor>
 #include <QList>
@@ -18,11 +19,12 @@
 
 class GXColorWell;
 class GXHUDPopUpButton;
-class QFontComboBox;
+class FontPopUpButton;
+class QFrame;
 class QLabel;
 class CalendarPrintHolidaySettingDialogController;
 
-class CalendarPrintSettingDialogController : public ModalWindowController {
+class CalendarPrintSettingDialogController : public ModalWindowController, public GXExpandViewDelegate {
 public:
     static constexpr int kFirstYear = 2012;
 
@@ -64,10 +66,23 @@ public:
     // Whether the weekday-format choice and the year and month labels are shown.
     bool showsJapaneseOnlyControls() const { return m_bDomesticLocale; }
 
+    // ---- The sections and the fonts (once the window is built) --------------------------------
+    // The base setting, year, month and weekday sections, in that order; one open at a time.
+    enum Section { BaseSetting, YearStyle, MonthStyle, DayOfTheWeekStyle };
+    GXExpandView* expandView() const { return m_expandView; }
+    GXExpander* sectionExpander(Section section) const { return m_expanders[size_t(section)]; }
+    // The line under a section, shown while the section is folded.
+    QFrame* sectionSeparator(Section section) const { return m_separators[size_t(section)]; }
+    // The year, month, weekday-name and date fonts.
+    FontPopUpButton* fontPopup(int index) const { return m_fontPopups[size_t(index)]; }
+    const QStringList& fonts() const { return m_fonts; }
+    void expandViewDidLayout(GXExpandView* view) override;
+
 private:
     QString text(const QString& key) const;
     void buildWindow();
     void refreshControls();
+    void setExpanderImages();
 
     QVariantMap m_dicPreSettingValue;
     bool m_bDomesticLocale = false;
@@ -99,6 +114,9 @@ private:
     QLabel* m_weekFormatText = nullptr;
     QLabel* m_baseYearText = nullptr;
     QLabel* m_baseMonthText = nullptr;
-    std::array<QFontComboBox*, 4> m_fontPopups {};
+    std::array<FontPopUpButton*, 4> m_fontPopups {};
+    GXExpandView* m_expandView = nullptr;
+    std::array<GXExpander*, 4> m_expanders {};
+    std::array<QFrame*, 4> m_separators {};
     std::array<GXColorWell*, 6> m_colorWells {};
 };

@@ -8,13 +8,24 @@
 #include "addons/calendarprint/main/CalendarPrintTexts.h"
 #include "addons/calendarprint/tests/CalendarPrintFixture.h"
 
+#include "controls/hud/GXExpander.h"
+#include "controls/hud/GXTableView.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/widgets/FontPopUpButton.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/PropertyList.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -331,3 +342,123 @@ TEST(CalendarWorkManagerPlugin, OnlyTheCalendarsOwnWorkManagerIsTaken)
 }
 
 } // namespace
+
+TEST(SettingsDialog, OneSectionOpenAtATimeWithItsLineHidden)
+{
+    using Dialog = CalendarPrintSettingDialogController;
+    Dialog dialog;
+    dialog.initSettingDialog();
+    dialog.window()->show();
+    const QList<Dialog::Section> sections { Dialog::BaseSetting, Dialog::YearStyle, Dialog::MonthStyle, Dialog::DayOfTheWeekStyle };
+    auto openOnes = [&] {
+        QList<int> open;
+        for (Dialog::Section s : sections) {
+            GXExpander* e = dialog.sectionExpander(s);
+            EXPECT_EQ(e->targetView()->isHidden(), !e->expand());
+            EXPECT_EQ(dialog.sectionSeparator(s)->isHidden(), e->expand()) << "section " << s;
+            if (e->expand())
+                open << s;
+        }
+        return open;
+    };
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::BaseSetting });
+
+    // A click on a folded section's title opens it and folds the open one; the column closes up.
+    GXExpander* year = dialog.sectionExpander(Dialog::YearStyle);
+    QTest::mouseClick(year, Qt::LeftButton, {}, year->titleText()->geometry().center());
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::YearStyle });
+    GXExpander* base = dialog.sectionExpander(Dialog::BaseSetting);
+    EXPECT_EQ(year->y(), base->y() + base->height() + 1) << "the folded base section takes its header and line only";
+    EXPECT_EQ(year->targetView()->y(), year->y() + year->height());
+    EXPECT_EQ(dialog.sectionExpander(Dialog::MonthStyle)->y(), year->targetView()->y() + year->targetView()->height());
+
+    // Folding the only open section opens it again.
+    year->setExpand(false);
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::YearStyle });
+    dialog.sectionExpander(Dialog::DayOfTheWeekStyle)->setExpand(true);
+    EXPECT_EQ(openOnes(), QList<int> { Dialog::DayOfTheWeekStyle });
+    dialog.window()->hide();
+}
+
+TEST(SettingsDialog, FontsAreChosenByNameAndAnUnknownOneIsKept)
+{
+    QStringList families;
+    for (const FontPopUpButton::FontInfo& info : FontPopUpButton::fontInfoList())
+        if (info.displayName == info.font.family() && !families.contains(info.font.family()))
+            families << info.font.family();
+    if (families.size() < 2)
+        GTEST_SKIP() << "fewer than two font families installed";
+    CalendarPrintSettingDialogController dialog;
+    dialog.setPreSettingValue({ { "calFont", QStringList { families[0], "No Such Font", families[1], families[0] } } });
+    dialog.initSettingDialog();
+    EXPECT_EQ(dialog.fontPopup(0)->selectedFont().family(), families[0]);
+    EXPECT_EQ(dialog.fontPopup(2)->selectedFont().family(), families[1]);
+
+    // The user picks another weekday-name font.
+    FontPopUpButton* weekday = dialog.fontPopup(2);
+    const int other = weekday->findText(families[0]);
+    ASSERT_GE(other, 0);
+    weekday->setCurrentIndex(other);
+    emit weekday->activated(other);
+    QVariantMap result;
+    dialog.dialogInfo(&result);
+    EXPECT_EQ(result.value("calFont").toStringList(), (QStringList { families[0], "No Such Font", families[0], families[0] }));
+}
+
+TEST(HolidayDialog, TheTableLightsTheRowUnderThePointerAndEditsTheClickedOne)
+{
+    CalendarPrintHolidaySettingDialogController dialog;
+    dialog.setHolidayBaseInfo({ { "holidayYear", 2012 }, { "holidayMonth", 10 }, { "holidaySpan", 6 },
+                                { "holidayList", QVariantList { holiday("Second Monday", 2012, 11, 0, 2, 2),
+                                                                holiday("Payday", 0, 0, 25, 0, 0) } } });
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        GXTableView* table = dialog.table();
+        QWidget* rows = table->viewport();
+        ASSERT_EQ(table->rowCount(), 2);
+        auto rowRect = [&](int row) { return QRect(0, table->rowViewportPosition(row), rows->width(), table->rowHeight(row)); };
+        // Pixels of a row drawn in the select colour (the normal text colour is darker).
+        auto lit = [&](int row) {
+            const QImage image = rows->grab().toImage();
+            const QRect r = rowRect(row) & image.rect();
+            int count = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    count += qGray(image.pixel(x, y)) > 235;
+            return count;
+        };
+        EXPECT_EQ(table->mouseOverRow(), -1);
+        EXPECT_EQ(lit(0) + lit(1), 0) << "no row selected or hovered";
+
+        const QPoint overSecond = rowRect(1).center();
+        QMouseEvent move(QEvent::MouseMove, overSecond, rows->mapToGlobal(overSecond), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(rows, &move);
+        EXPECT_EQ(table->mouseOverRow(), 1);
+        EXPECT_GT(lit(1), 0);
+        EXPECT_EQ(lit(0), 0);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(rows, &leave);
+        EXPECT_EQ(table->mouseOverRow(), -1);
+        EXPECT_EQ(lit(1), 0) << "leaving the table restores the row";
+
+        // A click selects the row (lit while selected) and fills the controls; only a change enables Edit.
+        QTest::mouseClick(rows, Qt::LeftButton, {}, overSecond);
+        QApplication::sendEvent(rows, &leave);
+        ASSERT_EQ(dialog.selectedRow(), 1);
+        EXPECT_EQ(dialog.nameField()->text(), "Second Monday");
+        EXPECT_GT(lit(1), 0);
+        EXPECT_FALSE(dialog.isEditEnabled());
+        QTest::keyClicks(dialog.nameField(), " off");
+        EXPECT_TRUE(dialog.isEditEnabled());
+        dialog.actionEditButton();
+        EXPECT_EQ(table->item(1, 1)->text(), "Second Monday off");
+        dialog.stopModalWithCode(1);
+    });
+    QVariantList out;
+    EXPECT_TRUE(dialog.showPanel(&out, nullptr));
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out[1].toMap().value("holidayName").toString(), "Second Monday off");
+    EXPECT_EQ(out[1].toMap().value("holidayDateComp").toMap(), Components::components(2012, 11, 0, 2, 2));
+}
