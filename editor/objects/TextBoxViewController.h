@@ -20,6 +20,7 @@
 
 class ArcTextView;
 class EditPageManagerBase;
+class QAction;
 class TextView;
 
 namespace textkeys {
@@ -196,6 +197,16 @@ public:
     void rotate90() override;
     // Called by the palette after each change while editing.
     void redraw();
+
+    // ---- Context menu ----------------------------------------------------------------------------
+    // A right-click on the box: the hover frame goes to it and the information panel is
+    // cleared; a box the user may edit joins the selection as its primary object and has a
+    // menu. Otherwise the selection is cleared (unless `commandKey`) and there is no menu.
+    bool wantsContextMenu(bool commandKey);
+    // Of the edit menu, a box offers only cut, copy, paste, delete, order and align, and
+    // those only where text editing is allowed; a ring cannot be aligned. The tags are the
+    // actions' data.
+    void setupMenuItems(const QList<QAction*>& items) const;
 
 private:
     void applyLayoutAttributes(const QVariantMap& info);

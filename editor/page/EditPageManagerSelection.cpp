@@ -48,22 +48,27 @@ void EditPageManagerBase::selectObject(PageObjectControllerBase* object, bool wi
     }
     if (PageObjectControllerBase* now = primaryObject())
         now->setPageObjectSelected(true);
+    changeEnabledActionButton();
 }
 
-void EditPageManagerBase::selectObjects(const QList<PageObjectControllerBase*>& objects, bool)
+void EditPageManagerBase::selectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl)
 {
     for (PageObjectControllerBase* object : objects) {
         m_selectedObjects.append(object);
         object->setPageObjectSelected(true);
     }
+    if (updateControl)
+        changeEnabledActionButton();
 }
 
-void EditPageManagerBase::unselectObjects(const QList<PageObjectControllerBase*>& objects, bool)
+void EditPageManagerBase::unselectObjects(const QList<PageObjectControllerBase*>& objects, bool updateControl)
 {
     for (PageObjectControllerBase* object : objects) {
         m_selectedObjects.removeAll(object);
         object->setPageObjectSelected(false);
     }
+    if (updateControl && !objects.isEmpty())
+        changeEnabledActionButton();
 }
 
 void EditPageManagerBase::unselectAllObjects()
@@ -73,6 +78,7 @@ void EditPageManagerBase::unselectAllObjects()
     const QList<PageObjectControllerBase*> was = std::exchange(m_selectedObjects, {});
     for (PageObjectControllerBase* object : was)
         object->setPageObjectSelected(false);
+    changeEnabledActionButton();
 }
 
 bool EditPageManagerBase::canAnchorOperation() const
@@ -152,4 +158,5 @@ void EditPageManagerBase::cropping(const QRectF& band)
 void EditPageManagerBase::cropDidEnd()
 {
     m_cropStartSelectedObjects.clear();
+    changeEnabledActionButton();
 }

@@ -3,6 +3,7 @@
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/PageObjectControllerBase.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditAlignment.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
@@ -27,6 +28,7 @@ EditContextMenuController::EditContextMenuController(QObject* parent)
 
     auto* order = new QMenu(tr("Arrange"), m_menu);
     m_items.insert(kOrderMenu, m_menu->addMenu(order));
+    m_items.value(kOrderMenu)->setData(kOrderMenu);
     addItem(order, tr("Bring to Front"), EditDataManagerBase::kZOrderFront);
     addItem(order, tr("Send to Back"), EditDataManagerBase::kZOrderBack);
     addItem(order, tr("Bring Forward"), EditDataManagerBase::kZOrderForward);
@@ -34,6 +36,7 @@ EditContextMenuController::EditContextMenuController(QObject* parent)
 
     auto* align = new QMenu(tr("Align"), m_menu);
     m_items.insert(kAlignMenu, m_menu->addMenu(align));
+    m_items.value(kAlignMenu)->setData(kAlignMenu);
     addItem(align, tr("Align Left"), EditAlignment::kAlignLeft);
     addItem(align, tr("Align Center"), EditAlignment::kAlignCenter);
     addItem(align, tr("Align Right"), EditAlignment::kAlignRight);
@@ -92,6 +95,11 @@ QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase
     };
     const std::initializer_list<int> all { kCut,       kCopy,       kPaste,      kDelete,     kClearImage,
                                            kOrderMenu, kAlignMenu, kCorrection, kEffects, kInsertImage };
+    // Only a ring's own opening disables the align submenu.
+    m_items.value(kAlignMenu)->setEnabled(true);
+    QList<QAction*> items;
+    for (int tag : all)
+        items.append(m_items.value(tag));
     if (!target) {
         if (!freeEditing)
             return nullptr;
@@ -99,11 +107,10 @@ QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase
         show({ kCut, kCopy, kPaste }, true);
     } else if (auto* slot = dynamic_cast<SlotViewController*>(target)) {
         // The slot says which of its items it supports.
-        QList<QAction*> items;
-        for (int tag : all)
-            items.append(m_items.value(tag));
         show(all, true);
         slot->setupMenuItems(items);
+    } else if (auto* box = dynamic_cast<TextBoxViewController*>(target)) {
+        box->setupMenuItems(items);
     } else {
         EditPageManagerBase* page = pageManager();
         const bool movable = page && page->isObjectEditable(target);

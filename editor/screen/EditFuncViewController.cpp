@@ -88,8 +88,10 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
                &EditFuncViewController::deletePageAction);
     makeButton(kAutoFlow, text("ActionButtonAutoFlow"), text("ToolTipAutoFlowButton"),
                &EditFuncViewController::autoFlowButtonAction);
-    makeButton(kCorrection, text("ActionButtonCorrect"), text("ToolTipCorrectEnhanceButton"), nullptr);
-    makeButton(kFilters, text("ActionButtonFilters"), text("ToolTipSpecialFiltersButton"), nullptr);
+    makeButton(kCorrection, text("ActionButtonCorrect"), text("ToolTipCorrectEnhanceButton"),
+               &EditFuncViewController::correctionAction);
+    makeButton(kFilters, text("ActionButtonFilters"), text("ToolTipSpecialFiltersButton"),
+               &EditFuncViewController::filtersAction);
     makeButton(kDetailSettings, text("ActionButtonDetailSettings"), text("ToolTipDetailSettingsButton"),
                &EditFuncViewController::detailSettingAction);
     makeButton(kUndo, text("ActionButtonUndo"), text("ToolTipUndoButton"), &EditFuncViewController::undoAction);

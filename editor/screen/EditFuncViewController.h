@@ -1,5 +1,5 @@
 // The edit screen's bar of action buttons: theme, the insert menu, add and delete page,
-// detail settings and undo in a row, then print and the previous and next page buttons. It is
+// automatic flow, correction and filters, detail settings and undo in a row, then print and the previous and next page buttons. It is
 // the one place that switches the buttons: the data model, the page manager and the add-ons
 // enable, disable or hide groups of them by a mask of button kinds, from any thread.
 // Premium-content projects never get the add and delete page buttons.
@@ -35,7 +35,7 @@ public:
     static constexpr quint32 kUndo = 0x400;
     static constexpr quint32 kAddPhoto = 0x800;
     // Kinds whose commands the editor does not have yet: their buttons stay out of the bar.
-    static constexpr quint32 kNotAvailable = kAddPhoto | kCorrection | kFilters;
+    static constexpr quint32 kNotAvailable = kAddPhoto;
     // Insert-menu tags.
     static constexpr int kInsertImageSlot = 1;
 
@@ -74,6 +74,11 @@ public:
     void backgroundButtonAction();
     void layoutAction();
     void autoFlowButtonAction();
+    // The photo of the last selected image slot or photo background into the correction (0)
+    // or effects (1) add-on, as the slot's own menu sends it; nothing for other objects.
+    void callMendra(int kind);
+    void correctionAction() { callMendra(0); }
+    void filtersAction() { callMendra(1); }
     void undoAction();
     void printAction();
     void nextPageAction();

@@ -8,6 +8,7 @@
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/PageObjectViewBase.h"
 #include "editor/model/PageObjectPlacement.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/screen/EditContextMenuController.h"
@@ -157,15 +158,21 @@ QMenu* EditTrackerOverlay::menuForPoint(const QPointF& viewportPoint)
     PageObjectControllerBase* hit = view ? view->controller() : nullptr;
     // Image slots and the photo background have a menu; it acts on the selection, which the
     // object under the pointer joins.
-    const bool wantsMenu = hit && (hit->kObjType() == 16 || hit->kObjType() == 4);
+    auto* textBox = dynamic_cast<TextBoxViewController*>(hit);
+    bool wantsMenu = hit && (hit->kObjType() == 16 || hit->kObjType() == 4);
+    if (wantsMenu && !page->isPageObjectSelected(hit))
+        page->selectObject(hit, false);
+    // A text box decides itself, and clears the selection when it has no menu.
+    if (textBox)
+        wantsMenu = textBox->wantsContextMenu(QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
     QMenu* menu = nullptr;
     if (wantsMenu) {
-        if (!page->isPageObjectSelected(hit))
-            page->selectObject(hit, false);
         menu = contextMenuController()->contextMenuWithObject(hit);
     } else {
-        page->removeHoverFrame();
-        page->unselectAllObjects();
+        if (!textBox) {
+            page->removeHoverFrame();
+            page->unselectAllObjects();
+        }
         const QSizeF size = m_canvas->pageRectInViewport().size() / std::max(m_canvas->scale(), 1e-9);
         if (QRectF(QPointF(), size).contains(at))
             menu = contextMenuController()->contextMenuWithObject(nullptr);

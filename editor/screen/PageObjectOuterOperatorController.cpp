@@ -8,14 +8,19 @@
 #include "editor/widgets/EditOperatorPanelView.h"
 #include "editor/widgets/EditOperatorSlider.h"
 #include "editor/model/PageObjectControllerBase.h"
+#include "editor/objects/TextBoxViewController.h"
+#include "editor/widgets/EditOperatorColorWell.h"
 #include "platform/undo/UndoManager.h"
 
 #include "platform/core/NotificationCenter.h"
 
 #include <QAbstractScrollArea>
+#include <QColorDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QScrollBar>
+#include <QTimer>
 #include <QMenu>
 
 #include <cmath>
@@ -24,6 +29,7 @@ namespace {
 
 const QString kTextFill = QStringLiteral("textboxData_fill");
 const QString kTextOpacity = QStringLiteral("textboxData_opacity");
+const QString kTextBackgroundColor = QStringLiteral("textboxData_backgroundColor");
 constexpr int kTypeTextBox = 32;
 
 bool isTextBox(const PageObjectControllerBase* object)
@@ -44,6 +50,7 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
     , m_decrease(new EditOperatorButton(m_panel))
     , m_increase(new EditOperatorButton(m_panel))
     , m_slider(new EditOperatorSlider(m_panel))
+    , m_bgColorWell(new EditOperatorColorWell(m_panel))
     , m_textRow(new QWidget(m_panel))
 {
     m_panel->setObjectName(QStringLiteral("PageObjectOuterOperator"));
@@ -60,6 +67,11 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
     m_bgButton->setBaseView(hitTestBaseView);
     row->addWidget(m_bgButton);
     connect(m_bgButton, &QAbstractButton::clicked, this, [this] { bgOnOff(); });
+    m_bgColorWell->setToolTip(tr("Background Color"));
+    m_bgColorWell->setFixedSize(24, 22);
+    m_bgColorWell->setBaseView(hitTestBaseView);
+    row->addWidget(m_bgColorWell);
+    connect(m_bgColorWell, &GXColorWell::colorChanged, this, [this](const QColor& c) { changeTextBoxBGColor(c); });
     auto* textRow = new QHBoxLayout(m_textRow);
     textRow->setContentsMargins(0, 0, 0, 0);
     textRow->setSpacing(2);
@@ -133,6 +145,10 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
         if (m_base)
             m_base->parentWidget() ? m_base->parentWidget()->setFocus(Qt::OtherFocusReason) : m_base->setFocus();
     });
+    m_bgColorWell->setOperatorMouseDown([this] {
+        if (m_base && m_base->parentWidget())
+            m_base->parentWidget()->setFocus(Qt::OtherFocusReason);
+    });
     m_panel->resize(kSlotWidth, kSlotHeight);
     m_panel->hide();
     // Printing, zooming and the screen closing put palettes away; so does scrolling the page.
@@ -175,7 +191,15 @@ void PageObjectOuterOperatorController::updateAlignReferenceMarks()
 
 void PageObjectOuterOperatorController::showForObject(PageObjectControllerBase* object)
 {
+    // Storing a change may hand the palette the same box anew: the colour dialog stays linked
+    // then. Any other object (or none) closes it.
+    const bool sameBox = object && isTextBox(object) && !m_objectId.isEmpty() && object->controlID() == m_objectId;
+    if (!sameBox && m_bgColorWell->isActive()) {
+        m_bgColorWell->deactivate();
+        GXColorWell::sharedColorDialog()->hide();
+    }
     m_object = object;
+    m_objectId = object ? object->controlID() : QString();
     if (!object) {
         m_panel->hide();
         return;
@@ -251,12 +275,15 @@ void PageObjectOuterOperatorController::setObjectInfo()
     m_settingsChanged = false;
     const bool text = isTextBox(m_object);
     m_bgButton->setVisible(text);
+    m_bgColorWell->setVisible(text);
     m_textRow->setVisible(text);
     if (text) {
         const QVariantMap info = m_object->controlInfo();
         const double opacity = info.contains(kTextOpacity) ? info.value(kTextOpacity).toDouble() : 1.0;
         m_slider->setValue(int(std::lround(100 - 100 * opacity)));
         m_bgButton->setChecked(info.value(kTextFill).toString() == QLatin1String("1"));
+        if (const auto* box = dynamic_cast<const TextBoxViewController*>(m_object))
+            m_bgColorWell->setColor(box->bgColor());
         m_align->setEnabled(!EditPageManagerBase::isCircularObject(m_object));
         m_panel->setFixedSize(kTextWidth, kTextHeight);
     } else {
@@ -283,8 +310,10 @@ void PageObjectOuterOperatorController::spreadToSelectedTextBoxes()
     if (!page || !isTextBox(object))
         return;
     const QVariantMap info = object->controlInfo();
-    const QVariantMap values { { kTextFill, info.value(kTextFill, QStringLiteral("0")) },
-                               { kTextOpacity, info.value(kTextOpacity, QStringLiteral("1.000000")) } };
+    QVariantMap values { { kTextFill, info.value(kTextFill, QStringLiteral("0")) },
+                         { kTextOpacity, info.value(kTextOpacity, QStringLiteral("1.000000")) } };
+    if (info.contains(kTextBackgroundColor))
+        values.insert(kTextBackgroundColor, info.value(kTextBackgroundColor));
     for (PageObjectControllerBase* o : page->selectedObjects())
         if (isTextBox(o) && o != object)
             o->setControlInfoWithProject(values);
@@ -326,7 +355,55 @@ void PageObjectOuterOperatorController::bgOnOff()
     if (!isTextBox(object))
         return;
     object->setControlInfoWithProject({ { kTextFill, m_bgButton->isChecked() ? QStringLiteral("1") : QStringLiteral("0") } });
+    // Filling again while the dialog is linked: the dialog shows the box's colour.
+    if (const auto* box = dynamic_cast<const TextBoxViewController*>(object);
+        box && m_bgButton->isChecked() && m_bgColorWell->isActive()) {
+        const QSignalBlocker quiet(GXColorWell::sharedColorDialog());
+        GXColorWell::sharedColorDialog()->setCurrentColor(box->bgColor());
+        m_settingObjectInfo = true;
+        m_bgColorWell->setColor(box->bgColor());
+        m_settingObjectInfo = false;
+    }
     fixColorSettings(false);
+}
+
+void PageObjectOuterOperatorController::changeTextBoxBGColor(const QColor& color)
+{
+    auto* box = dynamic_cast<TextBoxViewController*>(attached());
+    if (m_settingObjectInfo || !box || !m_bgButton->isChecked() || !m_bgColorWell->isActive()
+        || !GXColorWell::sharedColorDialog()->isVisible())
+        return;
+    EditPageManagerBase* page = pageManager();
+    if (!m_settingsChanged) {
+        if (box->bgColor().rgba64() == color.rgba64())
+            return;
+        // A text-box setting: the selected image slots are left out of it.
+        m_settingsChanged = true;
+        page->unselectObjectsWithType(1);
+    }
+    box->setBgColorObj(color);
+    box->redraw();
+    spreadToSelectedTextBoxes();
+    // A drag in the dialog goes on: stored when it ends.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+        if (m_commandDone)
+            m_commandDone();
+        storeWhenReleased();
+        return;
+    }
+    fixColorSettings(true);
+}
+
+void PageObjectOuterOperatorController::storeWhenReleased()
+{
+    QTimer::singleShot(100, this, [this] {
+        if (!m_settingsChanged)
+            return;
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            storeWhenReleased();
+        else
+            fixColorSettings(true);
+    });
 }
 
 void PageObjectOuterOperatorController::fixColorSettings(bool spread)
@@ -340,6 +417,9 @@ void PageObjectOuterOperatorController::fixColorSettings(bool spread)
         return;
     if (!spread)
         spreadToSelectedTextBoxes();
+    // The next box drawn takes the latest background.
+    if (dynamic_cast<const TextBoxViewController*>(attached()))
+        m_dataManager->setDefTextInfo(TextBoxViewController::createDefaultInfo(attached()->controlInfo()));
     platform::UndoManager* undo = m_dataManager->undoManager();
     if (undo)
         undo->beginUndoGrouping();

@@ -1,17 +1,20 @@
 // The small palette shown under the selected object while it is not being edited: turn by 90
 // degrees, the align menu and the order menu, acting on the whole selection of the page; for
-// a text box also its background fill switch and transparency (a slider, and step buttons
-// that go to the next multiple of 10), applied to every selected text box.
+// a text box also its background fill switch, colour well and transparency (a slider, and
+// step buttons that go to the next multiple of 10), applied to every selected text box.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
 class ActionPopUpButton;
 class EditDataManagerBase;
 class EditOperatorButton;
+class EditOperatorColorWell;
 class EditOperatorPanelView;
 class EditOperatorSlider;
 class EditPageManagerBase;
@@ -59,6 +62,10 @@ public:
     ActionPopUpButton* orderButton() const { return m_order; }
     EditOperatorButton* bgButton() const { return m_bgButton; }
     EditOperatorSlider* transparencySlider() const { return m_slider; }
+    EditOperatorColorWell* bgColorWell() const { return m_bgColorWell; }
+    // A colour from the shared colour dialog while the well is linked to it: every selected
+    // text box takes it; stored as one undo step once no drag in the dialog runs.
+    void changeTextBoxBGColor(const QColor& color);
     // 0 opaque to 100 clear.
     double bgTransparencyValue() const;
     void setBgTransparencyValue(double value);
@@ -78,7 +85,9 @@ private:
     // Loads the controls from the attached object.
     void setObjectInfo();
     void transparencyChanged();
-    // The attached text box's fill and opacity onto every selected text box.
+    // Stores a pending colour change once the pointer button is up.
+    void storeWhenReleased();
+    // The attached text box's fill, colour and opacity onto every selected text box.
     void spreadToSelectedTextBoxes();
 
     QPointer<QWidget> m_base;
@@ -90,6 +99,7 @@ private:
     EditOperatorButton* m_decrease;
     EditOperatorButton* m_increase;
     EditOperatorSlider* m_slider;
+    EditOperatorColorWell* m_bgColorWell;
     QWidget* m_textRow;
     bool m_settingObjectInfo = false;
     bool m_settingsChanged = false;
@@ -97,6 +107,7 @@ private:
     QAction* m_alignToObjects = nullptr;
     EditDataManagerBase* m_dataManager = nullptr;
     PageObjectControllerBase* m_object = nullptr;
+    QString m_objectId;
     std::function<void()> m_commandDone;
     std::function<QRectF(const PageObjectControllerBase*)> m_boundsInView;
 };

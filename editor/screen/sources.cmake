@@ -9,3 +9,4 @@ target_sources(kslmqcommonedit PRIVATE
   screen/EditTrackerOverlayCommands.cpp screen/EditContextMenuController.cpp screen/PageObjectOuterOperatorController.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/EditFuncViewController.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/EditViewBaseControllerDetail.cpp)
+target_sources(kslmqcommonedit PRIVATE screen/EditFuncViewControllerCorrection.cpp)
