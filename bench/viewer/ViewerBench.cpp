@@ -7,7 +7,8 @@
 //     exact frame there; beside it FFmpeg's libraries, the file opened once, seeking to the
 //     same positions and decoding the frame there. Target: ours <= 1.5 x.
 //
-//   lumeno-viewer-bench [--photos N] [--seeks N] [--movie FILE]
+//   lumeno-viewer-bench [--photos N] [--seeks N] [--movie FILE] [--shot PNG]
+// --shot saves a picture of the viewer's window after the last step, to look at.
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/GXDetailViewHelper.h"
 #include "platform/core/TemporaryFolder.h"
@@ -112,7 +113,7 @@ struct Viewer {
 };
 
 // Milliseconds from a click on the next or previous button to the repainted window.
-std::vector<double> viewerSteps(const QStringList& files)
+std::vector<double> viewerSteps(const QStringList& files, const QString& shot)
 {
     std::vector<double> steps;
     Viewer viewer;
@@ -132,6 +133,8 @@ std::vector<double> viewerSteps(const QStringList& files)
             steps.push_back(timer.nsecsElapsed() / 1e6);
         }
     }
+    if (!shot.isEmpty() && !viewer.window.grab().save(shot))
+        std::fprintf(stderr, "lumeno-viewer-bench: could not save %s\n", qPrintable(shot));
     return steps;
 }
 
@@ -242,6 +245,7 @@ int main(int argc, char** argv)
     int photos = 8;
     int seeks = 30;
     QString movie = QStringLiteral(LUMENO_BENCH_MOVIE);
+    QString shot;
     QStringList args = app.arguments().mid(1);
     while (args.size() >= 2) {
         const QString option = args.takeFirst();
@@ -252,6 +256,8 @@ int main(int argc, char** argv)
             seeks = std::max(1, value.toInt());
         else if (option == QLatin1String("--movie"))
             movie = value;
+        else if (option == QLatin1String("--shot"))
+            shot = value;
     }
 
     const QString folder = platform::TemporaryFolder::createFolder(QStringLiteral("viewer-bench"));
@@ -261,7 +267,7 @@ int main(int argc, char** argv)
         return 1;
     }
     qtDecodes(files); // the files in the page cache for both
-    const std::vector<double> steps = viewerSteps(files);
+    const std::vector<double> steps = viewerSteps(files, shot);
     const std::vector<double> decodes = qtDecodes(files);
     if (steps.empty() || decodes.empty()) {
         std::fprintf(stderr, "lumeno-viewer-bench: the viewer or Qt could not show the photos\n");

@@ -240,28 +240,61 @@ QImage CGImageUtility::newCGImageAtPath(const QString& path, QVariantMap* outMet
     auto source = platform::ImageSource::open(path);
     if (!source)
         return {};
+    return loadOpened(*source, outMetadata, exifOrientation, convertARGB, pixel, true);
+}
 
+QImage CGImageUtility::newScreenCGImageAtPath(const QString& path, int pixel, QSize* outShownSize)
+{
+    if (outShownSize)
+        *outShownSize = QSize();
+    if (path.isEmpty())
+        return {};
+    auto source = platform::ImageSource::open(path);
+    if (!source)
+        return {};
+    QVariantMap metadata;
+    const QImage image = loadOpened(*source, &metadata, true, true, pixel, false);
+    if (!image.isNull() && outShownSize) {
+        // The whole picture's size as shown; the decoded one when the file does not tell.
+        const QSize stored = source->size();
+        *outShownSize = !stored.isValid()                      ? image.size()
+            : isSizeReplacementOrientation(metadata) ? stored.transposed()
+                                                     : stored;
+        if (outShownSize->width() < image.width() || outShownSize->height() < image.height())
+            *outShownSize = image.size();
+    }
+    return image;
+}
+
+QImage CGImageUtility::loadOpened(const platform::ImageSource& source, QVariantMap* outMetadata, bool exifOrientation,
+                                  bool convertARGB, int pixel, bool enlarge)
+{
     // Only a smaller picture is wanted: decode at that size directly.
     QImage image;
     bool sized = false;
-    if (pixel != kNoSizeLimit && source->size().isValid()) {
-        const QSize target = sizeForLongestSide(source->size(), pixel);
-        if (!target.isEmpty() && target.width() <= source->size().width()
-            && target.height() <= source->size().height() && target != source->size()) {
-            image = source->decode(target);
+    if (pixel != kNoSizeLimit && source.size().isValid()) {
+        const QSize target = sizeForLongestSide(source.size(), pixel);
+        if (!target.isEmpty() && target.width() <= source.size().width()
+            && target.height() <= source.size().height() && target != source.size()) {
+            image = source.decode(target);
             sized = !image.isNull();
+        } else if (!enlarge) {
+            sized = true;
         }
     }
     if (image.isNull())
-        image = source->decode();
+        image = source.decode();
     if (image.isNull())
         return {};
 
-    const QImage coloured = convertARGB && isAdobeRGBAtPath(path)
-        ? newSRGBConvertedCGImage(image)
-        : newColorSpaceConvertedCGImage(image, CGColorSpace::deviceRGB());
-    if (!coloured.isNull())
-        image = coloured;
+    // Relabelled in place: the decoded pixels have one owner, so nothing is copied.
+    if (convertARGB && isAdobeRGBAtPath(source.path())) {
+        const QImage converted = newSRGBConvertedCGImage(image);
+        if (!converted.isNull())
+            image = converted;
+    } else {
+        relabelColorSpace(&image, CGColorSpace::deviceRGB());
+    }
 
     if (pixel != kNoSizeLimit && !sized) {
         image = newResizedCGImage(image, pixel);
@@ -269,7 +302,7 @@ QImage CGImageUtility::newCGImageAtPath(const QString& path, QVariantMap* outMet
             return {};
     }
 
-    const QVariantMap metadata = source->properties();
+    const QVariantMap metadata = source.properties();
     if (exifOrientation) {
         const QImage oriented = newMetadataReflectedCGImage(image, metadata);
         if (!oriented.isNull())
@@ -671,13 +704,18 @@ QImage CGImageUtility::newSRGBConvertedCGImage(const QImage& image)
 
 QImage CGImageUtility::newColorSpaceConvertedCGImage(const QImage& image, const CGColorSpace& colorSpace)
 {
-    if (image.isNull() || componentsOf(image) != colorSpace.numberOfComponents())
-        return {};
     QImage result = image;
-    if (result.format() == QImage::Format_Indexed8)
-        result = result.convertToFormat(result.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    result.setColorSpace(colorSpace.colorSpace());
-    return result;
+    return relabelColorSpace(&result, colorSpace) ? result : QImage();
+}
+
+bool CGImageUtility::relabelColorSpace(QImage* image, const CGColorSpace& colorSpace)
+{
+    if (image->isNull() || componentsOf(*image) != colorSpace.numberOfComponents())
+        return false;
+    if (image->format() == QImage::Format_Indexed8)
+        *image = image->convertToFormat(image->hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image->setColorSpace(colorSpace.colorSpace());
+    return true;
 }
 
 QImage CGImageUtility::newColorSpaceConvertedCGImage(const QImage& image, const QString& colorSpaceName)

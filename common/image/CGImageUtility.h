@@ -31,6 +31,10 @@
 
 #include <memory>
 
+namespace platform {
+class ImageSource;
+}
+
 class CGImageUtility {
 public:
     CGImageUtility() = delete;
@@ -64,6 +68,10 @@ public:
     static QImage newCGImageAtPath(const QString& path, QVariantMap* outMetadata, bool exifOrientation, int pixel);
     static QImage newCGImageAtPath(const QString& path, QVariantMap* outMetadata = nullptr);
     static QImage newCGImageAtPathWithNoTransform(const QString& path);
+    // A picture for the screen from one open and one decode of the file: reduced to `pixel`
+    // on its longest side when larger (never enlarged), coloured and oriented as the load
+    // pipeline does. `outShownSize` (may be null) receives the whole picture's size as shown.
+    static QImage newScreenCGImageAtPath(const QString& path, int pixel, QSize* outShownSize);
     static QImage newCGImageFromNSImage(const QImage& image);
     static QImage cgImageFromNSImage(const QImage& image);
 
@@ -152,4 +160,10 @@ public:
     static QRectF reverseExifOrientedRect(const QRectF& rect, int orientation, double width, double height);
     static QRectF reverseExifOrientedRect(const QRectF& rect, const QVariantMap& metadata, double width,
                                           double height);
+
+private:
+    static QImage loadOpened(const platform::ImageSource& source, QVariantMap* outMetadata, bool exifOrientation,
+                             bool convertARGB, int pixel, bool enlarge);
+    // Sets the colour space on `image` itself; false when its components do not fit.
+    static bool relabelColorSpace(QImage* image, const CGColorSpace& colorSpace);
 };

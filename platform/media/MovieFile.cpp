@@ -322,6 +322,10 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     if (!state->codec || avcodec_parameters_to_context(state->codec, stream->codecpar) < 0)
         return fail(QStringLiteral("decoder setup failed"));
     state->codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // Below HD a frame decodes in a few milliseconds: frame threads then cost more in hand-offs,
+    // and in refilling their queue after each seek, than they give.
+    if (qint64(stream->codecpar->width) * stream->codecpar->height < qint64(1280) * 720)
+        state->codec->thread_type = FF_THREAD_SLICE;
     if ((result = avcodec_open2(state->codec, decoder, nullptr)) < 0)
         return fail(errorText(result));
     state->packet = av_packet_alloc();

@@ -6,6 +6,7 @@
 #include "addons/viewer/frame/DetailViewFactory.h"
 #include "addons/viewer/frame/DetailViewNotifications.h"
 #include "addons/viewer/frame/DetailViewResizeRelay.h"
+#include "addons/viewer/picture/DetailViewPicturePrefetch.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "common/contract/DetailViewSettings.h"
@@ -76,6 +77,8 @@ DetailViewFrameController::~DetailViewFrameController()
     m_detailViewFactory.reset();
     delete m_view.data();
     delete m_controlView.data();
+    // The photos made ahead are of no use once the viewer is closed.
+    DetailViewPicturePrefetch::shared().clear();
 }
 
 void DetailViewFrameController::buildViews()

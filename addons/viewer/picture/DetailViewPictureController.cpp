@@ -9,6 +9,7 @@
 #include "addons/viewer/frame/DetailViewNotifications.h"
 #include "addons/viewer/frame/DetailViewZoomSteps.h"
 #include "addons/viewer/picture/DetailViewPictureFaceFrame.h"
+#include "addons/viewer/picture/DetailViewPicturePrefetch.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/objects/CorvexPersonObject.h"
@@ -98,20 +99,24 @@ QWidget* DetailViewPictureController::view() const
 
 int DetailViewPictureController::updateImage()
 {
+    // The first read may take the picture made ahead; a re-read goes to the file.
+    const bool firstRead = m_generation == 0;
     ++m_generation;
     m_decodeFailed = false;
     m_fullImageShown = false;
     m_fullImageRequested = false;
     // Reduced to the screen only when larger; a small picture is not blown up. The size is
-    // as shown: turned by the file's orientation.
-    QSize fullSize = CGImageUtility::imageSizeAtPath(m_path);
+    // as shown: turned by the file's orientation, read from the file's header.
     const int pixel = displayPixel();
-    const bool reduce = fullSize.isValid() && std::max(fullSize.width(), fullSize.height()) > pixel;
-    QImage image = NSImageUtility::newNSImageAtPath(m_path, reduce ? pixel : CGImageUtility::kNoSizeLimit);
+    DetailViewPicturePrefetch& prefetch = DetailViewPicturePrefetch::shared();
+    QSize fullSize;
+    QImage image;
+    if (!firstRead || !prefetch.take(m_path, pixel, &image, &fullSize))
+        image = CGImageUtility::newScreenCGImageAtPath(m_path, pixel, &fullSize);
     if (!image.isNull()) {
-        if (!fullSize.isValid() || fullSize.width() < image.width() || fullSize.height() < image.height())
-            fullSize = image.size();
         m_fullImageShown = fullSize == image.size();
+        prefetch.keep(m_path, pixel, image, fullSize);
+        prefetchNeighbours(pixel);
     } else {
         m_centeringView->setFit(false);
         m_centeringView->setScale(1.0);
@@ -127,6 +132,21 @@ int DetailViewPictureController::updateImage()
     setFitState();
     requestFullImageIfNeeded();
     return 1;
+}
+
+void DetailViewPictureController::prefetchNeighbours(int pixel)
+{
+    const QStringList paths = m_detailViewSettings ? m_detailViewSettings->pathList() : QStringList();
+    const int index = int(paths.indexOf(m_path));
+    if (index < 0)
+        return;
+    // The next photo first: stepping on is the usual way.
+    QStringList wanted{m_path};
+    if (index + 1 < paths.size())
+        wanted.append(paths.at(index + 1));
+    if (index > 0)
+        wanted.append(paths.at(index - 1));
+    DetailViewPicturePrefetch::shared().prefetch(wanted, pixel);
 }
 
 void DetailViewPictureController::requestFullImageIfNeeded()

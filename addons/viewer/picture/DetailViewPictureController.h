@@ -90,6 +90,8 @@ public:
 private:
     void showRegisteredMessage(const QString& name);
     void requestFullImageIfNeeded();
+    // The pictures beside this one, made ahead for the next step.
+    void prefetchNeighbours(int pixel);
     void fullImageLoaded(quint64 generation, const QImage& image);
     void setFitState();
 

@@ -6,4 +6,6 @@ target_sources(kslmqdetailviewcontrol_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetailViewPictureController.h
   ${CMAKE_CURRENT_LIST_DIR}/DetailViewPictureFaceFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetailViewPictureFaceFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/DetailViewPicturePrefetch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetailViewPicturePrefetch.h
   ${CMAKE_CURRENT_LIST_DIR}/IDetailViewPictureFaceFrameDelegate.h)

@@ -13,6 +13,7 @@
 #include "controls/text/GXComplementItem.h"
 #include "controls/text/GXComplementTextField.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,33 @@ TEST_F(PictureTest, ZoomStepsFitAndTheSlider)
     drag(caller, 200);
     GXCenteringTargetView* image = caller.find<GXCenteringView>("centeringView")->targetView();
     EXPECT_TRUE(waitFor([&] { return image->image().size() == QSize(3000, 2000); }));
+}
+
+// Each step shows the file as it is now, though the photos beside are read ahead.
+TEST_F(PictureTest, SteppingShowsEachFileAsItIsNow)
+{
+    const QString a = picture("a.jpg", 400, 300);
+    const QString b = picture("b.jpg", 320, 240);
+    const QString c = picture("c.jpg", 200, 150);
+    Caller caller;
+    ASSERT_TRUE(caller.open({a, b, c}));
+    auto shown = [&] { return caller.find<GXCenteringTargetView>("oImageView")->image().size(); };
+    EXPECT_EQ(shown(), QSize(400, 300));
+    auto* next = caller.find<GXHUDButton>(QStringLiteral("nextButton"));
+    auto* previous = caller.find<GXHUDButton>(QStringLiteral("previousButton"));
+    next->click();
+    EXPECT_EQ(shown(), QSize(320, 240));
+    EXPECT_EQ(centering(caller)->actualSize(), QSizeF(320, 240));
+    // c was read ahead while b was shown; it changes before the step to it.
+    ASSERT_TRUE(fixtures::writeJpeg(c, 240, 180));
+    next->click();
+    EXPECT_EQ(shown(), QSize(240, 180));
+    previous->click();
+    EXPECT_EQ(shown(), QSize(320, 240));
+    // A file gone since it was read ahead shows the failure image.
+    ASSERT_TRUE(QFile::remove(a));
+    previous->click();
+    EXPECT_EQ(centering(caller)->actualSize(), QSizeF(128, 128));
 }
 
 TEST_F(PictureTest, UndecodableFileShowsTheFailureImageAtFullSize)

@@ -204,6 +204,42 @@ TEST(CGImageUtility, LoadPipelineSizesAndOrientation)
     EXPECT_TRUE(CGImageUtility::newCGImageAtPath(small, nullptr, true, 0).isNull());  // a failed size limit
 }
 
+// The viewer's read: one decode, reduced only when larger, with the whole picture's shown size.
+TEST(CGImageUtility, ScreenPictureFromOneRead)
+{
+    QTemporaryDir dir;
+    const TiffLayout six = orientationLayout(6);
+    const struct {
+        QString path;
+        QSize image;
+        QSize shown;
+    } cases[] = {
+        {writeJpeg(dir, QStringLiteral("l.jpg"), pattern(4000, 3000)), QSize(1000, 750), QSize(4000, 3000)},
+        {writeJpeg(dir, QStringLiteral("s.jpg"), pattern(100, 50)), QSize(100, 50), QSize(100, 50)},
+        {writeJpeg(dir, QStringLiteral("t.jpg"), pattern(4000, 3000), &six), QSize(750, 1000), QSize(3000, 4000)},
+        {writeJpeg(dir, QStringLiteral("e.jpg"), pattern(1000, 600)), QSize(1000, 600), QSize(1000, 600)},
+    };
+    for (const auto& c : cases) {
+        QSize shown(1, 1);
+        const QImage image = CGImageUtility::newScreenCGImageAtPath(c.path, 1000, &shown);
+        EXPECT_EQ(image.size(), c.image) << qPrintable(c.path);
+        EXPECT_EQ(shown, c.shown) << qPrintable(c.path);
+        // The same pixels and colour space as the general load pipeline gives.
+        const bool reduced = c.image.width() * c.image.height() < c.shown.width() * c.shown.height();
+        const QImage general =
+            CGImageUtility::newCGImageAtPath(c.path, nullptr, true, reduced ? 1000 : CGImageUtility::kNoSizeLimit);
+        EXPECT_EQ(image, general) << qPrintable(c.path);
+        EXPECT_EQ(image.colorSpace(), general.colorSpace()) << qPrintable(c.path);
+    }
+    const QString junk = dir.filePath(QStringLiteral("junk.jpg"));
+    ASSERT_TRUE(testsupport::writeFile(junk, QByteArray(300, 'j')));
+    for (const QString& path : {junk, dir.filePath(QStringLiteral("none.jpg")), QString()}) {
+        QSize shown(1, 1);
+        EXPECT_TRUE(CGImageUtility::newScreenCGImageAtPath(path, 1000, &shown).isNull());
+        EXPECT_FALSE(shown.isValid());
+    }
+}
+
 TEST(CGImageUtility, ResizeTrimAndDepth)
 {
     const QImage image = pattern(40, 20);
