@@ -1,5 +1,6 @@
 #include "addons/cardprint/CardPrintPageManager.h"
 
+#include "addons/cardprint/CardPrintDataManager.h"
 #include "addons/cardprint/CardPrintHalfPageManager.h"
 
 #include "editor/model/EditDataKeys.h"
@@ -96,8 +97,11 @@ EditPageManagerBase* CardPrintPageManager::objectPageManagerAt(const QPointF& sh
 void CardPrintPageManager::setObjectPageManager(EditPageManagerBase* page)
 {
     for (int i = 0; i < 2; ++i)
-        if (page && m_halfPages[i].get() == page)
+        if (page && m_halfPages[i].get() == page) {
             m_activeHalf = i;
+            if (auto* data = dynamic_cast<CardPrintDataManager*>(dataManager()); data && pageState() == kStateEditing)
+                data->setEditedHalf(pageNumber(), i);
+        }
 }
 
 QPointF CardPrintPageManager::objectPageOrigin(const EditPageManagerBase* page) const

@@ -215,8 +215,8 @@ protected:
             top = top->parentWidget();
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            column->addWidget(child, child == top ? 1 : 0);
+        // The page view is handed out by the view, not yet put in the window.
+        column->addWidget(top, 1);
         window.resize(1200, 800);
         window.show();
         // Moving objects needs free editing, which the sample theme does not allow.
@@ -308,6 +308,20 @@ TEST_F(FoldedCardScreen, AnObjectOfTheSecondHalfIsSelectedMovedStoredOnItsPageAn
     const auto back = std::find_if(shown.cbegin(), shown.cend(), [&](auto* s) { return s->controlID() == id; });
     ASSERT_NE(back, shown.cend());
     EXPECT_EQ((*back)->controlFrame(), before);
+
+    // Delete takes the selected slot off the second page; the sheet built again keeps editing
+    // that half.
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(1, border));
+    ASSERT_EQ(tracker->selectedObject(), *back);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_FALSE(data->dictionaryTemplateObjectInfo(id, pageId(3)));
+    EXPECT_EQ(data->templateObjectsInfo().value(pageId(2)), firstPage);
+    sheet = dynamic_cast<CardPrintPageManager*>(data->currentEditPageManager().get());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->objectPageManager(), sheet->halfPage(1));
+    data->executeUndo();
+    EXPECT_EQ(storedOrigin(3, id), before.topLeft());
 }
 
 TEST_F(FoldedCardScreen, TheSlotUnderEditIsRaisedInItsHalfAndPutBackForAnotherObject)
