@@ -13,6 +13,7 @@
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/page/PrintPreview.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageScrollView.h"
@@ -26,7 +27,9 @@
 #include "workdocs/manager/WorkManager.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -346,6 +349,60 @@ TEST_F(FoldedCardScreen, TheSlotUnderEditIsRaisedInItsHalfAndPutBackForAnotherOb
     EXPECT_FALSE(slot->isPageObjectEditing());
     EXPECT_FALSE(sheet->halfPage(1)->modifyingController());
     EXPECT_EQ(sheet->halfPage(0)->primaryObject(), other);
+}
+
+// The slot under edit comes above an empty frame of the user's laid over its right half, and
+// goes under it again when its editing ends.
+TEST_F(FoldedCardScreen, TheRaisedSlotIsDrawnAboveAnObjectOverIt)
+{
+    ASSERT_FALSE(slotsOf(1).isEmpty());
+    SlotViewController* slot = slotsOf(1).front();
+    const QString id = slot->controlID();
+    ASSERT_TRUE(slot->insertImageIfAllowed(photos.front()));
+    data->updatePageObjectsInfo({ slot });
+    const QRectF frame = slot->controlFrame();
+    EditDataManagerBase::ObjectInfo over = slot->controlInfo();
+    over.insert(kSlotImagePath, QString(""));
+    over.insert(kObjectOrigin, platform::stringFromPoint(QPointF(frame.center().x(), frame.top())));
+    over.insert(kObjectSize, platform::stringFromSize(QSizeF(frame.width() / 2, frame.height())));
+    // Added to the half being edited.
+    sheet->setObjectPageManager(sheet->halfPage(1));
+    data->pasteOrAddObjects(QList<EditDataManagerBase::ObjectInfo> { over });
+    QApplication::processEvents();
+    sheet = dynamic_cast<CardPrintPageManager*>(data->currentEditPageManager().get());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->objectPageManager(), sheet->halfPage(1));
+    SlotViewController* under = nullptr;
+    for (SlotViewController* s : slotsOf(1))
+        if (s->controlID() == id)
+            under = s;
+    ASSERT_TRUE(under && !under->isEmpty());
+    ASSERT_EQ(slotsOf(1).size(), 2) << "the slot and the frame over it";
+
+    const QPointF origin = sheet->objectPageOrigin(sheet->halfPage(1));
+    const auto render = [&] {
+        QImage image(sheet->printPreview()->size().toSize() * 2, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        sheet->drawPage(painter, 2);
+        return image;
+    };
+    const auto at = [&](const QImage& image, const QPointF& pagePoint) { return image.pixel(((origin + pagePoint) * 2).toPoint()); };
+    const QPointF covered(frame.left() + frame.width() * 0.75, frame.center().y());
+    const QPointF bare(frame.left() + frame.width() * 0.25, frame.center().y());
+    const QImage flat = render();
+
+    sheet->halfPage(1)->unselectAllObjects();
+    under->setPageObjectEditing(true);
+    ASSERT_EQ(sheet->halfPage(1)->modifyingController(), under);
+    const QImage raised = render();
+    EXPECT_NE(at(raised, covered), at(flat, covered)) << "the photo comes above the frame";
+    EXPECT_EQ(at(raised, bare), at(flat, bare));
+
+    under->setPageObjectEditing(false);
+    EXPECT_FALSE(sheet->halfPage(1)->modifyingController());
+    EXPECT_EQ(render(), flat);
 }
 
 } // namespace
