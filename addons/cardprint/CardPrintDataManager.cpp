@@ -55,6 +55,8 @@ std::shared_ptr<EditPageManagerBase> CardPrintDataManager::makePageManagerAtPage
     manager->setSecondPageID(pages.at(2 * sheet + 1).toMap().value(editkeys::kPageObjID).toString());
     manager->setLandscape(paperOrientation() == QLatin1String("Landscape"));
     manager->createPage(QRectF(QPointF(), pageSizeInPoints()), pageState);
+    if (pageState == EditPageManagerBase::kStateEditing && m_editedHalf.first == sheet)
+        manager->setObjectPageManager(manager->halfPage(m_editedHalf.second));
     return manager;
 }
 

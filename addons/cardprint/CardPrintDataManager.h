@@ -30,7 +30,11 @@ public:
     // 1 for a folded card, 0 otherwise; set when the page data are made.
     int pageType() const { return m_pageType; }
     void setPageType(int type) { m_pageType = type; }
+    // The half of the sheet on screen whose objects are edited; kept when the sheet is built
+    // again after a change.
+    void setEditedHalf(quint32 sheet, int half) { m_editedHalf = { sheet, half }; }
 
 private:
     int m_pageType = 0;
+    std::pair<quint32, int> m_editedHalf { 0, 0 };
 };

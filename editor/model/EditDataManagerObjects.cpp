@@ -72,7 +72,9 @@ void EditDataManagerBase::pasteOrAddObjects(const std::optional<QList<ObjectInfo
     } else {
         list = *objects;
     }
-    const auto manager = currentEditPageManager();
+    // On a sheet of several pages, the page whose objects are edited.
+    const auto sheet = currentEditPageManager();
+    EditPageManagerBase* manager = sheet ? sheet->objectPageManager() : nullptr;
     if (!manager)
         return;
     const QString page = manager->pageID();
@@ -118,7 +120,8 @@ void EditDataManagerBase::pasteOrAddObjects(const std::optional<QList<ObjectInfo
         postprocessTheReflesh({}, { page }, shown, true);
     }
 
-    const auto rebuilt = currentEditPageManager();
+    const auto rebuiltSheet = currentEditPageManager();
+    EditPageManagerBase* rebuilt = rebuiltSheet ? rebuiltSheet->objectPageManager() : nullptr;
     if (!rebuilt)
         return;
     if (!pasting) {
@@ -139,7 +142,9 @@ void EditDataManagerBase::pasteOrAddObjects(const std::optional<QList<ObjectInfo
 
 void EditDataManagerBase::deleteObjects(const QList<PageObjectControllerBase*>& controllers)
 {
-    const auto manager = currentEditPageManager();
+    // On a sheet of several pages, the page whose objects are edited.
+    const auto sheet = currentEditPageManager();
+    EditPageManagerBase* manager = sheet ? sheet->objectPageManager() : nullptr;
     if (controllers.isEmpty() || !manager)
         return;
     manager->unselectObjects(controllers, true);
@@ -205,7 +210,9 @@ QStringList EditDataManagerBase::restackedZOrder(const QStringList& order, const
 
 void EditDataManagerBase::changeZOrder(const QList<PageObjectControllerBase*>& controllers, int tag)
 {
-    const auto manager = currentEditPageManager();
+    // On a sheet of several pages, the page whose objects are edited.
+    const auto sheet = currentEditPageManager();
+    EditPageManagerBase* manager = sheet ? sheet->objectPageManager() : nullptr;
     if (controllers.isEmpty() || !manager)
         return;
     QStringList reselect;
@@ -254,7 +261,8 @@ void EditDataManagerBase::changeZOrder(const QList<PageObjectControllerBase*>& c
         postprocessTheReflesh({}, { page }, shown, false);
     }
 
-    const auto rebuilt = currentEditPageManager();
+    const auto rebuiltSheet = currentEditPageManager();
+    EditPageManagerBase* rebuilt = rebuiltSheet ? rebuiltSheet->objectPageManager() : nullptr;
     if (!rebuilt)
         return;
     QList<PageObjectControllerBase*> again;

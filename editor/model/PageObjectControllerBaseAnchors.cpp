@@ -535,7 +535,8 @@ void PageObjectControllerBase::setPageObjectSelected(bool selected)
 void PageObjectControllerBase::setPageObjectEditing(bool editing)
 {
     EditPageManagerBase* page = editablePageManager();
-    if (editing != m_isEditing) {
+    const bool changed = editing != m_isEditing;
+    if (changed) {
         if (editing) {
             if (page)
                 page->unselectAllObjects();
@@ -549,6 +550,8 @@ void PageObjectControllerBase::setPageObjectEditing(bool editing)
         }
     }
     showInnerOperator(editing);
+    if (changed && page)
+        page->relocateOrderList();
     if (page && page->dataManager())
         page->dataManager()->setEnabledToUndoButton();
 }

@@ -182,6 +182,7 @@ void EditPageManagerBase::arrangeLayersForEditableObjects()
 
 void EditPageManagerBase::releasePageObject()
 {
+    m_modifyingController = nullptr;
     m_selectedObjects.clear();
     m_cropStartSelectedObjects.clear();
     m_hoverFrameTarget = nullptr;
@@ -309,6 +310,9 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
         }
     }
     const auto drawSlot = [&](PageObjectControllerBase* object) {
+        // The object under edit comes last, above the others.
+        if (object == m_modifyingController)
+            return;
         if (auto* text = dynamic_cast<TextBoxViewController*>(object)) {
             text->drawOnPage(painter);
             return;
@@ -347,4 +351,20 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
     }
     for (size_t i = m_templateCount; i < m_objectControllers.size(); ++i)
         drawSlot(m_objectControllers[i].get());
+    if (PageObjectControllerBase* raised = std::exchange(m_modifyingController, nullptr)) {
+        drawSlot(raised);
+        m_modifyingController = raised;
+    }
+}
+
+EditPageManagerBase* EditPageManagerBase::objectPageManagerAt(const QPointF& sheetPoint)
+{
+    Q_UNUSED(sheetPoint);
+    return this;
+}
+
+QPointF EditPageManagerBase::objectPageOrigin(const EditPageManagerBase* page) const
+{
+    Q_UNUSED(page);
+    return {};
 }

@@ -162,6 +162,24 @@ public:
     // 310 (align to the selected objects) or 309 (align to the page) carries the check mark.
     bool canPutCheckMarkOnMenuItem(int tag) const;
 
+    // ---- Pages sharing one sheet ----------------------------------------------------------------
+    // The page whose objects the screen edits: this one, or on a sheet of several pages the
+    // one last pressed.
+    virtual EditPageManagerBase* objectPageManager() { return this; }
+    // The page under a sheet point (points); null over no page.
+    virtual EditPageManagerBase* objectPageManagerAt(const QPointF& sheetPoint);
+    // Makes one of the sheet's pages the edited one.
+    virtual void setObjectPageManager(EditPageManagerBase* page) { Q_UNUSED(page); }
+    // Where a page lies on the sheet (points).
+    virtual QPointF objectPageOrigin(const EditPageManagerBase* page) const;
+
+    // ---- The object under edit ------------------------------------------------------------------
+    // Drawn above the page's other objects; null when none is raised.
+    PageObjectControllerBase* modifyingController() const { return m_modifyingController; }
+    void setModifyingController(PageObjectControllerBase* object) { m_modifyingController = object; }
+    // Objects call it whenever their editing mode changes.
+    virtual void relocateOrderList() {}
+
 private:
     void arrangeLayersOfLayout();
     void arrangeLayersForEditableObjects();
@@ -183,4 +201,5 @@ private:
     QList<PageObjectControllerBase*> m_selectedObjects;
     QList<PageObjectControllerBase*> m_cropStartSelectedObjects;
     PageObjectViewBase* m_hoverFrameTarget = nullptr;
+    PageObjectControllerBase* m_modifyingController = nullptr;
 };

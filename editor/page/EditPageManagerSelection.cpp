@@ -22,6 +22,8 @@ void EditPageManagerBase::forgetObject(PageObjectControllerBase* object)
 {
     m_selectedObjects.removeAll(object);
     m_cropStartSelectedObjects.removeAll(object);
+    if (m_modifyingController == object)
+        m_modifyingController = nullptr;
 }
 
 void EditPageManagerBase::selectObject(PageObjectControllerBase* object, bool withCommandKey)

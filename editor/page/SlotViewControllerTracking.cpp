@@ -49,6 +49,8 @@ void SlotViewController::setPageObjectEditing(bool editing)
     if (EditPageManagerBase* page = editPageManager(); editing && page && !isPageObjectSelected())
         page->selectObject(this, false);
     showInnerOperator(editing);
+    if (EditPageManagerBase* page = editPageManager())
+        page->relocateOrderList();
 }
 
 int SlotViewController::checkAnchorType(int anchorType, Qt::KeyboardModifiers modifiers) const

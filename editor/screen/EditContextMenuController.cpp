@@ -81,7 +81,9 @@ QAction* EditContextMenuController::separator(int index) const
 
 EditPageManagerBase* EditContextMenuController::pageManager() const
 {
-    return m_dataManager ? m_dataManager->currentEditPageManager().get() : nullptr;
+    // The page of the sheet whose objects are edited.
+    const auto sheet = m_dataManager ? m_dataManager->currentEditPageManager() : nullptr;
+    return sheet ? sheet->objectPageManager() : nullptr;
 }
 
 QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase* target)

@@ -50,7 +50,7 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
         });
 }
 
-EditPageManagerBase* EditTrackerOverlay::pageManager() const
+EditPageManagerBase* EditTrackerOverlay::sheetManager() const
 {
     if (!m_dataManager)
         return nullptr;
@@ -59,6 +59,34 @@ EditPageManagerBase* EditTrackerOverlay::pageManager() const
     if (!manager || !manager->printPreview() || manager->printPreview() != m_canvas->preview())
         return nullptr;
     return manager.get();
+}
+
+EditPageManagerBase* EditTrackerOverlay::pageManager() const
+{
+    EditPageManagerBase* sheet = sheetManager();
+    return sheet ? sheet->objectPageManager() : nullptr;
+}
+
+QPointF EditTrackerOverlay::pageOrigin() const
+{
+    EditPageManagerBase* sheet = sheetManager();
+    return sheet ? sheet->objectPageOrigin(sheet->objectPageManager()) : QPointF();
+}
+
+void EditTrackerOverlay::activatePageAt(const QPointF& viewportPoint)
+{
+    EditPageManagerBase* sheet = sheetManager();
+    const double scale = m_canvas->scale();
+    if (!sheet || scale <= 0)
+        return;
+    EditPageManagerBase* before = sheet->objectPageManager();
+    EditPageManagerBase* now = sheet->objectPageManagerAt((viewportPoint - m_canvas->pageRectInViewport().topLeft()) / scale);
+    if (before && now && now != before) {
+        before->removeHoverFrame();
+        before->unselectAllObjects();
+        sheet->setObjectPageManager(now);
+        selectionChanged();
+    }
 }
 
 PageObjectControllerBase* EditTrackerOverlay::selectedObject() const
@@ -89,7 +117,7 @@ QPointF EditTrackerOverlay::toPage(const QPointF& viewportPoint) const
     const double scale = m_canvas->scale();
     if (scale <= 0)
         return {};
-    return (viewportPoint - page.topLeft()) / scale;
+    return (viewportPoint - page.topLeft()) / scale - pageOrigin();
 }
 
 bool EditTrackerOverlay::freeEditing() const
@@ -227,6 +255,11 @@ void EditTrackerOverlay::mouseOver(const QPointF& viewportPoint)
     }
     if (m_keyMoveTimer.isActive())
         return;
+    // Over another page of the sheet the hover follows the pointer while nothing is selected.
+    if (page->selectedObjects().isEmpty()) {
+        activatePageAt(viewportPoint);
+        page = pageManager();
+    }
     const QPointF point = toPage(viewportPoint);
     int anchor = 0;
     PageObjectViewBase* view = freeEditing() ? hitTestToAnchor(point, &anchor) : nullptr;
@@ -256,6 +289,8 @@ void EditTrackerOverlay::clearInformation() const
 void EditTrackerOverlay::mouseDown(QMouseEvent* event)
 {
     m_eventHandleType = kHandleNone;
+    if (!m_keyMoveTimer.isActive())
+        activatePageAt(event->position());
     EditPageManagerBase* page = pageManager();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (page && !m_keyMoveTimer.isActive()) {
@@ -393,7 +428,7 @@ void EditTrackerOverlay::paintOverlay(QPainter& painter) const
     EditPageManagerBase* page = pageManager();
     if (!page)
         return;
-    const QRectF pageRect = m_canvas->pageRectInViewport();
+    const QRectF pageRect = m_canvas->pageRectInViewport().translated(pageOrigin() * m_canvas->scale());
     const double s = CommonEditHelper::pageScale();
     painter.save();
     painter.translate(std::round(pageRect.left()), std::round(pageRect.top()));

@@ -97,7 +97,15 @@ protected:
     bool handleCommandEvent(QObject* watched, QEvent* event);
 
 private:
+    // The page whose objects are edited (one page of the sheet shown).
     EditPageManagerBase* pageManager() const;
+    // The page manager of the sheet on the canvas.
+    EditPageManagerBase* sheetManager() const;
+    // Where the edited page lies on the sheet, in points.
+    QPointF pageOrigin() const;
+    // The page under the point becomes the edited one; the other page's selection goes.
+    void activatePageAt(const QPointF& viewportPoint);
+    // Points of the edited page.
     QPointF toPage(const QPointF& viewportPoint) const;
     void moveSelected(const QPointF& delta);
     void commit();

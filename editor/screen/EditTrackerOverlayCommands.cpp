@@ -79,7 +79,7 @@ PageObjectOuterOperatorController* EditTrackerOverlay::outerOperatorController()
             const QRectF page = m_canvas->pageRectInViewport();
             const QRectF box = PageObjectPlacement::rotatedBounds(object->controlFrame(), object->controlRotation());
             const double scale = m_canvas->scale();
-            return QRectF(page.topLeft() + box.topLeft() * scale, box.size() * scale);
+            return QRectF(page.topLeft() + (pageOrigin() + box.topLeft()) * scale, box.size() * scale);
         });
     }
     m_outerOperator->setDataManager(m_dataManager);
@@ -148,6 +148,8 @@ bool EditTrackerOverlay::handleCommandKey(QKeyEvent* key)
 
 QMenu* EditTrackerOverlay::menuForPoint(const QPointF& viewportPoint)
 {
+    if (!m_isDragging && !m_keyMoveTimer.isActive())
+        activatePageAt(viewportPoint);
     EditPageManagerBase* page = pageManager();
     IEditViewBaseController* screen = m_dataManager ? m_dataManager->editViewBaseController() : nullptr;
     if (!page || m_isDragging || m_keyMoveTimer.isActive() || m_mode != 0 || (screen && screen->insertModeTag()))
@@ -174,7 +176,7 @@ QMenu* EditTrackerOverlay::menuForPoint(const QPointF& viewportPoint)
             page->unselectAllObjects();
         }
         const QSizeF size = m_canvas->pageRectInViewport().size() / std::max(m_canvas->scale(), 1e-9);
-        if (QRectF(QPointF(), size).contains(at))
+        if (QRectF(-pageOrigin(), size).contains(at))
             menu = contextMenuController()->contextMenuWithObject(nullptr);
     }
     m_canvas->setFocus(Qt::PopupFocusReason);

@@ -175,7 +175,9 @@ PageObjectControllerBase* PageObjectOuterOperatorController::attached() const
 
 EditPageManagerBase* PageObjectOuterOperatorController::pageManager() const
 {
-    return m_dataManager ? m_dataManager->currentEditPageManager().get() : nullptr;
+    // The page of the sheet whose objects are edited.
+    const auto sheet = m_dataManager ? m_dataManager->currentEditPageManager() : nullptr;
+    return sheet ? sheet->objectPageManager() : nullptr;
 }
 
 void PageObjectOuterOperatorController::updateAlignReferenceMarks()

@@ -39,30 +39,47 @@ SlotCanvasEvents::SlotCanvasEvents(PageScrollView* canvas, EditTrackerOverlay* t
 
 SlotCanvasEvents::~SlotCanvasEvents() = default;
 
-EditPageManagerBase* SlotCanvasEvents::pageManager() const
+EditPageManagerBase* SlotCanvasEvents::sheetManager() const
 {
     return m_dataManager ? m_dataManager->currentEditPageManager().get() : nullptr;
 }
 
-QPointF SlotCanvasEvents::toPage(const QPointF& viewportPoint) const
+EditPageManagerBase* SlotCanvasEvents::pageManager() const
+{
+    EditPageManagerBase* sheet = sheetManager();
+    return sheet ? sheet->objectPageManager() : nullptr;
+}
+
+QPointF SlotCanvasEvents::toSheet(const QPointF& viewportPoint) const
 {
     const double scale = m_canvas->scale();
     return scale > 0 ? (viewportPoint - m_canvas->pageRectInViewport().topLeft()) / scale : QPointF();
 }
 
+QPointF SlotCanvasEvents::toPage(const QPointF& viewportPoint) const
+{
+    EditPageManagerBase* sheet = sheetManager();
+    return toSheet(viewportPoint) - (sheet ? sheet->objectPageOrigin(sheet->objectPageManager()) : QPointF());
+}
+
 QRectF SlotCanvasEvents::slotRectInViewport(const SlotViewController* slot) const
 {
+    EditPageManagerBase* sheet = sheetManager();
+    const QPointF origin = sheet ? sheet->objectPageOrigin(slot->editPageManager()) : QPointF();
     const QRectF frame = slot->controlFrame();
     const double scale = m_canvas->scale();
-    return QRectF(m_canvas->pageRectInViewport().topLeft() + frame.topLeft() * scale, frame.size() * scale);
+    return QRectF(m_canvas->pageRectInViewport().topLeft() + (origin + frame.topLeft()) * scale, frame.size() * scale);
 }
 
 SlotViewController* SlotCanvasEvents::slotAt(const QPointF& viewportPoint) const
 {
-    EditPageManagerBase* page = pageManager();
+    // The page of the sheet under the point, whichever is edited.
+    EditPageManagerBase* sheet = sheetManager();
+    const QPointF sheetPoint = toSheet(viewportPoint);
+    EditPageManagerBase* page = sheet ? sheet->objectPageManagerAt(sheetPoint) : nullptr;
     if (!page)
         return nullptr;
-    const QPointF at = toPage(viewportPoint);
+    const QPointF at = sheetPoint - sheet->objectPageOrigin(page);
     const auto& objects = page->objectControllers();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if ((*it)->controlFrame().contains(at))
@@ -99,7 +116,7 @@ void SlotCanvasEvents::beginEditing(SlotViewController* slot)
         return;
     m_editingBackground = slot->kObjType() == kTypeUserImage;
     m_editingID = slot->controlID();
-    m_editingPage = pageManager() ? pageManager()->pageID() : slot->pageID();
+    m_editingPage = slot->editPageManager() ? slot->editPageManager()->pageID() : slot->pageID();
     slot->setPageObjectEditing(true);
     m_palette->preparation(slot->dZoomSlider());
     m_palette->showBeside(slotRectInViewport(slot));

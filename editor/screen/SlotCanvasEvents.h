@@ -45,7 +45,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    EditPageManagerBase* sheetManager() const;
+    // The page of the sheet whose objects are edited.
     EditPageManagerBase* pageManager() const;
+    QPointF toSheet(const QPointF& viewportPoint) const;
     QPointF toPage(const QPointF& viewportPoint) const;
     QRectF slotRectInViewport(const SlotViewController* slot) const;
     void redraw();
