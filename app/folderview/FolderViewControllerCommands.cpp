@@ -354,7 +354,7 @@ void FolderViewController::menuAction(int tag)
 
 QMenu* FolderViewController::mainMenu()
 {
-    m_menuController = std::make_unique<FolderViewMenuController>(*this);
+    m_menuController = std::make_unique<FolderViewMenuController>(*this, m_host);
     return m_menuController->menu();
 }
 

@@ -1,14 +1,16 @@
 #include "app/folderview/FolderViewMenuController.h"
 
 #include "app/common/HostBundle.h"
+#include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewController.h"
 
 #include "controls/hud/GXMenuItem.h"
 
 #include <QMenu>
 
-FolderViewMenuController::FolderViewMenuController(FolderViewController& owner)
+FolderViewMenuController::FolderViewMenuController(FolderViewController& owner, const DiraVudeController& host)
     : m_owner(owner)
+    , m_host(host)
     , m_menu(std::make_unique<QMenu>())
 {
     using Tag = FolderViewController::Tag;
@@ -71,14 +73,26 @@ QAction* FolderViewMenuController::item(int tag) const
 
 void FolderViewMenuController::validate()
 {
-    for (QMenu* menu : { m_fileMenu, m_editMenu, m_displayMenu, m_imageMenu })
-        m_owner.validateMenu(menu, false);
+    for (QMenu* menu : { m_fileMenu, m_editMenu, m_displayMenu, m_imageMenu }) {
+        if (!m_host.isMenuItemsDisabled()) {
+            m_owner.validateMenu(menu, false);
+            continue;
+        }
+        const auto disable = [](QMenu* of, const auto& self) -> void {
+            for (QAction* action : of->actions()) {
+                action->setEnabled(false);
+                if (action->menu())
+                    self(action->menu(), self);
+            }
+        };
+        disable(menu, disable);
+    }
 }
 
 void FolderViewMenuController::menuAction(int tag)
 {
     const bool enabled = tag == FolderViewController::kTagOCR ? m_owner.canExecuteAddOnItem(m_ocrItem)
                                                                 : m_owner.validateTag(nullptr, tag, false);
-    if (enabled)
+    if (enabled && !m_host.isMenuItemsDisabled())
         m_owner.menuAction(tag);
 }

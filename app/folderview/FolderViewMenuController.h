@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class DiraVudeController;
 class FolderViewController;
 class GXMenuItem;
 class QAction;
@@ -16,7 +17,7 @@ class QMenu;
 class FolderViewMenuController : public QObject {
     Q_OBJECT
 public:
-    explicit FolderViewMenuController(FolderViewController& owner);
+    FolderViewMenuController(FolderViewController& owner, const DiraVudeController& host);
     ~FolderViewMenuController() override;
 
     // The holder; its actions are the menus' own, which the host moves into the bar.
@@ -27,7 +28,8 @@ public:
     QMenu* imageMenu() const { return m_imageMenu; }
     // The item of a tag, in any of the four menus; null when none carries it.
     QAction* item(int tag) const;
-    // Enables the items of the four menus and sets their check marks, as opening them does.
+    // Enables the items of the four menus and sets their check marks, as opening them does;
+    // while the host keeps the main menu off, every item stays off.
     void validate();
 
 private:
@@ -35,6 +37,7 @@ private:
     void menuAction(int tag);
 
     FolderViewController& m_owner;
+    const DiraVudeController& m_host;
     std::unique_ptr<QMenu> m_menu;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;

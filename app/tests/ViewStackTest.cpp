@@ -236,6 +236,14 @@ TEST_F(ViewStack, TheFolderViewsMenusGoWithItsViewAndComeBackNewWithIt)
         screen->grabWindow(0).save(qEnvironmentVariable("LUMENO_SCREENSHOTS") + "/folderview-main-menu-screen.png");
     view->actions().first()->menu()->hide();
     view->hide();
+    // While the host keeps the main menu off, opening a menu enables nothing.
+    controller().setEnabledMenuItem(false);
+    emit view->aboutToShow();
+    EXPECT_FALSE(view->actions().last()->isEnabled()) << "Refresh";
+    controller().setEnabledMenuItem(true);
+    emit view->aboutToShow();
+    EXPECT_TRUE(view->actions().last()->isEnabled()) << "Refresh";
+
     emit fileNow->aboutToShow();
     for (QAction* item : fileNow->actions()) {
         if (!item->isSeparator()) {
