@@ -963,6 +963,12 @@ TEST_F(FolderViewTest, TheMainMenusEnableLikeTheContextMenuButOfferSortingWhatev
     EXPECT_TRUE(main->item(FV::kTagOrderAsc)->isChecked());
     for (int rate = 0; rate <= 5; ++rate)
         EXPECT_EQ(main->item(FV::kTagRate0 + rate)->isChecked(), rate == 3) << rate;
+    QMenu* rating = main->imageMenu()->actions().first()->menu();
+    main->imageMenu()->popup(QPoint(0, 0));
+    rating->popup(QPoint(main->imageMenu()->width(), 0));
+    keepScreenshot(rating, "folderview-main-menu-rating");
+    rating->hide();
+    main->imageMenu()->hide();
 
     // Detail mode takes the grid's commands away but keeps Print.
     m_folderView->setDetailViewFactory([] { return std::make_unique<FakeDetailViewer>(); });
