@@ -247,6 +247,7 @@ public:
     void setInfoButtonState(bool on);
     // Disables (false) or gives back to their validation (true) every item of the main menu.
     void setEnabledMenuItem(bool enabled);
+    bool isMenuItemsDisabled() const { return m_menusDisabled; }
 
     // --- Right pane ----------------------------------------------------------------------------
     RightPaneViewStack& viewStack() const { return *m_viewStack; }

@@ -5,6 +5,7 @@
 #include "app/folderview/FolderViewCollectionViewItem.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewMenuController.h"
 #include "app/folderview/FolderViewNameEditor.h"
 #include "app/folderview/FolderViewOrder.h"
 #include "app/settings/DiraVudeSettings.h"

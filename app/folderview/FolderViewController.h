@@ -30,6 +30,8 @@ class DetailViewSettings;
 class DiraVudeController;
 class FolderViewDragAndDropController;
 class FolderViewItemInfo;
+class FolderViewMenuController;
+class GXMenuItem;
 class GXCollectionView;
 class GXHUDButton;
 class GXHUDFooterButton;
@@ -122,6 +124,19 @@ public:
     void menuAction(int tag);
     QMenu* menu();
     bool validateTag(int tag) const;
+    // The menus for the main menu bar, made anew on each call (the previous ones go): a
+    // holder whose items are whole titled menus.
+    QMenu* mainMenu();
+    FolderViewMenuController* menuController() const { return m_menuController.get(); }
+    // Enables the items of `root` (context menu or main menu) and sets its check marks.
+    void validateMenu(QMenu* root, bool contextMenu) const;
+    bool validateTag(QMenu* root, int tag, bool contextMenu) const;
+    bool canExecuteAddOnItem(GXMenuItem* item) const;
+    // Items of both menus; `run` is what choosing one does with its tag.
+    QAction* addMenuItem(QMenu* into, const char* key, int tag, const std::function<void(int)>& run);
+    void addOrderItems(QMenu* order, const std::function<void(int)>& run);
+    void addRatingItems(QMenu* rating, const std::function<void(int)>& run);
+    GXMenuItem* addAddOnItem(QMenu* into, int tag, const std::function<void(int)>& run);
     void menuOpen();
     void menuRename();
     void menuDelete();
@@ -190,7 +205,7 @@ private:
     qint32 indexOfPath(const QString& path) const;
     void setModeButtons(bool detail);
     void tellButtonBar(bool detail);
-    bool isMenuEnabled(int tag) const;
+    bool isMenuEnabled(int tag, bool contextMenu = true) const;
     bool canRate() const;
     void runRating(const QList<FolderViewItemInfo*>& items, int rate);
     bool pasteWorker(const QStringList& list, const QString& destination, QStringList* pastedNames, int* error);
@@ -205,6 +220,7 @@ private:
     GXHUDFooterButton* m_thumbnailModeButton = nullptr;
     GXHUDFooterButton* m_detailModeButton = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<FolderViewMenuController> m_menuController;
     std::unique_ptr<FolderViewNameEditor> m_nameEditor;
     std::unique_ptr<FolderViewDragAndDropController> m_dragAndDrop;
     QString m_folderPath;

@@ -6,6 +6,7 @@
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewMenuController.h"
 #include "app/folderview/FolderViewNameEditor.h"
 #include "app/settings/DiraVudeSettings.h"
 #include "app/tree/GlobalMenuPasteboard.h"
@@ -80,87 +81,122 @@ void runWithProgress(QWidget* parent, const std::function<void()>& work)
 
 // --- The context menu --------------------------------------------------------------------------
 
+QAction* FolderViewController::addMenuItem(QMenu* into, const char* key, int tag, const std::function<void(int)>& run)
+{
+    QAction* action = into->addAction(HostBundle::text(key));
+    action->setData(tag);
+    connect(action, &QAction::triggered, this, [run, tag] { run(tag); });
+    return action;
+}
+
+void FolderViewController::addOrderItems(QMenu* order, const std::function<void(int)>& run)
+{
+    for (const auto& [key, tag] : { std::pair { "FolderView_OrderDate", int(kTagOrderDate) },
+                                    std::pair { "FolderView_OrderKind", int(kTagOrderKind) },
+                                    std::pair { "FolderView_OrderName", int(kTagOrderName) } })
+        addMenuItem(order, key, tag, run)->setCheckable(true);
+    order->addSeparator();
+    addMenuItem(order, "FolderView_OrderAsc", kTagOrderAsc, run)->setCheckable(true);
+    addMenuItem(order, "FolderView_OrderDesc", kTagOrderDesc, run)->setCheckable(true);
+}
+
+void FolderViewController::addRatingItems(QMenu* rating, const std::function<void(int)>& run)
+{
+    for (int rate = 0; rate <= 5; ++rate) {
+        QAction* action = rating->addAction(QIcon(QPixmap::fromImage(HostBundle::image(QStringLiteral("Menu_FavoriteRate%1").arg(rate)))),
+                                            rate == 0 ? HostBundle::text("FolderView_RatingNone")
+                                                      : QString(rate, QChar(0x2605)));
+        action->setData(kTagRate0 + rate);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [run, rate] { run(kTagRate0 + rate); });
+    }
+}
+
+// The add-on items take the caption of the action bound to them; one that no add-on offers
+// keeps its own title and stays disabled.
+GXMenuItem* FolderViewController::addAddOnItem(QMenu* into, int tag, const std::function<void(int)>& run)
+{
+    const char* key = tag == kTagCorrect ? "FolderView_Correct" : tag == kTagEffect ? "FolderView_Effect" : "FolderView_OCR";
+    const char* liaison = tag == kTagCorrect ? "Mendra" : tag == kTagEffect ? "Effect" : "OCRLink";
+    auto* item = new GXMenuItem(into);
+    item->setText(HostBundle::text(key));
+    item->setData(tag);
+    item->applyActionControl(GXMenuItem::findActionControl(m_host.actionControlList(), str(liaison)));
+    connect(item, &QAction::triggered, this, [run, tag] { run(tag); });
+    into->addAction(item);
+    return item;
+}
+
 QMenu* FolderViewController::menu()
 {
     if (!m_menu) {
         m_menu = std::make_unique<QMenu>();
-        auto add = [this](QMenu* into, const char* key, int tag) {
-            QAction* action = into->addAction(HostBundle::text(key));
-            action->setData(tag);
-            connect(action, &QAction::triggered, this, [this, tag] { menuAction(tag); });
-            return action;
-        };
-        add(m_menu.get(), "FolderView_Open", kTagOpen);
-        add(m_menu.get(), "FolderView_Rename", kTagRename);
-        add(m_menu.get(), "FolderView_Delete", kTagDelete);
-        add(m_menu.get(), "FolderView_Print", kTagPrint);
-        m_menu->addSeparator();
-        add(m_menu.get(), "FolderView_Copy", kTagCopy);
-        add(m_menu.get(), "FolderView_Paste", kTagPaste);
-        add(m_menu.get(), "FolderView_SelectAll", kTagSelectAll);
-        m_menu->addSeparator();
-        QMenu* order = m_menu->addMenu(HostBundle::text("FolderView_Order"));
-        for (const auto& [key, tag] : { std::pair { "FolderView_OrderDate", int(kTagOrderDate) },
-                                        std::pair { "FolderView_OrderKind", int(kTagOrderKind) },
-                                        std::pair { "FolderView_OrderName", int(kTagOrderName) } })
-            add(order, key, tag)->setCheckable(true);
-        order->addSeparator();
-        add(order, "FolderView_OrderAsc", kTagOrderAsc)->setCheckable(true);
-        add(order, "FolderView_OrderDesc", kTagOrderDesc)->setCheckable(true);
-        add(m_menu.get(), "FolderView_Update", kTagUpdate);
-        m_menu->addSeparator();
-        QMenu* rating = m_menu->addMenu(HostBundle::text("FolderView_Rating"));
-        for (int rate = 0; rate <= 5; ++rate) {
-            QAction* action = rating->addAction(QIcon(QPixmap::fromImage(HostBundle::image(QStringLiteral("Menu_FavoriteRate%1").arg(rate)))),
-                                                rate == 0 ? HostBundle::text("FolderView_RatingNone")
-                                                          : QString(rate, QChar(0x2605)));
-            action->setData(kTagRate0 + rate);
-            action->setCheckable(true);
-            connect(action, &QAction::triggered, this, [this, rate] { menuAction(kTagRate0 + rate); });
-        }
-        // The add-on items take the caption of the action bound to them; one that no add-on
-        // offers keeps its own title and stays disabled.
-        m_menu->addSeparator();
-        for (const auto& [key, tag, liaison] : { std::tuple { "FolderView_Correct", int(kTagCorrect), "Mendra" },
-                                                 std::tuple { "FolderView_Effect", int(kTagEffect), "Effect" },
-                                                 std::tuple { "FolderView_OCR", int(kTagOCR), "OCRLink" } }) {
-            auto* item = new GXMenuItem(m_menu.get());
-            item->setText(HostBundle::text(key));
-            item->setData(tag);
-            item->applyActionControl(GXMenuItem::findActionControl(m_host.actionControlList(), str(liaison)));
-            connect(item, &QAction::triggered, this, [this, tag] { menuAction(tag); });
-            m_menu->addAction(item);
-        }
-        connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
-            const auto validate = [this](QMenu* menu, const auto& self) -> void {
-                for (QAction* action : menu->actions()) {
-                    if (action->menu()) {
-                        self(action->menu(), self);
-                        continue;
-                    }
-                    if (auto* item = dynamic_cast<GXMenuItem*>(action)) {
-                        QVariantList paths;
-                        for (const QString& path : selectingImagePathArray())
-                            paths.append(path);
-                        item->setEnabled(item->canExecute(paths));
-                        continue;
-                    }
-                    if (action->data().isValid())
-                        action->setEnabled(validateTag(action->data().toInt()));
-                }
-            };
-            validate(m_menu.get(), validate);
-        });
+        const auto run = [this](int tag) { menuAction(tag); };
+        QMenu* root = m_menu.get();
+        addMenuItem(root, "FolderView_Open", kTagOpen, run);
+        addMenuItem(root, "FolderView_Rename", kTagRename, run);
+        addMenuItem(root, "FolderView_Delete", kTagDelete, run);
+        addMenuItem(root, "FolderView_Print", kTagPrint, run);
+        root->addSeparator();
+        addMenuItem(root, "FolderView_Copy", kTagCopy, run);
+        addMenuItem(root, "FolderView_Paste", kTagPaste, run);
+        addMenuItem(root, "FolderView_SelectAll", kTagSelectAll, run);
+        root->addSeparator();
+        addOrderItems(root->addMenu(HostBundle::text("FolderView_Order")), run);
+        addMenuItem(root, "FolderView_Update", kTagUpdate, run);
+        root->addSeparator();
+        addRatingItems(root->addMenu(HostBundle::text("FolderView_Rating")), run);
+        root->addSeparator();
+        for (const int tag : { int(kTagCorrect), int(kTagEffect), int(kTagOCR) })
+            addAddOnItem(root, tag, run);
+        connect(root, &QMenu::aboutToShow, this, [this, root] { validateMenu(root, true); });
     }
     return m_menu.get();
 }
 
+bool FolderViewController::canExecuteAddOnItem(GXMenuItem* item) const
+{
+    QVariantList paths;
+    for (const QString& path : selectingImagePathArray())
+        paths.append(path);
+    return item->canExecute(paths);
+}
+
+void FolderViewController::validateMenu(QMenu* root, bool contextMenu) const
+{
+    const auto validate = [&](QMenu* menu, const auto& self) -> void {
+        for (QAction* action : menu->actions()) {
+            if (QMenu* sub = action->menu()) {
+                self(sub, self);
+                // The order and rating submenus follow the rule of their first item.
+                const QList<QAction*> items = sub->actions();
+                const int first = items.isEmpty() ? 0 : items.first()->data().toInt();
+                if (first == kTagOrderDate || first == kTagRate0)
+                    action->setEnabled(items.first()->isEnabled());
+                continue;
+            }
+            if (auto* item = dynamic_cast<GXMenuItem*>(action)) {
+                item->setEnabled(canExecuteAddOnItem(item));
+                continue;
+            }
+            if (action->data().isValid())
+                action->setEnabled(validateTag(root, action->data().toInt(), contextMenu));
+        }
+    };
+    validate(root, validate);
+}
+
 bool FolderViewController::validateTag(int tag) const
 {
-    const bool enabled = isMenuEnabled(tag);
-    if (!m_menu)
+    return validateTag(m_menu.get(), tag, true);
+}
+
+bool FolderViewController::validateTag(QMenu* root, int tag, bool contextMenu) const
+{
+    const bool enabled = isMenuEnabled(tag, contextMenu);
+    if (!root)
         return enabled;
-    const auto mark = [this](int checkedTag, int first, int last) {
+    const auto mark = [root](int checkedTag, int first, int last) {
         const auto visit = [&](QMenu* menu, const auto& self) -> void {
             for (QAction* action : menu->actions()) {
                 if (action->menu())
@@ -170,7 +206,7 @@ bool FolderViewController::validateTag(int tag) const
                     action->setChecked(tag == checkedTag);
             }
         };
-        visit(m_menu.get(), visit);
+        visit(root, visit);
     };
     if (tag == kTagOrderDate) {
         mark(m_orderType == 0 ? kTagOrderDate : m_orderType == 1 ? kTagOrderKind : kTagOrderName, kTagOrderDate,
@@ -199,7 +235,7 @@ bool FolderViewController::canRate() const
     return first && first->existsDB();
 }
 
-bool FolderViewController::isMenuEnabled(int tag) const
+bool FolderViewController::isMenuEnabled(int tag, bool contextMenu) const
 {
     const bool detail = isShowingDetailView();
     const int selected = m_grid->layoutManager()->selectedItemCount();
@@ -231,7 +267,8 @@ bool FolderViewController::isMenuEnabled(int tag) const
     case kTagOrderAsc:
     case kTagOrderDesc:
     case kTagUpdate:
-        return !detail && selected == 0;
+        // The main menu offers these whatever is selected.
+        return !detail && (!contextMenu || selected == 0);
     case kTagDetailDelete:
         return m_grid->count() > 0 && !isMovie(detailViewCurrentPath());
     case kTagDetailPrint:
@@ -313,6 +350,12 @@ void FolderViewController::menuAction(int tag)
         menuFavoriteRate(tag - kTagRate0);
     else if (tag >= kTagDetailRate0 && tag <= kTagDetailRate0 + 5)
         menuDetailViewFavoriteRate(tag - kTagDetailRate0);
+}
+
+QMenu* FolderViewController::mainMenu()
+{
+    m_menuController = std::make_unique<FolderViewMenuController>(*this, m_host);
+    return m_menuController->menu();
 }
 
 // --- Commands ----------------------------------------------------------------------------------

@@ -30,7 +30,11 @@ void FolderViewFrameController::fillControlView(QWidget* controlView)
 
 QList<QPointer<QAction>> FolderViewFrameController::menuItems() const
 {
-    return {};
+    // Each call makes the menus anew; the host asks once each time the folder view comes up.
+    QList<QPointer<QAction>> items;
+    for (QAction* menu : m_folderViewController->mainMenu()->actions())
+        items.append(menu);
+    return items;
 }
 
 QStringList FolderViewFrameController::selectingImagePathArray() const

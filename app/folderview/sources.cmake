@@ -3,3 +3,4 @@ target_sources(LumenoHost PRIVATE
   folderview/FolderViewControllerCommands.cpp folderview/FolderViewDragAndDropController.cpp
   folderview/FolderViewFrameController.cpp folderview/FolderViewItemInfo.cpp folderview/FolderViewOrder.cpp)
 target_sources(LumenoHost PRIVATE folderview/FolderViewNameEditor.cpp)
+target_sources(LumenoHost PRIVATE folderview/FolderViewMenuController.cpp)

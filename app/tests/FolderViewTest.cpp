@@ -9,6 +9,7 @@
 #include "app/folderview/FolderViewDragAndDropController.h"
 #include "app/folderview/FolderViewFrameController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewMenuController.h"
 #include "app/folderview/FolderViewOrder.h"
 #include "app/tree/GlobalMenuPasteboard.h"
 
@@ -865,3 +866,216 @@ TEST_F(FolderViewTest, CorrectEffectAndOCRHandTheSelectedPathsOverAsTheirAddOnsR
     selected.sort();
     EXPECT_EQ(selected, photos);
 }
+
+namespace {
+
+// The item of a tag anywhere in a menu and its submenus.
+QAction* taggedItem(QMenu* menu, int tag)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            if (QAction* found = taggedItem(action->menu(), tag))
+                return found;
+        } else if (!action->isSeparator() && action->data().isValid() && action->data().toInt() == tag) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(FolderViewTest, TheMainMenusEnableLikeTheContextMenuButOfferSortingWhateverIsSelected)
+{
+    auto preferences = std::make_shared<PreferenceSettings>();
+    auto general = std::make_shared<GeneralSettings>();
+    general->setFileNameDisplay(true);
+    preferences->setGeneralSettings(general);
+    m_host.setPreferenceSettings(preferences);
+    m_host.setActionControlList({ std::make_shared<OfferedAction>("Menu", "OCRLink", "Read Text", ".jpg") });
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.jpg");
+    photo("lib/A/c.png", 60, false);
+    CorvexObjectList five { record("lib/A/a.jpg") };
+    CorvexObjectList four { record("lib/A/b.jpg") };
+    ASSERT_EQ(m_catalog->setRating(five, 5), 0u);
+    ASSERT_EQ(m_catalog->setRating(four, 4), 0u);
+    m_folderView->menuAction(FolderViewController::kTagOrderName);
+    show("lib/A");
+    QMenu* context = m_folderView->menu();
+    m_folderView->mainMenu();
+    FolderViewMenuController* main = m_folderView->menuController();
+    ASSERT_TRUE(main);
+    using FV = FolderViewController;
+    const int rate3 = FV::kTagRate0 + 3;
+
+    const struct {
+        QStringList selected;
+        int tag;
+        bool inMain, inContext;
+    } cases[] = {
+        { {}, FV::kTagOpen, false, false },
+        { { "a.jpg" }, FV::kTagOpen, true, true },
+        { { "a.jpg" }, FV::kTagRename, true, true },
+        { {}, FV::kTagDelete, false, false },
+        { { "a.jpg", "c.png" }, FV::kTagPrint, true, true },
+        { { "a.jpg" }, FV::kTagCopy, true, true },
+        { { "a.jpg" }, FV::kTagPaste, false, false }, // nothing copied
+        { {}, FV::kTagSelectAll, true, true },
+        { { "a.jpg" }, FV::kTagSelectAll, true, false },
+        { { "a.jpg" }, FV::kTagOrderDate, true, false },
+        { { "a.jpg" }, FV::kTagOrderDesc, true, false },
+        { { "a.jpg" }, FV::kTagUpdate, true, false },
+        { {}, FV::kTagUpdate, true, true },
+        { { "a.jpg", "c.png" }, rate3, true, true },  // the first selected (in the grid) has a record
+        { { "c.png" }, rate3, false, false },
+        { { "a.jpg" }, FV::kTagOCR, true, true },
+        { { "a.jpg", "c.png" }, FV::kTagOCR, false, false },
+    };
+    for (const auto& c : cases) {
+        const std::string what = QString("%1 with %2").arg(c.tag).arg(c.selected.join(' ')).toStdString();
+        select(c.selected);
+        emit main->fileMenu()->aboutToShow();
+        emit context->aboutToShow();
+        ASSERT_TRUE(main->item(c.tag) && taggedItem(context, c.tag)) << what;
+        EXPECT_EQ(main->item(c.tag)->isEnabled(), c.inMain) << what;
+        EXPECT_EQ(taggedItem(context, c.tag)->isEnabled(), c.inContext) << what;
+    }
+    // With the grid descending, the file without a record comes first: no rating.
+    m_folderView->menuAction(FV::kTagOrderDesc);
+    select({ "a.jpg", "c.png" });
+    main->validate();
+    EXPECT_FALSE(main->item(rate3)->isEnabled());
+    EXPECT_FALSE(main->imageMenu()->actions().first()->isEnabled()) << "the rating submenu";
+    m_folderView->menuAction(FV::kTagOrderAsc);
+
+    // Only OCR of the add-on items is in the main menus.
+    EXPECT_EQ(main->item(FV::kTagCorrect), nullptr);
+    EXPECT_EQ(main->item(FV::kTagEffect), nullptr);
+
+    // The submenus follow their first item; the check marks follow the order and the mean rating
+    // (5 + 4 + none, by three).
+    select({ "a.jpg", "b.jpg", "c.png" });
+    emit main->imageMenu()->aboutToShow();
+    QAction* orderMenu = main->displayMenu()->actions().first();
+    ASSERT_TRUE(orderMenu->menu());
+    EXPECT_TRUE(orderMenu->isEnabled());
+    EXPECT_TRUE(main->item(FV::kTagOrderName)->isChecked());
+    EXPECT_FALSE(main->item(FV::kTagOrderDate)->isChecked());
+    EXPECT_TRUE(main->item(FV::kTagOrderAsc)->isChecked());
+    for (int rate = 0; rate <= 5; ++rate)
+        EXPECT_EQ(main->item(FV::kTagRate0 + rate)->isChecked(), rate == 3) << rate;
+    QMenu* rating = main->imageMenu()->actions().first()->menu();
+    main->imageMenu()->popup(QPoint(0, 0));
+    rating->popup(QPoint(main->imageMenu()->width(), 0));
+    keepScreenshot(rating, "folderview-main-menu-rating");
+    rating->hide();
+    main->imageMenu()->hide();
+
+    // Detail mode takes the grid's commands away but keeps Print.
+    m_folderView->setDetailViewFactory([] { return std::make_unique<FakeDetailViewer>(); });
+    select({ "a.jpg" });
+    m_folderView->showDetailView();
+    ASSERT_TRUE(m_folderView->isShowingDetailView());
+    main->validate();
+    for (const int tag : { int(FV::kTagOpen), int(FV::kTagCopy), int(FV::kTagSelectAll), int(FV::kTagOrderDate), int(FV::kTagUpdate) })
+        EXPECT_FALSE(main->item(tag)->isEnabled()) << tag;
+    EXPECT_TRUE(main->item(FV::kTagPrint)->isEnabled());
+    EXPECT_FALSE(orderMenu->isEnabled());
+    m_folderView->endProcessDetailView();
+
+    // Each call makes the menus anew and lets the previous ones go.
+    QPointer<QMenu> previous = main->fileMenu();
+    m_folderView->mainMenu();
+    EXPECT_TRUE(previous.isNull());
+    EXPECT_NE(m_folderView->menuController(), nullptr);
+}
+
+TEST_F(FolderViewTest, TheMainMenusRunTheContextMenusCommands)
+{
+    photo("lib/A/a.jpg");
+    photo("lib/A/b.jpg");
+    photo("lib/A/c.png", 60, false);
+    m_folderView->menuAction(FolderViewController::kTagOrderName);
+    show("lib/A");
+    m_folderView->setDetailViewFactory([] { return std::make_unique<FakeDetailViewer>(); });
+    using FV = FolderViewController;
+    const auto copied = [] {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return data ? GlobalMenuPasteboard::readPathList(data, GlobalMenuPasteboard::kFolderViewClipType).value_or(QStringList())
+                    : QStringList();
+    };
+
+    const struct {
+        const char* what;
+        int tag;
+        QStringList selected;
+        std::function<void()> reset;
+        std::function<bool()> done;
+    } cases[] = {
+        { "open", FV::kTagOpen, { "b.jpg" }, [] {}, [this] { return m_folderView->isShowingDetailView(); } },
+        { "delete asks first", FV::kTagDelete, { "a.jpg" }, [this] { messages.clear(); answers = { 2 }; },
+          [this] { return messages == QList<qint32> { FV::kMessageConfirmDelete } && entries("lib/A").contains("a.jpg"); } },
+        { "copy", FV::kTagCopy, { "a.jpg" }, [] { QApplication::clipboard()->clear(); },
+          [this, copied] { return !copied().isEmpty() && copied().first() == path("lib/A/a.jpg"); } },
+        { "select all", FV::kTagSelectAll, {}, [] {}, [this] { return selectedNames().size() == 3; } },
+        { "sort by kind", FV::kTagOrderKind, {}, [this] { m_folderView->menuAction(FV::kTagOrderName); },
+          [this] { return m_folderView->orderType() == 1 && names() == QStringList { "a.jpg", "b.jpg", "c.png" }; } },
+        { "descending", FV::kTagOrderDesc, {}, [this] { m_folderView->menuAction(FV::kTagOrderAsc); },
+          [this] { return m_folderView->orderDirection() == 1 && names().first() == "c.png"; } },
+        { "refresh", FV::kTagUpdate, {},
+          [this] {
+              QFile::remove(path("lib/A/d.jpg"));
+              show("lib/A");
+              photo("lib/A/d.jpg", 30, false);
+          },
+          [this] { return names().contains("d.jpg"); } },
+        { "rating", FV::kTagRate0 + 2, { "a.jpg", "b.jpg" },
+          [this] {
+              CorvexObjectList files { record("lib/A/a.jpg"), record("lib/A/b.jpg") };
+              m_catalog->setRating(files, 0);
+              show("lib/A");
+          },
+          [this] {
+              // What the grid shows and what the catalog keeps, read back from it.
+              QStringList rated;
+              m_folderView->updateFavoriteRate();
+              for (const FolderViewItemInfo* item : m_folderView->items())
+                  if (item->rating() == 2)
+                      rated.append(item->fileName());
+              return rated == QStringList { "a.jpg", "b.jpg" };
+          } },
+    };
+    for (const auto& c : cases) {
+        for (const bool viaMain : { false, true }) {
+            const std::string what = std::string(c.what) + (viaMain ? " (main menu)" : " (context menu)");
+            if (m_folderView->isShowingDetailView())
+                m_folderView->endProcessDetailView();
+            c.reset();
+            m_folderView->menuAction(FV::kTagOrderAsc);
+            select(c.selected);
+            ASSERT_FALSE(c.done()) << what << ": already done";
+            QMenu* root = viaMain ? m_folderView->mainMenu() : m_folderView->menu();
+            if (viaMain)
+                m_folderView->menuController()->validate();
+            else
+                emit root->aboutToShow();
+            QAction* item = taggedItem(root, c.tag);
+            ASSERT_TRUE(item && item->isEnabled()) << what;
+            item->trigger();
+            EXPECT_TRUE(c.done()) << what;
+        }
+    }
+    if (m_folderView->isShowingDetailView())
+        m_folderView->endProcessDetailView();
+
+    // An item left enabled by an earlier look asks the rules again when chosen.
+    m_folderView->mainMenu();
+    select({ "a.jpg" });
+    m_folderView->menuController()->validate();
+    ASSERT_TRUE(m_folderView->menuController()->item(FV::kTagCopy)->isEnabled());
+    select({});
+    QApplication::clipboard()->clear();
+    m_folderView->menuController()->item(FV::kTagCopy)->trigger();
+    EXPECT_TRUE(copied().isEmpty());
+}
+
+} // namespace

@@ -125,7 +125,9 @@ TEST_F(PrintAddOnLinks, TheEditScreensCommandsSitInItsFileMenuAndGoWithTheScreen
     for (QAction* entry : controller().mainMenu()->actions())
         EXPECT_TRUE(entry->menu()) << entry->text().toStdString();
     EXPECT_EQ(controller().mainMenu()->actions().value(1)->text(), "File");
-    EXPECT_EQ(shown.size(), base.size() + 1);
+    // The add-on's File takes the place of the folder view's four menus.
+    EXPECT_EQ(shown.size(), base.size() - 3);
+    EXPECT_FALSE(shown.contains("Photo"));
     controller().viewStack().showFolderView();
     EXPECT_EQ(menuBar(), base);
 }

@@ -16,8 +16,11 @@
 #include "common/contract/PlaceHolderView.h"
 #include "controls/hud/GXHUDButton.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -130,8 +133,9 @@ TEST_F(ViewStack, ClosingAViewPutsTheFolderViewBack)
     EXPECT_EQ(entries(), QStringList { "folder" });
     EXPECT_EQ(controller().currentViewType(), ViewStackEntry::kFolderView);
     EXPECT_EQ(shown(), controller().simpleViewController()->rightView());
-    EXPECT_TRUE(controller().isOnlyBaseMenuDisplay());
-    EXPECT_EQ(menuTitles(), (QStringList { "Lumeno", "Navigate", "Help" }));
+    // The folder view's own menus come back with it.
+    EXPECT_EQ(menuTitles(), (QStringList { "Lumeno", "File", "Edit", "View", "Photo", "Navigate", "Help" }));
+    EXPECT_EQ(stack().addOnMenuEndIndex(), 5);
     EXPECT_EQ(recordsOfAlpha(), 0);
     EXPECT_FALSE(stack().viewManager().isLocked());
 }
@@ -176,6 +180,7 @@ TEST_F(ViewStack, ALiaisonViewLiesOverTheViewOnScreenAndOnlyItsEndEndsTheMode)
 
 TEST_F(ViewStack, AddOnMenusGoAfterTheApplicationMenuAndComeOutAgain)
 {
+    controller().removeAddOnMenu(); // the folder view's
     QMenu source;
     QList<QPointer<QAction>> items;
     for (const char* title : { "One", "Two", "Three" })
@@ -198,6 +203,53 @@ TEST_F(ViewStack, TheControlBarFollowsTheLeftPanesWidth)
     EXPECT_EQ(nib->infoControlArea->width(), 205 + button.width() + 10);
     EXPECT_EQ(nib->placeControlView->x(), nib->infoControlArea->width());
     EXPECT_EQ(nib->placeControlView->x() + nib->placeControlView->width(), controller().mainWindow()->width());
+}
+
+TEST_F(ViewStack, TheFolderViewsMenusGoWithItsViewAndComeBackNewWithIt)
+{
+    EXPECT_EQ(menuTitles(), (QStringList { "Lumeno", "File", "Edit", "View", "Photo", "Navigate", "Help" }));
+    QPointer<QMenu> file = controller().mainMenu()->actions().at(1)->menu();
+    ASSERT_TRUE(file);
+    QStringList items;
+    for (QAction* item : file->actions())
+        if (!item->isSeparator())
+            items.append(item->text());
+    EXPECT_EQ(items, (QStringList { "Open", "Rename", "Move to Trash", "Print..." }));
+
+    ASSERT_EQ(launch("FakeViewA"), kStatusOK);
+    EXPECT_EQ(menuTitles(), (QStringList { "Lumeno", "FakeViewA File", "FakeViewA Edit", "Navigate", "Help" }));
+    ASSERT_EQ(controller().requestDestroyAddOnView(stack().displayingAddOnView()), kStatusOK);
+    EXPECT_EQ(menuTitles(), (QStringList { "Lumeno", "File", "Edit", "View", "Photo", "Navigate", "Help" }));
+    EXPECT_TRUE(file.isNull()) << "the menus are made anew and the old ones let go";
+
+    // Nothing is selected in the empty folder view: File's commands are off, sorting is on.
+    QMenu* view = controller().mainMenu()->actions().at(3)->menu();
+    QMenu* fileNow = controller().mainMenu()->actions().at(1)->menu();
+    controller().mainMenu()->setActiveAction(view->menuAction());
+    QApplication::processEvents();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->actions().first()->isEnabled()) << "the order submenu";
+    view->actions().first()->menu()->popup(view->mapToGlobal(QPoint(view->width(), 0)));
+    QTest::qWait(50);
+    frame::screenshot(view, "folderview-main-menu-view");
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(qEnvironmentVariable("LUMENO_SCREENSHOTS") + "/folderview-main-menu-screen.png");
+    view->actions().first()->menu()->hide();
+    view->hide();
+    // While the host keeps the main menu off, opening a menu enables nothing.
+    controller().setEnabledMenuItem(false);
+    emit view->aboutToShow();
+    EXPECT_FALSE(view->actions().last()->isEnabled()) << "Refresh";
+    controller().setEnabledMenuItem(true);
+    emit view->aboutToShow();
+    EXPECT_TRUE(view->actions().last()->isEnabled()) << "Refresh";
+
+    emit fileNow->aboutToShow();
+    for (QAction* item : fileNow->actions()) {
+        if (!item->isSeparator()) {
+            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        }
+    }
 }
 
 } // namespace
