@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "addons/person/hub/IPersonMainViewController.h"
+#include "addons/person/support/PersonDetailViewer.h"
 #include "addons/person/support/PersonFaceObject.h"
 
 #include "controls/collection/GXCollectionViewDelegate.h"
@@ -44,6 +45,10 @@ public:
     QWidget* view() override;
     double imagePadding() override { return 10; }
     GXCollectionView* collectionView() override { return m_grid; }
+    // The viewer on the focused (else the first selected) face; back to the grid.
+    void showDetailView() override;
+    void showThumbnailView() override;
+    PersonDetailViewer* detailViewer() const { return m_viewer.get(); }
 
     // The grid's delegate.
     void collectionViewDidSelectionChange(GXCollectionView* view, const GXIndexSet& indexes) override;
@@ -75,7 +80,9 @@ protected:
     virtual QMap<qint32, QString> menuTitles() { return {}; }
     virtual bool validateTag(qint32 tag);
     virtual void performTag(qint32 tag);
-    virtual void open(const PersonFaceObjectPtr& object) { (void)object; }
+    // Opening a face: the detail viewer on its photo, among the photos of every face shown.
+    virtual void open(const PersonFaceObjectPtr& object) { openInViewer(object); }
+    bool openInViewer(const PersonFaceObjectPtr& object);
     virtual void named(const QString& text, std::optional<qint64> pickedPersonId)
     {
         (void)text;
@@ -93,4 +100,5 @@ private:
     QPointer<QLabel> m_title;
     QPointer<PersonNameField> m_nameField;
     QPointer<GXContextMenu> m_menu;
+    std::unique_ptr<PersonDetailViewer> m_viewer;
 };

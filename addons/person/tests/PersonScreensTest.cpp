@@ -12,6 +12,7 @@
 #include "addons/person/profile/ProfileSettingDialogController.h"
 #include "addons/person/registered/RegisteredPersonGroupViewController.h"
 #include "addons/person/support/PersonBundle.h"
+#include "addons/person/support/PersonDetailViewer.h"
 #include "addons/person/support/PersonViewAlert.h"
 #include "addons/person/support/PersonViewResource.h"
 #include "addons/person/unregistered/UnregisteredPersonViewController.h"
@@ -19,6 +20,7 @@
 #include "catalog/db/tests/CatalogFixtures.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexPersonObject.h"
+#include "common/contract/DetailViewSettings.h"
 #include "common/contract/PlaceHolderView.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -191,6 +193,75 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     EXPECT_EQ(names, (QStringList {QStringLiteral("Hero"), QStringLiteral("Lionel")}));
 }
 
+TEST(PersonDetailViewerOrder, TheViewerKeepsItsFaceOrTheNearestOneLeft)
+{
+    const QList<qint64> old {10, 11, 12, 13};
+    struct Case {
+        int shown;
+        QList<qint64> now;
+        int expected;
+    } cases[] = {
+        {1, {13, 12, 11, 10}, 2}, // still shown, elsewhere
+        {1, {10, 13, 12}, 2},     // gone: the next of the old order
+        {3, {11, 10}, 0},         // gone at the end: the nearest before it
+        {2, {99}, 0},             // none of the old faces left
+        {7, {10, 11}, 0},         // an index outside the old list
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PersonDetailViewer::anchoredIndex(old, c.shown, c.now), c.expected) << c.shown;
+}
+
+TEST_F(Screens, OpeningAFaceShowsItsPhotoInTheViewer)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    const qint64 messi = personOfPhoto("m1.jpg");
+    QStringList paths;
+    QList<qint64> ids;
+    screen->displayedFaces(&paths, &ids);
+    ASSERT_EQ(ids.size(), paths.size());
+    ASSERT_GE(ids.size(), 4);
+    const QList<qint64> faces = screen->faceIdsOfStack(messi);
+    ASSERT_EQ(faces.size(), 3);
+    // The second face of the cluster, found through the stack as a double click gives it.
+    const PersonFaceObjectPtr second = PersonFaceObject::facesOf(screen->stackOf(messi)->objects()).value(1);
+    ASSERT_TRUE(second);
+    const int at = int(ids.indexOf(second->faceId()));
+    screen->collectionViewDidItemDoubleClick(nullptr, second);
+    PersonDetailViewer* viewer = screen->detailViewer();
+    ASSERT_TRUE(viewer->isOpen()) << "no viewer plug-in under " << qPrintable(qEnvironmentVariable("LUMENO_APP_DIR"));
+    EXPECT_EQ(viewer->frame()->getSelectedIndex(), at);
+    EXPECT_EQ(viewer->frame()->detailViewSettings()->pathList(), paths);
+    EXPECT_NE(m_hub->oMainPlaceHolderView()->displayView(), screen->view());
+    EXPECT_EQ(screen->selectedFilePathArray(), QStringList {second->imageFilePath()});
+    EXPECT_FALSE(screen->validateMenuItem(screen->contextMenu()->selectAll()));
+    EXPECT_FALSE(screen->validateMenuItem(screen->contextMenu()->sortDate()));
+    EXPECT_TRUE(screen->validateMenuItem(screen->contextMenu()->remove()));
+    EXPECT_TRUE(shot("unregistered-viewer"));
+
+    // Ignoring in the viewer takes only the face shown; the viewer moves to the next one.
+    screen->contextMenuItemDidSelect(screen->contextMenu(), screen->contextMenu()->remove());
+    EXPECT_EQ(screen->faceIdsOfStack(messi).size(), 2);
+    EXPECT_FALSE(screen->faceIdsOfStack(messi).contains(second->faceId()));
+    ASSERT_TRUE(viewer->isOpen());
+    QStringList nowPaths;
+    QList<qint64> nowIds;
+    screen->displayedFaces(&nowPaths, &nowIds);
+    const std::optional<qint64> shown = viewer->currentFaceId();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, ids.value(at + 1));
+    EXPECT_EQ(viewer->frame()->detailViewSettings()->pathList(), nowPaths);
+
+    // Closing goes back to the stacks with the face shown last selected.
+    viewer->close();
+    settle(100);
+    EXPECT_FALSE(viewer->isOpen());
+    EXPECT_EQ(m_hub->oMainPlaceHolderView()->displayView(), screen->view());
+    EXPECT_EQ(screen->selectedIdArray(), QList<qint64> {*shown});
+    EXPECT_TRUE(m_alerts.isEmpty());
+}
+
 TEST_F(Screens, RegisteredListAndAPersonsPhotos)
 {
     const qint64 messi = personOfPhoto("m1.jpg");
@@ -232,6 +303,15 @@ TEST_F(Screens, RegisteredListAndAPersonsPhotos)
     for (const PersonFaceObjectPtr& face : photos->shownObjects())
         order.append(QFileInfo(face->imageFilePath()).fileName());
     EXPECT_EQ(order, (QStringList {QStringLiteral("m3.jpg"), QStringLiteral("m2.jpg"), QStringLiteral("m1.jpg")}));
+    // Opening a photo shows it in the viewer; closing selects the photo it showed last.
+    photos->collectionViewDidItemDoubleClick(photos->collectionView(), photos->shownObjects()[1]);
+    ASSERT_TRUE(photos->detailViewer()->isOpen());
+    EXPECT_EQ(photos->selectedFilePathArray(), QStringList {photos->shownObjects()[1]->imageFilePath()});
+    EXPECT_TRUE(shot("photos-viewer"));
+    photos->detailViewer()->close();
+    settle(100);
+    EXPECT_EQ(m_hub->oMainPlaceHolderView()->displayView(), photos->view());
+    EXPECT_EQ(photos->selectedIdArray(), QList<qint64> {photos->shownObjects()[1]->faceId()});
     photos->collectionView()->layoutManager()->selectAtIndex(0, false, false);
     ASSERT_TRUE(photos->removeSelectedFaces());
     EXPECT_EQ(photos->shownObjects().size(), 2);

@@ -51,7 +51,20 @@ bool isCluster(const CorvexObjectPtr& person)
 
 UnregisteredPersonViewController::UnregisteredPersonViewController(PersonViewController* hub)
     : m_hub(hub)
+    , m_viewer(std::make_unique<PersonDetailViewer>(hub))
 {
+    m_viewer->setOnClosed([this](int index) {
+        if (!m_stack)
+            return;
+        m_stack->setFocus();
+        if (index >= 0) {
+            m_stack->clearFocus();
+            m_stack->focusAtTotalIndex(index);
+            m_stack->selectAtTotalIndex(index);
+        }
+        m_hub->updateControlState();
+    });
+    m_viewer->setOnUpdated([this] { m_hub->updateControlState(); });
 }
 
 UnregisteredPersonViewController::~UnregisteredPersonViewController()
@@ -60,6 +73,7 @@ UnregisteredPersonViewController::~UnregisteredPersonViewController()
         m_menu->setDelegate(nullptr);
     if (m_stack)
         m_stack->setDelegate(nullptr);
+    m_viewer.reset();
     delete m_menu.data();
     delete m_view.data();
 }
@@ -87,7 +101,8 @@ void UnregisteredPersonViewController::createView(const QString&)
     layout->addWidget(m_stack);
 
     m_menu = new GXContextMenu;
-    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagRemove, text("Person_00042")},
+    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagOpen, text("Person_00070")},
+                                      {GXContextMenu::kTagRemove, text("Person_00042")},
                                       {GXContextMenu::kTagSelectAll, text("Person_00071")},
                                       {GXContextMenu::kTagFavorite, text("Person_00080")},
                                       {GXContextMenu::kTagSort, text("Person_00075")},
@@ -134,6 +149,72 @@ void UnregisteredPersonViewController::saveSettings(PersonViewSettings* settings
     for (qint64 id : stackPersonIds())
         ids.append(QVariant::fromValue(id));
     settings->setUnregisteredPersonIdArray(ids);
+}
+
+// ---- The detail viewer -------------------------------------------------------------------------
+
+void UnregisteredPersonViewController::displayedFaces(QStringList* paths, QList<qint64>* faceIds) const
+{
+    if (!m_stack)
+        return;
+    for (const GXStackObject& object : m_stack->objects()) {
+        const UnregisteredPersonStackViewItemInfoPtr stack = infoOf(object);
+        if (!stack)
+            continue;
+        for (const GXCollectionViewItemObjectPtr& item : stack->objects()) {
+            if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(item)) {
+                paths->append(face->imageFilePath());
+                faceIds->append(face->faceId());
+            }
+        }
+    }
+}
+
+void UnregisteredPersonViewController::showDetailView()
+{
+    if (m_stack)
+        showDetailView(std::dynamic_pointer_cast<PersonFaceObject>(m_stack->activeObject()));
+}
+
+bool UnregisteredPersonViewController::showDetailView(const PersonFaceObjectPtr& face)
+{
+    if (!face)
+        return false;
+    QStringList paths;
+    QList<qint64> ids;
+    displayedFaces(&paths, &ids);
+    if (!m_viewer->open(paths, ids, int(ids.indexOf(face->faceId())), m_menu, m_view))
+        return false;
+    m_hub->updateControlState();
+    return true;
+}
+
+void UnregisteredPersonViewController::showThumbnailView()
+{
+    if (m_view)
+        m_hub->oMainPlaceHolderView()->setDisplayView(m_view);
+}
+
+void UnregisteredPersonViewController::reanchorViewer()
+{
+    if (!m_viewer->isOpen())
+        return;
+    QStringList paths;
+    QList<qint64> ids;
+    displayedFaces(&paths, &ids);
+    m_viewer->reanchor(paths, ids);
+}
+
+void UnregisteredPersonViewController::collectionViewDidItemDoubleClick(GXCollectionView*,
+                                                                        const GXCollectionViewItemObjectPtr& object)
+{
+    showDetailView(std::dynamic_pointer_cast<PersonFaceObject>(object));
+}
+
+bool UnregisteredPersonViewController::collectionViewDidChooseItem(GXCollectionView*,
+                                                                   const GXCollectionViewItemObjectPtr& object)
+{
+    return showDetailView(std::dynamic_pointer_cast<PersonFaceObject>(object));
 }
 
 // ---- The model --------------------------------------------------------------------------------
@@ -288,6 +369,7 @@ void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds
     if (newStacks)
         sortStacks();
     m_stack->arrangeObjects();
+    reanchorViewer();
     m_hub->updateControlState();
 }
 
@@ -338,6 +420,7 @@ void UnregisteredPersonViewController::sortBy(qint32 sortKey, qint32 sortOrder)
     m_hub->settings()->setSortMode(sortOrder);
     PersonFaceObject::SortOrder order {sortKey, sortOrder};
     m_stack->collectionViewObjectsSortUsingFunction(&PersonFaceObject::compareObjects, &order);
+    reanchorViewer();
 }
 
 void UnregisteredPersonViewController::sortStacks()
@@ -395,11 +478,15 @@ QList<PersonFaceObjectPtr> UnregisteredPersonViewController::selectedFaces() con
 
 QStringList UnregisteredPersonViewController::selectedFilePathArray()
 {
+    if (m_viewer->isOpen())
+        return {m_viewer->currentPath()};
     return PersonFaceObject::imagePathsOf(selectedFaces(), true);
 }
 
 QStringList UnregisteredPersonViewController::selectedFilePathRedundantArray()
 {
+    if (m_viewer->isOpen())
+        return {m_viewer->currentPath()};
     return PersonFaceObject::imagePathsOf(selectedFaces(), false);
 }
 
@@ -542,8 +629,15 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
 {
     const qint32 tag = NSMenuUtility::tag(item);
     switch (tag) {
+    case GXContextMenu::kTagOpen:
+        showDetailView();
+        break;
     case GXContextMenu::kTagRemove:
-        ignoreFaces(selectedIdArray());
+        // In the viewer only the face it shows.
+        if (const std::optional<qint64> shown = m_viewer->currentFaceId(); m_viewer->isOpen())
+            ignoreFaces(shown ? QList<qint64> {*shown} : QList<qint64>());
+        else
+            ignoreFaces(selectedIdArray());
         break;
     case GXContextMenu::kTagSelectAll:
         for (qint32 i = 0; i < m_stack->count(); ++i)
@@ -570,6 +664,9 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
 bool UnregisteredPersonViewController::validateMenuItem(QAction* item)
 {
     const qint32 tag = NSMenuUtility::tag(item);
+    if (m_viewer->isOpen())
+        return tag != GXContextMenu::kTagOpen && tag != GXContextMenu::kTagSelectAll && tag != GXContextMenu::kTagSort
+            && !(tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc);
     if (tag == GXContextMenu::kTagSelectAll || tag == GXContextMenu::kTagSort
         || (tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc))
         return !m_stacks.isEmpty();

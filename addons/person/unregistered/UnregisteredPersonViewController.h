@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "addons/person/hub/IPersonMainViewController.h"
+#include "addons/person/support/PersonDetailViewer.h"
 #include "addons/person/support/PersonFaceObject.h"
 #include "addons/person/unregistered/UnregisteredPersonStackViewItemInfo.h"
 
@@ -52,6 +53,13 @@ public:
     void setScale(double scale) override;
     void setSurvey(std::shared_ptr<SurveyWrapper> survey) override { m_survey = std::move(survey); }
     void saveSettings(PersonViewSettings* settings) override;
+    // The detail viewer on the active face, on a given face; back to the stacks.
+    void showDetailView() override;
+    bool showDetailView(const PersonFaceObjectPtr& face);
+    void showThumbnailView() override;
+    PersonDetailViewer* detailViewer() const { return m_viewer.get(); }
+    // The photo and face id of every face shown, stacks and faces in display order.
+    void displayedFaces(QStringList* paths, QList<qint64>* faceIds) const;
 
     // The model.
     QList<qint64> stackPersonIds() const;
@@ -73,6 +81,8 @@ public:
     // The stack view's delegate.
     void titleThumbnailStackViewDidSelectionChange(GXTitleThumbnailStackView*, const GXObjectList&) override;
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;
+    void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
+    bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     std::optional<QStringList> titleThumbnailStackViewDropFilenames(GXTitleThumbnailStackView*,
                                                                    const GXObjectList& objects) override;
     std::optional<bool> titleThumbnailStackViewDidPerformDropOperation(GXTitleThumbnailStackView* stack,
@@ -92,6 +102,8 @@ private:
     void refreshTitle(const UnregisteredPersonStackViewItemInfoPtr& stack);
     QList<PersonFaceObjectPtr> selectedFaces() const;
     void reportFailure();
+    // The viewer follows the faces' new order and content.
+    void reanchorViewer();
 
     PersonViewController* m_hub;
     QPointer<QWidget> m_view;
@@ -101,4 +113,5 @@ private:
     QHash<qint64, UnregisteredPersonStackViewItemInfoPtr> m_stacks;
     QHash<qint64, PersonFaceObjectPtr> m_faces;
     QList<std::shared_ptr<GXComplementItem>> m_complementItems;
+    std::unique_ptr<PersonDetailViewer> m_viewer;
 };
