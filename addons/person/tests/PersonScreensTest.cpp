@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -259,6 +260,75 @@ TEST_F(Screens, OpeningAFaceShowsItsPhotoInTheViewer)
     EXPECT_FALSE(viewer->isOpen());
     EXPECT_EQ(m_hub->oMainPlaceHolderView()->displayView(), screen->view());
     EXPECT_EQ(screen->selectedIdArray(), QList<qint64> {*shown});
+    EXPECT_TRUE(m_alerts.isEmpty());
+}
+
+TEST_F(Screens, AFacesOwnNameFieldNamesOnlyThatFace)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const UnregisteredPersonStackViewItemInfoPtr stack = screen->stackOf(messi);
+    ASSERT_TRUE(stack);
+    GXCollectionView* grid = screen->stackView()->collectionViewOfObject(stack.get());
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->count(), 3);
+    const QList<qint64> faces = screen->faceIdsOfStack(messi);
+    PersonFaceNameEditor* editor = screen->faceNameEditor();
+    // The field edits only with the keyboard focus, which an inactive window never gets.
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    settle(50);
+    const auto key = [](QWidget* field, int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    };
+
+    // A click on the name under a face opens its field, with that face selected alone; a
+    // click on the picture does not.
+    const QRectF cell = grid->layoutManager()->frameOfIndex(1);
+    GXMouseEvent click;
+    click.location = QPointF(cell.center().x(), cell.bottom() - 6);
+    screen->collectionViewDidMouseDown(grid, click);
+    ASSERT_TRUE(editor->field());
+    EXPECT_EQ(editor->field()->placeholderText(), PersonBundle::localizedString("Person_00038"));
+    EXPECT_EQ(screen->selectedIdArray(), QList<qint64> {faces[1]});
+    EXPECT_TRUE(shot("unregistered-face-field"));
+
+    // Escape names nothing and closes the field.
+    editor->field()->insert(QStringLiteral("Nobody"));
+    key(editor->field(), Qt::Key_Escape);
+    settle(50);
+    EXPECT_FALSE(editor->field());
+    EXPECT_EQ(screen->faceIdsOfStack(messi), faces);
+
+    // A typed name makes a new person of that face alone; the rest of the cluster stays.
+    ASSERT_TRUE(editor->beginEditing(grid, 1));
+    editor->field()->insert(QStringLiteral("  Ann "));
+    key(editor->field(), Qt::Key_Return);
+    settle(50);
+    EXPECT_FALSE(editor->field());
+    QList<qint64> left = screen->faceIdsOfStack(messi);
+    EXPECT_EQ(left.size(), 2);
+    EXPECT_FALSE(left.contains(faces[1]));
+    CorvexObjectPtr ann;
+    {
+        CorvexObjectList found;
+        PersonViewDataManager::getFaceObjectsFromIds({faces[1]}, &found);
+        ASSERT_EQ(found.size(), 1u);
+        m_helper->getPersonObject(found.front(), &ann);
+    }
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(PersonRecords::personNameOf(ann), QStringLiteral("Ann"));
+    EXPECT_EQ(PersonRecords::personStateOf(ann), PersonRecords::kStateRegistered);
+    ASSERT_EQ(screen->complementItems().size(), 1);
+
+    // Picking a registered person in a face's field moves only that face to it.
+    ASSERT_TRUE(screen->nameFace(left[0], QStringLiteral("Ann"), PersonRecords::personIdOf(ann)));
+    EXPECT_EQ(screen->faceIdsOfStack(messi), QList<qint64> {left[1]});
+    EXPECT_FALSE(screen->nameFace(left[1], QStringLiteral("   "), std::nullopt));
+    EXPECT_EQ(screen->faceIdsOfStack(messi), QList<qint64> {left[1]});
     EXPECT_TRUE(m_alerts.isEmpty());
 }
 

@@ -65,6 +65,10 @@ UnregisteredPersonViewController::UnregisteredPersonViewController(PersonViewCon
         m_hub->updateControlState();
     });
     m_viewer->setOnUpdated([this] { m_hub->updateControlState(); });
+    m_faceNames = std::make_unique<PersonFaceNameEditor>(
+        [this](const PersonFaceObjectPtr& face, const QString& typed, std::optional<qint64> picked) {
+            nameFace(face->faceId(), typed, picked);
+        });
 }
 
 UnregisteredPersonViewController::~UnregisteredPersonViewController()
@@ -74,6 +78,7 @@ UnregisteredPersonViewController::~UnregisteredPersonViewController()
     if (m_stack)
         m_stack->setDelegate(nullptr);
     m_viewer.reset();
+    m_faceNames.reset();
     delete m_menu.data();
     delete m_view.data();
 }
@@ -217,6 +222,18 @@ bool UnregisteredPersonViewController::collectionViewDidChooseItem(GXCollectionV
     return showDetailView(std::dynamic_pointer_cast<PersonFaceObject>(object));
 }
 
+void UnregisteredPersonViewController::collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event)
+{
+    if (event.button != Qt::LeftButton || event.clickCount != 1 || event.modifiers != Qt::NoModifier)
+        return;
+    const int index = PersonFaceNameEditor::indexOfLabelAt(view, event.location);
+    if (index < 0)
+        return;
+    m_faceNames->setMaxLength(nameMaxLength());
+    m_faceNames->setComplementItems(m_complementItems);
+    m_faceNames->beginEditing(view, index);
+}
+
 // ---- The model --------------------------------------------------------------------------------
 
 void UnregisteredPersonViewController::addCluster(const CorvexObjectPtr& person)
@@ -267,6 +284,7 @@ void UnregisteredPersonViewController::setFaces(const UnregisteredPersonStackVie
         if (!object)
             continue;
         object->setPersonId(stack->personId());
+        object->setPlaceHolderString(text("Person_00038"));
         m_faces.insert(faceId, object);
         added.push_back(object);
     }
@@ -529,6 +547,26 @@ bool UnregisteredPersonViewController::nameStack(qint64 personId, const QString&
     if (result != PersonNaming::Result::Written)
         return false;
     QSet<qint64> touched {personId};
+    if (pickedPersonId)
+        touched.insert(*pickedPersonId);
+    syncPersons(touched);
+    return true;
+}
+
+bool UnregisteredPersonViewController::nameFace(qint64 faceId, const QString& text,
+                                                std::optional<qint64> pickedPersonId)
+{
+    const PersonFaceObjectPtr face = m_faces.value(faceId);
+    if (!face)
+        return false;
+    const qint64 from = face->personId();
+    const PersonNaming::Result result
+        = PersonNaming::nameFaces({faceId}, text, pickedPersonId, nameMaxLength(), m_survey);
+    if (result == PersonNaming::Result::Refused)
+        reportFailure();
+    if (result != PersonNaming::Result::Written)
+        return false;
+    QSet<qint64> touched {from};
     if (pickedPersonId)
         touched.insert(*pickedPersonId);
     syncPersons(touched);

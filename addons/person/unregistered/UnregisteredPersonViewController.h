@@ -13,6 +13,7 @@
 
 #include "addons/person/hub/IPersonMainViewController.h"
 #include "addons/person/support/PersonDetailViewer.h"
+#include "addons/person/support/PersonFaceNameEditor.h"
 #include "addons/person/support/PersonFaceObject.h"
 #include "addons/person/unregistered/UnregisteredPersonStackViewItemInfo.h"
 
@@ -71,6 +72,10 @@ public:
     // The user's writes; false when nothing was written (a refusal shows the alert).
     bool nameStack(qint64 personId, const QString& text, std::optional<qint64> pickedPersonId);
     bool moveFaces(const QList<qint64>& faceIds, qint64 targetPersonId);
+    // One face's own name field: a typed name makes a new person of the face alone, a
+    // registered person picked from the list takes only this face.
+    bool nameFace(qint64 faceId, const QString& text, std::optional<qint64> pickedPersonId);
+    PersonFaceNameEditor* faceNameEditor() const { return m_faceNames.get(); }
     bool ignoreFaces(const QList<qint64>& faceIds);
     // The order of the faces (sort key and order as the photo screens) and of the stacks.
     void sortBy(qint32 sortKey, qint32 sortOrder);
@@ -83,6 +88,7 @@ public:
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;
     void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
+    void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
     std::optional<QStringList> titleThumbnailStackViewDropFilenames(GXTitleThumbnailStackView*,
                                                                    const GXObjectList& objects) override;
     std::optional<bool> titleThumbnailStackViewDidPerformDropOperation(GXTitleThumbnailStackView* stack,
@@ -114,4 +120,5 @@ private:
     QHash<qint64, PersonFaceObjectPtr> m_faces;
     QList<std::shared_ptr<GXComplementItem>> m_complementItems;
     std::unique_ptr<PersonDetailViewer> m_viewer;
+    std::unique_ptr<PersonFaceNameEditor> m_faceNames;
 };
