@@ -15,6 +15,7 @@
 #include "addons/person/support/PersonDetailViewer.h"
 #include "addons/person/support/PersonViewAlert.h"
 #include "addons/person/support/PersonViewResource.h"
+#include "addons/person/support/PersonViewSettings.h"
 #include "addons/person/unregistered/UnregisteredPersonViewController.h"
 
 #include "catalog/db/tests/CatalogFixtures.h"
@@ -330,6 +331,54 @@ TEST_F(Screens, AFacesOwnNameFieldNamesOnlyThatFace)
     EXPECT_FALSE(screen->nameFace(left[1], QStringLiteral("   "), std::nullopt));
     EXPECT_EQ(screen->faceIdsOfStack(messi), QList<qint64> {left[1]});
     EXPECT_TRUE(m_alerts.isEmpty());
+}
+
+TEST_F(Screens, TheStacksMenuOrdersClustersAndShowsFacesOrPictures)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    GXContextMenu* menu = screen->contextMenu();
+    const qint64 messi = personOfPhoto("m1.jpg");
+    QList<qint64> byId = screen->stackPersonIds();
+    std::sort(byId.begin(), byId.end());
+    ASSERT_EQ(byId.size(), 3);
+
+    // With nothing selected: ordering and select all on, the face commands off.
+    for (QAction* on : {menu->selectAll(), menu->sortGroupEntry(), menu->sortGroupFaceCount(), menu->sortDate(),
+                        menu->personFace()})
+        EXPECT_TRUE(screen->validateMenuItem(on)) << qPrintable(on->text());
+    for (QAction* off : {menu->open(), menu->remove()})
+        EXPECT_FALSE(screen->validateMenuItem(off)) << qPrintable(off->text());
+
+    // Most faces first (ties by id), then back to the order found.
+    screen->contextMenuItemDidSelect(menu, menu->sortGroupFaceCount());
+    QList<qint64> order = screen->stackPersonIds();
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order.first(), messi);
+    EXPECT_LT(order[1], order[2]);
+    screen->contextMenuItemDidSelect(menu, menu->sortGroupEntry());
+    EXPECT_EQ(screen->stackPersonIds(), byId);
+
+    // With a face selected the ordering is off and the face commands on.
+    screen->stackView()->selectAtTotalIndex(0);
+    EXPECT_FALSE(screen->validateMenuItem(menu->sortGroupFaceCount()));
+    EXPECT_FALSE(screen->validateMenuItem(menu->selectAll()));
+    EXPECT_TRUE(screen->validateMenuItem(menu->open()));
+
+    // Pictures in place of face crops for every face, kept in the settings; again the same
+    // mode changes nothing.
+    const PersonFaceObjectPtr face = PersonFaceObject::facesOf(screen->stackOf(messi)->objects()).value(0);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->filePath(), face->faceFilePath());
+    screen->contextMenuItemDidSelect(menu, menu->personPicture());
+    EXPECT_EQ(m_hub->settings()->unregisteredThumbnailMode(), 2);
+    for (const PersonFaceObjectPtr& each : PersonFaceObject::facesOf(screen->stackOf(messi)->objects()))
+        EXPECT_EQ(each->filePath(), each->imageFilePath());
+    EXPECT_TRUE(shot("unregistered-pictures"));
+    screen->contextMenuItemDidSelect(menu, menu->personFace());
+    EXPECT_EQ(face->filePath(), face->faceFilePath());
+    EXPECT_EQ(m_hub->settings()->unregisteredThumbnailMode(), 1);
 }
 
 TEST_F(Screens, RegisteredListAndAPersonsPhotos)

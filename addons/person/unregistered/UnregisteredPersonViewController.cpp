@@ -115,8 +115,15 @@ void UnregisteredPersonViewController::createView(const QString&)
                                       {GXContextMenu::kTagSortType, text("Person_00077")},
                                       {GXContextMenu::kTagSortName, text("Person_00078")},
                                       {GXContextMenu::kTagSortAsc, text("Person_00079")},
-                                      {GXContextMenu::kTagSortDesc, text("Person_00090")}});
+                                      {GXContextMenu::kTagSortDesc, text("Person_00090")},
+                                      {GXContextMenu::kTagPerson, text("Person_00072")},
+                                      {GXContextMenu::kTagPersonFace, text("Person_00073")},
+                                      {GXContextMenu::kTagPersonPicture, text("Person_00074")},
+                                      {GXContextMenu::kTagSortGroup, text("Person_00111")},
+                                      {GXContextMenu::kTagSortGroupEntry, text("Person_00112")},
+                                      {GXContextMenu::kTagSortGroupFaceCount, text("Person_00113")}});
     m_menu->setDelegate(this);
+    m_menu->setPersonValue(m_hub->settings()->unregisteredThumbnailMode() == 2 ? 2 : 1);
     m_menu->setSortTarget(m_hub->settings()->sortType());
     m_menu->setSortOrder(m_hub->settings()->sortMode());
     m_menu->updateMenuItems();
@@ -463,6 +470,43 @@ void UnregisteredPersonViewController::sortStacks()
     m_stack->arrangeObjects();
 }
 
+void UnregisteredPersonViewController::sortGroupBy(qint32 order)
+{
+    if (!m_stack)
+        return;
+    if (order == 3) {
+        sortStacks();
+    } else if (order == 1 || order == 2) {
+        m_stack->sortUsingFunction([order](const GXStackObject& x, const GXStackObject& y) {
+            const UnregisteredPersonStackViewItemInfoPtr a = infoOf(x), b = infoOf(y);
+            if (!a || !b)
+                return 0;
+            if (order == 2 && a->objects().size() != b->objects().size())
+                return a->objects().size() > b->objects().size() ? -1 : 1;
+            return a->personId() < b->personId() ? -1 : (a->personId() > b->personId() ? 1 : 0);
+        });
+        m_stack->arrangeObjects();
+    }
+    sortBy(m_menu->sortTarget(), m_menu->sortOrder());
+    if (m_stack->count() > 0)
+        m_stack->scrollAt(std::max(0, m_stack->focusedItemIndex()), true, false);
+}
+
+void UnregisteredPersonViewController::setThumbnailMode(qint32 mode)
+{
+    if (!m_stack || mode == m_hub->settings()->unregisteredThumbnailMode())
+        return;
+    m_hub->settings()->setUnregisteredThumbnailMode(mode);
+    m_menu->setPersonValue(mode);
+    for (const PersonFaceObjectPtr& face : std::as_const(m_faces)) {
+        if (mode == 1 || mode == 2)
+            face->showMode(mode);
+        else
+            face->setImage(QImage());
+    }
+    m_stack->reload();
+}
+
 QList<qint64> UnregisteredPersonViewController::stackPersonIds() const
 {
     QList<qint64> ids;
@@ -689,6 +733,14 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
     case GXContextMenu::kTagSortAsc:
         sortBy(m_menu->sortTarget(), 1);
         break;
+    case GXContextMenu::kTagPersonFace:
+    case GXContextMenu::kTagPersonPicture:
+        setThumbnailMode(tag == GXContextMenu::kTagPersonFace ? 1 : 2);
+        break;
+    case GXContextMenu::kTagSortGroupEntry:
+    case GXContextMenu::kTagSortGroupFaceCount:
+        sortGroupBy(tag == GXContextMenu::kTagSortGroupEntry ? 1 : 2);
+        break;
     case GXContextMenu::kTagSortDesc:
         sortBy(m_menu->sortTarget(), 2);
         break;
@@ -702,11 +754,19 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
 bool UnregisteredPersonViewController::validateMenuItem(QAction* item)
 {
     const qint32 tag = NSMenuUtility::tag(item);
+    const bool ordering = tag == GXContextMenu::kTagSelectAll || tag == GXContextMenu::kTagSort
+        || tag == GXContextMenu::kTagSortGroup || tag == GXContextMenu::kTagSortGroupEntry
+        || tag == GXContextMenu::kTagSortGroupFaceCount
+        || (tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc);
+    const bool showing = tag == GXContextMenu::kTagPerson || tag == GXContextMenu::kTagPersonFace
+        || tag == GXContextMenu::kTagPersonPicture;
     if (m_viewer->isOpen())
-        return tag != GXContextMenu::kTagOpen && tag != GXContextMenu::kTagSelectAll && tag != GXContextMenu::kTagSort
-            && !(tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc);
-    if (tag == GXContextMenu::kTagSelectAll || tag == GXContextMenu::kTagSort
-        || (tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc))
-        return !m_stacks.isEmpty();
-    return !selectedFaces().isEmpty();
+        return tag != GXContextMenu::kTagOpen && !ordering && !showing;
+    const bool any = !selectedFaces().isEmpty();
+    // Ordering and select all work on whole stacks: offered while no face is selected.
+    if (ordering)
+        return !any && !m_stacks.isEmpty();
+    if (showing)
+        return true;
+    return any;
 }

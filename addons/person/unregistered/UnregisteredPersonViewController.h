@@ -80,6 +80,11 @@ public:
     // The order of the faces (sort key and order as the photo screens) and of the stacks.
     void sortBy(qint32 sortKey, qint32 sortOrder);
     void sortStacks();
+    // The stacks' order picked in the menu: 1 as found (person id), 2 most faces first (then
+    // person id), 3 the order last saved (new clusters after it by id). Not kept.
+    void sortGroupBy(qint32 order);
+    // Faces shown as crops (1) or as whole pictures (2), kept in the settings.
+    void setThumbnailMode(qint32 mode);
     // Brings the stacks of these persons in line with the catalog.
     void syncPersons(const QSet<qint64>& personIds);
 
