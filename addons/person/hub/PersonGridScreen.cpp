@@ -50,6 +50,7 @@ PersonGridScreen::~PersonGridScreen()
     if (m_grid)
         m_grid->setDelegate(nullptr);
     m_viewer.reset();
+    m_faceNames.reset();
     delete m_menu.data();
     delete m_view.data();
 }
@@ -269,6 +270,29 @@ void PersonGridScreen::collectionViewDidItemDoubleClick(GXCollectionView*, const
 {
     if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
         open(face);
+}
+
+void PersonGridScreen::enableFaceNameFields()
+{
+    m_faceNames = std::make_unique<PersonFaceNameEditor>(
+        [this](const PersonFaceObjectPtr& face, const QString& typed, std::optional<qint64> picked) {
+            // The field selected its face alone; the name goes to that face only.
+            const QList<PersonFaceObjectPtr> selected = selectedObjects();
+            if (selected.size() == 1 && selected.first() == face)
+                named(typed, picked);
+        });
+}
+
+void PersonGridScreen::collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event)
+{
+    if (!m_faceNames || event.button != Qt::LeftButton || event.clickCount != 1 || event.modifiers != Qt::NoModifier)
+        return;
+    const int index = PersonFaceNameEditor::indexOfLabelAt(view, event.location);
+    if (index < 0)
+        return;
+    m_faceNames->setMaxLength(m_hub->resources() ? m_hub->resources()->personNameMaxLength() : 0);
+    m_faceNames->setComplementItems(PersonNameField::registeredCandidates());
+    m_faceNames->beginEditing(view, index);
 }
 
 bool PersonGridScreen::collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&, QMenu** outMenu)

@@ -12,6 +12,7 @@
 
 #include "addons/person/hub/IPersonMainViewController.h"
 #include "addons/person/support/PersonDetailViewer.h"
+#include "addons/person/support/PersonFaceNameEditor.h"
 #include "addons/person/support/PersonFaceObject.h"
 
 #include "controls/collection/GXCollectionViewDelegate.h"
@@ -54,6 +55,7 @@ public:
     void collectionViewDidSelectionChange(GXCollectionView* view, const GXIndexSet& indexes) override;
     void collectionViewDidItemCountChange(GXCollectionView* view) override;
     void collectionViewDidItemDoubleClick(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
+    void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
     bool collectionViewWillMenuForEvent(GXCollectionView* view, const GXMouseEvent& event, QMenu** outMenu) override;
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;
     std::optional<QStringList> collectionViewDropFilenames(GXCollectionView* view, const GXObjectList& objects) override;
@@ -65,6 +67,8 @@ public:
     QList<PersonFaceObjectPtr> shownObjects() const;
     QList<PersonFaceObjectPtr> selectedObjects() const;
     PersonNameField* nameField() const { return m_nameField; }
+    // Each face's own name field, on screens whose faces have one (else null).
+    PersonFaceNameEditor* faceNameEditor() const { return m_faceNames.get(); }
     // Reads the screen's content from the catalog again, keeping the selection.
     void refresh();
 
@@ -88,6 +92,9 @@ protected:
         (void)text;
         (void)pickedPersonId;
     }
+    // Screens whose faces have a name field of their own: naming one face (it is then the
+    // selection) goes to `named`.
+    void enableFaceNameFields();
     // A catalog write failed: the add-on's alert.
     void reportFailure();
 
@@ -101,4 +108,5 @@ private:
     QPointer<PersonNameField> m_nameField;
     QPointer<GXContextMenu> m_menu;
     std::unique_ptr<PersonDetailViewer> m_viewer;
+    std::unique_ptr<PersonFaceNameEditor> m_faceNames;
 };

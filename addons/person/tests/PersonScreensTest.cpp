@@ -184,6 +184,15 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     ASSERT_TRUE(ignored);
     EXPECT_EQ(ignored->shownObjects().size(), movieFaces.size());
     EXPECT_TRUE(shot("ignored"));
+    // A face's own field there opens on the name under it, with that face selected alone.
+    ASSERT_TRUE(ignored->faceNameEditor());
+    const QRectF cell = ignored->collectionView()->layoutManager()->frameOfIndex(0);
+    GXMouseEvent click;
+    click.location = QPointF(cell.center().x(), cell.bottom() - 6);
+    ignored->collectionViewDidMouseDown(ignored->collectionView(), click);
+    ASSERT_TRUE(ignored->faceNameEditor()->field());
+    EXPECT_EQ(ignored->selectedIdArray(), QList<qint64> {ignored->shownObjects()[0]->faceId()});
+    ignored->faceNameEditor()->endEditing();
     ignored->collectionView()->selectAllWithMoveFocus(false);
     ASSERT_TRUE(ignored->nameSelection(QStringLiteral("Hero"), std::nullopt));
     EXPECT_TRUE(ignored->shownObjects().isEmpty());
