@@ -1007,6 +1007,12 @@ bool GXTitleThumbnailStackView::collectionViewDidChooseItem(GXCollectionView* vi
     return m_titleDelegate && m_titleDelegate->collectionViewDidChooseItem(view, object);
 }
 
+void GXTitleThumbnailStackView::collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event)
+{
+    if (m_titleDelegate)
+        m_titleDelegate->collectionViewDidMouseDown(view, event);
+}
+
 bool GXTitleThumbnailStackView::collectionViewRenameItem(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object)
 {
     return m_titleDelegate && m_titleDelegate->collectionViewRenameItem(view, object);

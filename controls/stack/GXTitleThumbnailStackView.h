@@ -154,6 +154,7 @@ public:
     bool collectionViewWillScrollAtIndex(GXCollectionView* view, qint32 index, const QRectF& frame) override;
     void collectionViewDidItemDoubleClick(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
     void collectionViewDidDoubleClick(GXCollectionView* view) override;
+    void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
     bool collectionViewDidChooseItem(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
     bool collectionViewRenameItem(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* data) override;

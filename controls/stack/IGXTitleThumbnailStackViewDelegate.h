@@ -51,6 +51,7 @@ public:
     virtual void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr&) {}
     virtual void collectionViewDidDoubleClick(GXCollectionView*) {}
     virtual bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&) { return false; }
+    virtual void collectionViewDidMouseDown(GXCollectionView*, const GXMouseEvent&) {}
     virtual bool collectionViewRenameItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&) { return false; }
     virtual quint32 draggingViewWillDrag(GXCollectionView*, QMimeData*) { return 0; }
     virtual quint32 draggingViewDidDrop(GXCollectionView*, QMimeData*, const QVariant&, bool) { return 0; }

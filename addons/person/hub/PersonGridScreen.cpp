@@ -28,7 +28,19 @@ QString text(const char* key)
 
 PersonGridScreen::PersonGridScreen(PersonViewController* hub)
     : m_hub(hub)
+    , m_viewer(std::make_unique<PersonDetailViewer>(hub))
 {
+    m_viewer->setOnClosed([this](int index) {
+        if (!m_grid)
+            return;
+        if (index >= 0 && index < m_grid->count()) {
+            m_grid->layoutManager()->selectAtIndex(index, false, false);
+            m_grid->scrollAtIndex(index);
+        }
+        m_grid->setFocus();
+        m_hub->updateControlState();
+    });
+    m_viewer->setOnUpdated([this] { m_hub->updateControlState(); });
 }
 
 PersonGridScreen::~PersonGridScreen()
@@ -37,6 +49,8 @@ PersonGridScreen::~PersonGridScreen()
         m_menu->setDelegate(nullptr);
     if (m_grid)
         m_grid->setDelegate(nullptr);
+    m_viewer.reset();
+    m_faceNames.reset();
     delete m_menu.data();
     delete m_view.data();
 }
@@ -129,6 +143,15 @@ void PersonGridScreen::refresh()
         if (selected.contains(id))
             m_grid->layoutManager()->selectAtIndex(i, false, true, false, false);
     }
+    if (m_viewer->isOpen()) {
+        QStringList paths;
+        QList<qint64> ids;
+        for (const PersonFaceObjectPtr& object : objects) {
+            paths.append(object->imageFilePath());
+            ids.append(object->faceId());
+        }
+        m_viewer->reanchor(paths, ids);
+    }
     if (m_title)
         m_title->setText(titleText());
     if (m_nameField)
@@ -146,8 +169,48 @@ QList<PersonFaceObjectPtr> PersonGridScreen::selectedObjects() const
     return m_grid ? PersonFaceObject::facesOf(m_grid->objectsOfSelection()) : QList<PersonFaceObjectPtr>();
 }
 
+bool PersonGridScreen::openInViewer(const PersonFaceObjectPtr& object)
+{
+    if (!object || !m_grid)
+        return false;
+    const QList<PersonFaceObjectPtr> objects = shownObjects();
+    QStringList paths;
+    QList<qint64> ids;
+    int index = -1;
+    for (const PersonFaceObjectPtr& shown : objects) {
+        if (shown == object)
+            index = int(ids.size());
+        paths.append(shown->imageFilePath());
+        ids.append(shown->faceId());
+    }
+    if (!m_viewer->open(paths, ids, index, m_menu, m_view))
+        return false;
+    m_hub->updateControlState();
+    return true;
+}
+
+void PersonGridScreen::showDetailView()
+{
+    if (!m_grid)
+        return;
+    auto focused = std::dynamic_pointer_cast<PersonFaceObject>(m_grid->focusedObject());
+    const QList<PersonFaceObjectPtr> selected = selectedObjects();
+    if (!focused || !selected.contains(focused))
+        focused = selected.isEmpty() ? nullptr : selected.first();
+    if (focused)
+        open(focused);
+}
+
+void PersonGridScreen::showThumbnailView()
+{
+    if (m_view)
+        m_hub->oMainPlaceHolderView()->setDisplayView(m_view);
+}
+
 QStringList PersonGridScreen::selectedFilePathArray()
 {
+    if (m_viewer->isOpen())
+        return {m_viewer->currentPath()};
     QStringList paths = selectedFilePathRedundantArray();
     paths.removeDuplicates();
     return paths;
@@ -155,6 +218,8 @@ QStringList PersonGridScreen::selectedFilePathArray()
 
 QStringList PersonGridScreen::selectedFilePathRedundantArray()
 {
+    if (m_viewer->isOpen())
+        return {m_viewer->currentPath()};
     return PersonFaceObject::imagePathsOf(selectedObjects(), false);
 }
 
@@ -205,6 +270,29 @@ void PersonGridScreen::collectionViewDidItemDoubleClick(GXCollectionView*, const
 {
     if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
         open(face);
+}
+
+void PersonGridScreen::enableFaceNameFields()
+{
+    m_faceNames = std::make_unique<PersonFaceNameEditor>(
+        [this](const PersonFaceObjectPtr& face, const QString& typed, std::optional<qint64> picked) {
+            // The field selected its face alone; the name goes to that face only.
+            const QList<PersonFaceObjectPtr> selected = selectedObjects();
+            if (selected.size() == 1 && selected.first() == face)
+                named(typed, picked);
+        });
+}
+
+void PersonGridScreen::collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event)
+{
+    if (!m_faceNames || event.button != Qt::LeftButton || event.clickCount != 1 || event.modifiers != Qt::NoModifier)
+        return;
+    const int index = PersonFaceNameEditor::indexOfLabelAt(view, event.location);
+    if (index < 0)
+        return;
+    m_faceNames->setMaxLength(m_hub->resources() ? m_hub->resources()->personNameMaxLength() : 0);
+    m_faceNames->setComplementItems(PersonNameField::registeredCandidates());
+    m_faceNames->beginEditing(view, index);
 }
 
 bool PersonGridScreen::collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&, QMenu** outMenu)

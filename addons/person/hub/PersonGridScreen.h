@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "addons/person/hub/IPersonMainViewController.h"
+#include "addons/person/support/PersonDetailViewer.h"
+#include "addons/person/support/PersonFaceNameEditor.h"
 #include "addons/person/support/PersonFaceObject.h"
 
 #include "controls/collection/GXCollectionViewDelegate.h"
@@ -44,11 +46,16 @@ public:
     QWidget* view() override;
     double imagePadding() override { return 10; }
     GXCollectionView* collectionView() override { return m_grid; }
+    // The viewer on the focused (else the first selected) face; back to the grid.
+    void showDetailView() override;
+    void showThumbnailView() override;
+    PersonDetailViewer* detailViewer() const { return m_viewer.get(); }
 
     // The grid's delegate.
     void collectionViewDidSelectionChange(GXCollectionView* view, const GXIndexSet& indexes) override;
     void collectionViewDidItemCountChange(GXCollectionView* view) override;
     void collectionViewDidItemDoubleClick(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
+    void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
     bool collectionViewWillMenuForEvent(GXCollectionView* view, const GXMouseEvent& event, QMenu** outMenu) override;
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;
     std::optional<QStringList> collectionViewDropFilenames(GXCollectionView* view, const GXObjectList& objects) override;
@@ -60,6 +67,8 @@ public:
     QList<PersonFaceObjectPtr> shownObjects() const;
     QList<PersonFaceObjectPtr> selectedObjects() const;
     PersonNameField* nameField() const { return m_nameField; }
+    // Each face's own name field, on screens whose faces have one (else null).
+    PersonFaceNameEditor* faceNameEditor() const { return m_faceNames.get(); }
     // Reads the screen's content from the catalog again, keeping the selection.
     void refresh();
 
@@ -75,12 +84,17 @@ protected:
     virtual QMap<qint32, QString> menuTitles() { return {}; }
     virtual bool validateTag(qint32 tag);
     virtual void performTag(qint32 tag);
-    virtual void open(const PersonFaceObjectPtr& object) { (void)object; }
+    // Opening a face: the detail viewer on its photo, among the photos of every face shown.
+    virtual void open(const PersonFaceObjectPtr& object) { openInViewer(object); }
+    bool openInViewer(const PersonFaceObjectPtr& object);
     virtual void named(const QString& text, std::optional<qint64> pickedPersonId)
     {
         (void)text;
         (void)pickedPersonId;
     }
+    // Screens whose faces have a name field of their own: naming one face (it is then the
+    // selection) goes to `named`.
+    void enableFaceNameFields();
     // A catalog write failed: the add-on's alert.
     void reportFailure();
 
@@ -93,4 +107,6 @@ private:
     QPointer<QLabel> m_title;
     QPointer<PersonNameField> m_nameField;
     QPointer<GXContextMenu> m_menu;
+    std::unique_ptr<PersonDetailViewer> m_viewer;
+    std::unique_ptr<PersonFaceNameEditor> m_faceNames;
 };

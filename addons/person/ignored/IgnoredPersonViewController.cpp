@@ -15,6 +15,7 @@
 IgnoredPersonViewController::IgnoredPersonViewController(PersonViewController* hub)
     : PersonGridScreen(hub)
 {
+    enableFaceNameFields();
 }
 
 QList<PersonFaceObjectPtr> IgnoredPersonViewController::loadObjects()
@@ -25,8 +26,10 @@ QList<PersonFaceObjectPtr> IgnoredPersonViewController::loadObjects()
         return objects;
     const qint32 mode = m_hub->settings()->ignoredThumbnailMode();
     for (const CorvexObjectPtr& face : *faces) {
-        if (PersonFaceObjectPtr object = PersonFaceObject::fromFace(face, mode))
+        if (PersonFaceObjectPtr object = PersonFaceObject::fromFace(face, mode)) {
+            object->setPlaceHolderString(PersonBundle::localizedString("Person_00038"));
             objects.append(object);
+        }
     }
     std::stable_sort(objects.begin(), objects.end(), [](const PersonFaceObjectPtr& a, const PersonFaceObjectPtr& b) {
         return PersonFaceObject::compare(*a, *b, 1, 1) < 0;

@@ -122,8 +122,3 @@ bool RegisteredPersonViewController::removeSelectedFaces()
     refresh();
     return true;
 }
-
-void RegisteredPersonViewController::open(const PersonFaceObjectPtr& object)
-{
-    m_hub->updateInfoViewForExpandView(object->imageFilePath());
-}

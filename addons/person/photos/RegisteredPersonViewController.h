@@ -1,8 +1,8 @@
 // The screen of one registered person's photos: the person's faces as face crops or whole
 // photos, sorted by date, type or name in either order. The menu switches face and picture,
 // sorts, rates and takes faces away from the person (they become an unnamed cluster); the
-// catalog is asked first and the screen changes only after it took the change. Without a
-// detail viewer in this build, opening a face shows its photo's information instead.
+// catalog is asked first and the screen changes only after it took the change. Opening a
+// face shows its photo in the detail viewer.
 #pragma once
 
 #include "addons/person/hub/PersonGridScreen.h"
@@ -24,7 +24,6 @@ protected:
     QMap<qint32, QString> menuTitles() override;
     bool validateTag(qint32 tag) override;
     void performTag(qint32 tag) override;
-    void open(const PersonFaceObjectPtr& object) override;
 
 private:
     qint64 m_personId = -1;

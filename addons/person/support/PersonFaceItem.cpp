@@ -36,12 +36,15 @@ void PersonFaceItem::paint(QPainter* painter, GXCollectionView* view)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(8.5);
     font.setBold(!face->label().isEmpty());
+    const bool placeHolder = face->label().isEmpty() && !face->placeHolderString().isEmpty();
+    font.setItalic(placeHolder);
     painter->setFont(font);
     painter->setPen(kept.isValid() ? kept
                         : face->selected() ? GXCollectionColors::selectFontColor(GXCollectionColors::FontTable::Type0)
                                            : GXCollectionColors::normalFontColor(GXCollectionColors::FontTable::Type0));
     painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter,
-                      QFontMetrics(font).elidedText(face->label().isEmpty() ? QFileInfo(face->imageFilePath()).fileName()
-                                                                             : face->label(),
+                      QFontMetrics(font).elidedText(!face->label().isEmpty() ? face->label()
+                                                        : placeHolder ? face->placeHolderString()
+                                                                      : QFileInfo(face->imageFilePath()).fileName(),
                                                     Qt::ElideMiddle, int(label.width())));
 }

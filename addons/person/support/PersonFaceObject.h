@@ -29,6 +29,9 @@ public:
     void setImageFilePath(const QString& path) { m_imageFilePath = path; }
     QString faceFilePath() const { return m_faceFilePath; }
     void setFaceFilePath(const QString& path) { m_faceFilePath = path; }
+    // Shown under the face in place of an empty name (empty: the photo's file name).
+    QString placeHolderString() const { return m_placeHolder; }
+    void setPlaceHolderString(const QString& text) { m_placeHolder = text; }
     QDateTime takenDateTime() const { return m_taken; }
     void setTakenDateTime(const QDateTime& taken) { m_taken = taken; }
     // The order of the photo screens: key 1 shooting date (then name), 2 file type (then
@@ -53,6 +56,7 @@ private:
     QString m_imageFilePath;
     QString m_faceFilePath;
     QDateTime m_taken;
+    QString m_placeHolder;
 };
 
 using PersonFaceObjectPtr = std::shared_ptr<PersonFaceObject>;

@@ -9,10 +9,6 @@ PersonNameField::PersonNameField(QWidget* parent)
     : GXComplementTextField(parent)
 {
     setDelegate(this);
-    connect(this, &QLineEdit::returnPressed, this, [this] {
-        if (!isPopupVisible())
-            commit();
-    });
 }
 
 QList<std::shared_ptr<GXComplementItem>> PersonNameField::registeredCandidates()
@@ -58,6 +54,8 @@ void PersonNameField::complementTextFieldDidItemSelect(GXComplementTextField*, c
 
 void PersonNameField::complementTextFieldDidEndEditing(GXComplementTextField*, const QString&)
 {
-    // Leaving the field names nothing; Return or a pick does.
+    // Return, Tab or leaving the field with a name typed names with it (the field's own
+    // Return handling ends the edit; it never reaches QLineEdit's returnPressed).
     m_picked.reset();
+    commit();
 }

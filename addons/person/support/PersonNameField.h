@@ -1,6 +1,7 @@
 // A name field of the person screens: the registered persons drop down as the user types
-// (with their faces, so that two of one name can be told apart); Return or leaving the field
-// hands the typed name, or the person picked from the list, to `onNamed`.
+// (with their faces, so that two of one name can be told apart); Return, Tab or leaving the
+// field hands the typed name, or the person picked from the list, to `onNamed`; Escape
+// restores the text and names nothing.
 #pragma once
 
 #include "controls/text/GXComplementTextField.h"

@@ -12,13 +12,16 @@
 #include "addons/person/profile/ProfileSettingDialogController.h"
 #include "addons/person/registered/RegisteredPersonGroupViewController.h"
 #include "addons/person/support/PersonBundle.h"
+#include "addons/person/support/PersonDetailViewer.h"
 #include "addons/person/support/PersonViewAlert.h"
 #include "addons/person/support/PersonViewResource.h"
+#include "addons/person/support/PersonViewSettings.h"
 #include "addons/person/unregistered/UnregisteredPersonViewController.h"
 
 #include "catalog/db/tests/CatalogFixtures.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexPersonObject.h"
+#include "common/contract/DetailViewSettings.h"
 #include "common/contract/PlaceHolderView.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -180,6 +184,15 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     ASSERT_TRUE(ignored);
     EXPECT_EQ(ignored->shownObjects().size(), movieFaces.size());
     EXPECT_TRUE(shot("ignored"));
+    // A face's own field there opens on the name under it, with that face selected alone.
+    ASSERT_TRUE(ignored->faceNameEditor());
+    const QRectF cell = ignored->collectionView()->layoutManager()->frameOfIndex(0);
+    GXMouseEvent click;
+    click.location = QPointF(cell.center().x(), cell.bottom() - 6);
+    ignored->collectionViewDidMouseDown(ignored->collectionView(), click);
+    ASSERT_TRUE(ignored->faceNameEditor()->field());
+    EXPECT_EQ(ignored->selectedIdArray(), QList<qint64> {ignored->shownObjects()[0]->faceId()});
+    ignored->faceNameEditor()->endEditing();
     ignored->collectionView()->selectAllWithMoveFocus(false);
     ASSERT_TRUE(ignored->nameSelection(QStringLiteral("Hero"), std::nullopt));
     EXPECT_TRUE(ignored->shownObjects().isEmpty());
@@ -189,6 +202,192 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
         names.append(record.toMap().value(QStringLiteral("Name")).toString());
     names.sort();
     EXPECT_EQ(names, (QStringList {QStringLiteral("Hero"), QStringLiteral("Lionel")}));
+}
+
+TEST(PersonDetailViewerOrder, TheViewerKeepsItsFaceOrTheNearestOneLeft)
+{
+    const QList<qint64> old {10, 11, 12, 13};
+    struct Case {
+        int shown;
+        QList<qint64> now;
+        int expected;
+    } cases[] = {
+        {1, {13, 12, 11, 10}, 2}, // still shown, elsewhere
+        {1, {10, 13, 12}, 2},     // gone: the next of the old order
+        {3, {11, 10}, 0},         // gone at the end: the nearest before it
+        {2, {99}, 0},             // none of the old faces left
+        {7, {10, 11}, 0},         // an index outside the old list
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PersonDetailViewer::anchoredIndex(old, c.shown, c.now), c.expected) << c.shown;
+}
+
+TEST_F(Screens, OpeningAFaceShowsItsPhotoInTheViewer)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    const qint64 messi = personOfPhoto("m1.jpg");
+    QStringList paths;
+    QList<qint64> ids;
+    screen->displayedFaces(&paths, &ids);
+    ASSERT_EQ(ids.size(), paths.size());
+    ASSERT_GE(ids.size(), 4);
+    const QList<qint64> faces = screen->faceIdsOfStack(messi);
+    ASSERT_EQ(faces.size(), 3);
+    // The second face of the cluster, found through the stack as a double click gives it.
+    const PersonFaceObjectPtr second = PersonFaceObject::facesOf(screen->stackOf(messi)->objects()).value(1);
+    ASSERT_TRUE(second);
+    const int at = int(ids.indexOf(second->faceId()));
+    screen->collectionViewDidItemDoubleClick(nullptr, second);
+    PersonDetailViewer* viewer = screen->detailViewer();
+    ASSERT_TRUE(viewer->isOpen()) << "no viewer plug-in under " << qPrintable(qEnvironmentVariable("LUMENO_APP_DIR"));
+    EXPECT_EQ(viewer->frame()->getSelectedIndex(), at);
+    EXPECT_EQ(viewer->frame()->detailViewSettings()->pathList(), paths);
+    EXPECT_NE(m_hub->oMainPlaceHolderView()->displayView(), screen->view());
+    EXPECT_EQ(screen->selectedFilePathArray(), QStringList {second->imageFilePath()});
+    EXPECT_FALSE(screen->validateMenuItem(screen->contextMenu()->selectAll()));
+    EXPECT_FALSE(screen->validateMenuItem(screen->contextMenu()->sortDate()));
+    EXPECT_TRUE(screen->validateMenuItem(screen->contextMenu()->remove()));
+    EXPECT_TRUE(shot("unregistered-viewer"));
+
+    // Ignoring in the viewer takes only the face shown; the viewer moves to the next one.
+    screen->contextMenuItemDidSelect(screen->contextMenu(), screen->contextMenu()->remove());
+    EXPECT_EQ(screen->faceIdsOfStack(messi).size(), 2);
+    EXPECT_FALSE(screen->faceIdsOfStack(messi).contains(second->faceId()));
+    ASSERT_TRUE(viewer->isOpen());
+    QStringList nowPaths;
+    QList<qint64> nowIds;
+    screen->displayedFaces(&nowPaths, &nowIds);
+    const std::optional<qint64> shown = viewer->currentFaceId();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, ids.value(at + 1));
+    EXPECT_EQ(viewer->frame()->detailViewSettings()->pathList(), nowPaths);
+
+    // Closing goes back to the stacks with the face shown last selected.
+    viewer->close();
+    settle(100);
+    EXPECT_FALSE(viewer->isOpen());
+    EXPECT_EQ(m_hub->oMainPlaceHolderView()->displayView(), screen->view());
+    EXPECT_EQ(screen->selectedIdArray(), QList<qint64> {*shown});
+    EXPECT_TRUE(m_alerts.isEmpty());
+}
+
+TEST_F(Screens, AFacesOwnNameFieldNamesOnlyThatFace)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const UnregisteredPersonStackViewItemInfoPtr stack = screen->stackOf(messi);
+    ASSERT_TRUE(stack);
+    GXCollectionView* grid = screen->stackView()->collectionViewOfObject(stack.get());
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->count(), 3);
+    const QList<qint64> faces = screen->faceIdsOfStack(messi);
+    PersonFaceNameEditor* editor = screen->faceNameEditor();
+    // The field edits only with the keyboard focus, which an inactive window never gets.
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    settle(50);
+    const auto key = [](QWidget* field, int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    };
+
+    // A click on the name under a face opens its field, with that face selected alone; a
+    // click on the picture does not.
+    const QRectF cell = grid->layoutManager()->frameOfIndex(1);
+    GXMouseEvent click;
+    click.location = QPointF(cell.center().x(), cell.bottom() - 6);
+    screen->collectionViewDidMouseDown(grid, click);
+    ASSERT_TRUE(editor->field());
+    EXPECT_EQ(editor->field()->placeholderText(), PersonBundle::localizedString("Person_00038"));
+    EXPECT_EQ(screen->selectedIdArray(), QList<qint64> {faces[1]});
+    EXPECT_TRUE(shot("unregistered-face-field"));
+
+    // Escape names nothing and closes the field.
+    editor->field()->insert(QStringLiteral("Nobody"));
+    key(editor->field(), Qt::Key_Escape);
+    settle(50);
+    EXPECT_FALSE(editor->field());
+    EXPECT_EQ(screen->faceIdsOfStack(messi), faces);
+
+    // A typed name makes a new person of that face alone; the rest of the cluster stays.
+    ASSERT_TRUE(editor->beginEditing(grid, 1));
+    editor->field()->insert(QStringLiteral("  Ann "));
+    key(editor->field(), Qt::Key_Return);
+    settle(50);
+    EXPECT_FALSE(editor->field());
+    QList<qint64> left = screen->faceIdsOfStack(messi);
+    EXPECT_EQ(left.size(), 2);
+    EXPECT_FALSE(left.contains(faces[1]));
+    CorvexObjectPtr ann;
+    {
+        CorvexObjectList found;
+        PersonViewDataManager::getFaceObjectsFromIds({faces[1]}, &found);
+        ASSERT_EQ(found.size(), 1u);
+        m_helper->getPersonObject(found.front(), &ann);
+    }
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(PersonRecords::personNameOf(ann), QStringLiteral("Ann"));
+    EXPECT_EQ(PersonRecords::personStateOf(ann), PersonRecords::kStateRegistered);
+    ASSERT_EQ(screen->complementItems().size(), 1);
+
+    // Picking a registered person in a face's field moves only that face to it.
+    ASSERT_TRUE(screen->nameFace(left[0], QStringLiteral("Ann"), PersonRecords::personIdOf(ann)));
+    EXPECT_EQ(screen->faceIdsOfStack(messi), QList<qint64> {left[1]});
+    EXPECT_FALSE(screen->nameFace(left[1], QStringLiteral("   "), std::nullopt));
+    EXPECT_EQ(screen->faceIdsOfStack(messi), QList<qint64> {left[1]});
+    EXPECT_TRUE(m_alerts.isEmpty());
+}
+
+TEST_F(Screens, TheStacksMenuOrdersClustersAndShowsFacesOrPictures)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    GXContextMenu* menu = screen->contextMenu();
+    const qint64 messi = personOfPhoto("m1.jpg");
+    QList<qint64> byId = screen->stackPersonIds();
+    std::sort(byId.begin(), byId.end());
+    ASSERT_EQ(byId.size(), 3);
+
+    // With nothing selected: ordering and select all on, the face commands off.
+    for (QAction* on : {menu->selectAll(), menu->sortGroupEntry(), menu->sortGroupFaceCount(), menu->sortDate(),
+                        menu->personFace()})
+        EXPECT_TRUE(screen->validateMenuItem(on)) << qPrintable(on->text());
+    for (QAction* off : {menu->open(), menu->remove()})
+        EXPECT_FALSE(screen->validateMenuItem(off)) << qPrintable(off->text());
+
+    // Most faces first (ties by id), then back to the order found.
+    screen->contextMenuItemDidSelect(menu, menu->sortGroupFaceCount());
+    QList<qint64> order = screen->stackPersonIds();
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order.first(), messi);
+    EXPECT_LT(order[1], order[2]);
+    screen->contextMenuItemDidSelect(menu, menu->sortGroupEntry());
+    EXPECT_EQ(screen->stackPersonIds(), byId);
+
+    // With a face selected the ordering is off and the face commands on.
+    screen->stackView()->selectAtTotalIndex(0);
+    EXPECT_FALSE(screen->validateMenuItem(menu->sortGroupFaceCount()));
+    EXPECT_FALSE(screen->validateMenuItem(menu->selectAll()));
+    EXPECT_TRUE(screen->validateMenuItem(menu->open()));
+
+    // Pictures in place of face crops for every face, kept in the settings; again the same
+    // mode changes nothing.
+    const PersonFaceObjectPtr face = PersonFaceObject::facesOf(screen->stackOf(messi)->objects()).value(0);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->filePath(), face->faceFilePath());
+    screen->contextMenuItemDidSelect(menu, menu->personPicture());
+    EXPECT_EQ(m_hub->settings()->unregisteredThumbnailMode(), 2);
+    for (const PersonFaceObjectPtr& each : PersonFaceObject::facesOf(screen->stackOf(messi)->objects()))
+        EXPECT_EQ(each->filePath(), each->imageFilePath());
+    EXPECT_TRUE(shot("unregistered-pictures"));
+    screen->contextMenuItemDidSelect(menu, menu->personFace());
+    EXPECT_EQ(face->filePath(), face->faceFilePath());
+    EXPECT_EQ(m_hub->settings()->unregisteredThumbnailMode(), 1);
 }
 
 TEST_F(Screens, RegisteredListAndAPersonsPhotos)
@@ -232,6 +431,15 @@ TEST_F(Screens, RegisteredListAndAPersonsPhotos)
     for (const PersonFaceObjectPtr& face : photos->shownObjects())
         order.append(QFileInfo(face->imageFilePath()).fileName());
     EXPECT_EQ(order, (QStringList {QStringLiteral("m3.jpg"), QStringLiteral("m2.jpg"), QStringLiteral("m1.jpg")}));
+    // Opening a photo shows it in the viewer; closing selects the photo it showed last.
+    photos->collectionViewDidItemDoubleClick(photos->collectionView(), photos->shownObjects()[1]);
+    ASSERT_TRUE(photos->detailViewer()->isOpen());
+    EXPECT_EQ(photos->selectedFilePathArray(), QStringList {photos->shownObjects()[1]->imageFilePath()});
+    EXPECT_TRUE(shot("photos-viewer"));
+    photos->detailViewer()->close();
+    settle(100);
+    EXPECT_EQ(m_hub->oMainPlaceHolderView()->displayView(), photos->view());
+    EXPECT_EQ(photos->selectedIdArray(), QList<qint64> {photos->shownObjects()[1]->faceId()});
     photos->collectionView()->layoutManager()->selectAtIndex(0, false, false);
     ASSERT_TRUE(photos->removeSelectedFaces());
     EXPECT_EQ(photos->shownObjects().size(), 2);

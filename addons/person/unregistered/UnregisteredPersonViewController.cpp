@@ -51,7 +51,24 @@ bool isCluster(const CorvexObjectPtr& person)
 
 UnregisteredPersonViewController::UnregisteredPersonViewController(PersonViewController* hub)
     : m_hub(hub)
+    , m_viewer(std::make_unique<PersonDetailViewer>(hub))
 {
+    m_viewer->setOnClosed([this](int index) {
+        if (!m_stack)
+            return;
+        m_stack->setFocus();
+        if (index >= 0) {
+            m_stack->clearFocus();
+            m_stack->focusAtTotalIndex(index);
+            m_stack->selectAtTotalIndex(index);
+        }
+        m_hub->updateControlState();
+    });
+    m_viewer->setOnUpdated([this] { m_hub->updateControlState(); });
+    m_faceNames = std::make_unique<PersonFaceNameEditor>(
+        [this](const PersonFaceObjectPtr& face, const QString& typed, std::optional<qint64> picked) {
+            nameFace(face->faceId(), typed, picked);
+        });
 }
 
 UnregisteredPersonViewController::~UnregisteredPersonViewController()
@@ -60,6 +77,8 @@ UnregisteredPersonViewController::~UnregisteredPersonViewController()
         m_menu->setDelegate(nullptr);
     if (m_stack)
         m_stack->setDelegate(nullptr);
+    m_viewer.reset();
+    m_faceNames.reset();
     delete m_menu.data();
     delete m_view.data();
 }
@@ -87,7 +106,8 @@ void UnregisteredPersonViewController::createView(const QString&)
     layout->addWidget(m_stack);
 
     m_menu = new GXContextMenu;
-    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagRemove, text("Person_00042")},
+    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagOpen, text("Person_00070")},
+                                      {GXContextMenu::kTagRemove, text("Person_00042")},
                                       {GXContextMenu::kTagSelectAll, text("Person_00071")},
                                       {GXContextMenu::kTagFavorite, text("Person_00080")},
                                       {GXContextMenu::kTagSort, text("Person_00075")},
@@ -95,8 +115,15 @@ void UnregisteredPersonViewController::createView(const QString&)
                                       {GXContextMenu::kTagSortType, text("Person_00077")},
                                       {GXContextMenu::kTagSortName, text("Person_00078")},
                                       {GXContextMenu::kTagSortAsc, text("Person_00079")},
-                                      {GXContextMenu::kTagSortDesc, text("Person_00090")}});
+                                      {GXContextMenu::kTagSortDesc, text("Person_00090")},
+                                      {GXContextMenu::kTagPerson, text("Person_00072")},
+                                      {GXContextMenu::kTagPersonFace, text("Person_00073")},
+                                      {GXContextMenu::kTagPersonPicture, text("Person_00074")},
+                                      {GXContextMenu::kTagSortGroup, text("Person_00111")},
+                                      {GXContextMenu::kTagSortGroupEntry, text("Person_00112")},
+                                      {GXContextMenu::kTagSortGroupFaceCount, text("Person_00113")}});
     m_menu->setDelegate(this);
+    m_menu->setPersonValue(m_hub->settings()->unregisteredThumbnailMode() == 2 ? 2 : 1);
     m_menu->setSortTarget(m_hub->settings()->sortType());
     m_menu->setSortOrder(m_hub->settings()->sortMode());
     m_menu->updateMenuItems();
@@ -134,6 +161,84 @@ void UnregisteredPersonViewController::saveSettings(PersonViewSettings* settings
     for (qint64 id : stackPersonIds())
         ids.append(QVariant::fromValue(id));
     settings->setUnregisteredPersonIdArray(ids);
+}
+
+// ---- The detail viewer -------------------------------------------------------------------------
+
+void UnregisteredPersonViewController::displayedFaces(QStringList* paths, QList<qint64>* faceIds) const
+{
+    if (!m_stack)
+        return;
+    for (const GXStackObject& object : m_stack->objects()) {
+        const UnregisteredPersonStackViewItemInfoPtr stack = infoOf(object);
+        if (!stack)
+            continue;
+        for (const GXCollectionViewItemObjectPtr& item : stack->objects()) {
+            if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(item)) {
+                paths->append(face->imageFilePath());
+                faceIds->append(face->faceId());
+            }
+        }
+    }
+}
+
+void UnregisteredPersonViewController::showDetailView()
+{
+    if (m_stack)
+        showDetailView(std::dynamic_pointer_cast<PersonFaceObject>(m_stack->activeObject()));
+}
+
+bool UnregisteredPersonViewController::showDetailView(const PersonFaceObjectPtr& face)
+{
+    if (!face)
+        return false;
+    QStringList paths;
+    QList<qint64> ids;
+    displayedFaces(&paths, &ids);
+    if (!m_viewer->open(paths, ids, int(ids.indexOf(face->faceId())), m_menu, m_view))
+        return false;
+    m_hub->updateControlState();
+    return true;
+}
+
+void UnregisteredPersonViewController::showThumbnailView()
+{
+    if (m_view)
+        m_hub->oMainPlaceHolderView()->setDisplayView(m_view);
+}
+
+void UnregisteredPersonViewController::reanchorViewer()
+{
+    if (!m_viewer->isOpen())
+        return;
+    QStringList paths;
+    QList<qint64> ids;
+    displayedFaces(&paths, &ids);
+    m_viewer->reanchor(paths, ids);
+}
+
+void UnregisteredPersonViewController::collectionViewDidItemDoubleClick(GXCollectionView*,
+                                                                        const GXCollectionViewItemObjectPtr& object)
+{
+    showDetailView(std::dynamic_pointer_cast<PersonFaceObject>(object));
+}
+
+bool UnregisteredPersonViewController::collectionViewDidChooseItem(GXCollectionView*,
+                                                                   const GXCollectionViewItemObjectPtr& object)
+{
+    return showDetailView(std::dynamic_pointer_cast<PersonFaceObject>(object));
+}
+
+void UnregisteredPersonViewController::collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event)
+{
+    if (event.button != Qt::LeftButton || event.clickCount != 1 || event.modifiers != Qt::NoModifier)
+        return;
+    const int index = PersonFaceNameEditor::indexOfLabelAt(view, event.location);
+    if (index < 0)
+        return;
+    m_faceNames->setMaxLength(nameMaxLength());
+    m_faceNames->setComplementItems(m_complementItems);
+    m_faceNames->beginEditing(view, index);
 }
 
 // ---- The model --------------------------------------------------------------------------------
@@ -186,6 +291,7 @@ void UnregisteredPersonViewController::setFaces(const UnregisteredPersonStackVie
         if (!object)
             continue;
         object->setPersonId(stack->personId());
+        object->setPlaceHolderString(text("Person_00038"));
         m_faces.insert(faceId, object);
         added.push_back(object);
     }
@@ -288,6 +394,7 @@ void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds
     if (newStacks)
         sortStacks();
     m_stack->arrangeObjects();
+    reanchorViewer();
     m_hub->updateControlState();
 }
 
@@ -338,6 +445,7 @@ void UnregisteredPersonViewController::sortBy(qint32 sortKey, qint32 sortOrder)
     m_hub->settings()->setSortMode(sortOrder);
     PersonFaceObject::SortOrder order {sortKey, sortOrder};
     m_stack->collectionViewObjectsSortUsingFunction(&PersonFaceObject::compareObjects, &order);
+    reanchorViewer();
 }
 
 void UnregisteredPersonViewController::sortStacks()
@@ -360,6 +468,43 @@ void UnregisteredPersonViewController::sortStacks()
         return a->personId() < b->personId() ? -1 : (a->personId() > b->personId() ? 1 : 0);
     });
     m_stack->arrangeObjects();
+}
+
+void UnregisteredPersonViewController::sortGroupBy(qint32 order)
+{
+    if (!m_stack)
+        return;
+    if (order == 3) {
+        sortStacks();
+    } else if (order == 1 || order == 2) {
+        m_stack->sortUsingFunction([order](const GXStackObject& x, const GXStackObject& y) {
+            const UnregisteredPersonStackViewItemInfoPtr a = infoOf(x), b = infoOf(y);
+            if (!a || !b)
+                return 0;
+            if (order == 2 && a->objects().size() != b->objects().size())
+                return a->objects().size() > b->objects().size() ? -1 : 1;
+            return a->personId() < b->personId() ? -1 : (a->personId() > b->personId() ? 1 : 0);
+        });
+        m_stack->arrangeObjects();
+    }
+    sortBy(m_menu->sortTarget(), m_menu->sortOrder());
+    if (m_stack->count() > 0)
+        m_stack->scrollAt(std::max(0, m_stack->focusedItemIndex()), true, false);
+}
+
+void UnregisteredPersonViewController::setThumbnailMode(qint32 mode)
+{
+    if (!m_stack || mode == m_hub->settings()->unregisteredThumbnailMode())
+        return;
+    m_hub->settings()->setUnregisteredThumbnailMode(mode);
+    m_menu->setPersonValue(mode);
+    for (const PersonFaceObjectPtr& face : std::as_const(m_faces)) {
+        if (mode == 1 || mode == 2)
+            face->showMode(mode);
+        else
+            face->setImage(QImage());
+    }
+    m_stack->reload();
 }
 
 QList<qint64> UnregisteredPersonViewController::stackPersonIds() const
@@ -395,11 +540,15 @@ QList<PersonFaceObjectPtr> UnregisteredPersonViewController::selectedFaces() con
 
 QStringList UnregisteredPersonViewController::selectedFilePathArray()
 {
+    if (m_viewer->isOpen())
+        return {m_viewer->currentPath()};
     return PersonFaceObject::imagePathsOf(selectedFaces(), true);
 }
 
 QStringList UnregisteredPersonViewController::selectedFilePathRedundantArray()
 {
+    if (m_viewer->isOpen())
+        return {m_viewer->currentPath()};
     return PersonFaceObject::imagePathsOf(selectedFaces(), false);
 }
 
@@ -442,6 +591,26 @@ bool UnregisteredPersonViewController::nameStack(qint64 personId, const QString&
     if (result != PersonNaming::Result::Written)
         return false;
     QSet<qint64> touched {personId};
+    if (pickedPersonId)
+        touched.insert(*pickedPersonId);
+    syncPersons(touched);
+    return true;
+}
+
+bool UnregisteredPersonViewController::nameFace(qint64 faceId, const QString& text,
+                                                std::optional<qint64> pickedPersonId)
+{
+    const PersonFaceObjectPtr face = m_faces.value(faceId);
+    if (!face)
+        return false;
+    const qint64 from = face->personId();
+    const PersonNaming::Result result
+        = PersonNaming::nameFaces({faceId}, text, pickedPersonId, nameMaxLength(), m_survey);
+    if (result == PersonNaming::Result::Refused)
+        reportFailure();
+    if (result != PersonNaming::Result::Written)
+        return false;
+    QSet<qint64> touched {from};
     if (pickedPersonId)
         touched.insert(*pickedPersonId);
     syncPersons(touched);
@@ -542,8 +711,15 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
 {
     const qint32 tag = NSMenuUtility::tag(item);
     switch (tag) {
+    case GXContextMenu::kTagOpen:
+        showDetailView();
+        break;
     case GXContextMenu::kTagRemove:
-        ignoreFaces(selectedIdArray());
+        // In the viewer only the face it shows.
+        if (const std::optional<qint64> shown = m_viewer->currentFaceId(); m_viewer->isOpen())
+            ignoreFaces(shown ? QList<qint64> {*shown} : QList<qint64>());
+        else
+            ignoreFaces(selectedIdArray());
         break;
     case GXContextMenu::kTagSelectAll:
         for (qint32 i = 0; i < m_stack->count(); ++i)
@@ -556,6 +732,14 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
         break;
     case GXContextMenu::kTagSortAsc:
         sortBy(m_menu->sortTarget(), 1);
+        break;
+    case GXContextMenu::kTagPersonFace:
+    case GXContextMenu::kTagPersonPicture:
+        setThumbnailMode(tag == GXContextMenu::kTagPersonFace ? 1 : 2);
+        break;
+    case GXContextMenu::kTagSortGroupEntry:
+    case GXContextMenu::kTagSortGroupFaceCount:
+        sortGroupBy(tag == GXContextMenu::kTagSortGroupEntry ? 1 : 2);
         break;
     case GXContextMenu::kTagSortDesc:
         sortBy(m_menu->sortTarget(), 2);
@@ -570,8 +754,19 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
 bool UnregisteredPersonViewController::validateMenuItem(QAction* item)
 {
     const qint32 tag = NSMenuUtility::tag(item);
-    if (tag == GXContextMenu::kTagSelectAll || tag == GXContextMenu::kTagSort
-        || (tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc))
-        return !m_stacks.isEmpty();
-    return !selectedFaces().isEmpty();
+    const bool ordering = tag == GXContextMenu::kTagSelectAll || tag == GXContextMenu::kTagSort
+        || tag == GXContextMenu::kTagSortGroup || tag == GXContextMenu::kTagSortGroupEntry
+        || tag == GXContextMenu::kTagSortGroupFaceCount
+        || (tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc);
+    const bool showing = tag == GXContextMenu::kTagPerson || tag == GXContextMenu::kTagPersonFace
+        || tag == GXContextMenu::kTagPersonPicture;
+    if (m_viewer->isOpen())
+        return tag != GXContextMenu::kTagOpen && !ordering && !showing;
+    const bool any = !selectedFaces().isEmpty();
+    // Ordering and select all work on whole stacks: offered while no face is selected.
+    if (ordering)
+        return !any && !m_stacks.isEmpty();
+    if (showing)
+        return true;
+    return any;
 }

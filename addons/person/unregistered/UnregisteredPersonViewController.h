@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include "addons/person/hub/IPersonMainViewController.h"
+#include "addons/person/support/PersonDetailViewer.h"
+#include "addons/person/support/PersonFaceNameEditor.h"
 #include "addons/person/support/PersonFaceObject.h"
 #include "addons/person/unregistered/UnregisteredPersonStackViewItemInfo.h"
 
@@ -52,6 +54,13 @@ public:
     void setScale(double scale) override;
     void setSurvey(std::shared_ptr<SurveyWrapper> survey) override { m_survey = std::move(survey); }
     void saveSettings(PersonViewSettings* settings) override;
+    // The detail viewer on the active face, on a given face; back to the stacks.
+    void showDetailView() override;
+    bool showDetailView(const PersonFaceObjectPtr& face);
+    void showThumbnailView() override;
+    PersonDetailViewer* detailViewer() const { return m_viewer.get(); }
+    // The photo and face id of every face shown, stacks and faces in display order.
+    void displayedFaces(QStringList* paths, QList<qint64>* faceIds) const;
 
     // The model.
     QList<qint64> stackPersonIds() const;
@@ -63,16 +72,28 @@ public:
     // The user's writes; false when nothing was written (a refusal shows the alert).
     bool nameStack(qint64 personId, const QString& text, std::optional<qint64> pickedPersonId);
     bool moveFaces(const QList<qint64>& faceIds, qint64 targetPersonId);
+    // One face's own name field: a typed name makes a new person of the face alone, a
+    // registered person picked from the list takes only this face.
+    bool nameFace(qint64 faceId, const QString& text, std::optional<qint64> pickedPersonId);
+    PersonFaceNameEditor* faceNameEditor() const { return m_faceNames.get(); }
     bool ignoreFaces(const QList<qint64>& faceIds);
     // The order of the faces (sort key and order as the photo screens) and of the stacks.
     void sortBy(qint32 sortKey, qint32 sortOrder);
     void sortStacks();
+    // The stacks' order picked in the menu: 1 as found (person id), 2 most faces first (then
+    // person id), 3 the order last saved (new clusters after it by id). Not kept.
+    void sortGroupBy(qint32 order);
+    // Faces shown as crops (1) or as whole pictures (2), kept in the settings.
+    void setThumbnailMode(qint32 mode);
     // Brings the stacks of these persons in line with the catalog.
     void syncPersons(const QSet<qint64>& personIds);
 
     // The stack view's delegate.
     void titleThumbnailStackViewDidSelectionChange(GXTitleThumbnailStackView*, const GXObjectList&) override;
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;
+    void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
+    bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
+    void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
     std::optional<QStringList> titleThumbnailStackViewDropFilenames(GXTitleThumbnailStackView*,
                                                                    const GXObjectList& objects) override;
     std::optional<bool> titleThumbnailStackViewDidPerformDropOperation(GXTitleThumbnailStackView* stack,
@@ -92,6 +113,8 @@ private:
     void refreshTitle(const UnregisteredPersonStackViewItemInfoPtr& stack);
     QList<PersonFaceObjectPtr> selectedFaces() const;
     void reportFailure();
+    // The viewer follows the faces' new order and content.
+    void reanchorViewer();
 
     PersonViewController* m_hub;
     QPointer<QWidget> m_view;
@@ -101,4 +124,6 @@ private:
     QHash<qint64, UnregisteredPersonStackViewItemInfoPtr> m_stacks;
     QHash<qint64, PersonFaceObjectPtr> m_faces;
     QList<std::shared_ptr<GXComplementItem>> m_complementItems;
+    std::unique_ptr<PersonDetailViewer> m_viewer;
+    std::unique_ptr<PersonFaceNameEditor> m_faceNames;
 };
