@@ -8,9 +8,11 @@
 #include "editor/model/IEditViewBaseController.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/PageObjectPlacement.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/PrintPreview.h"
 
+#include "platform/core/GeometryStrings.h"
 #include "platform/undo/UndoManager.h"
 
 #include <algorithm>
@@ -44,16 +46,28 @@ void EditDataManagerBase::addObjectWithDragFromStart(const QPointF& start, const
     const QString kind = CommonEditHelper::controllerClassWithMenuID(menuTag);
     if (kind.isEmpty() || !m_paperSize)
         return;
-    auto info = PageObjectPlacement::createInfoToAdd(start, end, *m_paperSize,
-                                                     m_paperOrientation == QLatin1String("Landscape"));
-    if (!info)
-        return;
-    info->insert(kObjectType, QString::number(menuTag == 1 ? kTypeImageSlot : kTypeTextBox));
-    if (kind == QLatin1String("TextBoxViewController") && m_defTextInfo) {
+    const bool landscape = m_paperOrientation == QLatin1String("Landscape");
+    auto info = PageObjectPlacement::createInfoToAdd(start, end, *m_paperSize, landscape);
+    if (kind == QLatin1String("TextBoxViewController")) {
+        // The text box's own record: its writing mode, or a ring drawn about the page centre.
+        QSizeF page(m_paperSize->width().PT(), m_paperSize->height().PT());
+        if (landscape)
+            page.transpose();
+        if (menuTag == TextBoxViewController::kMenuCircular) {
+            info = TextBoxViewController::createInfoToAdd(menuTag, start, end, page);
+        } else if (info) {
+            const QRectF frame(platform::pointFromString(info->value(kObjectOrigin).toString()),
+                               platform::sizeFromString(info->value(kObjectSize).toString()));
+            info = TextBoxViewController::createInfoToAdd(menuTag, frame.topLeft(), frame.bottomRight(), page);
+        }
+        if (!info)
+            return;
         // The last text style the user chose, as the text palette stored it.
-        for (auto it = m_defTextInfo->cbegin(); it != m_defTextInfo->cend(); ++it)
-            if (it.key() != QLatin1String("textboxData_defaultAlignment"))
-                info->insert(it.key(), it.value());
+        info = TextBoxViewController::mergeDefaultInfo(m_defTextInfo, *info);
+    } else if (info) {
+        info->insert(kObjectType, QString::number(kTypeImageSlot));
+    } else {
+        return;
     }
     pasteOrAddObjects(QList<ObjectInfo> { *info });
 }

@@ -291,3 +291,40 @@ TEST_F(TextBoxScreen, ActionBarSendsTheSelectedPhotoToCorrectionAndEffects)
 }
 
 } // namespace
+
+// Each text tool of the insert menu draws its own kind of box: straight, vertical, or a ring
+// about the page centre.
+TEST_F(TextBoxScreen, EachTextToolDrawsItsOwnKindOfBox)
+{
+    const QSizeF size = page()->printPreview()->size();
+    const QPointF c(size.width() / 2, size.height() / 2);
+    const double r = 0.6 * std::min(c.x(), c.y());
+    const auto at = [&](double x, double y) { return QPointF(x * size.width(), y * size.height()); };
+    struct Case {
+        int tool;
+        QPointF start, end;
+        bool vertical, circular;
+    };
+    const Case cases[] = {
+        { TextBoxViewController::kMenuHorizontal, at(0.1, 0.55), at(0.5, 0.65), false, false },
+        { TextBoxViewController::kMenuHorizontal2, at(0.1, 0.7), at(0.5, 0.8), false, false },
+        { TextBoxViewController::kMenuVertical, at(0.6, 0.1), at(0.7, 0.5), true, false },
+        { TextBoxViewController::kMenuCircular, c + QPointF(-r * 0.7, r * 0.7), c + QPointF(r * 0.7, r * 0.7), false, true },
+    };
+    for (const Case& k : cases) {
+        QSet<QString> before;
+        for (const auto& o : page()->objectControllers())
+            before.insert(o->controlID());
+        data->addObjectWithDragFromStart(k.start, k.end, k.tool);
+        TextBoxViewController* drawn = nullptr;
+        for (const auto& o : page()->objectControllers())
+            if (!before.contains(o->controlID()))
+                drawn = dynamic_cast<TextBoxViewController*>(o.get());
+        ASSERT_TRUE(drawn) << "tool " << k.tool;
+        EXPECT_EQ(drawn->isWritingModeTbRl(), k.vertical) << "tool " << k.tool;
+        EXPECT_EQ(drawn->isCircular(), k.circular) << "tool " << k.tool;
+        const QVariantMap stored = data->dictionaryObjectInfo(drawn->controlID(), drawn->pageID()).value_or(QVariantMap());
+        EXPECT_EQ(stored.value(kWritingMode).toString(), k.vertical ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(stored.value(kIsCircular).toString(), k.circular ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
