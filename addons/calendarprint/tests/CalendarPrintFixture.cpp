@@ -1,5 +1,6 @@
 #include "addons/calendarprint/tests/CalendarPrintFixture.h"
 
+#include "editor/screen/EditViewBaseController.h"
 #include "editor/tests/EditorPhotos.h"
 #include "platform/testsupport/TestSupport.h"
 
@@ -41,6 +42,31 @@ QString installSampleTheme(const QString& dataRoot)
     QDir().mkpath(dataRoot + QStringLiteral("/CalendarPrint/template/") + QFileInfo(sample).fileName());
     testsupport::copyTree(sample, dataRoot + QStringLiteral("/CalendarPrint/template/") + QFileInfo(sample).fileName());
     return QFileInfo(sample).completeBaseName();
+}
+
+void createProject(TestEditView& view, PrintMainBase& main, const QString& theme, const QStringList& photos,
+                   QVariantMap* info)
+{
+    view.setPrintMain(&main);
+    view.initialize();
+    ASSERT_EQ(view.setLiaisonParameters(QStringLiteral("CalendarPrint"), nullptr,
+                                        { QVariantMap { { QStringLiteral("theme"), theme },
+                                                        { QStringLiteral("images"), photos } } }),
+              kStatusOK);
+    ASSERT_EQ(view.createProject(info), kStatusOK);
+}
+
+EditViewBaseController* openScreen(TestEditView& view, QWidget& window, QMenu** shownMenu)
+{
+    QWidget* page = nullptr;
+    QWidget* control = nullptr;
+    QMenu* menu = nullptr;
+    if (view.createView(&window, &page, &control, &menu) != kStatusOK)
+        return nullptr;
+    if (shownMenu)
+        *shownMenu = menu;
+    auto* screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+    return screen && screen->startCreateWorkshopView() ? screen : nullptr;
 }
 
 void AddOnTest::SetUp()

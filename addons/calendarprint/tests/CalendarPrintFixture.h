@@ -15,6 +15,10 @@
 
 #include <QStringList>
 
+class EditViewBaseController;
+class QMenu;
+class QWidget;
+
 #include <gtest/gtest.h>
 #include <QVariantList>
 
@@ -75,6 +79,14 @@ public:
 
 // The sample theme installed for the user; its identifier.
 QString installSampleTheme(const QString& dataRoot);
+
+// Initialises `view` for `main` and creates a project of `theme` with `photos`, as the
+// liaison that starts the add-on asks; `info` receives the project's identifier.
+void createProject(TestEditView& view, PrintMainBase& main, const QString& theme, const QStringList& photos,
+                   QVariantMap* info);
+// The view's edit screen built in `window`, or null; `shownMenu` (may be null) receives the
+// add-on's menu.
+EditViewBaseController* openScreen(TestEditView& view, QWidget& window, QMenu** shownMenu = nullptr);
 
 // The add-on's main object over the host, both in a temporary home.
 class AddOnTest : public ::testing::Test {

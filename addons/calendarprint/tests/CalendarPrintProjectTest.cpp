@@ -55,32 +55,18 @@ protected:
     QString makeProject()
     {
         caltest::TestEditView view;
-        view.setPrintMain(&main);
-        view.initialize();
-        const QStringList photos = edittest::writePhotos(home.file("Pictures"), 6);
-        EXPECT_EQ(view.setLiaisonParameters("CalendarPrint", nullptr, { QVariantMap { { "theme", theme }, { "images", photos } } }),
-                  kStatusOK);
         QVariantMap info;
-        EXPECT_EQ(view.createProject(&info), kStatusOK);
+        caltest::createProject(view, main, theme, edittest::writePhotos(home.file("Pictures"), 6), &info);
         QWidget window;
         EXPECT_TRUE(open(view, window));
         view.destroyView();
         view.unInitialize();
         return info.value("identifier").toString();
     }
-    CalendarPrintDataManager* open(CalendarPrintEditView& view, QWidget& window, QMenu** shownMenu = nullptr)
+    CalendarPrintDataManager* open(caltest::TestEditView& view, QWidget& window, QMenu** shownMenu = nullptr)
     {
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        if (view.createView(&window, &page, &control, &menu) != kStatusOK)
-            return nullptr;
-        if (shownMenu)
-            *shownMenu = menu;
-        auto* screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        if (!screen || !screen->startCreateWorkshopView())
-            return nullptr;
-        return dynamic_cast<CalendarPrintDataManager*>(screen->dataManager());
+        EditViewBaseController* screen = caltest::openScreen(view, window, shownMenu);
+        return screen ? dynamic_cast<CalendarPrintDataManager*>(screen->dataManager()) : nullptr;
     }
     static QString entryText(CalendarPrintDataManager& data, int page, const char* entry)
     {
@@ -100,13 +86,9 @@ protected:
 TEST_F(CalendarProject, SettingsFollowThePagesAndUndoInOneStep)
 {
     caltest::TestEditView view;
-    view.setPrintMain(&main);
-    view.initialize();
-    const QStringList photos = edittest::writePhotos(home.file("Pictures"), 6);
-    ASSERT_EQ(view.setLiaisonParameters("CalendarPrint", nullptr, { QVariantMap { { "theme", theme }, { "images", photos } } }),
-              kStatusOK);
     QVariantMap info;
-    ASSERT_EQ(view.createProject(&info), kStatusOK);
+    ASSERT_NO_FATAL_FAILURE(
+        caltest::createProject(view, main, theme, edittest::writePhotos(home.file("Pictures"), 6), &info));
     QWidget window;
     CalendarPrintDataManager* data = open(view, window);
     ASSERT_TRUE(data) << answers.texts.join(" / ").toStdString();

@@ -27,29 +27,15 @@ protected:
         ASSERT_FALSE(theme.isEmpty());
         // A project of two photos, shown once so that it is built and saved.
         caltest::TestEditView view;
-        view.setPrintMain(&main);
-        view.initialize();
-        const QStringList photos = edittest::writePhotos(home.file("Pictures"), 2);
-        ASSERT_EQ(view.setLiaisonParameters("CalendarPrint", nullptr, { QVariantMap { { "theme", theme }, { "images", photos } } }),
-                  kStatusOK);
         QVariantMap info;
-        ASSERT_EQ(view.createProject(&info), kStatusOK);
+        ASSERT_NO_FATAL_FAILURE(
+            caltest::createProject(view, main, theme, edittest::writePhotos(home.file("Pictures"), 2), &info));
         id = info.value("identifier").toString();
         srcimage = view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage();
         QWidget window;
-        ASSERT_TRUE(show(view, window));
+        ASSERT_TRUE(caltest::openScreen(view, window));
         view.destroyView();
         view.unInitialize();
-    }
-    static EditViewBaseController* show(caltest::TestEditView& view, QWidget& window)
-    {
-        QWidget* page = nullptr;
-        QWidget* control = nullptr;
-        QMenu* menu = nullptr;
-        if (view.createView(&window, &page, &control, &menu) != kStatusOK)
-            return nullptr;
-        auto* screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
-        return screen && screen->startCreateWorkshopView() ? screen : nullptr;
     }
     // The list file as the scanning program writes it: one path a line, CR LF.
     static void writeList(const QString& path, const QStringList& lines)
@@ -99,7 +85,7 @@ TEST_F(CalendarScanReturn, TheScannedPhotosOfTheListReachTheReturnedProjectsMate
     ASSERT_EQ(view.createProject(&info), kStatusOK);
     EXPECT_EQ(info.value("identifier").toString(), id);
     QWidget window;
-    EditViewBaseController* screen = show(view, window);
+    EditViewBaseController* screen = caltest::openScreen(view, window);
     ASSERT_TRUE(screen);
     QStringList names;
     for (const QString& path : screen->pictureThumbnailListViewController()->settingMaterialItemOrder())
