@@ -27,6 +27,15 @@ public:
     void didDrawRect(const QRectF&, platform::CGContext&) override {}
     void drawRect(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries) override;
     void getElementDataOnTransform(QTransform* transform, SVGClipPathList* clipPaths, float* opacity) override;
+    void calculateBoundingBox() override;
+
+    // References (use elements, clip paths, pattern cells) expand at most this many elements in
+    // one measuring or drawing of the tree, so that fan-out and reference loops stay bounded;
+    // the first expansion that does not fit ends the expansions of that pass.
+    static constexpr qint64 kMaxExpandedElements = 20'000;
+    // Root: whether `target` (with all its descendants) may be expanded once more in the pass
+    // in force; spends its elements when it may.
+    bool spendExpansion(const platform::NSXMLElement& target);
 
     // The element registered for "#" and an id; none for other texts.
     SVGElement* elementByHref(const QString& href) const;
@@ -48,6 +57,8 @@ public:
     bool isRoot() const { return ownerElement() == this; }
 
 private:
+    class Pass;
+
     // The state of this layer alone (and of its parents when they are not drawing).
     void setUp(const QRectF& rect, platform::CGContext& context);
     void tearDown(const QRectF& rect, platform::CGContext& context);
@@ -63,4 +74,7 @@ private:
     IWKXEntrySource* m_workManager = nullptr;
     bool m_active = false;
     bool m_setUpParent = false;
+    // The root's expansions in the pass in force (or since the last pass).
+    qint64 m_expanded = 0;
+    bool m_expansionRefused = false;
 };

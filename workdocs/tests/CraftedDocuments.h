@@ -41,10 +41,10 @@ inline QByteArray templateFile(const QByteArray& pageContent)
            "<page id=\"P1\">" + pageContent + "</page></template></wkx>";
 }
 
-// Unit squares side by side, `fan` to a level, `levels` levels of groups of uses of the level
-// below: fan^levels squares once every use is drawn. Each level steps its uses along the other
-// axis, so that three levels of ten fill a 100 x 10 grid of 1 x 1 squares (x from the first
-// and third levels, y from the second).
+// SVG content (for `svg`) of unit squares side by side, `fan` to a level, `levels` levels of
+// groups of uses of the level below: fan^levels squares once every use is drawn. Each level
+// steps its uses along the other axis, so that three levels of ten fill a 100 x 10 grid of
+// 1 x 1 squares (x from the first and third levels, y from the second).
 inline QByteArray useFanOut(int levels, int fan)
 {
     QByteArray defs = "<rect id=\"l0\" width=\"1\" height=\"1\" fill=\"#000000\"/>";
@@ -60,7 +60,38 @@ inline QByteArray useFanOut(int levels, int fan)
         defs += "</g>";
         (alongX ? stepX : stepY) *= fan;
     }
-    return svg(200, 200, "<defs>" + defs + "</defs><use xlink:href=\"#l" + QByteArray::number(levels) + "\"/>");
+    return "<defs>" + defs + "</defs><use xlink:href=\"#l" + QByteArray::number(levels) + "\"/>";
+}
+
+// SVG content of a 100 x 100 square clipped by a clip path of `fan` rectangles, each clipped
+// by the clip path of the level below, `levels` levels deep.
+inline QByteArray clipFanOut(int levels, int fan)
+{
+    QByteArray defs = "<clipPath id=\"c0\"><rect width=\"100\" height=\"100\"/></clipPath>";
+    for (int level = 1; level <= levels; ++level) {
+        defs += "<clipPath id=\"c" + QByteArray::number(level) + "\">";
+        for (int i = 0; i < fan; ++i)
+            defs += "<rect width=\"100\" height=\"100\" clip-path=\"url(#c" + QByteArray::number(level - 1) + ")\"/>";
+        defs += "</clipPath>";
+    }
+    return "<defs>" + defs + "</defs><rect width=\"100\" height=\"100\" fill=\"#000000\" clip-path=\"url(#c"
+           + QByteArray::number(levels) + ")\"/>";
+}
+
+// SVG content of a 100 x 100 square filled with a pattern whose cell holds `fan` squares filled
+// with the pattern of the level below, `levels` levels deep.
+inline QByteArray patternFanOut(int levels, int fan)
+{
+    QByteArray defs = "<pattern id=\"p0\" patternUnits=\"userSpaceOnUse\" width=\"10\" height=\"10\">"
+                      "<rect width=\"5\" height=\"5\" fill=\"#000000\"/></pattern>";
+    for (int level = 1; level <= levels; ++level) {
+        defs += "<pattern id=\"p" + QByteArray::number(level) + "\" patternUnits=\"userSpaceOnUse\" width=\"10\" height=\"10\">";
+        for (int i = 0; i < fan; ++i)
+            defs += "<rect width=\"10\" height=\"10\" fill=\"url(#p" + QByteArray::number(level - 1) + ")\"/>";
+        defs += "</pattern>";
+    }
+    return "<defs>" + defs + "</defs><rect width=\"100\" height=\"100\" fill=\"url(#p" + QByteArray::number(levels)
+           + ")\"/>";
 }
 
 // One text element whose character lies inside `depth` nested tspans.
