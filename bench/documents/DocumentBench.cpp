@@ -71,7 +71,7 @@ bool makeFiles(const QString& folder)
         return false;
     const QByteArray text = crafted::deepText(300000);
     const QByteArray fanOut = crafted::svg(200, 200, crafted::useFanOut(10, 10));
-    const QByteArray images = crafted::images("big.png", 6);
+    const QByteArray images = crafted::svg(180, 30, crafted::images("big.png", 6));
     return write(folder + QStringLiteral("/deep-template.wkx"),
                  crafted::templateFile("<app>" + crafted::nested("entry", 90000) + "</app>"))
            && write(folder + QStringLiteral("/deep-text.wkx"), crafted::pageDocument(text))

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -52,19 +53,25 @@ int hexPair(QStringView pair, bool* ok)
     return v;
 }
 
-QImage decodePicture(const QByteArray& bytes)
+qint64 pixelsOf(QSize size)
+{
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > WKXAttributeFormatter::kMaxPicturePixels)
+    if (!size.isValid() || pixelsOf(size) > maxPixels)
         return {};
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // In place where the depth allows: a large picture is not held twice.
+    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -412,16 +419,20 @@ std::optional<QString> WKXAttributeFormatter::getFullPathFromString(const std::o
     return WKXReferenceScope::currentBaseFolder() + u'/' + *text;
 }
 
-bool WKXAttributeFormatter::bitmapImageRep(QImage* place, const QString& text)
+bool WKXAttributeFormatter::isInlinePicture(const QString& text)
+{
+    return text.startsWith(QLatin1String("data:image/png;base64,")) || text.startsWith(QLatin1String("data:image/jpeg;base64,"));
+}
+
+bool WKXAttributeFormatter::bitmapImageRep(QImage* place, const QString& text, qint64 maxPixels)
 {
     if (!place)
         return false;
-    static const QString kPng = QStringLiteral("data:image/png;base64,");
-    static const QString kJpeg = QStringLiteral("data:image/jpeg;base64,");
-    const qsizetype prefix = text.startsWith(kPng) ? kPng.size() : text.startsWith(kJpeg) ? kJpeg.size() : 0;
-    if (prefix) {
+    maxPixels = std::min(maxPixels, kMaxPicturePixels);
+    if (isInlinePicture(text)) {
+        const qsizetype prefix = text.indexOf(u',') + 1;
         if (text.size() - prefix <= kMaxDataURILength)
-            *place = decodePicture(NSDataExtention::dataWithBase64String(QStringView(text).mid(prefix)));
+            *place = decodePicture(NSDataExtention::dataWithBase64String(QStringView(text).mid(prefix)), maxPixels);
         else
             *place = QImage();
         return false;
@@ -430,12 +441,13 @@ bool WKXAttributeFormatter::bitmapImageRep(QImage* place, const QString& text)
     if (!path || !WKXReferenceScope::mayRead(*path))
         return true;
     QImage picture = CGImageUtility::newCGImageFromTSX(*path);
-    if (picture.isNull() && CGImageUtility::imageSizeAtPath(*path).width() > 0) {
-        const QSize size = CGImageUtility::imageSizeAtPath(*path);
-        if (qint64(size.width()) * size.height() <= kMaxPicturePixels)
+    if (picture.isNull()) {
+        // The size from the file's header: nothing is decoded that would not be kept.
+        const qint64 pixels = pixelsOf(QImageReader(*path).size());
+        if (pixels > 0 && pixels <= maxPixels)
             picture = CGImageUtility::newCGImageAtPath(*path, nullptr);
     }
-    if (!picture.isNull())
-        *place = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!picture.isNull() && pixelsOf(picture.size()) <= maxPixels)
+        *place = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return true;
 }

@@ -5,6 +5,7 @@
 // stands in their coordinates; drawn as part of its parent, it adds only its own set-up.
 #pragma once
 
+#include "workdocs/format/WKXPictureCache.h"
 #include "workdocs/svg/IWKXEntrySource.h"
 #include "workdocs/svg/SVGContainerElement.h"
 
@@ -55,6 +56,9 @@ public:
     IWKXEntrySource* workManager() const { return m_workManager; }
     void setWorkManager(IWKXEntrySource* m) { m_workManager = m; }
     bool isRoot() const { return ownerElement() == this; }
+    // Root: the pictures of its document, which the page document shares with its layout layer.
+    WKXPictureCache& pictureCache() { return WKXPictureCache::in(m_pictures); }
+    void setPictureCache(std::shared_ptr<WKXPictureCache> cache) { m_pictures = std::move(cache); }
 
 private:
     class Pass;
@@ -72,6 +76,7 @@ private:
     std::optional<float> m_height;
     QRectF m_viewBox;
     IWKXEntrySource* m_workManager = nullptr;
+    std::shared_ptr<WKXPictureCache> m_pictures;
     bool m_active = false;
     bool m_setUpParent = false;
     // The root's expansions in the pass in force (or since the last pass).

@@ -100,14 +100,14 @@ inline QByteArray deepText(int depth)
     return svg(200, 200, "<text x=\"10\" y=\"50\" font-size=\"40\">" + nested("tspan", depth, "W") + "</text>");
 }
 
-// `count` image elements naming one picture, in boxes side by side.
+// SVG content of `count` image elements naming one picture, in 30 x 30 boxes side by side.
 inline QByteArray images(const QByteArray& href, int count)
 {
     QByteArray content;
     for (int i = 0; i < count; ++i)
         content += "<image x=\"" + QByteArray::number(i * 30) + "\" y=\"0\" width=\"30\" height=\"30\" xlink:href=\""
                    + href + "\"/>";
-    return svg(count * 30, 30, content);
+    return content;
 }
 
 } // namespace crafted
