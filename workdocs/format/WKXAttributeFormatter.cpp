@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -83,10 +84,17 @@ std::optional<float> WKXAttributeFormatter::numberFromString(QStringView text)
     const QStringView t = text.trimmed();
     if (t.isEmpty() || t.size() > 64)
         return std::nullopt;
-    // Plain decimal numbers only, with "." as separator whatever the locale.
+    // Decimal numbers with "." as separator whatever the locale, and an optional exponent
+    // ("2e3", "2E+3", "-.5e-2").
     char buffer[72];
     int n = 0;
     qsizetype i = 0;
+    auto digitsAt = [&](qsizetype from) {
+        qsizetype j = from;
+        while (j < t.size() && t[j].unicode() >= u'0' && t[j].unicode() <= u'9')
+            buffer[n++] = char(t[j++].unicode());
+        return j - from;
+    };
     if (t[0] == u'-' || t[0] == u'+') {
         if (t[0] == u'-')
             buffer[n++] = '-';
@@ -94,24 +102,34 @@ std::optional<float> WKXAttributeFormatter::numberFromString(QStringView text)
     }
     // from_chars wants a digit before the point.
     buffer[n++] = '0';
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            digits = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-        buffer[n++] = char(c.unicode());
+    qsizetype mantissa = digitsAt(i);
+    i += mantissa;
+    if (i < t.size() && t[i] == u'.') {
+        buffer[n++] = '.';
+        const qsizetype fraction = digitsAt(i + 1);
+        i += 1 + fraction;
+        mantissa += fraction;
     }
-    if (!digits)
+    if (mantissa == 0)
         return std::nullopt;
-    float v = 0;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        buffer[n++] = 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            buffer[n++] = char(t[i++].unicode());
+        const qsizetype exponent = digitsAt(i);
+        if (exponent == 0)
+            return std::nullopt;
+        i += exponent;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    double v = 0;
     const auto r = std::from_chars(buffer, buffer + n, v);
-    if (r.ec != std::errc())
+    // Beyond the range of a float is no number of the format.
+    if (r.ec != std::errc() || !(std::fabs(v) <= double(std::numeric_limits<float>::max())))
         return std::nullopt;
-    return v;
+    return float(v);
 }
 
 QString WKXAttributeFormatter::stringFromNumber(float value)
