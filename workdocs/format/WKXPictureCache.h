@@ -21,8 +21,6 @@ public:
     // reference names a file.
     bool bitmapImageRep(QImage* place, const QString& reference);
 
-    qint64 usedPixels() const { return m_used; }
-
     // The cache a layer's root holds, made there first when it holds none.
     static WKXPictureCache& in(std::shared_ptr<WKXPictureCache>& slot)
     {
