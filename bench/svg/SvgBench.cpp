@@ -184,18 +184,25 @@ int main(int argc, char** argv)
         gradients->buildLayers(false);
         QSvgRenderer twin(svg);
         QImage image(1600, 1600, QImage::Format_ARGB32_Premultiplied);
-        const double tOurs = medianSeconds(15, [&] {
-            image.fill(Qt::white);
-            platform::CGContext context(&image);
-            context.scaleCTM(4, 4);
-            gradients->draw(context);
-        });
-        const double tTheirs = medianSeconds(15, [&] {
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            twin.render(&painter, QRectF(0, 0, 1600, 1600));
-        });
+        // Turn about, so that a busy machine slows both sides alike.
+        std::vector<double> ours, theirs;
+        for (int i = 0; i < 31; ++i) {
+            ours.push_back(medianSeconds(1, [&] {
+                image.fill(Qt::white);
+                platform::CGContext context(&image);
+                context.scaleCTM(4, 4);
+                gradients->draw(context);
+            }));
+            theirs.push_back(medianSeconds(1, [&] {
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                twin.render(&painter, QRectF(0, 0, 1600, 1600));
+            }));
+        }
+        std::sort(ours.begin(), ours.end());
+        std::sort(theirs.begin(), theirs.end());
+        const double tOurs = ours[ours.size() / 2], tTheirs = theirs[theirs.size() / 2];
         const double ratio = tOurs / tTheirs;
         met = met && ratio <= 1.5;
         std::printf("200 gradient rectangles at 1600 x 1600: ours %.2f ms  QSvgRenderer %.2f ms  ratio %.2f"
