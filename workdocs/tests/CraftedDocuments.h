@@ -1,7 +1,7 @@
 // Documents made to exhaust their reader, as a hostile theme or download would: trees nested
 // far deeper than any design, references that fan out exponentially, one huge picture named
-// many times. Generated, never stored. The SVG texts stand alone (rsvg-convert reads them as
-// they are) and go into page documents unchanged.
+// many times. Generated, never stored. `svg` wraps content into a standalone SVG text, which
+// rsvg-convert reads as it is and `pageDocument` puts into a page unchanged.
 #pragma once
 
 #include <QByteArray>
