@@ -453,6 +453,10 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     // taken over by the new person rather than leaving the face without one.
     std::shared_ptr<CorvexPersonObject> person;
     bool newPerson = false;
+    // Two faces of one picture are two people: a person that holds another face of this
+    // picture is no candidate, and the best of the others is asked instead.
+    const QSet<qint64> taken = dictionaryIdsOfPicture(batch, file);
+    similarities.removeIf([&](const MNLWSimilarity& s) { return taken.contains(s.personalId()); });
     const qint64 matched = MNLHelper::checkRegisteredPerson(&similarities, batch.threshold);
     if (matched > 0 && matched != MNLHelper::kNoPerson) {
         OptionalCorvexObjectList persons;
@@ -511,6 +515,32 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     PersonFaceRelation::addFace(&batch.personFaces, person, faceObject);
     FileFaceRelation::addFace(&batch.fileFaces, file, faceObject);
     return kCatalogSuccess;
+}
+
+QSet<qint64> CORVEXHelper::dictionaryIdsOfPicture(const SensingBatch& picture, const CorvexObjectPtr& file)
+{
+    QSet<qint64> ids;
+    auto add = [&](const CorvexObjectPtr& object) {
+        if (const auto person = as<CorvexPersonObject>(object)) {
+            for (const QVariant& v : person->libraryIds().toList()) {
+                qint64 id = 0;
+                if (corvexkey::toInt64(v, &id))
+                    ids.insert(id);
+            }
+        }
+    };
+    OptionalCorvexObjectList faces;
+    if (getFaceObjectsWithFile(file, &faces) == kCatalogSuccess && faces) {
+        for (const CorvexObjectPtr& f : *faces) {
+            CorvexObjectPtr person;
+            if (const auto face = as<CorvexFaceObject>(f); face && FaceExt::getPersonObjectEx(*face, &person) == 0)
+                add(person);
+        }
+    }
+    // The picture's new faces are not related to it until it is written.
+    for (const auto& entry : picture.personFaces)
+        add(entry->person());
+    return ids;
 }
 
 void CORVEXHelper::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& faceObject)
