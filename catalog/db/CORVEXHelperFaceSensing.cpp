@@ -190,7 +190,7 @@ quint32 CORVEXHelper::builtInSensing(const CorvexObjectList& files, const Cancel
         if (result != kCatalogSuccess || stopped(cancel)) {
             UpdateCorvexObjects::dbUpdateNotification(
                 name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
-            if (result == kCatalogFaceDictionaryError) {
+            if (result == kCatalogFaceDictionaryError || result == kCatalogFaceEngineError) {
                 // Not again every second: the next pass waits (a pause or a user's delay wins).
                 qint32 ready = 0;
                 m_backgroundProcStartDelayTime.compare_exchange_strong(ready, kFaceDictionaryRetryTicks);
@@ -214,6 +214,18 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     batch.updates = set.get();
     batch.threshold = qint32(std::trunc(personGroupingPrecision()));
     const bool faceDetect = useFaceDetection();
+    // A face engine that cannot start would find no faces, or find faces it cannot tell
+    // apart, and the pictures would count as sensed: the pass ends with the reason instead,
+    // and the pictures wait for the engines.
+    if (faceDetect && registerAnalysisInformationToDB()) {
+        QString why = TQVHelper::faceDetectionError();
+        if (const auto helper = mnlHelper(); why.isEmpty() && helper)
+            why = helper->engineStartError();
+        if (!why.isEmpty()) {
+            setLastSensingError(why);
+            return kCatalogFaceEngineError;
+        }
+    }
     setNoFacePersons({});
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;

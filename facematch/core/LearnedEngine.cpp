@@ -42,11 +42,15 @@ bool learnedFeature(const CFeatureData& f)
 LearnedEngine::LearnedEngine() = default;
 LearnedEngine::~LearnedEngine() = default;
 
-int32_t LearnedEngine::setUp()
+int32_t LearnedEngine::setUp(std::string* error)
 {
   auto net = std::make_unique<facenet::FaceDescriptorNet>();
-  if (!net->load(facenet::FaceDescriptorNet::defaultManifestPath()))
+  std::string why;
+  if (!net->load(facenet::FaceDescriptorNet::defaultManifestPath(), &why)) {
+    if (error)
+      *error = "the face recognition network's weights cannot be read: " + why;
     return 5;
+  }
   m_net = std::move(net);
   return 0;
 }

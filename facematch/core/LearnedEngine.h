@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace facenet {
@@ -22,7 +23,8 @@ public:
   ~LearnedEngine();
 
   // 5 when the network's weights are missing or damaged.
-  int32_t setUp();
+  // 5 when the network's weights cannot be read (why, in `error`).
+  int32_t setUp(std::string* error = nullptr);
 
   // Bytes a learned feature takes of the record: a mark and 128 floats.
   static constexpr int32_t kFeatureBytes = 4 + 4 * 128;

@@ -32,12 +32,26 @@ uint32_t converted(int32_t code)
 
 MNLWrapper::MNLWrapper()
 {
-    mnlInitialize();
+    m_started = mnlInitialize() == 0;
 }
 
 MNLWrapper::~MNLWrapper()
 {
-    mnlUninitialize();
+    if (m_started)
+        mnlUninitialize();
+}
+
+bool MNLWrapper::startAgain()
+{
+    if (!m_started)
+        m_started = mnlInitialize() == 0;
+    return m_started;
+}
+
+std::string MNLWrapper::startError()
+{
+    char text[512] = {};
+    return MNLgetStartError(int32_t(sizeof text), text) == MNL_OK ? std::string(text) : std::string();
 }
 
 std::shared_ptr<MNLWrapper> MNLWrapper::instance()
