@@ -32,7 +32,7 @@ uint32_t converted(int32_t code)
 
 MNLWrapper::MNLWrapper()
 {
-    m_started = mnlInitialize() == 0;
+    startAgain();
 }
 
 MNLWrapper::~MNLWrapper()
@@ -43,8 +43,11 @@ MNLWrapper::~MNLWrapper()
 
 bool MNLWrapper::startAgain()
 {
-    if (!m_started)
-        m_started = mnlInitialize() == 0;
+    if (!m_started) {
+        // Already initialised (2) is a library that runs.
+        const uint32_t rc = mnlInitialize();
+        m_started = rc == 0 || rc == 2;
+    }
     return m_started;
 }
 
