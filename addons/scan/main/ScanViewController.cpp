@@ -195,6 +195,8 @@ ScanViewController::ScanViewController()
     layout->setSpacing(0);
     m_modes = new QStackedWidget(this);
     m_list = new ScanThumbnailListWidget(m_modes);
+    m_list->setObjectName(str("oScanList"));
+    m_list->setAccessibleName(ScanAddOnUtility::localizedStringForKey(str("Scan_ListName")));
     m_list->setSelectedPaths([this] {
         QStringList paths;
         for (const Page& page : selectedPages())
