@@ -2,23 +2,28 @@
 
 #include "common/contract/IDiraVudeMessage.h"
 #include "common/settings/GXFolderPath.h"
-#include "editor/helper/CommonEditHelper.h"
 #include "editor/main/ResourceSelector.h"
 
 #include "platform/xml/XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
+// Told from the event loop: the check runs while the host hands a launch over, and a message's
+// own event loop inside that hand-over let the host go on under it (the program crashed after
+// the message was answered).
 void refuse(IDiraVudeMessage* message, const QString& key)
 {
-    if (message)
-        message->showMessage(ResourceSelector::frameworkLocalizedString(key),
-                             ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")), QString(),
-                             QString(), 0);
+    if (!message)
+        return;
+    const QString text = ResourceSelector::frameworkLocalizedString(key);
+    const QString button = ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110"));
+    QTimer::singleShot(0, QCoreApplication::instance(), [message, text, button] { message->showMessage(text, button, QString(), QString(), 0); });
 }
 
 // The slot of a proposed work in the Showcase folder, or empty: the path must be exactly the
@@ -66,8 +71,10 @@ bool ShowCaseCheck::isOpenable(IDiraVudeMessage* message, const QString& path, c
         const platform::XmlElement info = list ? list->child(QStringLiteral("workList")).child(QStringLiteral("info"))
                                                : platform::XmlElement();
         // Without its list (or with the list of another work) it is what a removed proposal left.
-        if (!info || QDir::cleanPath(info.child(QStringLiteral("originalPath")).text()) != QDir::cleanPath(path))
-            return CommonEditHelper::checkProposalDataExist(message, QString());
+        if (!info || QDir::cleanPath(info.child(QStringLiteral("originalPath")).text()) != QDir::cleanPath(path)) {
+            refuse(message, QStringLiteral("ProposalDataDeleted"));
+            return false;
+        }
         if (!info.child(QStringLiteral("launchMainAppInfo")).text().startsWith(QStringLiteral("-f=\"%1\"").arg(keyword))) {
             refuse(message, QStringLiteral("ShowCaseWorkOfAnotherKind"));
             return false;
@@ -77,5 +84,9 @@ bool ShowCaseCheck::isOpenable(IDiraVudeMessage* message, const QString& path, c
             return false;
         }
     }
-    return CommonEditHelper::checkProposalDataExist(message, path);
+    if (!QFileInfo::exists(path)) {
+        refuse(message, QStringLiteral("ProposalDataDeleted"));
+        return false;
+    }
+    return true;
 }

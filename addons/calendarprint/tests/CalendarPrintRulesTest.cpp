@@ -17,6 +17,7 @@
 #include "platform/core/PropertyList.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -198,6 +199,7 @@ TEST_F(CalendarAddOn, LaunchOptionsServeTheScanReturnAndTheShowCase)
         SCOPED_TRACE(c.options.toStdString());
         host.messages.clear();
         EXPECT_EQ(view.setExecParameters(c.options), c.status);
+        QCoreApplication::processEvents(); // a refusal is told from the event loop
         EXPECT_EQ(!host.messages.isEmpty(), c.message) << host.messages.join(" / ").toStdString();
     }
     EXPECT_EQ(view.showCaseProjectPath(), project);
