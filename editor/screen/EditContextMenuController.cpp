@@ -1,5 +1,9 @@
 #include "editor/screen/EditContextMenuController.h"
 
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeLiaisonAction.h"
+#include "controls/hud/GXMenuItem.h"
+#include "editor/main/PrintMainBase.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/PageObjectControllerBase.h"
@@ -7,12 +11,7 @@
 #include "editor/page/EditAlignment.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
-#include "editor/main/PrintMainBase.h"
 #include "editor/view/EditViewBase.h"
-
-#include "common/contract/IDiraVudeInterface.h"
-#include "common/contract/IDiraVudeLiaisonAction.h"
-#include "controls/hud/GXMenuItem.h"
 
 #include <QMenu>
 

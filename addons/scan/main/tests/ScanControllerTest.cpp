@@ -229,8 +229,7 @@ TEST_F(ScanController, TheListsKeysRenameOpenAndUndo)
     QTest::keyClicks(editor, "Letter");
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor hands its text over from the event loop.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(page->filePath(), folder + "/Letter.jpg");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->filePath() == folder + "/Letter.jpg"; }, 5000)) << page->filePath().toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/Letter.jpg"));
 
     controller->rotate(90);
