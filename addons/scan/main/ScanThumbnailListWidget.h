@@ -23,6 +23,8 @@ public:
     // folder (the paths written).
     void setSelectedPaths(std::function<QStringList()> paths) { m_selectedPaths = std::move(paths); }
     void setPageWriter(std::function<QStringList(const QString&)> writer) { m_writer = std::move(writer); }
+    // Whether a page's name is being edited.
+    bool isEditing() const { return state() == EditingState; }
     // Asked first about every key; true when it took the key.
     void setKeyHandler(std::function<bool(QKeyEvent*)> handler) { m_keyHandler = std::move(handler); }
 

@@ -43,6 +43,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -662,6 +663,23 @@ void ScanViewController::rebuildList()
     updateBars();
 }
 
+void ScanViewController::showThumbnail(QPointer<ScanViewController> self, std::weak_ptr<ScanThumbnailViewItemInfo> page,
+                                       const QImage& thumbnail)
+{
+    const Page p = page.lock();
+    if (!self || !p)
+        return;
+    QListWidgetItem* item = self->itemOf(p);
+    if (!item)
+        return;
+    // A changed item puts its text back into an open name editor: what is being typed would go.
+    if (self->m_list->isEditing() && self->m_list->currentItem() == item) {
+        QTimer::singleShot(200, self.data(), [self, page, thumbnail] { showThumbnail(self, page, thumbnail); });
+        return;
+    }
+    item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+}
+
 void ScanViewController::loadThumbnail(const Page& page)
 {
     // Decoding runs aside; the result comes back to the main thread, where the page may be gone.
@@ -692,13 +710,7 @@ void ScanViewController::loadThumbnail(const Page& page)
                                                             QRectF(trimming.topLeft() * factor, trimming.size() * factor));
             thumbnail = upright;
         }
-        QMetaObject::invokeMethod(self.data(), [self, weak, thumbnail] {
-            const Page p = weak.lock();
-            if (!self || !p)
-                return;
-            if (QListWidgetItem* item = self->itemOf(p))
-                item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
-        });
+        QMetaObject::invokeMethod(self.data(), [self, weak, thumbnail] { showThumbnail(self, weak, thumbnail); });
     });
 }
 

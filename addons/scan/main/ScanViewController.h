@@ -138,6 +138,8 @@ private:
     QListWidgetItem* itemOf(const Page& page) const;
     void refreshItem(const Page& page);
     void loadThumbnail(const Page& page);
+    static void showThumbnail(QPointer<ScanViewController> self, std::weak_ptr<ScanThumbnailViewItemInfo> page,
+                              const QImage& thumbnail);
     void rebuildList();
     void sliderDidChange(double value);
     void updateDetail();

@@ -216,6 +216,8 @@ TEST_F(ScanController, TheListsKeysRenameOpenAndUndo)
     controller->searchTempFolder();
     controller->resize(600, 400);
     controller->show();
+    controller->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller));
     QListWidget* list = controller->thumbnailList();
     list->setFocus();
     controller->selectPages({ 0 });
