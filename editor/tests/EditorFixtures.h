@@ -96,4 +96,9 @@ private:
     int m_idleTicks = 0;
 };
 
+// A proposed work in the Showcase folder as the proposal run leaves it: the slot's work folder
+// (with its "work" folder) and, for a non-empty `keyword`, the slot's list file naming the
+// work and its launch keyword. The work folder's path.
+QString writeProposal(int slot, const QString& keyword);
+
 } // namespace edittest
