@@ -115,8 +115,21 @@ TEST_F(PageDialog, ThePdfPreviewShowsEachPageAndHidesNavigationForOnePage)
         ASSERT_TRUE(d);
         EXPECT_TRUE(d->currentViewController()->nextPageButton()->isHidden());
         EXPECT_TRUE(d->currentViewController()->totalPageNumberGuide()->isHidden());
+        EXPECT_EQ(dialog->totalNumCopiesValue()->text(), QStringLiteral("1"));
         dialog->cancelButton();
     });
     EXPECT_FALSE(PrintOrderManager::pdfPrintDialog(nullptr, folder, one));
     EXPECT_TRUE(single.ran());
+}
+
+TEST_F(PageDialog, AOnePageProjectShowsItsSheetsWhenTheDialogOpens)
+{
+    SamplePrintData data(1, QStringLiteral("A4"));
+    AlertAnswerer answers;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        EXPECT_EQ(dialog->totalNumCopiesValue()->text(), QStringLiteral("1"));
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::workshopPrintDialogWithData(nullptr, folder, &data));
+    EXPECT_TRUE(driver.ran());
 }
