@@ -28,6 +28,8 @@ struct OMRAFakePrinter {
     bool cdrGuide = false;
     int resolution = 360;
     int printResult = OMRAResult::kSuccess;
+    // False: a printer that takes a job and then says nothing, until the engine gives up.
+    bool answersPrint = true;
     // Forced answers of sets, by item.
     QMap<OMRAItem, int> setResults;
 };

@@ -16,7 +16,7 @@ public:
     int enumerate(OMRAItem item, OMRARange* range, OMRAItemValue* current) override;
     int set(OMRAItem item, const OMRAItemValue& value, QList<OMRAItem>* dependents) override;
     bool capability(OMRACapability capability) override;
-    int print(const OMRAPrintJob& job) override;
+    int print(const OMRAPrintJob& job, const platform::print::PrinterWait& wait) override;
 
 private:
     OMRAFakePrinter* script() const;
