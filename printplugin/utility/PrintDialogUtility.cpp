@@ -92,8 +92,11 @@ qint32 PrintDialogUtility::convertToPrintHelperMsgCode(qint32 code)
         return kPrinterChanged;
     case -41:
         return 1;
+    // The engine says what happened to the chosen printer; "no printer" is for having none.
+    case -9:
+        return kPrinterNotAnswering;
     case -6:
-        return kNoPrinter;
+        return kPrinterUnreachable;
     case -3:
         return kOutOfMemory;
     default:
@@ -153,6 +156,15 @@ QString PrintDialogUtility::messageText(qint32 code, const QVariant& object, int
         case kInvalidImageSelected:
             message = text("PrintOrderMessageInvalidImageSelected");
             break;
+        case kPrinterNotAnswering:
+        case kPrinterUnreachable: {
+            PrinterSettingTreeValue* values = settings();
+            const QString printer = object.toString().isEmpty() && values ? values->printerNameValue() : object.toString();
+            message = format(text(code == kPrinterNotAnswering ? "PrintOrderMessagePrinterNotAnswering"
+                                                               : "PrintOrderMessagePrinterUnreachable"),
+                             printer);
+            break;
+        }
         default:
             break;
         }

@@ -38,6 +38,10 @@ public:
     static constexpr qint32 kPrinterAlreadyDeleted = 0x78000014;
     static constexpr qint32 kIncorrectImageFormat = 0x78000015;
     static constexpr qint32 kInvalidImageSelected = 0x78000016;
+    // A printer that cannot be reached, or that stopped answering; formats with the printer's
+    // name (the current printer's when none is given).
+    static constexpr qint32 kPrinterNotAnswering = 0x78000017;
+    static constexpr qint32 kPrinterUnreachable = 0x78000018;
     static constexpr qint32 kPrintGuide = 0x7A000001;
     static constexpr qint32 kPrintableDiscGuide = 0x7A000002;
     static constexpr qint32 kOutOfMemory = int(0x82000001u);

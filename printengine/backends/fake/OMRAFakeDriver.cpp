@@ -131,6 +131,20 @@ bool OMRAFakeDriver::capability(OMRACapability capability)
     return false;
 }
 
+bool OMRAFakeDriver::isPrepared() const
+{
+    const OMRAFakePrinter* printer = script();
+    return !printer || printer->prepareResult == OMRAResult::kSuccess;
+}
+
+int OMRAFakeDriver::prepare(const platform::print::PrinterWait& wait)
+{
+    (void)wait;
+    m_backend->record(QStringLiteral("prepare"));
+    const OMRAFakePrinter* printer = script();
+    return printer ? printer->prepareResult : OMRAResult::kNoPrinter;
+}
+
 int OMRAFakeDriver::print(const OMRAPrintJob& job, const platform::print::PrinterWait& wait)
 {
     m_backend->record(QStringLiteral("print %1 pages=%2").arg(job.title).arg(job.pageCount));
