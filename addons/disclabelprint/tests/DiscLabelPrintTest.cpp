@@ -278,6 +278,8 @@ TEST(DiscLabelPrint, AProjectIsMadeSavedReopenedAndPrinted)
         return;
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos.size(), 1);
+    // A printable disc is no paper an IPP printer names: the label is refused, not printed on a sheet.
+    EXPECT_FALSE(trip.printAllowed);
     edittest::expectKeptAndPrinted(trip);
 }
 
