@@ -4,6 +4,7 @@
 #include "printplugin/tests/DialogTestSupport.h"
 #include "printplugin/tests/CupsTestSupport.h"
 #include "printplugin/tests/SamplePrintData.h"
+#include "printplugin/utility/PrintDialogUtility.h"
 
 #include "printengine/tests/TestPrintView.h"
 
@@ -130,4 +131,42 @@ TEST_F(IppPrint, TheProjectDialogPrintsTheProjectsPagesThroughItsPrintData)
     EXPECT_TRUE(data.calls.contains(QStringLiteral("makePage 2")));
     EXPECT_FALSE(data.calls.contains(QStringLiteral("makePage 1")));
     EXPECT_EQ(data.calls.last(), QStringLiteral("unInitialize"));
+}
+
+TEST_F(IppPrint, TheDateStampPrintsAtItsSizeInPointsInThePicturesCorner)
+{
+    const QString path = home.file("grey.jpg");
+    ASSERT_TRUE(writeHalvesImage(path, QSize(900, 600), QColor(200, 200, 200), QColor(200, 200, 200)));
+    AlertAnswerer answers;
+    std::unique_ptr<DialogDriver> driver(pressPrint([](PrintDialogControllerBase* dialog) {
+        dialog->sharedTreeValue()->setEnableEdgeToEdgeValue(true);
+        dialog->sharedTreeValue()->setEnableDatePrintValue(1);
+    }));
+    ASSERT_TRUE(PrintOrderManager().filePrintDialog(nullptr, folder, {path}, 0)) << answers.texts.join(" / ").toStdString();
+    const QStringList documents = photo.documents(1);
+    ASSERT_EQ(documents.size(), 1);
+    ASSERT_EQ(pdfFacts(documents.first()).mediaBox, QRectF(0, 0, 432, 288));
+    // At 72 dots per inch a pixel is a point.
+    const QImage page = pdfPageImage(documents.first(), 1, 72);
+    ASSERT_EQ(page.size(), QSize(432, 288));
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            // The stamp's colour, (192, 32, 0), where the picture is grey.
+            if (c.red() - c.green() > 60 && c.red() - c.blue() > 60)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "a stamp is printed";
+    // 4 % of the sheet's longer edge: a 17.3-point font, its text measured so.
+    const QString text = PrintDialogUtility::createDateString(PrintDialogUtility::getDateTimeWithFileFullPath(path));
+    const QSizeF measured = PrintDialogUtility::dateTextSize(PrintDialogUtility::dateTimeFontOfSize(432 * 0.04), text);
+    EXPECT_GT(ink.width(), 0.6 * measured.width()) << ink.width() << " for " << measured.width();
+    EXPECT_LT(ink.width(), 1.1 * measured.width()) << ink.width() << " for " << measured.width();
+    EXPECT_LT(ink.height(), measured.height()) << ink.height() << " for " << measured.height();
+    // In the picture's lower right corner, 2/3 of the font size in from its right edge.
+    const double margin = 432 * 0.04 * 2 / 3;
+    EXPECT_NEAR(ink.right() + 1, 432 - margin, 4.0);
+    EXPECT_GT(ink.top(), 288 * 3 / 4);
 }

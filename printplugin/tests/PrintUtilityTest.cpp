@@ -125,7 +125,7 @@ TEST(DateStamp, SitsInTheChosenCornerOfThePicture)
     PrintDialogUtility::DateAttributes attributes;
     attributes.font = PrintDialogUtility::dateTimeFontOfSize(900 * 0.04);
     const QString text = QStringLiteral("2024/05/06");
-    const QSizeF size = QFontMetricsF(attributes.font).size(Qt::TextSingleLine, text);
+    const QSizeF size = PrintDialogUtility::dateTextSize(attributes.font, text);
     const double m = 900 * 0.04 * 2 / 3; // 24
     const double d = m - (size.height() - attributes.font.pointSizeF()) / 2;
     const QRectF picture(0, 0, 600, 400);

@@ -480,7 +480,7 @@ QRectF PrintDialogUtility::createDateRect(const QRectF& rect, const QString& tex
         *degree = 0;
     if (text.isNull())
         return {};
-    const QSizeF size = QFontMetricsF(attributes.font).size(Qt::TextSingleLine, text);
+    const QSizeF size = dateTextSize(attributes.font, text);
     const double sw = size.width();
     const double sh = size.height();
     const double p = attributes.font.pointSizeF();
@@ -526,4 +526,33 @@ QImage PrintDialogUtility::newBrokenNSImage()
     const QString path =
         PrintHelperBundle::pathForResource(QStringLiteral("FolderView_Thumbnail_DecodeFailed_N"), QStringLiteral("png"));
     return path.isEmpty() ? QImage() : NSImageUtility::newNSImageAtPath(path);
+}
+
+QSizeF PrintDialogUtility::dateTextSize(const QFont& font, const QString& text)
+{
+    // Measured on a device of 72 dots per inch, where a point of the font is one unit.
+    static const QImage pointDevice = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(int(std::lround(72 / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(72 / 0.0254)));
+        return image;
+    }();
+    return QFontMetricsF(font, &pointDevice).size(Qt::TextSingleLine, text);
+}
+
+void PrintDialogUtility::drawDateText(QPainter& painter, const QRectF& box, const QString& text,
+                                      const DateAttributes& attributes)
+{
+    // The painter sizes fonts by its device's resolution (1200 dots per inch for a printed
+    // page, whose painter already draws in points): undo that, so that a point of the font is
+    // one unit of the drawing.
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    const double k = dpi > 0 ? dpi / 72.0 : 1.0;
+    painter.save();
+    painter.scale(1.0 / k, 1.0 / k);
+    painter.setFont(attributes.font);
+    painter.setPen(attributes.color);
+    painter.drawText(QRectF(box.x() * k, box.y() * k, box.width() * k, box.height() * k),
+                     Qt::AlignCenter | Qt::TextDontClip, text);
+    painter.restore();
 }

@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QPainter;
 class QWidget;
 
 class PrintDialogUtility {
@@ -114,6 +115,11 @@ public:
                                  double longerEdge, double* degree, bool forPrint);
     static QRectF createDateRect(const QRectF& rect, const QString& text, const DateAttributes& attributes,
                                  double longerEdge, double* degree, int orientation, int position);
+    // The stamp's font sizes are in units of the drawing it goes into (page points on a printed
+    // page, pixels of a preview), whatever the device's resolution: the text's size so
+    // measured, and the text drawn centred in `box` of a painter whose y axis points down.
+    static QSizeF dateTextSize(const QFont& font, const QString& text);
+    static void drawDateText(QPainter& painter, const QRectF& box, const QString& text, const DateAttributes& attributes);
 
     // The picture shown for files that cannot be decoded; null when the bundle is missing.
     static QImage newBrokenCGImage();
