@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cups/cups.h>
 
@@ -471,8 +472,23 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
     };
     {
         Watching watching(d->http, &watch);
-        const ipp_status_t status = cupsCreateDestJob(d->http, d->dest, d->info, &jobId, title.constData(),
-                                                      list.count(), list.options());
+        // A printer busy with another job is asked again, as long as the time-out allows.
+        ipp_status_t status = IPP_STATUS_OK;
+        QElapsedTimer busy;
+        busy.start();
+        for (;;) {
+            status = cupsCreateDestJob(d->http, d->dest, d->info, &jobId, title.constData(), list.count(),
+                                       list.options());
+            if (status != IPP_STATUS_ERROR_BUSY || watch.gaveUp() || busy.elapsed() >= wait.timeoutMsec)
+                break;
+            for (int i = 0; i < 10 && !wait.isCancelled(); ++i)
+                QThread::msleep(50);
+            if (wait.isCancelled()) {
+                watch.cancelled = true;
+                break;
+            }
+            watch.progressed();
+        }
         if (watch.gaveUp() || status > IPP_STATUS_OK_EVENTS_COMPLETE || jobId <= 0) {
             gaveUp(status);
             result.connected = !watch.gaveUp() && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE

@@ -11,7 +11,11 @@
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using testsupport::IppTestPrinter;
 
@@ -169,4 +173,62 @@ TEST_F(IppPrint, TheDateStampPrintsAtItsSizeInPointsInThePicturesCorner)
     const double margin = 432 * 0.04 * 2 / 3;
     EXPECT_NEAR(ink.right() + 1, 432 - margin, 4.0);
     EXPECT_GT(ink.top(), 288 * 3 / 4);
+}
+
+namespace {
+
+// The spread of the luminance between its 5th and 95th percentile over the middle of a page.
+int luminanceSpread(const QImage& page)
+{
+    QList<int> levels;
+    for (int y = page.height() / 4; y < page.height() * 3 / 4; y += 2)
+        for (int x = page.width() / 4; x < page.width() * 3 / 4; x += 2)
+            levels.append(qGray(page.pixel(x, y)));
+    std::sort(levels.begin(), levels.end());
+    return levels.isEmpty() ? 0 : levels[levels.size() * 95 / 100] - levels[levels.size() * 5 / 100];
+}
+
+} // namespace
+
+TEST_F(IppPrint, AutoPhotoFixPrintsTheCorrectedPhotoAndOnlyWhenTicked)
+{
+    const QString source = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/fruits.jpg");
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "opencv-doc is not installed";
+    // A real photo gone flat and pale, as a faded print scanned: its levels squeezed into the
+    // middle of the range.
+    QImage faded(source);
+    ASSERT_FALSE(faded.isNull());
+    faded = faded.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < faded.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+        for (int x = 0; x < faded.width(); ++x) {
+            auto squeeze = [](int v) { return 90 + v * 80 / 255; };
+            line[x] = qRgb(squeeze(qRed(line[x])), squeeze(qGreen(line[x])), squeeze(qBlue(line[x])));
+        }
+    }
+    const QString path = home.file("faded.jpg");
+    ASSERT_TRUE(faded.save(path, "JPEG", 95));
+
+    QList<int> spreads;
+    for (const bool fix : {true, false}) {
+        AlertAnswerer answers;
+        bool ticked = false;
+        std::unique_ptr<DialogDriver> driver(pressPrint([&](PrintDialogControllerBase* dialog) {
+            ticked = dialog->sharedTreeValue()->isEnabledImageCorrect();
+            dialog->sharedTreeValue()->setImageCorrectionTypeValue(fix ? 1 : 0);
+            dialog->sharedTreeValue()->setEnableEdgeToEdgeValue(true);
+        }));
+        ASSERT_TRUE(PrintOrderManager().filePrintDialog(nullptr, folder, {path}, 0)) << answers.texts.join(" / ").toStdString();
+        if (fix) {
+            EXPECT_TRUE(ticked) << "Auto Photo Fix is ticked by default";
+        }
+        const QStringList documents = photo.documents(spreads.size() + 1);
+        ASSERT_EQ(documents.size(), spreads.size() + 1);
+        spreads.append(luminanceSpread(pdfPageImage(documents.last(), 1, 72)));
+    }
+    // Printed plainly the photo keeps its squeezed levels (80 at most); corrected, they are
+    // spread again over much of the range.
+    EXPECT_LE(spreads[1], 80);
+    EXPECT_GT(spreads[0], spreads[1] + 40) << "corrected " << spreads[0] << ", plain " << spreads[1];
 }

@@ -7,6 +7,7 @@
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 
 #include "common/image/CGImageUtility.h"
+#include "common/image/MendraUtility.h"
 #include "common/image/NSImageUtility.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/MessageUtility.h"
@@ -15,6 +16,7 @@
 
 #include "platform/core/PropertyList.h"
 #include "platform/imageio/ImageProperties.h"
+#include "platform/mendra/MendraApi.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -555,4 +557,42 @@ void PrintDialogUtility::drawDateText(QPainter& painter, const QRectF& box, cons
     painter.drawText(QRectF(box.x() * k, box.y() * k, box.width() * k, box.height() * k),
                      Qt::AlignCenter | Qt::TextDontClip, text);
     painter.restore();
+}
+
+QImage PrintDialogUtility::newMendraImage(const QString& path, QVariantMap* outMetadata, qint32* outError, int pixel)
+{
+    qint32 status = 1;
+    const QByteArray app1 = MendraUtility::app1AtPath(path);
+    BITMAPINFOHEADER* header = nullptr;
+    uchar* pixels = nullptr;
+    QVariantMap metadata;
+    QImage image = MendraUtility::newNSImageWithBitmapInfoHeader(path, &header, &pixels, pixel, pixel, &metadata);
+    if (image.isNull() || !header || !pixels) {
+        status = kPrintFailed;
+    } else {
+        PrinterSettingTreeValue* values = settings();
+        uint32_t flags = kMendraCorrect;
+        if (values && values->useRedEyeCorrectionValue().toBool())
+            flags |= kMendraRedEye;
+        if (values && values->useExifCorrectionValue().toBool())
+            flags |= kMendraUseExif;
+        // The engine corrects the picture's own pixels in place.
+        if (Mendra(nullptr, flags, 8, 0, header, pixels, app1.isEmpty() ? nullptr : app1.constData(),
+                   uint32_t(app1.size()), 0, 0, 100, 0)
+            != kMendraOK)
+            status = kPrintFailed;
+    }
+    MendraUtility::releaseBitmapInfoHeader(header);
+    if (status != 1) {
+        image = QImage();
+        metadata.clear();
+    } else {
+        // Handed on in the form the load pipeline gives, for the steps that follow.
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    }
+    if (outMetadata)
+        *outMetadata = metadata;
+    if (outError)
+        *outError = status;
+    return image;
 }

@@ -300,3 +300,20 @@ TEST(CupsPrinter, APrinterThatStopsAnsweringIsGivenUpOnOrLeftWhenCancelled)
     EXPECT_TRUE(CupsPrinter::direct(QStringLiteral("Photo"), printer.uri())->capabilities(&error))
         << "the printer answers again: " << error.toStdString();
 }
+
+TEST(CupsPrinter, APrinterBusyWithAnotherJobIsAskedAgain)
+{
+    REQUIRE_PRINTER_TOOLS();
+    // ippeveprinter prints one job at a time and refuses another meanwhile as busy.
+    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    QTemporaryDir dir;
+    const QString pdf = writePdf(dir.path(), 1);
+    auto cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+    for (int job = 1; job <= 2; ++job) {
+        const PrintSubmission sent = cups->submitPdf(pdf, PrintJobOptions());
+        EXPECT_TRUE(sent.succeeded()) << job << ": " << sent.message.toStdString();
+    }
+    EXPECT_EQ(printer.documents(2).size(), 2);
+}
