@@ -190,6 +190,7 @@ GXHUDButton* PrinterSettingTreeController::addCheckBox(QWidget* row, const QStri
     box->setBordered(false);
     box->setAutoExclusive(false);
     box->setText(PrintHelperBundle::localizedString(titleKey));
+    box->setAccessibleName(box->text());
     box->setFont(GXHUDFont::systemFont(11));
     box->setGeometry(x, 4, width, 18);
     return box;
