@@ -124,6 +124,8 @@ bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, co
 bool PrintDialogControllerBase::loadWindow()
 {
     auto dialog = std::make_unique<PrintDialog>();
+    // Titleless on screen, but named for the window list.
+    dialog->setWindowTitle(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderPrintButton")));
     dialog->setStyleSheet(QStringLiteral("QLabel { color: #d8d8d8; }") + QLatin1String(kButtonStyle));
     auto* column = new QVBoxLayout(dialog.get());
     column->setContentsMargins(14, 14, 14, 8);

@@ -113,6 +113,7 @@ LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
         app.clickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
         app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
         app.chooseMenuItem(QStringLiteral("Print..."));
+        app.waitForActiveWindow(QStringLiteral("Print"));
         app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
                           QStringLiteral("the print dialog can print"));
         const Widget printer = app.waitForWidget(QStringLiteral("PrinterList"));
@@ -172,4 +173,40 @@ LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
     EXPECT_LT(ink.width(), 160);
     EXPECT_GT(ink.left(), 432 / 2);
     EXPECT_GT(ink.top(), 288 * 2 / 3);
+}
+
+LUMENO_JOURNEY(print, StickersRefusedPaper)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    app.useSampleLibrary(false);
+    app.start({app.sampleFolder(kSpringWalk)});
+    app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    // A new sticker sheet; the editor says how photos come onto it.
+    app.clickWidget(QStringLiteral("Stickers"));
+    app.waitForWidget(QStringLiteral("EditInformationDialog"));
+    app.key(QStringLiteral("Return"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.chooseMainMenu({QStringLiteral("File"), QStringLiteral("Print…")});
+
+    // The printer has no sticker paper: the dialog says so and will not print.
+    app.waitForAlert(QStringLiteral("does not support this paper size"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return !w.enabled; },
+                      QStringLiteral("the Print button is off"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PaperSizeList")).text, QStringLiteral("Photo Stickers"))
+        << "the project's own paper, not one the printer has";
+    app.screenshot(QStringLiteral("refused"));
+    // Return, which presses the default button, does nothing while Print is off.
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return !w.enabled && w.visible; },
+                      QStringLiteral("the dialog stays, its Print button off"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    EXPECT_TRUE(queue.printer.documents(0, 0).isEmpty()) << "nothing was printed on another paper";
 }
