@@ -113,6 +113,9 @@ bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, co
     controller->setTotalNumCopiesText(0);
     controller->initializePreviewArea();
     controller->setParentWindow(ownerWindow);
+    // A dialog of its owner window (the window system keeps it over it and places it there).
+    if (ownerWindow && controller->window())
+        controller->window()->setParent(ownerWindow->window(), controller->window()->windowFlags());
     controller->setCentering(true);
     controller->showWindow();
     const int code = controller->resultCode();
