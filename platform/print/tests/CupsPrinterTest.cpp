@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 using namespace platform::print;
@@ -44,6 +45,24 @@ QString writePdf(const QString& folder, int pages)
         if (!IppTestPrinter::isAvailable(&missing))                     \
             GTEST_SKIP() << missing.toStdString() << " is not installed"; \
     } while (0)
+
+
+// A running photo printer reached directly, and a PDF of `pages` pages to send it.
+struct DirectPhotoPrinter {
+    IppTestPrinter printer {QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes()};
+    QTemporaryDir dir;
+    QString pdf;
+    std::unique_ptr<CupsPrinter> cups;
+
+    bool start(int pages, QString* error)
+    {
+        if (!printer.start(error))
+            return false;
+        pdf = writePdf(dir.path(), pages);
+        cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+        return cups != nullptr;
+    }
+};
 
 } // namespace
 
@@ -140,12 +159,12 @@ TEST(CupsPrinter, RefusesAddressesThatAreNotIppPrinters)
 TEST(CupsPrinter, SubmitsADocumentWithItsSettings)
 {
     REQUIRE_PRINTER_TOOLS();
-    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    DirectPhotoPrinter photo;
     QString error;
-    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
-    QTemporaryDir dir;
-    const QString pdf = writePdf(dir.path(), 2);
-    auto cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+    ASSERT_TRUE(photo.start(2, &error)) << error.toStdString();
+    IppTestPrinter& printer = photo.printer;
+    const QString& pdf = photo.pdf;
+    CupsPrinter* cups = photo.cups.get();
 
     PrintJobOptions options;
     options.title = QStringLiteral("Two pages");
@@ -266,12 +285,12 @@ TEST(CupsPrinter, AQueueAddedTheUsualWayNamesItsMediaAndPrintsOnTheChosenOne)
 TEST(CupsPrinter, APrinterThatStopsAnsweringIsGivenUpOnOrLeftWhenCancelled)
 {
     REQUIRE_PRINTER_TOOLS();
-    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    DirectPhotoPrinter photo;
     QString error;
-    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
-    QTemporaryDir dir;
-    const QString pdf = writePdf(dir.path(), 1);
-    auto cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+    ASSERT_TRUE(photo.start(1, &error)) << error.toStdString();
+    IppTestPrinter& printer = photo.printer;
+    const QString& pdf = photo.pdf;
+    CupsPrinter* cups = photo.cups.get();
     ASSERT_TRUE(cups->capabilities(&error)) << error.toStdString();
     printer.pause();
 
@@ -305,15 +324,12 @@ TEST(CupsPrinter, APrinterBusyWithAnotherJobIsAskedAgain)
 {
     REQUIRE_PRINTER_TOOLS();
     // ippeveprinter prints one job at a time and refuses another meanwhile as busy.
-    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    DirectPhotoPrinter photo;
     QString error;
-    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
-    QTemporaryDir dir;
-    const QString pdf = writePdf(dir.path(), 1);
-    auto cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+    ASSERT_TRUE(photo.start(1, &error)) << error.toStdString();
     for (int job = 1; job <= 2; ++job) {
-        const PrintSubmission sent = cups->submitPdf(pdf, PrintJobOptions());
+        const PrintSubmission sent = photo.cups->submitPdf(photo.pdf, PrintJobOptions());
         EXPECT_TRUE(sent.succeeded()) << job << ": " << sent.message.toStdString();
     }
-    EXPECT_EQ(printer.documents(2).size(), 2);
+    EXPECT_EQ(photo.printer.documents(2).size(), 2);
 }
