@@ -91,8 +91,11 @@ int OMRAEngine::enumPrinters(unsigned mode, QStringList* names)
 
 int OMRAEngine::ensurePrepared(Printer& printer, bool again, QProgressDialog* panel)
 {
-    if (printer.driver->isPrepared())
-        return OMRAResult::kSuccess;
+    {
+        std::lock_guard<std::mutex> guard(printer.lock);
+        if (printer.driver->isPrepared())
+            return OMRAResult::kSuccess;
+    }
     if (printer.tried && !again)
         return printer.prepared;
     printer.tried = true;
