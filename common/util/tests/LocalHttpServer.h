@@ -29,6 +29,7 @@ struct Reply {
     QByteArray contentType = "text/plain";
     QList<QByteArray> pieces;
     int pauseMs = 0;              // between pieces
+    qint64 repeat = 1;            // the pieces are sent this many times over
     qint64 announcedLength = -1;  // -1: the pieces' total; -2: no Content-Length
     bool holdOpen = false;        // after the pieces, wait until the client goes or the server stops
     QList<QPair<QByteArray, QByteArray>> headers;
