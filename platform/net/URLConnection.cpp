@@ -411,7 +411,7 @@ void URLConnection::cancel()
 }
 
 bool URLConnection::sendSynchronousRequest(const URLRequest& request, URLResponse* response, QByteArray* data,
-                                           URLError* error)
+                                           URLError* error, const std::atomic<bool>* cancelled)
 {
     // The same transfer as the asynchronous form, served here until it ends; the request's
     // limits bound both the wait and what is held.
@@ -429,7 +429,13 @@ bool URLConnection::sendSynchronousRequest(const URLRequest& request, URLRespons
         }
     } collector;
     URLConnection connection(request, &collector);
-    while (connection.runFor(3600.0)) {
+    while (connection.runFor(cancelled ? 0.1 : 3600.0)) {
+        if (cancelled && cancelled->load()) {
+            connection.cancel();
+            collector.failed = true;
+            collector.error = URLError { int(CURLE_ABORTED_BY_CALLBACK), QStringLiteral("cancelled") };
+            break;
+        }
     }
     if (collector.failed) {
         if (error)
