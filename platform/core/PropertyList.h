@@ -1,5 +1,7 @@
 // Property lists to and from QVariant, over libplist. Reads XML and binary plists; writes
-// XML (binary only on request, for tests and peers that want it).
+// XML (binary on request, and for a value whose texts hold characters an XML document cannot
+// carry, such as control characters: whatever is written reads back as it was). A text
+// holding a NUL character is not stored.
 //
 // Types: dictionary <-> QVariantMap, array <-> QVariantList, string <-> QString,
 // integer <-> qlonglong, real <-> double, boolean <-> bool, date <-> QDateTime (UTC),
@@ -23,6 +25,9 @@ public:
     static constexpr qint64 kMaxInputSize = 64 * 1024 * 1024;
     // Containers nested deeper than this are refused.
     static constexpr int kMaxDepth = 256;
+    // A list that would expand to more values than this is refused (a binary list may
+    // reference one container many times over).
+    static constexpr qint64 kMaxValues = 4 * 1024 * 1024;
 
     static std::optional<QVariant> fromData(const QByteArray& data, QString* error = nullptr, Format* format = nullptr);
     static std::optional<QVariant> readFile(const QString& path, QString* error = nullptr, Format* format = nullptr);
