@@ -194,8 +194,14 @@ function(lumeno_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     lumeno_apply_warnings(${name})
+    add_dependencies(fuzzers ${name})
   endif()
 endfunction()
+
+# "make fuzz" builds the fuzz programs and what they link, not the whole tree.
+if(LUMENO_FUZZ AND NOT TARGET fuzzers)
+  add_custom_target(fuzzers)
+endif()
 
 if(NOT TARGET benches)
   add_custom_target(benches)

@@ -53,6 +53,10 @@ public:
     {
         while (!m_xml.atEnd()) {
             m_xml.readNext();
+            // libplist reads the bytes as UTF-8 whatever the document says: check what it reads.
+            if (m_xml.isStartDocument() && !m_xml.documentEncoding().isEmpty()
+                && m_xml.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+                return fail(error, QStringLiteral("the document is not in UTF-8"));
             if (m_xml.isStartElement())
                 break;
         }
@@ -182,8 +186,8 @@ private:
 // Binary plists: libplist checks each reference as it parses, but aborts the process on a
 // string holding a NUL byte (an assertion when the text is handed out), recurses once per
 // level and expands a container each time it is referenced. Every object is checked here
-// first, and the tree the references make is measured (depth and the values it expands to)
-// without following any path twice.
+// first, and the tree the references make is measured (depth, and the values it expands to:
+// never more than the file's references) without following any path twice.
 class BinaryPlistValidator {
 public:
     explicit BinaryPlistValidator(const QByteArray& data)
@@ -210,6 +214,7 @@ public:
         for (quint64 i = 0; i < m_count; ++i) {
             if (!object(i, error))
                 return false;
+            m_references += m_objects[qsizetype(i)].refs;
         }
         return tree(top, error);
     }
@@ -338,8 +343,10 @@ private:
                     continue;
                 total += size[qsizetype(child)];
                 deepest = std::max(deepest, depth[qsizetype(child)] + 1);
-                if (total > quint64(PropertyList::kMaxValues))
-                    return fail(error, QStringLiteral("property list holds more than %1 values").arg(PropertyList::kMaxValues));
+                // A tree has a value per reference at most: more means containers taken over
+                // and over again, which would expand a small file without bound.
+                if (total > m_references + 1)
+                    return fail(error, QStringLiteral("binary property list holds more values than it has references"));
             }
             if (deepest > PropertyList::kMaxDepth)
                 return fail(error, QStringLiteral("property list is nested too deeply"));
@@ -357,6 +364,7 @@ private:
     unsigned m_refSize = 0;
     quint64 m_count = 0;
     quint64 m_table = 0;
+    quint64 m_references = 0;
     QList<Object> m_objects;
 };
 
@@ -400,7 +408,10 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
-        const qint64 ms = (qint64(sec) + kPlistEpochOffset) * 1000 + usec / 1000;
+        // libplist hands out the whole seconds towards zero and the fraction without its sign,
+        // cut from a double (so rounded to the millisecond here).
+        const qint64 fraction = (qint64(std::abs(usec)) + 500) / 1000;
+        const qint64 ms = (qint64(sec) + kPlistEpochOffset) * 1000 + (sec < 0 ? -fraction : fraction);
         return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
     }
     case PLIST_ARRAY: {
@@ -526,7 +537,11 @@ PlistPtr fromVariant(const QVariant& value, int depth, QString* error, bool* xml
             setError(error, QStringLiteral("an invalid date cannot be stored"));
             return nullptr;
         }
-        const qint64 ms = dt.toMSecsSinceEpoch() - kPlistEpochOffset * 1000;
+        qint64 ms = dt.toMSecsSinceEpoch() - kPlistEpochOffset * 1000;
+        // Within the second before the epoch the fraction would read back with the wrong
+        // sign (see the reader): such a time keeps its whole second only.
+        if (ms > -1000 && ms < 0)
+            ms = -1000;
         const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
         const qint64 usec = (ms - sec * 1000) * 1000;
         if (sec < std::numeric_limits<int32_t>::min() || sec > std::numeric_limits<int32_t>::max()) {
@@ -603,6 +618,11 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* 
             return std::nullopt;
         plist_from_bin(data.constData(), uint32_t(data.size()), &root);
     } else {
+        // No XML text holds a NUL; libplist would take one into a string and then abort.
+        if (data.contains('\0')) {
+            setError(error, QStringLiteral("XML property list holds a NUL byte"));
+            return std::nullopt;
+        }
         if (!XmlPlistValidator(data).run(error))
             return std::nullopt;
         plist_from_xml(data.constData(), uint32_t(data.size()), &root);

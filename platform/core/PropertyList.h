@@ -25,9 +25,6 @@ public:
     static constexpr qint64 kMaxInputSize = 64 * 1024 * 1024;
     // Containers nested deeper than this are refused.
     static constexpr int kMaxDepth = 256;
-    // A list that would expand to more values than this is refused (a binary list may
-    // reference one container many times over).
-    static constexpr qint64 kMaxValues = 4 * 1024 * 1024;
 
     static std::optional<QVariant> fromData(const QByteArray& data, QString* error = nullptr, Format* format = nullptr);
     static std::optional<QVariant> readFile(const QString& path, QString* error = nullptr, Format* format = nullptr);

@@ -119,6 +119,9 @@ TEST(PropertyList, MalformedInputGivesAReasonAndNoValue)
         { "bad integer", QByteArray("<plist version=\"1.0\"><integer>12abc</integer></plist>") },
         { "bad base64", QByteArray("<plist version=\"1.0\"><data>!!!!</data></plist>") },
         { "nested too deeply", deep },
+        { "a NUL byte in a text", QByteArray("<plist version=\"1.0\"><string>a\0b</string></plist>", 49) },
+        { "declared in another encoding",
+          QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist version=\"1.0\"><string>+AGEAAA-</string></plist>") },
         { "binary header only", QByteArray("bplist00") },
         { "binary cut", bin.left(bin.size() - 5) },
         { "binary bad trailer", badTrailer },
@@ -275,7 +278,7 @@ TEST(PropertyList, BinaryListsThatWouldBringDownTheReaderAreRefused)
         { "a long text with a NUL", binaryList({ array1, longText }), "NUL" },
         { "a text longer than the list", binaryList({ array1, QByteArray("\x5f\x13\x7f\xff\xff\xff", 6) }), "beyond" },
         { "an array inside itself", binaryList({ self }), "inside itself" },
-        { "2^40 values by reference", binaryList(laughs), "more than" },
+        { "2^40 values by reference", binaryList(laughs), "more values than" },
         { "nested 5000 deep", binaryList(chain), "nested too deeply" },
     };
     for (const auto& c : cases) {
@@ -316,5 +319,28 @@ TEST(PropertyList, WhatIsWrittenReadsBackWhateverTheTextsHold)
         EXPECT_FALSE(PropertyList::writeFile(path, bad, &error));
         EXPECT_TRUE(error.contains(QLatin1String("NUL"))) << error.toStdString();
         EXPECT_EQ(PropertyList::readDictionaryFile(path), kept);
+    }
+}
+
+// Binary dates keep their milliseconds on both sides of 2001, however often they are written
+// and read; only the second just before 2001 keeps its whole second.
+TEST(PropertyList, BinaryDatesBefore2001KeepTheirFraction)
+{
+    const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
+    };
+    const struct {
+        QDateTime written, read;
+    } cases[] = {
+        { utc(1999, 12, 31, 23, 59, 58, 4), utc(1999, 12, 31, 23, 59, 58, 4) },
+        { utc(1970, 1, 1, 0, 0, 0, 750), utc(1970, 1, 1, 0, 0, 0, 750) },
+        { utc(2001, 1, 1, 0, 0, 1, 250), utc(2001, 1, 1, 0, 0, 1, 250) },
+        { utc(2000, 12, 31, 23, 59, 59, 500), utc(2000, 12, 31, 23, 59, 59, 0) },
+    };
+    for (const auto& c : cases) {
+        QVariant value = QVariantList { c.written };
+        for (int round = 0; round < 3; ++round)
+            value = *PropertyList::fromData(*PropertyList::toData(value, PropertyList::Format::Binary));
+        EXPECT_EQ(value.toList().value(0).toDateTime().toString(Qt::ISODateWithMs), c.read.toString(Qt::ISODateWithMs));
     }
 }
