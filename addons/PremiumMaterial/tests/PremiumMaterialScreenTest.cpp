@@ -285,6 +285,19 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     EXPECT_EQ(calls[0].flow, QStringLiteral("Move"));
     EXPECT_EQ(calls[0].action, QStringLiteral("CollagePrint"));
     EXPECT_EQ(calls[0].params, (QVariantList { QVariantMap { { "theme", "SPRING01" }, { "paperSizeId", "L" } } }));
+    EXPECT_TRUE(host.takeMessages().isEmpty());
+
+    // The print add-on refuses (the material's folder went meanwhile): the user is told.
+    host.liaisonAnswers.insert(QStringLiteral("CollagePrint"), 1);
+    whenModal([&](QDialog* paper) {
+        paper->findChild<QListWidget*>(QStringLiteral("paperSizeList"))->setCurrentRow(0);
+        click(paper, "okButton");
+    });
+    click(control, "workshopButton");
+    EXPECT_EQ(host.takeMessages(), QStringList { "A new work could not be started with this design material. Its files may "
+                                                 "be missing or damaged: delete it and download it again." });
+    EXPECT_EQ(host.takeLiaisons().size(), 1);
+    host.liaisonAnswers.remove(QStringLiteral("CollagePrint"));
 
     // Deleting everything after the question: both liaisons, then the folders.
     GXObjectList all;
