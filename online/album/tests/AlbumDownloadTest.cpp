@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -359,13 +361,18 @@ TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication
     ASSERT_TRUE(handoff.waitForFinished(10000));
     EXPECT_EQ(handoff.exitCode(), 0) << handoff.readAllStandardError().constData();
 
-    for (int i = 0; i < 200 && !QFile::exists(record); ++i)
-        QThread::msleep(50);
+    // The downloader runs on its own: wait for each thing it does, generously.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1200 && !done(); ++i)
+            QThread::msleep(50);
+        return done();
+    };
     QFile launched(record);
-    ASSERT_TRUE(launched.open(QIODevice::ReadOnly))
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }) && launched.open(QIODevice::ReadOnly))
         << "the application was not started";
     EXPECT_EQ(launched.readAll(), "-f=\"APP_TREE_PHOTOPRINT\"\n-d=\"" + runFolder(1).toUtf8() + "\"\n");
     EXPECT_EQ(names(runFolder(1)), (QStringList { "sun.jpg", "sun_0001.jpg" }));
-    EXPECT_EQ(QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files), QStringList())
+    // The file goes once the download is over, which may be after the application started.
+    EXPECT_TRUE(waitFor([] { return QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files).isEmpty(); }))
         << "the downloader deletes the file it was handed";
 }
