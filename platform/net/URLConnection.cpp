@@ -420,14 +420,20 @@ bool URLConnection::sendSynchronousRequest(const URLRequest& request, URLRespons
         QByteArray body;
         URLError error;
         bool failed = false;
+        bool keepBody = false; // nothing is held for a caller who does not want the body
         void connectionDidReceiveResponse(URLConnection*, const URLResponse& r) override { response = r; }
-        void connectionDidReceiveData(URLConnection*, const QByteArray& piece) override { body.append(piece); }
+        void connectionDidReceiveData(URLConnection*, const QByteArray& piece) override
+        {
+            if (keepBody)
+                body.append(piece);
+        }
         void connectionDidFailWithError(URLConnection*, const URLError& e) override
         {
             failed = true;
             error = e;
         }
     } collector;
+    collector.keepBody = data != nullptr;
     URLConnection connection(request, &collector);
     while (connection.runFor(cancelled ? 0.1 : 3600.0)) {
         if (cancelled && cancelled->load()) {

@@ -90,6 +90,17 @@ TEST(URLConnection, AnAnswerLongerThanItsLimitIsRefusedWithoutBeingHeld)
             EXPECT_TRUE(refused) << (announced == -1 ? "announced" : "unannounced") << " length, "
                                  << (synchronous ? "synchronous" : "asynchronous");
         }
+        // Without a limit, a caller who wants no body (a check that the address answers) gets
+        // the answer's header and holds nothing of the gibibyte.
+        const bool answered = testsupport::runWithMemoryHeadroom(
+            [&] {
+                platform::URLRequest probe(server.url(QStringLiteral("/huge")), 30);
+                platform::URLResponse response;
+                return platform::URLConnection::sendSynchronousRequest(probe, &response, nullptr, nullptr)
+                    && response.statusCode == 200;
+            },
+            std::size_t(256) << 20);
+        EXPECT_TRUE(answered) << (announced == -1 ? "announced" : "unannounced") << " length";
     }
     // Within the limit, an answer is taken whole.
     testhttp::LocalHttpServer small([](const Request&) {
