@@ -4,7 +4,6 @@
 // bounds (ASan), bounded recursion and time (the fuzzer's own limits); what the model saved
 // reads back as a property list; and no file outside the project is named by what was loaded.
 #include "editor/model/EditDataManagerBase.h"
-#include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/tests/EditorFixtures.h"
 #include "editor/view/EditViewBase.h"
@@ -18,27 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The edit screen as the data model sees it while it loads and saves: the view, nothing shown.
-class Screen : public IEditViewBaseController {
-public:
-    EditViewBase* editView() const override { return view; }
-    EditDataManagerBase* dataManager() const override { return data; }
-    void finishOperation() override { }
-    void showPreview(quint32) override { }
-    void redrawPageView(quint32) override { }
-    void updatePageThumbnail(quint32) override { }
-    void finishObjectAddMode() override { }
-    void isEnabledChangeActionButtons(bool, quint32) override { }
-    void refleshPageTab(quint32, quint32, const QString&) override { }
-    bool pageViewIsFitting() const override { return true; }
-    QPointF pageViewCenter() const override { return {}; }
-    void focusPageStripIfWindowHasFocus() override { }
-    IMaterialList* materialList() const override { return nullptr; }
-
-    EditViewBase* view = nullptr;
-    EditDataManagerBase* data = nullptr;
-};
 
 // One project of a print add-on in a private home, made once for the whole run.
 struct Project {
@@ -64,7 +42,7 @@ struct Project {
     }
     edittest::AddOnFixture addOn;
     EditViewBase view;
-    Screen screen;
+    edittest::QuietScreen screen;
     bool made = false;
     QString settings;
     QString folder;
