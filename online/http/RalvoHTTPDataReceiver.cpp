@@ -48,6 +48,8 @@ void RalvoHTTPDataReceiver::postCompleteOnce()
     if (notificationFlag)
         return;
     notificationFlag = true;
+    // Whatever arrived goes before the request is seen to end.
+    m_body.reset();
     m_ended = m_manager->QTCHTTPCompleteReceive(tsp_http_id, {}, -1) || m_ended;
 }
 
