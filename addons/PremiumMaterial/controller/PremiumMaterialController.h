@@ -41,7 +41,7 @@ public:
         kAlreadyDownloaded = -3,
         kCanNotDisplayDownloadView = -2,
         // The print add-on refused to start a work from the material (its folder is gone or
-        // damaged): said, where the original said nothing.
+        // damaged): the user is told why no work opens.
         kCanNotStartWork = -20,
     };
 
