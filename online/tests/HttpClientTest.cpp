@@ -251,13 +251,7 @@ TEST_F(HttpClient, ALimitedGetRefusesALongerAnswerAndStoresNothing)
 // cut off when it has passed.
 TEST_F(HttpClient, ATrickleTimesOutWhenTheTimeoutHasPassed)
 {
-    testhttp::LocalHttpServer server([](const Request&) {
-        Reply r;
-        r.pieces = { "." };
-        r.repeat = 120;
-        r.pauseMs = 500;
-        return r;
-    });
+    testhttp::LocalHttpServer server([](const Request&) { return Reply::trickle(); });
     const char* id = nullptr;
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(http->TSP_HttpGetWithNSString(server.url(QStringLiteral("/trickle")).toString(), file("trickle"),

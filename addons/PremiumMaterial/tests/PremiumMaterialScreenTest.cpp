@@ -375,11 +375,8 @@ TEST_F(PremiumMaterialScreen, ACrawlingDescriptionLeavesTheWindowUsableAndCanBeC
 {
     Material m;
     site.addMaterial(m, archiveOf());
-    testhttp::Reply crawl;
+    testhttp::Reply crawl = testhttp::Reply::trickle(400);
     crawl.contentType = "application/xml";
-    crawl.pieces = { "<" };
-    crawl.repeat = 400;
-    crawl.pauseMs = 500;
     site.setReply("/desc/T001.xml", crawl);
     QByteArray page = kPage;
     page.replace("ZIP1", site.url("/zip/T001.zip").toEncoded()).replace("XML1", site.url("/desc/T001.xml").toEncoded());

@@ -290,10 +290,8 @@ TEST_F(AlbumDownload, CancelEndsADownloadThatCrawls)
         if (QUrl(QString::fromUtf8(request.path)).path() == "/list/contents") {
             reply.pieces << "1\t5\tfirst.jpg\n1\t5\tsecond.jpg\n";
         } else {
+            reply = testhttp::Reply::trickle(400);
             reply.contentType = "image/jpeg";
-            reply.pieces = { "J" };
-            reply.repeat = 400;
-            reply.pauseMs = 500;
         }
         return reply;
     });

@@ -119,13 +119,7 @@ TEST(URLConnection, AnAnswerLongerThanItsLimitIsRefusedWithoutBeingHeld)
 // so is never silent for long) is cut off when the timeout has passed.
 TEST(URLConnection, ATrickleIsCutOffWhenTheTimeoutHasPassed)
 {
-    testhttp::LocalHttpServer server([](const Request&) {
-        Reply r;
-        r.pieces = { "." };
-        r.repeat = 120;
-        r.pauseMs = 500;
-        return r;
-    });
+    testhttp::LocalHttpServer server([](const Request&) { return Reply::trickle(); });
     const platform::URLRequest request(server.url(QStringLiteral("/trickle")), 2.0);
     for (const bool synchronous : { true, false }) {
         const Outcome out = synchronous ? runSynchronously(request) : runAsynchronously(request);
