@@ -1,5 +1,7 @@
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 
+#include "addons/moviecapture/MovieCaptureAsset.h"
+
 #include "addons/moviecapture/MovieCaptureArtwork.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoConSliderCell.h"
@@ -296,16 +298,40 @@ qint64 MovieCaptureRemoconWindow::countFor(int frameMode, int unit, double x, qi
     }
 }
 
+bool MovieCaptureRemoconWindow::countsFrames() const
+{
+    return captureFrameMode() == 0 || m_customFramePopupButton->currentIndex() == 2;
+}
+
+qint64 MovieCaptureRemoconWindow::captureFrameSpan() const
+{
+    const std::shared_ptr<MovieCaptureAsset> asset = m_controller ? m_controller->asset() : nullptr;
+    if (!asset || asset->frameCount() == 0)
+        return -1;
+    return asset->frameIndexAt(captureEndTime()) - asset->frameIndexAt(captureStartTime());
+}
+
 qint64 MovieCaptureRemoconWindow::captureFrameOffset() const
 {
-    return frameOffsetFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), frameStep(),
-                          captureStartTime(), captureEndTime(), duration().timescale);
+    const int unit = m_customFramePopupButton->currentIndex();
+    if (countsFrames()) {
+        // In frames, from the frame shown at the start knob: one frame is a step of 1.
+        const qint64 span = captureFrameSpan();
+        return frameOffsetFor(captureFrameMode(), unit, customValue(), span < 0 ? 0 : 1, 0, span, duration().timescale);
+    }
+    return frameOffsetFor(captureFrameMode(), unit, customValue(), frameStep(), captureStartTime(), captureEndTime(),
+                          duration().timescale);
 }
 
 qint64 MovieCaptureRemoconWindow::countOfAutoCapture() const
 {
-    return countFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), frameStep(),
-                    captureStartTime(), captureEndTime(), duration().timescale);
+    const int unit = m_customFramePopupButton->currentIndex();
+    if (countsFrames()) {
+        const qint64 span = captureFrameSpan();
+        return countFor(captureFrameMode(), unit, customValue(), span < 0 ? 0 : 1, 0, span, duration().timescale);
+    }
+    return countFor(captureFrameMode(), unit, customValue(), frameStep(), captureStartTime(), captureEndTime(),
+                    duration().timescale);
 }
 
 void MovieCaptureRemoconWindow::updateAutoCaptureFrameCount()

@@ -50,6 +50,10 @@ public:
     QString ntsc() const { return m_dir.filePath(QStringLiteral("ntsc.mp4")); }
     // 10 frames a second for 3 s, Motion JPEG in AVI.
     QString mjpeg() const { return m_dir.filePath(QStringLiteral("numbered.avi")); }
+    // As cameras write them, in ticks of 1/600 s: 150 frames at 29.97 frames a second (frame N
+    // starts at round(N × 20.02) ticks) and 120 at 23.976 (round(N × 25.025)).
+    QString ntsc600() const { return m_dir.filePath(QStringLiteral("ntsc600.mp4")); }
+    QString film600() const { return m_dir.filePath(QStringLiteral("film600.mp4")); }
     // 320 x 180 and 320 x 240 movies for the 240-pixel rule of the correction library.
     QString wide180() const { return m_dir.filePath(QStringLiteral("wide180.mp4")); }
     QString soundInMp4() const { return m_dir.filePath(QStringLiteral("soundonly.mp4")); }
@@ -72,6 +76,12 @@ private:
                                 QStringLiteral("yuv420p"), QStringLiteral("-g"), QStringLiteral("12")};
         make(QStringLiteral("color=c=gray:size=320x240:rate=25:duration=4,") + bars, x264, QStringLiteral("numbered.mp4"));
         make(QStringLiteral("color=c=gray:size=320x240:rate=30000/1001:duration=3,") + bars, x264, QStringLiteral("ntsc.mp4"));
+        const QStringList tick600 {QStringLiteral("-video_track_timescale"), QStringLiteral("600"),
+                                   QStringLiteral("-frames:v")};
+        make(QStringLiteral("color=c=gray:size=320x240:rate=30000/1001:duration=6,") + bars,
+             x264 + tick600 + QStringList {QStringLiteral("150")}, QStringLiteral("ntsc600.mp4"));
+        make(QStringLiteral("color=c=gray:size=320x240:rate=24000/1001:duration=6,") + bars,
+             x264 + tick600 + QStringList {QStringLiteral("120")}, QStringLiteral("film600.mp4"));
         make(QStringLiteral("color=c=gray:size=320x240:rate=10:duration=3,") + bars,
              {QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("3")},
              QStringLiteral("numbered.avi"));
