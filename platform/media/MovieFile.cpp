@@ -82,6 +82,18 @@ int openContainer(AVFormatContext** format, const QString& path, bool quickTime,
     return result;
 }
 
+// Frame threads decode several frames at once, which pays for the heavy codecs of camera
+// movies at every size. MPEG-4 Part 2 (DivX, Xvid) below HD decodes a frame in a fraction of
+// a millisecond: there the threads' hand-offs cost more than they give, and packed B-frames
+// serialise them besides (measured twice as slow as one thread); it has no slice threads,
+// so it decodes on one.
+bool wantsFrameThreads(AVCodecID codec, int width, int height)
+{
+    const bool light = codec == AV_CODEC_ID_MPEG4 || codec == AV_CODEC_ID_MSMPEG4V3 || codec == AV_CODEC_ID_MSMPEG4V2
+                       || codec == AV_CODEC_ID_H263;
+    return !light || qint64(width) * height >= qint64(1280) * 720;
+}
+
 } // namespace
 
 struct MovieFile::State {
@@ -382,9 +394,7 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     if (!state->codec || avcodec_parameters_to_context(state->codec, stream->codecpar) < 0)
         return fail(QStringLiteral("decoder setup failed"));
     state->codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    // Below HD a frame decodes in a few milliseconds: frame threads then cost more in hand-offs,
-    // and in refilling their queue after each seek, than they give.
-    if (qint64(stream->codecpar->width) * stream->codecpar->height < qint64(1280) * 720)
+    if (!wantsFrameThreads(stream->codecpar->codec_id, stream->codecpar->width, stream->codecpar->height))
         state->codec->thread_type = FF_THREAD_SLICE;
     if ((result = avcodec_open2(state->codec, decoder, nullptr)) < 0)
         return fail(errorText(result));
