@@ -124,7 +124,9 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_bestFrameButton->setObjectName(QStringLiteral("bestFrameButton"));
     m_bestFrameButton->setText(text("IDS_MAIN_LABEL_BEST_FRAME"));
     m_bestFrameButton->setToolTip(text("TOOLTIP_BEST_FRAME"));
-    m_bestFrameButton->setCheckable(true);
+    // An on/off option: drawn as a check box, so that its state shows.
+    m_bestFrameButton->setButtonType(GXHUDButtonCell::Switch);
+    m_bestFrameButton->setBordered(false);
     m_bestFrameButton->setFocusPolicy(Qt::NoFocus);
     m_bestFrameButton->setFixedSize(96, 22);
     m_frameCountText = new QLabel(m_autoCaptureView);
