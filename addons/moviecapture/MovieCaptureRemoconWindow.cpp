@@ -105,6 +105,8 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_autoCaptureButton->setEnabled(false);
     m_allFrameRadio = new QRadioButton(text("IDS_MAIN_LABEL_ALL_FRAMES"), m_autoCaptureView);
     m_customFrameRadio = new QRadioButton(text("IDS_MAIN_LABEL_CUSTOM"), m_autoCaptureView);
+    m_allFrameRadio->setObjectName(QStringLiteral("allFrameRadio"));
+    m_customFrameRadio->setObjectName(QStringLiteral("customFrameRadio"));
     for (QRadioButton* radio : {m_allFrameRadio, m_customFrameRadio}) {
         radio->setStyleSheet(QLatin1String(kLabelStyle));
         radio->setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,10 @@
 // What the movie capture tests share: movies made by ffmpeg once per test program, whose
-// frames carry their own number as eight black-or-white bars (bit k in the bar at x = 32k),
-// the reader of that number, and a stand-in host with preferences, messages, the navigation
-// tree, the information panel and the left pane, recording what the add-on asks of it.
+// frames carry their own number (NumberedFrames.h), and a stand-in host with preferences,
+// messages, the navigation tree, the information panel and the left pane, recording what the
+// add-on asks of it.
 #pragma once
+
+#include "addons/moviecapture/tests/NumberedFrames.h"
 
 #include "common/contract/IDiraVudeGlobalMenu.h"
 #include "common/contract/IDiraVudeInfoView.h"
@@ -20,22 +22,6 @@
 #include <QTemporaryDir>
 
 namespace mctest {
-
-// The number burnt into a frame of the generated movies; -1 when the bars cannot be read.
-inline int frameNumber(const QImage& frame)
-{
-    if (frame.isNull() || frame.width() < 256 || frame.height() < 120)
-        return -1;
-    int number = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        const int grey = qGray(frame.pixel(bit * 32 + 16, 60));
-        if (grey > 60 && grey < 195)
-            return -1;
-        if (grey >= 195)
-            number |= 1 << bit;
-    }
-    return number;
-}
 
 class Movies {
 public:
@@ -63,8 +49,7 @@ private:
     Movies()
     {
         const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        const QString bars = QStringLiteral(
-            "format=yuv420p,geq=lum='if(lt(X\\,256)*lt(Y\\,120)\\,255*mod(floor(N/pow(2\\,floor(X/32)))\\,2)\\,100)':cb=128:cr=128");
+        const QString bars = numberBarsFilter();
         auto make = [&](const QString& source, const QStringList& codec, const QString& name) {
             QStringList args {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source};
