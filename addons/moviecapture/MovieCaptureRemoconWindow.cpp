@@ -315,27 +315,28 @@ qint64 MovieCaptureRemoconWindow::captureFrameSpan() const
     return asset->frameIndexAt(captureEndTime()) - asset->frameIndexAt(captureStartTime());
 }
 
-qint64 MovieCaptureRemoconWindow::captureFrameOffset() const
+MovieCaptureRemoconWindow::RunSpan MovieCaptureRemoconWindow::runSpan() const
 {
-    const int unit = m_customFramePopupButton->currentIndex();
     if (countsFrames()) {
         // In frames, from the frame shown at the start knob: one frame is a step of 1.
         const qint64 span = captureFrameSpan();
-        return frameOffsetFor(captureFrameMode(), unit, customValue(), span < 0 ? 0 : 1, 0, span, duration().timescale);
+        return {span < 0 ? 0 : 1, 0, span};
     }
-    return frameOffsetFor(captureFrameMode(), unit, customValue(), frameStep(), captureStartTime(), captureEndTime(),
-                          duration().timescale);
+    return {frameStep(), captureStartTime(), captureEndTime()};
+}
+
+qint64 MovieCaptureRemoconWindow::captureFrameOffset() const
+{
+    const RunSpan run = runSpan();
+    return frameOffsetFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), run.step,
+                          run.start, run.end, duration().timescale);
 }
 
 qint64 MovieCaptureRemoconWindow::countOfAutoCapture() const
 {
-    const int unit = m_customFramePopupButton->currentIndex();
-    if (countsFrames()) {
-        const qint64 span = captureFrameSpan();
-        return countFor(captureFrameMode(), unit, customValue(), span < 0 ? 0 : 1, 0, span, duration().timescale);
-    }
-    return countFor(captureFrameMode(), unit, customValue(), frameStep(), captureStartTime(), captureEndTime(),
-                    duration().timescale);
+    const RunSpan run = runSpan();
+    return countFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), run.step, run.start,
+                    run.end, duration().timescale);
 }
 
 void MovieCaptureRemoconWindow::updateAutoCaptureFrameCount()

@@ -112,6 +112,11 @@ protected:
 private:
     CMTime duration() const;
     qint64 frameStep() const;
+    // The step, start and end the run's formulas take: frames or time units.
+    struct RunSpan {
+        qint64 step, start, end;
+    };
+    RunSpan runSpan() const;
     double customValue() const;
     void layoutControls();
 

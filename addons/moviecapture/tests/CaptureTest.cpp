@@ -255,17 +255,10 @@ TEST_F(CaptureTest, AutomaticCaptureTakesTheFramesOfEachUnit)
 // and each saved still holds the frame its name and shooting date say.
 TEST_F(CaptureTest, RunsAtOddTimeScalesTakeEachFrameOnceAndSaveItUnderItsOwnTime)
 {
-    struct Case {
-        QString movie;
-        int frames;
-        double ticksPerFrame;
-    };
-    const Case cases[] = {{Movies::shared().ntsc600(), 150, 600 * 1001 / 30000.0},
-                          {Movies::shared().film600(), 120, 600 * 1001 / 24000.0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.movie.toStdString());
-        const QString movie = home.file(QFileInfo(c.movie).fileName());
-        ASSERT_TRUE(QFile::copy(c.movie, movie));
+    for (const auto& c : Movies::shared().oddTimeScaleMovies()) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString movie = home.file(QFileInfo(c.path).fileName());
+        ASSERT_TRUE(QFile::copy(c.path, movie));
         const QDateTime date(QDate(2024, 5, 17), QTime(10, 0, 0));
         {
             QFile file(movie);
@@ -274,12 +267,11 @@ TEST_F(CaptureTest, RunsAtOddTimeScalesTakeEachFrameOnceAndSaveItUnderItsOwnTime
         }
         open(movie);
         ASSERT_EQ(player()->duration().timescale, 600);
-        auto startOf = [&](int n) { return std::llround(n * c.ticksPerFrame); };
         auto numbers = [&] {
             QList<int> shown;
             for (const auto& frame : strip()->thumbnails()) {
                 shown.append(mctest::frameNumber(frame->originalImage()));
-                EXPECT_EQ(frame->currentTime().value, startOf(shown.last())) << "frame " << shown.last();
+                EXPECT_EQ(frame->currentTime().value, c.startOf(shown.last())) << "frame " << shown.last();
             }
             return shown;
         };
@@ -319,7 +311,7 @@ TEST_F(CaptureTest, RunsAtOddTimeScalesTakeEachFrameOnceAndSaveItUnderItsOwnTime
             held.append(n);
             // The name is the frame's start in hundredths of a second, the date that start in
             // whole seconds after the movie's own date.
-            const qint64 start = startOf(n);
+            const qint64 start = c.startOf(n);
             EXPECT_EQ(QFileInfo(path).fileName(), QString::asprintf("%07lld.jpg", (long long)(start * 100 / 600)));
             const QVariantMap exif = source->properties().value(platform::imageprops::kExifDictionary).toMap();
             EXPECT_EQ(exif.value(platform::imageprops::kExifDateTimeOriginal).toString(),

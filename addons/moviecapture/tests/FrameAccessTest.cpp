@@ -111,22 +111,14 @@ TEST(FrameAccess, NeighbourTimesKeepToTheMovieAndPastTheList)
 // step of 20 (25) ticks falls behind them.
 TEST(FrameAccess, FramesAreWalkedByTheStreamsOwnTimes)
 {
-    struct Case {
-        QString path;
-        int frames;
-        double ticksPerFrame;
-    };
-    const Case cases[] = {{Movies::shared().ntsc600(), 150, 600 * 1001 / 30000.0},
-                          {Movies::shared().film600(), 120, 600 * 1001 / 24000.0}};
-    for (const Case& c : cases) {
+    for (const auto& c : Movies::shared().oddTimeScaleMovies()) {
         SCOPED_TRACE(c.path.toStdString());
         auto asset = open(c.path);
         ASSERT_TRUE(asset);
         ASSERT_EQ(asset->duration().timescale, 600);
         ASSERT_EQ(asset->frameCount(), c.frames);
         for (int n = 0; n < c.frames; ++n) {
-            // As the muxer rounds each frame's time into the time scale.
-            const qint64 start = std::llround(n * c.ticksPerFrame);
+            const qint64 start = c.startOf(n);
             ASSERT_EQ(asset->frameTimeAt(n), start) << n;
             EXPECT_EQ(asset->frameIndexAt(start + 1), n);
             EXPECT_EQ(asset->frameIndexAt(start - 1), std::max(n - 1, 0));

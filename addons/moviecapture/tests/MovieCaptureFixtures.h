@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace mctest {
 
 class Movies {
@@ -40,6 +42,17 @@ public:
     // starts at round(N × 20.02) ticks) and 120 at 23.976 (round(N × 25.025)).
     QString ntsc600() const { return m_dir.filePath(QStringLiteral("ntsc600.mp4")); }
     QString film600() const { return m_dir.filePath(QStringLiteral("film600.mp4")); }
+    struct OddTimeScaleMovie {
+        QString path;
+        int frames;
+        double ticksPerFrame;
+        // Where frame n starts, as the muxer rounds it into the time scale.
+        qint64 startOf(int n) const { return std::llround(n * ticksPerFrame); }
+    };
+    QList<OddTimeScaleMovie> oddTimeScaleMovies() const
+    {
+        return {{ntsc600(), 150, 600 * 1001 / 30000.0}, {film600(), 120, 600 * 1001 / 24000.0}};
+    }
     // 320 x 180 and 320 x 240 movies for the 240-pixel rule of the correction library.
     QString wide180() const { return m_dir.filePath(QStringLiteral("wide180.mp4")); }
     QString soundInMp4() const { return m_dir.filePath(QStringLiteral("soundonly.mp4")); }
