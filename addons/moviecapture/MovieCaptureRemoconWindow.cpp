@@ -1,8 +1,7 @@
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 
-#include "addons/moviecapture/MovieCaptureAsset.h"
-
 #include "addons/moviecapture/MovieCaptureArtwork.h"
+#include "addons/moviecapture/MovieCaptureAsset.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoConSliderCell.h"
 #include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
