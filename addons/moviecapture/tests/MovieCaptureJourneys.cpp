@@ -76,8 +76,8 @@ LUMENO_JOURNEY(moviecapture, AllFramesSaved)
     app.clickWidget(QStringLiteral("autoCaptureButton"));
     app.waitUntil(QStringLiteral("the strip holds 150 frames"), [&] { return app.items(kStrip).size() == 150; }, 300000);
     const QList<journey::Item> strip = app.items(kStrip);
-    EXPECT_EQ(strip.first().name, QStringLiteral("0:00:00.00"));
-    EXPECT_EQ(strip.last().name, QStringLiteral("0:00:04.97"));
+    EXPECT_EQ(strip.first().name.toStdString(), "0:00:00.00");
+    EXPECT_EQ(strip.last().name.toStdString(), "0:00:04.97");
     app.screenshot(QStringLiteral("captured"));
 
     // Save As with the capture time in the names, into the folder the dialog shows.
@@ -114,10 +114,11 @@ LUMENO_JOURNEY(moviecapture, AllFramesSaved)
         // The name: the frame's start in hundredths of a second; the date: that start in
         // whole seconds after the movie's date.
         const qint64 start = startOfFrame(n);
-        EXPECT_EQ(name, baseName + QString::asprintf("_%07lld.jpg", (long long)(start * 100 / 600)));
+        const QString expected = baseName + QString::asprintf("_%07lld.jpg", (long long)(start * 100 / 600));
+        EXPECT_EQ(name.toStdString(), expected.toStdString());
         const QVariantMap exif = source->properties().value(platform::imageprops::kExifDictionary).toMap();
-        EXPECT_EQ(exif.value(platform::imageprops::kExifDateTimeOriginal).toString(),
-                  date.addSecs(start / 600).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")))
+        EXPECT_EQ(exif.value(platform::imageprops::kExifDateTimeOriginal).toString().toStdString(),
+                  date.addSecs(start / 600).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString())
             << name.toStdString();
     }
     QList<int> every;
