@@ -9,7 +9,8 @@ using journey::Item;
 
 namespace {
 
-const QString kGrid = QStringLiteral("oCollectionView");
+const QString kGrid = QStringLiteral("Thumbnails");
+const QString kTree = QStringLiteral("Navigation");
 const QString kSpringWalk = QStringLiteral("2023-03 Spring walk");
 
 // Every photo of the folder is shown in the grid with its picture drawn.
@@ -70,4 +71,27 @@ LUMENO_JOURNEY(folder, RenameInPlace)
     EXPECT_EQ(status, 0) << "the catalog does not know the new name";
     app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}, &status);
     EXPECT_EQ(status, 3) << "the catalog still has the old name";
+}
+
+LUMENO_JOURNEY(folder, MoveByDragOntoTreeFolder)
+{
+    app.useSampleLibrary();
+    const QString from = app.sampleFolder(kSpringWalk);
+    const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    app.openMainWindow({from});
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    const Item node = app.revealItem(kTree, QStringLiteral("2023-07 Summer holiday"));
+    const Item cell = app.revealItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.drag(cell.visibleHitRect.center(), node.visibleHitRect.center());
+    app.waitUntil(QStringLiteral("the photo is moved"), [&] { return QFileInfo::exists(to + QStringLiteral("/IMG_0001.jpg")); });
+    EXPECT_FALSE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg")));
+    // The moved photo's cell goes; the others stay.
+    app.waitForItemGone(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.screenshot(QStringLiteral("moved"));
+    app.stop();
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), to + QStringLiteral("/IMG_0001.jpg")}, &status);
+    EXPECT_EQ(status, 0) << "the catalog does not follow the move";
 }

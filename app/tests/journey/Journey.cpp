@@ -635,15 +635,24 @@ Item Session::waitForItem(const QString& widgetName, const QString& itemName, co
                           const QString& what)
 {
     Item found;
-    waitUntil(what.isEmpty() ? QStringLiteral("\"%1\" is shown in \"%2\"").arg(itemName, widgetName) : what, [&] {
-        for (const Item& item : items(widgetName)) {
-            if (item.name == itemName && (!condition || condition(item))) {
-                found = item;
-                return true;
+    QStringList seen;
+    try {
+        waitUntil(what.isEmpty() ? QStringLiteral("\"%1\" is shown in \"%2\"").arg(itemName, widgetName) : what, [&] {
+            seen.clear();
+            for (const Item& item : items(widgetName)) {
+                seen.append(item.name);
+                if (item.name == itemName && (!condition || condition(item))) {
+                    found = item;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        });
+    } catch (const JourneyError& e) {
+        // What there was instead tells the reader most.
+        throw JourneyError(QStringLiteral("%1; \"%2\" holds %3").arg(QString::fromStdString(e.what()), widgetName,
+                                                                      seen.isEmpty() ? QStringLiteral("nothing") : quoted(seen.mid(0, 40))));
+    }
     return found;
 }
 
@@ -658,10 +667,42 @@ void Session::waitForItemGone(const QString& widgetName, const QString& itemName
     });
 }
 
-Item Session::findItem(const QString& widgetName, const QString& itemName)
+Item Session::revealItem(const QString& widgetName, const QString& itemName)
 {
-    return waitForItem(widgetName, itemName, [](const Item& item) { return item.visibleHitRect.width() > 2 && item.visibleHitRect.height() > 2; },
-                       QStringLiteral("\"%1\" is on screen in \"%2\"").arg(itemName, widgetName));
+    waitForItem(widgetName, itemName);
+    Item item;
+    QRect area;
+    const auto look = [&] {
+        const QJsonObject answer = query({{QStringLiteral("query"), QStringLiteral("items")}, {QStringLiteral("name"), widgetName}});
+        area = widgetOf(answer.value(QStringLiteral("widget")).toObject()).visibleRect;
+        for (const QJsonValue& value : answer.value(QStringLiteral("items")).toArray()) {
+            if (value.toObject().value(QStringLiteral("name")).toString() == itemName) {
+                item = itemOf(value.toObject());
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto seen = [&] {
+        // Enough of it to point at: most of its height, and some of its width.
+        return item.visibleHitRect.height() >= std::min(item.hitRect.height(), 12)
+            && item.visibleHitRect.width() >= std::min(item.hitRect.width(), 24);
+    };
+    constexpr int kMostTurns = 400;
+    for (int turn = 0; turn < kMostTurns; ++turn) {
+        if (!look())
+            throw JourneyError(QStringLiteral("\"%1\" went from \"%2\" while it was scrolled to").arg(itemName, widgetName));
+        if (seen())
+            return item;
+        if (area.isEmpty())
+            throw JourneyError(QStringLiteral("\"%1\" cannot be seen, so it cannot be scrolled").arg(widgetName));
+        const int dx = item.hitRect.left() + std::min(item.hitRect.width(), 24) > area.right() ? 1 : item.hitRect.right() < area.left() ? -1 : 0;
+        const int dy = item.hitRect.bottom() > area.bottom() ? 1 : item.hitRect.top() < area.top() ? -1 : 0;
+        if (dx == 0 && dy == 0)
+            throw JourneyError(QStringLiteral("\"%1\" lies in the visible part of \"%2\" but is covered").arg(itemName, widgetName));
+        scroll(area.center(), dx, dy);
+    }
+    throw JourneyError(QStringLiteral("scrolling \"%1\" does not bring \"%2\" into view").arg(widgetName, itemName));
 }
 
 QList<QList<Item>> Session::openMenus()
@@ -767,6 +808,19 @@ void Session::doubleClick(const QPoint& point)
              QStringLiteral("1")});
 }
 
+void Session::scroll(const QPoint& point, int dx, int dy)
+{
+    moveTo(point);
+    // X buttons 4 and 5 turn the wheel up and down, 6 and 7 left and right.
+    const auto turn = [this](int steps, const char* back, const char* forth) {
+        if (steps != 0)
+            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(steps)), QStringLiteral("--delay"),
+                     QStringLiteral("30"), QLatin1String(steps < 0 ? back : forth)});
+    };
+    turn(dy, "4", "5");
+    turn(dx, "6", "7");
+}
+
 void Session::drag(const QPoint& from, const QPoint& to)
 {
     // As a hand does it: press, leave the press point slowly, travel, rest on the target, let go.
@@ -806,17 +860,17 @@ void Session::clickWidget(const QString& name)
 
 void Session::clickItem(const QString& widgetName, const QString& itemName)
 {
-    click(centerOf(findItem(widgetName, itemName).visibleHitRect));
+    click(centerOf(revealItem(widgetName, itemName).visibleHitRect));
 }
 
 void Session::doubleClickItem(const QString& widgetName, const QString& itemName)
 {
-    doubleClick(centerOf(findItem(widgetName, itemName).visibleHitRect));
+    doubleClick(centerOf(revealItem(widgetName, itemName).visibleHitRect));
 }
 
 void Session::rightClickItem(const QString& widgetName, const QString& itemName)
 {
-    rightClick(centerOf(findItem(widgetName, itemName).visibleHitRect));
+    rightClick(centerOf(revealItem(widgetName, itemName).visibleHitRect));
 }
 
 void Session::chooseMenuItem(const QStringList& path)
@@ -856,7 +910,7 @@ void Session::chooseMainMenu(const QStringList& path)
 {
     if (path.isEmpty())
         return;
-    const Item menu = findItem(QStringLiteral("oMainMenu"), path.first());
+    const Item menu = revealItem(QStringLiteral("oMainMenu"), path.first());
     click(centerOf(menu.rect));
     chooseMenuItem(path.mid(1));
 }

@@ -170,6 +170,9 @@ public:
     Item waitForItem(const QString& widgetName, const QString& itemName,
                      const std::function<bool(const Item&)>& condition = {}, const QString& what = {});
     void waitForItemGone(const QString& widgetName, const QString& itemName);
+    // Waits for the item and scrolls the list with the wheel, as a person does, until it can be
+    // seen; the item as it then stands. The item helpers below all do this first.
+    Item revealItem(const QString& widgetName, const QString& itemName);
     // The open menus, the innermost last; each menu's items.
     QList<QList<Item>> openMenus();
     std::optional<Alert> alert();
@@ -183,6 +186,8 @@ public:
     void click(const QPoint& point, int button = 1);
     void doubleClick(const QPoint& point);
     void rightClick(const QPoint& point) { click(point, 3); }
+    // Wheel turns over the point: positive dy scrolls down, positive dx right.
+    void scroll(const QPoint& point, int dx, int dy);
     // Press, move in steps with the button held, release.
     void drag(const QPoint& from, const QPoint& to);
     void type(const QString& text);
@@ -223,7 +228,6 @@ private:
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
     QByteArray send(const QJsonObject& request, int timeoutMs);
-    Item findItem(const QString& widgetName, const QString& itemName);
     QPoint centerOf(const QRect& rect) const { return rect.center(); }
 
     QString m_name;
