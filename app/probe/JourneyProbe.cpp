@@ -286,16 +286,22 @@ QList<QWidget*> visibleTopLevels()
     return windows;
 }
 
+// An alert: a message box, or a modal dialog that says something in a label named "message"
+// (the application's alert panels and notices).
 QJsonValue alertJson()
 {
     for (QWidget* window : visibleTopLevels()) {
         QString text;
-        if (auto* panel = dynamic_cast<AlertPanel*>(window))
-            text = panel->messageLabel()->text();
-        else if (auto* box = qobject_cast<QMessageBox*>(window))
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
             text = box->informativeText().isEmpty() ? box->text() : box->text() + QLatin1Char('\n') + box->informativeText();
-        else
+        } else if (window->windowModality() != Qt::NonModal || window->isModal()) {
+            auto* message = window->findChild<QLabel*>(QStringLiteral("message"));
+            if (!message)
+                continue;
+            text = message->text();
+        } else {
             continue;
+        }
         QJsonArray buttons;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (button->isVisible())

@@ -95,3 +95,20 @@ LUMENO_JOURNEY(folder, MoveByDragOntoTreeFolder)
     app.catalogctl({QStringLiteral("show"), to + QStringLiteral("/IMG_0001.jpg")}, &status);
     EXPECT_EQ(status, 0) << "the catalog does not follow the move";
 }
+
+LUMENO_JOURNEY(folder, ThumbnailsAfterDownloadedMaterial)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    expectThumbnailsShown(app, folder, QStringLiteral("before"));
+    app.clickItem(kTree, QStringLiteral("Downloaded Material"));
+    // A first visit says what downloaded material may be used for.
+    app.waitForAlert(QStringLiteral("for use with this application only"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitUntil(QStringLiteral("the folder view makes way for the material manager"),
+                  [&] { return !app.widget(kGrid).has_value(); });
+    app.screenshot(QStringLiteral("downloaded-material"));
+    app.clickItem(kTree, kSpringWalk);
+    expectThumbnailsShown(app, folder, QStringLiteral("after"));
+}

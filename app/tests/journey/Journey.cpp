@@ -183,18 +183,17 @@ Session::Session(const QString& journeyName)
             throw JourneyError(QStringLiteral("cannot make the journey's home %1").arg(m_home));
     }
     QDir().mkpath(screenshotFolder());
-    m_runtime = m_root + QLatin1String("/run");
-    if (QFile::encodeName(m_runtime).size() > kLongestRuntimePath) {
-        // A deep build folder: the runtime folder goes to the user's own private one.
-        const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        QByteArray templ = QFile::encodeName(base + QLatin1String("/lumeno-journey-XXXXXX"));
-        if (base.isEmpty() || templ.size() > kLongestRuntimePath || !::mkdtemp(templ.data()))
-            throw JourneyError(QStringLiteral("the build folder's path is too long for the program's sockets; "
-                                              "set XDG_RUNTIME_DIR to a short private folder"));
-        m_runtime = QFile::decodeName(templ);
-    } else if (!makePrivateFolder(m_runtime)) {
-        throw JourneyError(QStringLiteral("cannot make %1").arg(m_runtime));
-    }
+    // The runtime folder holds sockets, whose paths must be short: a folder of its own in the
+    // build folder, or in the user's private runtime folder when the build folder lies deep.
+    const QString runs = binaryDir() + QLatin1String("/journeys/.run");
+    QString base = runs;
+    if (QFile::encodeName(runs).size() + 8 > kLongestRuntimePath)
+        base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QByteArray templ = QFile::encodeName(base + QLatin1String("/XXXXXX"));
+    if (base.isEmpty() || templ.size() > kLongestRuntimePath || !QDir().mkpath(base) || !::mkdtemp(templ.data()))
+        throw JourneyError(QStringLiteral("no runtime folder with a short path for the program's sockets; "
+                                          "set XDG_RUNTIME_DIR to a short private folder"));
+    m_runtime = QFile::decodeName(templ);
     m_probePath = m_runtime + QLatin1String("/probe");
 }
 
@@ -443,6 +442,11 @@ void Session::stopProcess(QProcess* process, int timeoutMs)
 
 void Session::stop()
 {
+    stop(scaled(60000));
+}
+
+void Session::stop(int timeoutMs)
+{
     if (!isRunning()) {
         if (m_program && !m_programEnded && !exitedNormally())
             throw JourneyError(QStringLiteral("Lumeno %1").arg(describeExit(*m_program)));
@@ -452,11 +456,11 @@ void Session::stop()
     m_probe.reset();
     // SIGTERM asks the program for its orderly quit.
     m_program->terminate();
-    if (!m_program->waitForFinished(scaled(60000))) {
+    if (!m_program->waitForFinished(timeoutMs)) {
         m_program->kill();
         m_program->waitForFinished(scaled(10000));
         m_stopping = false;
-        throw JourneyError(QStringLiteral("Lumeno did not quit within a minute of SIGTERM"));
+        throw JourneyError(QStringLiteral("Lumeno did not quit within %1 s of SIGTERM").arg(timeoutMs / 1000));
     }
     m_stopping = false;
     m_programEnded = true;
@@ -688,18 +692,31 @@ Item Session::revealItem(const QString& widgetName, const QString& itemName)
         return item.visibleHitRect.height() >= std::min(item.hitRect.height(), 12)
             && item.visibleHitRect.width() >= std::min(item.hitRect.width(), 24);
     };
+    const auto where = [&] {
+        return QStringLiteral("the item at %1,%2 %3x%4, its visible part %5x%6, the list's visible part %7,%8 %9x%10")
+            .arg(item.hitRect.x()).arg(item.hitRect.y()).arg(item.hitRect.width()).arg(item.hitRect.height())
+            .arg(item.visibleHitRect.width()).arg(item.visibleHitRect.height())
+            .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    };
     constexpr int kMostTurns = 400;
+    QRect before;
+    int still = 0;
     for (int turn = 0; turn < kMostTurns; ++turn) {
         if (!look())
             throw JourneyError(QStringLiteral("\"%1\" went from \"%2\" while it was scrolled to").arg(itemName, widgetName));
         if (seen())
             return item;
+        // A list that does not move under the wheel will not bring the item either.
+        still = item.hitRect == before ? still + 1 : 0;
+        before = item.hitRect;
+        if (still >= 5)
+            throw JourneyError(QStringLiteral("\"%1\" does not scroll to \"%2\": %3").arg(widgetName, itemName, where()));
         if (area.isEmpty())
             throw JourneyError(QStringLiteral("\"%1\" cannot be seen, so it cannot be scrolled").arg(widgetName));
         const int dx = item.hitRect.left() + std::min(item.hitRect.width(), 24) > area.right() ? 1 : item.hitRect.right() < area.left() ? -1 : 0;
         const int dy = item.hitRect.bottom() > area.bottom() ? 1 : item.hitRect.top() < area.top() ? -1 : 0;
         if (dx == 0 && dy == 0)
-            throw JourneyError(QStringLiteral("\"%1\" lies in the visible part of \"%2\" but is covered").arg(itemName, widgetName));
+            throw JourneyError(QStringLiteral("\"%1\" lies in the visible part of \"%2\" but is covered: %3").arg(itemName, widgetName, where()));
         scroll(area.center(), dx, dy);
     }
     throw JourneyError(QStringLiteral("scrolling \"%1\" does not bring \"%2\" into view").arg(widgetName, itemName));
@@ -792,7 +809,8 @@ void Session::xdotool(const QStringList& arguments)
 
 void Session::moveTo(const QPoint& point)
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()), QString::number(point.y())});
+    // The server takes XTest events in order: a click after this lands where it moved to.
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
 }
 
 void Session::click(const QPoint& point, int button)
@@ -824,7 +842,7 @@ void Session::scroll(const QPoint& point, int dx, int dy)
 void Session::drag(const QPoint& from, const QPoint& to)
 {
     // As a hand does it: press, leave the press point slowly, travel, rest on the target, let go.
-    QStringList args {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()), QString::number(from.y()),
+    QStringList args {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
                       QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2")};
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
@@ -1021,7 +1039,8 @@ void Session::finish(bool failed)
         }
     }
     try {
-        stop();
+        // After a failure the program may sit in a dialog that keeps it from quitting.
+        stop(failed ? scaled(15000) : scaled(60000));
     } catch (const std::exception& e) {
         problems.append(QString::fromStdString(e.what()));
     }
@@ -1031,6 +1050,7 @@ void Session::finish(bool failed)
         for (const QString& problem : problems)
             ADD_FAILURE() << problem.toStdString();
         std::fprintf(stderr, "journey %s: screenshots and the program's output are in %s\n", qPrintable(m_name), qPrintable(m_root));
+        removeTree(m_runtime);
         return;
     }
     // Passed: only the screenshots and the logs stay.

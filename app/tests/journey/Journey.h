@@ -223,6 +223,7 @@ public:
 
 private:
     void startDisplay();
+    void stop(int timeoutMs);
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
     QProcessEnvironment environment(bool forProgram) const;
