@@ -58,6 +58,7 @@ public:
     static constexpr qint32 kMessageRenameFailed = 0x40000003;
     static constexpr qint32 kMessageConfirmDelete = 0x40000005;
     static constexpr qint32 kMessageInvalidName = 0x4000000a;
+    static constexpr qint32 kMessageNameTooLong = 0x4000000b;
     static constexpr qint32 kMessageReplace = 0x4000000d;
     static constexpr qint32 kMessageNothingToPaste = 0x4000000f;
     static constexpr qint32 kMessageNoCopiedData = static_cast<qint32>(0x80000006u);

@@ -399,6 +399,11 @@ bool FolderViewController::renameFocusedFile(const QString& orgText, const QStri
     const QString newName = FileUtility::systemFilenameByDisplayFilename(newText);
     const QString oldPath = QDir(m_folderPath).filePath(oldName);
     const QString newPath = QDir(m_folderPath).filePath(newName);
+    // The name field keeps within these; a name that comes another way is told why it fails.
+    if (newName.toUtf8().size() > FolderViewNameEditor::kMaxNameBytes || !FileUtility::isOverPathLength(m_folderPath, newName)) {
+        showMessage(kMessageNameTooLong);
+        return false;
+    }
     // A change of letter case alone is a rename of the same file.
     if (QFileInfo::exists(newPath) && !samePath(oldPath, newPath)) {
         showMessage(kMessageRenameExists);

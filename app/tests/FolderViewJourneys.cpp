@@ -3,6 +3,7 @@
 #include "app/tests/journey/Journey.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using journey::Item;
@@ -111,4 +112,103 @@ LUMENO_JOURNEY(folder, ThumbnailsAfterDownloadedMaterial)
     app.screenshot(QStringLiteral("downloaded-material"));
     app.clickItem(kTree, kSpringWalk);
     expectThumbnailsShown(app, folder, QStringLiteral("after"));
+}
+
+namespace {
+
+// Opens the in-place name field of a photo through its context menu.
+journey::Widget startRename(journey::Session& app, const QString& file)
+{
+    app.rightClickItem(kGrid, file);
+    app.chooseMenuItem(QStringLiteral("Rename"));
+    return app.waitForWidget(QStringLiteral("File Name"), [](const journey::Widget& w) { return w.focus; },
+                             QStringLiteral("the name field has the keyboard"));
+}
+
+} // namespace
+
+LUMENO_JOURNEY(folder, RenameToATakenNameSaysSo)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    startRename(app, QStringLiteral("IMG_0002.jpg"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("IMG_0001"));
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("already exists"));
+    app.screenshot(QStringLiteral("name-taken"));
+    app.answerAlert(QStringLiteral("OK"));
+    // Both photos keep their names, on disk and in the grid.
+    app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/IMG_0001.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/IMG_0002.jpg")));
+}
+
+LUMENO_JOURNEY(folder, RenameFieldKeepsWithinTheLongestName)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    startRename(app, QStringLiteral("IMG_0003.jpg"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QString(300, QLatin1Char('a')));
+    // A file name holds at most 255 bytes: the field takes 251 beside ".jpg".
+    const QString longest = QString(251, QLatin1Char('a'));
+    const journey::Widget field = app.waitForWidget(QStringLiteral("File Name"));
+    EXPECT_EQ(field.text.size(), longest.size());
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kGrid, longest + QStringLiteral(".jpg"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + longest + QStringLiteral(".jpg")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
+}
+
+LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
+{
+    app.useSampleLibrary();
+    const QString from = app.sampleFolder(kSpringWalk);
+    const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    // The destination holds another picture under the copied photo's name.
+    ASSERT_TRUE(QFile::copy(to + QStringLiteral("/IMG_0005.jpg"), to + QStringLiteral("/IMG_0001.jpg")));
+    const QByteArray copied = [&] {
+        QFile f(from + QStringLiteral("/IMG_0001.jpg"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(copied.isEmpty());
+    app.openMainWindow({from});
+    app.rightClickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.chooseMenuItem(QStringLiteral("Copy"));
+    app.clickItem(kTree, QStringLiteral("2023-07 Summer holiday"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"));
+    app.chooseMainMenu({QStringLiteral("Edit"), QStringLiteral("Paste")});
+    app.waitForAlert(QStringLiteral("already exists in the destination. Do you want to replace it?"));
+    app.screenshot(QStringLiteral("replace-question"));
+    app.answerAlert(QStringLiteral("Yes"));
+    app.waitUntil(QStringLiteral("the copy replaces the destination's photo"), [&] {
+        QFile f(to + QStringLiteral("/IMG_0001.jpg"));
+        return f.open(QIODevice::ReadOnly) && f.readAll() == copied;
+    });
+    EXPECT_TRUE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg"))) << "a copy keeps the original";
+    // The replaced picture went to the Trash, not away.
+    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0001.jpg")));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+}
+
+LUMENO_JOURNEY(folder, MoveToTrash)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.chooseMenuItem(QStringLiteral("Move to Trash"));
+    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.answerAlert(QStringLiteral("Yes"));
+    app.waitForItemGone(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0002.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0002.jpg")));
+    app.stop();
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}, &status);
+    EXPECT_EQ(status, 3) << "the catalog keeps the trashed photo";
 }
