@@ -523,8 +523,12 @@ QByteArray Session::send(const QJsonObject& request, int timeoutMs)
         checkHealth();
         if (deadline.hasExpired())
             throw JourneyError(QStringLiteral("Lumeno does not answer: its main thread hangs (%1 s)").arg(timeoutMs / 1000));
-        if (m_probe->state() != QLocalSocket::ConnectedState)
+        if (m_probe->state() != QLocalSocket::ConnectedState) {
+            // Most likely the program is ending: say how it ended.
+            m_program->waitForFinished(scaled(5000));
+            checkHealth();
             throw JourneyError(QStringLiteral("Lumeno's probe went away"));
+        }
         m_probe->waitForReadyRead(kPollMs);
     }
     return m_probe->readLine();
