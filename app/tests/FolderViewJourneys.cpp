@@ -212,3 +212,26 @@ LUMENO_JOURNEY(folder, MoveToTrash)
     app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}, &status);
     EXPECT_EQ(status, 3) << "the catalog keeps the trashed photo";
 }
+
+LUMENO_JOURNEY(folder, NewUserSeesManyThumbnails)
+{
+    // A folder of many photos, made from the sample library's.
+    app.useSampleLibrary(false);
+    const QString many = app.picturesFolder() + QStringLiteral("/Many");
+    ASSERT_TRUE(QDir().mkpath(many));
+    const QString source = app.sampleFolder(QStringLiteral("2023-07 Summer holiday")) + QStringLiteral("/IMG_0005.jpg");
+    for (int i = 1; i <= 60; ++i)
+        ASSERT_TRUE(QFile::copy(source, QStringLiteral("%1/photo%2.jpg").arg(many).arg(i, 2, 10, QLatin1Char('0'))));
+    app.openMainWindow({many});
+    app.waitForItem(kGrid, QStringLiteral("photo01.jpg"), [](const Item& i) { return i.ready; });
+    app.screenshot(QStringLiteral("new-user"));
+    int whole = 0;
+    for (const Item& item : app.items(kGrid))
+        whole += item.visibleHitRect == item.hitRect && !item.hitRect.isEmpty() ? 1 : 0;
+    // At the window's first size on a 1400x900 screen: a few rows of several thumbnails.
+    EXPECT_GE(whole, 20);
+    EXPECT_LE(whole, 40);
+    // Both ways of zooming are open.
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomInButton")).enabled);
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomOutButton")).enabled);
+}
