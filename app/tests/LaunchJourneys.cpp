@@ -2,6 +2,8 @@
 #include "app/tests/journey/Journey.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using journey::Item;
 
@@ -71,4 +73,36 @@ LUMENO_JOURNEY(launch, SecondLaunchOpensTheFirstPath)
     app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"), [](const Item& i) { return i.selected; });
     waitForFolderShown(app, wanted);
     app.screenshot(QStringLiteral("second-launch"));
+}
+
+LUMENO_JOURNEY(launch, FolderUnderTmpIsShownWhenAskedFor)
+{
+    // A library in the shared, world-writable and sticky /tmp, which the library keeps out of.
+    QTemporaryDir shared(QStringLiteral("/tmp/lumeno-journey-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const QString photos = shared.filePath(QStringLiteral("Photos"));
+    ASSERT_TRUE(QDir().mkpath(photos));
+    app.useSampleLibrary(false);
+    const QString source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    for (const QString& name : {QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0002.jpg")})
+        ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + name, photos + QLatin1Char('/') + name));
+    app.openMainWindow({photos});
+    waitForFolderShown(app, photos);
+    const Item node = app.waitForItem(QStringLiteral("Navigation"), QStringLiteral("Photos"), [](const Item& i) { return i.selected; },
+                                      QStringLiteral("the asked-for folder is selected in the tree"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.screenshot(QStringLiteral("under-tmp"));
+    EXPECT_GT(node.depth, 0);
+    // Of the rest of /tmp, nothing shows: only the way to the folder.
+    const QList<Item> rows = app.items(QStringLiteral("Navigation"));
+    QStringList inTmp;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].name != QLatin1String("tmp"))
+            continue;
+        for (qsizetype k = i + 1; k < rows.size() && rows[k].depth > rows[i].depth; ++k) {
+            if (rows[k].depth == rows[i].depth + 1)
+                inTmp.append(rows[k].name);
+        }
+    }
+    EXPECT_EQ(inTmp, QStringList {QDir(shared.path()).dirName()});
 }
