@@ -423,6 +423,14 @@ QJsonObject JourneyProbe::answer(const QJsonObject& query)
             return {{QStringLiteral("error"), QStringLiteral("no widget named %1").arg(name)}};
         return {{QStringLiteral("widget"), widgetJson(widget)}, {QStringLiteral("items"), itemsWithVisibleParts(widget)}};
     }
+    if (kind == QLatin1String("at")) {
+        // The widget under a screen point, and the ones it lies in.
+        QJsonArray chain;
+        const QPoint point(query.value(QStringLiteral("x")).toInt(), query.value(QStringLiteral("y")).toInt());
+        for (QWidget* widget = QApplication::widgetAt(point); widget; widget = widget->parentWidget())
+            chain.append(widgetJson(widget));
+        return {{QStringLiteral("widgets"), chain}};
+    }
     if (kind == QLatin1String("menus"))
         return menusJson();
     if (kind == QLatin1String("alert"))

@@ -630,6 +630,17 @@ std::optional<Widget> Session::focusWidget()
     return widgetOf(focus);
 }
 
+QList<Widget> Session::widgetsAt(const QPoint& point)
+{
+    QList<Widget> list;
+    for (const QJsonValue& value :
+         query({{QStringLiteral("query"), QStringLiteral("at")}, {QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}})
+             .value(QStringLiteral("widgets"))
+             .toArray())
+        list.append(widgetOf(value.toObject()));
+    return list;
+}
+
 QList<Item> Session::items(const QString& widgetName)
 {
     QList<Item> list;
@@ -941,14 +952,26 @@ void Session::chooseMainMenu(const QStringList& path)
 
 QImage Session::screenshot(const QString& label)
 {
-    if (m_display.isEmpty())
-        throw JourneyError(QStringLiteral("no display to take a screenshot of"));
     QString safe = label;
     for (QChar& c : safe) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
             c = QLatin1Char('-');
     }
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(screenshotFolder()).arg(++m_screenshotCount, 2, 10, QLatin1Char('0')).arg(safe);
+    return grabScreenInto(QStringLiteral("%1/%2-%3.png").arg(screenshotFolder()).arg(++m_screenshotCount, 2, 10, QLatin1Char('0')).arg(safe));
+}
+
+QImage Session::grabScreen()
+{
+    const QString path = m_runtime + QLatin1String("/grab.png");
+    const QImage image = grabScreenInto(path);
+    QFile::remove(path);
+    return image;
+}
+
+QImage Session::grabScreenInto(const QString& path)
+{
+    if (m_display.isEmpty())
+        throw JourneyError(QStringLiteral("no display to take a screenshot of"));
     QProcess import;
     import.setProcessEnvironment(environment(false));
     import.setProcessChannelMode(QProcess::MergedChannels);
@@ -966,22 +989,22 @@ bool Session::holdsPicture(const QImage& screen, const QRect& rect)
     const QRect area = rect.intersected(screen.rect());
     if (area.width() < 4 || area.height() < 4)
         return false;
-    QSet<quint32> colours;
+    QSet<int> levels;
     double sum = 0;
     double squares = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = screen.pixel(x, y);
-            // Five bits a channel: anti-aliasing alone does not make a picture.
-            colours.insert(((qRed(p) >> 3) << 10) | ((qGreen(p) >> 3) << 5) | (qBlue(p) >> 3));
-            const double grey = qGray(p);
+            const int grey = qGray(screen.pixel(x, y));
+            levels.insert(grey);
             sum += grey;
-            squares += grey * grey;
+            squares += double(grey) * grey;
         }
     }
+    // A frame, a flat tile or a few words have a handful of shades; a photograph, black and
+    // white too, has many, spread out.
     const double n = double(area.width()) * area.height();
     const double deviation = std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
-    return colours.size() >= 48 && deviation >= 6.0;
+    return levels.size() >= 40 && deviation >= 6.0;
 }
 
 // --- Waiting -------------------------------------------------------------------------------------

@@ -166,6 +166,8 @@ public:
     Widget waitForWidget(const QString& name, const std::function<bool(const Widget&)>& condition = {},
                          const QString& what = {});
     std::optional<Widget> focusWidget();
+    // The widget under a screen point first, then the widgets it lies in.
+    QList<Widget> widgetsAt(const QPoint& point);
     QList<Item> items(const QString& widgetName);
     Item waitForItem(const QString& widgetName, const QString& itemName,
                      const std::function<bool(const Item&)>& condition = {}, const QString& what = {});
@@ -207,7 +209,9 @@ public:
     // --- Screenshots ---
     // The whole screen, kept in the screenshot folder as NN-<label>.png.
     QImage screenshot(const QString& label);
-    // Whether the part of the picture holds a picture: more than a few colours, not flat.
+    // The whole screen, not kept (for waiting on what is drawn).
+    QImage grabScreen();
+    // Whether the part of the screen holds a picture: many shades of grey, not flat.
     static bool holdsPicture(const QImage& screen, const QRect& rect);
 
     // --- Waiting ---
@@ -228,6 +232,7 @@ private:
     void checkHealth();
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
+    QImage grabScreenInto(const QString& path);
     QByteArray send(const QJsonObject& request, int timeoutMs);
     QPoint centerOf(const QRect& rect) const { return rect.center(); }
 
