@@ -99,11 +99,21 @@ QString classOf(const QWidget* widget)
     return QString::fromLatin1(widget->metaObject()->className());
 }
 
+// A widget's accessible name is its own, or, as assistive tools take it, a button's text.
+QString accessibleNameOf(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return plainMenuText(button->text());
+    return {};
+}
+
 QJsonObject widgetJson(const QWidget* widget)
 {
     QJsonObject json {
         {QStringLiteral("objectName"), widget->objectName()},
-        {QStringLiteral("accessibleName"), widget->accessibleName()},
+        {QStringLiteral("accessibleName"), accessibleNameOf(widget)},
         {QStringLiteral("class"), classOf(widget)},
         {QStringLiteral("rect"), rectJson(globalRect(widget, widget->rect()))},
         {QStringLiteral("visibleRect"), rectJson(widget->isVisible() ? visibleArea(widget) : QRect())},
@@ -250,7 +260,7 @@ QJsonArray itemsOf(QWidget* widget)
 
 bool nameMatches(const QWidget* widget, const QString& name)
 {
-    return widget->objectName() == name || widget->accessibleName() == name;
+    return widget->objectName() == name || accessibleNameOf(widget) == name;
 }
 
 QList<QWidget*> widgetsNamed(const QString& name)
