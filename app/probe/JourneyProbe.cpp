@@ -137,6 +137,8 @@ QJsonObject windowJson(const QWidget* window)
 {
     QJsonObject json = widgetJson(window);
     json.insert(QStringLiteral("title"), window->windowTitle());
+    // Tells one window from another of the same title (a second alert of the same text).
+    json.insert(QStringLiteral("id"), QString::number(quintptr(window)));
     json.insert(QStringLiteral("active"), window->isActiveWindow());
     json.insert(QStringLiteral("modal"), window->windowModality() != Qt::NonModal);
     json.insert(QStringLiteral("popup"), window->windowType() == Qt::Popup);

@@ -233,6 +233,10 @@ QProcessEnvironment Session::environment(bool forProgram) const
         // `make test` runs everything offscreen; the journeys' program needs the X server.
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("LUMENO_JOURNEY_PROBE"), m_probePath);
+        // The web views' engine will not run as root inside its sandbox (the tests of the web
+        // views do the same); a journey run by root would end at the first web view.
+        if (::geteuid() == 0)
+            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
             env.insert(it.key(), it.value());
     } else {
@@ -756,6 +760,9 @@ std::optional<Alert> Session::alert()
         return std::nullopt;
     Alert alert;
     alert.text = value.toObject().value(QStringLiteral("text")).toString();
+    alert.id = value.toObject().value(QStringLiteral("id")).toString();
+    alert.rect = rectOf(value.toObject().value(QStringLiteral("rect")));
+    alert.active = value.toObject().value(QStringLiteral("active")).toBool();
     for (const QJsonValue& button : value.toObject().value(QStringLiteral("buttons")).toArray())
         alert.buttons.append(widgetOf(button.toObject()));
     return alert;
@@ -787,9 +794,20 @@ void Session::answerAlert(const QString& buttonText)
 {
     ++m_expectingAlert;
     try {
-        const std::optional<Alert> a = alert();
+        // The window manager places and activates a new window after it is shown: wait until it
+        // stands still with the keyboard before pointing at its buttons.
+        std::optional<Alert> a = alert();
         if (!a)
             throw JourneyError(QStringLiteral("no alert to answer \"%1\"").arg(buttonText));
+        QRect before;
+        waitUntil(QStringLiteral("the alert \"%1\" is ready").arg(a->text), [&] {
+            a = alert();
+            if (!a)
+                throw JourneyError(QStringLiteral("the alert went before it was answered"));
+            const bool still = a->active && a->rect == before;
+            before = a->rect;
+            return still;
+        });
         QStringList titles;
         const Widget* button = nullptr;
         for (const Widget& b : a->buttons) {
@@ -801,7 +819,11 @@ void Session::answerAlert(const QString& buttonText)
         if (!button)
             throw JourneyError(QStringLiteral("the alert \"%1\" has no button \"%2\" (it has %3)").arg(a->text, buttonText, quoted(titles)));
         click(centerOf(button->visibleRect));
-        waitUntil(QStringLiteral("the alert goes"), [this] { return !alert().has_value(); });
+        const QString answered = a->id;
+        waitUntil(QStringLiteral("the alert goes"), [&] {
+            const std::optional<Alert> now = alert();
+            return !now || now->id != answered;
+        });
     } catch (...) {
         --m_expectingAlert;
         throw;
@@ -1083,6 +1105,17 @@ void Session::finish(bool failed)
     // Passed: only the screenshots and the logs stay.
     removeTree(m_home);
     removeTree(m_runtime);
+}
+
+AlertsAnswered::AlertsAnswered(Session& session)
+    : m_session(session)
+{
+    ++m_session.m_expectingAlert;
+}
+
+AlertsAnswered::~AlertsAnswered()
+{
+    --m_session.m_expectingAlert;
 }
 
 } // namespace journey

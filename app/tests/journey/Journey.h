@@ -96,6 +96,10 @@ struct Item {
 struct Alert {
     QString text;
     QList<Widget> buttons;
+    // Which window it is, where, and whether it has the keyboard.
+    QString id;
+    QRect rect;
+    bool active = false;
 };
 
 struct RunResult {
@@ -253,6 +257,20 @@ private:
     bool m_programEnded = false;
     bool m_finished = false;
     QMap<QString, QString> m_extraEnvironment;
+    friend class AlertsAnswered;
+};
+
+// While one lives, alerts do not fail the journey: it answers them itself (first-visit notices
+// whose appearance it does not decide).
+class AlertsAnswered {
+public:
+    explicit AlertsAnswered(Session& session);
+    ~AlertsAnswered();
+    AlertsAnswered(const AlertsAnswered&) = delete;
+    AlertsAnswered& operator=(const AlertsAnswered&) = delete;
+
+private:
+    Session& m_session;
 };
 
 } // namespace journey
