@@ -40,6 +40,19 @@ void expectThumbnailsShown(journey::Session& app, const QString& folder, const Q
     EXPECT_GT(seen, 0) << "no thumbnail is wholly on screen";
 }
 
+// Opens the in-place name field of a photo through its context menu and types a new name over
+// the old one; the field as it was when it opened.
+journey::Widget typeNewName(journey::Session& app, const QString& file, const QString& name)
+{
+    app.rightClickItem(kGrid, file);
+    app.chooseMenuItem(QStringLiteral("Rename"));
+    const journey::Widget field = app.waitForWidget(QStringLiteral("File Name"), [](const journey::Widget& w) { return w.focus; },
+                                                    QStringLiteral("the name field has the keyboard"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(name);
+    return field;
+}
+
 } // namespace
 
 LUMENO_JOURNEY(folder, FirstStartShowsThumbnails)
@@ -54,13 +67,8 @@ LUMENO_JOURNEY(folder, RenameInPlace)
     app.useSampleLibrary();
     const QString folder = app.sampleFolder(kSpringWalk);
     app.openMainWindow({folder});
-    app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
-    app.chooseMenuItem(QStringLiteral("Rename"));
-    const journey::Widget field = app.waitForWidget(QStringLiteral("oFileNameField"), [](const journey::Widget& w) { return w.focus; },
-                                                    QStringLiteral("the name field has the keyboard"));
-    EXPECT_EQ(field.text, QStringLiteral("IMG_0002"));
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(QStringLiteral("Boardwalk"));
+    const journey::Widget field = typeNewName(app, QStringLiteral("IMG_0002.jpg"), QStringLiteral("Boardwalk"));
+    EXPECT_EQ(field.text, QStringLiteral("IMG_0002")) << "the name is edited without its extension";
     app.key(QStringLiteral("Return"));
     app.waitForItem(kGrid, QStringLiteral("Boardwalk.jpg"));
     app.screenshot(QStringLiteral("renamed"));
@@ -114,27 +122,12 @@ LUMENO_JOURNEY(folder, ThumbnailsAfterDownloadedMaterial)
     expectThumbnailsShown(app, folder, QStringLiteral("after"));
 }
 
-namespace {
-
-// Opens the in-place name field of a photo through its context menu.
-journey::Widget startRename(journey::Session& app, const QString& file)
-{
-    app.rightClickItem(kGrid, file);
-    app.chooseMenuItem(QStringLiteral("Rename"));
-    return app.waitForWidget(QStringLiteral("File Name"), [](const journey::Widget& w) { return w.focus; },
-                             QStringLiteral("the name field has the keyboard"));
-}
-
-} // namespace
-
 LUMENO_JOURNEY(folder, RenameToATakenNameSaysSo)
 {
     app.useSampleLibrary();
     const QString folder = app.sampleFolder(kSpringWalk);
     app.openMainWindow({folder});
-    startRename(app, QStringLiteral("IMG_0002.jpg"));
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(QStringLiteral("IMG_0001"));
+    typeNewName(app, QStringLiteral("IMG_0002.jpg"), QStringLiteral("IMG_0001"));
     app.key(QStringLiteral("Return"));
     app.waitForAlert(QStringLiteral("already exists"));
     app.screenshot(QStringLiteral("name-taken"));
@@ -150,9 +143,7 @@ LUMENO_JOURNEY(folder, RenameFieldKeepsWithinTheLongestName)
     app.useSampleLibrary();
     const QString folder = app.sampleFolder(kSpringWalk);
     app.openMainWindow({folder});
-    startRename(app, QStringLiteral("IMG_0003.jpg"));
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(QString(300, QLatin1Char('a')));
+    typeNewName(app, QStringLiteral("IMG_0003.jpg"), QString(300, QLatin1Char('a')));
     // A file name holds at most 255 bytes: the field takes 251 beside ".jpg".
     const QString longest = QString(251, QLatin1Char('a'));
     const journey::Widget field = app.waitForWidget(QStringLiteral("File Name"));
