@@ -214,6 +214,8 @@ private:
     // which the viewer takes the place of.
     QWidget* detailAddOnButtonView() const;
     void showFolderAddOnArea(bool shown);
+    // Asks the correction add-on to work on the files (the empty paths left out).
+    void requestMendraLiaison(const QString& actionType, QStringList paths, QWidget* sender);
     bool isMenuEnabled(int tag, bool contextMenu = true) const;
     bool canRate() const;
     void runRating(const QList<FolderViewItemInfo*>& items, int rate);

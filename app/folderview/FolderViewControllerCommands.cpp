@@ -667,20 +667,23 @@ void FolderViewController::menuPrint()
 
 void FolderViewController::mendraAction(const QString& actionType)
 {
-    QStringList paths = m_detailViewFrame ? QStringList { detailViewCurrentPath() } : selectingImagePathArray();
-    paths.removeAll(QString());
-    QVariant result;
-    m_host.requestLiaison(actionType, str("Liaison"), liaisonSource(),
-                          { QVariantMap { { str("TargetPath"), paths } } }, &result, m_grid);
+    if (m_detailViewFrame)
+        requestMendraLiaison(actionType, { detailViewCurrentPath() }, nullptr);
+    else
+        requestMendraLiaison(actionType, selectingImagePathArray(), m_grid);
 }
 
 void FolderViewController::detailViewMendraAction(const QString& actionType)
 {
-    QStringList paths { detailViewCurrentPath() };
+    requestMendraLiaison(actionType, { detailViewCurrentPath() }, nullptr);
+}
+
+void FolderViewController::requestMendraLiaison(const QString& actionType, QStringList paths, QWidget* sender)
+{
     paths.removeAll(QString());
     QVariant result;
     m_host.requestLiaison(actionType, str("Liaison"), liaisonSource(),
-                          { QVariantMap { { str("TargetPath"), paths } } }, &result, nullptr);
+                          { QVariantMap { { str("TargetPath"), paths } } }, &result, sender);
 }
 
 void FolderViewController::menuOCR()
