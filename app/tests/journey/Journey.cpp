@@ -184,12 +184,16 @@ Session::Session(const QString& journeyName)
     }
     QDir().mkpath(screenshotFolder());
     // The runtime folder holds sockets, whose paths must be short: a folder of its own in the
-    // build folder, or in the user's private runtime folder when the build folder lies deep.
+    // build folder, or, when the build folder lies deep, in the user's private runtime folder or
+    // (where there is none, as for root without a session) the program's private temporary root.
     const QString runs = binaryDir() + QLatin1String("/journeys/.run");
     QString base = runs;
-    if (QFile::encodeName(runs).size() + 8 > kLongestRuntimePath)
+    if (QFile::encodeName(runs).size() + 8 > kLongestRuntimePath) {
         base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QByteArray templ = QFile::encodeName(base + QLatin1String("/XXXXXX"));
+        if (base.isEmpty())
+            base = QDir::tempPath();
+    }
+    QByteArray templ = QFile::encodeName(base + QLatin1String(base == runs ? "/XXXXXX" : "/lumeno-journey-XXXXXX"));
     if (base.isEmpty() || templ.size() > kLongestRuntimePath || !QDir().mkpath(base) || !::mkdtemp(templ.data()))
         throw JourneyError(QStringLiteral("no runtime folder with a short path for the program's sockets; "
                                           "set XDG_RUNTIME_DIR to a short private folder"));
