@@ -61,12 +61,11 @@ bool PersonFaceNameEditor::beginEditing(GXCollectionView* grid, int index)
     field->setComplementItems(m_items);
     field->setText(face->label());
     field->setGeometry(labelRect(grid->layoutManager()->frameOfIndex(index)).translated(-grid->documentOffset()).toAlignedRect());
-    field->setOnNamed([this](const QString& text, std::optional<qint64> picked) {
-        const PersonFaceObjectPtr named = m_face;
+    field->setOnNamed([this, face](const QString& text, std::optional<qint64> picked) {
         // The write may rebuild the grid under the field: it goes first.
-        QTimer::singleShot(0, this, [this] { endEditing(); });
-        if (m_named && named)
-            m_named(named, text, picked);
+        endEditing();
+        if (m_named)
+            m_named(face, text, picked);
     });
     connect(field, &QLineEdit::editingFinished, this, [this] {
         // Not from inside the field's own focus handling.
@@ -78,7 +77,8 @@ bool PersonFaceNameEditor::beginEditing(GXCollectionView* grid, int index)
     field->installEventFilter(this);
     m_field = field;
     field->show();
-    field->setFocus(Qt::OtherFocusReason);
+    // After the press that opened it: the grid and its stack take the focus on a press.
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
     return true;
 }
 

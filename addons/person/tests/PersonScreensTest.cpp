@@ -313,8 +313,11 @@ TEST_F(Screens, AFacesOwnNameFieldNamesOnlyThatFace)
     EXPECT_FALSE(editor->field());
     EXPECT_EQ(screen->faceIdsOfStack(messi), faces);
 
-    // A typed name makes a new person of that face alone; the rest of the cluster stays.
+    // A typed name makes a new person of that face alone; the rest of the cluster stays. The
+    // field takes the keyboard once the press that opened it is over.
     ASSERT_TRUE(editor->beginEditing(grid, 1));
+    settle(50);
+    ASSERT_TRUE(editor->field()->hasFocus());
     editor->field()->insert(QStringLiteral("  Ann "));
     key(editor->field(), Qt::Key_Return);
     settle(50);

@@ -27,7 +27,8 @@ protected:
     void updateTitle() override;
 
 private:
-    UnregisteredPersonViewController* m_screen;
+    // The screen goes before its widgets do.
+    QPointer<UnregisteredPersonViewController> m_screen;
     QPointer<QLabel> m_icon;
     QPointer<PersonNameField> m_nameField;
     QPointer<QLabel> m_count;

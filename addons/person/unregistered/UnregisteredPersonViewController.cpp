@@ -79,8 +79,14 @@ UnregisteredPersonViewController::~UnregisteredPersonViewController()
         m_stack->setDelegate(nullptr);
     m_viewer.reset();
     m_faceNames.reset();
-    delete m_menu.data();
-    delete m_view.data();
+    // Released from inside its own view's events at times: the widgets go at the next pass
+    // of the event loop.
+    if (m_menu)
+        m_menu->deleteLater();
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
 }
 
 qint32 UnregisteredPersonViewController::nameMaxLength() const
@@ -106,19 +112,19 @@ void UnregisteredPersonViewController::createView(const QString&)
     layout->addWidget(m_stack);
 
     m_menu = new GXContextMenu;
-    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagOpen, text("Person_00070")},
+    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagOpen, text("Person_00062")},
                                       {GXContextMenu::kTagRemove, text("Person_00042")},
-                                      {GXContextMenu::kTagSelectAll, text("Person_00071")},
-                                      {GXContextMenu::kTagFavorite, text("Person_00080")},
-                                      {GXContextMenu::kTagSort, text("Person_00075")},
-                                      {GXContextMenu::kTagSortDate, text("Person_00076")},
-                                      {GXContextMenu::kTagSortType, text("Person_00077")},
-                                      {GXContextMenu::kTagSortName, text("Person_00078")},
-                                      {GXContextMenu::kTagSortAsc, text("Person_00079")},
-                                      {GXContextMenu::kTagSortDesc, text("Person_00090")},
-                                      {GXContextMenu::kTagPerson, text("Person_00072")},
-                                      {GXContextMenu::kTagPersonFace, text("Person_00073")},
-                                      {GXContextMenu::kTagPersonPicture, text("Person_00074")},
+                                      {GXContextMenu::kTagSelectAll, text("Person_00066")},
+                                      {GXContextMenu::kTagFavorite, text("Person_00078")},
+                                      {GXContextMenu::kTagSort, text("Person_00072")},
+                                      {GXContextMenu::kTagSortDate, text("Person_00073")},
+                                      {GXContextMenu::kTagSortType, text("Person_00074")},
+                                      {GXContextMenu::kTagSortName, text("Person_00075")},
+                                      {GXContextMenu::kTagSortAsc, text("Person_00076")},
+                                      {GXContextMenu::kTagSortDesc, text("Person_00077")},
+                                      {GXContextMenu::kTagPerson, text("Person_00069")},
+                                      {GXContextMenu::kTagPersonFace, text("Person_00070")},
+                                      {GXContextMenu::kTagPersonPicture, text("Person_00071")},
                                       {GXContextMenu::kTagSortGroup, text("Person_00111")},
                                       {GXContextMenu::kTagSortGroupEntry, text("Person_00112")},
                                       {GXContextMenu::kTagSortGroupFaceCount, text("Person_00113")}});
@@ -239,6 +245,19 @@ void UnregisteredPersonViewController::collectionViewDidMouseDown(GXCollectionVi
     m_faceNames->setMaxLength(nameMaxLength());
     m_faceNames->setComplementItems(m_complementItems);
     m_faceNames->beginEditing(view, index);
+}
+
+void UnregisteredPersonViewController::titleThumbnailStackViewDidMouseDown(GXTitleThumbnailStackView* stack,
+                                                                         const GXMouseEvent& event)
+{
+    // The stack takes the presses on its grids: the grid under the press, in its coordinates.
+    GXCollectionView* grid = stack->collectionViewAtIndex(stack->indexOfPoint(event.location));
+    if (!grid)
+        return;
+    GXMouseEvent local = event;
+    local.viewportLocation = grid->viewport()->mapFrom(stack->viewport(), event.viewportLocation);
+    local.location = grid->documentPointFromViewport(local.viewportLocation);
+    collectionViewDidMouseDown(grid, local);
 }
 
 // ---- The model --------------------------------------------------------------------------------

@@ -94,6 +94,7 @@ public:
     void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
+    void titleThumbnailStackViewDidMouseDown(GXTitleThumbnailStackView* stack, const GXMouseEvent& event) override;
     std::optional<QStringList> titleThumbnailStackViewDropFilenames(GXTitleThumbnailStackView*,
                                                                    const GXObjectList& objects) override;
     std::optional<bool> titleThumbnailStackViewDidPerformDropOperation(GXTitleThumbnailStackView* stack,
