@@ -256,6 +256,8 @@ private:
     bool m_deallocating = false;
     bool m_paused = false;
     bool m_detached = false;
+    // Set while a key is handed to the focused grid: one the grid ignores comes back here.
+    bool m_forwardingKey = false;
     double m_scale = 1.0;
     GXThumbnailCacheManager* m_cacheManager = nullptr;
     std::shared_ptr<GXOperationQueue> m_didAddQueue;
