@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -309,6 +310,52 @@ TEST_F(CalendarScreens, ARenameTheCatalogRefusesIsUndoneOnDisk)
     EXPECT_FALSE(day.renameSelectedFile(QStringLiteral("new.jpg")));
     EXPECT_TRUE(QFileInfo::exists(paths[0]));
     EXPECT_FALSE(QFileInfo::exists(file.absolutePath() + QStringLiteral("/new.jpg")));
+}
+
+// Return keeps the typed name (trimmed, the old one when nothing is left), Escape the old one;
+// either way the field closes for good and the stack has the keyboard.
+TEST_F(CalendarScreens, ABarRenameEndsWithReturnOrEscape)
+{
+    photos({ QDate(2011, 5, 2) });
+    struct Case {
+        const char* typed;
+        int key;
+        const char* stored;
+    } cases[] = {
+        { "  Holiday ", Qt::Key_Return, "Holiday" },
+        { "Picnic", Qt::Key_Escape, "Trip" },
+        { "   ", Qt::Key_Return, "Trip" },
+        { "Trip", Qt::Key_Return, "Trip" },
+    };
+    for (const Case& c : cases) {
+        const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 4));
+        CalendarViewController hub(nullptr);
+        MonthScreen screen(&hub);
+        screen.months.view()->activateWindow();
+        QApplication::setActiveWindow(screen.months.view());
+        ASSERT_FALSE(screen.may()->eventItems().empty());
+        screen.stack()->setSelectAndFocusEventItem(screen.may()->eventItems()[0]->calendarEventItemInfo());
+        screen.stack()->rename();
+        auto* field = screen.stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+        field->setText(QString::fromUtf8(c.typed));
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        QApplication::processEvents();
+        EXPECT_FALSE(screen.stack()->isRenaming()) << c.typed;
+        EXPECT_TRUE(screen.stack()->hasFocus()) << c.typed;
+        const CalendarEventMasterObjectPtr master =
+            CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(trip));
+        ASSERT_TRUE(master);
+        EXPECT_EQ(master->eventName(), QString::fromUtf8(c.stored)) << c.typed;
+        for (const auto& bar : screen.may()->eventItems()) {
+            if (bar->eventMasterId() == trip) {
+                EXPECT_EQ(bar->eventName(), QString::fromUtf8(c.stored)) << c.typed;
+            }
+        }
+        ASSERT_EQ(CalendarDBManager::deleteMasterEventObject(trip), kStatusOK);
+    }
 }
 
 TEST_F(CalendarScreens, ABarIsRenamedInPlace)

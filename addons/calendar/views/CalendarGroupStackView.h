@@ -30,7 +30,7 @@ class CalendarGroupViewController;
 class CalendarMonthView;
 class CalendarPrimaryImageQueue;
 class CalendarViewController;
-class QLineEdit;
+class CalendarEventLabelText;
 
 class CalendarGroupStackView : public QAbstractScrollArea, public ICalendarMonthStack {
 public:
@@ -150,7 +150,7 @@ public:
     // Starts editing the selected bar's name in place.
     void rename();
     bool isRenaming() const;
-    // Ends a rename: stores the name (when valid and changed) and relabels the bars.
+    // Ends a rename with the typed name, as a press elsewhere does.
     void commitRename();
     void renameEventItem(const CalendarEventItemInfo& info, const QString& name);
     void removeEventItem();
@@ -232,7 +232,10 @@ private:
     bool m_pressOnBar = false;
     bool m_barEdgeDrag = false;
     int m_pressClickCount = 0;
-    QPointer<QLineEdit> m_renameField;
+    // The bar's name field ended: stores the name (when valid and changed) and relabels the bars.
+    void finishRename(const QString& typed);
+
+    QPointer<CalendarEventLabelText> m_renameField;
     std::optional<CalendarEventItemInfo> m_renameItem;
     int m_width = 0;
 };
