@@ -6,6 +6,7 @@
 #include "LaunchArguments.h"
 
 #include "app/controller/DiraVudeController.h"
+#include "app/probe/JourneyProbe.h"
 #include "app/tree/TreeViewController.h"
 
 #include "common/settings/GXFolderPath.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     // A background job runs without a window; the user interface quits through its own check.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::QuitOnSignals::install();
+    // Only the journey tests set its variable.
+    JourneyProbe::startFromEnvironment(&app);
 
     DiraVudeController controller;
     if (!controller.applicationWillFinishLaunching()) {

@@ -20,6 +20,10 @@
 #   lumeno_add_test(<name> SOURCES ... LINKS ... [QT_MAIN] [TIMEOUT s] [ENV k=v ...] [SERIAL])
 #   lumeno_fuzz_target(<name> SOURCES ... LINKS ... SEEDS <dir>...)
 #   lumeno_bench(<name> SOURCES ... LINKS ...)
+#   lumeno_add_journeys(<name> SOURCES ... [LINKS ...] [TIMEOUT s])   (cmake/LumenoJourney.cmake)
+#
+# The plug-ins and programs staged in the application folder are listed in the global property
+# LUMENO_APP_TARGETS, on which the journeys depend.
 
 include(GoogleTest)
 
@@ -119,6 +123,9 @@ ${principal}${extra}</dict>
       add_dependencies(${name} ${name}_resources)
     endif()
     set_property(TARGET ${name} PROPERTY LUMENO_BUNDLE_DIR ${bundle_dir})
+    if(NOT IS_ABSOLUTE ${D_DEST})
+      set_property(GLOBAL APPEND PROPERTY LUMENO_APP_TARGETS ${name})
+    endif()
   elseif(kind STREQUAL "PROGRAM")
     add_executable(${name} ${D_SOURCES})
     set(out ${LUMENO_APP_DIR})
@@ -126,6 +133,7 @@ ${principal}${extra}</dict>
       set(out ${LUMENO_APP_DIR}/${D_DEST})
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out})
+    set_property(GLOBAL APPEND PROPERTY LUMENO_APP_TARGETS ${name})
   else()
     message(FATAL_ERROR "lumeno_deliverable(${name}): unknown kind ${kind}")
   endif()

@@ -120,6 +120,7 @@ void FolderViewController::buildViews()
     m_folderView = stack;
     m_grid = new GXCollectionView;
     m_grid->setObjectName(QStringLiteral("oCollectionView"));
+    m_grid->setAccessibleName(QStringLiteral("Thumbnails"));
     m_grid->setDelegate(this);
     m_isShownFileName = isShownFileName();
     m_grid->setItemPrototype(std::make_unique<FolderViewCollectionViewItem>(m_isShownFileName));

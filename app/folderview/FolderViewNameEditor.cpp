@@ -55,6 +55,8 @@ bool FolderViewNameEditor::beginEditing(int index, const QString& name)
         // Not from inside the field's own focus handling.
         QTimer::singleShot(0, this, [this] { editingEnded(); });
     });
+    field->setObjectName(QStringLiteral("oFileNameField"));
+    field->setAccessibleName(QStringLiteral("File Name"));
     field->setFileNameDelegate(this);
     field->setAlignment(Qt::AlignCenter);
     field->setText(name);

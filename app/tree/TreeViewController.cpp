@@ -167,6 +167,8 @@ void TreeViewController::setUpView()
     layout->addWidget(m_scrollView);
 
     m_outline = new GlobalMenuOutlineView(this, m_scrollView->viewport());
+    m_outline->setObjectName(str("oOutlineView"));
+    m_outline->setAccessibleName(str("Navigation"));
     m_model = new GlobalMenuTreeModel(this);
     m_model->setEditablePredicate([this](const DirectoryInfo& node) { return outlineViewShouldEdit(node); });
     m_outline->setModel(m_model);

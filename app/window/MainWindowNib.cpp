@@ -82,6 +82,8 @@ std::unique_ptr<MainWindowNib> MainWindowNib::load()
     nib->placeControlView->setGeometry(326, 0, 600, kControlBarHeight);
 
     QMenuBar* bar = nib->window->menuBar();
+    bar->setObjectName(QStringLiteral("oMainMenu"));
+    bar->setAccessibleName(QStringLiteral("Main Menu"));
     DialogLook::apply(bar);
     nib->applicationMenu = bar->addMenu(QString());
     nib->preferencesItem = nib->applicationMenu->addAction(QString());

@@ -468,6 +468,32 @@ void GXCollectionView::refreshObject(const GXCollectionViewItemObjectPtr& object
         item->collectionViewItemDidAddSubview(this);
 }
 
+QList<AccessibleItem> GXCollectionView::accessibleItems()
+{
+    QList<AccessibleItem> items;
+    const QRectF visible = visibleRect();
+    const GXObjectList list = objects();
+    for (qint32 index = 0; index < qint32(list.size()); ++index) {
+        const GXCollectionViewItemObject& object = *list[size_t(index)];
+        const QRectF cell = m_layoutManager.frameOfIndex(index);
+        const QRectF selectable = object.selectableFrameInView();
+        const QRectF hit = selectable.isEmpty() ? cell : selectable.translated(cell.topLeft());
+        const auto toGlobal = [this](const QRectF& document) {
+            const QPointF topLeft = viewportPointFromDocument(document.topLeft());
+            return QRect(viewport()->mapToGlobal(topLeft.toPoint()), document.size().toSize());
+        };
+        AccessibleItem item;
+        item.name = object.accessibleName();
+        item.rect = toGlobal(cell);
+        item.hitRect = toGlobal(hit);
+        item.selected = object.selected();
+        item.onScreen = !cell.isEmpty() && visible.intersects(cell);
+        item.ready = object.isContentShown();
+        items.append(item);
+    }
+    return items;
+}
+
 GXCollectionRowView* GXCollectionView::rowViewOfRow(qint32 row) const
 {
     auto it = m_rowAndView.find(row);

@@ -18,6 +18,8 @@
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "controls/stack/GXStackViewBase.h"
 
+#include "common/ui/AccessibleItems.h"
+
 #include <QImage>
 #include <QPointer>
 
@@ -33,7 +35,8 @@ class QMimeData;
 
 class GXCollectionView : public GXStackViewBase,
                          public IGXCollectionViewLayoutManagerDelegate,
-                         public IGXThumbnailCacheClient {
+                         public IGXThumbnailCacheClient,
+                         public IAccessibleItems {
     Q_OBJECT
 public:
     // Names of the grid's notifications and drag types.
@@ -149,6 +152,7 @@ public:
     // The cells of a realised row (for tests and painting).
     GXCollectionRowView* rowViewOfRow(qint32 row) const;
     qint32 realisedItemCount() const { return qint32(m_objectAndItem.size()); }
+    QList<AccessibleItem> accessibleItems() override;
 
     // --- Loading ---
     void reloadObject(const GXCollectionViewItemObjectPtr& object);

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QRectF>
+#include <QString>
 
 #include <atomic>
 #include <memory>
@@ -71,6 +72,9 @@ public:
     // The row holding the object left the screen (main thread). Objects that can read their
     // picture back cheaply let it go here.
     virtual void didLeaveScreen() {}
+    // What assistive tools call the item, and whether its content is drawn (main thread).
+    virtual QString accessibleName() const { return {}; }
+    virtual bool isContentShown() const { return completed(); }
 
     void addObserver(IGXCollectionViewItemObjectObserver* observer);
     void removeObserver(IGXCollectionViewItemObjectObserver* observer);

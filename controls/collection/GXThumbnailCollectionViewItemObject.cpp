@@ -51,6 +51,11 @@ QString GXThumbnailCollectionViewItemObject::filePath() const
     return m_filePath;
 }
 
+QString GXThumbnailCollectionViewItemObject::accessibleName() const
+{
+    return QFileInfo(filePath()).fileName();
+}
+
 void GXThumbnailCollectionViewItemObject::setFilePath(const QString& path)
 {
     {

@@ -62,6 +62,9 @@ public:
     void load() override;
     void unload() override;
     void didLeaveScreen() override;
+    // The file's name; shown once its picture is.
+    QString accessibleName() const override;
+    bool isContentShown() const override { return !m_image.isNull(); }
     // Main thread: the cached thumbnail again, read back in the background when the cache does
     // not keep it decoded. With a display box the reader also scales the picture to the
     // frame it gets in that box (displayImage), so that the cell does not scale it here.

@@ -1,0 +1,425 @@
+#include "app/probe/JourneyProbe.h"
+
+#include "common/launch/LocalConnection.h"
+#include "common/ui/AccessibleItems.h"
+#include "common/ui/AlertPanel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// A query is a short line; anything longer is no peer of ours.
+constexpr qint64 kMaxQueryLength = 64 * 1024;
+
+QJsonArray rectJson(const QRect& rect)
+{
+    return QJsonArray {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+QRect globalRect(const QWidget* widget, const QRect& local)
+{
+    return QRect(widget->mapToGlobal(local.topLeft()), local.size());
+}
+
+// The part of the widget that is not clipped away by the widgets it lies in.
+QRect visibleArea(const QWidget* widget)
+{
+    QRect area = globalRect(widget, widget->rect());
+    for (const QWidget* up = widget->parentWidget(); up && !widget->isWindow(); up = up->parentWidget()) {
+        area &= globalRect(up, up->rect());
+        if (up->isWindow())
+            break;
+    }
+    return area;
+}
+
+QString plainMenuText(QString text)
+{
+    // The shortcut after the tab and the mnemonic marks are not part of what a person reads.
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        text.truncate(tab);
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->text();
+    if (auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return edit->toPlainText();
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+        return edit->toPlainText();
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return spin->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    if (widget->isWindow())
+        return widget->windowTitle();
+    return widget->property("text").toString();
+}
+
+QString classOf(const QWidget* widget)
+{
+    if (dynamic_cast<const AlertPanel*>(widget))
+        return QStringLiteral("AlertPanel");
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+QJsonObject widgetJson(const QWidget* widget)
+{
+    QJsonObject json {
+        {QStringLiteral("objectName"), widget->objectName()},
+        {QStringLiteral("accessibleName"), widget->accessibleName()},
+        {QStringLiteral("class"), classOf(widget)},
+        {QStringLiteral("rect"), rectJson(globalRect(widget, widget->rect()))},
+        {QStringLiteral("visibleRect"), rectJson(widget->isVisible() ? visibleArea(widget) : QRect())},
+        {QStringLiteral("visible"), widget->isVisible()},
+        {QStringLiteral("enabled"), widget->isEnabled()},
+        {QStringLiteral("focus"), widget->hasFocus()},
+        {QStringLiteral("text"), textOf(widget)},
+        {QStringLiteral("window"), widget->window()->windowTitle()},
+    };
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
+        json.insert(QStringLiteral("checked"), button->isChecked());
+    if (auto* slider = qobject_cast<const QAbstractSlider*>(widget)) {
+        json.insert(QStringLiteral("value"), slider->value());
+        json.insert(QStringLiteral("minimum"), slider->minimum());
+        json.insert(QStringLiteral("maximum"), slider->maximum());
+    }
+    return json;
+}
+
+QJsonObject windowJson(const QWidget* window)
+{
+    QJsonObject json = widgetJson(window);
+    json.insert(QStringLiteral("title"), window->windowTitle());
+    json.insert(QStringLiteral("active"), window->isActiveWindow());
+    json.insert(QStringLiteral("modal"), window->windowModality() != Qt::NonModal);
+    json.insert(QStringLiteral("popup"), window->windowType() == Qt::Popup);
+    return json;
+}
+
+QJsonObject itemJson(const QString& name, const QRect& rect, const QRect& hitRect, bool onScreen)
+{
+    return {
+        {QStringLiteral("name"), name},
+        {QStringLiteral("rect"), rectJson(rect)},
+        {QStringLiteral("hitRect"), rectJson(hitRect)},
+        {QStringLiteral("onScreen"), onScreen},
+    };
+}
+
+QJsonArray actionItems(const QWidget* owner, const QList<QAction*>& actions,
+                       const std::function<QRect(QAction*)>& geometry)
+{
+    QJsonArray items;
+    for (QAction* action : actions) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QRect rect = globalRect(owner, geometry(action));
+        QJsonObject item = itemJson(plainMenuText(action->text()), rect, rect, !rect.isEmpty());
+        item.insert(QStringLiteral("enabled"), action->isEnabled());
+        item.insert(QStringLiteral("submenu"), action->menu() != nullptr);
+        if (action->isCheckable())
+            item.insert(QStringLiteral("checked"), action->isChecked());
+        items.append(item);
+    }
+    return items;
+}
+
+QJsonArray itemViewItems(const QAbstractItemView* view)
+{
+    QJsonArray items;
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return items;
+    const QWidget* viewport = view->viewport();
+    const auto item = [&](const QModelIndex& index) {
+        const QRect local = view->visualRect(index);
+        const QRect rect = globalRect(viewport, local);
+        QJsonObject json = itemJson(index.data(Qt::DisplayRole).toString(), rect, rect, local.intersects(viewport->rect()));
+        json.insert(QStringLiteral("selected"), view->selectionModel() && view->selectionModel()->isSelected(index));
+        json.insert(QStringLiteral("hasChildren"), model->hasChildren(index));
+        return json;
+    };
+    if (auto* tree = qobject_cast<const QTreeView*>(view)) {
+        // The rows a person can see, in order: expanded nodes' children included.
+        for (QModelIndex index = model->index(0, 0, tree->rootIndex()); index.isValid(); index = tree->indexBelow(index)) {
+            int depth = 0;
+            for (QModelIndex up = index.parent(); up.isValid() && up != tree->rootIndex(); up = up.parent())
+                ++depth;
+            QJsonObject json = item(index);
+            json.insert(QStringLiteral("depth"), depth);
+            json.insert(QStringLiteral("expanded"), tree->isExpanded(index));
+            items.append(json);
+        }
+        return items;
+    }
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+        items.append(item(model->index(row, 0, view->rootIndex())));
+    return items;
+}
+
+QJsonArray itemsOf(QWidget* widget);
+
+// The items with the part of each that can be seen: inside the list's viewport.
+QJsonArray itemsWithVisibleParts(QWidget* widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    const QRect shown = visibleArea(area ? area->viewport() : widget);
+    QJsonArray items = itemsOf(widget);
+    for (QJsonValueRef value : items) {
+        QJsonObject item = value.toObject();
+        const QJsonArray hit = item.value(QStringLiteral("hitRect")).toArray();
+        const QRect visible = QRect(hit[0].toInt(), hit[1].toInt(), hit[2].toInt(), hit[3].toInt()).intersected(shown);
+        item.insert(QStringLiteral("visibleHitRect"), rectJson(visible));
+        value = item;
+    }
+    return items;
+}
+
+QJsonArray itemsOf(QWidget* widget)
+{
+    if (auto* painted = dynamic_cast<IAccessibleItems*>(widget)) {
+        QJsonArray items;
+        for (const AccessibleItem& entry : painted->accessibleItems()) {
+            QJsonObject item = itemJson(entry.name, entry.rect, entry.hitRect, entry.onScreen);
+            item.insert(QStringLiteral("selected"), entry.selected);
+            item.insert(QStringLiteral("ready"), entry.ready);
+            items.append(item);
+        }
+        return items;
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        return itemViewItems(view);
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+        return actionItems(menu, menu->actions(), [menu](QAction* a) { return menu->actionGeometry(a); });
+    if (auto* bar = qobject_cast<QMenuBar*>(widget))
+        return actionItems(bar, bar->actions(), [bar](QAction* a) { return bar->actionGeometry(a); });
+    QJsonArray items;
+    if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect rect = globalRect(tabs, tabs->tabRect(i));
+            QJsonObject item = itemJson(plainMenuText(tabs->tabText(i)), rect, rect, tabs->isTabVisible(i));
+            item.insert(QStringLiteral("selected"), tabs->currentIndex() == i);
+            items.append(item);
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        for (int i = 0; i < combo->count(); ++i) {
+            QJsonObject item = itemJson(combo->itemText(i), {}, {}, false);
+            item.insert(QStringLiteral("selected"), combo->currentIndex() == i);
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+bool nameMatches(const QWidget* widget, const QString& name)
+{
+    return widget->objectName() == name || widget->accessibleName() == name;
+}
+
+QList<QWidget*> widgetsNamed(const QString& name)
+{
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (nameMatches(widget, name))
+            found.append(widget);
+    }
+    return found;
+}
+
+// The visible one first: a name may also stand on a hidden copy (a view kept for later).
+QWidget* firstWidgetNamed(const QString& name)
+{
+    QWidget* hidden = nullptr;
+    for (QWidget* widget : widgetsNamed(name)) {
+        if (widget->isVisible())
+            return widget;
+        if (!hidden)
+            hidden = widget;
+    }
+    return hidden;
+}
+
+QList<QWidget*> visibleTopLevels()
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            windows.append(widget);
+    }
+    return windows;
+}
+
+QJsonValue alertJson()
+{
+    for (QWidget* window : visibleTopLevels()) {
+        QString text;
+        if (auto* panel = dynamic_cast<AlertPanel*>(window))
+            text = panel->messageLabel()->text();
+        else if (auto* box = qobject_cast<QMessageBox*>(window))
+            text = box->informativeText().isEmpty() ? box->text() : box->text() + QLatin1Char('\n') + box->informativeText();
+        else
+            continue;
+        QJsonArray buttons;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisible())
+                buttons.append(widgetJson(button));
+        }
+        QJsonObject alert = windowJson(window);
+        alert.insert(QStringLiteral("text"), text);
+        alert.insert(QStringLiteral("buttons"), buttons);
+        return alert;
+    }
+    return QJsonValue::Null;
+}
+
+QJsonObject menusJson()
+{
+    // Open menus, the innermost last.
+    QJsonArray menus;
+    QWidget* active = QApplication::activePopupWidget();
+    QList<QMenu*> open;
+    for (QWidget* window : visibleTopLevels()) {
+        if (auto* menu = qobject_cast<QMenu*>(window); menu && menu != active)
+            open.append(menu);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(active))
+        open.append(menu);
+    for (QMenu* menu : open) {
+        QJsonObject json = windowJson(menu);
+        json.insert(QStringLiteral("items"), itemsOf(menu));
+        menus.append(json);
+    }
+    return {{QStringLiteral("menus"), menus}};
+}
+
+QJsonObject windowsJson()
+{
+    QJsonArray windows;
+    for (QWidget* window : visibleTopLevels())
+        windows.append(windowJson(window));
+    QJsonObject json {{QStringLiteral("windows"), windows}};
+    if (QWidget* modal = QApplication::activeModalWidget())
+        json.insert(QStringLiteral("activeModal"), windowJson(modal));
+    if (QWidget* active = QApplication::activeWindow())
+        json.insert(QStringLiteral("activeWindow"), windowJson(active));
+    if (QWidget* focus = QApplication::focusWidget())
+        json.insert(QStringLiteral("focus"), widgetJson(focus));
+    return json;
+}
+
+} // namespace
+
+JourneyProbe::JourneyProbe(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void JourneyProbe::startFromEnvironment(QObject* parent)
+{
+    const QString path = qEnvironmentVariable(kSocketVariable);
+    if (path.isEmpty())
+        return;
+    auto* probe = new JourneyProbe(parent);
+    if (!probe->listen(path))
+        delete probe;
+}
+
+bool JourneyProbe::listen(const QString& path)
+{
+    // A fresh name in the test's own folder: an existing file there is not ours to remove.
+    if (!QFileInfo(path).isAbsolute() || QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Lumeno: the probe socket %s must be a new absolute path\n", qPrintable(path));
+        return false;
+    }
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        std::fprintf(stderr, "Lumeno: the probe cannot listen on %s: %s\n", qPrintable(path),
+                     qPrintable(m_server->errorString()));
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &JourneyProbe::acceptConnections);
+    return true;
+}
+
+void JourneyProbe::acceptConnections()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!localconnection::peerIsSameUser(int(socket->socketDescriptor()))) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+            while (socket->canReadLine()) {
+                const QByteArray line = socket->readLine(kMaxQueryLength);
+                const QJsonObject query = QJsonDocument::fromJson(line).object();
+                socket->write(QJsonDocument(answer(query)).toJson(QJsonDocument::Compact) + '\n');
+            }
+            if (socket->bytesAvailable() > kMaxQueryLength)
+                socket->abort();
+        });
+    }
+}
+
+QJsonObject JourneyProbe::answer(const QJsonObject& query)
+{
+    const QString kind = query.value(QStringLiteral("query")).toString();
+    const QString name = query.value(QStringLiteral("name")).toString();
+    if (kind == QLatin1String("windows"))
+        return windowsJson();
+    if (kind == QLatin1String("widgets")) {
+        QJsonArray widgets;
+        for (QWidget* widget : widgetsNamed(name))
+            widgets.append(widgetJson(widget));
+        return {{QStringLiteral("widgets"), widgets}};
+    }
+    if (kind == QLatin1String("items")) {
+        QWidget* widget = firstWidgetNamed(name);
+        if (!widget)
+            return {{QStringLiteral("error"), QStringLiteral("no widget named %1").arg(name)}};
+        return {{QStringLiteral("widget"), widgetJson(widget)}, {QStringLiteral("items"), itemsWithVisibleParts(widget)}};
+    }
+    if (kind == QLatin1String("menus"))
+        return menusJson();
+    if (kind == QLatin1String("alert"))
+        return {{QStringLiteral("alert"), alertJson()}};
+    return {{QStringLiteral("error"), QStringLiteral("unknown query %1").arg(kind)}};
+}

@@ -1,0 +1,30 @@
+// The journey tests' window into the running program. It exists only when the environment
+// names its socket (LUMENO_JOURNEY_PROBE): then it listens there, accepts only peers of this
+// user, and answers one query a line (JSON) about what is shown: the top-level windows, the
+// widgets of an accessible or object name with their screen rectangles and texts, the
+// painted items of a list, the open menus and the current alert. It reads only; the tests
+// give their input through the X server, as a person does.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+
+class QLocalServer;
+
+class JourneyProbe : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kSocketVariable = "LUMENO_JOURNEY_PROBE";
+
+    // Starts the probe when the variable is set; says why on stderr when it cannot listen.
+    static void startFromEnvironment(QObject* parent);
+
+private:
+    static QJsonObject answer(const QJsonObject& query);
+    explicit JourneyProbe(QObject* parent);
+    bool listen(const QString& path);
+    void acceptConnections();
+
+    QLocalServer* m_server = nullptr;
+};

@@ -1,0 +1,1 @@
+target_sources(LumenoHost PRIVATE probe/JourneyProbe.cpp)

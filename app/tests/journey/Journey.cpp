@@ -1,0 +1,997 @@
+#include "app/tests/journey/Journey.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace journey {
+
+namespace {
+
+constexpr int kPollMs = 100;
+// The screen of the journeys: the size the default layout is judged at.
+constexpr const char* kScreen = "1400x900x24";
+// A socket path must fit sockaddr_un with the program's own socket name beside it.
+constexpr int kLongestRuntimePath = 80;
+
+QString envOr(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+QString binaryDir()
+{
+    const QString dir = qEnvironmentVariable("LUMENO_BINARY_DIR");
+    if (dir.isEmpty())
+        throw JourneyError(QStringLiteral("LUMENO_BINARY_DIR is not set (the journey's .env file is missing)"));
+    return dir;
+}
+
+QString appDir()
+{
+    return envOr("LUMENO_APP_DIR", binaryDir() + QLatin1String("/LumenoApp"));
+}
+
+void removeTree(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    // Read-only folders a journey made must open again to go.
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), path});
+    QDir(path).removeRecursively();
+}
+
+bool makePrivateFolder(const QString& path)
+{
+    return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
+// An X authority entry for any address of display `number` (FamilyWild).
+QByteArray xauthEntry(const QByteArray& number, const QByteArray& cookie)
+{
+    QByteArray entry;
+    const auto field = [&entry](const QByteArray& bytes) {
+        entry.append(char((bytes.size() >> 8) & 0xff));
+        entry.append(char(bytes.size() & 0xff));
+        entry.append(bytes);
+    };
+    entry.append(char(0xff));
+    entry.append(char(0xff));
+    field(QByteArray());
+    field(number);
+    field(QByteArrayLiteral("MIT-MAGIC-COOKIE-1"));
+    field(cookie);
+    return entry;
+}
+
+bool writePrivateFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return file.write(data) == data.size();
+}
+
+QRect rectOf(const QJsonValue& value)
+{
+    const QJsonArray a = value.toArray();
+    if (a.size() != 4)
+        return {};
+    return QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+}
+
+Widget widgetOf(const QJsonObject& json)
+{
+    Widget w;
+    w.objectName = json.value(QStringLiteral("objectName")).toString();
+    w.accessibleName = json.value(QStringLiteral("accessibleName")).toString();
+    w.className = json.value(QStringLiteral("class")).toString();
+    w.text = json.value(QStringLiteral("text")).toString();
+    w.window = json.value(QStringLiteral("window")).toString();
+    w.rect = rectOf(json.value(QStringLiteral("rect")));
+    w.visibleRect = rectOf(json.value(QStringLiteral("visibleRect")));
+    w.visible = json.value(QStringLiteral("visible")).toBool();
+    w.enabled = json.value(QStringLiteral("enabled")).toBool();
+    w.focus = json.value(QStringLiteral("focus")).toBool();
+    if (json.contains(QStringLiteral("checked")))
+        w.checked = json.value(QStringLiteral("checked")).toBool();
+    if (json.contains(QStringLiteral("value")))
+        w.value = json.value(QStringLiteral("value")).toInt();
+    w.json = json;
+    return w;
+}
+
+Window windowOf(const QJsonObject& json)
+{
+    Window w;
+    w.title = json.value(QStringLiteral("title")).toString();
+    w.objectName = json.value(QStringLiteral("objectName")).toString();
+    w.className = json.value(QStringLiteral("class")).toString();
+    w.rect = rectOf(json.value(QStringLiteral("rect")));
+    w.active = json.value(QStringLiteral("active")).toBool();
+    w.modal = json.value(QStringLiteral("modal")).toBool();
+    w.popup = json.value(QStringLiteral("popup")).toBool();
+    return w;
+}
+
+Item itemOf(const QJsonObject& json)
+{
+    Item i;
+    i.name = json.value(QStringLiteral("name")).toString();
+    i.rect = rectOf(json.value(QStringLiteral("rect")));
+    i.hitRect = rectOf(json.value(QStringLiteral("hitRect")));
+    i.visibleHitRect = rectOf(json.value(QStringLiteral("visibleHitRect")));
+    i.onScreen = json.value(QStringLiteral("onScreen")).toBool();
+    i.selected = json.value(QStringLiteral("selected")).toBool();
+    i.ready = json.value(QStringLiteral("ready")).toBool();
+    i.enabled = json.value(QStringLiteral("enabled")).toBool(true);
+    i.expanded = json.value(QStringLiteral("expanded")).toBool();
+    i.hasChildren = json.value(QStringLiteral("hasChildren")).toBool();
+    i.submenu = json.value(QStringLiteral("submenu")).toBool();
+    i.depth = json.value(QStringLiteral("depth")).toInt();
+    return i;
+}
+
+QString describeExit(const QProcess& process)
+{
+    if (process.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed (signal %1)").arg(process.exitCode());
+    return QStringLiteral("ended with status %1").arg(process.exitCode());
+}
+
+QString quoted(const QStringList& items)
+{
+    QStringList out;
+    for (const QString& item : items)
+        out.append(QLatin1Char('"') + item + QLatin1Char('"'));
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+JourneyError::JourneyError(const QString& what)
+    : std::runtime_error(what.toStdString())
+{
+}
+
+Session::Session(const QString& journeyName)
+    : m_name(journeyName)
+{
+    m_root = binaryDir() + QLatin1String("/journeys/") + journeyName;
+    removeTree(m_root);
+    m_home = m_root + QLatin1String("/home");
+    for (const char* sub : {"", "/.config", "/.local/share", "/.cache", "/Pictures"}) {
+        if (!makePrivateFolder(m_home + QLatin1String(sub)))
+            throw JourneyError(QStringLiteral("cannot make the journey's home %1").arg(m_home));
+    }
+    QDir().mkpath(screenshotFolder());
+    m_runtime = m_root + QLatin1String("/run");
+    if (QFile::encodeName(m_runtime).size() > kLongestRuntimePath) {
+        // A deep build folder: the runtime folder goes to the user's own private one.
+        const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QByteArray templ = QFile::encodeName(base + QLatin1String("/lumeno-journey-XXXXXX"));
+        if (base.isEmpty() || templ.size() > kLongestRuntimePath || !::mkdtemp(templ.data()))
+            throw JourneyError(QStringLiteral("the build folder's path is too long for the program's sockets; "
+                                              "set XDG_RUNTIME_DIR to a short private folder"));
+        m_runtime = QFile::decodeName(templ);
+    } else if (!makePrivateFolder(m_runtime)) {
+        throw JourneyError(QStringLiteral("cannot make %1").arg(m_runtime));
+    }
+    m_probePath = m_runtime + QLatin1String("/probe");
+}
+
+Session::~Session()
+{
+    if (!m_finished) {
+        try {
+            finish(true);
+        } catch (...) {
+        }
+    }
+}
+
+// --- Folders and the catalog -----------------------------------------------------------------
+
+QProcessEnvironment Session::environment(bool forProgram) const
+{
+    QProcessEnvironment env;
+    const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
+    // What a session of this user has, and nothing of the developer's desktop.
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_LOGGING_RULES"}) {
+        if (outer.contains(QLatin1String(name)))
+            env.insert(QLatin1String(name), outer.value(QLatin1String(name)));
+    }
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("HOME"), m_home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QLatin1String("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QLatin1String("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QLatin1String("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
+    env.insert(QStringLiteral("TMPDIR"), m_runtime);
+    if (!m_display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
+    }
+    if (forProgram) {
+        // `make test` runs everything offscreen; the journeys' program needs the X server.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("LUMENO_JOURNEY_PROBE"), m_probePath);
+        for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    return env;
+}
+
+void Session::setProgramEnvironment(const QString& name, const QString& value)
+{
+    m_extraEnvironment.insert(name, value);
+}
+
+QString Session::useSampleLibrary(bool senseFaces)
+{
+    // One library made for all journeys of the build (under a lock: journeys run in
+    // parallel), copied into each home.
+    const QString shared = binaryDir() + QLatin1String("/journeys/.sample-library");
+    {
+        QLockFile lock(shared + QLatin1String(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(scaled(300000)))
+            throw JourneyError(QStringLiteral("the sample library's lock stays taken"));
+        QProcess make;
+        make.setProcessChannelMode(QProcess::MergedChannels);
+        make.setProcessEnvironment(environment(false));
+        make.start(appDir() + QLatin1String("/make-sample-library"), {shared});
+        if (!make.waitForFinished(scaled(300000)) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+            throw JourneyError(QStringLiteral("make-sample-library failed: %1").arg(QString::fromLocal8Bit(make.readAll())));
+    }
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("--"), shared, sampleLibrary()});
+    if (!copy.waitForFinished(scaled(120000)) || copy.exitCode() != 0)
+        throw JourneyError(QStringLiteral("cannot copy the sample library: %1").arg(QString::fromLocal8Bit(copy.readAll())));
+    QStringList args {QStringLiteral("register")};
+    if (!senseFaces)
+        args.append(QStringLiteral("--no-faces"));
+    args.append(sampleLibrary());
+    catalogctl(args);
+    return sampleLibrary();
+}
+
+QString Session::sampleFolder(const QString& name) const
+{
+    return sampleLibrary() + QLatin1String("/Photos/") + name;
+}
+
+QString Session::catalogctl(const QStringList& arguments, int* status)
+{
+    if (isRunning())
+        throw JourneyError(QStringLiteral("catalogctl while Lumeno runs: the program holds the catalog; stop() it first"));
+    QProcess process;
+    process.setProcessEnvironment(environment(false));
+    process.start(appDir() + QLatin1String("/catalogctl"), arguments);
+    if (!process.waitForFinished(scaled(300000)) || process.exitStatus() != QProcess::NormalExit)
+        throw JourneyError(QStringLiteral("catalogctl %1 did not end").arg(arguments.join(QLatin1Char(' '))));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    if (status)
+        *status = process.exitCode();
+    else if (process.exitCode() != 0)
+        throw JourneyError(QStringLiteral("catalogctl %1 failed (%2): %3")
+                               .arg(arguments.join(QLatin1Char(' ')))
+                               .arg(process.exitCode())
+                               .arg(QString::fromLocal8Bit(process.readAllStandardError())));
+    return out;
+}
+
+// --- The X server, the window manager and the program ---------------------------------------------
+
+void Session::startDisplay()
+{
+    if (m_xserver)
+        return;
+    QByteArray cookie(16, Qt::Uninitialized);
+    for (char& c : cookie)
+        c = char(QRandomGenerator::system()->bounded(256));
+    // The server takes every cookie of its file, whatever display it names; the clients' file
+    // is written once the display's number is known.
+    const QString serverAuth = m_runtime + QLatin1String("/xserver.auth");
+    m_xauthority = m_runtime + QLatin1String("/Xauthority");
+    if (!writePrivateFile(serverAuth, xauthEntry("0", cookie)))
+        throw JourneyError(QStringLiteral("cannot write %1").arg(serverAuth));
+
+    m_xserver = std::make_unique<QProcess>();
+    m_xserver->setProcessEnvironment(environment(false));
+    m_xserver->setStandardErrorFile(m_root + QLatin1String("/xvfb.log"));
+    // -displayfd 1: the server picks a free display and says its number on standard output.
+    m_xserver->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QLatin1String(kScreen), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp"), QStringLiteral("-auth"), serverAuth,
+                                              QStringLiteral("-dpi"), QStringLiteral("96")});
+    if (!m_xserver->waitForStarted(scaled(30000)))
+        throw JourneyError(QStringLiteral("cannot start Xvfb: %1").arg(m_xserver->errorString()));
+    QByteArray number;
+    const QDeadlineTimer deadline(scaled(60000));
+    while (!number.contains('\n')) {
+        if (deadline.hasExpired() || m_xserver->state() != QProcess::Running)
+            throw JourneyError(QStringLiteral("Xvfb did not say its display (see %1/xvfb.log)").arg(m_root));
+        m_xserver->waitForReadyRead(kPollMs);
+        number += m_xserver->readAllStandardOutput();
+    }
+    number = number.trimmed();
+    m_display = QLatin1Char(':') + QString::fromLatin1(number);
+    if (!writePrivateFile(m_xauthority, xauthEntry(number, cookie)))
+        throw JourneyError(QStringLiteral("cannot write %1").arg(m_xauthority));
+
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(environment(false));
+    m_windowManager->setProcessChannelMode(QProcess::MergedChannels);
+    m_windowManager->setStandardOutputFile(m_root + QLatin1String("/openbox.log"));
+    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(scaled(30000)))
+        throw JourneyError(QStringLiteral("cannot start openbox: %1").arg(m_windowManager->errorString()));
+    // The window manager is up once it has put its check window on the root.
+    const QDeadlineTimer wmDeadline(scaled(60000));
+    for (;;) {
+        QProcess xprop;
+        xprop.setProcessEnvironment(environment(false));
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        xprop.waitForFinished(scaled(10000));
+        if (xprop.readAllStandardOutput().contains("window id"))
+            break;
+        if (wmDeadline.hasExpired() || m_windowManager->state() != QProcess::Running)
+            throw JourneyError(QStringLiteral("openbox did not come up (see %1/openbox.log)").arg(m_root));
+        QThread::msleep(kPollMs);
+    }
+}
+
+void Session::start(const QStringList& arguments)
+{
+    if (m_program && m_program->state() != QProcess::NotRunning)
+        throw JourneyError(QStringLiteral("Lumeno runs already"));
+    startDisplay();
+    m_program = std::make_unique<QProcess>();
+    m_program->setProcessEnvironment(environment(true));
+    m_program->setWorkingDirectory(m_home);
+    m_program->setProcessChannelMode(QProcess::MergedChannels);
+    m_program->setStandardOutputFile(m_root + QLatin1String("/lumeno.log"), QIODevice::Append);
+    m_programEnded = false;
+    m_program->start(appDir() + QLatin1String("/Lumeno"), arguments);
+    if (!m_program->waitForStarted(scaled(30000)))
+        throw JourneyError(QStringLiteral("cannot start Lumeno: %1").arg(m_program->errorString()));
+    m_probe = std::make_unique<QLocalSocket>();
+    waitUntil(QStringLiteral("Lumeno's probe answers"), [this] {
+        if (m_probe->state() != QLocalSocket::ConnectedState) {
+            m_probe->connectToServer(m_probePath);
+            if (!m_probe->waitForConnected(scaled(5000)))
+                return false;
+        }
+        return true;
+    }, scaled(120000));
+}
+
+void Session::openMainWindow(const QStringList& arguments)
+{
+    start(arguments);
+    // A new user first says which folders hold the pictures, then meets the navigation window.
+    waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+    clickWidget(QStringLiteral("okButton"));
+    waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    clickWidget(QStringLiteral("oCloseButton"));
+    waitForActiveWindow(QStringLiteral("Lumeno"));
+}
+
+RunResult Session::runLumeno(const QStringList& arguments, int timeoutMs)
+{
+    startDisplay();
+    QProcess process;
+    process.setProcessEnvironment(environment(true));
+    // The probe is the running instance's.
+    QProcessEnvironment env = process.processEnvironment();
+    env.remove(QStringLiteral("LUMENO_JOURNEY_PROBE"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_home);
+    process.start(appDir() + QLatin1String("/Lumeno"), arguments);
+    RunResult result;
+    if (!process.waitForStarted(scaled(30000)))
+        throw JourneyError(QStringLiteral("cannot start Lumeno %1").arg(arguments.join(QLatin1Char(' '))));
+    if (!process.waitForFinished(scaled(timeoutMs))) {
+        process.kill();
+        process.waitForFinished(scaled(10000));
+        throw JourneyError(QStringLiteral("Lumeno %1 did not end").arg(arguments.join(QLatin1Char(' '))));
+    }
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
+}
+
+bool Session::isRunning() const
+{
+    return m_program && m_program->state() != QProcess::NotRunning;
+}
+
+void Session::stopProcess(QProcess* process, int timeoutMs)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(timeoutMs)) {
+        process->kill();
+        process->waitForFinished(scaled(10000));
+    }
+}
+
+void Session::stop()
+{
+    if (!isRunning()) {
+        if (m_program && !m_programEnded && !exitedNormally())
+            throw JourneyError(QStringLiteral("Lumeno %1").arg(describeExit(*m_program)));
+        return;
+    }
+    m_stopping = true;
+    m_probe.reset();
+    // SIGTERM asks the program for its orderly quit.
+    m_program->terminate();
+    if (!m_program->waitForFinished(scaled(60000))) {
+        m_program->kill();
+        m_program->waitForFinished(scaled(10000));
+        m_stopping = false;
+        throw JourneyError(QStringLiteral("Lumeno did not quit within a minute of SIGTERM"));
+    }
+    m_stopping = false;
+    m_programEnded = true;
+    if (m_program->exitStatus() == QProcess::CrashExit || m_program->exitCode() != 0)
+        throw JourneyError(QStringLiteral("Lumeno %1 while quitting").arg(describeExit(*m_program)));
+}
+
+void Session::waitForExit(int timeoutMs)
+{
+    if (!m_program)
+        throw JourneyError(QStringLiteral("Lumeno was not started"));
+    m_stopping = true;
+    const bool ended = m_program->waitForFinished(scaled(timeoutMs));
+    m_stopping = false;
+    if (!ended)
+        throw JourneyError(QStringLiteral("Lumeno did not end"));
+    m_programEnded = true;
+}
+
+int Session::exitCode() const
+{
+    return m_program ? m_program->exitCode() : -1;
+}
+
+bool Session::exitedNormally() const
+{
+    return m_program && m_program->state() == QProcess::NotRunning && m_program->exitStatus() == QProcess::NormalExit
+        && m_program->exitCode() == 0;
+}
+
+QByteArray Session::programOutput() const
+{
+    QFile log(m_root + QLatin1String("/lumeno.log"));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+void Session::checkHealth()
+{
+    if (!m_program)
+        return;
+    if (m_program->state() == QProcess::NotRunning && !m_stopping) {
+        m_programEnded = true;
+        throw JourneyError(QStringLiteral("Lumeno %1").arg(describeExit(*m_program)));
+    }
+}
+
+// --- The probe ---------------------------------------------------------------------------------
+
+QByteArray Session::send(const QJsonObject& request, int timeoutMs)
+{
+    if (!m_program)
+        throw JourneyError(QStringLiteral("Lumeno was not started"));
+    checkHealth();
+    if (!m_probe || m_probe->state() != QLocalSocket::ConnectedState)
+        throw JourneyError(QStringLiteral("Lumeno's probe is not connected"));
+    m_probe->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    m_probe->flush();
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!m_probe->canReadLine()) {
+        checkHealth();
+        if (deadline.hasExpired())
+            throw JourneyError(QStringLiteral("Lumeno does not answer: its main thread hangs (%1 s)").arg(timeoutMs / 1000));
+        if (m_probe->state() != QLocalSocket::ConnectedState)
+            throw JourneyError(QStringLiteral("Lumeno's probe went away"));
+        m_probe->waitForReadyRead(kPollMs);
+    }
+    return m_probe->readLine();
+}
+
+QJsonObject Session::query(const QJsonObject& request)
+{
+    const QJsonObject answer = QJsonDocument::fromJson(send(request, scaled(60000))).object();
+    if (answer.contains(QStringLiteral("error")) && request.value(QStringLiteral("query")) != QLatin1String("items"))
+        throw JourneyError(answer.value(QStringLiteral("error")).toString());
+    return answer;
+}
+
+QList<Window> Session::windows()
+{
+    QList<Window> list;
+    for (const QJsonValue& value : query({{QStringLiteral("query"), QStringLiteral("windows")}}).value(QStringLiteral("windows")).toArray())
+        list.append(windowOf(value.toObject()));
+    return list;
+}
+
+std::optional<Window> Session::window(const QString& title)
+{
+    for (const Window& w : windows()) {
+        if (w.title == title)
+            return w;
+    }
+    return std::nullopt;
+}
+
+Window Session::waitForWindow(const QString& title)
+{
+    std::optional<Window> found;
+    waitUntil(QStringLiteral("the window \"%1\" is shown").arg(title), [&] {
+        found = window(title);
+        return found.has_value();
+    });
+    return *found;
+}
+
+Window Session::waitForActiveWindow(const QString& title)
+{
+    Window found;
+    waitUntil(QStringLiteral("the window \"%1\" is on top").arg(title), [&] {
+        const QJsonObject answer = query({{QStringLiteral("query"), QStringLiteral("windows")}});
+        const QJsonObject active = answer.value(QStringLiteral("activeWindow")).toObject();
+        const QJsonObject modal = answer.value(QStringLiteral("activeModal")).toObject();
+        if (active.value(QStringLiteral("title")).toString() != title)
+            return false;
+        if (!modal.isEmpty() && modal.value(QStringLiteral("title")).toString() != title)
+            return false;
+        found = windowOf(active);
+        return true;
+    });
+    return found;
+}
+
+void Session::waitForWindowGone(const QString& title)
+{
+    waitUntil(QStringLiteral("the window \"%1\" goes").arg(title), [&] { return !window(title).has_value(); });
+}
+
+QList<Widget> Session::widgets(const QString& name)
+{
+    QList<Widget> list;
+    for (const QJsonValue& value :
+         query({{QStringLiteral("query"), QStringLiteral("widgets")}, {QStringLiteral("name"), name}}).value(QStringLiteral("widgets")).toArray())
+        list.append(widgetOf(value.toObject()));
+    return list;
+}
+
+std::optional<Widget> Session::widget(const QString& name)
+{
+    for (const Widget& w : widgets(name)) {
+        if (w.visible)
+            return w;
+    }
+    return std::nullopt;
+}
+
+Widget Session::waitForWidget(const QString& name, const std::function<bool(const Widget&)>& condition, const QString& what)
+{
+    Widget found;
+    waitUntil(what.isEmpty() ? QStringLiteral("the widget \"%1\" is shown").arg(name) : what, [&] {
+        const std::optional<Widget> w = widget(name);
+        if (!w || (condition && !condition(*w)))
+            return false;
+        found = *w;
+        return true;
+    });
+    return found;
+}
+
+std::optional<Widget> Session::focusWidget()
+{
+    const QJsonObject focus = query({{QStringLiteral("query"), QStringLiteral("windows")}}).value(QStringLiteral("focus")).toObject();
+    if (focus.isEmpty())
+        return std::nullopt;
+    return widgetOf(focus);
+}
+
+QList<Item> Session::items(const QString& widgetName)
+{
+    QList<Item> list;
+    const QJsonObject answer = query({{QStringLiteral("query"), QStringLiteral("items")}, {QStringLiteral("name"), widgetName}});
+    for (const QJsonValue& value : answer.value(QStringLiteral("items")).toArray())
+        list.append(itemOf(value.toObject()));
+    return list;
+}
+
+Item Session::waitForItem(const QString& widgetName, const QString& itemName, const std::function<bool(const Item&)>& condition,
+                          const QString& what)
+{
+    Item found;
+    waitUntil(what.isEmpty() ? QStringLiteral("\"%1\" is shown in \"%2\"").arg(itemName, widgetName) : what, [&] {
+        for (const Item& item : items(widgetName)) {
+            if (item.name == itemName && (!condition || condition(item))) {
+                found = item;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+void Session::waitForItemGone(const QString& widgetName, const QString& itemName)
+{
+    waitUntil(QStringLiteral("\"%1\" goes from \"%2\"").arg(itemName, widgetName), [&] {
+        for (const Item& item : items(widgetName)) {
+            if (item.name == itemName)
+                return false;
+        }
+        return true;
+    });
+}
+
+Item Session::findItem(const QString& widgetName, const QString& itemName)
+{
+    return waitForItem(widgetName, itemName, [](const Item& item) { return item.visibleHitRect.width() > 2 && item.visibleHitRect.height() > 2; },
+                       QStringLiteral("\"%1\" is on screen in \"%2\"").arg(itemName, widgetName));
+}
+
+QList<QList<Item>> Session::openMenus()
+{
+    QList<QList<Item>> menus;
+    for (const QJsonValue& menu : query({{QStringLiteral("query"), QStringLiteral("menus")}}).value(QStringLiteral("menus")).toArray()) {
+        QList<Item> items;
+        for (const QJsonValue& value : menu.toObject().value(QStringLiteral("items")).toArray())
+            items.append(itemOf(value.toObject()));
+        menus.append(items);
+    }
+    return menus;
+}
+
+std::optional<Alert> Session::alert()
+{
+    const QJsonValue value = query({{QStringLiteral("query"), QStringLiteral("alert")}}).value(QStringLiteral("alert"));
+    if (!value.isObject())
+        return std::nullopt;
+    Alert alert;
+    alert.text = value.toObject().value(QStringLiteral("text")).toString();
+    for (const QJsonValue& button : value.toObject().value(QStringLiteral("buttons")).toArray())
+        alert.buttons.append(widgetOf(button.toObject()));
+    return alert;
+}
+
+Alert Session::waitForAlert(const QString& text)
+{
+    ++m_expectingAlert;
+    Alert found;
+    try {
+        waitUntil(QStringLiteral("an alert saying \"%1\"").arg(text), [&] {
+            const std::optional<Alert> a = alert();
+            if (!a)
+                return false;
+            if (!a->text.contains(text))
+                throw JourneyError(QStringLiteral("the alert says \"%1\", not \"%2\"").arg(a->text, text));
+            found = *a;
+            return true;
+        });
+    } catch (...) {
+        --m_expectingAlert;
+        throw;
+    }
+    --m_expectingAlert;
+    return found;
+}
+
+void Session::answerAlert(const QString& buttonText)
+{
+    ++m_expectingAlert;
+    try {
+        const std::optional<Alert> a = alert();
+        if (!a)
+            throw JourneyError(QStringLiteral("no alert to answer \"%1\"").arg(buttonText));
+        QStringList titles;
+        const Widget* button = nullptr;
+        for (const Widget& b : a->buttons) {
+            const QString title = QString(b.text).remove(QLatin1Char('&'));
+            titles.append(title);
+            if (title == buttonText)
+                button = &b;
+        }
+        if (!button)
+            throw JourneyError(QStringLiteral("the alert \"%1\" has no button \"%2\" (it has %3)").arg(a->text, buttonText, quoted(titles)));
+        click(centerOf(button->visibleRect));
+        waitUntil(QStringLiteral("the alert goes"), [this] { return !alert().has_value(); });
+    } catch (...) {
+        --m_expectingAlert;
+        throw;
+    }
+    --m_expectingAlert;
+}
+
+// --- Input ---------------------------------------------------------------------------------------
+
+void Session::xdotool(const QStringList& arguments)
+{
+    checkHealth();
+    QProcess process;
+    process.setProcessEnvironment(environment(false));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(scaled(30000)) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw JourneyError(QStringLiteral("xdotool %1 failed: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll())));
+}
+
+void Session::moveTo(const QPoint& point)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()), QString::number(point.y())});
+}
+
+void Session::click(const QPoint& point, int button)
+{
+    moveTo(point);
+    xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+void Session::doubleClick(const QPoint& point)
+{
+    moveTo(point);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+             QStringLiteral("1")});
+}
+
+void Session::drag(const QPoint& from, const QPoint& to)
+{
+    // As a hand does it: press, leave the press point slowly, travel, rest on the target, let go.
+    QStringList args {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()), QString::number(from.y()),
+                      QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2")};
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        const QPoint at = from + (to - from) * i / kSteps;
+        args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y()) << QStringLiteral("sleep")
+             << QStringLiteral("0.05");
+    }
+    for (const QPoint& jiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)}) {
+        const QPoint at = to + jiggle;
+        args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y()) << QStringLiteral("sleep")
+             << QStringLiteral("0.2");
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    xdotool(args);
+}
+
+void Session::type(const QString& text)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text});
+}
+
+void Session::key(const QString& keys)
+{
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), keys});
+}
+
+void Session::clickWidget(const QString& name)
+{
+    const Widget w = waitForWidget(name, [](const Widget& w) { return w.enabled && !w.visibleRect.isEmpty(); },
+                                   QStringLiteral("the widget \"%1\" is shown and enabled").arg(name));
+    click(centerOf(w.visibleRect));
+}
+
+void Session::clickItem(const QString& widgetName, const QString& itemName)
+{
+    click(centerOf(findItem(widgetName, itemName).visibleHitRect));
+}
+
+void Session::doubleClickItem(const QString& widgetName, const QString& itemName)
+{
+    doubleClick(centerOf(findItem(widgetName, itemName).visibleHitRect));
+}
+
+void Session::rightClickItem(const QString& widgetName, const QString& itemName)
+{
+    rightClick(centerOf(findItem(widgetName, itemName).visibleHitRect));
+}
+
+void Session::chooseMenuItem(const QStringList& path)
+{
+    for (int depth = 0; depth < path.size(); ++depth) {
+        const QString& text = path[depth];
+        Item found;
+        QStringList shown;
+        waitUntil(QStringLiteral("the menu item \"%1\" is shown").arg(text), [&] {
+            shown.clear();
+            const QList<QList<Item>> menus = openMenus();
+            for (qsizetype m = menus.size() - 1; m >= 0; --m) {
+                for (const Item& item : menus[m]) {
+                    shown.append(item.name);
+                    if (item.name == text && item.onScreen) {
+                        found = item;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+        if (!found.enabled)
+            throw JourneyError(QStringLiteral("the menu item \"%1\" is disabled").arg(text));
+        if (depth + 1 < path.size()) {
+            // A submenu opens under the pointer.
+            moveTo(centerOf(found.rect));
+            if (!found.submenu)
+                throw JourneyError(QStringLiteral("the menu item \"%1\" holds no submenu").arg(text));
+        } else {
+            click(centerOf(found.rect));
+        }
+    }
+}
+
+void Session::chooseMainMenu(const QStringList& path)
+{
+    if (path.isEmpty())
+        return;
+    const Item menu = findItem(QStringLiteral("oMainMenu"), path.first());
+    click(centerOf(menu.rect));
+    chooseMenuItem(path.mid(1));
+}
+
+// --- Screenshots ---------------------------------------------------------------------------------
+
+QImage Session::screenshot(const QString& label)
+{
+    if (m_display.isEmpty())
+        throw JourneyError(QStringLiteral("no display to take a screenshot of"));
+    QString safe = label;
+    for (QChar& c : safe) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('-');
+    }
+    const QString path = QStringLiteral("%1/%2-%3.png").arg(screenshotFolder()).arg(++m_screenshotCount, 2, 10, QLatin1Char('0')).arg(safe);
+    QProcess import;
+    import.setProcessEnvironment(environment(false));
+    import.setProcessChannelMode(QProcess::MergedChannels);
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:") + path});
+    if (!import.waitForFinished(scaled(60000)) || import.exitCode() != 0)
+        throw JourneyError(QStringLiteral("cannot take a screenshot: %1").arg(QString::fromLocal8Bit(import.readAll())));
+    QImage image(path);
+    if (image.isNull())
+        throw JourneyError(QStringLiteral("the screenshot %1 does not read back").arg(path));
+    return image;
+}
+
+bool Session::holdsPicture(const QImage& screen, const QRect& rect)
+{
+    const QRect area = rect.intersected(screen.rect());
+    if (area.width() < 4 || area.height() < 4)
+        return false;
+    QSet<quint32> colours;
+    double sum = 0;
+    double squares = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            // Five bits a channel: anti-aliasing alone does not make a picture.
+            colours.insert(((qRed(p) >> 3) << 10) | ((qGreen(p) >> 3) << 5) | (qBlue(p) >> 3));
+            const double grey = qGray(p);
+            sum += grey;
+            squares += grey * grey;
+        }
+    }
+    const double n = double(area.width()) * area.height();
+    const double deviation = std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
+    return colours.size() >= 48 && deviation >= 6.0;
+}
+
+// --- Waiting -------------------------------------------------------------------------------------
+
+int Session::scaled(int milliseconds)
+{
+    // A busy machine (up to eight builds and test runs at once) runs everything slower.
+    double load = 0;
+    if (QFile file(QStringLiteral("/proc/loadavg")); file.open(QIODevice::ReadOnly))
+        load = file.readLine().split(' ').value(0).toDouble();
+    const double cores = std::max(1, QThread::idealThreadCount());
+    double factor = std::clamp(load / cores, 1.0, 4.0);
+    bool ok = false;
+    const double extra = qEnvironmentVariable("LUMENO_JOURNEY_TIME_SCALE").toDouble(&ok);
+    if (ok && extra > 0)
+        factor *= extra;
+    return int(milliseconds * factor);
+}
+
+void Session::waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(scaled(timeoutMs));
+    for (;;) {
+        checkHealth();
+        if (!m_expectingAlert && m_probe && m_probe->state() == QLocalSocket::ConnectedState) {
+            if (const std::optional<Alert> a = alert())
+                throw JourneyError(QStringLiteral("an alert nobody expected, while waiting until %1: \"%2\"").arg(what, a->text));
+        }
+        if (condition())
+            return;
+        if (deadline.hasExpired())
+            throw JourneyError(QStringLiteral("timed out waiting until %1").arg(what));
+        QCoreApplication::processEvents();
+        QThread::msleep(kPollMs);
+    }
+}
+
+// --- The end ----------------------------------------------------------------------------------------
+
+void Session::finish(bool failed)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    QStringList problems;
+    if (failed && !m_display.isEmpty()) {
+        try {
+            screenshot(QStringLiteral("at-failure"));
+        } catch (const std::exception& e) {
+            problems.append(QString::fromStdString(e.what()));
+        }
+    }
+    if (failed && isRunning()) {
+        try {
+            const std::optional<Alert> a = alert();
+            if (a)
+                problems.append(QStringLiteral("the alert shown at the failure: \"%1\"").arg(a->text));
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        stop();
+    } catch (const std::exception& e) {
+        problems.append(QString::fromStdString(e.what()));
+    }
+    stopProcess(m_windowManager.get(), scaled(10000));
+    stopProcess(m_xserver.get(), scaled(10000));
+    if (!problems.isEmpty() || failed) {
+        for (const QString& problem : problems)
+            ADD_FAILURE() << problem.toStdString();
+        std::fprintf(stderr, "journey %s: screenshots and the program's output are in %s\n", qPrintable(m_name), qPrintable(m_root));
+        return;
+    }
+    // Passed: only the screenshots and the logs stay.
+    removeTree(m_home);
+    removeTree(m_runtime);
+}
+
+} // namespace journey
+
+Journey::Journey()
+    : app(QStringLiteral("journey_") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+{
+}
+
+void Journey::TearDown()
+{
+    app.finish(HasFailure());
+}

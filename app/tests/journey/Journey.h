@@ -1,0 +1,261 @@
+// The journey harness: the built program used as a person uses it. A journey starts Lumeno
+// in a private home (inside the build folder) on its own X server with a window manager,
+// gives it input only through the X server's test extension (xdotool: pointer moves, clicks,
+// drags, typing, keys), finds controls by their accessible or object names through the
+// program's test probe, and judges by what was stored (the catalog through catalogctl,
+// files on disk) and what is shown (windows, widget texts, screenshots).
+//
+// A journey fails on a crash, on a program that stops answering, on an alert it did not wait
+// for, or on a wait past its time-out; the helpers throw JourneyError, which gtest reports.
+// Time-outs grow with the machine's load. Each journey keeps its screenshots and the
+// program's output in build/journeys/<journey name>/.
+//
+//     LUMENO_JOURNEY(folder, Rename)
+//     {
+//         app.useSampleLibrary();
+//         app.openMainWindow({app.sampleFolder("2023-03 Spring walk")});
+//         app.rightClickItem("oCollectionView", "IMG_0001.jpg");
+//         app.chooseMenuItem("Rename");
+//         ...
+//     }
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QLocalSocket;
+
+namespace journey {
+
+class JourneyError : public std::runtime_error {
+public:
+    explicit JourneyError(const QString& what);
+};
+
+// A widget as the probe reports it; rect is in screen coordinates.
+struct Widget {
+    QString objectName;
+    QString accessibleName;
+    QString className;
+    QString text;
+    QString window;
+    QRect rect;
+    // The part not clipped by the widgets around it; a click goes to its middle.
+    QRect visibleRect;
+    bool visible = false;
+    bool enabled = false;
+    bool focus = false;
+    std::optional<bool> checked;
+    std::optional<int> value;
+    QJsonObject json;
+};
+
+// A window: title and whether it is the active one, modal or a pop-up (a menu).
+struct Window {
+    QString title;
+    QString objectName;
+    QString className;
+    QRect rect;
+    bool active = false;
+    bool modal = false;
+    bool popup = false;
+};
+
+// An item of a list, tree, menu or painted grid: its name, its whole rectangle and the part a
+// click selects it by (hitRect), in screen coordinates. A click goes to the middle of the part
+// that can be seen.
+struct Item {
+    QString name;
+    QRect rect;
+    QRect hitRect;
+    // The part of hitRect inside the list's visible area.
+    QRect visibleHitRect;
+    bool onScreen = false;
+    bool selected = false;
+    bool ready = false;
+    bool enabled = true;
+    bool expanded = false;
+    bool hasChildren = false;
+    bool submenu = false;
+    int depth = 0;
+};
+
+struct Alert {
+    QString text;
+    QList<Widget> buttons;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// One journey's program with everything around it. Made by the LUMENO_JOURNEY fixture as `app`.
+class Session {
+public:
+    explicit Session(const QString& journeyName);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // --- Folders: build/journeys/<name>/{home,screenshots,...} ---
+    QString folder() const { return m_root; }
+    QString home() const { return m_home; }
+    QString picturesFolder() const { return m_home + QLatin1String("/Pictures"); }
+    QString screenshotFolder() const { return m_root + QLatin1String("/screenshots"); }
+    QString catalogFolder() const { return m_home + QLatin1String("/.local/share/Lumeno"); }
+
+    // A copy of the sample library in the Pictures folder, registered in the catalog as
+    // scripts/run-lumeno does for a new user (faces included unless told otherwise). The
+    // library's folder.
+    QString useSampleLibrary(bool senseFaces = true);
+    QString sampleLibrary() const { return picturesFolder() + QLatin1String("/Lumeno Sample Library"); }
+    // A folder of the sample library's photos by its name ("2023-03 Spring walk").
+    QString sampleFolder(const QString& name) const;
+    // catalogctl in this home; its standard output. A failing status fails the journey unless
+    // `status` takes it. The running program holds the catalog for itself: stop() it first.
+    QString catalogctl(const QStringList& arguments, int* status = nullptr);
+
+    // --- The program ---
+    // Starts the X server and window manager when they are not up, then Lumeno with the
+    // arguments; waits until its probe answers.
+    void start(const QStringList& arguments = {});
+    // start(), then through the windows a new user meets (the welcome window's OK, the
+    // navigation window's Close) to the main window, active.
+    void openMainWindow(const QStringList& arguments = {});
+    // An environment variable for the program (a private printer scheduler, say), set before start().
+    void setProgramEnvironment(const QString& name, const QString& value);
+    // Another run of Lumeno in this home and display, to its end (a second launch, --help).
+    RunResult runLumeno(const QStringList& arguments, int timeoutMs = 60000);
+    bool isRunning() const;
+    // Quits the program as the session ends (SIGTERM, an orderly quit); fails the journey
+    // when it crashed or hung on the way.
+    void stop();
+    // The program ended and how; for journeys that make it end.
+    void waitForExit(int timeoutMs = 60000);
+    int exitCode() const;
+    bool exitedNormally() const;
+    QByteArray programOutput() const;
+
+    // --- What is shown ---
+    QJsonObject query(const QJsonObject& request);
+    QList<Window> windows();
+    std::optional<Window> window(const QString& title);
+    Window waitForWindow(const QString& title);
+    // The window is the active one and no other window is modal over it.
+    Window waitForActiveWindow(const QString& title);
+    void waitForWindowGone(const QString& title);
+    QList<Widget> widgets(const QString& name);
+    // The first visible widget of that accessible or object name.
+    std::optional<Widget> widget(const QString& name);
+    Widget waitForWidget(const QString& name, const std::function<bool(const Widget&)>& condition = {},
+                         const QString& what = {});
+    std::optional<Widget> focusWidget();
+    QList<Item> items(const QString& widgetName);
+    Item waitForItem(const QString& widgetName, const QString& itemName,
+                     const std::function<bool(const Item&)>& condition = {}, const QString& what = {});
+    void waitForItemGone(const QString& widgetName, const QString& itemName);
+    // The open menus, the innermost last; each menu's items.
+    QList<QList<Item>> openMenus();
+    std::optional<Alert> alert();
+    // Waits for an alert whose text holds `text`; an alert is a failure anywhere else.
+    Alert waitForAlert(const QString& text);
+    // Presses the alert's button of that title and waits for the alert to go.
+    void answerAlert(const QString& buttonText);
+
+    // --- Input, through the X server ---
+    void moveTo(const QPoint& point);
+    void click(const QPoint& point, int button = 1);
+    void doubleClick(const QPoint& point);
+    void rightClick(const QPoint& point) { click(point, 3); }
+    // Press, move in steps with the button held, release.
+    void drag(const QPoint& from, const QPoint& to);
+    void type(const QString& text);
+    // X key names, with modifiers: "Return", "Escape", "Tab", "Delete", "ctrl+a".
+    void key(const QString& keys);
+    void clickWidget(const QString& name);
+    void clickItem(const QString& widgetName, const QString& itemName);
+    void doubleClickItem(const QString& widgetName, const QString& itemName);
+    void rightClickItem(const QString& widgetName, const QString& itemName);
+    // Clicks the item of that text in the open menus (the innermost that has it); a path
+    // ("Rating", "3") opens the submenus on the way.
+    void chooseMenuItem(const QStringList& path);
+    void chooseMenuItem(const QString& text) { chooseMenuItem(QStringList {text}); }
+    // Opens a menu of the main window's menu bar and chooses along the path.
+    void chooseMainMenu(const QStringList& path);
+
+    // --- Screenshots ---
+    // The whole screen, kept in the screenshot folder as NN-<label>.png.
+    QImage screenshot(const QString& label);
+    // Whether the part of the picture holds a picture: more than a few colours, not flat.
+    static bool holdsPicture(const QImage& screen, const QRect& rect);
+
+    // --- Waiting ---
+    // Polls until `condition` holds; checks meanwhile that the program runs, answers and shows
+    // no alert nobody waits for. Time-outs are scaled by the machine's load.
+    void waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs = kDefaultTimeoutMs);
+    static int scaled(int milliseconds);
+    static constexpr int kDefaultTimeoutMs = 30000;
+
+    // Called by the fixture at the end: stops everything, keeps what a person needs to look
+    // at; the home goes when the journey passed.
+    void finish(bool failed);
+
+private:
+    void startDisplay();
+    void stopProcess(QProcess* process, int timeoutMs);
+    void checkHealth();
+    QProcessEnvironment environment(bool forProgram) const;
+    void xdotool(const QStringList& arguments);
+    QByteArray send(const QJsonObject& request, int timeoutMs);
+    Item findItem(const QString& widgetName, const QString& itemName);
+    QPoint centerOf(const QRect& rect) const { return rect.center(); }
+
+    QString m_name;
+    QString m_root;
+    QString m_home;
+    QString m_runtime;
+    QString m_probePath;
+    QString m_display;
+    QString m_xauthority;
+    std::unique_ptr<QProcess> m_xserver;
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_program;
+    std::unique_ptr<QLocalSocket> m_probe;
+    int m_screenshotCount = 0;
+    int m_expectingAlert = 0;
+    bool m_stopping = false;
+    bool m_programEnded = false;
+    bool m_finished = false;
+    QMap<QString, QString> m_extraEnvironment;
+};
+
+} // namespace journey
+
+// The gtest fixture of a journey: `app` is its session. (At global scope: gtest's macros paste
+// its name.)
+class Journey : public ::testing::Test {
+protected:
+    Journey();
+    void TearDown() override;
+    journey::Session app;
+};
+
+// One journey: the CTest entry journey_<screen>_<what>, labelled "journey". The CMake function
+// lumeno_add_journeys finds the journeys of a source by this line.
+#define LUMENO_JOURNEY(screen, what) TEST_F(Journey, screen##_##what)
