@@ -7,10 +7,12 @@
 #include "addons/calendar/util/CalendarViewAlert.h"
 #include "addons/calendar/views/CalendarMainViewController.h"
 
+#include "catalog/db/UpdateCorvexObjects.h"
 #include "common/util/NSMenuUtility.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/MainThread.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -137,6 +139,18 @@ void CalendarEventGroupViewController::registerEvent()
     dialog.setFilePathArray(CalendarDBManager::getEventFilePathArray(master->eventMasterId()));
     dialog.awakeFromNib();
     dialog.exec();
+}
+
+StatusCode CalendarEventGroupViewController::notifyDataBaseEvent(const QString& state,
+                                                                 const UpdateCorvexObjectsPtr& updates,
+                                                                 platform::Object* displayingView)
+{
+    (void)state;
+    (void)displayingView;
+    // The hub has made its event caches again by now; the list is read from them.
+    if (updates && (!updates->updateMasters().empty() || !updates->removeMasters().empty()))
+        platform::MainThread::run([this] { reload(); }, true);
+    return kStatusOK;
 }
 
 bool CalendarEventGroupViewController::validateMenuItem(QAction* item)

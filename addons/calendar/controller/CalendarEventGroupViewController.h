@@ -18,6 +18,9 @@ public:
     void registerEvent() override;
     bool validateMenuItem(QAction* item) override;
     void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
+    // Events renamed, given another picture or deleted: the list shows them as stored.
+    StatusCode notifyDataBaseEvent(const QString& state, const UpdateCorvexObjectsPtr& updates,
+                                   platform::Object* displayingView) override;
 
 protected:
     QList<Group> buildGroups() const override;
