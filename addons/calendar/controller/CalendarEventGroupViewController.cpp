@@ -5,9 +5,11 @@
 #include "addons/calendar/dialogs/RegisterEventDialogController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
+#include "addons/calendar/views/CalendarCellNameEditor.h"
 #include "addons/calendar/views/CalendarMainViewController.h"
 
 #include "catalog/db/UpdateCorvexObjects.h"
+#include "common/util/GXHelper.h"
 #include "common/util/NSMenuUtility.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
@@ -88,7 +90,30 @@ QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::
 
 QList<qint32> CalendarEventGroupViewController::menuTags() const
 {
-    return { Tag::kTagOpen, Tag::kTagRename, Tag::kTagRemove, Tag::kTagPrint, Tag::kTagSelectAll };
+    return { Tag::kTagOpen, Tag::kTagRename, Tag::kTagRemove, Tag::kTagPrint, Tag::kTagSelectAll, Tag::kTagRegistEvent };
+}
+
+void CalendarEventGroupViewController::beginRename(GXCollectionView* grid, int index,
+                                                   const GXCollectionViewItemObjectPtr& object)
+{
+    const auto* event = dynamic_cast<const CalendarEventListObject*>(object.get());
+    if (!event || !m_controller)
+        return;
+    CalendarViewController* controller = m_controller;
+    const quint32 id = event->masterId();
+    m_nameEditor->beginEventName(grid, index, event->name(), [controller, id](const QString& typed) {
+        // Blanks around the name go; an empty or unchanged name writes nothing.
+        const QString name = GXHelper::correctEventName(typed);
+        const CalendarEventMasterObjectPtr master = controller->eventMasterObjectFromId(id);
+        if (!master || name.isEmpty() || name == master->eventName())
+            return;
+        // The list follows the catalog's change.
+        if (CalendarDBManager::setEventMasterProperties(id, master->eventType(), master->eventSubType(), name,
+                                                        master->eventColor(), master->eventPrimaryFilePath(),
+                                                        master->eventNodeIconPath())
+            != kStatusOK)
+            CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
+    });
 }
 
 QList<quint32> CalendarEventGroupViewController::selectedMasterIds() const
@@ -159,6 +184,7 @@ bool CalendarEventGroupViewController::validateMenuItem(QAction* item)
     switch (NSMenuUtility::tag(item)) {
     case Tag::kTagOpen:
     case Tag::kTagRename:
+    case Tag::kTagRegistEvent:
         return count == 1;
     case Tag::kTagRemove:
         return count > 0;
@@ -174,7 +200,7 @@ bool CalendarEventGroupViewController::validateMenuItem(QAction* item)
 void CalendarEventGroupViewController::contextMenuItemDidSelect(GXContextMenu* menu, QAction* item)
 {
     switch (NSMenuUtility::tag(item)) {
-    case Tag::kTagRename:
+    case Tag::kTagRegistEvent:
         registerEvent();
         return;
     case Tag::kTagRemove: {

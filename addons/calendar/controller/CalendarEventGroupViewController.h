@@ -26,5 +26,7 @@ protected:
     QList<Group> buildGroups() const override;
     void open() override;
     QList<qint32> menuTags() const override;
+    // An event's name is renamed in place.
+    void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object) override;
     std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const override;
 };

@@ -1,4 +1,5 @@
 target_sources(LumenoCalendar PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CalendarCellNameEditor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarColors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarDayViewController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarEventLabelText.cpp

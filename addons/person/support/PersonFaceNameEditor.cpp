@@ -9,16 +9,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-namespace {
-
-QRectF labelRect(const QRectF& cell)
-{
-    const double height = GXThumbnailCollectionViewItem::kLabelHeight + 4;
-    return QRectF(cell.left(), cell.bottom() - height + 2, cell.width(), height);
-}
-
-} // namespace
-
 PersonFaceNameEditor::PersonFaceNameEditor(Named named)
     : m_named(std::move(named))
 {
@@ -34,7 +24,7 @@ int PersonFaceNameEditor::indexOfLabelAt(GXCollectionView* grid, const QPointF& 
     if (!grid)
         return -1;
     for (int i = 0; i < grid->count(); ++i) {
-        if (labelRect(grid->layoutManager()->frameOfIndex(i)).contains(point))
+        if (GXThumbnailCollectionViewItem::labelFieldFrame(grid->layoutManager()->frameOfIndex(i)).contains(point))
             return i;
     }
     return -1;
@@ -60,7 +50,8 @@ bool PersonFaceNameEditor::beginEditing(GXCollectionView* grid, int index)
         field->setMaxLength(m_maxLength);
     field->setComplementItems(m_items);
     field->setText(face->label());
-    field->setGeometry(labelRect(grid->layoutManager()->frameOfIndex(index)).translated(-grid->documentOffset()).toAlignedRect());
+    const QRectF label = GXThumbnailCollectionViewItem::labelFieldFrame(grid->layoutManager()->frameOfIndex(index));
+    field->setGeometry(label.translated(-grid->documentOffset()).toAlignedRect());
     field->setOnNamed([this, face](const QString& text, std::optional<qint64> picked) {
         // The write may rebuild the grid under the field: it goes first.
         endEditing();
