@@ -3,6 +3,7 @@
 #include "addons/person/data/PersonNaming.h"
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
+#include "addons/person/dragdrop/PersonDragPayload.h"
 #include "addons/person/hub/PersonViewController.h"
 #include "addons/person/support/PersonBundle.h"
 #include "addons/person/support/PersonFaceItem.h"
@@ -20,7 +21,9 @@
 #include "controls/appearance/GXGlobalMenuColors.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -717,13 +720,91 @@ std::optional<QStringList> UnregisteredPersonViewController::titleThumbnailStack
     return PersonFaceObject::imagePathsOf(PersonFaceObject::facesOf(objects), true);
 }
 
-std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewDidPerformDropOperation(
-    GXTitleThumbnailStackView* stack, const GXDraggingInfo&, qint32 target)
+std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewCanDropOperation(
+    GXTitleThumbnailStackView* stack, const GXDraggingInfo& info, qint32 target)
 {
-    const UnregisteredPersonStackViewItemInfoPtr info = infoOf(stack->objectAtIndex(target));
-    if (!info)
+    const UnregisteredPersonStackViewItemInfoPtr onto = infoOf(stack->objectAtIndex(target));
+    const std::optional<QVariantMap> payload = PersonDragPayload::read(info.mimeData);
+    const std::optional<PersonDragPayload::Entry> entry = payload ? PersonDragPayload::firstIdEntry(*payload)
+                                                                  : std::nullopt;
+    if (!onto || !entry)
         return false;
-    return moveFaces(selectedIdArray(), info->personId());
+    // A cluster onto itself, or a face onto the cluster it is in, is no move.
+    if (entry->type == QLatin1String(PersonDragPayload::kTypePersonIds))
+        return !entry->ids.isEmpty() && entry->ids.first() != onto->personId();
+    for (qint64 id : entry->ids) {
+        if (const PersonFaceObjectPtr face = m_faces.value(id); face && face->personId() == onto->personId())
+            return false;
+    }
+    return true;
+}
+
+std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewDidPerformDropOperation(
+    GXTitleThumbnailStackView* stack, const GXDraggingInfo& info, qint32 target)
+{
+    const UnregisteredPersonStackViewItemInfoPtr onto = infoOf(stack->objectAtIndex(target));
+    const std::optional<QVariantMap> payload = PersonDragPayload::read(info.mimeData);
+    const std::optional<PersonDragPayload::Entry> entry = payload ? PersonDragPayload::firstIdEntry(*payload)
+                                                                  : std::nullopt;
+    if (!onto || !entry || entry->ids.isEmpty())
+        return true;
+    QList<qint64> faces = entry->ids;
+    if (entry->type == QLatin1String(PersonDragPayload::kTypePersonIds))
+        faces = faceIdsOfStack(entry->ids.first());
+    moveFaces(faces, onto->personId());
+    // The moved faces, selected where they are now.
+    m_stack->clearSelection();
+    for (qint64 id : std::as_const(faces)) {
+        const PersonFaceObjectPtr face = m_faces.value(id);
+        const UnregisteredPersonStackViewItemInfoPtr now = face ? m_stacks.value(face->personId()) : nullptr;
+        GXCollectionView* grid = now ? m_stack->collectionViewOfObject(now.get()) : nullptr;
+        const qint32 index = grid ? grid->indexOfObject(face.get()) : -1;
+        if (index >= 0)
+            grid->layoutManager()->selectAtIndex(index, false, true);
+    }
+    return true;
+}
+
+void UnregisteredPersonViewController::selectCluster(qint64 personId)
+{
+    const UnregisteredPersonStackViewItemInfoPtr stack = m_stacks.value(personId);
+    GXCollectionView* grid = stack ? m_stack->collectionViewOfObject(stack.get()) : nullptr;
+    if (!grid)
+        return;
+    m_stack->clearSelection();
+    grid->selectAllWithMoveFocus(false);
+    if (grid->count() > 0 && grid->layoutManager()->focusedIndex() == -1)
+        grid->layoutManager()->setFocusedIndex(0);
+    m_stack->setFocus(Qt::MouseFocusReason);
+}
+
+QImage UnregisteredPersonViewController::clusterDragImage(qint64 personId) const
+{
+    const UnregisteredPersonStackViewItemInfoPtr stack = m_stacks.value(personId);
+    GXCollectionView* grid = stack ? m_stack->collectionViewOfObject(stack.get()) : nullptr;
+    if (!grid)
+        return {};
+    for (const GXCollectionViewItemObjectPtr& object : stack->objects()) {
+        auto face = std::dynamic_pointer_cast<PersonFaceObject>(object);
+        if (face && face->faceId() == stack->primaryFaceId())
+            return grid->dragImageOfObject(object, grid->count());
+    }
+    return {};
+}
+
+bool UnregisteredPersonViewController::writeClusterDrag(qint64 personId, QMimeData* data)
+{
+    if (!m_stacks.contains(personId) || !data)
+        return false;
+    const QStringList paths = selectedFilePathArray();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    data->setData(PersonDragPayload::kMarkerType, QByteArray());
+    PersonDragPayload::write(data, PersonDragPayload::make(PersonDragPayload::kSourceUnregisteredPerson,
+                                                           PersonDragPayload::kTypePersonIds, {personId}, paths));
+    return data->hasFormat(PersonDragPayload::kMimeType);
 }
 
 void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, QAction* item)
