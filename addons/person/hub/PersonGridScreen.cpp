@@ -85,6 +85,7 @@ void PersonGridScreen::createView(const QString& groupId)
         row->addStretch(1);
         if (!placeholder.isEmpty()) {
             m_nameField = new PersonNameField(bar);
+            m_nameField->setObjectName(QStringLiteral("oPersonNameField"));
             m_nameField->setPlaceholderText(placeholder);
             m_nameField->setFixedWidth(220);
             if (m_hub->resources() && m_hub->resources()->personNameMaxLength() > 0)
@@ -101,6 +102,7 @@ void PersonGridScreen::createView(const QString& groupId)
         layout->addWidget(bar);
     }
     m_grid = new GXCollectionView(m_view);
+    m_grid->setObjectName(QStringLiteral("oPersonGrid"));
     m_grid->setItemPrototype(std::make_unique<PersonFaceItem>(QSizeF(150, 136)));
     m_grid->setDelegate(this);
     m_grid->setAcceptsItemDrag(true);

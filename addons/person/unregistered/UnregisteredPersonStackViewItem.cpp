@@ -41,6 +41,7 @@ void UnregisteredPersonStackViewItem::loadNib(QWidget* view)
         return m_screen && personId() && m_screen->writeClusterDrag(*personId(), data);
     });
     m_nameField = new PersonNameField(title);
+    m_nameField->setObjectName(QStringLiteral("oStackNameField"));
     m_nameField->setGeometry(28, 5, 220, 24);
     m_nameField->setPlaceholderText(PersonBundle::localizedString("Person_00038"));
     if (m_screen && m_screen->nameMaxLength() > 0)

@@ -104,6 +104,8 @@ void UnregisteredPersonViewController::createView(const QString&)
     auto* layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new GXTitleThumbnailStackView(m_view);
+    m_stack->setObjectName(QStringLiteral("oUnregisteredStack"));
+    m_stack->setAccessibleName(text("Person_00037"));
     auto prototype = std::make_unique<UnregisteredPersonStackViewItem>(this, QSize(600, 200));
     prototype->setCollectionViewItemPrototype(std::make_shared<PersonFaceItem>(QSizeF(120, 116)));
     m_stack->setItemPrototype(std::move(prototype));
