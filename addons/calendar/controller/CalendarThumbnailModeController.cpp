@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -56,6 +57,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     m_main = std::make_unique<CalendarMainViewController>();
     m_body = new QStackedWidget(m_main.get());
     m_stack = new GXTitleThumbnailStackView(m_body);
+    m_stack->setObjectName(QStringLiteral("oCalendarThumbnailStack"));
     auto prototype = std::make_unique<GXTitleThumbnailViewItem>(QSize(600, 200));
     prototype->setCollectionViewItemPrototype(makeItemPrototype());
     m_stack->setItemPrototype(std::move(prototype));
@@ -192,6 +194,8 @@ void CalendarThumbnailModeController::sortGroup(Group* group) const
 void CalendarThumbnailModeController::reload()
 {
     const QStringList selected = selectedFilePathArray();
+    // The groups are made again after a change: the view stays where it was.
+    const int scrolled = m_stack->verticalScrollBar()->value();
     m_stack->removeAllObjects();
     for (Group group : buildGroups()) {
         sortGroup(&group);
@@ -209,6 +213,7 @@ void CalendarThumbnailModeController::reload()
         info->addObjects(objects);
     }
     m_stack->arrangeObjects();
+    m_stack->verticalScrollBar()->setValue(scrolled);
 }
 
 QStringList CalendarThumbnailModeController::displayedPaths() const
@@ -439,6 +444,8 @@ bool CalendarThumbnailModeController::renameFile(const QString& path, const QStr
                 thumbnail->setFilePath(renamed);
         }
     }
+    // The groups may have been made again by the catalog's change: the file stays selected.
+    selectItemAtPath(renamed);
     m_stack->viewport()->update();
     return true;
 }
@@ -533,12 +540,18 @@ void CalendarThumbnailModeController::contextMenuItemDidSelect(GXContextMenu* me
         if (m_controller)
             m_controller->print();
         break;
-    case Tag::kTagSelectAll:
+    case Tag::kTagSelectAll: {
+        // Every file of every group, in one selection.
+        GXObjectList all;
         for (qint32 g = 0; g < m_stack->count(); ++g) {
-            if (const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g))
-                m_stack->selectOfObjects(group->objects());
+            if (const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g)) {
+                const GXObjectList& objects = group->objects();
+                all.insert(all.end(), objects.begin(), objects.end());
+            }
         }
+        m_stack->selectOfObjects(all);
         break;
+    }
     case Tag::kTagOpenFolder:
         if (m_controller)
             m_controller->selectFolderNodeAtPath(activeFilePath().isEmpty() ? selectedFilePathArray().value(0)
