@@ -38,6 +38,7 @@ public:
     }
     quint32 masterId() const { return m_masterId; }
     QString name() const { return m_name; }
+    QString accessibleName() const override { return m_name; }
 
 private:
     quint32 m_masterId;

@@ -1507,3 +1507,36 @@ void CalendarGroupStackView::scrollContentsBy(int dx, int dy)
     virtualizingSubviews();
     viewport()->update();
 }
+
+QList<AccessibleItem> CalendarGroupStackView::accessibleItems()
+{
+    QList<AccessibleItem> items;
+    QMap<QString, int> pieces;
+    const QRect shown = viewport()->rect();
+    for (const auto& [index, view] : m_monthViews) {
+        const CalendarMonthViewObject* month = view->monthObject();
+        const QPoint offset(kSideMargin, originTopAtIndex(index) + offsetHeight() - scrollOffset());
+        const auto add = [&](const QString& name, const QRect& grid, bool selected) {
+            const QRect local = grid.translated(offset);
+            AccessibleItem item;
+            item.name = name;
+            item.rect = QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+            item.hitRect = item.rect;
+            item.selected = selected;
+            item.onScreen = shown.intersects(local);
+            item.ready = true;
+            items.append(item);
+        };
+        for (qint32 day = 1; day <= qint32(month->lastDay()); ++day) {
+            const qint32 cell = month->indexAtDay(day);
+            add(QDate(month->year(), month->month(), day).toString(Qt::ISODate), view->frameOfIndex(cell),
+                month->isSelectedAtIndex(cell));
+        }
+        for (const auto& bar : view->eventItems()) {
+            const int n = ++pieces[bar->eventName()];
+            add(n == 1 ? bar->eventName() : QStringLiteral("%1 (%2)").arg(bar->eventName()).arg(n), bar->drawFrame(),
+                bar->selected());
+        }
+    }
+    return items;
+}

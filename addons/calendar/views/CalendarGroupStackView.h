@@ -14,6 +14,8 @@
 #include "addons/calendar/records/CalendarEventItemInfo.h"
 #include "addons/calendar/views/CalendarEventLabelView.h"
 
+#include "common/ui/AccessibleItems.h"
+
 #include <QAbstractScrollArea>
 #include <QDate>
 #include <QMap>
@@ -32,7 +34,7 @@ class CalendarPrimaryImageQueue;
 class CalendarViewController;
 class CalendarEventLabelText;
 
-class CalendarGroupStackView : public QAbstractScrollArea, public ICalendarMonthStack {
+class CalendarGroupStackView : public QAbstractScrollArea, public ICalendarMonthStack, public IAccessibleItems {
 public:
     // Heights above each grid: the month's title and the weekday header.
     static constexpr int kTitleHeight = 26;
@@ -54,6 +56,9 @@ public:
     // Drops the first `count` months.
     void removeObjectsToFirst(int count);
     int count() const { return int(m_months.size()); }
+    // What the months on screen show: each day ("2024-06-15") and each event bar (by the
+    // event's name; the later pieces of one name "Name (2)" and on).
+    QList<AccessibleItem> accessibleItems() override;
     CalendarMonthViewObjectPtr objectAtIndex(int index) const;
     // -1 outside the stack.
     int indexAtYear(int year, int month) const;
