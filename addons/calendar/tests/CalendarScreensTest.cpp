@@ -358,6 +358,51 @@ TEST_F(CalendarScreens, ABarRenameEndsWithReturnOrEscape)
     }
 }
 
+// A name the catalog refuses (its disk full): the failure is said, and the bars show the stored
+// name, also once the calendar has read its events again.
+TEST_F(CalendarScreens, ABarRenameTheCatalogRefusesKeepsTheStoredName)
+{
+    photos({ QDate(2011, 5, 2) });
+    const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 4));
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    screen.months.view()->activateWindow();
+    QApplication::setActiveWindow(screen.months.view());
+    ASSERT_FALSE(screen.may()->eventItems().empty());
+    screen.stack()->setSelectAndFocusEventItem(screen.may()->eventItems()[0]->calendarEventItemInfo());
+    screen.stack()->rename();
+    auto* field = screen.stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    field->setText(QStringLiteral("Holiday"));
+    bool alerted = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&alerted] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            alerted = true;
+            modal->close();
+        }
+    });
+    closer.start(50);
+    {
+        FileSizeCap cap(1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    }
+    closer.stop();
+    EXPECT_TRUE(alerted);
+    EXPECT_FALSE(screen.stack()->isRenaming());
+    hub.createCacheEventObjects();
+    screen.stack()->showEvents();
+    ASSERT_FALSE(screen.may()->eventItems().empty());
+    for (const auto& bar : screen.may()->eventItems())
+        EXPECT_EQ(bar->eventName(), QStringLiteral("Trip"));
+    const CalendarEventMasterObjectPtr master =
+        CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(trip));
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->eventName(), QStringLiteral("Trip"));
+}
+
 TEST_F(CalendarScreens, ABarIsRenamedInPlace)
 {
     photos({ QDate(2011, 5, 2) });

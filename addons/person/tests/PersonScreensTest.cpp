@@ -464,6 +464,28 @@ TEST_F(Screens, RegisteredListAndAPersonsPhotos)
     EXPECT_FALSE(shot("registered-empty"));
 }
 
+// A name the catalog refuses (its disk full): the alert, and the list keeps the stored name,
+// also once it has read the catalog again.
+TEST_F(Screens, ARenameTheCatalogRefusesLeavesTheStoredName)
+{
+    const qint64 messi = personOfPhoto("m1.jpg");
+    ASSERT_TRUE(PersonViewDataManager().setPersonName(messi, QStringLiteral("Lionel")));
+    open("RegisteredPersonGroup", QStringLiteral("RegisteredPersonGroup"));
+    RegisteredPersonGroupViewController* list = m_hub->registeredPersonGroupViewController();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->shownObjects().size(), 1);
+    list->collectionView()->layoutManager()->selectAtIndex(0, false, false);
+    {
+        FileSizeCap cap(1);
+        EXPECT_FALSE(list->renameFocusedPerson(QStringLiteral("Leo")));
+    }
+    EXPECT_EQ(m_alerts, QList<int> {6});
+    list->refresh();
+    ASSERT_EQ(list->shownObjects().size(), 1);
+    EXPECT_EQ(list->shownObjects()[0]->label(), QStringLiteral("Lionel"));
+    EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Lionel"));
+}
+
 TEST_F(Screens, ProfileDialogWritesOrSaysWhyNot)
 {
     const qint64 messi = personOfPhoto("m1.jpg");
