@@ -311,6 +311,26 @@ void Session::startDisplay()
 {
     if (m_xserver)
         return;
+    // Xvfb may report a display that another server took between its check and its listen
+    // (the window manager then cannot open it): a new server picks another.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            startDisplayOnce();
+            return;
+        } catch (const JourneyError&) {
+            stopProcess(m_windowManager.get(), scaled(10000));
+            stopProcess(m_xserver.get(), scaled(10000));
+            m_windowManager.reset();
+            m_xserver.reset();
+            m_display.clear();
+            if (attempt == 3)
+                throw;
+        }
+    }
+}
+
+void Session::startDisplayOnce()
+{
     QByteArray cookie(16, Qt::Uninitialized);
     for (char& c : cookie)
         c = char(QRandomGenerator::system()->bounded(256));

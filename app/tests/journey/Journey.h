@@ -218,6 +218,7 @@ public:
 
 private:
     void startDisplay();
+    void startDisplayOnce();
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
     QProcessEnvironment environment(bool forProgram) const;
