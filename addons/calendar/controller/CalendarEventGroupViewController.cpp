@@ -91,7 +91,8 @@ QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::
 
 QList<qint32> CalendarEventGroupViewController::menuTags() const
 {
-    return { Tag::kTagOpen, Tag::kTagRename, Tag::kTagRemove, Tag::kTagPrint, Tag::kTagSelectAll, Tag::kTagRegistEvent };
+    return { Tag::kTagOpen,   Tag::kTagRename,    Tag::kTagRemove,
+             Tag::kTagPrint,  Tag::kTagSelectAll, Tag::kTagRegistEvent };
 }
 
 void CalendarEventGroupViewController::beginRename(GXCollectionView* grid, int index,

@@ -88,7 +88,8 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
         { Tag::kTagSort, QStringLiteral("Calendar_00155") },      { Tag::kTagSortDate, QStringLiteral("Calendar_00156") },
         { Tag::kTagSortType, QStringLiteral("Calendar_00157") },  { Tag::kTagSortName, QStringLiteral("Calendar_00158") },
         { Tag::kTagSortAsc, QStringLiteral("Calendar_00159") },   { Tag::kTagSortDesc, QStringLiteral("Calendar_00160") },
-        { Tag::kTagFavorite, QStringLiteral("Calendar_00089") }, { Tag::kTagRegistEvent, QStringLiteral("Calendar_00144") },
+        { Tag::kTagFavorite, QStringLiteral("Calendar_00089") },
+        { Tag::kTagRegistEvent, QStringLiteral("Calendar_00144") },
     };
     for (const qint32 tag : menuTags()) {
         if (all.contains(tag))
@@ -476,7 +477,8 @@ void CalendarThumbnailModeController::beginRename(GXCollectionView* grid, int in
                                 [this, path](const QString&, const QString& after) { renameFile(path, after); });
 }
 
-bool CalendarThumbnailModeController::collectionViewRenameItem(GXCollectionView*, const GXCollectionViewItemObjectPtr& object)
+bool CalendarThumbnailModeController::collectionViewRenameItem(GXCollectionView*,
+                                                               const GXCollectionViewItemObjectPtr& object)
 {
     if (!object || !object->selected())
         return false;

@@ -79,6 +79,26 @@ void openJune2024(journey::Session& app)
     app.waitForItem(kMonths, QStringLiteral("2024-06-17"), onScreen, QStringLiteral("June 2024 is shown"));
 }
 
+// The sample library with one event (none when `name` is empty), the program on June 2024.
+void openJune2024With(journey::Session& app, const QString& name = QString(), const QString& start = QString(),
+                      const QString& end = QString(), const QStringList& files = {})
+{
+    app.useSampleLibrary();
+    if (!name.isEmpty())
+        addEvent(app, name, start, end, files);
+    app.openMainWindow();
+    openJune2024(app);
+}
+
+// The one event the catalog holds once the program has quit.
+Event theStoredEvent(journey::Session& app)
+{
+    app.stop();
+    const QList<Event> stored = events(app);
+    EXPECT_EQ(stored.size(), 1);
+    return stored.value(0);
+}
+
 bool renaming(journey::Session& app)
 {
     const std::optional<Widget> field = app.widget(kRenameField);
@@ -94,9 +114,7 @@ void waitForRenameField(journey::Session& app)
 
 LUMENO_JOURNEY(calendar, RegisterAnEventOnADay)
 {
-    app.useSampleLibrary();
-    app.openMainWindow();
-    openJune2024(app);
+    openJune2024With(app);
     app.clickItem(kMonths, QStringLiteral("2024-06-17"));
     app.rightClickItem(kMonths, QStringLiteral("2024-06-17"));
     app.chooseMenuItem(QStringLiteral("Register Event..."));
@@ -113,20 +131,15 @@ LUMENO_JOURNEY(calendar, RegisterAnEventOnADay)
         return false;
     });
     app.screenshot(QStringLiteral("registered"));
-    app.stop();
-    const QList<Event> stored = events(app);
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].start, QStringLiteral("2024-06-17"));
-    EXPECT_EQ(stored[0].end, QStringLiteral("2024-06-17"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.start, QStringLiteral("2024-06-17"));
+    EXPECT_EQ(stored.end, QStringLiteral("2024-06-17"));
 }
 
 LUMENO_JOURNEY(calendar, RenameAnEventFromItsMenu)
 {
-    app.useSampleLibrary();
-    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
-    app.openMainWindow();
-    openJune2024(app);
+    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+                     {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Rename Event"));
     waitForRenameField(app);
@@ -136,19 +149,14 @@ LUMENO_JOURNEY(calendar, RenameAnEventFromItsMenu)
     app.waitForItem(kMonths, QStringLiteral("Picnic"));
     app.waitUntil(QStringLiteral("the name field closes"), [&] { return !renaming(app); });
     app.screenshot(QStringLiteral("renamed"));
-    app.stop();
-    const QList<Event> stored = events(app);
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].name, QStringLiteral("Picnic"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Picnic"));
 }
 
 LUMENO_JOURNEY(calendar, RenameKeysReturnAndEscape)
 {
-    app.useSampleLibrary();
-    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-             {QStringLiteral("IMG_0018.jpg")});
-    app.openMainWindow();
-    openJune2024(app);
+    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+                     {QStringLiteral("IMG_0018.jpg")});
     // Return on the selected bar opens its field; Escape closes it with the old name.
     app.clickItem(kMonths, QStringLiteral("Garden party"));
     app.key(QStringLiteral("Return"));
@@ -164,19 +172,14 @@ LUMENO_JOURNEY(calendar, RenameKeysReturnAndEscape)
     app.waitUntil(QStringLiteral("Return closes the name field"), [&] { return !renaming(app); });
     app.screenshot(QStringLiteral("closed"));
     EXPECT_FALSE(renaming(app)) << "the name field opened again";
-    app.stop();
-    const QList<Event> stored = events(app);
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].name, QStringLiteral("Garden party"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Garden party"));
 }
 
 LUMENO_JOURNEY(calendar, DragAnEventsEnd)
 {
-    app.useSampleLibrary();
-    addEvent(app, QStringLiteral("Walk"), QStringLiteral("2024-06-17"), QStringLiteral("2024-06-17"),
-             {QStringLiteral("IMG_0024.jpg")});
-    app.openMainWindow();
-    openJune2024(app);
+    openJune2024With(app, QStringLiteral("Walk"), QStringLiteral("2024-06-17"), QStringLiteral("2024-06-17"),
+                     {QStringLiteral("IMG_0024.jpg")});
     const Item bar = app.waitForItem(kMonths, QStringLiteral("Walk"), onScreen);
     const Item wednesday = app.waitForItem(kMonths, QStringLiteral("2024-06-19"), onScreen);
     // The bar's real end, a few pixels inside it.
@@ -189,20 +192,15 @@ LUMENO_JOURNEY(calendar, DragAnEventsEnd)
         return false;
     });
     app.screenshot(QStringLiteral("dragged"));
-    app.stop();
-    const QList<Event> stored = events(app);
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].start, QStringLiteral("2024-06-17"));
-    EXPECT_EQ(stored[0].end, QStringLiteral("2024-06-19"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.start, QStringLiteral("2024-06-17"));
+    EXPECT_EQ(stored.end, QStringLiteral("2024-06-19"));
 }
 
 LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)
 {
-    app.useSampleLibrary();
-    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-             {QStringLiteral("IMG_0018.jpg")});
-    app.openMainWindow();
-    openJune2024(app);
+    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+                     {QStringLiteral("IMG_0018.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Delete"));
     app.waitForAlert(QStringLiteral("delete"));
@@ -216,11 +214,8 @@ LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)
 
 LUMENO_JOURNEY(calendar, OpenAnEventFromItsBar)
 {
-    app.useSampleLibrary();
-    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
-    app.openMainWindow();
-    openJune2024(app);
+    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+                     {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Open"));
     app.waitForItem(kThumbnails, QStringLiteral("IMG_0018.jpg"));
@@ -230,9 +225,7 @@ LUMENO_JOURNEY(calendar, OpenAnEventFromItsBar)
 
 LUMENO_JOURNEY(calendar, RenameAPhotoOfADayInPlace)
 {
-    app.useSampleLibrary();
-    app.openMainWindow();
-    openJune2024(app);
+    openJune2024With(app);
     // A double-click on a day opens the day view.
     app.doubleClickItem(kMonths, QStringLiteral("2024-06-15"));
     app.waitForItem(kThumbnails, QStringLiteral("IMG_0019.jpg"), onScreen);
@@ -293,9 +286,7 @@ LUMENO_JOURNEY(calendar, EditAndRenameInTheEventList)
     app.type(QStringLiteral("Picnic"));
     app.key(QStringLiteral("Return"));
     app.waitForItem(kThumbnails, QStringLiteral("Picnic"));
-    app.stop();
-    const QList<Event> stored = events(app);
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].name, QStringLiteral("Picnic"));
-    EXPECT_EQ(stored[0].primaryFile, QStringLiteral("IMG_0019.jpg"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Picnic"));
+    EXPECT_EQ(stored.primaryFile, QStringLiteral("IMG_0019.jpg"));
 }

@@ -120,6 +120,18 @@ struct MonthScreen {
         return cell.center() + QPoint(CalendarGroupStackView::kSideMargin,
                                       stack()->originTopAtIndex(index) + stack()->offsetHeight());
     }
+    // The first bar of May in its name field, which has the keyboard; null when it does not.
+    QLineEdit* renameFirstBar()
+    {
+        months.view()->activateWindow();
+        QApplication::setActiveWindow(months.view());
+        if (may()->eventItems().empty())
+            return nullptr;
+        stack()->setSelectAndFocusEventItem(may()->eventItems()[0]->calendarEventItemInfo());
+        stack()->rename();
+        auto* field = stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+        return field && spinUntil([&] { return field->hasFocus(); }) ? field : nullptr;
+    }
     CalendarGroupViewController months;
 };
 
@@ -331,14 +343,8 @@ TEST_F(CalendarScreens, ABarRenameEndsWithReturnOrEscape)
         const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 4));
         CalendarViewController hub(nullptr);
         MonthScreen screen(&hub);
-        screen.months.view()->activateWindow();
-        QApplication::setActiveWindow(screen.months.view());
-        ASSERT_FALSE(screen.may()->eventItems().empty());
-        screen.stack()->setSelectAndFocusEventItem(screen.may()->eventItems()[0]->calendarEventItemInfo());
-        screen.stack()->rename();
-        auto* field = screen.stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+        QLineEdit* field = screen.renameFirstBar();
         ASSERT_NE(field, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
         field->setText(QString::fromUtf8(c.typed));
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
         QApplication::sendEvent(field, &press);
@@ -366,14 +372,8 @@ TEST_F(CalendarScreens, ABarRenameTheCatalogRefusesKeepsTheStoredName)
     const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 4));
     CalendarViewController hub(nullptr);
     MonthScreen screen(&hub);
-    screen.months.view()->activateWindow();
-    QApplication::setActiveWindow(screen.months.view());
-    ASSERT_FALSE(screen.may()->eventItems().empty());
-    screen.stack()->setSelectAndFocusEventItem(screen.may()->eventItems()[0]->calendarEventItemInfo());
-    screen.stack()->rename();
-    auto* field = screen.stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+    QLineEdit* field = screen.renameFirstBar();
     ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
     field->setText(QStringLiteral("Holiday"));
     bool alerted = false;
     QTimer closer;

@@ -121,7 +121,8 @@ void RegisteredPersonGroupViewController::performTag(qint32 tag)
     }
 }
 
-bool RegisteredPersonGroupViewController::collectionViewRenameItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&)
+bool RegisteredPersonGroupViewController::collectionViewRenameItem(GXCollectionView*,
+                                                                   const GXCollectionViewItemObjectPtr&)
 {
     if (!validateTag(GXContextMenu::kTagRename))
         return false;

@@ -82,13 +82,28 @@ bool shows(journey::Session& app, const QString& widget, const QString& name)
     return false;
 }
 
-// The unnamed faces' screen, with every cluster's faces drawn.
+// The sample library, the program on the unnamed faces' screen, every cluster's faces drawn.
 void openUnnamedFaces(journey::Session& app)
 {
+    app.useSampleLibrary();
+    app.openMainWindow();
     app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
     app.waitUntil(QStringLiteral("the clusters are shown"), [&] {
         return stackFields(app).size() >= 3 && facesOfStack(app, 0).size() == 2;
     });
+}
+
+void typeIntoField(journey::Session& app, const Widget& field, const QString& text);
+
+// Names the top cluster from its field with Return; its faces.
+QStringList nameTheTopStack(journey::Session& app, const QString& name)
+{
+    const QStringList faces = facesOfStack(app, 0);
+    typeIntoField(app, stackFields(app)[0], name);
+    app.key(QStringLiteral("Return"));
+    // Its stack goes, and the field that held the keyboard with it.
+    app.waitUntil(QStringLiteral("the named cluster leaves the screen"), [&] { return !shows(app, kStacks, faces[0]); });
+    return faces;
 }
 
 void typeIntoField(journey::Session& app, const Widget& field, const QString& text)
@@ -157,15 +172,9 @@ void expectButtons(journey::Session& app, std::initializer_list<const char*> exp
 
 LUMENO_JOURNEY(person, NameAStack)
 {
-    app.useSampleLibrary();
-    app.openMainWindow();
     openUnnamedFaces(app);
-    const QStringList faces = facesOfStack(app, 0);
+    const QStringList faces = nameTheTopStack(app, QStringLiteral("Alice"));
     ASSERT_EQ(faces.size(), 2);
-    // Return names the cluster: its stack goes (the field that held the keyboard with it).
-    typeIntoField(app, stackFields(app)[0], QStringLiteral("Alice"));
-    app.key(QStringLiteral("Return"));
-    app.waitUntil(QStringLiteral("the named cluster leaves the screen"), [&] { return !shows(app, kStacks, faces[0]); });
     app.screenshot(QStringLiteral("named"));
     // The list of people has her.
     app.clickItem(kTree, QStringLiteral("People"));
@@ -178,8 +187,6 @@ LUMENO_JOURNEY(person, NameAStack)
 
 LUMENO_JOURNEY(person, NameAFace)
 {
-    app.useSampleLibrary();
-    app.openMainWindow();
     openUnnamedFaces(app);
     const QStringList faces = facesOfStack(app, 0);
     ASSERT_EQ(faces.size(), 2);
@@ -201,14 +208,9 @@ LUMENO_JOURNEY(person, NameAFace)
 
 LUMENO_JOURNEY(person, MergeByPickingAPerson)
 {
-    app.useSampleLibrary();
-    app.openMainWindow();
     openUnnamedFaces(app);
-    const QStringList first = facesOfStack(app, 0);
     const QStringList second = facesOfStack(app, 1);
-    typeIntoField(app, stackFields(app)[0], QStringLiteral("Alice"));
-    app.key(QStringLiteral("Return"));
-    app.waitUntil(QStringLiteral("the named cluster leaves the screen"), [&] { return !shows(app, kStacks, first[0]); });
+    const QStringList first = nameTheTopStack(app, QStringLiteral("Alice"));
     // The same name in another cluster's field offers her; picking her merges the cluster.
     typeIntoField(app, stackFields(app)[0], QStringLiteral("Alice"));
     app.waitUntil(QStringLiteral("the registered person drops down"), [&] {
@@ -232,16 +234,25 @@ LUMENO_JOURNEY(person, MergeByPickingAPerson)
 
 LUMENO_JOURNEY(person, DragAStackOntoAnother)
 {
-    app.useSampleLibrary();
-    app.openMainWindow();
     openUnnamedFaces(app);
     const QStringList target = facesOfStack(app, 0);
     const QStringList dragged = facesOfStack(app, 1);
-    QList<Widget> buttons = app.widgets(QStringLiteral("oPrimaryFaceButton"));
-    std::sort(buttons.begin(), buttons.end(), [](const Widget& a, const Widget& b) { return a.rect.top() < b.rect.top(); });
-    ASSERT_GE(buttons.size(), 2);
+    // The second cluster's button, once the screen stands still.
+    QRect button;
+    app.waitUntil(QStringLiteral("the clusters stand still"), [&] {
+        QList<QRect> shown;
+        for (const Widget& w : app.widgets(QStringLiteral("oPrimaryFaceButton"))) {
+            if (w.visible && !w.visibleRect.isEmpty())
+                shown.append(w.visibleRect);
+        }
+        std::sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        const QRect now = shown.value(1);
+        const bool still = !now.isEmpty() && now == button;
+        button = now;
+        return still;
+    });
     const Item onto = app.waitForItem(kStacks, target[0]);
-    app.drag(buttons[1].visibleRect.center(), onto.rect.center());
+    app.drag(button.center(), onto.rect.center());
     app.waitUntil(QStringLiteral("the dragged cluster joins the other"), [&] {
         const QStringList now = facesOfStack(app, 0);
         return std::all_of(dragged.begin(), dragged.end(), [&](const QString& face) { return now.contains(face); });
@@ -256,8 +267,6 @@ LUMENO_JOURNEY(person, DragAStackOntoAnother)
 
 LUMENO_JOURNEY(person, IgnoreAFace)
 {
-    app.useSampleLibrary();
-    app.openMainWindow();
     openUnnamedFaces(app);
     const QString face = facesOfStack(app, 0).value(0);
     app.rightClickItem(kStacks, face);

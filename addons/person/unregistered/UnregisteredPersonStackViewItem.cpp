@@ -36,7 +36,9 @@ void UnregisteredPersonStackViewItem::loadNib(QWidget* view)
         if (m_screen && personId())
             m_screen->selectCluster(*personId());
     });
-    m_icon->setDragImage([this, personId] { return m_screen && personId() ? m_screen->clusterDragImage(*personId()) : QImage(); });
+    m_icon->setDragImage([this, personId] {
+        return m_screen && personId() ? m_screen->clusterDragImage(*personId()) : QImage();
+    });
     m_icon->setOnWillDrag([this, personId](QMimeData* data) {
         return m_screen && personId() && m_screen->writeClusterDrag(*personId(), data);
     });

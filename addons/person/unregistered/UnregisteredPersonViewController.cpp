@@ -43,6 +43,13 @@ UnregisteredPersonStackViewItemInfoPtr infoOf(const GXStackObject& object)
         GXTitleThumbnailViewItemInfo::fromStackObject(object));
 }
 
+// The faces or the cluster a drag carries: its payload's first entry of ids.
+std::optional<PersonDragPayload::Entry> idEntryOf(const QMimeData* data)
+{
+    const std::optional<QVariantMap> payload = PersonDragPayload::read(data);
+    return payload ? PersonDragPayload::firstIdEntry(*payload) : std::nullopt;
+}
+
 // A cluster the screen shows: unnamed, not the ignored pool.
 bool isCluster(const CorvexObjectPtr& person)
 {
@@ -726,9 +733,7 @@ std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewCan
     GXTitleThumbnailStackView* stack, const GXDraggingInfo& info, qint32 target)
 {
     const UnregisteredPersonStackViewItemInfoPtr onto = infoOf(stack->objectAtIndex(target));
-    const std::optional<QVariantMap> payload = PersonDragPayload::read(info.mimeData);
-    const std::optional<PersonDragPayload::Entry> entry = payload ? PersonDragPayload::firstIdEntry(*payload)
-                                                                  : std::nullopt;
+    const std::optional<PersonDragPayload::Entry> entry = idEntryOf(info.mimeData);
     if (!onto || !entry)
         return false;
     // A cluster onto itself, or a face onto the cluster it is in, is no move.
@@ -745,9 +750,7 @@ std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewDid
     GXTitleThumbnailStackView* stack, const GXDraggingInfo& info, qint32 target)
 {
     const UnregisteredPersonStackViewItemInfoPtr onto = infoOf(stack->objectAtIndex(target));
-    const std::optional<QVariantMap> payload = PersonDragPayload::read(info.mimeData);
-    const std::optional<PersonDragPayload::Entry> entry = payload ? PersonDragPayload::firstIdEntry(*payload)
-                                                                  : std::nullopt;
+    const std::optional<PersonDragPayload::Entry> entry = idEntryOf(info.mimeData);
     if (!onto || !entry || entry->ids.isEmpty())
         return true;
     QList<qint64> faces = entry->ids;
