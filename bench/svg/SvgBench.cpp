@@ -2,6 +2,7 @@
 // by our SVG subset at screen scale (1 pixel per point) and at 300 dpi, beside QSvgRenderer
 // drawing its plain-SVG twin (fixture-plain.svg) into pictures of the same size; and path
 // data parsed by the path element beside a strtod loop that only tokenises the same text.
+// Also 200 small gradient rectangles drawn at 1600 x 1600 pixels beside QSvgRenderer.
 // Each time is the median of several runs; the ratios are ours over the reference.
 // Targets: drawing at most 1.5 times QSvgRenderer's time, path data at most 2 times the loop's.
 //
@@ -168,6 +169,45 @@ int main(int argc, char** argv)
                     "  mean channel difference %.1f\n",
                     dpi, size.width(), size.height(), tOurs * 1e3, tTheirs * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met",
                     diff);
+    }
+
+    // Many small gradient shapes on a large page: each fills its own bounds, not the device.
+    {
+        QByteArray content = "<defs><linearGradient id=\"g\" gradientUnits=\"objectBoundingBox\" x2=\"1\">"
+                             "<stop offset=\"0\" stop-color=\"#FF0000\"/>"
+                             "<stop offset=\"1\" stop-color=\"#0000FF\" stop-opacity=\"0.5\"/></linearGradient></defs>";
+        for (int i = 0; i < 200; ++i)
+            content += "<rect x=\"" + QByteArray::number(i % 20 * 20) + "\" y=\"" + QByteArray::number(i / 20 * 20)
+                       + "\" width=\"16\" height=\"16\" fill=\"url(#g)\"/>";
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">" + content + "</svg>";
+        auto gradients = WKXPageDocument::fromData("<wkx><contents><page><render>" + svg + "</render></page></contents></wkx>");
+        gradients->buildLayers(false);
+        QSvgRenderer twin(svg);
+        QImage image(1600, 1600, QImage::Format_ARGB32_Premultiplied);
+        // Turn about, so that a busy machine slows both sides alike.
+        std::vector<double> ours, theirs;
+        for (int i = 0; i < 31; ++i) {
+            ours.push_back(medianSeconds(1, [&] {
+                image.fill(Qt::white);
+                platform::CGContext context(&image);
+                context.scaleCTM(4, 4);
+                gradients->draw(context);
+            }));
+            theirs.push_back(medianSeconds(1, [&] {
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                twin.render(&painter, QRectF(0, 0, 1600, 1600));
+            }));
+        }
+        std::sort(ours.begin(), ours.end());
+        std::sort(theirs.begin(), theirs.end());
+        const double tOurs = ours[ours.size() / 2], tTheirs = theirs[theirs.size() / 2];
+        const double ratio = tOurs / tTheirs;
+        met = met && ratio <= 1.5;
+        std::printf("200 gradient rectangles at 1600 x 1600: ours %.2f ms  QSvgRenderer %.2f ms  ratio %.2f"
+                    " (target <= 1.5: %s)\n",
+                    tOurs * 1e3, tTheirs * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met");
     }
 
     const QString d = pathData(2 * 1024 * 1024);

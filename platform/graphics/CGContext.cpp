@@ -414,12 +414,20 @@ void CGContext::fillClipWithGradient(QGradient& gradient, const QGradientStops& 
         return;
     gradient.setStops(cleanStops(stops));
     gradient.setSpread(QGradient::PadSpread);
+    // Colours and alpha blend separately between stops of different opacity, as in SVG.
+    gradient.setInterpolationMode(QGradient::ComponentInterpolation);
+    // Only what the clip lets through is filled, not the whole device.
+    QRect area = targetBounds();
+    if (m_state.hasClip)
+        area &= m_state.clip.boundingRect().toAlignedRect();
+    if (area.isEmpty())
+        return;
     prepare(p, m_state.alpha);
     const QPoint o = targetOrigin();
     p->setTransform(m_state.ctm * QTransform::fromTranslate(-o.x(), -o.y()));
-    QPainterPath area;
-    area.addRect(inverse.mapRect(QRectF(targetBounds())));
-    p->fillPath(area, gradient);
+    QPainterPath userArea;
+    userArea.addRect(inverse.mapRect(QRectF(area)));
+    p->fillPath(userArea, gradient);
 }
 
 void CGContext::drawLinearGradient(const QGradientStops& stops, const QPointF& start, const QPointF& end)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 using tqv::EngineRegistry;
@@ -444,6 +445,17 @@ bool TLB_Exec(TLBParam* record, TLB* engine)
         state->analysis = std::move(analysis);
         return true;
     });
+}
+
+bool TLB_FaceDetectorReady(char* reason, int32_t size)
+{
+    const std::string why = tqv::CascadePool::unavailableReason();
+    if (reason && size > 0) {
+        const size_t n = std::min(why.size(), static_cast<size_t>(size) - 1);
+        std::memcpy(reason, why.data(), n);
+        reason[n] = '\0';
+    }
+    return why.empty();
 }
 
 bool TLB_ExecFinal(TLBParam* record, TLB* engine, TLBImageRecordsRAW16* image)

@@ -19,6 +19,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// --- readiness -------------------------------------------------------------------------
+// Whether face detection can run (its cascade files and the detector's weights are there):
+// true, or false with the reason as NUL-terminated text cut to `size` bytes. A detector that
+// was missing is looked for again at each call.
+bool TLB_FaceDetectorReady(char* reason, int32_t size);
+
 // --- handles ---------------------------------------------------------------------------
 // A new parameter handle with every parameter at its reset state and no results; clears the
 // record's error. Null, with the error set, when memory runs out or the record is missing.

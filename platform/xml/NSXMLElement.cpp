@@ -79,14 +79,23 @@ std::unique_ptr<NSXMLElement> NSXMLElement::plainCopy() const
 {
     auto copy = std::make_unique<NSXMLElement>(m_name);
     copy->m_attributes = m_attributes;
-    for (const auto& c : children()) {
-        if (c->isElement())
-            copy->addChild(static_cast<const NSXMLElement*>(c.get())->plainCopy());
-        else {
-            auto* t = static_cast<const NSXMLTextNode*>(c.get());
-            auto node = std::make_unique<NSXMLTextNode>(t->value(), t->kind());
-            node->target = t->target;
-            copy->addChild(std::move(node));
+    // Iterative: documents from outside may nest far deeper than the stack allows.
+    std::vector<std::pair<const NSXMLNode*, NSXMLNode*>> stack { { this, copy.get() } };
+    while (!stack.empty()) {
+        auto [from, to] = stack.back();
+        stack.pop_back();
+        for (const auto& c : from->children()) {
+            if (c->isElement()) {
+                auto* e = static_cast<const NSXMLElement*>(c.get());
+                auto element = std::make_unique<NSXMLElement>(e->m_name);
+                element->m_attributes = e->m_attributes;
+                stack.emplace_back(e, to->addChild(std::move(element)));
+            } else {
+                auto* t = static_cast<const NSXMLTextNode*>(c.get());
+                auto node = std::make_unique<NSXMLTextNode>(t->value(), t->kind());
+                node->target = t->target;
+                to->addChild(std::move(node));
+            }
         }
     }
     return copy;

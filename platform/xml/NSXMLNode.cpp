@@ -87,14 +87,17 @@ std::unique_ptr<NSXMLNode> NSXMLNode::detach()
 
 void NSXMLNode::appendText(QString* out) const
 {
-    if (m_kind == Text) {
-        out->append(static_cast<const NSXMLTextNode*>(this)->value());
-        return;
+    // Iterative, in document order: text may lie below any number of nested elements.
+    std::vector<const NSXMLNode*> stack { this };
+    while (!stack.empty()) {
+        const NSXMLNode* n = stack.back();
+        stack.pop_back();
+        if (n->m_kind == Text)
+            out->append(static_cast<const NSXMLTextNode*>(n)->value());
+        else if (n->m_kind != Comment && n->m_kind != ProcessingInstruction)
+            for (auto c = n->m_children.rbegin(); c != n->m_children.rend(); ++c)
+                stack.push_back(c->get());
     }
-    if (m_kind == Comment || m_kind == ProcessingInstruction)
-        return;
-    for (const auto& c : m_children)
-        c->appendText(out);
 }
 
 QString NSXMLNode::stringValue() const

@@ -10,8 +10,10 @@
 #include <QImageReader>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -52,19 +54,25 @@ int hexPair(QStringView pair, bool* ok)
     return v;
 }
 
-QImage decodePicture(const QByteArray& bytes)
+qint64 pixelsOf(QSize size)
+{
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > WKXAttributeFormatter::kMaxPicturePixels)
+    if (!size.isValid() || pixelsOf(size) > maxPixels)
         return {};
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // In place where the depth allows: a large picture is not held twice.
+    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -76,10 +84,17 @@ std::optional<float> WKXAttributeFormatter::numberFromString(QStringView text)
     const QStringView t = text.trimmed();
     if (t.isEmpty() || t.size() > 64)
         return std::nullopt;
-    // Plain decimal numbers only, with "." as separator whatever the locale.
+    // Decimal numbers with "." as separator whatever the locale, and an optional exponent
+    // ("2e3", "2E+3", "-.5e-2").
     char buffer[72];
     int n = 0;
     qsizetype i = 0;
+    auto digitsAt = [&](qsizetype from) {
+        qsizetype j = from;
+        while (j < t.size() && t[j].unicode() >= u'0' && t[j].unicode() <= u'9')
+            buffer[n++] = char(t[j++].unicode());
+        return j - from;
+    };
     if (t[0] == u'-' || t[0] == u'+') {
         if (t[0] == u'-')
             buffer[n++] = '-';
@@ -87,24 +102,34 @@ std::optional<float> WKXAttributeFormatter::numberFromString(QStringView text)
     }
     // from_chars wants a digit before the point.
     buffer[n++] = '0';
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            digits = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-        buffer[n++] = char(c.unicode());
+    qsizetype mantissa = digitsAt(i);
+    i += mantissa;
+    if (i < t.size() && t[i] == u'.') {
+        buffer[n++] = '.';
+        const qsizetype fraction = digitsAt(i + 1);
+        i += 1 + fraction;
+        mantissa += fraction;
     }
-    if (!digits)
+    if (mantissa == 0)
         return std::nullopt;
-    float v = 0;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        buffer[n++] = 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            buffer[n++] = char(t[i++].unicode());
+        const qsizetype exponent = digitsAt(i);
+        if (exponent == 0)
+            return std::nullopt;
+        i += exponent;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    double v = 0;
     const auto r = std::from_chars(buffer, buffer + n, v);
-    if (r.ec != std::errc())
+    // Beyond the range of a float is no number of the format.
+    if (r.ec != std::errc() || !(std::fabs(v) <= double(std::numeric_limits<float>::max())))
         return std::nullopt;
-    return v;
+    return float(v);
 }
 
 QString WKXAttributeFormatter::stringFromNumber(float value)
@@ -412,16 +437,20 @@ std::optional<QString> WKXAttributeFormatter::getFullPathFromString(const std::o
     return WKXReferenceScope::currentBaseFolder() + u'/' + *text;
 }
 
-bool WKXAttributeFormatter::bitmapImageRep(QImage* place, const QString& text)
+bool WKXAttributeFormatter::isInlinePicture(const QString& text)
+{
+    return text.startsWith(QLatin1String("data:image/png;base64,")) || text.startsWith(QLatin1String("data:image/jpeg;base64,"));
+}
+
+bool WKXAttributeFormatter::bitmapImageRep(QImage* place, const QString& text, qint64 maxPixels)
 {
     if (!place)
         return false;
-    static const QString kPng = QStringLiteral("data:image/png;base64,");
-    static const QString kJpeg = QStringLiteral("data:image/jpeg;base64,");
-    const qsizetype prefix = text.startsWith(kPng) ? kPng.size() : text.startsWith(kJpeg) ? kJpeg.size() : 0;
-    if (prefix) {
+    maxPixels = std::min(maxPixels, kMaxPicturePixels);
+    if (isInlinePicture(text)) {
+        const qsizetype prefix = text.indexOf(u',') + 1;
         if (text.size() - prefix <= kMaxDataURILength)
-            *place = decodePicture(NSDataExtention::dataWithBase64String(QStringView(text).mid(prefix)));
+            *place = decodePicture(NSDataExtention::dataWithBase64String(QStringView(text).mid(prefix)), maxPixels);
         else
             *place = QImage();
         return false;
@@ -430,12 +459,13 @@ bool WKXAttributeFormatter::bitmapImageRep(QImage* place, const QString& text)
     if (!path || !WKXReferenceScope::mayRead(*path))
         return true;
     QImage picture = CGImageUtility::newCGImageFromTSX(*path);
-    if (picture.isNull() && CGImageUtility::imageSizeAtPath(*path).width() > 0) {
-        const QSize size = CGImageUtility::imageSizeAtPath(*path);
-        if (qint64(size.width()) * size.height() <= kMaxPicturePixels)
+    if (picture.isNull()) {
+        // The size from the file's header: nothing is decoded that would not be kept.
+        const qint64 pixels = pixelsOf(QImageReader(*path).size());
+        if (pixels > 0 && pixels <= maxPixels)
             picture = CGImageUtility::newCGImageAtPath(*path, nullptr);
     }
-    if (!picture.isNull())
-        *place = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!picture.isNull() && pixelsOf(picture.size()) <= maxPixels)
+        *place = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return true;
 }

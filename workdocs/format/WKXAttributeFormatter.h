@@ -85,8 +85,11 @@ public:
     // The full path a reference names: a "file://localhost" address decoded, an absolute path
     // as it is, a relative one joined to the base folder in force (WKXReferenceScope).
     static std::optional<QString> getFullPathFromString(const std::optional<QString>& text);
-    // Decodes an inline picture or reads the file a reference names into `place`. True when
-    // the reference names a file (whether or not it could be read), false for inline data or
-    // without a place. Files outside the folders of the reference scope are not read.
-    static bool bitmapImageRep(QImage* place, const QString& text);
+    // Decodes an inline picture or reads the file a reference names into `place`, when the
+    // picture has at most `maxPixels` pixels. True when the reference names a file (whether or
+    // not it could be read), false for inline data or without a place. Files outside the
+    // folders of the reference scope are not read.
+    static bool bitmapImageRep(QImage* place, const QString& text, qint64 maxPixels = kMaxPicturePixels);
+    // Whether the reference is inline picture data ("data:image/png;base64," or JPEG).
+    static bool isInlinePicture(const QString& text);
 };

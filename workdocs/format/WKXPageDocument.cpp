@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-WKXPageDocument::WKXPageDocument(std::unique_ptr<platform::NSXMLDocument> document) : m_document(std::move(document))
+WKXPageDocument::WKXPageDocument(std::unique_ptr<platform::NSXMLDocument> document)
+    : m_document(std::move(document)), m_pictures(std::make_shared<WKXPictureCache>())
 {
 }
 
@@ -56,6 +57,7 @@ APPAPPElement* WKXPageDocument::buildAppLayer(bool isBackground)
     if (!source)
         return nullptr;
     auto app = std::make_unique<APPAPPElement>();
+    app->setPictureCache(m_pictures);
     app->initWithXMLElement(*source, isBackground ? nullptr : &m_entries, isBackground);
     source->detach();
     m_app = app.get();
@@ -75,6 +77,7 @@ SVGSVGElement* WKXPageDocument::buildRenderLayer(bool isBackground, IWKXEntrySou
     if (kids.empty() || kids.front()->name() != QLatin1String("svg"))
         return nullptr;
     auto root = std::make_unique<SVGSVGElement>();
+    root->setPictureCache(m_pictures);
     root->initWithXMLElement(*kids.front(), nullptr, isBackground, manager);
     kids.front()->detach();
     SVGSVGElement* built = root.get();

@@ -17,6 +17,7 @@
 class APPAPPElement;
 class IWKXEntrySource;
 class SVGSVGElement;
+class WKXPictureCache;
 
 class WKXPageDocument {
 public:
@@ -67,6 +68,8 @@ public:
 
 private:
     std::unique_ptr<platform::NSXMLDocument> m_document;
+    // One decoding of each picture for both layers, and one budget.
+    std::shared_ptr<WKXPictureCache> m_pictures;
     APPEntryTable m_entries;
     APPAPPElement* m_app = nullptr;
 };

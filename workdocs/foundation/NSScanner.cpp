@@ -195,22 +195,33 @@ bool NSScanner::findNumber(bool allowFraction, qsizetype* start, qsizetype* end,
     qsizetype e = i;
     while (e < n && isDigit(s[e]))
         ++e;
-    if (b > m_location && (s[b - 1] == u'-' || (allowFraction && s[b - 1] == u'.')))
+    // A point before the digits leads a fraction (".5"), and a minus sign before either
+    // makes the number negative ("-5", "-.5").
+    const bool leadingPoint = allowFraction && b > m_location && s[b - 1] == u'.';
+    if (leadingPoint)
         --b;
-    bool g = false;
+    if (b > m_location && s[b - 1] == u'-')
+        --b;
+    bool g = leadingPoint;
     if (allowFraction) {
         // A fraction only right after a point, and not after a point that already leads.
-        if (e + 1 < n && s[e] == u'.' && s[b] != u'.' && isDigit(s[e + 1])) {
+        if (e + 1 < n && s[e] == u'.' && !leadingPoint && isDigit(s[e + 1])) {
             e += 1;
             while (e < n && isDigit(s[e]))
                 ++e;
             g = true;
         }
-        if (e + 2 < n && s[e] == u'e' && isDigit(s[e + 2])) {
-            e += 2;
-            while (e < n && isDigit(s[e]))
-                ++e;
-            g = true;
+        // An exponent: "e" or "E", an optional sign, digits.
+        if (e < n && (s[e] == u'e' || s[e] == u'E')) {
+            qsizetype d = e + 1;
+            if (d < n && (s[d] == u'-' || s[d] == u'+'))
+                ++d;
+            if (d < n && isDigit(s[d])) {
+                e = d;
+                while (e < n && isDigit(s[e]))
+                    ++e;
+                g = true;
+            }
         }
     }
     *start = b;
@@ -258,7 +269,6 @@ bool NSScanner::parseNumber(QVariant* out)
             *out = QVariant(cgFloatValue(t));
         else {
             bool ok = false;
-            // A text such as ".5" has no integer value of its own: 0, as the platform reads it.
             const qlonglong v = t.toLongLong(&ok);
             *out = QVariant(int(std::clamp<qlonglong>(ok ? v : 0, INT_MIN, INT_MAX)));
         }

@@ -1,6 +1,6 @@
 // A text scanner over one string with the loose number scans of the layout format: numbers
-// are runs of digits with at most one "-" or "." joined in front, a fraction that follows a
-// point directly and an exponent after "e" (lower case) whose digits stand two characters on;
+// are runs of digits with a "." and a "-" joined in front ("-.5"), a fraction that follows a
+// point directly and an exponent ("e" or "E", an optional sign, digits), as SVG writes them;
 // every other character separates numbers ("10-5" is 10 and -5, "1.5.3" is 1.5 and 0.3).
 // Path data, transform lists and attribute values are read with it. Leading white space is
 // skipped by the string scans and by the end test, as the platform's scanner does.
@@ -42,7 +42,7 @@ public:
     bool scanFirstCharacterFromSet(const QString& set, QChar* out);
     bool parseInt(int* out);
     bool parseCGFloat(float* out);
-    // An int (no fraction, no exponent) or a float.
+    // An int (no point, no exponent) or a float.
     bool parseNumber(QVariant* out);
 
 private:

@@ -2,7 +2,9 @@
 // its layout and render layers are built and measured, the page is drawn into a small picture
 // and written back, and the written text is read again. Checked on every input: no crash, no
 // access out of bounds (ASan), bounded recursion and time (the fuzzer's own limits); no file
-// outside the empty scope is read; what was written reads back as XML.
+// outside the empty scope is read; what was written reads back as XML. Inputs up to 8 MB are
+// taken, enough for the deepest trees a document may bring (run with -max_len=8388608 to
+// reach them).
 #include "workdocs/format/WKXPageDocument.h"
 #include "workdocs/format/WKXReferenceScope.h"
 #include "workdocs/svg/SVGSVGElement.h"
@@ -31,7 +33,7 @@ QGuiApplication* application()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     application();
-    if (size > 256 * 1024)
+    if (size > 8 * 1024 * 1024)
         return 0;
     auto page = WKXPageDocument::fromData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!page)

@@ -2,6 +2,7 @@
 
 #include "common/image/CGImageUtility.h"
 #include "workdocs/format/WKXAttributeFormatter.h"
+#include "workdocs/layout/APPAPPElement.h"
 
 APPFImageboxElement::~APPFImageboxElement()
 {
@@ -28,7 +29,11 @@ void APPFImageboxElement::setupPaintServer()
 {
     if (!m_imageRep.isNull() || !m_href)
         return;
-    m_isForeignFile = WKXAttributeFormatter::bitmapImageRep(&m_imageRep, *m_href);
+    APPAPPElement* app = nullptr;
+    for (platform::NSXMLNode* n = parent(); n && !app; n = n->parent())
+        app = dynamic_cast<APPAPPElement*>(n);
+    m_isForeignFile = app ? app->pictureCache().bitmapImageRep(&m_imageRep, *m_href)
+                          : WKXAttributeFormatter::bitmapImageRep(&m_imageRep, *m_href);
     if (m_isForeignFile)
         m_href = WKXAttributeFormatter::getFullPathFromString(m_href);
 }

@@ -32,8 +32,9 @@ void SVGClipPathElement::willDrawRect(const QRectF& rect, platform::CGContext& c
         m_open.push_back(nullptr);
         return;
     }
-    if (!boxUsable()) {
-        // A box without area shows nothing of the element.
+    if (!boxUsable() || !mayExpand(*this)) {
+        // A box without area, or a clip beyond the document's expansions, shows nothing of
+        // the element.
         context.clipToRect(QRectF());
         m_open.push_back(nullptr);
         return;

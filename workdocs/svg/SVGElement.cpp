@@ -118,6 +118,11 @@ SVGElement* SVGElement::resolvedClipPath() const
     return clip == this ? nullptr : clip;
 }
 
+bool SVGElement::mayExpand(const platform::NSXMLElement& target) const
+{
+    return !m_owner || m_owner->spendExpansion(target);
+}
+
 void SVGElement::applyClipPath(platform::CGContext& context)
 {
     if (SVGElement* clip = resolvedClipPath()) {

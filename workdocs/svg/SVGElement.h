@@ -64,6 +64,8 @@ protected:
     void walkUp(QTransform* transform, SVGClipPathList* clipPaths, float* opacity);
     void drawChildren(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries);
     SVGElement* resolvedClipPath() const;
+    // Whether `target` may be drawn once more through a reference (the root's budget).
+    bool mayExpand(const platform::NSXMLElement& target) const;
 
     std::optional<QString> m_clippath;
     bool m_handlesClipPath = false;

@@ -2,6 +2,7 @@
 
 #include "common/image/CGImageUtility.h"
 #include "workdocs/format/WKXAttributeFormatter.h"
+#include "workdocs/svg/SVGSVGElement.h"
 
 SVGImageElement::~SVGImageElement()
 {
@@ -26,7 +27,8 @@ void SVGImageElement::setupPaintServer()
 {
     if (!m_imageRep.isNull() || !m_href)
         return;
-    m_isForeignFile = WKXAttributeFormatter::bitmapImageRep(&m_imageRep, *m_href);
+    m_isForeignFile = ownerElement() ? ownerElement()->pictureCache().bitmapImageRep(&m_imageRep, *m_href)
+                                     : WKXAttributeFormatter::bitmapImageRep(&m_imageRep, *m_href);
     if (m_isForeignFile)
         m_href = WKXAttributeFormatter::getFullPathFromString(m_href);
 }

@@ -95,8 +95,9 @@ void SVGPatternElement::setStrokeInContext(platform::CGContext& context, float o
 
 void SVGPatternElement::drawPattern(platform::CGContext& context)
 {
-    // A pattern whose content paints with itself draws nothing the second time.
-    if (m_drawing)
+    // A pattern whose content paints with itself draws nothing the second time; nor does a
+    // cell beyond the document's expansions.
+    if (m_drawing || !mayExpand(*this))
         return;
     m_drawing = true;
     context.saveGState();

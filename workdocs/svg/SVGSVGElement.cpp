@@ -3,6 +3,53 @@
 #include "platform/xml/NSXMLDocument.h"
 #include "workdocs/format/WKXAttributeFormatter.h"
 
+#include <vector>
+
+namespace {
+
+// The root whose measuring or drawing is in progress on this thread.
+thread_local SVGSVGElement* t_passRoot = nullptr;
+
+// The elements of the subtree, counted up to one more than `limit`.
+qint64 countElements(const platform::NSXMLElement& top, qint64 limit)
+{
+    qint64 n = 0;
+    std::vector<const platform::NSXMLNode*> stack { &top };
+    while (!stack.empty() && n <= limit) {
+        const platform::NSXMLNode* node = stack.back();
+        stack.pop_back();
+        if (!node->isElement())
+            continue;
+        ++n;
+        for (const auto& c : node->children())
+            stack.push_back(c.get());
+    }
+    return n;
+}
+
+} // namespace
+
+// One measuring or drawing of a root's tree: the outermost one for that root starts the
+// root's expansion budget afresh.
+class SVGSVGElement::Pass {
+public:
+    explicit Pass(SVGSVGElement* root)
+        : m_outer(t_passRoot)
+    {
+        if (root && root != t_passRoot) {
+            root->m_expanded = 0;
+            root->m_expansionRefused = false;
+            t_passRoot = root;
+        }
+    }
+    ~Pass() { t_passRoot = m_outer; }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+private:
+    SVGSVGElement* m_outer;
+};
+
 void SVGSVGElement::initWithXMLElement(const platform::NSXMLElement& source, SVGSVGElement* owner, bool isBackground,
                                        IWKXEntrySource* manager)
 {
@@ -91,10 +138,31 @@ void SVGSVGElement::tearDown(const QRectF& rect, platform::CGContext& context)
     }
 }
 
+bool SVGSVGElement::spendExpansion(const platform::NSXMLElement& target)
+{
+    if (m_expansionRefused)
+        return false;
+    const qint64 left = kMaxExpandedElements - m_expanded;
+    const qint64 n = countElements(target, left);
+    if (n > left) {
+        m_expansionRefused = true;
+        return false;
+    }
+    m_expanded += n;
+    return true;
+}
+
+void SVGSVGElement::calculateBoundingBox()
+{
+    Pass pass(ownerElement());
+    SVGContainerElement::calculateBoundingBox();
+}
+
 void SVGSVGElement::drawRect(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries)
 {
     if (m_active)
         return; // reached again through a reference while drawing
+    Pass pass(ownerElement());
     context.setStrokeColor(QColor::fromRgbF(0, 0, 0, 0));
     context.setFillColor(QColor::fromRgbF(0, 0, 0, 1));
     setUp(rect, context);

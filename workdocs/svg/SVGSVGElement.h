@@ -5,6 +5,7 @@
 // stands in their coordinates; drawn as part of its parent, it adds only its own set-up.
 #pragma once
 
+#include "workdocs/format/WKXPictureCache.h"
 #include "workdocs/svg/IWKXEntrySource.h"
 #include "workdocs/svg/SVGContainerElement.h"
 
@@ -27,6 +28,15 @@ public:
     void didDrawRect(const QRectF&, platform::CGContext&) override {}
     void drawRect(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries) override;
     void getElementDataOnTransform(QTransform* transform, SVGClipPathList* clipPaths, float* opacity) override;
+    void calculateBoundingBox() override;
+
+    // References (use elements, clip paths, pattern cells) expand at most this many elements in
+    // one measuring or drawing of the tree, so that fan-out and reference loops stay bounded;
+    // the first expansion that does not fit ends the expansions of that pass.
+    static constexpr qint64 kMaxExpandedElements = 20'000;
+    // Root: whether `target` (with all its descendants) may be expanded once more in the pass
+    // in force; spends its elements when it may.
+    bool spendExpansion(const platform::NSXMLElement& target);
 
     // The element registered for "#" and an id; none for other texts.
     SVGElement* elementByHref(const QString& href) const;
@@ -46,8 +56,13 @@ public:
     IWKXEntrySource* workManager() const { return m_workManager; }
     void setWorkManager(IWKXEntrySource* m) { m_workManager = m; }
     bool isRoot() const { return ownerElement() == this; }
+    // Root: the pictures of its document, which the page document shares with its layout layer.
+    WKXPictureCache& pictureCache() { return WKXPictureCache::in(m_pictures); }
+    void setPictureCache(std::shared_ptr<WKXPictureCache> cache) { m_pictures = std::move(cache); }
 
 private:
+    class Pass;
+
     // The state of this layer alone (and of its parents when they are not drawing).
     void setUp(const QRectF& rect, platform::CGContext& context);
     void tearDown(const QRectF& rect, platform::CGContext& context);
@@ -61,6 +76,10 @@ private:
     std::optional<float> m_height;
     QRectF m_viewBox;
     IWKXEntrySource* m_workManager = nullptr;
+    std::shared_ptr<WKXPictureCache> m_pictures;
     bool m_active = false;
     bool m_setUpParent = false;
+    // The root's expansions in the pass in force (or since the last pass).
+    qint64 m_expanded = 0;
+    bool m_expansionRefused = false;
 };

@@ -35,6 +35,8 @@ void SVGUseElement::willDrawRect(const QRectF& rect, platform::CGContext& contex
     if (opacity() < 1)
         context.beginTransparencyLayer(SVGGElement::layerBounds(mOutlineBoundingBox(), mObjectBoundingBox(), rect));
     SVGElement* target = (m_busy || t_depth >= kMaxDepth) ? nullptr : referenced();
+    if (target && !mayExpand(*target))
+        target = nullptr;
     m_passes.push_back(target);
     if (!target)
         return;
@@ -70,7 +72,7 @@ void SVGUseElement::calculateBoundingBox()
     if (m_busy || t_depth >= kMaxDepth)
         return;
     SVGElement* target = referenced();
-    if (!target)
+    if (!target || !mayExpand(*target))
         return;
     m_busy = true;
     ++t_depth;

@@ -17,8 +17,10 @@ TEST(AttributeFormatter, LengthsByUnit)
         std::optional<float> points;
     } cases[] = {
         { "10mm", 28.346457f }, { "1cm", 28.346457f }, { "2in", 144 }, { "12px", 12 }, { "12", 12 },
-        { "-3.5", -3.5f }, { ".5", 0.5f }, { "12pt", std::nullopt }, { "50%", std::nullopt }, { "1e3", std::nullopt },
-        { "", std::nullopt }, { "mm", std::nullopt },
+        { "-3.5", -3.5f }, { ".5", 0.5f }, { "-.5", -0.5f }, { "12pt", std::nullopt }, { "50%", std::nullopt },
+        { "1e3", 1000 }, { "2E3", 2000 }, { "2e+3", 2000 }, { "-.5e-1", -0.05f }, { "1e1mm", 28.346457f },
+        { "1e", std::nullopt }, { "e3", std::nullopt }, { "1e3.5", std::nullopt }, { "1e39", std::nullopt },
+        { "--1", std::nullopt }, { ".", std::nullopt }, { "", std::nullopt }, { "mm", std::nullopt },
     };
     for (const auto& c : cases) {
         const auto got = F::lengthFromString(QString::fromLatin1(c.text));

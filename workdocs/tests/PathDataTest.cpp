@@ -39,7 +39,8 @@ TEST(PathData, SegmentsOfCommandsAndRepetitions)
         { "M1,2C3,4 5,6 7,8Q1 2 3 4z", "M 1 2|C 3 4 5 6 7 8|Q 1 2 3 4|z" },
         { "M0 0A5 5 30 1 0 10 10", "M 0 0|A 5 5 30 1 0 10 10" },
         { "H10V20h-5v-5", "H 10|V 20|h -5|v -5" },
-        { "M1e5 2", "M 1 5|L 0 0" }, // "1e5" then a space: 1 and 5; the lone 2 makes an unread lineto
+        { "M1e5 2", "M 100000 2" },
+        { "M-.5-.5l2E1-1e-1", "M -0.5 -0.5|l 20 -0.1" },
         { "M0.5.5", "M 0.5 0.5" },
         { "M 1234567 0.0000001", "M 1.23457e+06 1e-07" },
         // Valid data with commands that make no segment, numbers after a close and before

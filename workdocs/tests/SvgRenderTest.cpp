@@ -12,6 +12,9 @@
 #include "workdocs/svg/SVGUseElement.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,56 @@ TEST(SvgRender, GradientsOverTheBoundingBox)
     EXPECT_TRUE(near(at(r.image, 50, 250), QColor(128, 128, 255), 12));
     // Referencing each other without stops: nothing painted, and no endless recursion.
     EXPECT_TRUE(near(at(r.image, 225, 225), Qt::white));
+}
+
+// The largest difference in any channel between the two pictures.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                               std::abs(qBlue(p) - qBlue(q)) });
+        }
+    return worst;
+}
+
+TEST(SvgRender, GradientsMatchTheReferenceRenderer)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed: nothing to compare with";
+    // Stops that differ in opacity blend their colours unpremultiplied, as SVG renderers do.
+    const char* cases[] = {
+        R"x(<defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="200" y2="0">
+              <stop offset="0" stop-color="#FF0000"/><stop offset="1" stop-color="#0000FF" stop-opacity="0"/>
+            </linearGradient></defs><rect width="200" height="100" fill="url(#g)"/>)x",
+        R"x(<defs><linearGradient id="g" gradientUnits="objectBoundingBox" x1="0" y1="0" x2="1" y2="1">
+              <stop offset="0" stop-color="#00FF00"/><stop offset="0.5" stop-color="#FF00FF" stop-opacity="0.3"/>
+              <stop offset="1" stop-color="#000000" stop-opacity="0.8"/>
+            </linearGradient></defs><rect x="20" y="10" width="160" height="80" fill="url(#g)" fill-opacity="0.5"/>)x",
+        R"x(<defs><radialGradient id="g" gradientUnits="objectBoundingBox" cx="0.5" cy="0.5" r="0.5">
+              <stop offset="0" stop-color="#FFFF00" stop-opacity="0.2"/><stop offset="1" stop-color="#0000FF"/>
+            </radialGradient></defs><rect x="10" y="10" width="180" height="80" fill="url(#g)"/>)x",
+    };
+    QTemporaryDir dir;
+    for (const char* content : cases) {
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+                               " width=\"200\" height=\"100\">" + QByteArray(content) + "</svg>";
+        const QString in = dir.filePath(QStringLiteral("g.svg")), out = dir.filePath(QStringLiteral("g.png"));
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size());
+        file.close();
+        QProcess process;
+        process.start(rsvg, { QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), out, in });
+        ASSERT_TRUE(process.waitForFinished(60'000) && process.exitCode() == 0) << process.readAllStandardError().constData();
+        const QImage reference = QImage(out).convertToFormat(QImage::Format_RGB32);
+        const auto ours = render(svg, QSize(200, 100));
+        ASSERT_TRUE(ours.root);
+        ASSERT_EQ(reference.size(), ours.image.size());
+        EXPECT_LE(largestDifference(ours.image, reference), 2) << content;
+    }
 }
 
 TEST(SvgRender, PatternsTile)

@@ -145,6 +145,15 @@ void TQVHelper::closeExifInfo(void* handle)
         DCFWrapper::closeFile(handle);
 }
 
+QString TQVHelper::faceDetectionError()
+{
+    char why[512] = {};
+    if (TLB_FaceDetectorReady(why, int32_t(sizeof why)))
+        return {};
+    return QStringLiteral("Face detection cannot start (%1); pictures are sensed when it can.")
+        .arg(QString::fromUtf8(why));
+}
+
 uint32_t TQVHelper::executeSensingWithImage(const QImage* image, void* exifHandle, bool faceDetect, QByteArray* sensingParam,
                                             uint32_t* dataSize, std::optional<FacePositionList>* facePositions)
 {

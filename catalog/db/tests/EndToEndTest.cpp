@@ -546,4 +546,54 @@ TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
     EXPECT_TRUE(QDir(path(QStringLiteral("data/MNL"))).entryList({QStringLiteral("MNL.dat.damaged-*")}).isEmpty());
 }
 
+// A broken install: the face networks' weights missing at run time. Registration ends with
+// the reason and exit 4, the pictures stay waiting for sensing (nothing counts them as
+// sensed without faces), and once the weights are back the next run senses them.
+TEST_F(CommandLineFaces, MissingFaceWeightsStopTheSensingUntilTheyAreBack)
+{
+    const QString shipped = qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/lib/facenet");
+    ASSERT_TRUE(QFileInfo::exists(shipped + QStringLiteral("/face_recognition_model.bin"))) << shipped.toStdString();
+    const QString lib = path(QStringLiteral("lib"));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    for (const char* name : {"img18.jpg", "img22.jpg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + QLatin1String(name), lib + QLatin1Char('/') + QLatin1String(name)));
+
+    const struct {
+        const char* missing; // under the weights folder; empty: the whole folder
+        const char* reason;
+    } cases[] = {
+        {"face_recognition_model.bin", "face sensing stopped: The face recognition engine cannot start (the face "
+                                       "recognition network's weights cannot be read"},
+        {"", "face sensing stopped: Face detection cannot start (the face detector's weights cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const QString data = path(QStringLiteral("data-") + QString::number(qHash(QLatin1String(c.missing))));
+        const QString weights = path(QStringLiteral("facenet"));
+        ASSERT_TRUE(QDir(weights).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(weights));
+        for (const QString& f : QDir(shipped).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped + QLatin1Char('/') + f, weights + QLatin1Char('/') + f));
+        const QString hidden = path(QStringLiteral("hidden"));
+        ASSERT_TRUE(QDir(hidden).removeRecursively());
+        const QString gone = *c.missing ? weights + QLatin1Char('/') + QLatin1String(c.missing) : weights;
+        ASSERT_TRUE(QFile::rename(gone, hidden));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUMENO_FACENET_DIR"), weights);
+        const QStringList args{QStringLiteral("--data"), data, QStringLiteral("register"), lib};
+
+        Ran r = ctlRun(args, env);
+        EXPECT_EQ(r.code, 4) << r.out.constData() << r.err.constData();
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("waiting for sensing: 2")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("faces: 0")) << r.out.constData();
+
+        ASSERT_TRUE(QFile::rename(hidden, gone));
+        r = ctlRun(args, env);
+        EXPECT_EQ(r.code, 0) << r.out.constData() << r.err.constData();
+        EXPECT_TRUE(r.out.contains("done: 2")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("faces: 2")) << r.out.constData();
+    }
+}
+
 } // namespace

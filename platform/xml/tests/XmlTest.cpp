@@ -224,9 +224,18 @@ TEST(XmlDocument, DeepDocumentsDoNotExhaustTheStack)
     QByteArray xml;
     for (int i = 0; i < 200000; ++i)
         xml += "<a>";
+    xml += "deep";
     const auto doc = NSXMLDocument::fromData(xml);
     ASSERT_TRUE(doc);
     EXPECT_EQ(XPath::nodesForXPath(doc.get(), QStringLiteral("//a"), 10'000'000).size(), 200000u);
+    // Text below every level, copies, and the written text.
+    EXPECT_EQ(doc->stringValue(), QStringLiteral("deep"));
+    const std::unique_ptr<NSXMLElement> copy = doc->rootElement()->plainCopy();
+    EXPECT_EQ(copy->stringValue(), QStringLiteral("deep"));
+    EXPECT_EQ(XPath::nodesForXPath(copy.get(), QStringLiteral("//a"), 10'000'000).size(), 199999u);
+    const QByteArray written = doc->xmlData(NSXMLDocument::Plain);
+    EXPECT_TRUE(written.contains("<a>deep</a></a>"));
+    EXPECT_EQ(written.count("<a>"), 200000);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/testsupport/TestSupport.h"
 #include "platform/xml/XPath.h"
+#include "workdocs/tests/CraftedDocuments.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -96,6 +97,21 @@ TEST(DesignList, RefusedCodesAndFiles)
     EXPECT_FALSE(TemplateUtility::createDesignXmlList(broken));
     const QString noPages = writeTemplate(dir, "C.wkx", "<wkx><template/></wkx>");
     EXPECT_EQ(TemplateUtility::createDesignXmlList(noPages), QStringList());
+}
+
+TEST(DesignList, DeepTemplatePagesAreCopiedWhole)
+{
+    // 90,000 nested elements in a downloaded template page: the design keeps them all.
+    QTemporaryDir dir;
+    const QByteArray text = crafted::templateFile("<app>" + crafted::nested("entry", 90000, "<mark/>") + "</app>");
+    const QString path = writeTemplate(dir, "Deep.wkx", text.constData());
+    const auto list = TemplateUtility::createDesignXmlList(path, TemplateUtility::kCollage, TemplateUtility::kNewWork, 0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1);
+    const auto doc = NSXMLDocument::fromData(list->at(0).toUtf8());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(XPath::nodesForXPath(doc.get(), QStringLiteral("/wkx/contents/page/app//entry"), 10'000'000).size(), 90000u);
+    EXPECT_EQ(XPath::nodesForXPath(doc.get(), QStringLiteral("//entry/mark"), 10'000'000).size(), 1u);
 }
 
 TEST(DesignList, SelectionTableAndRotatingId)

@@ -2,6 +2,7 @@
 
 #include "platform/testsupport/TestSupport.h"
 #include "platform/xml/XPath.h"
+#include "workdocs/tests/CraftedDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,23 @@ TEST_F(ImageInfoFile, PickingInListOrderAndInChunks)
     EXPECT_EQ(TemplateUtility::pickupImageInfoXmls(path(), names.mid(0, 100))->size(), 1);
     EXPECT_EQ(TemplateUtility::pickupImageInfoXmls(path(), { "none" }), QStringList());
     EXPECT_FALSE(TemplateUtility::pickupImageInfoXmls(project() + "/missing.xml", names));
+}
+
+TEST_F(ImageInfoFile, DeepEntriesAreCopiedWhole)
+{
+    // An entry holding 90,000 nested elements is picked with all of them.
+    QByteArray text = testsupport::readFile(path());
+    const QByteArray size = "<imageSize width=\"40\" height=\"-3\" />";
+    ASSERT_TRUE(text.contains(size));
+    text.replace(size, size + crafted::nested("faceList", 90000, "<mark/>"));
+    ASSERT_TRUE(testsupport::writeFile(path(), text));
+    const auto chunks = TemplateUtility::pickupImageInfoXmls(path(), { "./srcimage/B.jpg" });
+    ASSERT_TRUE(chunks);
+    ASSERT_EQ(chunks->size(), 1);
+    const auto doc = NSXMLDocument::fromData(chunks->at(0).toUtf8());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(XPath::nodesForXPath(doc.get(), QStringLiteral("//faceList"), 10'000'000).size(), 90000u);
+    EXPECT_EQ(XPath::nodesForXPath(doc.get(), QStringLiteral("//faceList/mark"), 10'000'000).size(), 1u);
 }
 
 TEST_F(ImageInfoFile, RenamingRemovingAndFaceLists)
