@@ -53,6 +53,7 @@ CalendarGroupStackView::CalendarGroupStackView(QWidget* parent)
     , m_primaryImageQueue(std::make_unique<CalendarPrimaryImageQueue>())
 {
     setObjectName(QStringLiteral("CalendarGroupStackView"));
+    setAccessibleName(CalendarBundle::localizedString(QStringLiteral("Calendar_00020")));
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -86,6 +86,7 @@ void PersonGridScreen::createView(const QString& groupId)
         if (!placeholder.isEmpty()) {
             m_nameField = new PersonNameField(bar);
             m_nameField->setObjectName(QStringLiteral("oPersonNameField"));
+            m_nameField->setAccessibleName(placeholder);
             m_nameField->setPlaceholderText(placeholder);
             m_nameField->setFixedWidth(220);
             if (m_hub->resources() && m_hub->resources()->personNameMaxLength() > 0)

@@ -45,6 +45,7 @@ bool PersonFaceNameEditor::beginEditing(GXCollectionView* grid, int index)
     m_face = face;
     auto* field = new PersonNameField(grid->viewport());
     field->setObjectName(QStringLiteral("oFaceNameField"));
+    field->setAccessibleName(PersonBundle::localizedString("Person_00038"));
     field->setPlaceholderText(PersonBundle::localizedString("Person_00038"));
     field->setAlignment(Qt::AlignCenter);
     if (m_maxLength > 0)

@@ -44,6 +44,7 @@ void UnregisteredPersonStackViewItem::loadNib(QWidget* view)
     });
     m_nameField = new PersonNameField(title);
     m_nameField->setObjectName(QStringLiteral("oStackNameField"));
+    m_nameField->setAccessibleName(PersonBundle::localizedString("Person_00038"));
     m_nameField->setGeometry(28, 5, 220, 24);
     m_nameField->setPlaceholderText(PersonBundle::localizedString("Person_00038"));
     if (m_screen && m_screen->nameMaxLength() > 0)
