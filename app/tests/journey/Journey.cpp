@@ -185,8 +185,8 @@ Session::Session(const QString& journeyName)
     QDir().mkpath(screenshotFolder());
     m_runtime = m_root + QLatin1String("/run");
     if (QFile::encodeName(m_runtime).size() > kLongestRuntimePath) {
-        // A deep build folder or a long journey name: the runtime folder goes to the user's
-        // own private one, else to a private one made in the temporary folder.
+        // A deep build folder: the runtime folder goes to the user's own private one, or (where
+        // there is none, as for root without a session) the program's private temporary root.
         QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
         if (base.isEmpty())
             base = QDir::tempPath();
