@@ -1,7 +1,8 @@
 // Journeys through the calendar on the sample library, whose garden party photos were taken
-// on 15, 16 and 17 June 2024: an event registered on a day, renamed on its bar with Return
-// and left with Escape, its end dragged, deleted, opened; the photos of a day renamed in
-// place; an event edited and renamed in the event list. Each is judged by the catalog after
+// on 15, 16 and 17 June 2024: an event registered on a day and the day opened, an event
+// renamed on its bar with Return and left with Escape, its end dragged, deleted, opened; a new
+// name and period the catalog refuses; the photos of a day renamed in place; an event edited
+// and renamed in the event list. Each is judged by the catalog after
 // the program quits and by what the calendar shows.
 #include "app/tests/journey/Journey.h"
 
@@ -99,6 +100,12 @@ Event theStoredEvent(journey::Session& app)
     return stored.value(0);
 }
 
+bool shows(journey::Session& app, const QString& widget, const QString& name)
+{
+    const QList<Item> items = app.items(widget);
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) { return item.name == name; });
+}
+
 bool renaming(journey::Session& app)
 {
     const std::optional<Widget> field = app.widget(kRenameField);
@@ -112,7 +119,7 @@ void waitForRenameField(journey::Session& app)
 
 } // namespace
 
-LUMENO_JOURNEY(calendar, RegisterAnEventOnADay)
+LUMENO_JOURNEY(calendar, RegisterAnEventOnADayAndOpenIt)
 {
     openJune2024With(app);
     app.clickItem(kMonths, QStringLiteral("2024-06-17"));
@@ -131,6 +138,11 @@ LUMENO_JOURNEY(calendar, RegisterAnEventOnADay)
         return false;
     });
     app.screenshot(QStringLiteral("registered"));
+    // The day's Open shows its photos.
+    app.rightClickItem(kMonths, QStringLiteral("2024-06-17"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kThumbnails, QStringLiteral("IMG_0024.jpg"), onScreen, QStringLiteral("the day's photo is shown"));
+    app.screenshot(QStringLiteral("day"));
     const Event stored = theStoredEvent(app);
     EXPECT_EQ(stored.start, QStringLiteral("2024-06-17"));
     EXPECT_EQ(stored.end, QStringLiteral("2024-06-17"));
@@ -195,6 +207,45 @@ LUMENO_JOURNEY(calendar, DragAnEventsEnd)
     const Event stored = theStoredEvent(app);
     EXPECT_EQ(stored.start, QStringLiteral("2024-06-17"));
     EXPECT_EQ(stored.end, QStringLiteral("2024-06-19"));
+}
+
+LUMENO_JOURNEY(calendar, ChangesTheCatalogRefusesLeaveTheStoredEvent)
+{
+    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+                     {QStringLiteral("IMG_0018.jpg")});
+    const auto endOf = [&](const QString& name) {
+        for (const Item& item : app.items(kMonths)) {
+            if (item.name == name)
+                return item.rect.right();
+        }
+        return -1;
+    };
+    const int end = endOf(QStringLiteral("Garden party"));
+    // The disk is full: a new name is refused and said, and the bar keeps the stored one.
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Rename Event"));
+    waitForRenameField(app);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Picnic"));
+    app.limitFileSize(0);
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("could not be updated"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitUntil(QStringLiteral("the name field closes"), [&] { return !renaming(app); });
+    app.waitForItem(kMonths, QStringLiteral("Garden party"));
+    EXPECT_FALSE(shows(app, kMonths, QStringLiteral("Picnic")));
+    // So is a longer period; the bar ends where it did.
+    const Item bar = app.waitForItem(kMonths, QStringLiteral("Garden party"), onScreen);
+    const Item wednesday = app.waitForItem(kMonths, QStringLiteral("2024-06-19"), onScreen);
+    app.drag(QPoint(bar.rect.right() - 3, bar.rect.center().y()), wednesday.rect.center());
+    app.waitForAlert(QStringLiteral("could not be updated"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitUntil(QStringLiteral("the bar ends where it did"), [&] { return endOf(QStringLiteral("Garden party")) == end; });
+    app.screenshot(QStringLiteral("refused"));
+    app.limitFileSize(std::nullopt);
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Garden party"));
+    EXPECT_EQ(stored.end, QStringLiteral("2024-06-16"));
 }
 
 LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)

@@ -1,7 +1,8 @@
 // Journeys through the person screens on the sample library, whose photos hold five persons
 // sensed as unnamed clusters: naming a cluster and a single face from their fields, merging,
-// dragging a cluster by its primary face, ignoring a face, and opening a person and its photos
-// from the list, the menu bar and the navigation tree. Each is judged by the catalog after the
+// dragging a cluster by its primary face, ignoring a face, opening a person and its photos
+// from the list, the menu bar and the navigation tree, and a rename and a drop the catalog
+// refuses. Each is judged by the catalog after the
 // program quits and by what the screens show.
 #include "app/tests/journey/Journey.h"
 
@@ -343,5 +344,64 @@ LUMENO_JOURNEY(person, MenuBarAndButtons)
     app.doubleClickItem(kGrid, QStringLiteral("Alice"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0014.jpg"));
     expectButtons(app, {"oPrintButton", "oWorkshopButton", "oMendraButton", "oFilterButton", "oPdfEditButton"});
+    // The bar's items act on the screen shown.
+    app.chooseMainMenu({QStringLiteral("Edit"), QStringLiteral("Select All")});
+    app.waitUntil(QStringLiteral("every photo of hers is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == 2 && std::all_of(items.begin(), items.end(), [](const Item& i) { return i.selected; });
+    });
     app.screenshot(QStringLiteral("photos"));
+}
+
+LUMENO_JOURNEY(person, ARenameTheCatalogRefusesKeepsTheStoredName)
+{
+    app.useSampleLibrary();
+    app.catalogctl({QStringLiteral("name"), QStringLiteral("1"), QStringLiteral("Alice")});
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("People"));
+    app.clickItem(kGrid, QStringLiteral("Alice"));
+    app.chooseMainMenu({QStringLiteral("File"), QStringLiteral("Rename")});
+    const Widget field = app.waitForWidget(QStringLiteral("oPersonNameField"), [](const Widget& w) { return w.focus; },
+                                           QStringLiteral("the name field has the keyboard"));
+    EXPECT_EQ(field.text, QStringLiteral("Alice"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Leo"));
+    // The disk is full: the name is refused and said, and the list keeps the stored one.
+    app.limitFileSize(0);
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("did not accept"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.limitFileSize(std::nullopt);
+    app.waitForItem(kGrid, QStringLiteral("Alice"));
+    EXPECT_FALSE(shows(app, kGrid, QStringLiteral("Leo")));
+    // Also once the list is read again.
+    app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
+    app.clickItem(kTree, QStringLiteral("People"));
+    app.waitForItem(kGrid, QStringLiteral("Alice"));
+    EXPECT_FALSE(shows(app, kGrid, QStringLiteral("Leo")));
+    app.screenshot(QStringLiteral("refused"));
+    app.stop();
+    QStringList names;
+    for (const FaceOwner& owner : faceOwners(app))
+        names.append(owner.name);
+    EXPECT_TRUE(names.contains(QStringLiteral("Alice")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Leo")));
+}
+
+LUMENO_JOURNEY(person, ADropTheCatalogRefusesIsSaid)
+{
+    openUnnamedFaces(app);
+    const QString face = facesOfStack(app, 0).value(0);
+    const Item from = app.waitForItem(kStacks, face);
+    const Item ignored = app.waitForItem(kTree, QStringLiteral("Ignored Faces"));
+    // The disk is full: a face dropped on Ignored Faces stays where it was, and that is said.
+    app.limitFileSize(0);
+    app.drag(from.rect.center(), ignored.visibleHitRect.center());
+    app.waitForAlert(QStringLiteral("did not accept"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.limitFileSize(std::nullopt);
+    app.waitForItem(kStacks, face);
+    app.screenshot(QStringLiteral("refused"));
+    app.stop();
+    EXPECT_EQ(faceOwners(app).value(face).name, QStringLiteral("unnamed"));
 }

@@ -13,10 +13,13 @@
 #include <QSet>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -250,6 +253,19 @@ void Session::setProgramEnvironment(const QString& name, const QString& value)
     m_extraEnvironment.insert(name, value);
 }
 
+void Session::limitFileSize(std::optional<qint64> bytes)
+{
+    if (!isRunning())
+        throw JourneyError(QStringLiteral("Lumeno does not run"));
+    const pid_t pid = pid_t(m_program->processId());
+    rlimit limit {};
+    if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0)
+        throw JourneyError(QStringLiteral("cannot read Lumeno's file size limit"));
+    limit.rlim_cur = bytes ? std::min(rlim_t(*bytes), limit.rlim_max) : limit.rlim_max;
+    if (::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) != 0)
+        throw JourneyError(QStringLiteral("cannot set Lumeno's file size limit"));
+}
+
 QString Session::useSampleLibrary(bool senseFaces)
 {
     // One library made for all journeys of the build (under a lock: journeys run in
@@ -397,6 +413,7 @@ void Session::start(const QStringList& arguments)
     m_program->setProcessChannelMode(QProcess::MergedChannels);
     m_program->setStandardOutputFile(m_root + QLatin1String("/lumeno.log"), QIODevice::Append);
     m_programEnded = false;
+    m_program->setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_IGN); });
     m_program->start(appDir() + QLatin1String("/Lumeno"), arguments);
     if (!m_program->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start Lumeno: %1").arg(m_program->errorString()));
