@@ -177,13 +177,23 @@ LUMENO_JOURNEY(person, NameAStack)
     const QStringList faces = nameTheTopStack(app, QStringLiteral("Alice"));
     ASSERT_EQ(faces.size(), 2);
     app.screenshot(QStringLiteral("named"));
-    // The list of people has her.
+    // A click elsewhere keeps a typed name too.
+    const QStringList next = facesOfStack(app, 0);
+    const Widget field = stackFields(app)[0];
+    typeIntoField(app, field, QStringLiteral("Carol"));
+    const Widget stacks = app.waitForWidget(kStacks);
+    app.click(QPoint(stacks.visibleRect.right() - 20, field.visibleRect.center().y()));
+    app.waitUntil(QStringLiteral("the second named cluster leaves the screen"), [&] { return !shows(app, kStacks, next[0]); });
+    // The list of people has them.
     app.clickItem(kTree, QStringLiteral("People"));
     app.waitForItem(kGrid, QStringLiteral("Alice"));
+    app.waitForItem(kGrid, QStringLiteral("Carol"));
     app.stop();
     const QMap<QString, FaceOwner> owners = faceOwners(app);
     for (const QString& face : faces)
         EXPECT_EQ(owners.value(face).name, QStringLiteral("Alice")) << face.toStdString();
+    for (const QString& face : next)
+        EXPECT_EQ(owners.value(face).name, QStringLiteral("Carol")) << face.toStdString();
 }
 
 LUMENO_JOURNEY(person, NameAFace)
