@@ -22,6 +22,8 @@ const QString kMonths = QStringLiteral("CalendarGroupStackView");
 const QString kThumbnails = QStringLiteral("oCalendarThumbnailStack");
 const QString kRenameField = QStringLiteral("eventRenameField");
 const QString kParty = QStringLiteral("2024-06 Garden party");
+// The alert of a change the catalog refused.
+const QString kRefused = QStringLiteral("could not be updated");
 
 struct Event {
     QString name;
@@ -91,6 +93,12 @@ void openJune2024With(journey::Session& app, const QString& name = QString(), co
     openJune2024(app);
 }
 
+// "Garden party" from 15 to 16 June with those photos, the program on June 2024.
+void openJune2024WithTheParty(journey::Session& app, const QStringList& files)
+{
+    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"), files);
+}
+
 // The one event the catalog holds once the program has quit.
 Event theStoredEvent(journey::Session& app)
 {
@@ -98,6 +106,16 @@ Event theStoredEvent(journey::Session& app)
     const QList<Event> stored = events(app);
     EXPECT_EQ(stored.size(), 1);
     return stored.value(0);
+}
+
+// Drags the bar's end onto the day; the day.
+Item dragTheEndOf(journey::Session& app, const QString& event, const QString& day)
+{
+    const Item bar = app.waitForItem(kMonths, event, onScreen);
+    const Item onto = app.waitForItem(kMonths, day, onScreen);
+    // The bar's real end, a few pixels inside it.
+    app.drag(QPoint(bar.rect.right() - 3, bar.rect.center().y()), onto.rect.center());
+    return onto;
 }
 
 bool shows(journey::Session& app, const QString& widget, const QString& name)
@@ -115,6 +133,16 @@ bool renaming(journey::Session& app)
 void waitForRenameField(journey::Session& app)
 {
     app.waitForWidget(kRenameField, [](const Widget& w) { return w.focus; }, QStringLiteral("the bar's name field has the keyboard"));
+}
+
+// Opens the bar's name field from its menu and types over the name (no Return yet).
+void typeANewNameFromTheBarsMenu(journey::Session& app, const QString& event, const QString& name)
+{
+    app.rightClickItem(kMonths, event);
+    app.chooseMenuItem(QStringLiteral("Rename Event"));
+    waitForRenameField(app);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(name);
 }
 
 } // namespace
@@ -150,13 +178,8 @@ LUMENO_JOURNEY(calendar, RegisterAnEventOnADayAndOpenIt)
 
 LUMENO_JOURNEY(calendar, RenameAnEventFromItsMenu)
 {
-    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-                     {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
-    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
-    app.chooseMenuItem(QStringLiteral("Rename Event"));
-    waitForRenameField(app);
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(QStringLiteral("Picnic"));
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
+    typeANewNameFromTheBarsMenu(app, QStringLiteral("Garden party"), QStringLiteral("Picnic"));
     app.key(QStringLiteral("Return"));
     app.waitForItem(kMonths, QStringLiteral("Picnic"));
     app.waitUntil(QStringLiteral("the name field closes"), [&] { return !renaming(app); });
@@ -167,8 +190,7 @@ LUMENO_JOURNEY(calendar, RenameAnEventFromItsMenu)
 
 LUMENO_JOURNEY(calendar, RenameKeysReturnAndEscape)
 {
-    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-                     {QStringLiteral("IMG_0018.jpg")});
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
     // Return on the selected bar opens its field; Escape closes it with the old name.
     app.clickItem(kMonths, QStringLiteral("Garden party"));
     app.key(QStringLiteral("Return"));
@@ -192,10 +214,7 @@ LUMENO_JOURNEY(calendar, DragAnEventsEnd)
 {
     openJune2024With(app, QStringLiteral("Walk"), QStringLiteral("2024-06-17"), QStringLiteral("2024-06-17"),
                      {QStringLiteral("IMG_0024.jpg")});
-    const Item bar = app.waitForItem(kMonths, QStringLiteral("Walk"), onScreen);
-    const Item wednesday = app.waitForItem(kMonths, QStringLiteral("2024-06-19"), onScreen);
-    // The bar's real end, a few pixels inside it.
-    app.drag(QPoint(bar.rect.right() - 3, bar.rect.center().y()), wednesday.rect.center());
+    const Item wednesday = dragTheEndOf(app, QStringLiteral("Walk"), QStringLiteral("2024-06-19"));
     app.waitUntil(QStringLiteral("the bar reaches Wednesday"), [&] {
         for (const Item& item : app.items(kMonths)) {
             if (item.name == QLatin1String("Walk"))
@@ -211,8 +230,7 @@ LUMENO_JOURNEY(calendar, DragAnEventsEnd)
 
 LUMENO_JOURNEY(calendar, ChangesTheCatalogRefusesLeaveTheStoredEvent)
 {
-    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-                     {QStringLiteral("IMG_0018.jpg")});
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
     const auto endOf = [&](const QString& name) {
         for (const Item& item : app.items(kMonths)) {
             if (item.name == name)
@@ -220,29 +238,17 @@ LUMENO_JOURNEY(calendar, ChangesTheCatalogRefusesLeaveTheStoredEvent)
         }
         return -1;
     };
-    const int end = endOf(QStringLiteral("Garden party"));
+    const int end = app.waitForItem(kMonths, QStringLiteral("Garden party"), onScreen).rect.right();
     // The disk is full: a new name is refused and said, and the bar keeps the stored one.
-    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
-    app.chooseMenuItem(QStringLiteral("Rename Event"));
-    waitForRenameField(app);
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(QStringLiteral("Picnic"));
-    app.limitFileSize(0);
-    app.key(QStringLiteral("Return"));
-    app.waitForAlert(QStringLiteral("could not be updated"));
-    app.answerAlert(QStringLiteral("OK"));
+    typeANewNameFromTheBarsMenu(app, QStringLiteral("Garden party"), QStringLiteral("Picnic"));
+    app.onAFullDisk([&] { app.key(QStringLiteral("Return")); }, kRefused);
     app.waitUntil(QStringLiteral("the name field closes"), [&] { return !renaming(app); });
     app.waitForItem(kMonths, QStringLiteral("Garden party"));
     EXPECT_FALSE(shows(app, kMonths, QStringLiteral("Picnic")));
     // So is a longer period; the bar ends where it did.
-    const Item bar = app.waitForItem(kMonths, QStringLiteral("Garden party"), onScreen);
-    const Item wednesday = app.waitForItem(kMonths, QStringLiteral("2024-06-19"), onScreen);
-    app.drag(QPoint(bar.rect.right() - 3, bar.rect.center().y()), wednesday.rect.center());
-    app.waitForAlert(QStringLiteral("could not be updated"));
-    app.answerAlert(QStringLiteral("OK"));
+    app.onAFullDisk([&] { dragTheEndOf(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-19")); }, kRefused);
     app.waitUntil(QStringLiteral("the bar ends where it did"), [&] { return endOf(QStringLiteral("Garden party")) == end; });
     app.screenshot(QStringLiteral("refused"));
-    app.limitFileSize(std::nullopt);
     const Event stored = theStoredEvent(app);
     EXPECT_EQ(stored.name, QStringLiteral("Garden party"));
     EXPECT_EQ(stored.end, QStringLiteral("2024-06-16"));
@@ -250,8 +256,7 @@ LUMENO_JOURNEY(calendar, ChangesTheCatalogRefusesLeaveTheStoredEvent)
 
 LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)
 {
-    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-                     {QStringLiteral("IMG_0018.jpg")});
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Delete"));
     app.waitForAlert(QStringLiteral("delete"));
@@ -265,8 +270,7 @@ LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)
 
 LUMENO_JOURNEY(calendar, OpenAnEventFromItsBar)
 {
-    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-                     {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Open"));
     app.waitForItem(kThumbnails, QStringLiteral("IMG_0018.jpg"));

@@ -18,6 +18,8 @@ namespace {
 const QString kTree = QStringLiteral("oOutlineView");
 const QString kStacks = QStringLiteral("oUnregisteredStack");
 const QString kGrid = QStringLiteral("oPersonGrid");
+// The alert of a change the catalog refused.
+const QString kRefused = QStringLiteral("did not accept");
 
 // The person of each face as the catalog tells it: the photo's file name to "unnamed",
 // "ignored" or the person's name, with the person's number.
@@ -92,6 +94,16 @@ void openUnnamedFaces(journey::Session& app)
     app.waitUntil(QStringLiteral("the clusters are shown"), [&] {
         return stackFields(app).size() >= 3 && facesOfStack(app, 0).size() == 2;
     });
+}
+
+// The sample library with its first person named Alice, the program on the list of people.
+void openPeopleWithAlice(journey::Session& app)
+{
+    app.useSampleLibrary();
+    app.catalogctl({QStringLiteral("name"), QStringLiteral("1"), QStringLiteral("Alice")});
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("People"));
+    app.waitForItem(kGrid, QStringLiteral("Alice"));
 }
 
 void typeIntoField(journey::Session& app, const Widget& field, const QString& text);
@@ -332,11 +344,7 @@ LUMENO_JOURNEY(person, OpenAPersonsPhotos)
 
 LUMENO_JOURNEY(person, MenuBarAndButtons)
 {
-    app.useSampleLibrary();
-    app.catalogctl({QStringLiteral("name"), QStringLiteral("1"), QStringLiteral("Alice")});
-    app.openMainWindow();
-    app.clickItem(kTree, QStringLiteral("People"));
-    app.waitForItem(kGrid, QStringLiteral("Alice"));
+    openPeopleWithAlice(app);
     // The add-on's menu comes as the menus of the bar, not as loose items.
     QStringList bar;
     for (const Item& item : app.items(QStringLiteral("oMainMenu")))
@@ -365,10 +373,7 @@ LUMENO_JOURNEY(person, MenuBarAndButtons)
 
 LUMENO_JOURNEY(person, ARenameTheCatalogRefusesKeepsTheStoredName)
 {
-    app.useSampleLibrary();
-    app.catalogctl({QStringLiteral("name"), QStringLiteral("1"), QStringLiteral("Alice")});
-    app.openMainWindow();
-    app.clickItem(kTree, QStringLiteral("People"));
+    openPeopleWithAlice(app);
     app.clickItem(kGrid, QStringLiteral("Alice"));
     app.chooseMainMenu({QStringLiteral("File"), QStringLiteral("Rename")});
     const Widget field = app.waitForWidget(QStringLiteral("oPersonNameField"), [](const Widget& w) { return w.focus; },
@@ -377,11 +382,7 @@ LUMENO_JOURNEY(person, ARenameTheCatalogRefusesKeepsTheStoredName)
     app.key(QStringLiteral("ctrl+a"));
     app.type(QStringLiteral("Leo"));
     // The disk is full: the name is refused and said, and the list keeps the stored one.
-    app.limitFileSize(0);
-    app.key(QStringLiteral("Return"));
-    app.waitForAlert(QStringLiteral("did not accept"));
-    app.answerAlert(QStringLiteral("OK"));
-    app.limitFileSize(std::nullopt);
+    app.onAFullDisk([&] { app.key(QStringLiteral("Return")); }, kRefused);
     app.waitForItem(kGrid, QStringLiteral("Alice"));
     EXPECT_FALSE(shows(app, kGrid, QStringLiteral("Leo")));
     // Also once the list is read again.
@@ -405,11 +406,7 @@ LUMENO_JOURNEY(person, ADropTheCatalogRefusesIsSaid)
     const Item from = app.waitForItem(kStacks, face);
     const Item ignored = app.waitForItem(kTree, QStringLiteral("Ignored Faces"));
     // The disk is full: a face dropped on Ignored Faces stays where it was, and that is said.
-    app.limitFileSize(0);
-    app.drag(from.rect.center(), ignored.visibleHitRect.center());
-    app.waitForAlert(QStringLiteral("did not accept"));
-    app.answerAlert(QStringLiteral("OK"));
-    app.limitFileSize(std::nullopt);
+    app.onAFullDisk([&] { app.drag(from.rect.center(), ignored.visibleHitRect.center()); }, kRefused);
     app.waitForItem(kStacks, face);
     app.screenshot(QStringLiteral("refused"));
     app.stop();

@@ -266,6 +266,15 @@ void Session::limitFileSize(std::optional<qint64> bytes)
         throw JourneyError(QStringLiteral("cannot set Lumeno's file size limit"));
 }
 
+void Session::onAFullDisk(const std::function<void()>& action, const QString& alertText, const QString& button)
+{
+    limitFileSize(0);
+    action();
+    waitForAlert(alertText);
+    answerAlert(button);
+    limitFileSize(std::nullopt);
+}
+
 QString Session::useSampleLibrary(bool senseFaces)
 {
     // One library made for all journeys of the build (under a lock: journeys run in

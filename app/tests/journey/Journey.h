@@ -144,6 +144,10 @@ public:
     // so that the catalog refuses every change; std::nullopt lifts it. (The program ignores
     // the signal of such a write from its start, so that the write fails instead.)
     void limitFileSize(std::optional<qint64> bytes);
+    // `action` on a full disk: waits for the alert that holds `alertText`, answers it with
+    // `button` and lifts the limit.
+    void onAFullDisk(const std::function<void()>& action, const QString& alertText,
+                     const QString& button = QStringLiteral("OK"));
     // Another run of Lumeno in this home and display, to its end (a second launch, --help).
     RunResult runLumeno(const QStringList& arguments, int timeoutMs = 60000);
     bool isRunning() const;
