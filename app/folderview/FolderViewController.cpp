@@ -462,6 +462,21 @@ void FolderViewController::tellButtonBar(bool detail)
     }
 }
 
+QWidget* FolderViewController::detailAddOnButtonView() const
+{
+    FolderViewPlaceholder* frame = m_host.folderView();
+    AddOnViewController* bar = frame ? frame->addOnViewController() : nullptr;
+    return bar ? bar->detailAddOnButtonView() : nullptr;
+}
+
+void FolderViewController::showFolderAddOnArea(bool shown)
+{
+    FolderViewPlaceholder* frame = m_host.folderView();
+    AddOnViewController* bar = frame ? frame->addOnViewController() : nullptr;
+    if (QWidget* area = bar ? bar->addOnView() : nullptr)
+        area->setVisible(shown);
+}
+
 // --- Zoom --------------------------------------------------------------------------------------
 
 double FolderViewController::sliderValue() const

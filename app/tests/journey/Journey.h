@@ -96,6 +96,10 @@ struct Item {
 struct Alert {
     QString text;
     QList<Widget> buttons;
+    // Which window it is, where, and whether it has the keyboard.
+    QString id;
+    QRect rect;
+    bool active = false;
 };
 
 struct RunResult {
@@ -174,10 +178,15 @@ public:
     Widget waitForWidget(const QString& name, const std::function<bool(const Widget&)>& condition = {},
                          const QString& what = {});
     std::optional<Widget> focusWidget();
+    // The widget under a screen point first, then the widgets it lies in.
+    QList<Widget> widgetsAt(const QPoint& point);
     QList<Item> items(const QString& widgetName);
     Item waitForItem(const QString& widgetName, const QString& itemName,
                      const std::function<bool(const Item&)>& condition = {}, const QString& what = {});
     void waitForItemGone(const QString& widgetName, const QString& itemName);
+    // Waits for the item and scrolls the list with the wheel, as a person does, until it can be
+    // seen; the item as it then stands. The item helpers below all do this first.
+    Item revealItem(const QString& widgetName, const QString& itemName);
     // The open menus, the innermost last; each menu's items.
     QList<QList<Item>> openMenus();
     std::optional<Alert> alert();
@@ -191,6 +200,8 @@ public:
     void click(const QPoint& point, int button = 1);
     void doubleClick(const QPoint& point);
     void rightClick(const QPoint& point) { click(point, 3); }
+    // Wheel turns over the point: positive dy scrolls down, positive dx right.
+    void scroll(const QPoint& point, int dx, int dy);
     // Press, move in steps with the button held, release.
     void drag(const QPoint& from, const QPoint& to);
     void type(const QString& text);
@@ -210,7 +221,9 @@ public:
     // --- Screenshots ---
     // The whole screen, kept in the screenshot folder as NN-<label>.png.
     QImage screenshot(const QString& label);
-    // Whether the part of the picture holds a picture: more than a few colours, not flat.
+    // The whole screen, not kept (for waiting on what is drawn).
+    QImage grabScreen();
+    // Whether the part of the screen holds a picture: many shades of grey, not flat.
     static bool holdsPicture(const QImage& screen, const QRect& rect);
 
     // --- Waiting ---
@@ -227,12 +240,13 @@ public:
 private:
     void startDisplay();
     void startDisplayOnce();
+    void stop(int timeoutMs);
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
+    QImage grabScreenInto(const QString& path);
     QByteArray send(const QJsonObject& request, int timeoutMs);
-    Item findItem(const QString& widgetName, const QString& itemName);
     QPoint centerOf(const QRect& rect) const { return rect.center(); }
 
     QString m_name;
@@ -252,6 +266,20 @@ private:
     bool m_programEnded = false;
     bool m_finished = false;
     QMap<QString, QString> m_extraEnvironment;
+    friend class AlertsAnswered;
+};
+
+// While one lives, alerts do not fail the journey: it answers them itself (first-visit notices
+// whose appearance it does not decide).
+class AlertsAnswered {
+public:
+    explicit AlertsAnswered(Session& session);
+    ~AlertsAnswered();
+    AlertsAnswered(const AlertsAnswered&) = delete;
+    AlertsAnswered& operator=(const AlertsAnswered&) = delete;
+
+private:
+    Session& m_session;
 };
 
 } // namespace journey
