@@ -59,7 +59,18 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
     // Some screens greet a first visit with a notice (one says no movie was chosen).
     const journey::AlertsAnswered notices(app);
     for (const QString& node : nodes) {
-        app.clickItem(kTree, node);
+        // A notice of the last screen may come late (a site that cannot be reached): it holds the
+        // tree until it is answered, as it would hold a person's click.
+        for (int attempt = 0;; ++attempt) {
+            answerNotice(app);
+            try {
+                app.clickItem(kTree, node);
+                break;
+            } catch (const journey::JourneyError&) {
+                if (attempt == 2 || !app.alert())
+                    throw;
+            }
+        }
         // Its screen comes up, or, after a notice, the screen may refuse and the tree go back.
         bool noticed = false;
         app.waitUntil(QStringLiteral("\"%1\" is selected").arg(node), [&] {
