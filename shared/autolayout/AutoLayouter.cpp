@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -153,13 +154,14 @@ std::optional<QString> AutoLayouter::removeSelectedImage(const QString& imageInf
     pugi::xml_document info;
     if (!parse(info, imageInfoXml.toUtf8()))
         return std::nullopt;
-    const pugi::xml_node infoRoot = info.document_element();
-    qint32 count = 0;
-    forEachElementBelow(infoRoot, [&count](pugi::xml_node n) {
+    // One walk over the information: it is searched once for every placed picture.
+    std::vector<pugi::xml_node> entries;
+    forEachElementBelow(info.document_element(), [&entries](pugi::xml_node n) {
         if (std::strcmp(n.name(), kImageInfo) == 0)
-            ++count;
+            entries.push_back(n);
         return true;
     });
+    qint32 count = qint32(entries.size());
 
     std::vector<std::string> placed;
     pugi::xml_document page;
@@ -174,16 +176,18 @@ std::optional<QString> AutoLayouter::removeSelectedImage(const QString& imageInf
         });
     }
     for (const std::string& path : placed) {
-        pugi::xml_node match;
-        forEachElementBelow(infoRoot, [&](pugi::xml_node n) {
-            if (std::strcmp(n.name(), kImageInfo) == 0 && path == n.attribute(kFilePath).value()) {
-                match = n;
-                return false;
-            }
-            return true;
+        // The first entry of the path still there (an entry inside a removed one went with it).
+        const auto match = std::find_if(entries.begin(), entries.end(), [&path](pugi::xml_node n) {
+            return n && path == n.attribute(kFilePath).value();
         });
-        if (match) {
-            match.parent().remove_child(match);
+        if (match != entries.end()) {
+            forEachElementBelow(*match, [&entries](pugi::xml_node n) {
+                if (std::strcmp(n.name(), kImageInfo) == 0)
+                    std::replace(entries.begin(), entries.end(), n, pugi::xml_node());
+                return true;
+            });
+            match->parent().remove_child(*match);
+            *match = pugi::xml_node();
             --count;
         }
     }
