@@ -145,14 +145,14 @@ QRect CGContext::targetBounds() const
     return QRect(m_layers.back().origin, m_layers.back().image->size());
 }
 
-void CGContext::prepare(QPainter* p, qreal opacity)
+void CGContext::prepare(QPainter* p, qreal opacity, bool clipped)
 {
     const QPoint o = targetOrigin();
     quint64& applied = m_layers.empty() ? m_baseAppliedClip : m_layers.back().appliedClip;
-    const quint64 wanted = m_state.hasClip ? m_state.clipId : 0;
+    const quint64 wanted = m_state.hasClip && clipped ? m_state.clipId : 0;
     if (applied != wanted) {
         p->setTransform(QTransform::fromTranslate(-o.x(), -o.y()));
-        if (m_state.hasClip)
+        if (wanted)
             p->setClipPath(m_state.clip);
         else
             p->setClipping(false);
@@ -416,10 +416,19 @@ void CGContext::fillClipWithGradient(QGradient& gradient, const QGradientStops& 
     gradient.setSpread(QGradient::PadSpread);
     // Colours and alpha blend separately between stops of different opacity, as in SVG.
     gradient.setInterpolationMode(QGradient::ComponentInterpolation);
-    // Only what the clip lets through is filled, not the whole device.
-    QRect area = targetBounds();
-    if (m_state.hasClip)
-        area &= m_state.clip.boundingRect().toAlignedRect();
+    if (m_state.hasClip) {
+        // The clip's own outline filled: one rasterisation, where clipping to it and filling
+        // its bounds rasterises it and then its bounds as well.
+        if (m_state.clip.boundingRect().toAlignedRect().intersected(targetBounds()).isEmpty())
+            return;
+        prepare(p, m_state.alpha, false);
+        QBrush brush(gradient);
+        brush.setTransform(m_state.ctm);
+        p->fillPath(m_state.clip, brush);
+        return;
+    }
+    // Unclipped: the whole target.
+    const QRect area = targetBounds();
     if (area.isEmpty())
         return;
     prepare(p, m_state.alpha);
