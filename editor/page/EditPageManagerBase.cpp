@@ -326,7 +326,16 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
         slot->slotView()->draw(painter, deviceScale);
         painter.restore();
     };
+    // A photo slot left empty prints nothing, neither the slot nor what the theme draws around
+    // it (its shadow and frame); only the edit page and its thumbnails show where it is.
+    const bool printing = m_pageState >= kStatePrintPreview;
+    const auto emptyPhotoSlot = [](PageObjectControllerBase* object) {
+        auto* slot = dynamic_cast<SlotViewController*>(object);
+        return slot && slot->kObjType() == kTypeImageSlot && !slot->slotView()->hasImage();
+    };
     for (const WKXLayerRecord& item : layout->drawingInfoList) {
+        if (printing && item.control && emptyPhotoSlot(controllerForEntry(item.control->entryName)))
+            continue;
         painter.save();
         drawLayer(item.back, painter, size, entries);
         painter.restore();

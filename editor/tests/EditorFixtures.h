@@ -7,6 +7,7 @@
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudePreferences.h"
 #include "editor/main/PrintMainBase.h"
+#include "editor/model/IEditViewBaseController.h"
 
 #include "platform/testsupport/TestSupport.h"
 
@@ -56,6 +57,28 @@ public:
 class TestPrintMain : public PrintMainBase {
 public:
     QString addonName() const override { return QStringLiteral("CalendarPrint"); }
+};
+
+// The edit screen as the data model sees it, showing nothing: the view and the data model it
+// was given; tests override what they watch.
+class QuietScreen : public IEditViewBaseController {
+public:
+    EditViewBase* editView() const override { return view; }
+    EditDataManagerBase* dataManager() const override { return data; }
+    void finishOperation() override { }
+    void showPreview(quint32) override { }
+    void redrawPageView(quint32) override { }
+    void updatePageThumbnail(quint32) override { }
+    void finishObjectAddMode() override { }
+    void isEnabledChangeActionButtons(bool, quint32) override { }
+    void refleshPageTab(quint32, quint32, const QString&) override { }
+    bool pageViewIsFitting() const override { return true; }
+    QPointF pageViewCenter() const override { return {}; }
+    void focusPageStripIfWindowHasFocus() override { }
+    IMaterialList* materialList() const override { return nullptr; }
+
+    EditViewBase* view = nullptr;
+    EditDataManagerBase* data = nullptr;
 };
 
 // The data roots and the users' folders inside one temporary home.

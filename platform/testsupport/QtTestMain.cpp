@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    testsupport::loadTestEnvironment(argv);
+    testsupport::loadTestEnvironment();
     const testsupport::PrivateTempRoot tempRoot;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

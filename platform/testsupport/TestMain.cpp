@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    testsupport::loadTestEnvironment(argv);
+    testsupport::loadTestEnvironment();
     const testsupport::PrivateTempRoot tempRoot;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

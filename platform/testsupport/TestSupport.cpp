@@ -167,7 +167,7 @@ bool runWithMemoryHeadroom(const std::function<bool()>& body, std::size_t headro
 
 namespace testsupport {
 
-void loadTestEnvironment(char** argv)
+void loadTestEnvironment()
 {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -177,22 +177,12 @@ void loadTestEnvironment(char** argv)
     QFile file(QString::fromLocal8Bit(exe) + QStringLiteral(".env"));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    bool readAtLoad = false;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QByteArray line = raw.trimmed();
         const qsizetype eq = line.indexOf('=');
         if (line.isEmpty() || eq <= 0)
             continue;
-        const QByteArray name = line.left(eq);
-        if (name.startsWith("OMP_") && ::getenv(name.constData()) == nullptr)
-            readAtLoad = true;
-        ::setenv(name.constData(), line.mid(eq + 1).constData(), 0);
-    }
-    // libgomp read its settings before main; without the limit, recognition's threads spin
-    // against every other test on a busy machine (minutes where seconds do).
-    if (readAtLoad && argv != nullptr) {
-        ::execv(exe, argv);
-        std::perror("re-executing the test program with its environment");
+        ::setenv(line.left(eq).constData(), line.mid(eq + 1).constData(), 0);
     }
 }
 

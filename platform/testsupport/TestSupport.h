@@ -72,10 +72,8 @@ std::optional<QByteArray> runUntilKilled(const QString& program, const QStringLi
 
 namespace testsupport {
 // Reads "<this program>.env" (KEY=VALUE lines) into the environment; variables already
-// set are kept. Called by the test mains before anything else, with main's argv: a variable
-// that a library reads while it loads (OpenMP's thread limit) comes too late for this
-// process, so the program starts itself again with it set.
-void loadTestEnvironment(char** argv);
+// set are kept. Called by the test mains before anything else.
+void loadTestEnvironment();
 
 // A private temporary root for one test program: TMPDIR points into a fresh folder for the
 // program's life, and the folder goes with everything below it when the program ends, so

@@ -138,6 +138,7 @@ TEST(CardPrint, AProjectIsMadeSavedReopenedAndPrinted)
     EXPECT_EQ(trip.sheets, 1u);
     ASSERT_EQ(trip.slotPhotos.size(), 1);
     EXPECT_TRUE(QStringList({ "photo000.jpg", "photo001.jpg", "photo002.jpg" }).contains(trip.slotPhotos.front()));
+    EXPECT_TRUE(trip.printAllowed) << "the test printer has the project's paper";
     edittest::expectKeptAndPrinted(trip);
 }
 

@@ -185,8 +185,11 @@ Session::Session(const QString& journeyName)
     QDir().mkpath(screenshotFolder());
     m_runtime = m_root + QLatin1String("/run");
     if (QFile::encodeName(m_runtime).size() > kLongestRuntimePath) {
-        // A deep build folder: the runtime folder goes to the user's own private one.
-        const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        // A deep build folder: the runtime folder goes to the user's own private one, or (where
+        // there is none, as for root without a session) the program's private temporary root.
+        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (base.isEmpty())
+            base = QDir::tempPath();
         QByteArray templ = QFile::encodeName(base + QLatin1String("/lumeno-journey-XXXXXX"));
         if (base.isEmpty() || templ.size() > kLongestRuntimePath || !::mkdtemp(templ.data()))
             throw JourneyError(QStringLiteral("the build folder's path is too long for the program's sockets; "

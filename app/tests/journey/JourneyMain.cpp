@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    testsupport::loadTestEnvironment(argv);
+    testsupport::loadTestEnvironment();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
