@@ -9,7 +9,8 @@
 // Targets: drawing at most 1.5 times QSvgRenderer's time, path data at most 2 times the loop's.
 //
 //   svg_bench [folder]     (with a folder: also writes the pictures drawn, ours and the reference's;
-//                           SVG_BENCH_ONLY=text draws only the real drawings whose path has it)
+//                           SVG_BENCH_ONLY=text draws only the real drawings whose path has it,
+//                           nothing else)
 #include "platform/graphics/CGContext.h"
 #include "workdocs/format/WKXPageDocument.h"
 #include "workdocs/format/WKXReferenceScope.h"
@@ -175,7 +176,10 @@ int main(int argc, char** argv)
     const QString fixtureSkipped = skippedByQt(twinFile.readAll());
     std::printf("Drawing the fixture render layer (400 x 400 points)%s\n",
                 fixtureSkipped.isEmpty() ? "" : qPrintable(QStringLiteral("; Qt leaves out: ") + fixtureSkipped));
+    const QByteArray only = qgetenv("SVG_BENCH_ONLY");
     for (const double dpi : { 72.0, 300.0 }) {
+        if (!only.isEmpty())
+            break;
         const double scale = dpi / 72.0;
         const QSize size(int(std::ceil(400 * scale)), int(std::ceil(400 * scale)));
         QImage ours(size, QImage::Format_ARGB32_Premultiplied);
@@ -214,7 +218,7 @@ int main(int argc, char** argv)
     }
 
     // Many small gradient shapes on a large page: each fills its own bounds, not the device.
-    {
+    if (only.isEmpty()) {
         QByteArray content = "<defs><linearGradient id=\"g\" gradientUnits=\"objectBoundingBox\" x2=\"1\">"
                              "<stop offset=\"0\" stop-color=\"#FF0000\"/>"
                              "<stop offset=\"1\" stop-color=\"#0000FF\" stop-opacity=\"0.5\"/></linearGradient></defs>";
@@ -255,7 +259,7 @@ int main(int argc, char** argv)
     // Real drawings at print size: the longer side 1536 pixels, ours and QSvgRenderer in turns.
     {
         QStringList drawings = realDrawings();
-        if (const QByteArray only = qgetenv("SVG_BENCH_ONLY"); !only.isEmpty())
+        if (!only.isEmpty())
             drawings = drawings.filter(QString::fromLocal8Bit(only));
         if (drawings.isEmpty()) {
             std::fprintf(stderr, "svg_bench: the desktop's SVG wallpapers are missing (desktop-base)\n");
@@ -284,7 +288,7 @@ int main(int argc, char** argv)
             const QSize size(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale)));
             QImage ours(size, QImage::Format_ARGB32_Premultiplied), theirs(size, QImage::Format_ARGB32_Premultiplied);
             std::vector<double> tOurs, tTheirs;
-            for (int i = 0; i < 11; ++i) {
+            for (int i = 0; i < 15; ++i) {
                 tOurs.push_back(medianSeconds(1, [&] {
                     ours.fill(Qt::white);
                     platform::CGContext context(&ours);
@@ -298,9 +302,15 @@ int main(int argc, char** argv)
                     twin.render(&painter, QRectF(QPointF(), QSizeF(size)));
                 }));
             }
+            // The ratio of each turn's pair, then their median: a load that comes and goes
+            // weighs on both of a pair alike.
+            std::vector<double> ratios;
+            for (size_t i = 0; i < tOurs.size(); ++i)
+                ratios.push_back(tOurs[i] / tTheirs[i]);
+            std::sort(ratios.begin(), ratios.end());
             std::sort(tOurs.begin(), tOurs.end());
             std::sort(tTheirs.begin(), tTheirs.end());
-            const double ratio = tOurs[5] / tTheirs[5];
+            const double ratio = ratios[ratios.size() / 2];
             logSum += std::log(ratio);
             worst = std::max(worst, ratio);
             met = met && ratio <= 1.5;
@@ -314,7 +324,7 @@ int main(int argc, char** argv)
             const QString name = QString(path).remove(QStringLiteral("/usr/share/desktop-base/")).remove(QStringLiteral("/contents/images"));
             const QString skipped = skippedByQt(svg);
             std::printf("  %-42s ours %7.1f ms  QSvgRenderer %7.1f ms  ratio %.2f (target <= 1.5: %s)  difference %.1f%s\n",
-                        qPrintable(name), tOurs[5] * 1e3, tTheirs[5] * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met", diff,
+                        qPrintable(name), tOurs[7] * 1e3, tTheirs[7] * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met", diff,
                         skipped.isEmpty() ? "" : qPrintable(QStringLiteral("  (Qt leaves out: ") + skipped + u')'));
             if (argc > 1) {
                 const QString stem = QString::fromLocal8Bit(argv[1]) + u'/' + QString(name).replace(u'/', u'-');

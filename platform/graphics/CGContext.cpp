@@ -9,6 +9,33 @@ namespace platform {
 
 namespace {
 
+// The rectangle a path is when it is one with sides along the axes (as a rect drawn without
+// rotation is in device space): painters fill those by rows, without the path rasteriser.
+std::optional<QRectF> axisAlignedRect(const QPainterPath& path)
+{
+    const int n = path.elementCount();
+    if (n < 4 || n > 5 || !path.elementAt(0).isMoveTo())
+        return std::nullopt;
+    QPointF corners[5];
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return std::nullopt;
+        corners[i] = QPointF(e.x, e.y);
+    }
+    if (n == 5 && corners[4] != corners[0])
+        return std::nullopt;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % 4];
+        if (a.x() != b.x() && a.y() != b.y())
+            return std::nullopt;
+    }
+    // Sides along the axes in turn: not a degenerate zigzag.
+    if ((corners[0].x() == corners[1].x()) == (corners[1].x() == corners[2].x()))
+        return std::nullopt;
+    return QRectF(corners[0], corners[2]).normalized();
+}
+
 // Largest side of one pattern cell image; finer cells are drawn at this size and scaled.
 constexpr int kMaxPatternCellSide = 2048;
 
@@ -207,7 +234,10 @@ void CGContext::fillDevicePath(const QPainterPath& path, bool evenOdd)
     if (m_state.fill.alpha() == 0)
         return;
     prepare(p, m_state.alpha);
-    p->fillPath(filled, m_state.fill);
+    if (const auto rect = axisAlignedRect(filled))
+        p->fillRect(*rect, m_state.fill);
+    else
+        p->fillPath(filled, m_state.fill);
 }
 
 void CGContext::strokeDevicePath(const QPainterPath& path)
@@ -424,7 +454,10 @@ void CGContext::fillClipWithGradient(QGradient& gradient, const QGradientStops& 
         prepare(p, m_state.alpha, false);
         QBrush brush(gradient);
         brush.setTransform(m_state.ctm);
-        p->fillPath(m_state.clip, brush);
+        if (const auto rect = axisAlignedRect(m_state.clip))
+            p->fillRect(*rect, brush);
+        else
+            p->fillPath(m_state.clip, brush);
         return;
     }
     // Unclipped: the whole target.
