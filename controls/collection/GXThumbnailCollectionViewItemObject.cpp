@@ -356,7 +356,8 @@ QImage GXThumbnailCollectionViewItemObject::newNSImageOfImage()
 QImage GXThumbnailCollectionViewItemObject::newNSImageOfPDF()
 {
     const QString path = filePath();
-    DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(path, m_pdfPageNum == 0 ? 1 : m_pdfPageNum);
+    // Drawn at the size it is shown at: a page drawn for print and scaled down costs a hundred times more.
+    DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(path, m_pdfPageNum == 0 ? 1 : m_pdfPageNum, kThumbnailPixel);
     if (!record)
         return {};
     pdfThumbnailWillLoad(record);
