@@ -539,7 +539,7 @@ int resyncCaches()
 
 } // namespace
 
-int CorvexUtilManager::runInOneTransaction(const std::function<int()>& body)
+int CorvexUtilManager::runInOneTransaction(const std::function<int()>& body, bool redoable)
 {
     if (!isOpen() || !body)
         return kCorvexUtilFailure;
@@ -561,7 +561,7 @@ int CorvexUtilManager::runInOneTransaction(const std::function<int()>& body)
         return answer != kCorvexUtilSuccess ? answer : mapResult(rc, conn);
     }
     s.groupDepth = 1;
-    const int rc = conn->runInOneTransaction(QStringLiteral("Writing catalog changes together"), run);
+    const int rc = conn->runInOneTransaction(QStringLiteral("Writing catalog changes together"), run, redoable);
     s.groupDepth = 0;
     if (rc == corvex::kCorvexOK)
         return kCorvexUtilSuccess;

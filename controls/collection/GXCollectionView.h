@@ -140,6 +140,8 @@ public:
     GXCollectionViewItem* itemOfFocused();
     // Whether the object's row is realised now. Any thread.
     bool isVisibleObject(const GXCollectionViewItemObject* object) const;
+    // The same for the object at `index`, without looking the object up. Any thread.
+    bool isVisibleIndex(qint32 index) const;
     QRectF frameOfObject(const GXCollectionViewItemObjectPtr& object);
     void refreshObject(const GXCollectionViewItemObjectPtr& object);
     void arrangeObjects() override;
@@ -158,6 +160,8 @@ public:
 
     // --- Loading ---
     void reloadObject(const GXCollectionViewItemObjectPtr& object);
+    // The same for the object known to be at `index`.
+    void reloadObject(const GXCollectionViewItemObjectPtr& object, qint32 index);
     void pause();
     void resume();
     bool isPause() const;

@@ -95,7 +95,11 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
     if (!m_acceptsCanAddObjectChecks)
         return true;
     const QString path = filePath();
-    if ((m_canAddObjectCheckFlags & CheckExists) && !FileUtility::fileExistsAtPath(path)) {
+    using Presence = FileUtility::Presence;
+    const Presence presence = m_canAddObjectCheckFlags & (CheckExists | CheckReadable)
+        ? FileUtility::readablePresenceAtPath(path)
+        : Presence::Readable;
+    if ((m_canAddObjectCheckFlags & CheckExists) && presence == Presence::Missing) {
         setCanAddObjectErrorCode(1);
         return false;
     }
@@ -103,7 +107,7 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
         setCanAddObjectErrorCode(2);
         return false;
     }
-    if ((m_canAddObjectCheckFlags & CheckReadable) && !FileUtility::hasReadablePermissionAtPath(path)) {
+    if ((m_canAddObjectCheckFlags & CheckReadable) && presence != Presence::Readable) {
         setCanAddObjectErrorCode(4);
         return false;
     }
