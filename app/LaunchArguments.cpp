@@ -46,6 +46,14 @@ LaunchRequest LaunchArguments::fromArguments(const QStringList& arguments, const
             onlyFiles = true;
             continue;
         }
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            request.query = LaunchRequest::kHelp;
+            return request;
+        }
+        if (argument == QLatin1String("--version")) {
+            request.query = LaunchRequest::kVersion;
+            return request;
+        }
         const bool doubleDash = argument.startsWith(QLatin1String("--"));
         const QString body = argument.mid(doubleDash ? 2 : 1);
         const qsizetype eq = body.indexOf(QLatin1Char('='));
@@ -110,10 +118,33 @@ QStringList LaunchArguments::messages(const LaunchRequest& request)
     QStringList result;
     if (!request.options.isEmpty())
         result.append(request.options);
-    result.append(request.files);
+    if (!request.files.isEmpty())
+        result.append(request.files.first());
     if (result.isEmpty())
         result.append(QStringLiteral(""));
     return result;
+}
+
+QString LaunchArguments::usage()
+{
+    return QStringLiteral(
+        "Usage: Lumeno [OPTION...] [FILE...]\n"
+        "Opens the photo library; when Lumeno runs already, hands the request to it.\n"
+        "The first FILE (a picture, movie, PDF or folder) is shown in the library.\n"
+        "\n"
+        "  -f=FUNCTION  start with a function of the application or an add-on\n"
+        "               (QDK_CreateListBG, QDK_ArrangeListBG and ZUL_OCR run in the\n"
+        "               background, without a window; APP_TREE_PHOTOPRINT prints the folder)\n"
+        "  -d=FILE      the list of files a function works on\n"
+        "  -p=PRINTER   the printer the print dialogs start with\n"
+        "  --           every later argument is a file, also one whose name begins with \"-\"\n"
+        "  -h, --help   print this help and exit\n"
+        "  --version    print the version and exit\n");
+}
+
+QString LaunchArguments::version()
+{
+    return QStringLiteral("Lumeno " LUMENO_VERSION "\n");
 }
 
 bool LaunchArguments::handOver(const LaunchRequest& request)

@@ -2,16 +2,19 @@
 // written plainly or already quoted) as one launch-option string, and the files to open.
 // Option paths and files are made absolute, since the running instance that serves them has
 // another current folder. Qt's own options (one dash or two) are left to Qt; after "--" every
-// argument is a file. Any other argument that begins with "-" is refused.
+// argument is a file. "--help" and "--version" ask for the usage or the version, to be printed
+// instead of a start. Any other argument that begins with "-" is refused.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 struct LaunchRequest {
+    enum Query { kNoQuery, kHelp, kVersion };
     QString options;    // -f="..." -d="..."; empty when none were given
     QStringList files;  // absolute paths
     QString error;      // set when the command line cannot be served
+    Query query = kNoQuery;
 };
 
 class LaunchArguments {
@@ -21,8 +24,11 @@ public:
     // `arguments` without the program name.
     static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder);
     // The messages that carry the request to a running instance (an empty one for none, which
-    // asks it to come to the front).
+    // asks it to come to the front). Of several files only the first is opened, as at a start.
     static QStringList messages(const LaunchRequest& request);
+    // What --help and --version print.
+    static QString usage();
+    static QString version();
     // True when a running instance took every message of the request.
     static bool handOver(const LaunchRequest& request);
 };

@@ -54,6 +54,11 @@ int main(int argc, char** argv)
         say(request.error);
         return 2;
     }
+    if (request.query != LaunchRequest::kNoQuery) {
+        const QString text = request.query == LaunchRequest::kHelp ? LaunchArguments::usage() : LaunchArguments::version();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // Before anything else: a running instance takes the request, and this process is done.
     if (LaunchArguments::handOver(request)) {
         say(QStringLiteral("already running; the request was handed to the running instance."));

@@ -245,18 +245,25 @@ StatusCode DiraVudeController::requestDestroyAddOnView(platform::Object* view)
 void DiraVudeController::requestDisplayMode(int mode)
 {
     LeftViewController* left = m_simpleViewController ? m_simpleViewController->leftViewController() : nullptr;
-    GXHUDButton* button = m_nib ? m_nib->infoButton : nullptr;
-    if (mode == 1) {
-        if (left)
+    m_infoButtonHiddenByMode = mode == 1;
+    if (left) {
+        if (mode == 1)
             left->hideInfoViewWithSplit();
-        if (button)
-            button->hide();
-    } else {
-        if (left)
+        else
             left->showInfoViewWithSplit();
-        if (button)
-            button->show();
     }
+    updateInfoButtonVisibility();
+}
+
+void DiraVudeController::updateInfoButtonVisibility()
+{
+    if (!m_nib || !m_nib->infoButton || !m_nib->selectMenuButton)
+        return;
+    // Without the left pane the navigation button moves to the bar's left end, where the
+    // information button is; the panel it switches is gone with the pane anyway.
+    const QRect info = m_nib->infoButton->geometry().translated(m_nib->infoControlArea ? m_nib->infoControlArea->pos() : QPoint());
+    const bool room = m_nib->selectMenuButton->geometry().left() > info.right();
+    m_nib->infoButton->setVisible(room && !m_infoButtonHiddenByMode);
 }
 
 void DiraVudeController::setEnabledMainWindow(bool enabled)
@@ -632,6 +639,7 @@ void DiraVudeController::resizeControllViewWithLeftViewSize(const QSizeF& leftVi
     m_nib->infoControlArea->setGeometry(info.toRect());
     m_nib->placeControlView->setGeometry(control.toRect());
     m_nib->selectMenuButton->setGeometry(button.toRect());
+    updateInfoButtonVisibility();
 }
 
 void DiraVudeController::infoButtonAction()

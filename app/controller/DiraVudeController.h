@@ -245,6 +245,8 @@ public:
     void setAddOnLiaisonMode(int mode) { m_addOnLiaisonMode = mode; }
     // The control bar's areas for a left pane of that width.
     void resizeControllViewWithLeftViewSize(const QSizeF& leftViewSize);
+    // The information button shows only where the navigation button leaves it room.
+    void updateInfoButtonVisibility();
     void infoButtonAction();
     void setInfoButtonState(bool on);
     // Disables (false) or gives back to their validation (true) every item of the main menu.
@@ -456,6 +458,8 @@ private:
     int m_currentViewType = 0;
     int m_addOnLiaisonMode = 0;
     double m_controlBarLeftWidth = DiraVudeSettings::kDefaultLeftWidth;
+    // An add-on asked for the display without the information panel (and its button).
+    bool m_infoButtonHiddenByMode = false;
     bool m_isAppDidFinishLaunching = false;
     // The menu items disabled by setEnabledMenuItem(false), with the state each had.
     QList<QPair<QPointer<QAction>, bool>> m_disabledMenuItems;

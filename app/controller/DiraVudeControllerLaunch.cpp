@@ -528,13 +528,13 @@ bool DiraVudeController::launchLiaisonOption(const QString& options)
     if (!keyword.isEmpty())
         return false;
 
-    // A plain path: its folder, or the Pictures folder when it may not be shown.
+    // A plain path: its folder, or the Pictures folder when it may not be shown. The folder
+    // may lie where the library keeps out (under /tmp, say): the user asked for it by name.
     QString folder = stripQuotes(options);
     const QFileInfo info(folder);
     if (info.exists() && info.isFile())
         folder = info.absolutePath();
-    if (!QFileInfo::exists(folder) || !FileUtility::hasPermission(folder, 4) || !GXHelper::isSupportedDirectory(folder)
-        || GXHelper::isContainsUnSupportedDirectory(folder))
+    if (!QFileInfo::exists(folder) || !FileUtility::hasPermission(folder, 4) || !GXHelper::isSupportedDirectory(folder))
         folder = GXFolderPath::usersPicturesFolderPath();
     if (folder == selectedNodeFullPath() && m_isReLaunchingOption) {
         if (isFolderViewShowingDetailView())

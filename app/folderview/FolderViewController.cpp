@@ -309,14 +309,23 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
         const QStringList supported = GXHelper::supportedFileExtensionsArray();
         const QDir folder(m_folderPath);
         QStringList paths;
-        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0 && supported.contains(name.mid(dot + 1).toLower()))
-                paths.append(folder.filePath(name));
+        QList<bool> seenReadable;
+        for (const FileUtility::FolderEntry& entry : FileUtility::nonFolderEntriesOf(m_folderPath)) {
+            const qsizetype dot = entry.name.lastIndexOf(QLatin1Char('.'));
+            if (dot >= 0 && supported.contains(entry.name.mid(dot + 1).toLower())) {
+                paths.append(folder.filePath(entry.name));
+                seenReadable.append(entry.readableFile);
+            }
         }
         GXObjectList objects;
-        for (auto& item : makeItems(paths))
+        for (auto& item : makeItems(paths)) {
+            // The listing has just found the file there and readable: the grid need not look again.
+            if (seenReadable[qsizetype(objects.size())])
+                item->setCanAddObjectCheckFlags(item->canAddObjectCheckFlags()
+                                                & ~(GXThumbnailCollectionViewItemObject::CheckExists
+                                                    | GXThumbnailCollectionViewItemObject::CheckReadable));
             objects.push_back(std::move(item));
+        }
         m_grid->addObjects(objects);
         if (!paths.isEmpty()) {
             sortCollectionView();
@@ -468,6 +477,21 @@ void FolderViewController::tellButtonBar(bool detail)
         if (AddOnViewController* bar = frame->addOnViewController())
             bar->setButtonEnabled(detail);
     }
+}
+
+QWidget* FolderViewController::detailAddOnButtonView() const
+{
+    FolderViewPlaceholder* frame = m_host.folderView();
+    AddOnViewController* bar = frame ? frame->addOnViewController() : nullptr;
+    return bar ? bar->detailAddOnButtonView() : nullptr;
+}
+
+void FolderViewController::showFolderAddOnArea(bool shown)
+{
+    FolderViewPlaceholder* frame = m_host.folderView();
+    AddOnViewController* bar = frame ? frame->addOnViewController() : nullptr;
+    if (QWidget* area = bar ? bar->addOnView() : nullptr)
+        area->setVisible(shown);
 }
 
 // --- Zoom --------------------------------------------------------------------------------------

@@ -58,6 +58,7 @@ public:
     static constexpr qint32 kMessageRenameFailed = 0x40000003;
     static constexpr qint32 kMessageConfirmDelete = 0x40000005;
     static constexpr qint32 kMessageInvalidName = 0x4000000a;
+    static constexpr qint32 kMessageNameTooLong = 0x4000000b;
     static constexpr qint32 kMessageReplace = 0x4000000d;
     static constexpr qint32 kMessageNothingToPaste = 0x4000000f;
     static constexpr qint32 kMessageNoCopiedData = static_cast<qint32>(0x80000006u);
@@ -135,7 +136,8 @@ public:
     // Items of both menus; `run` is what choosing one does with its tag.
     QAction* addMenuItem(QMenu* into, const char* key, int tag, const std::function<void(int)>& run);
     void addOrderItems(QMenu* order, const std::function<void(int)>& run);
-    void addRatingItems(QMenu* rating, const std::function<void(int)>& run);
+    // The six rating items, tagged from `firstTag` (the grid's or the detail viewer's).
+    void addRatingItems(QMenu* rating, const std::function<void(int)>& run, int firstTag = kTagRate0);
     GXMenuItem* addAddOnItem(QMenu* into, int tag, const std::function<void(int)>& run);
     void menuOpen();
     void menuRename();
@@ -163,8 +165,11 @@ public:
     void endProcessDetailView();
     void closeDetailView(const QString& filePath);
     void updateViewRelatedToDetailView(const QString& filePath);
+    // The context menu handed to the detail viewer: Delete, Print, Rating, Correct, Effect.
+    QMenu* detailViewMenu();
     void menuDetailViewDelete();
     void menuDetailViewFavoriteRate(int rate);
+    void detailViewMendraAction(const QString& actionType);
     // The file the viewer shows (index -1 counts as 0); empty outside detail mode.
     QString detailViewCurrentPath() const;
 
@@ -205,6 +210,12 @@ private:
     qint32 indexOfPath(const QString& path) const;
     void setModeButtons(bool detail);
     void tellButtonBar(bool detail);
+    // The host's row of add-on buttons for the detail viewer, and the folder's add-on area,
+    // which the viewer takes the place of.
+    QWidget* detailAddOnButtonView() const;
+    void showFolderAddOnArea(bool shown);
+    // Asks the correction add-on to work on the files (the empty paths left out).
+    void requestMendraLiaison(const QString& actionType, QStringList paths, QWidget* sender);
     bool isMenuEnabled(int tag, bool contextMenu = true) const;
     bool canRate() const;
     void runRating(const QList<FolderViewItemInfo*>& items, int rate);
@@ -220,6 +231,7 @@ private:
     GXHUDFooterButton* m_thumbnailModeButton = nullptr;
     GXHUDFooterButton* m_detailModeButton = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QMenu> m_detailMenu;
     std::unique_ptr<FolderViewMenuController> m_menuController;
     std::unique_ptr<FolderViewNameEditor> m_nameEditor;
     std::unique_ptr<FolderViewDragAndDropController> m_dragAndDrop;

@@ -3,6 +3,7 @@
 // their results, and detail mode.
 #include "app/folderview/FolderViewController.h"
 
+#include "app/addon/DiraVudeInterface.h"
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewItemInfo.h"
@@ -100,15 +101,15 @@ void FolderViewController::addOrderItems(QMenu* order, const std::function<void(
     addMenuItem(order, "FolderView_OrderDesc", kTagOrderDesc, run)->setCheckable(true);
 }
 
-void FolderViewController::addRatingItems(QMenu* rating, const std::function<void(int)>& run)
+void FolderViewController::addRatingItems(QMenu* rating, const std::function<void(int)>& run, int firstTag)
 {
     for (int rate = 0; rate <= 5; ++rate) {
         QAction* action = rating->addAction(QIcon(QPixmap::fromImage(HostBundle::image(QStringLiteral("Menu_FavoriteRate%1").arg(rate)))),
                                             rate == 0 ? HostBundle::text("FolderView_RatingNone")
                                                       : QString(rate, QChar(0x2605)));
-        action->setData(kTagRate0 + rate);
+        action->setData(firstTag + rate);
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [run, rate] { run(kTagRate0 + rate); });
+        connect(action, &QAction::triggered, this, [run, tag = firstTag + rate] { run(tag); });
     }
 }
 
@@ -116,8 +117,10 @@ void FolderViewController::addRatingItems(QMenu* rating, const std::function<voi
 // keeps its own title and stays disabled.
 GXMenuItem* FolderViewController::addAddOnItem(QMenu* into, int tag, const std::function<void(int)>& run)
 {
-    const char* key = tag == kTagCorrect ? "FolderView_Correct" : tag == kTagEffect ? "FolderView_Effect" : "FolderView_OCR";
-    const char* liaison = tag == kTagCorrect ? "Mendra" : tag == kTagEffect ? "Effect" : "OCRLink";
+    const bool correct = tag == kTagCorrect || tag == kTagDetailCorrect;
+    const bool effect = tag == kTagEffect || tag == kTagDetailEffect;
+    const char* key = correct ? "FolderView_Correct" : effect ? "FolderView_Effect" : "FolderView_OCR";
+    const char* liaison = correct ? "Mendra" : effect ? "Effect" : "OCRLink";
     auto* item = new GXMenuItem(into);
     item->setText(HostBundle::text(key));
     item->setData(tag);
@@ -154,11 +157,38 @@ QMenu* FolderViewController::menu()
     return m_menu.get();
 }
 
+QMenu* FolderViewController::detailViewMenu()
+{
+    if (!m_detailMenu) {
+        m_detailMenu = std::make_unique<QMenu>();
+        const auto run = [this](int tag) { menuAction(tag); };
+        QMenu* root = m_detailMenu.get();
+        addMenuItem(root, "FolderView_Delete", kTagDetailDelete, run);
+        addMenuItem(root, "FolderView_Print", kTagDetailPrint, run);
+        root->addSeparator();
+        addRatingItems(root->addMenu(HostBundle::text("FolderView_Rating")), run, kTagDetailRate0);
+        root->addSeparator();
+        for (const int tag : { int(kTagDetailCorrect), int(kTagDetailEffect) })
+            addAddOnItem(root, tag, run);
+        connect(root, &QMenu::aboutToShow, this, [this, root] { validateMenu(root, true); });
+    }
+    return m_detailMenu.get();
+}
+
 bool FolderViewController::canExecuteAddOnItem(GXMenuItem* item) const
 {
     QVariantList paths;
-    for (const QString& path : selectingImagePathArray())
-        paths.append(path);
+    const int tag = item->data().toInt();
+    if (tag == kTagDetailCorrect || tag == kTagDetailEffect) {
+        // The detail viewer's items work on the file it shows.
+        const QString shown = detailViewCurrentPath();
+        if (shown.isEmpty() || !QFileInfo::exists(shown))
+            return false;
+        paths.append(shown);
+    } else {
+        for (const QString& path : selectingImagePathArray())
+            paths.append(path);
+    }
     return item->canExecute(paths);
 }
 
@@ -171,7 +201,7 @@ void FolderViewController::validateMenu(QMenu* root, bool contextMenu) const
                 // The order and rating submenus follow the rule of their first item.
                 const QList<QAction*> items = sub->actions();
                 const int first = items.isEmpty() ? 0 : items.first()->data().toInt();
-                if (first == kTagOrderDate || first == kTagRate0)
+                if (first == kTagOrderDate || first == kTagRate0 || first == kTagDetailRate0)
                     action->setEnabled(items.first()->isEnabled());
                 continue;
             }
@@ -224,6 +254,11 @@ bool FolderViewController::validateTag(QMenu* root, int tag, bool contextMenu) c
         }
         average = selected.empty() ? 0 : average / int(selected.size());
         mark(enabled ? kTagRate0 + std::min(average, 5) : -1, kTagRate0, kTagRate0 + 5);
+    }
+    if (tag == kTagDetailRate0) {
+        const FolderViewItemInfo* item = itemOfPath(detailViewCurrentPath());
+        const int rating = item && item->existsDB() ? std::clamp(item->rating(), 0, 5) : 0;
+        mark(enabled ? kTagDetailRate0 + rating : -1, kTagDetailRate0, kTagDetailRate0 + 5);
     }
     return enabled;
 }
@@ -343,6 +378,12 @@ void FolderViewController::menuAction(int tag)
     case kTagOCR:
         menuOCR();
         return;
+    case kTagDetailCorrect:
+        detailViewMendraAction(str("Mendra"));
+        return;
+    case kTagDetailEffect:
+        detailViewMendraAction(str("Effect"));
+        return;
     default:
         break;
     }
@@ -399,6 +440,11 @@ bool FolderViewController::renameFocusedFile(const QString& orgText, const QStri
     const QString newName = FileUtility::systemFilenameByDisplayFilename(newText);
     const QString oldPath = QDir(m_folderPath).filePath(oldName);
     const QString newPath = QDir(m_folderPath).filePath(newName);
+    // The name field keeps within these; a name that comes another way is told why it fails.
+    if (newName.toUtf8().size() > FolderViewNameEditor::kMaxNameBytes || !FileUtility::isOverPathLength(m_folderPath, newName)) {
+        showMessage(kMessageNameTooLong);
+        return false;
+    }
     // A change of letter case alone is a rename of the same file.
     if (QFileInfo::exists(newPath) && !samePath(oldPath, newPath)) {
         showMessage(kMessageRenameExists);
@@ -621,11 +667,23 @@ void FolderViewController::menuPrint()
 
 void FolderViewController::mendraAction(const QString& actionType)
 {
-    QStringList paths = m_detailViewFrame ? QStringList { detailViewCurrentPath() } : selectingImagePathArray();
+    if (m_detailViewFrame)
+        requestMendraLiaison(actionType, { detailViewCurrentPath() }, nullptr);
+    else
+        requestMendraLiaison(actionType, selectingImagePathArray(), m_grid);
+}
+
+void FolderViewController::detailViewMendraAction(const QString& actionType)
+{
+    requestMendraLiaison(actionType, { detailViewCurrentPath() }, nullptr);
+}
+
+void FolderViewController::requestMendraLiaison(const QString& actionType, QStringList paths, QWidget* sender)
+{
     paths.removeAll(QString());
     QVariant result;
     m_host.requestLiaison(actionType, str("Liaison"), liaisonSource(),
-                          { QVariantMap { { str("TargetPath"), paths } } }, &result, m_grid);
+                          { QVariantMap { { str("TargetPath"), paths } } }, &result, sender);
 }
 
 void FolderViewController::menuOCR()
@@ -694,6 +752,13 @@ void FolderViewController::showDetailView()
     settings->setPathList(paths);
     settings->setSelectedIndex(quint32(std::max(0, m_grid->layoutManager()->activeItemIndex())));
     settings->setOwnerWindow(m_host.mainWindow());
+    settings->setContextMenu(detailViewMenu());
+    settings->setActionButtonView(detailAddOnButtonView());
+    settings->setDiraVudeInterface(m_host.diraVudeInterface());
+    if (m_folderView) {
+        const QRect frame(m_folderView->mapTo(m_folderView->window(), QPoint(0, 0)), m_folderView->size());
+        settings->setAdditionalInformation({ { str("FrameRect"), QRectF(frame) } });
+    }
     QPointer<FolderViewController> self(this);
     const auto filePathOf = [](QObject* argument) {
         return argument ? argument->property("FilePath").toString() : QString();
@@ -721,6 +786,9 @@ void FolderViewController::showDetailView()
         controlStack->addWidget(m_detailControlView);
         controlStack->setCurrentWidget(m_detailControlView);
     }
+    // The viewer, with its own row of add-on buttons, stands in place of the grid and the
+    // folder's add-on area.
+    showFolderAddOnArea(false);
     setModeButtons(true);
 }
 
@@ -764,8 +832,14 @@ void FolderViewController::endProcessDetailView()
         controlStack->removeWidget(m_detailControlView);
     tellButtonBar(false);
     m_detailModeButton->updateMouseEntered(false);
+    // The button row is the host's: it stays when the viewer and its views go.
+    if (QWidget* buttons = detailAddOnButtonView()) {
+        buttons->hide();
+        buttons->setParent(nullptr);
+    }
     GXDetailViewHelper::releaseDetailViewFrame(std::move(m_detailViewFrame));
     m_detailViewSettings.reset();
+    showFolderAddOnArea(true);
     setModeButtons(false);
 }
 

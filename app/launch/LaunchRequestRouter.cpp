@@ -15,8 +15,10 @@ bool isBackground(int mode)
 
 void LaunchRequestRouter::switchToUserInterface(LaunchRequestSteps& steps, bool analyse)
 {
-    steps.showSplashWindow();
+    // First: the splash window turns the event loop, where a background process's quit check
+    // may be waiting, and the process is no background one any more.
     steps.setBootingMode(AnalyzeOption::kBootModeUserInterface);
+    steps.showSplashWindow();
     steps.initializeDiraVudeUIContents();
     const int optionMode = analyse && !steps.execParamStrings().isEmpty() ? steps.analyzeOptions() : 0;
     steps.showMainWindow();

@@ -35,6 +35,11 @@ int main(int argc, char** argv)
         say(request.error);
         return 2;
     }
+    if (request.query != LaunchRequest::kNoQuery) {
+        const QString text = request.query == LaunchRequest::kHelp ? LaunchArguments::usage() : LaunchArguments::version();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (LaunchArguments::handOver(request)) {
         say(QStringLiteral("already running; the request was handed to the running instance."));
         return 0;

@@ -99,11 +99,21 @@ QString classOf(const QWidget* widget)
     return QString::fromLatin1(widget->metaObject()->className());
 }
 
+// A widget's accessible name is its own, or, as assistive tools take it, a button's text.
+QString accessibleNameOf(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return plainMenuText(button->text());
+    return {};
+}
+
 QJsonObject widgetJson(const QWidget* widget)
 {
     QJsonObject json {
         {QStringLiteral("objectName"), widget->objectName()},
-        {QStringLiteral("accessibleName"), widget->accessibleName()},
+        {QStringLiteral("accessibleName"), accessibleNameOf(widget)},
         {QStringLiteral("class"), classOf(widget)},
         {QStringLiteral("rect"), rectJson(globalRect(widget, widget->rect()))},
         {QStringLiteral("visibleRect"), rectJson(widget->isVisible() ? visibleArea(widget) : QRect())},
@@ -127,6 +137,8 @@ QJsonObject windowJson(const QWidget* window)
 {
     QJsonObject json = widgetJson(window);
     json.insert(QStringLiteral("title"), window->windowTitle());
+    // Tells one window from another of the same title (a second alert of the same text).
+    json.insert(QStringLiteral("id"), QString::number(quintptr(window)));
     json.insert(QStringLiteral("active"), window->isActiveWindow());
     json.insert(QStringLiteral("modal"), window->windowModality() != Qt::NonModal);
     json.insert(QStringLiteral("popup"), window->windowType() == Qt::Popup);
@@ -250,7 +262,7 @@ QJsonArray itemsOf(QWidget* widget)
 
 bool nameMatches(const QWidget* widget, const QString& name)
 {
-    return widget->objectName() == name || widget->accessibleName() == name;
+    return widget->objectName() == name || accessibleNameOf(widget) == name;
 }
 
 QList<QWidget*> widgetsNamed(const QString& name)
@@ -286,16 +298,22 @@ QList<QWidget*> visibleTopLevels()
     return windows;
 }
 
+// An alert: a message box, or a modal dialog that says something in a label named "message"
+// (the application's alert panels and notices).
 QJsonValue alertJson()
 {
     for (QWidget* window : visibleTopLevels()) {
         QString text;
-        if (auto* panel = dynamic_cast<AlertPanel*>(window))
-            text = panel->messageLabel()->text();
-        else if (auto* box = qobject_cast<QMessageBox*>(window))
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
             text = box->informativeText().isEmpty() ? box->text() : box->text() + QLatin1Char('\n') + box->informativeText();
-        else
+        } else if (window->windowModality() != Qt::NonModal || window->isModal()) {
+            auto* message = window->findChild<QLabel*>(QStringLiteral("message"));
+            if (!message)
+                continue;
+            text = message->text();
+        } else {
             continue;
+        }
         QJsonArray buttons;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (button->isVisible())
@@ -416,6 +434,14 @@ QJsonObject JourneyProbe::answer(const QJsonObject& query)
         if (!widget)
             return {{QStringLiteral("error"), QStringLiteral("no widget named %1").arg(name)}};
         return {{QStringLiteral("widget"), widgetJson(widget)}, {QStringLiteral("items"), itemsWithVisibleParts(widget)}};
+    }
+    if (kind == QLatin1String("at")) {
+        // The widget under a screen point, and the ones it lies in.
+        QJsonArray chain;
+        const QPoint point(query.value(QStringLiteral("x")).toInt(), query.value(QStringLiteral("y")).toInt());
+        for (QWidget* widget = QApplication::widgetAt(point); widget; widget = widget->parentWidget())
+            chain.append(widgetJson(widget));
+        return {{QStringLiteral("widgets"), chain}};
     }
     if (kind == QLatin1String("menus"))
         return menusJson();

@@ -22,7 +22,9 @@ public:
     static constexpr const char* kRootKey = "DiraVudeSettings";
     static constexpr const char* kDefaultsKey = "DefaultSettings";
     static constexpr int kFolderViewType = 1;
-    static constexpr double kDefaultSliderValue = 49.5;
+    // The folder view's zoom slider runs from 0 to 2; a new user starts near the small end
+    // (seven thumbnails a row in the first window on a 1400 x 900 screen).
+    static constexpr double kDefaultSliderValue = 0.2;
     static constexpr float kDefaultLeftWidth = 215;
     static constexpr float kDefaultTreeHeight = 575;
     static constexpr float kDefaultInfoViewHeight = 75;

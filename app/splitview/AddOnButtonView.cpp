@@ -10,6 +10,7 @@
 #include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionPopupButton.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 
 namespace {
@@ -172,6 +173,18 @@ void AddOnButtonView::setFuncButton(bool detail, AddOnViewController* target)
                 button->setUseCanExecute(true);
             }
             m_addOnButtonArray.append(button);
+        }
+    }
+    for (const QPointer<QWidget>& view : std::as_const(m_addOnButtonArray)) {
+        auto* button = qobject_cast<QAbstractButton*>(view.data());
+        if (!button)
+            continue;
+        button->setAccessibleName(button->text());
+        // The detail bar fits the viewer's control strip: icons, the caption as their tip.
+        if (detail) {
+            if (button->toolTip().isEmpty())
+                button->setToolTip(button->text());
+            button->setText(QString());
         }
     }
 }

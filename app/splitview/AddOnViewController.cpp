@@ -75,6 +75,10 @@ AddOnViewController::AddOnViewController(DiraVudeController& host, FolderViewPla
     m_addOnView->setObjectName(QStringLiteral("oAddOnView"));
     m_detailAddOnButtonView = new GXActionButtonView;
     m_detailAddOnButtonView->setObjectName(QStringLiteral("oDetailAddOnButtonView"));
+    // The detail bar stands in the detail viewer's control strip: small buttons.
+    m_detailAddOnButtonView->setActionButtonWidth(kDetailButtonWidth);
+    m_detailAddOnButtonView->setActionButtonHeight(kDetailButtonHeight);
+    m_detailAddOnButtonView->setActionButtonMargin(kDetailButtonMargin);
 }
 
 AddOnViewController::~AddOnViewController()

@@ -23,6 +23,10 @@ class QWidget;
 class AddOnViewController : public QObject, public GXActionPopupButtonDelegate {
 public:
     static constexpr int kAreaHeight = 78;
+    // The detail bar's buttons, which fit the detail viewer's control strip.
+    static constexpr int kDetailButtonWidth = 40;
+    static constexpr int kDetailButtonHeight = 34;
+    static constexpr int kDetailButtonMargin = 4;
 
     AddOnViewController(DiraVudeController& host, FolderViewPlaceholder& folderView);
     ~AddOnViewController() override;

@@ -247,9 +247,15 @@ TEST(AddOnButtonBarOfTheApplication, TheRealAddOnsFillBothBarsInTheShippedOrder)
     // With nothing selected the actions that need files are off; a photo turns them on.
     const QList<QWidget*> buttons = bars->addOnButtonViewFolder()->addOnButtonArray();
     EXPECT_FALSE(buttons.first()->isEnabled());
+    // The detail bar, in the viewer's control strip, shows icons; the caption is the button's
+    // name and tip.
     QStringList detail;
-    for (QWidget* w : bars->addOnButtonViewDetail()->addOnButtonArray())
-        detail.append(static_cast<QAbstractButton*>(w)->text());
+    for (QWidget* w : bars->addOnButtonViewDetail()->addOnButtonArray()) {
+        auto* button = static_cast<QAbstractButton*>(w);
+        detail.append(button->accessibleName());
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
     EXPECT_EQ(detail.first(), QStringLiteral("Person"));
     EXPECT_EQ(bars->addOnButtonView()->actionButtons().size(), 6);
     const QImage shot = frame::screenshot(bars->addOnView(), "folder-button-bar");

@@ -3,13 +3,15 @@
 #include "app/tests/journey/Journey.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using journey::Item;
 
 namespace {
 
-const QString kGrid = QStringLiteral("oCollectionView");
+const QString kGrid = QStringLiteral("Thumbnails");
+const QString kTree = QStringLiteral("Navigation");
 const QString kSpringWalk = QStringLiteral("2023-03 Spring walk");
 
 // Every photo of the folder is shown in the grid with its picture drawn.
@@ -38,6 +40,19 @@ void expectThumbnailsShown(journey::Session& app, const QString& folder, const Q
     EXPECT_GT(seen, 0) << "no thumbnail is wholly on screen";
 }
 
+// Opens the in-place name field of a photo through its context menu and types a new name over
+// the old one; the field as it was when it opened.
+journey::Widget typeNewName(journey::Session& app, const QString& file, const QString& name)
+{
+    app.rightClickItem(kGrid, file);
+    app.chooseMenuItem(QStringLiteral("Rename"));
+    const journey::Widget field = app.waitForWidget(QStringLiteral("File Name"), [](const journey::Widget& w) { return w.focus; },
+                                                    QStringLiteral("the name field has the keyboard"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(name);
+    return field;
+}
+
 } // namespace
 
 LUMENO_JOURNEY(folder, FirstStartShowsThumbnails)
@@ -58,13 +73,8 @@ LUMENO_JOURNEY(folder, RenameInPlace)
     app.useSampleLibrary();
     const QString folder = app.sampleFolder(kSpringWalk);
     app.openMainWindow({folder});
-    app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
-    app.chooseMenuItem(QStringLiteral("Rename"));
-    const journey::Widget field = app.waitForWidget(QStringLiteral("oFileNameField"), [](const journey::Widget& w) { return w.focus; },
-                                                    QStringLiteral("the name field has the keyboard"));
-    EXPECT_EQ(field.text, QStringLiteral("IMG_0002"));
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(QStringLiteral("Boardwalk"));
+    const journey::Widget field = typeNewName(app, QStringLiteral("IMG_0002.jpg"), QStringLiteral("Boardwalk"));
+    EXPECT_EQ(field.text, QStringLiteral("IMG_0002")) << "the name is edited without its extension";
     app.key(QStringLiteral("Return"));
     app.waitForItem(kGrid, QStringLiteral("Boardwalk.jpg"));
     app.screenshot(QStringLiteral("renamed"));
@@ -76,4 +86,149 @@ LUMENO_JOURNEY(folder, RenameInPlace)
     EXPECT_EQ(status, 0) << "the catalog does not know the new name";
     app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}, &status);
     EXPECT_EQ(status, 3) << "the catalog still has the old name";
+}
+
+LUMENO_JOURNEY(folder, MoveByDragOntoTreeFolder)
+{
+    app.useSampleLibrary();
+    const QString from = app.sampleFolder(kSpringWalk);
+    const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    app.openMainWindow({from});
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    const Item node = app.revealItem(kTree, QStringLiteral("2023-07 Summer holiday"));
+    const Item cell = app.revealItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.drag(cell.visibleHitRect.center(), node.visibleHitRect.center());
+    app.waitUntil(QStringLiteral("the photo is moved"), [&] { return QFileInfo::exists(to + QStringLiteral("/IMG_0001.jpg")); });
+    EXPECT_FALSE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg")));
+    // The moved photo's cell goes; the others stay.
+    app.waitForItemGone(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.screenshot(QStringLiteral("moved"));
+    app.stop();
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), to + QStringLiteral("/IMG_0001.jpg")}, &status);
+    EXPECT_EQ(status, 0) << "the catalog does not follow the move";
+}
+
+LUMENO_JOURNEY(folder, ThumbnailsAfterDownloadedMaterial)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    expectThumbnailsShown(app, folder, QStringLiteral("before"));
+    app.clickItem(kTree, QStringLiteral("Downloaded Material"));
+    // A first visit says what downloaded material may be used for.
+    app.waitForAlert(QStringLiteral("for use with this application only"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitUntil(QStringLiteral("the folder view makes way for the material manager"),
+                  [&] { return !app.widget(kGrid).has_value(); });
+    app.screenshot(QStringLiteral("downloaded-material"));
+    app.clickItem(kTree, kSpringWalk);
+    expectThumbnailsShown(app, folder, QStringLiteral("after"));
+}
+
+LUMENO_JOURNEY(folder, RenameToATakenNameSaysSo)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    typeNewName(app, QStringLiteral("IMG_0002.jpg"), QStringLiteral("IMG_0001"));
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("already exists"));
+    app.screenshot(QStringLiteral("name-taken"));
+    app.answerAlert(QStringLiteral("OK"));
+    // Both photos keep their names, on disk and in the grid.
+    app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/IMG_0001.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/IMG_0002.jpg")));
+}
+
+LUMENO_JOURNEY(folder, RenameFieldKeepsWithinTheLongestName)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    typeNewName(app, QStringLiteral("IMG_0003.jpg"), QString(300, QLatin1Char('a')));
+    // A file name holds at most 255 bytes: the field takes 251 beside ".jpg".
+    const QString longest = QString(251, QLatin1Char('a'));
+    const journey::Widget field = app.waitForWidget(QStringLiteral("File Name"));
+    EXPECT_EQ(field.text.size(), longest.size());
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kGrid, longest + QStringLiteral(".jpg"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + longest + QStringLiteral(".jpg")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
+}
+
+LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
+{
+    app.useSampleLibrary();
+    const QString from = app.sampleFolder(kSpringWalk);
+    const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    // The destination holds another picture under the copied photo's name.
+    ASSERT_TRUE(QFile::copy(to + QStringLiteral("/IMG_0005.jpg"), to + QStringLiteral("/IMG_0001.jpg")));
+    const QByteArray copied = [&] {
+        QFile f(from + QStringLiteral("/IMG_0001.jpg"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(copied.isEmpty());
+    app.openMainWindow({from});
+    app.rightClickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.chooseMenuItem(QStringLiteral("Copy"));
+    app.clickItem(kTree, QStringLiteral("2023-07 Summer holiday"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"));
+    app.chooseMainMenu({QStringLiteral("Edit"), QStringLiteral("Paste")});
+    app.waitForAlert(QStringLiteral("already exists in the destination. Do you want to replace it?"));
+    app.screenshot(QStringLiteral("replace-question"));
+    app.answerAlert(QStringLiteral("Yes"));
+    app.waitUntil(QStringLiteral("the copy replaces the destination's photo"), [&] {
+        QFile f(to + QStringLiteral("/IMG_0001.jpg"));
+        return f.open(QIODevice::ReadOnly) && f.readAll() == copied;
+    });
+    EXPECT_TRUE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg"))) << "a copy keeps the original";
+    // The replaced picture went to the Trash, not away.
+    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0001.jpg")));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+}
+
+LUMENO_JOURNEY(folder, MoveToTrash)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.chooseMenuItem(QStringLiteral("Move to Trash"));
+    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.answerAlert(QStringLiteral("Yes"));
+    app.waitForItemGone(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0002.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0002.jpg")));
+    app.stop();
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}, &status);
+    EXPECT_EQ(status, 3) << "the catalog keeps the trashed photo";
+}
+
+LUMENO_JOURNEY(folder, NewUserSeesManyThumbnails)
+{
+    // A folder of many photos, made from the sample library's.
+    app.useSampleLibrary(false);
+    const QString many = app.picturesFolder() + QStringLiteral("/Many");
+    ASSERT_TRUE(QDir().mkpath(many));
+    const QString source = app.sampleFolder(QStringLiteral("2023-07 Summer holiday")) + QStringLiteral("/IMG_0005.jpg");
+    for (int i = 1; i <= 60; ++i)
+        ASSERT_TRUE(QFile::copy(source, QStringLiteral("%1/photo%2.jpg").arg(many).arg(i, 2, 10, QLatin1Char('0'))));
+    app.openMainWindow({many});
+    app.waitForItem(kGrid, QStringLiteral("photo01.jpg"), [](const Item& i) { return i.ready; });
+    app.screenshot(QStringLiteral("new-user"));
+    int whole = 0;
+    for (const Item& item : app.items(kGrid))
+        whole += item.visibleHitRect == item.hitRect && !item.hitRect.isEmpty() ? 1 : 0;
+    // At the window's first size on a 1400x900 screen: a few rows of several thumbnails.
+    EXPECT_GE(whole, 20);
+    EXPECT_LE(whole, 40);
+    // Both ways of zooming are open.
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomInButton")).enabled);
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomOutButton")).enabled);
 }

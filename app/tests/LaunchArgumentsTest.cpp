@@ -60,4 +60,26 @@ TEST(LaunchArguments, MessagesOfARequest)
     request.options = "-f=\"x\"";
     request.files = { "/a.jpg" };
     EXPECT_EQ(LaunchArguments::messages(request), (QStringList { "-f=\"x\"", "/a.jpg" }));
+    // As at a start, the first of several files is the one opened.
+    request.files = { "/a.jpg", "/b.jpg", "/c" };
+    EXPECT_EQ(LaunchArguments::messages(request), (QStringList { "-f=\"x\"", "/a.jpg" }));
+}
+
+TEST(LaunchArguments, HelpAndVersionAreAskedForAnywhereBeforeTheFiles)
+{
+    struct Case {
+        QStringList arguments;
+        LaunchRequest::Query query;
+    };
+    const Case cases[] = {
+        { { "--help" }, LaunchRequest::kHelp },
+        { { "-h" }, LaunchRequest::kHelp },
+        { { "a.jpg", "-f=X", "--version" }, LaunchRequest::kVersion },
+        { { "--", "--help" }, LaunchRequest::kNoQuery },
+    };
+    for (const Case& c : cases) {
+        const LaunchRequest request = LaunchArguments::fromArguments(c.arguments, "/work");
+        EXPECT_EQ(request.query, c.query) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(request.error.isEmpty()) << request.error.toStdString();
+    }
 }

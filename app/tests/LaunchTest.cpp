@@ -60,7 +60,9 @@ public:
         *alive = jobAlive;
         return startsJob;
     }
-    void showSplashWindow() override { calls << QStringLiteral("splash"); }
+    // The splash window turns the event loop: a background boot mode then still standing would
+    // let a queued quit check end the process.
+    void showSplashWindow() override { calls << (mode == 1 ? QStringLiteral("splash") : QStringLiteral("splash-in-mode-%1").arg(mode)); }
     void hideSplashWindow() override { calls << QStringLiteral("hideSplash"); }
     void initializeDiraVudeUIContents() override { calls << QStringLiteral("ui"); }
     int analyzeOptions() override

@@ -186,7 +186,8 @@ TEST_F(DiraVudeSettingsTest, FirstRunTakesTheShippedDefaultsAndTheirPaneSizes)
     // Nothing readable at all: the start values, the navigation window shown at start.
     DiraVudeSettings bare(m_dir.filePath(QStringLiteral("none.plist")), m_dir.filePath(QStringLiteral("none2.plist")));
     EXPECT_TRUE(bare.showAtStarted());
-    EXPECT_DOUBLE_EQ(bare.sliderValue(), 49.5);
+    // A zoom inside the slider's range of 0 to 2: small thumbnails, with room to zoom either way.
+    EXPECT_DOUBLE_EQ(bare.sliderValue(), 0.2);
 }
 
 TEST_F(DiraVudeSettingsTest, PartlyMissingOrDamagedSizesFallBackToAUsableLayout)

@@ -7,6 +7,7 @@
 #include "platform/core/Bundle.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
@@ -133,6 +134,47 @@ QList<DirectoryInfoPtr> FolderNodeBuilder::createSystemVolumeNodes()
 
 namespace {
 
+// Folders the user asked for by name (on the command line, from the desktop), shown even where
+// the library keeps out (under /tmp, say), with the folders on the way to them.
+QStringList& askedFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+bool isWithin(const QString& folder, const QString& root)
+{
+    return folder == root || root == QLatin1String("/") || folder.startsWith(root + QLatin1Char('/'));
+}
+
+bool isOnWayToAskedFolder(const QString& folder)
+{
+    for (const QString& asked : askedFolders()) {
+        if (isWithin(asked, folder))
+            return true;
+    }
+    return false;
+}
+
+bool isInsideAskedFolder(const QString& folder)
+{
+    for (const QString& asked : askedFolders()) {
+        if (isWithin(folder, asked))
+            return true;
+    }
+    return false;
+}
+
+// Whether a sub-folder is a node: on the way to an asked-for folder, or supported; inside a
+// folder the library keeps out of (one only on the way), only the way and what lies in the
+// asked-for folder count.
+bool isShownSubFolder(const QString& folder, bool parentKeptOut)
+{
+    if (isOnWayToAskedFolder(folder))
+        return true;
+    return GXHelper::isSupportedDirectory(folder) && (!parentKeptOut || isInsideAskedFolder(folder));
+}
+
 // The names of a folder's sub-folders (never links), read from its directory entries, so that
 // no entry is looked at twice; with `stopAtFirst` only until the first supported one. The
 // folder is opened relative to `parentFd` when one is given. False when it cannot be read.
@@ -147,6 +189,7 @@ bool subFolderNames(int parentFd, const QString& folder, const QByteArray& name,
         ::close(fd);
         return false;
     }
+    const bool keptOut = stopAtFirst && !GXHelper::isSupportedDirectory(folder);
     while (const dirent* entry = ::readdir(dir)) {
         const char* entryName = entry->d_name;
         if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0)))
@@ -160,8 +203,7 @@ bool subFolderNames(int parentFd, const QString& folder, const QByteArray& name,
             continue;
         const QString childName = QFile::decodeName(entryName);
         // Hidden folders are never supported; the rest by the library's rule.
-        if (stopAtFirst && (childName.startsWith(QLatin1Char('.'))
-                            || !GXHelper::isSupportedDirectory(joinedPath(folder, childName))))
+        if (stopAtFirst && !isShownSubFolder(joinedPath(folder, childName), keptOut))
             continue;
         names->append(childName);
         if (stopAtFirst)
@@ -172,6 +214,13 @@ bool subFolderNames(int parentFd, const QString& folder, const QByteArray& name,
 }
 
 } // namespace
+
+void FolderNodeBuilder::showAskedFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!askedFolders().contains(clean))
+        askedFolders().append(clean);
+}
 
 bool FolderNodeBuilder::isExistSupportedSubDirectory(const QString& path)
 {
@@ -194,9 +243,10 @@ QList<DirectoryInfoPtr> FolderNodeBuilder::createSubDirectoryNodes(const QString
     std::vector<Entry> entries;
     entries.reserve(size_t(names.size()));
     const QImage icon = folderIcon();
+    const bool keptOut = !GXHelper::isSupportedDirectory(path);
     for (const QString& name : names) {
         const QString folder = joinedPath(path, name);
-        if (!GXHelper::isSupportedDirectory(folder))
+        if (!isShownSubFolder(folder, keptOut))
             continue;
         // A triangle when one of its own sub-folders is supported: read until the first.
         QStringList inner;

@@ -2,7 +2,8 @@
 // the sub-folder nodes of a folder, read from disk on every expansion. A folder is shown when
 // it is a supported folder (GXHelper::isSupportedDirectory) and has a disclosure triangle
 // when one of its own sub-folders is supported; siblings sort by name, case-insensitively and
-// with numbers in numeric order.
+// with numbers in numeric order. A folder the user asked for by name is shown also where the
+// library keeps out (under /tmp, say), with the folders on the way to it.
 #pragma once
 
 #include "app/tree/DirectoryInfo.h"
@@ -22,6 +23,8 @@ public:
     // `translucent`: the nodes are drawn half transparent (they lie below a dragged node).
     static QList<DirectoryInfoPtr> createSubDirectoryNodes(const QString& path, bool translucent = false);
     static bool isExistSupportedSubDirectory(const QString& path);
+    // From now on the folder and the folders on the way to it are nodes (main thread).
+    static void showAskedFolder(const QString& path);
 
     // One folder or volume node.
     static DirectoryInfoPtr folderNode(const QString& path, const QString& displayName, bool isLeaf,

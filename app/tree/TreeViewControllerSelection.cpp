@@ -6,6 +6,7 @@
 #include "app/addon/AddOnData.h"
 #include "app/addon/AddOnManager.h"
 #include "app/settings/DiraVudeSettings.h"
+#include "app/tree/FolderNodeBuilder.h"
 #include "app/tree/GlobalMenuOutlineView.h"
 #include "app/tree/GlobalMenuTreeModel.h"
 #include "app/tree/IGlobalMenuTreeHost.h"
@@ -15,6 +16,7 @@
 #include "common/contract/AddOnMainBasic.h"
 #include "common/contract/IDiraVudeGlobalMenuNodeInfo.h"
 #include "common/settings/GXFolderPath.h"
+#include "common/util/GXHelper.h"
 
 #include "platform/core/NotificationCenter.h"
 
@@ -269,6 +271,10 @@ bool TreeViewController::selectPathFinderTree(const QString& rawPath, bool execu
     if (!exists(rawPath))
         return false;
     const QString path = QDir::cleanPath(QFileInfo(rawPath).absoluteFilePath());
+    // A folder asked for by name is shown also where the library keeps out (under /tmp, say);
+    // a hidden folder or a package is not.
+    if (GXHelper::isSupportedDirectory(path))
+        FolderNodeBuilder::showAskedFolder(path);
     m_bDoSelectionDidChange = executeSelectionDidChange;
     const bool selected = selectPathWithFlag(path);
     m_bDoSelectionDidChange = true;

@@ -3,8 +3,9 @@
 // aside), side by side with, on the same folder:
 //   - readdir + stat of every entry (what any listing costs);
 //   - one plain SQLite query of the same rows from a table of the same shape.
-// Then the first screenful of thumbnails: from the selection to every visible cell painted.
-// Best of several warm runs; targets: listing <= 300 ms and <= 3 x (readdir+stat + SQLite),
+// Then the first thumbnail and the first screenful of thumbnails: from the selection to the
+// first visible cell painted, and to every visible cell painted. Best of several warm runs;
+// targets: listing <= 300 ms and <= 3 x (readdir+stat + SQLite), first thumbnail <= 300 ms,
 // first screenful <= 1 s.
 //
 //   folderview_bench [--files N] [--runs N]
@@ -182,26 +183,34 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         post(folder);
+        double first = -1;
         for (;;) {
             QApplication::processEvents();
             GXCollectionView* grid = folderView.collectionView();
+            const GXObjectList objects = grid->objects();
             int visible = 0;
             int painted = 0;
-            for (const FolderViewItemInfo* item : folderView.items()) {
-                if (!grid->isVisibleObject(item))
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const auto* item = dynamic_cast<const FolderViewItemInfo*>(objects[i].get());
+                if (!item || !grid->isVisibleIndex(qint32(i)))
                     continue;
                 ++visible;
                 if (!item->image().isNull() && !item->isImagePending())
                     ++painted;
             }
+            if (painted > 0 && first < 0)
+                first = clock.nsecsElapsed() / 1e6;
             if ((visible > 0 && painted == visible) || clock.elapsed() > 20000)
-                return std::pair { clock.nsecsElapsed() / 1e6, visible };
+                return std::tuple { first, clock.nsecsElapsed() / 1e6, visible };
             QThread::msleep(1);
         }
     };
-    auto [screenful, visibleCells] = firstScreenful();
-    for (int i = 1; i < std::min(runs, 3); ++i)
-        screenful = std::min(screenful, firstScreenful().first);
+    auto [firstThumbnail, screenful, visibleCells] = firstScreenful();
+    for (int i = 1; i < std::min(runs, 3); ++i) {
+        const auto [f, s, v] = firstScreenful();
+        firstThumbnail = std::min(firstThumbnail, f);
+        screenful = std::min(screenful, s);
+    }
 
     const double reference = readdirMs + sqliteMs;
     std::printf("folder of %d JPEGs (%d listed, readdir saw %d, SQLite %d rows)\n", files, listed, counted, rows);
@@ -209,12 +218,14 @@ int main(int argc, char** argv)
     std::printf("  readdir + stat:        %8.1f ms\n", readdirMs);
     std::printf("  SQLite query:          %8.1f ms\n", sqliteMs);
     std::printf("  ratio to both:         %8.2f x   (target <= 3, and <= 300 ms)\n", listing / reference);
+    std::printf("  first thumbnail shown: %8.1f ms   (target <= 300 ms)\n", firstThumbnail);
     std::printf("  first screenful (%d cells): %6.1f ms (target <= 1000 ms)\n", visibleCells, screenful);
     sqlite3_finalize(select);
     sqlite3_close(db);
     catalog->terminateDB();
     CORVEXHelper::terminate();
-    const bool met = listing <= 300 && listing <= 3 * reference && screenful <= 1000 && listed == files;
+    const bool met = listing <= 300 && listing <= 3 * reference && firstThumbnail >= 0 && firstThumbnail <= 300
+        && screenful <= 1000 && listed == files;
     std::printf("%s\n", met ? "targets met" : "targets NOT met");
     return 0;
 }

@@ -2,11 +2,15 @@
 // by our SVG subset at screen scale (1 pixel per point) and at 300 dpi, beside QSvgRenderer
 // drawing its plain-SVG twin (fixture-plain.svg) into pictures of the same size; and path
 // data parsed by the path element beside a strtod loop that only tokenises the same text.
-// Also 200 small gradient rectangles drawn at 1600 x 1600 pixels beside QSvgRenderer.
+// Also 200 small gradient rectangles drawn at 1600 x 1600 pixels beside QSvgRenderer, and the
+// desktop's SVG wallpapers (desktop-base) drawn at print size, 1536 pixels on the longer side;
+// for a drawing with parts QSvgRenderer leaves out, those parts are named beside its ratio.
 // Each time is the median of several runs; the ratios are ours over the reference.
 // Targets: drawing at most 1.5 times QSvgRenderer's time, path data at most 2 times the loop's.
 //
-//   svg_bench [folder]     (with a folder: also writes the pictures drawn, ours and the reference's)
+//   svg_bench [folder]     (with a folder: also writes the pictures drawn, ours and the reference's;
+//                           SVG_BENCH_ONLY=text draws only the real drawings whose path has it,
+//                           nothing else)
 #include "platform/graphics/CGContext.h"
 #include "workdocs/format/WKXPageDocument.h"
 #include "workdocs/format/WKXReferenceScope.h"
@@ -15,10 +19,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -108,6 +114,39 @@ size_t strtodTokens(const QByteArray& text, double* sum)
     return count;
 }
 
+// The desktop's SVG wallpapers and login backgrounds (desktop-base), one of each drawing.
+QStringList realDrawings()
+{
+    QStringList out;
+    QSet<QByteArray> seen;
+    QDirIterator it(QStringLiteral("/usr/share/desktop-base"), { QStringLiteral("1920x1080.svg"), QStringLiteral("background.svg") },
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+        if (!seen.contains(hash)) {
+            seen.insert(hash);
+            out.append(path);
+        }
+    }
+    out.sort();
+    return out;
+}
+
+// What a drawing asks for that QSvgRenderer 6.4 leaves out (patterns, clips, masks, filters):
+// its time is then for less work than ours.
+QString skippedByQt(const QByteArray& svg)
+{
+    QStringList parts;
+    for (const char* name : { "<pattern", "clip-path=", "mask=", "filter=" })
+        if (const qsizetype n = svg.count(name))
+            parts.append(QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(name).remove(u'<').remove(u'=')));
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,8 +171,15 @@ int main(int argc, char** argv)
     }
 
     bool met = true;
-    std::printf("Drawing the fixture render layer (400 x 400 points)\n");
+    QFile twinFile(QStringLiteral(SVG_PLAIN_TWIN));
+    twinFile.open(QIODevice::ReadOnly);
+    const QString fixtureSkipped = skippedByQt(twinFile.readAll());
+    std::printf("Drawing the fixture render layer (400 x 400 points)%s\n",
+                fixtureSkipped.isEmpty() ? "" : qPrintable(QStringLiteral("; Qt leaves out: ") + fixtureSkipped));
+    const QByteArray only = qgetenv("SVG_BENCH_ONLY");
     for (const double dpi : { 72.0, 300.0 }) {
+        if (!only.isEmpty())
+            break;
         const double scale = dpi / 72.0;
         const QSize size(int(std::ceil(400 * scale)), int(std::ceil(400 * scale)));
         QImage ours(size, QImage::Format_ARGB32_Premultiplied);
@@ -172,7 +218,7 @@ int main(int argc, char** argv)
     }
 
     // Many small gradient shapes on a large page: each fills its own bounds, not the device.
-    {
+    if (only.isEmpty()) {
         QByteArray content = "<defs><linearGradient id=\"g\" gradientUnits=\"objectBoundingBox\" x2=\"1\">"
                              "<stop offset=\"0\" stop-color=\"#FF0000\"/>"
                              "<stop offset=\"1\" stop-color=\"#0000FF\" stop-opacity=\"0.5\"/></linearGradient></defs>";
@@ -208,6 +254,85 @@ int main(int argc, char** argv)
         std::printf("200 gradient rectangles at 1600 x 1600: ours %.2f ms  QSvgRenderer %.2f ms  ratio %.2f"
                     " (target <= 1.5: %s)\n",
                     tOurs * 1e3, tTheirs * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met");
+    }
+
+    // Real drawings at print size: the longer side 1536 pixels, ours and QSvgRenderer in turns.
+    {
+        QStringList drawings = realDrawings();
+        if (!only.isEmpty())
+            drawings = drawings.filter(QString::fromLocal8Bit(only));
+        if (drawings.isEmpty()) {
+            std::fprintf(stderr, "svg_bench: the desktop's SVG wallpapers are missing (desktop-base)\n");
+            return 1;
+        }
+        std::printf("Real drawings (desktop-base), longer side 1536 pixels\n");
+        double logSum = 0;
+        double worst = 0;
+        for (const QString& path : drawings) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray svg = file.readAll();
+            QSvgRenderer twin(svg);
+            // The drawing goes into a page's render layer from its svg element on (no declaration).
+            const qsizetype start = svg.indexOf("<svg");
+            auto drawing = start < 0 ? nullptr
+                                     : WKXPageDocument::fromData("<wkx><contents><page><render>" + svg.mid(start)
+                                                                 + "</render></page></contents></wkx>");
+            if (!twin.isValid() || !drawing) {
+                std::fprintf(stderr, "svg_bench: %s does not load\n", qPrintable(path));
+                return 1;
+            }
+            drawing->buildLayers(false);
+            const QSizeF box = twin.viewBoxF().isEmpty() ? QSizeF(twin.defaultSize()) : twin.viewBoxF().size();
+            const double scale = 1536.0 / std::max(box.width(), box.height());
+            const QSize size(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale)));
+            QImage ours(size, QImage::Format_ARGB32_Premultiplied), theirs(size, QImage::Format_ARGB32_Premultiplied);
+            std::vector<double> tOurs, tTheirs;
+            for (int i = 0; i < 15; ++i) {
+                tOurs.push_back(medianSeconds(1, [&] {
+                    ours.fill(Qt::white);
+                    platform::CGContext context(&ours);
+                    context.scaleCTM(scale, scale);
+                    drawing->draw(context);
+                }));
+                tTheirs.push_back(medianSeconds(1, [&] {
+                    theirs.fill(Qt::white);
+                    QPainter painter(&theirs);
+                    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                    twin.render(&painter, QRectF(QPointF(), QSizeF(size)));
+                }));
+            }
+            // The ratio of each turn's pair, then their median: a load that comes and goes
+            // weighs on both of a pair alike.
+            std::vector<double> ratios;
+            for (size_t i = 0; i < tOurs.size(); ++i)
+                ratios.push_back(tOurs[i] / tTheirs[i]);
+            std::sort(ratios.begin(), ratios.end());
+            std::sort(tOurs.begin(), tOurs.end());
+            std::sort(tTheirs.begin(), tTheirs.end());
+            const double ratio = ratios[ratios.size() / 2];
+            logSum += std::log(ratio);
+            worst = std::max(worst, ratio);
+            met = met && ratio <= 1.5;
+            double diff = 0;
+            for (int y = 0; y < size.height(); y += 4)
+                for (int x = 0; x < size.width(); x += 4) {
+                    const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+                    diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                }
+            diff /= 3.0 * ((size.width() + 3) / 4) * ((size.height() + 3) / 4);
+            const QString name = QString(path).remove(QStringLiteral("/usr/share/desktop-base/")).remove(QStringLiteral("/contents/images"));
+            const QString skipped = skippedByQt(svg);
+            std::printf("  %-42s ours %7.1f ms  QSvgRenderer %7.1f ms  ratio %.2f (target <= 1.5: %s)  difference %.1f%s\n",
+                        qPrintable(name), tOurs[7] * 1e3, tTheirs[7] * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met", diff,
+                        skipped.isEmpty() ? "" : qPrintable(QStringLiteral("  (Qt leaves out: ") + skipped + u')'));
+            if (argc > 1) {
+                const QString stem = QString::fromLocal8Bit(argv[1]) + u'/' + QString(name).replace(u'/', u'-');
+                ours.save(stem + QStringLiteral("-ours.png"));
+                theirs.save(stem + QStringLiteral("-reference.png"));
+            }
+        }
+        std::printf("  geometric mean ratio %.2f, worst %.2f\n", std::exp(logSum / drawings.size()), worst);
     }
 
     const QString d = pathData(2 * 1024 * 1024);

@@ -7,8 +7,8 @@
 //
 // The photographs are real (Debian's wallpapers and opencv-doc's pictures), sensed by the
 // photo engine once before timing, and repeated to 400 entries under their own names.
-// Both sides flush what they saved to disk the same way. Each time is the median of several
-// runs. Targets: at most 2 s, and at most 5 times the raw XML time.
+// Both sides flush what they saved to disk the same way and take turns. Each time is the
+// median of several runs. Targets: at most 2 s, and at most 5 times the raw XML time.
 //
 //   workmanager_bench [folder]   (with a folder: the project is kept there)
 #include "platform/undo/UndoManager.h"
@@ -37,20 +37,15 @@
 namespace {
 
 constexpr int kPhotos = 400;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 template <class Fn>
-double medianSeconds(int runs, Fn fn)
+double seconds(Fn fn)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        times.push_back(double(t.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
 QStringList realPhotos()
@@ -290,8 +285,7 @@ int main(int argc, char** argv)
     // Ours: a fresh work manager creates the work and saves it.
     const QString sub = theme->value("type").toMap().value("subCategory").toString();
     int pages = 0;
-    std::vector<double> creations;
-    const double ours = medianSeconds(kRuns, [&] {
+    auto createAndSave = [&](std::vector<double>* creations) {
         QElapsedTimer creation;
         creation.start();
         platform::UndoManager undo;
@@ -300,13 +294,15 @@ int main(int argc, char** argv)
         manager.setUndoManager(&undo);
         const auto ids = manager.createDesign(layout, images, TemplateUtility::kCollage, &sub, 0, true, true, 0);
         manager.setDefaultBackground(pattern, 0);
-        creations.push_back(double(creation.nsecsElapsed()) / 1e9);
+        if (creations)
+            creations->push_back(double(creation.nsecsElapsed()) / 1e9);
         if (!ids || !manager.saveWork())
             std::fprintf(stderr, "workmanager_bench: creating or saving failed\n");
         pages = ids ? int(ids->size()) : 0;
-    });
+    };
+    // A first run makes the documents the raw pass reads.
+    createAndSave(nullptr);
 
-    // The documents of that run, for the raw pass.
     const QString templatePath = project + "/template/wkx/" + layout;
     std::vector<std::string> designs, laidOut;
     {
@@ -320,17 +316,24 @@ int main(int argc, char** argv)
             laidOut.push_back(file.readAll().toStdString());
         }
     }
+    // The two take turns, so that a busy machine slows both alike.
     int rawRun = 0;
-    std::vector<double> rawXml;
-    // Saved means on disk, for the reference as for the work: the same flush follows the pass.
-    const double raw = medianSeconds(kRuns, [&] {
-        const QString out = root + QStringLiteral("/raw%1").arg(rawRun++);
-        QElapsedTimer xml;
-        xml.start();
-        rawPass(templatePath, project + "/work/imageinfo.xml", project + "/work/layoutinfo.xml", designs, laidOut, out);
-        rawXml.push_back(double(xml.nsecsElapsed()) / 1e9);
-        WorkFolderWriter::flush(out);
-    });
+    std::vector<double> creations, rawXml, oursTimes, rawTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        oursTimes.push_back(seconds([&] { createAndSave(&creations); }));
+        // Saved means on disk, for the reference as for the work: the same flush follows the pass.
+        rawTimes.push_back(seconds([&] {
+            const QString out = root + QStringLiteral("/raw%1").arg(rawRun++);
+            QElapsedTimer xml;
+            xml.start();
+            rawPass(templatePath, project + "/work/imageinfo.xml", project + "/work/layoutinfo.xml", designs, laidOut, out);
+            rawXml.push_back(double(xml.nsecsElapsed()) / 1e9);
+            WorkFolderWriter::flush(out);
+        }));
+    }
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(rawTimes.begin(), rawTimes.end());
+    const double ours = oursTimes[oursTimes.size() / 2], raw = rawTimes[rawTimes.size() / 2];
     std::sort(creations.begin(), creations.end());
     std::sort(rawXml.begin(), rawXml.end());
     for (int i = 0; i < rawRun; ++i)

@@ -590,8 +590,9 @@ private:
     void setLastRegistrationError(const QString& what);
     // `body`'s writes as one transaction (CorvexUtilWrapper::runInOneTransaction), with the
     // detail-information lock held throughout: loads on other threads hold it while they
-    // wait for the catalog, which the transaction holds.
-    quint32 writeTogether(const std::function<quint32()>& body);
+    // wait for the catalog, which the transaction holds. `redoable`: work done again when
+    // lost (CorvexUtilWrapper::runInOneTransaction).
+    quint32 writeTogether(const std::function<quint32()>& body, bool redoable = false);
     // The sensing batch's new persons, hidden from the person queries while it runs.
     void setNoFacePersons(const CorvexObjectList& persons);
     void addNoFacePerson(const CorvexObjectPtr& person);

@@ -118,7 +118,7 @@ quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const
                                                        {&tempInfos, kCorvexTemplateInfoObjectType}};
     // The unit's records and its files' states as one write: when the catalog refuses any
     // of it, nothing is stored, the files keep their stored states and the next pass takes
-    // them up again.
+    // them up again. Waiting for the disk at each unit's commit took a quarter of the pass.
     const quint32 written = writeTogether([&]() -> quint32 {
         bool wrote = false;
         for (const auto& [list, type] : lists) {
@@ -131,7 +131,7 @@ quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const
             wrote = true;
         }
         return wrote ? CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates) : kCatalogSuccess;
-    });
+    }, true); // a unit lost with the power is registered again by the next pass
     releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     if (written != kCatalogSuccess) {
         setLastRegistrationError(QStringLiteral("The detail information of %1 files could not be stored").arg(files.size()));

@@ -115,10 +115,10 @@ void CORVEXHelper::setLastRegistrationError(const QString& what)
     m_lastRegistrationError = engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
 }
 
-quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body)
+quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body, bool redoable)
 {
     std::lock_guard hold(m_detailInfoLock);
-    return CorvexUtilWrapper::runInOneTransaction(body);
+    return CorvexUtilWrapper::runInOneTransaction(body, redoable);
 }
 
 QString CORVEXHelper::lastRegistrationError() const

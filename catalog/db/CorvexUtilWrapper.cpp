@@ -289,7 +289,7 @@ quint32 CorvexUtilWrapper::executeVacuum(const QString& path)
     return convertCorvexError(CorvexUtilManager::executeVacuumWithPath(path));
 }
 
-quint32 CorvexUtilWrapper::runInOneTransaction(const std::function<quint32()>& body)
+quint32 CorvexUtilWrapper::runInOneTransaction(const std::function<quint32()>& body, bool redoable)
 {
     if (!body)
         return kCatalogFailure;
@@ -297,7 +297,7 @@ quint32 CorvexUtilWrapper::runInOneTransaction(const std::function<quint32()>& b
     const int rc = CorvexUtilManager::runInOneTransaction([&] {
         answer = body();
         return answer == kCatalogSuccess ? int(kCorvexUtilSuccess) : int(kCorvexUtilFailure);
-    });
+    }, redoable);
     if (answer != kCatalogSuccess)
         return answer;
     return rc == kCorvexUtilSuccess ? kCatalogSuccess : kCatalogFailure;

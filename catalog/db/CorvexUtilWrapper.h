@@ -56,7 +56,8 @@ public:
     // Runs `body`, whose writes then go to the catalog as one transaction: all stored, or
     // none when the body answers non-zero or a write of it fails, the cached objects taking
     // their stored values again. The body's code, or the failing write's.
-    static quint32 runInOneTransaction(const std::function<quint32()>& body);
+    // `redoable`: work done again when lost, committed without waiting for the disk.
+    static quint32 runInOneTransaction(const std::function<quint32()>& body, bool redoable = false);
     // What the engine reported when something last failed, for the user; empty otherwise.
     static QString lastErrorMessage();
 

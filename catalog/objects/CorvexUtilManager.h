@@ -52,7 +52,8 @@ public:
     // to what the engine holds (objects added meanwhile leave them, removed ones come back
     // as new objects, changed ones take their stored values again). Other threads' writes
     // wait until it ends. The body's code, or the failing write's.
-    static int runInOneTransaction(const std::function<int()>& body);
+    // `redoable`: see corvex::DataBaseConnection::runInOneTransaction.
+    static int runInOneTransaction(const std::function<int()>& body, bool redoable = false);
 
     static std::shared_ptr<ICorvexCancel> createICorvexCancel();
     static void releaseICorvexCancel(std::shared_ptr<ICorvexCancel>& cancel);

@@ -9,6 +9,7 @@
 #include "codec/jpeg/JpgInternal.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -385,7 +386,23 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
     t->codeCount = count;
     t->maxLength = uint32_t(longest);
     t->longest = ac ? 16 : uint32_t(longest);
-    int n = int(count);
+    t->acClass = ac;
+    // Reading a picture's size needs only the checked codes: the lookup levels, most of the
+    // cost of opening a file, wait for the first symbol decoded.
+    t->defined = true;
+    t->levelsPending = true;
+    h->levelsPending = true;
+    return COMPLIB_OK;
+}
+
+// The lookup levels of a table from its code list.
+static uint32_t buildLevels(jpgHuffTable* t)
+{
+    const bool ac = t->acClass;
+    const jpgHuffTable::Code* codes = t->codes;
+    if (!codes)
+        return COMPLIB_E_MALFORMED;
+    int n = int(t->codeCount);
     int limit1 = ac ? 11 : 9;
 
     // Level 1: the leading codes whose code and additional bits fit the index.
@@ -426,7 +443,6 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
         } else {
             emptyLevel(t, 1);
         }
-        t->defined = true;
         return COMPLIB_OK;
     }
 
@@ -475,7 +491,26 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
         emptyLevel(t, 1);
         emptyLevel(t, 2);
     }
-    t->defined = true;
+    return COMPLIB_OK;
+}
+
+uint32_t jpgBuildPendingHuffmanLevels(jpgHandle* h)
+{
+    h->levelsPending = false;
+    for (auto* set : {h->dcTables, h->acTables})
+        for (int i = 0; i < 4; ++i) {
+            jpgHuffTable* t = &set[i];
+            if (!t->levelsPending)
+                continue;
+            t->levelsPending = false;
+            const uint32_t st = buildLevels(t);
+            complibMemFree(t->codes);
+            t->codes = nullptr;
+            if (st) {
+                t->defined = false;
+                return st;
+            }
+        }
     return COMPLIB_OK;
 }
 
@@ -547,6 +582,9 @@ static inline uint32_t badCode(const jpgHandle* h, uint32_t code)
 
 uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
 {
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
     int32_t diff;
     int s;
     bool l1;
@@ -615,6 +653,9 @@ uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
 
 uint32_t jpgReadGetScaleCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp, int limit)
 {
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
     int32_t diff;
     int s;
     bool l1;
@@ -662,6 +703,9 @@ uint32_t jpgReadGetScaleCoefficient(jpgHandle* h, int16_t* block, jpgComponent* 
 
 uint32_t jpgReadGetProgressiveDCBaseCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
 {
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
     std::memset(block, 0, 64 * sizeof(int16_t));
     int32_t diff;
     int s;
@@ -683,6 +727,9 @@ uint32_t jpgReadGetProgressiveDCDiffCoefficient(jpgHandle* h, int16_t* block, jp
 
 uint32_t jpgReadGetProgressiveACBaseCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
 {
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
     if (h->eobrun > 0) {
         --h->eobrun;
         return COMPLIB_OK;
@@ -725,6 +772,9 @@ uint32_t jpgReadGetProgressiveACBaseCoefficient(jpgHandle* h, int16_t* block, jp
 
 uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
 {
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
     const int p1 = 1 << h->al;
     const int m1 = -(1 << h->al);
     int k = h->ss;
@@ -784,6 +834,9 @@ uint32_t jpgReadGetSpatialDifference(jpgHandle* h, jpgComponent* comp, int32_t* 
 {
     if (!h || !comp || !out)
         return COMPLIB_E_NULL;
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
     bool plain;
     uint32_t e = lookup(h, comp->dc, false, &plain);
     if (e == kNoCode)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -673,14 +674,14 @@ uint32_t jpgReadParseScanLevel(jpgHandle* h)
     if (!segByte(h, &ss) || !segByte(h, &se) || !segByte(h, &a))
         return COMPLIB_E_MALFORMED;
     h->segConsumed = h->segLength;
-    for (auto& t : h->dcTables) {
-        complibMemFree(t.codes);
-        t.codes = nullptr;
-    }
-    for (auto& t : h->acTables) {
-        complibMemFree(t.codes);
-        t.codes = nullptr;
-    }
+    for (auto* set : {h->dcTables, h->acTables})
+        for (int i = 0; i < 4; ++i) {
+            jpgHuffTable& t = set[i];
+            if (!t.levelsPending) { // a pending table makes its levels from the codes
+                complibMemFree(t.codes);
+                t.codes = nullptr;
+            }
+        }
     bool progressive = h->codingProcess == 0xFFC2;
     if (progressive) {
         // Values outside these ranges would index past a block or shift by nonsense.

@@ -59,6 +59,8 @@ struct jpgHuffTable {
     uint32_t codeCount;
     uint32_t maxLength;
     bool defined;
+    bool acClass;
+    bool levelsPending;     // codes checked, lookup levels made at the first symbol decoded
     // Encoder's derived tables: DC difference table (4095 pairs) or AC symbol table.
     uint32_t* encDiff;      // pairs (length, bits) for differences -2047..2047
     uint64_t* encAc;        // 256 entries: code << 32 | length (pre-shifted by size)
@@ -120,6 +122,7 @@ struct jpgHandle {
     int32_t quant[4][64];
     int32_t pending[9];
     int32_t pendingCount;
+    bool levelsPending;     // some table's lookup levels are still to be made
     // MCU geometry
     int64_t totalMcus;
     int64_t mcusLeft;
@@ -244,6 +247,8 @@ int32_t jpgReadFillBuffer(jpgHandle* h);
 int64_t jpgReadGetJPEGFileOffset(const jpgHandle* h);
 uint32_t jpgReadRewindJPEGFile(jpgHandle* h, int64_t offset, int mode);
 uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t count);
+// Makes the lookup levels of the tables defined since the last call (before decoding).
+uint32_t jpgBuildPendingHuffmanLevels(jpgHandle* h);
 uint32_t jpgReadInitializeDecVLCTable(jpgHandle* h);
 uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp);
 uint32_t jpgReadGetScaleCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp, int limit);

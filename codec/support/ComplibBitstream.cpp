@@ -3,6 +3,8 @@
 // encoder embed the record and drive its buffer with their own fast routines.
 #include "codec/support/complib.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace {
@@ -127,12 +129,13 @@ uint32_t complibOpenBitstreamFile(complibBitstream* bs)
         bs->fileEnd = 0;
         bs->forkRef = 0;
     } else {
-        bs->fileEnd = complibGetFileSize(&bs->fileName);
         bs->forkRef = complibOpenFile(&bs->fileName, 0);
         if (bs->forkRef < 0) {
             bs->errorState = 3;
             return COMPLIB_E_OPEN;
         }
+        struct stat st;
+        bs->fileEnd = ::fstat(bs->forkRef, &st) == 0 ? int64_t(st.st_size) : -1;
         if (bs->fileStart != 0 && complibSeekFile(bs->forkRef, bs->fileStart, 0) < 0) {
             complibCloseFile(bs->forkRef);
             bs->forkRef = 0;

@@ -323,15 +323,15 @@ int64_t complibSeekFile(int32_t fork, int64_t offset, int whence)
     return r < 0 ? -1 : int64_t(r);
 }
 
+// A stat of the path: opening the file (and reading its attributes) only to learn its size
+// doubled the system calls of every read.
 int64_t complibGetFileSize(complibFileName* rec)
 {
-    int32_t fd = complibOpenFile(rec, 0);
-    if (fd < 0)
+    char path[COMPLIB_PATH_MAX];
+    if (!fullPath(rec, path, sizeof path))
         return -1;
     struct stat st;
-    int64_t size = ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : -1;
-    ::close(fd);
-    return size;
+    return ::stat(path, &st) == 0 ? int64_t(st.st_size) : -1;
 }
 
 uint32_t complibCloseFile(int32_t fork)

@@ -17,6 +17,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -81,6 +83,19 @@ QList<gid_t> processGroups()
         result.append(groups[i]);
     result.append(::getegid());
     return result;
+}
+
+// Every asked bit (4 read, 2 write, 1 execute) granted by the owner, group or other bits:
+// read and write on a read-only file is no.
+bool granted(const struct stat& st, int asked, uid_t user = ::geteuid())
+{
+    int shift = 0;
+    if (st.st_uid == user)
+        shift = 6;
+    else if (processGroups().contains(st.st_gid))
+        shift = 3;
+    const mode_t wanted = mode_t(asked) << shift;
+    return (st.st_mode & wanted) == wanted;
 }
 
 // A free name in the trash: "name", "name 2", "name 3", ... with the information file taken
@@ -263,14 +278,36 @@ bool FileUtility::hasPermission(const QString& path, int mode)
         if (!S_ISDIR(st.st_mode) && isLocked(QFileInfo(path).absolutePath()))
             return false;
     }
-    int shift = 0;
-    if (st.st_uid == ::geteuid())
-        shift = 6;
-    else if (processGroups().contains(st.st_gid))
-        shift = 3;
-    const mode_t wanted = mode_t(asked) << shift;
-    // Every asked bit must be granted: read and write on a read-only file is no.
-    return (st.st_mode & wanted) == wanted;
+    return granted(st, asked);
+}
+
+FileUtility::Presence FileUtility::readablePresenceAtPath(const QString& path)
+{
+    struct stat st {};
+    if (statOf(path, &st))
+        return granted(st, 4) ? Presence::Readable : Presence::Unreadable;
+    return lstatOf(path, &st) ? Presence::Unreadable : Presence::Missing; // a dangling link exists
+}
+
+QList<FileUtility::FolderEntry> FileUtility::nonFolderEntriesOf(const QString& folder)
+{
+    QList<FolderEntry> entries;
+    DIR* dir = folder.isEmpty() ? nullptr : ::opendir(native(folder).constData());
+    if (!dir)
+        return entries;
+    const int fd = ::dirfd(dir);
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        const bool stated = ::fstatat(fd, entry->d_name, &st, 0) == 0;
+        if (stated && S_ISDIR(st.st_mode))
+            continue;
+        entries.append({QFile::decodeName(entry->d_name), stated && S_ISREG(st.st_mode) && granted(st, 4, user)});
+    }
+    ::closedir(dir);
+    return entries;
 }
 
 bool FileUtility::hasReadablePermissionAtPath(const QString& path)

@@ -91,6 +91,18 @@ public:
     static bool hasReadablePermissionAtPath(const QString& path);
     static bool isLocked(const QString& path);
     static bool fileExistsAtPath(const QString& path);
+    // fileExistsAtPath and hasReadablePermissionAtPath in one look at the file (listing a
+    // large folder asked twice per file).
+    enum class Presence { Missing, Unreadable, Readable };
+    static Presence readablePresenceAtPath(const QString& path);
+    // The entries of `folder` other than folders (hidden ones too), in directory order, each
+    // with whether it is a regular file this user may read: one look at each entry, made
+    // relative to the open folder.
+    struct FolderEntry {
+        QString name;
+        bool readableFile = false;
+    };
+    static QList<FolderEntry> nonFolderEntriesOf(const QString& folder);
     static bool isDiskFreeSizeAvailable(qint64 bytes);
     // -1 when unknown.
     static qint64 diskFreeBytes(const QString& path);

@@ -439,7 +439,11 @@ GXCollectionViewItem* GXCollectionView::itemOfFocused()
 
 bool GXCollectionView::isVisibleObject(const GXCollectionViewItemObject* object) const
 {
-    const qint32 index = indexOfObject(object);
+    return isVisibleIndex(indexOfObject(object));
+}
+
+bool GXCollectionView::isVisibleIndex(qint32 index) const
+{
     if (index < 0)
         return false;
     std::lock_guard guard(m_visibleLock);
@@ -612,9 +616,10 @@ void GXCollectionView::arrangeObjects()
         return;
     const GXObjectList all = objects();
     if (m_objectAndOperation.size() < all.size()) {
-        for (const auto& object : all) {
-            if (!m_objectAndOperation.count(object.get()))
-                reloadObject(object);
+        // By index: looking each object up again made a 10,000-item folder quadratic.
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!m_objectAndOperation.count(all[i].get()))
+                reloadObject(all[i], qint32(i));
         }
     }
     m_didAddQueue->setMaxConcurrentOperationCount(m_operationCount);

@@ -18,6 +18,7 @@
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "controls/stack/GXStackViewBase.h"
 
+#include "common/contract/IDragSrc.h"
 #include "common/ui/AccessibleItems.h"
 
 #include <QImage>
@@ -36,7 +37,8 @@ class QMimeData;
 class GXCollectionView : public GXStackViewBase,
                          public IGXCollectionViewLayoutManagerDelegate,
                          public IGXThumbnailCacheClient,
-                         public IAccessibleItems {
+                         public IAccessibleItems,
+                         public IDragSrc {
     Q_OBJECT
 public:
     // Names of the grid's notifications and drag types.
@@ -138,6 +140,8 @@ public:
     GXCollectionViewItem* itemOfFocused();
     // Whether the object's row is realised now. Any thread.
     bool isVisibleObject(const GXCollectionViewItemObject* object) const;
+    // The same for the object at `index`, without looking the object up. Any thread.
+    bool isVisibleIndex(qint32 index) const;
     QRectF frameOfObject(const GXCollectionViewItemObjectPtr& object);
     void refreshObject(const GXCollectionViewItemObjectPtr& object);
     void arrangeObjects() override;
@@ -156,6 +160,8 @@ public:
 
     // --- Loading ---
     void reloadObject(const GXCollectionViewItemObjectPtr& object);
+    // The same for the object known to be at `index`.
+    void reloadObject(const GXCollectionViewItemObjectPtr& object, qint32 index);
     void pause();
     void resume();
     bool isPause() const;
@@ -262,8 +268,10 @@ public:
     Qt::DropActions draggingSourceOperationMask(bool local) const;
     void draggedImageEndedAt(const QPoint& globalPosition, Qt::DropAction operation);
     QStringList namesOfPromisedFilesDroppedAtDestination(const QString& folder);
-    quint32 prepareDrop(QMimeData* data, const QVariant& nodeInfo);
-    quint32 disposeDrop(QMimeData* data, const QVariant& nodeInfo, bool succeeded);
+    // The source's part when its drag lands on a navigation-tree node: the delegate's
+    // draggingViewWillDrop and draggingViewDidDrop.
+    StatusCode prepareDrop(QMimeData* data, const QVariantMap& nodeInfo) override;
+    StatusCode disposeDrop(QMimeData* data, const QVariantMap& nodeInfo, bool succeeded) override;
     // A drop target calls this on the grid the drag came from.
     QVariant collectionViewDidDragAndDrop(const QVariant& parameter);
     Qt::DropAction draggingEntered(const GXDraggingInfo& info);

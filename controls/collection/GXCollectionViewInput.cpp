@@ -607,14 +607,14 @@ QStringList GXCollectionView::namesOfPromisedFilesDroppedAtDestination(const QSt
     return names;
 }
 
-quint32 GXCollectionView::prepareDrop(QMimeData* data, const QVariant& nodeInfo)
+StatusCode GXCollectionView::prepareDrop(QMimeData* data, const QVariantMap& nodeInfo)
 {
-    return m_delegate ? m_delegate->draggingViewWillDrop(this, data, nodeInfo) : 0;
+    return m_delegate ? m_delegate->draggingViewWillDrop(this, data, nodeInfo) : kStatusOK;
 }
 
-quint32 GXCollectionView::disposeDrop(QMimeData* data, const QVariant& nodeInfo, bool succeeded)
+StatusCode GXCollectionView::disposeDrop(QMimeData* data, const QVariantMap& nodeInfo, bool succeeded)
 {
-    return m_delegate ? m_delegate->draggingViewDidDrop(this, data, nodeInfo, succeeded) : 0;
+    return m_delegate ? m_delegate->draggingViewDidDrop(this, data, nodeInfo, succeeded) : kStatusOK;
 }
 
 QVariant GXCollectionView::collectionViewDidDragAndDrop(const QVariant& parameter)

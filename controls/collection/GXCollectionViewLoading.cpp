@@ -56,6 +56,12 @@ void postWhenIdle(std::function<void()> work)
 
 void GXCollectionView::reloadObject(const GXCollectionViewItemObjectPtr& object)
 {
+    if (object)
+        reloadObject(object, indexOfObject(object.get()));
+}
+
+void GXCollectionView::reloadObject(const GXCollectionViewItemObjectPtr& object, qint32 index)
+{
     if (m_deallocating || !object)
         return;
     auto it = m_objectAndOperation.find(object.get());
@@ -67,7 +73,7 @@ void GXCollectionView::reloadObject(const GXCollectionViewItemObjectPtr& object)
     m_completeReported = false;
     auto op = std::make_shared<SelectorOperation>(object, [](GXCollectionViewItemObject* target) { target->load(); });
     // An object on screen goes ahead at once.
-    if (isVisibleObject(object.get()))
+    if (isVisibleIndex(index))
         op->setQueuePriority(GXOperation::High);
     m_objectAndOperation.emplace(object.get(), op);
     m_didAddQueue->addOperation(op);

@@ -42,6 +42,7 @@ void GXOperationQueue::addOperation(const GXOperationPtr& operation)
 {
     if (!operation)
         return;
+    bool wake = false;
     {
         std::lock_guard guard(m_lock);
         if (m_stopping)
@@ -50,8 +51,10 @@ void GXOperationQueue::addOperation(const GXOperationPtr& operation)
         operation->m_queue = this;
         m_waiting.insert(operation);
         startWorkersLocked();
+        wake = !m_suspended; // a suspended queue is woken when it resumes
     }
-    m_wake.notify_one();
+    if (wake)
+        m_wake.notify_one();
 }
 
 void GXOperationQueue::reprioritize(GXOperation* operation, GXOperation::Priority priority)

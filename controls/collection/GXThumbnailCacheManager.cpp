@@ -131,6 +131,8 @@ GXThumbnailCacheManager* GXThumbnailCacheManager::attachClient(IGXThumbnailCache
     if (!s.clientStack.empty() && s.clientStack.back())
         s.clientStack.back()->thumbnailCacheManagerWillDetach(s.instance.get());
     s.instance->reset();
+    // A client that comes back moves to the top; it never stands on the stack twice.
+    s.clientStack.erase(std::remove(s.clientStack.begin(), s.clientStack.end(), client), s.clientStack.end());
     s.clientStack.push_back(client);
     client->thumbnailCacheManagerDidAttach(s.instance.get());
     return s.instance.get();

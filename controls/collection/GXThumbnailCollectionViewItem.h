@@ -29,6 +29,8 @@ public:
 
     // The box the picture is fitted into, and the picture's frame in it.
     static QRectF imageBoxOf(const QSizeF& size);
+    // Where a field that edits a cell's name lies over the name, in document coordinates.
+    static QRectF labelFieldFrame(const QRectF& cellFrame);
     QRectF imageFrame(const QSizeF& size) const;
     // A file name that does not fit `width`, shortened in the middle so that its last number
     // and its extension stay whole ("IMG_…0123.jpg"): camera names differ only there.

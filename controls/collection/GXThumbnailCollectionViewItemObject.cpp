@@ -95,7 +95,11 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
     if (!m_acceptsCanAddObjectChecks)
         return true;
     const QString path = filePath();
-    if ((m_canAddObjectCheckFlags & CheckExists) && !FileUtility::fileExistsAtPath(path)) {
+    using Presence = FileUtility::Presence;
+    const Presence presence = m_canAddObjectCheckFlags & (CheckExists | CheckReadable)
+        ? FileUtility::readablePresenceAtPath(path)
+        : Presence::Readable;
+    if ((m_canAddObjectCheckFlags & CheckExists) && presence == Presence::Missing) {
         setCanAddObjectErrorCode(1);
         return false;
     }
@@ -103,7 +107,7 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
         setCanAddObjectErrorCode(2);
         return false;
     }
-    if ((m_canAddObjectCheckFlags & CheckReadable) && !FileUtility::hasReadablePermissionAtPath(path)) {
+    if ((m_canAddObjectCheckFlags & CheckReadable) && presence != Presence::Readable) {
         setCanAddObjectErrorCode(4);
         return false;
     }
@@ -356,7 +360,8 @@ QImage GXThumbnailCollectionViewItemObject::newNSImageOfImage()
 QImage GXThumbnailCollectionViewItemObject::newNSImageOfPDF()
 {
     const QString path = filePath();
-    DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(path, m_pdfPageNum == 0 ? 1 : m_pdfPageNum);
+    // Drawn at the size it is shown at: a page drawn for print and scaled down costs a hundred times more.
+    DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(path, m_pdfPageNum == 0 ? 1 : m_pdfPageNum, kThumbnailPixel);
     if (!record)
         return {};
     pdfThumbnailWillLoad(record);

@@ -123,6 +123,13 @@ void GXActionButtonView::setActionButtonList(const QList<QWidget*>& buttons)
     m_areaView->update();
 }
 
+QSize GXActionButtonView::sizeHint() const
+{
+    const double step = m_actionButtonWidth + m_actionButtonMargin;
+    const int count = int(m_actionButtons.size());
+    return QSize(2 * kStripInset + int(std::ceil(count * step)), int(std::ceil(m_actionButtonHeight)));
+}
+
 int GXActionButtonView::fittingCount() const
 {
     const double step = m_actionButtonWidth + m_actionButtonMargin;

@@ -24,6 +24,8 @@ public:
     // Replaces the buttons; the first shown index stays, as far as the new list allows.
     void setActionButtonList(const QList<QWidget*>& buttons);
     QList<QWidget*> actionButtons() const;
+    // Wide enough for every button, without the arrows having to scroll.
+    QSize sizeHint() const override;
 
     // How many buttons fit; true when that number changed. Lowers the first shown index so
     // that the row stays full.

@@ -503,9 +503,9 @@ int DRFCaptureUtility::isValidSizeAtPath(const QString& path, bool includePDF)
         return isValidSizeAtPath(path, 0, includePDF);
     if (!includePDF)
         return 0;
-    const int count = VWNWUtility::pdfPageNum(path);
-    for (int page = 1; page <= count; ++page) {
-        if (const int check = isValidSizeAtPath(path, page, true))
+    // Every page from one reading of the file, as the page-by-page check would answer.
+    for (const QSizeF& size : VWNWUtility::pageSizesOfPDF(path)) {
+        if (const int check = !size.isValid() ? kUnreadable : sizeCheck(size.width(), size.height()))
             return check;
     }
     return 0;
@@ -515,12 +515,8 @@ int DRFCaptureUtility::isValidPdfImage(const QString& path)
 {
     if (!hasPdfExtension(path))
         return 0;
-    const int count = VWNWUtility::pdfPageNum(path);
-    for (int page = 1; page <= count; ++page) {
-        if (!VWNWUtility::canCreatePageImageFromPDF(path, page))
-            return kUnreadable;
-    }
-    return 0;
+    // A file that does not open has no page to fail.
+    return VWNWUtility::firstPageWithoutImageInPDF(path) > 0 ? kUnreadable : 0;
 }
 
 int DRFCaptureUtility::isValidImageAtPath(const QString& path, int flags, bool includePDF)

@@ -2,6 +2,8 @@
 
 #include "platform/pdf/PageImageLibrary.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -40,6 +42,49 @@ private:
     VWNWHANDLE m_handle = nullptr;
     int32_t m_error = VWNW_ERR_OPEN;
 };
+
+// The reader of the file this thread drew a page of last, kept while the file stays the same:
+// the pages of one file are drawn one after another (a page list's thumbnails), and an open
+// reader keeps the fonts and glyphs the earlier pages loaded.
+class KeptReader {
+public:
+    ~KeptReader() { close(); }
+
+    VWNWHANDLE handleFor(const QString& path)
+    {
+        const QFileInfo file(path);
+        const Identity identity { file.size(), file.lastModified(), file.metadataChangeTime() };
+        if (m_handle && (path != m_path || !(identity == m_identity)))
+            close();
+        if (!m_handle && !path.isEmpty()) {
+            int32_t error = VWNW_ERR_OPEN;
+            m_handle = VWNWread_open(path.toUtf8().constData(), 0, 0, &error);
+            if (m_handle && error != VWNW_OK)
+                close();
+            m_path = path;
+            m_identity = identity;
+        }
+        return m_handle;
+    }
+
+private:
+    struct Identity {
+        qint64 size = -1;
+        QDateTime modified, changed;
+        bool operator==(const Identity&) const = default;
+    };
+    void close()
+    {
+        if (m_handle)
+            VWNWread_close(&m_handle);
+    }
+
+    VWNWHANDLE m_handle = nullptr;
+    QString m_path;
+    Identity m_identity;
+};
+
+thread_local KeptReader t_keptReader;
 
 // The longer side becomes `pixel`, the other follows the ratio, both cut to whole numbers.
 QImage resizedToLongerSide(const QImage& image, int pixel)
@@ -84,10 +129,21 @@ bool VWNWUtility::canCreatePageImageFromPDF(const QString& path, int page)
     if (!reader.opened())
         return false;
     VWNWread_seek(reader.handle(), page);
-    int32_t error = VWNW_ERR_RENDER;
-    DRTIMG* image = VWNWread_pageimage(reader.handle(), 0, 0, &error);
-    VWNW_memfree(image);
-    return error == VWNW_OK;
+    return VWNWread_pagecheck(reader.handle()) == VWNW_OK;
+}
+
+int VWNWUtility::firstPageWithoutImageInPDF(const QString& path)
+{
+    Reader reader(path);
+    int32_t count = 0;
+    if (!reader.opened() || VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
+        return -1;
+    for (int32_t page = 1; page <= count; ++page) {
+        VWNWread_seek(reader.handle(), page);
+        if (VWNWread_pagecheck(reader.handle()) != VWNW_OK)
+            return page;
+    }
+    return 0;
 }
 
 int VWNWUtility::pdfPageNum(const QString& path)
@@ -135,6 +191,24 @@ int VWNWUtility::pageSizeAtPath(const QString& path, int page, QSizeF* pageSize)
     if (pageSize)
         *pageSize = QSizeF(width, height);
     return 0;
+}
+
+QList<QSizeF> VWNWUtility::pageSizesOfPDF(const QString& path)
+{
+    Reader reader(path);
+    int32_t count = 0;
+    if (!reader.opened() || VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
+        return {};
+    QList<QSizeF> sizes;
+    sizes.reserve(count);
+    for (int32_t page = 1; page <= count; ++page) {
+        float width = 0;
+        float height = 0;
+        const bool read = VWNWread_seek(reader.handle(), page) == VWNW_OK
+            && VWNWread_pagesize(reader.handle(), &width, &height) == VWNW_OK;
+        sizes.append(read ? QSizeF(width, height) : QSizeF());
+    }
+    return sizes;
 }
 
 int VWNWUtility::pdfPasswordType(const QString& path)
@@ -248,12 +322,21 @@ QImage VWNWUtility::newCGImageFromDRTIMG(const DRTIMG* record)
 
 DRTIMG* VWNWUtility::newDRTIMGFromPDF(const QString& path, int page)
 {
-    Reader reader(path);
-    if (!reader.opened())
+    return newDRTIMGFromPDF(path, page, 0);
+}
+
+DRTIMG* VWNWUtility::newDRTIMGFromPDF(const QString& path, int page, int pixel)
+{
+    const VWNWHANDLE reader = t_keptReader.handleFor(path);
+    if (!reader)
         return nullptr;
-    VWNWread_seek(reader.handle(), page);
+    VWNWread_seek(reader, page);
+    int32_t dpi = 0; // the library's own resolution
+    float width = 0, height = 0;
+    if (pixel > 0 && VWNWread_pagesize(reader, &width, &height) == VWNW_OK && std::max(width, height) > 0)
+        dpi = int32_t(std::clamp(std::ceil(pixel * 72.0 / std::max(width, height)), 1.0, 1200.0));
     int32_t error = VWNW_ERR_RENDER;
-    DRTIMG* record = VWNWread_pageimage(reader.handle(), 0, 0, &error);
+    DRTIMG* record = VWNWread_pageimage(reader, dpi, dpi, &error);
     if (error != VWNW_OK) {
         VWNW_memfree(record);
         return nullptr;

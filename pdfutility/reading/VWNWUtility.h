@@ -12,6 +12,7 @@
 #include "platform/pdf/DRTIMG.h"
 
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
@@ -25,7 +26,11 @@ public:
     static const QString kDPIHeightKey; // "DPIHeight"
 
     static bool isDRFPDF(const QString& path);
+    // Whether the page can be rendered as a page image; the library answers without drawing it.
     static bool canCreatePageImageFromPDF(const QString& path, int page);
+    // The number of the first page that cannot be rendered, 0 when every page can, -1 when the
+    // file does not open; one reading of the file for all its pages.
+    static int firstPageWithoutImageInPDF(const QString& path);
     // -1 when the file does not open.
     static int pdfPageNum(const QString& path);
     // The entry as text; null when the file does not open or the entry is missing, empty or
@@ -33,6 +38,9 @@ public:
     static QString pdfMetadata(const QString& path, int type);
     // 0 and the size in points as the page is shown; -1 (size untouched) otherwise.
     static int pageSizeAtPath(const QString& path, int page, QSizeF* pageSize);
+    // Every page's size as pageSizeAtPath gives it, in page order, from one reading of the file
+    // (an invalid size for a page whose size cannot be read); empty when the file does not open.
+    static QList<QSizeF> pageSizesOfPDF(const QString& path);
     // 0 none, positive protected; -1 for an empty path or when the crypt info is not known.
     static int pdfPasswordType(const QString& path);
 
@@ -45,6 +53,9 @@ public:
 
     static QImage newCGImageFromDRTIMG(const DRTIMG* record);
     static DRTIMG* newDRTIMGFromPDF(const QString& path, int page);
+    // Rendered at the whole resolution that makes the longer side at least `pixel` pixels: a
+    // picture of the size it is shown at, not of the size it is printed at.
+    static DRTIMG* newDRTIMGFromPDF(const QString& path, int page, int pixel);
     static DRTIMG* newDRTIMGFromCGImage(const QImage& image, int xdpi, int ydpi);
     static void releaseDRTIMG(DRTIMG* record);
     static void releaseNativeDRTIMG(DRTIMG* record);

@@ -100,6 +100,26 @@ TEST_F(ReadingUtility, PagesBeyondTheCountAreRefused)
     EXPECT_TRUE(VWNWUtility::newCGImageFromPDF(file, 4).isNull());
 }
 
+TEST_F(ReadingUtility, AFileRewrittenBetweenTwoPicturesGivesTheNewFilesPages)
+{
+    // The pages of one file are drawn from a reader kept open; a rewritten file must not be
+    // drawn from the old one.
+    const QString file = path("rewritten.pdf");
+    ASSERT_TRUE(pdffixtures::writePlainPdf(file, 3, QSizeF(595, 842), QStringLiteral("A")));
+    DRTIMG* tall = VWNWUtility::newDRTIMGFromPDF(file, 3, 288);
+    ASSERT_NE(tall, nullptr);
+    EXPECT_GE(tall->height, 288);
+    EXPECT_LT(tall->width, tall->height);
+    VWNWUtility::releaseNativeDRTIMG(tall);
+    ASSERT_TRUE(pdffixtures::writePlainPdf(file, 1, QSizeF(300, 200), QStringLiteral("B")));
+    EXPECT_EQ(VWNWUtility::newDRTIMGFromPDF(file, 3, 288), nullptr);
+    DRTIMG* wide = VWNWUtility::newDRTIMGFromPDF(file, 1, 288);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_GE(wide->width, 288);
+    EXPECT_GT(wide->width, wide->height);
+    VWNWUtility::releaseNativeDRTIMG(wide);
+}
+
 TEST_F(ReadingUtility, PageImagesCarryTheirResolutionAsExactlyTwoKeys)
 {
     QVariantMap metadata{{QStringLiteral("old"), 1}};

@@ -29,6 +29,15 @@ QList<std::shared_ptr<Bundle>>& keptBundles()
     return *kept;
 }
 
+// The bundle of each library asked about, by the path it was asked with: loaded code stays
+// for the rest of the process, and finding its bundle reads links and a file, which labels
+// and buttons that ask at every paint cannot afford.
+QHash<QString, std::shared_ptr<Bundle>>& libraryBundles()
+{
+    static auto* bundles = new QHash<QString, std::shared_ptr<Bundle>>;
+    return *bundles;
+}
+
 void setError(QString* error, const QString& text)
 {
     if (error)
@@ -101,6 +110,21 @@ std::shared_ptr<Bundle> Bundle::bundleForLibrary(const QString& libraryPath)
 {
     if (libraryPath.isEmpty())
         return nullptr;
+    {
+        std::lock_guard guard(g_bundlesLock);
+        if (auto known = libraryBundles().value(libraryPath))
+            return known;
+    }
+    auto bundle = findBundleForLibrary(libraryPath);
+    if (bundle) {
+        std::lock_guard guard(g_bundlesLock);
+        libraryBundles().insert(libraryPath, bundle);
+    }
+    return bundle;
+}
+
+std::shared_ptr<Bundle> Bundle::findBundleForLibrary(const QString& libraryPath)
+{
     const QFileInfo lib(canonical(libraryPath));
     const QString parent = lib.absolutePath();
     if (parent.endsWith(QLatin1String(".plugin")))

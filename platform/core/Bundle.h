@@ -68,6 +68,7 @@ public:
 private:
     Bundle(QString path, QVariantMap info);
     static std::shared_ptr<Bundle> make(const QString& path, const QVariantMap& info);
+    static std::shared_ptr<Bundle> findBundleForLibrary(const QString& libraryPath);
     const QHash<QString, QString>* tableFor(const QString& table, const QString& language) const;
 
     QString m_path;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -618,7 +619,7 @@ QString DataBaseConnection::path() const
     return d->path;
 }
 
-int DataBaseConnection::runInOneTransaction(const QString& what, const std::function<int()>& body)
+int DataBaseConnection::runInOneTransaction(const QString& what, const std::function<int()>& body, bool redoable)
 {
     std::lock_guard guard(d->lock);
     if (d->groupDepth > 0) {
@@ -632,6 +633,14 @@ int DataBaseConnection::runInOneTransaction(const QString& what, const std::func
     if (d->damaged)
         return d->fail(kCorvexCorrupt, QStringLiteral("%1: the catalog database %2 is damaged; it is not written any more.")
                                            .arg(what, d->name()));
+    // A redoable group neither waits for the disk at its commit nor starts a checkpoint (two
+    // more waits) before the journal holds ten times the usual; every other write waits again.
+    if (redoable && d->exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=10000", what) != kCorvexOK)
+        return d->lastError.code;
+    const auto fullSync = qScopeGuard([&] {
+        if (redoable && d->exec("PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=1000", what) != kCorvexOK)
+            qCWarning(lcCorvex) << "the catalog could not be set back to full sync after" << what;
+    });
     int rc = d->stepControl(Op::BeginImmediate, what);
     if (rc != kCorvexOK)
         return rc;

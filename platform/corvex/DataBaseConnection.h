@@ -87,8 +87,10 @@ public:
     // when it answers 0 and each of its calls succeeded, rolled back with all of them
     // otherwise (after a failed call the later ones fail at once with the same code). Other
     // threads' calls wait until it ends. A group inside a group joins the outer one. The
-    // result is the body's, the failed call's or the commit's code.
-    int runInOneTransaction(const QString& what, const std::function<int()>& body);
+    // result is the body's, the failed call's or the commit's code. A `redoable` group (work
+    // that is done again when it is lost) is committed without waiting for the disk: a power
+    // loss may take it back, never damage the file; the next full commit makes it durable.
+    int runInOneTransaction(const QString& what, const std::function<int()>& body, bool redoable = false);
 
     // What the last failing call reported, with a message for the user.
     CorvexError lastError() const;

@@ -9,6 +9,33 @@ namespace platform {
 
 namespace {
 
+// The rectangle a path is when it is one with sides along the axes (as a rect drawn without
+// rotation is in device space): painters fill those by rows, without the path rasteriser.
+std::optional<QRectF> axisAlignedRect(const QPainterPath& path)
+{
+    const int n = path.elementCount();
+    if (n < 4 || n > 5 || !path.elementAt(0).isMoveTo())
+        return std::nullopt;
+    QPointF corners[5];
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return std::nullopt;
+        corners[i] = QPointF(e.x, e.y);
+    }
+    if (n == 5 && corners[4] != corners[0])
+        return std::nullopt;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % 4];
+        if (a.x() != b.x() && a.y() != b.y())
+            return std::nullopt;
+    }
+    // Sides along the axes in turn: not a degenerate zigzag.
+    if ((corners[0].x() == corners[1].x()) == (corners[1].x() == corners[2].x()))
+        return std::nullopt;
+    return QRectF(corners[0], corners[2]).normalized();
+}
+
 // Largest side of one pattern cell image; finer cells are drawn at this size and scaled.
 constexpr int kMaxPatternCellSide = 2048;
 
@@ -145,14 +172,14 @@ QRect CGContext::targetBounds() const
     return QRect(m_layers.back().origin, m_layers.back().image->size());
 }
 
-void CGContext::prepare(QPainter* p, qreal opacity)
+void CGContext::prepare(QPainter* p, qreal opacity, bool clipped)
 {
     const QPoint o = targetOrigin();
     quint64& applied = m_layers.empty() ? m_baseAppliedClip : m_layers.back().appliedClip;
-    const quint64 wanted = m_state.hasClip ? m_state.clipId : 0;
+    const quint64 wanted = m_state.hasClip && clipped ? m_state.clipId : 0;
     if (applied != wanted) {
         p->setTransform(QTransform::fromTranslate(-o.x(), -o.y()));
-        if (m_state.hasClip)
+        if (wanted)
             p->setClipPath(m_state.clip);
         else
             p->setClipping(false);
@@ -207,7 +234,10 @@ void CGContext::fillDevicePath(const QPainterPath& path, bool evenOdd)
     if (m_state.fill.alpha() == 0)
         return;
     prepare(p, m_state.alpha);
-    p->fillPath(filled, m_state.fill);
+    if (const auto rect = axisAlignedRect(filled))
+        p->fillRect(*rect, m_state.fill);
+    else
+        p->fillPath(filled, m_state.fill);
 }
 
 void CGContext::strokeDevicePath(const QPainterPath& path)
@@ -416,10 +446,22 @@ void CGContext::fillClipWithGradient(QGradient& gradient, const QGradientStops& 
     gradient.setSpread(QGradient::PadSpread);
     // Colours and alpha blend separately between stops of different opacity, as in SVG.
     gradient.setInterpolationMode(QGradient::ComponentInterpolation);
-    // Only what the clip lets through is filled, not the whole device.
-    QRect area = targetBounds();
-    if (m_state.hasClip)
-        area &= m_state.clip.boundingRect().toAlignedRect();
+    if (m_state.hasClip) {
+        // The clip's own outline filled: one rasterisation, where clipping to it and filling
+        // its bounds rasterises it and then its bounds as well.
+        if (m_state.clip.boundingRect().toAlignedRect().intersected(targetBounds()).isEmpty())
+            return;
+        prepare(p, m_state.alpha, false);
+        QBrush brush(gradient);
+        brush.setTransform(m_state.ctm);
+        if (const auto rect = axisAlignedRect(m_state.clip))
+            p->fillRect(*rect, brush);
+        else
+            p->fillPath(m_state.clip, brush);
+        return;
+    }
+    // Unclipped: the whole target.
+    const QRect area = targetBounds();
     if (area.isEmpty())
         return;
     prepare(p, m_state.alpha);

@@ -136,7 +136,9 @@ private:
     QPainter* target();
     QPoint targetOrigin() const;
     QRect targetBounds() const;
-    void prepare(QPainter* p, qreal opacity);
+    // Sets the painter's clip to the state's, or none when `clipped` is false (a fill of the clip's
+    // own outline needs none).
+    void prepare(QPainter* p, qreal opacity, bool clipped = true);
     static QBrush patternBrush(const CGPattern& pattern);
     void endLayer(bool mask);
     void fillDevicePath(const QPainterPath& path, bool evenOdd);

@@ -1,15 +1,21 @@
 // Reading half over Poppler's C++ interface, writing half over qpdf. A reader keeps the
-// Poppler document for page counts, sizes, metadata and rendering, and opens the same file
-// with qpdf only when its pages are copied or its pictures' resolution is looked up.
+// Poppler document for page counts, sizes and metadata, and opens the same file with
+// Poppler's core (for rendering) and with qpdf only when that is asked of it.
 #include "platform/pdf/PageImageLibrary.h"
 
 #include "platform/pdf/QpdfOutput.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
 #include <poppler-page.h>
+
+// The C++ interface draws every page with a new output device, which loads every font of
+// the page anew and rasterises every glyph again; the core keeps one device per document.
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <SplashOutputDev.h>
+#include <goo/GooString.h>
+#include <splash/SplashBitmap.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -30,6 +36,14 @@
 #include <unistd.h>
 #include <vector>
 
+// The document opened once more for drawing, with the device that keeps its fonts and
+// glyphs from page to page.
+struct PageDrawer {
+    GlobalParamsIniter params { [](ErrorCategory, Goffset, const char*) {} };
+    std::unique_ptr<PDFDoc> doc;
+    std::unique_ptr<SplashOutputDev> device;
+};
+
 struct VWNWReader {
     std::string path;
     std::unique_ptr<poppler::document> doc;
@@ -38,6 +52,7 @@ struct VWNWReader {
     int selected = 0; // 1-based; 0 = none
     std::shared_ptr<QPDF> qpdf; // opened on demand
     bool qpdfFailed = false;
+    std::unique_ptr<PageDrawer> drawer; // opened on demand
 };
 
 struct VWNWEditor {
@@ -159,14 +174,31 @@ DRTIMG* allocateRecord(int32_t width, int32_t height, int32_t rowBytes)
     return rec;
 }
 
-// Converts Poppler's ARGB32 rendering (bytes B, G, R, A per pixel on this host) into the
-// smallest record that holds it without loss. A page that is one black-and-white picture
-// stays black and white: the smoothing grey at its edges is thresholded away.
-DRTIMG* recordFromRendering(const poppler::image& img, int32_t xdpi, int32_t ydpi, bool bilevel)
+PageDrawer* drawerOf(VWNWReader* reader)
 {
-    const int w = img.width(), h = img.height();
-    const int stride = img.bytes_per_row();
-    const auto* base = reinterpret_cast<const unsigned char*>(img.const_data());
+    if (!reader->drawer) {
+        auto drawer = std::make_unique<PageDrawer>();
+        drawer->doc = std::make_unique<PDFDoc>(std::make_unique<GooString>(reader->path));
+        if (!drawer->doc->isOk())
+            return nullptr;
+        SplashColor paper = { 0xff, 0xff, 0xff, 0xff };
+        drawer->device = std::make_unique<SplashOutputDev>(splashModeXBGR8, 4, false, paper);
+        drawer->device->setFontAntialias(true);
+        drawer->device->setVectorAntialias(true);
+        drawer->device->startDoc(drawer->doc.get());
+        reader->drawer = std::move(drawer);
+    }
+    return reader->drawer.get();
+}
+
+// Converts Splash's XBGR rendering (bytes B, G, R, X per pixel) into the smallest record that
+// holds it without loss. A page that is one black-and-white picture stays black and white:
+// the smoothing grey at its edges is thresholded away.
+DRTIMG* recordFromRendering(const SplashBitmap& bitmap, int32_t xdpi, int32_t ydpi, bool bilevel)
+{
+    const int w = bitmap.getWidth(), h = bitmap.getHeight();
+    const int stride = bitmap.getRowSize();
+    const unsigned char* base = bitmap.getDataPtr();
     bool grey = true, mono = true;
     for (int y = 0; y < h && grey; ++y) {
         const unsigned char* p = base + std::size_t(y) * std::size_t(stride);
@@ -356,6 +388,23 @@ int32_t VWNWread_pagesize(VWNWHANDLE handle, float* width, float* height)
     }
 }
 
+// The shown size of the selected page when a rendering at the library's own resolution can
+// hold it: VWNW_ERR_RENDER for a page without area, VWNW_ERR_MEMORY for one so large that not
+// even 1 dpi fits the largest page. Poppler draws what it can of damaged content and reports
+// nothing, so these (and a lack of memory) are the only ways such a rendering fails.
+int32_t drawableSize(VWNWHANDLE handle, std::unique_ptr<poppler::page>* page, double* w, double* h)
+{
+    *page = selectedPage(handle);
+    if (!*page)
+        return handle->locked ? VWNW_ERR_PASSWORD : VWNW_ERR_PAGE;
+    shownSize(**page, w, h);
+    if (!(*w > 0) || !(*h > 0))
+        return VWNW_ERR_RENDER;
+    if (std::max(*w, *h) / 72.0 > kMaxSidePixels)
+        return VWNW_ERR_MEMORY;
+    return VWNW_OK;
+}
+
 DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_t* error)
 {
     if (!error)
@@ -364,17 +413,10 @@ DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_
     if (!handle || xdpi < 0 || ydpi < 0)
         return nullptr;
     try {
-        auto page = selectedPage(handle);
-        if (!page) {
-            *error = handle->locked ? VWNW_ERR_PASSWORD : VWNW_ERR_PAGE;
-            return nullptr;
-        }
+        std::unique_ptr<poppler::page> page;
         double w = 0, h = 0;
-        shownSize(*page, &w, &h);
-        if (!(w > 0) || !(h > 0)) {
-            *error = VWNW_ERR_RENDER;
+        if ((*error = drawableSize(handle, &page, &w, &h)) != VWNW_OK)
             return nullptr;
-        }
         double dx = xdpi, dy = ydpi;
         bool bilevel = false;
         if (dx == 0 || dy == 0) {
@@ -392,16 +434,20 @@ DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_
             *error = VWNW_ERR_MEMORY;
             return nullptr;
         }
-        poppler::page_renderer renderer;
-        renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
-        renderer.set_image_format(poppler::image::format_argb32);
-        renderer.set_paper_color(0xffffffff);
-        const poppler::image img = renderer.render_page(page.get(), dx, dy);
-        if (!img.is_valid() || img.format() != poppler::image::format_argb32 || img.width() <= 0 || img.height() <= 0) {
+        PageDrawer* drawer = drawerOf(handle);
+        if (!drawer) {
             *error = VWNW_ERR_RENDER;
             return nullptr;
         }
-        DRTIMG* rec = recordFromRendering(img, int32_t(dx), int32_t(dy), bilevel);
+        drawer->doc->displayPageSlice(drawer->device.get(), handle->selected, dx, dy, 0, false, true, false, -1, -1, -1,
+                                      -1);
+        // Taken, so that a reader kept open does not hold the last page's pixels.
+        const std::unique_ptr<SplashBitmap> bitmap(drawer->device->takeBitmap());
+        if (!bitmap || bitmap->getMode() != splashModeXBGR8 || bitmap->getWidth() <= 0 || bitmap->getHeight() <= 0) {
+            *error = VWNW_ERR_RENDER;
+            return nullptr;
+        }
+        DRTIMG* rec = recordFromRendering(*bitmap, int32_t(dx), int32_t(dy), bilevel);
         *error = rec ? VWNW_OK : VWNW_ERR_MEMORY;
         return rec;
     } catch (const std::bad_alloc&) {
@@ -410,6 +456,19 @@ DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_
     } catch (const std::exception&) {
         *error = VWNW_ERR_RENDER;
         return nullptr;
+    }
+}
+
+int32_t VWNWread_pagecheck(VWNWHANDLE handle)
+{
+    if (!handle)
+        return VWNW_ERR_PARAM;
+    try {
+        std::unique_ptr<poppler::page> page;
+        double w = 0, h = 0;
+        return drawableSize(handle, &page, &w, &h);
+    } catch (const std::exception&) {
+        return VWNW_ERR_MEMORY;
     }
 }
 

@@ -76,6 +76,10 @@ int32_t VWNWread_pagesize(VWNWHANDLE handle, float* width, float* height);
 // 1-bit records, grey pages 8-bit grey, others 24-bit colour. The record is freed with
 // VWNW_memfree.
 DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_t* error);
+// Whether VWNWread_pageimage can render the selected page at the library's own resolution,
+// answered without drawing it: VWNW_OK, or the error that rendering would give (only a lack
+// of memory is not foreseen).
+int32_t VWNWread_pagecheck(VWNWHANDLE handle);
 // The entry as a zero-terminated string of 32-bit characters, freed with VWNW_memfree.
 int32_t VWNWread_metadata(VWNWHANDLE handle, int32_t type, char32_t** value);
 int32_t VWNWread_cryptinfo(VWNWHANDLE handle, VWNWCRYPTINFO* info);

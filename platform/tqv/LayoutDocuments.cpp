@@ -3,6 +3,7 @@
 #include "platform/tqv/Orientation.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -311,41 +312,48 @@ bool automaticSelection(const pugi::xml_document& page)
 
 std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text)
 {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    std::vector<uint8_t> out;
-    out.reserve(text.size() * 3 / 4);
+    // Every picture's sensing is read again for every page laid out: one look-up a character.
+    static constexpr int8_t kSpace = -2, kPad = -3, kBad = -1;
+    static const auto table = [] {
+        std::array<int8_t, 256> t {};
+        t.fill(kBad);
+        for (int c = 0; c < 256; ++c)
+            if (std::isspace(c))
+                t[size_t(c)] = kSpace;
+        for (int i = 0; i < 26; ++i) {
+            t[size_t('A' + i)] = int8_t(i);
+            t[size_t('a' + i)] = int8_t(26 + i);
+        }
+        for (int i = 0; i < 10; ++i)
+            t[size_t('0' + i)] = int8_t(52 + i);
+        t[size_t('+')] = 62;
+        t[size_t('/')] = 63;
+        t[size_t('=')] = kPad;
+        return t;
+    }();
+    std::vector<uint8_t> out(text.size() * 3 / 4 + 3);
+    size_t n = 0;
     uint32_t acc = 0;
     int bits = 0;
     bool padding = false;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c)))
-            continue;
-        if (c == '=') {
+    for (const char c : text) {
+        const int v = table[static_cast<unsigned char>(c)];
+        if (v >= 0) {
+            if (padding)
+                return std::nullopt;
+            acc = (acc << 6) | static_cast<uint32_t>(v);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                out[n++] = static_cast<uint8_t>((acc >> bits) & 0xFF);
+            }
+        } else if (v == kPad) {
             padding = true;
-            continue;
-        }
-        const int v = value(c);
-        if (v < 0 || padding)
+        } else if (v == kBad) {
             return std::nullopt;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>((acc >> bits) & 0xFF));
         }
     }
+    out.resize(n);
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <zlib.h>
+
 namespace tqv {
 
 namespace {
@@ -62,20 +64,15 @@ private:
 
 uint32_t crc32(const uint8_t* data, size_t size)
 {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's: every picture's sensing is checked again for every page laid out.
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const uInt chunk = uInt(std::min<size_t>(size, 1u << 30));
+        c = ::crc32(c, data, chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return uint32_t(c);
 }
 
 std::array<uint8_t, SensingBlob::kSize> SensingBlob::encode() const

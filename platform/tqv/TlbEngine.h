@@ -84,6 +84,10 @@ bool TLB_Exec(TLBParam* record, TLB* engine);
 // image of its own. When the image is the one the record's last TLB_Exec analysed (told by
 // a sample of its pixels), that analysis and its faces are used instead of a second search.
 bool TLB_ExecFinal(TLBParam* record, TLB* engine, TLBImageRecordsRAW16* image);
+// The faces TLB_ExecFinal would report for the 16-bit working copy of this 8-bit sRGB
+// bitmap (its bytes times 256), for a caller that has no use for the corrected pixels:
+// neither the copy nor the correction is made.
+bool TLB_ExecFinalFaces(TLBParam* record, TLB* engine, const TLBImageRecordsRGBA8* image);
 
 // --- results ---------------------------------------------------------------------------
 // Size of the sensing-for-layout blob, the same for every image (format 0, the current

@@ -4,6 +4,7 @@
 
 #include "platform/xml/NSXMLDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -149,13 +150,14 @@ std::optional<QString> AutoLayouter::removeSelectedImage(const QString& imageInf
     const auto info = parse(imageInfoXml);
     if (!info)
         return std::nullopt;
-    platform::NSXMLElement* infoRoot = info->rootElement();
-    qint32 count = 0;
-    forEachElementBelow(infoRoot, [&count](platform::NSXMLElement* n) {
+    // One walk over the information: it is searched once for every placed picture.
+    std::vector<platform::NSXMLElement*> entries;
+    forEachElementBelow(info->rootElement(), [&entries](platform::NSXMLElement* n) {
         if (n->name() == kImageInfo)
-            ++count;
+            entries.push_back(n);
         return true;
     });
+    qint32 count = qint32(entries.size());
 
     QStringList placed;
     if (const auto page = parse(layoutedXml)) {
@@ -166,18 +168,21 @@ std::optional<QString> AutoLayouter::removeSelectedImage(const QString& imageInf
         });
     }
     for (const QString& path : placed) {
-        platform::NSXMLElement* match = nullptr;
-        forEachElementBelow(infoRoot, [&](platform::NSXMLElement* n) {
-            if (n->name() == kImageInfo && n->attribute(kFilePath) == path) {
-                match = n;
-                return false;
-            }
+        // The first entry of the path still there (an entry inside a removed one goes with it).
+        const auto match = std::find_if(entries.begin(), entries.end(), [&path](platform::NSXMLElement* n) {
+            return n && n->attribute(kFilePath) == path;
+        });
+        if (match == entries.end())
+            continue;
+        platform::NSXMLElement* removed = *match;
+        forEachElementBelow(removed, [&entries](platform::NSXMLElement* n) {
+            if (n->name() == kImageInfo)
+                std::replace(entries.begin(), entries.end(), n, static_cast<platform::NSXMLElement*>(nullptr));
             return true;
         });
-        if (match) {
-            match->detach();
-            --count;
-        }
+        *match = nullptr;
+        removed->detach();
+        --count;
     }
 
     if (imageCount)

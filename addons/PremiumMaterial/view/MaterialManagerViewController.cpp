@@ -12,6 +12,7 @@
 
 #include "common/ui/ModalWindowController.h"
 #include "controls/appearance/GXPartsImage.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDSlider.h"
 #include "platform/core/Bundle.h"
@@ -485,6 +486,10 @@ void MaterialManagerViewController::enter()
 {
     setHidden(false);
     ++m_activeCount;
+    // The manager lives on while hidden; only while shown does it own the shared thumbnail
+    // cache, which the view it made way for takes back when it leaves.
+    if (m_stackView && !GXThumbnailCacheManager::isAttached(m_stackView))
+        GXThumbnailCacheManager::attachClient(m_stackView);
     if (m_stackView)
         m_stackView->setFocus();
 }
@@ -492,6 +497,8 @@ void MaterialManagerViewController::enter()
 void MaterialManagerViewController::leave()
 {
     setHidden(true);
+    if (m_stackView)
+        GXThumbnailCacheManager::detachClient(m_stackView);
     if (m_activeCount > 0)
         --m_activeCount;
 }

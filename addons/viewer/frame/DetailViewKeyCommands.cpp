@@ -5,6 +5,7 @@
 
 #include "platform/core/NotificationCenter.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -41,12 +42,16 @@ void DetailViewKeyCommands::attachContextMenu(QWidget* surface, QMenu* menu)
 {
     if (!surface)
         return;
-    QObject::disconnect(surface, &QWidget::customContextMenuRequested, nullptr, nullptr);
-    surface->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    // A scroll area takes its viewport's context-menu requests itself (at viewport positions).
+    QWidget* owner = surface;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(surface->parentWidget()); area && area->viewport() == surface)
+        owner = area;
+    QObject::disconnect(owner, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    owner->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     if (!menu)
         return;
     QPointer<QMenu> held(menu);
-    QObject::connect(surface, &QWidget::customContextMenuRequested, surface, [surface, held](const QPoint& at) {
+    QObject::connect(owner, &QWidget::customContextMenuRequested, surface, [surface, held](const QPoint& at) {
         if (held)
             held->popup(surface->mapToGlobal(at));
     });

@@ -13,10 +13,13 @@
 #include <QSet>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -183,21 +186,21 @@ Session::Session(const QString& journeyName)
             throw JourneyError(QStringLiteral("cannot make the journey's home %1").arg(m_home));
     }
     QDir().mkpath(screenshotFolder());
-    m_runtime = m_root + QLatin1String("/run");
-    if (QFile::encodeName(m_runtime).size() > kLongestRuntimePath) {
-        // A deep build folder: the runtime folder goes to the user's own private one, or (where
-        // there is none, as for root without a session) the program's private temporary root.
-        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // The runtime folder holds sockets, whose paths must be short: a folder of its own in the
+    // build folder, or, when the build folder lies deep, in the user's private runtime folder or
+    // (where there is none, as for root without a session) the program's private temporary root.
+    const QString runs = binaryDir() + QLatin1String("/journeys/.run");
+    QString base = runs;
+    if (QFile::encodeName(runs).size() + 8 > kLongestRuntimePath) {
+        base = qEnvironmentVariable("XDG_RUNTIME_DIR");
         if (base.isEmpty())
             base = QDir::tempPath();
-        QByteArray templ = QFile::encodeName(base + QLatin1String("/lumeno-journey-XXXXXX"));
-        if (base.isEmpty() || templ.size() > kLongestRuntimePath || !::mkdtemp(templ.data()))
-            throw JourneyError(QStringLiteral("the build folder's path is too long for the program's sockets; "
-                                              "set XDG_RUNTIME_DIR to a short private folder"));
-        m_runtime = QFile::decodeName(templ);
-    } else if (!makePrivateFolder(m_runtime)) {
-        throw JourneyError(QStringLiteral("cannot make %1").arg(m_runtime));
     }
+    QByteArray templ = QFile::encodeName(base + QLatin1String(base == runs ? "/XXXXXX" : "/lumeno-journey-XXXXXX"));
+    if (base.isEmpty() || templ.size() > kLongestRuntimePath || !QDir().mkpath(base) || !::mkdtemp(templ.data()))
+        throw JourneyError(QStringLiteral("no runtime folder with a short path for the program's sockets; "
+                                          "set XDG_RUNTIME_DIR to a short private folder"));
+    m_runtime = QFile::decodeName(templ);
     m_probePath = m_runtime + QLatin1String("/probe");
 }
 
@@ -237,6 +240,10 @@ QProcessEnvironment Session::environment(bool forProgram) const
         // `make test` runs everything offscreen; the journeys' program needs the X server.
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("LUMENO_JOURNEY_PROBE"), m_probePath);
+        // The web views' engine will not run as root inside its sandbox (the tests of the web
+        // views do the same); a journey run by root would end at the first web view.
+        if (::geteuid() == 0)
+            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
             env.insert(it.key(), it.value());
     } else {
@@ -248,6 +255,28 @@ QProcessEnvironment Session::environment(bool forProgram) const
 void Session::setProgramEnvironment(const QString& name, const QString& value)
 {
     m_extraEnvironment.insert(name, value);
+}
+
+void Session::limitFileSize(std::optional<qint64> bytes)
+{
+    if (!isRunning())
+        throw JourneyError(QStringLiteral("Lumeno does not run"));
+    const pid_t pid = pid_t(m_program->processId());
+    rlimit limit {};
+    if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0)
+        throw JourneyError(QStringLiteral("cannot read Lumeno's file size limit"));
+    limit.rlim_cur = bytes ? std::min(rlim_t(*bytes), limit.rlim_max) : limit.rlim_max;
+    if (::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) != 0)
+        throw JourneyError(QStringLiteral("cannot set Lumeno's file size limit"));
+}
+
+void Session::onAFullDisk(const std::function<void()>& action, const QString& alertText, const QString& button)
+{
+    limitFileSize(0);
+    action();
+    waitForAlert(alertText);
+    answerAlert(button);
+    limitFileSize(std::nullopt);
 }
 
 QString Session::useSampleLibrary(bool senseFaces)
@@ -311,6 +340,26 @@ void Session::startDisplay()
 {
     if (m_xserver)
         return;
+    // Xvfb may report a display that another server took between its check and its listen
+    // (the window manager then cannot open it): a new server picks another.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            startDisplayOnce();
+            return;
+        } catch (const JourneyError&) {
+            stopProcess(m_windowManager.get(), scaled(10000));
+            stopProcess(m_xserver.get(), scaled(10000));
+            m_windowManager.reset();
+            m_xserver.reset();
+            m_display.clear();
+            if (attempt == 3)
+                throw;
+        }
+    }
+}
+
+void Session::startDisplayOnce()
+{
     QByteArray cookie(16, Qt::Uninitialized);
     for (char& c : cookie)
         c = char(QRandomGenerator::system()->bounded(256));
@@ -377,6 +426,7 @@ void Session::start(const QStringList& arguments)
     m_program->setProcessChannelMode(QProcess::MergedChannels);
     m_program->setStandardOutputFile(m_root + QLatin1String("/lumeno.log"), QIODevice::Append);
     m_programEnded = false;
+    m_program->setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_IGN); });
     m_program->start(program(), arguments);
     if (!m_program->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start Lumeno: %1").arg(m_program->errorString()));
@@ -451,6 +501,11 @@ void Session::stopProcess(QProcess* process, int timeoutMs)
 
 void Session::stop()
 {
+    stop(scaled(60000));
+}
+
+void Session::stop(int timeoutMs)
+{
     if (!isRunning()) {
         if (m_program && !m_programEnded && !exitedNormally())
             throw JourneyError(QStringLiteral("Lumeno %1").arg(describeExit(*m_program)));
@@ -460,11 +515,11 @@ void Session::stop()
     m_probe.reset();
     // SIGTERM asks the program for its orderly quit.
     m_program->terminate();
-    if (!m_program->waitForFinished(scaled(60000))) {
+    if (!m_program->waitForFinished(timeoutMs)) {
         m_program->kill();
         m_program->waitForFinished(scaled(10000));
         m_stopping = false;
-        throw JourneyError(QStringLiteral("Lumeno did not quit within a minute of SIGTERM"));
+        throw JourneyError(QStringLiteral("Lumeno did not quit within %1 s of SIGTERM").arg(timeoutMs / 1000));
     }
     m_stopping = false;
     m_programEnded = true;
@@ -527,8 +582,12 @@ QByteArray Session::send(const QJsonObject& request, int timeoutMs)
         checkHealth();
         if (deadline.hasExpired())
             throw JourneyError(QStringLiteral("Lumeno does not answer: its main thread hangs (%1 s)").arg(timeoutMs / 1000));
-        if (m_probe->state() != QLocalSocket::ConnectedState)
+        if (m_probe->state() != QLocalSocket::ConnectedState) {
+            // Most likely the program is ending: say how it ended.
+            m_program->waitForFinished(scaled(5000));
+            checkHealth();
             throw JourneyError(QStringLiteral("Lumeno's probe went away"));
+        }
         m_probe->waitForReadyRead(kPollMs);
     }
     return m_probe->readLine();
@@ -630,6 +689,17 @@ std::optional<Widget> Session::focusWidget()
     return widgetOf(focus);
 }
 
+QList<Widget> Session::widgetsAt(const QPoint& point)
+{
+    QList<Widget> list;
+    for (const QJsonValue& value :
+         query({{QStringLiteral("query"), QStringLiteral("at")}, {QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}})
+             .value(QStringLiteral("widgets"))
+             .toArray())
+        list.append(widgetOf(value.toObject()));
+    return list;
+}
+
 QList<Item> Session::items(const QString& widgetName)
 {
     QList<Item> list;
@@ -643,15 +713,24 @@ Item Session::waitForItem(const QString& widgetName, const QString& itemName, co
                           const QString& what)
 {
     Item found;
-    waitUntil(what.isEmpty() ? QStringLiteral("\"%1\" is shown in \"%2\"").arg(itemName, widgetName) : what, [&] {
-        for (const Item& item : items(widgetName)) {
-            if (item.name == itemName && (!condition || condition(item))) {
-                found = item;
-                return true;
+    QStringList seen;
+    try {
+        waitUntil(what.isEmpty() ? QStringLiteral("\"%1\" is shown in \"%2\"").arg(itemName, widgetName) : what, [&] {
+            seen.clear();
+            for (const Item& item : items(widgetName)) {
+                seen.append(item.name);
+                if (item.name == itemName && (!condition || condition(item))) {
+                    found = item;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        });
+    } catch (const JourneyError& e) {
+        // What there was instead tells the reader most.
+        throw JourneyError(QStringLiteral("%1; \"%2\" holds %3").arg(QString::fromStdString(e.what()), widgetName,
+                                                                      seen.isEmpty() ? QStringLiteral("nothing") : quoted(seen.mid(0, 40))));
+    }
     return found;
 }
 
@@ -666,10 +745,55 @@ void Session::waitForItemGone(const QString& widgetName, const QString& itemName
     });
 }
 
-Item Session::findItem(const QString& widgetName, const QString& itemName)
+Item Session::revealItem(const QString& widgetName, const QString& itemName)
 {
-    return waitForItem(widgetName, itemName, [](const Item& item) { return item.visibleHitRect.width() > 2 && item.visibleHitRect.height() > 2; },
-                       QStringLiteral("\"%1\" is on screen in \"%2\"").arg(itemName, widgetName));
+    waitForItem(widgetName, itemName);
+    Item item;
+    QRect area;
+    const auto look = [&] {
+        const QJsonObject answer = query({{QStringLiteral("query"), QStringLiteral("items")}, {QStringLiteral("name"), widgetName}});
+        area = widgetOf(answer.value(QStringLiteral("widget")).toObject()).visibleRect;
+        for (const QJsonValue& value : answer.value(QStringLiteral("items")).toArray()) {
+            if (value.toObject().value(QStringLiteral("name")).toString() == itemName) {
+                item = itemOf(value.toObject());
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto seen = [&] {
+        // Enough of it to point at: most of its height, and some of its width.
+        return item.visibleHitRect.height() >= std::min(item.hitRect.height(), 12)
+            && item.visibleHitRect.width() >= std::min(item.hitRect.width(), 24);
+    };
+    const auto where = [&] {
+        return QStringLiteral("the item at %1,%2 %3x%4, its visible part %5x%6, the list's visible part %7,%8 %9x%10")
+            .arg(item.hitRect.x()).arg(item.hitRect.y()).arg(item.hitRect.width()).arg(item.hitRect.height())
+            .arg(item.visibleHitRect.width()).arg(item.visibleHitRect.height())
+            .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    };
+    constexpr int kMostTurns = 400;
+    QRect before;
+    int still = 0;
+    for (int turn = 0; turn < kMostTurns; ++turn) {
+        if (!look())
+            throw JourneyError(QStringLiteral("\"%1\" went from \"%2\" while it was scrolled to").arg(itemName, widgetName));
+        if (seen())
+            return item;
+        // A list that does not move under the wheel will not bring the item either.
+        still = item.hitRect == before ? still + 1 : 0;
+        before = item.hitRect;
+        if (still >= 5)
+            throw JourneyError(QStringLiteral("\"%1\" does not scroll to \"%2\": %3").arg(widgetName, itemName, where()));
+        if (area.isEmpty())
+            throw JourneyError(QStringLiteral("\"%1\" cannot be seen, so it cannot be scrolled").arg(widgetName));
+        const int dx = item.hitRect.left() + std::min(item.hitRect.width(), 24) > area.right() ? 1 : item.hitRect.right() < area.left() ? -1 : 0;
+        const int dy = item.hitRect.bottom() > area.bottom() ? 1 : item.hitRect.top() < area.top() ? -1 : 0;
+        if (dx == 0 && dy == 0)
+            throw JourneyError(QStringLiteral("\"%1\" lies in the visible part of \"%2\" but is covered: %3").arg(itemName, widgetName, where()));
+        scroll(area.center(), dx, dy);
+    }
+    throw JourneyError(QStringLiteral("scrolling \"%1\" does not bring \"%2\" into view").arg(widgetName, itemName));
 }
 
 QList<QList<Item>> Session::openMenus()
@@ -691,6 +815,9 @@ std::optional<Alert> Session::alert()
         return std::nullopt;
     Alert alert;
     alert.text = value.toObject().value(QStringLiteral("text")).toString();
+    alert.id = value.toObject().value(QStringLiteral("id")).toString();
+    alert.rect = rectOf(value.toObject().value(QStringLiteral("rect")));
+    alert.active = value.toObject().value(QStringLiteral("active")).toBool();
     for (const QJsonValue& button : value.toObject().value(QStringLiteral("buttons")).toArray())
         alert.buttons.append(widgetOf(button.toObject()));
     return alert;
@@ -722,9 +849,20 @@ void Session::answerAlert(const QString& buttonText)
 {
     ++m_expectingAlert;
     try {
-        const std::optional<Alert> a = alert();
+        // The window manager places and activates a new window after it is shown: wait until it
+        // stands still with the keyboard before pointing at its buttons.
+        std::optional<Alert> a = alert();
         if (!a)
             throw JourneyError(QStringLiteral("no alert to answer \"%1\"").arg(buttonText));
+        QRect before;
+        waitUntil(QStringLiteral("the alert \"%1\" is ready").arg(a->text), [&] {
+            a = alert();
+            if (!a)
+                throw JourneyError(QStringLiteral("the alert went before it was answered"));
+            const bool still = a->active && a->rect == before;
+            before = a->rect;
+            return still;
+        });
         QStringList titles;
         const Widget* button = nullptr;
         for (const Widget& b : a->buttons) {
@@ -736,7 +874,11 @@ void Session::answerAlert(const QString& buttonText)
         if (!button)
             throw JourneyError(QStringLiteral("the alert \"%1\" has no button \"%2\" (it has %3)").arg(a->text, buttonText, quoted(titles)));
         click(centerOf(button->visibleRect));
-        waitUntil(QStringLiteral("the alert goes"), [this] { return !alert().has_value(); });
+        const QString answered = a->id;
+        waitUntil(QStringLiteral("the alert goes"), [&] {
+            const std::optional<Alert> now = alert();
+            return !now || now->id != answered;
+        });
     } catch (...) {
         --m_expectingAlert;
         throw;
@@ -759,7 +901,8 @@ void Session::xdotool(const QStringList& arguments)
 
 void Session::moveTo(const QPoint& point)
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()), QString::number(point.y())});
+    // The server takes XTest events in order: a click after this lands where it moved to.
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
 }
 
 void Session::click(const QPoint& point, int button)
@@ -775,10 +918,23 @@ void Session::doubleClick(const QPoint& point)
              QStringLiteral("1")});
 }
 
+void Session::scroll(const QPoint& point, int dx, int dy)
+{
+    moveTo(point);
+    // X buttons 4 and 5 turn the wheel up and down, 6 and 7 left and right.
+    const auto turn = [this](int steps, const char* back, const char* forth) {
+        if (steps != 0)
+            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(steps)), QStringLiteral("--delay"),
+                     QStringLiteral("30"), QLatin1String(steps < 0 ? back : forth)});
+    };
+    turn(dy, "4", "5");
+    turn(dx, "6", "7");
+}
+
 void Session::drag(const QPoint& from, const QPoint& to)
 {
     // As a hand does it: press, leave the press point slowly, travel, rest on the target, let go.
-    QStringList args {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()), QString::number(from.y()),
+    QStringList args {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
                       QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2")};
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
@@ -814,17 +970,17 @@ void Session::clickWidget(const QString& name)
 
 void Session::clickItem(const QString& widgetName, const QString& itemName)
 {
-    click(centerOf(findItem(widgetName, itemName).visibleHitRect));
+    click(centerOf(revealItem(widgetName, itemName).visibleHitRect));
 }
 
 void Session::doubleClickItem(const QString& widgetName, const QString& itemName)
 {
-    doubleClick(centerOf(findItem(widgetName, itemName).visibleHitRect));
+    doubleClick(centerOf(revealItem(widgetName, itemName).visibleHitRect));
 }
 
 void Session::rightClickItem(const QString& widgetName, const QString& itemName)
 {
-    rightClick(centerOf(findItem(widgetName, itemName).visibleHitRect));
+    rightClick(centerOf(revealItem(widgetName, itemName).visibleHitRect));
 }
 
 void Session::chooseMenuItem(const QStringList& path)
@@ -864,7 +1020,7 @@ void Session::chooseMainMenu(const QStringList& path)
 {
     if (path.isEmpty())
         return;
-    const Item menu = findItem(QStringLiteral("oMainMenu"), path.first());
+    const Item menu = revealItem(QStringLiteral("oMainMenu"), path.first());
     click(centerOf(menu.rect));
     chooseMenuItem(path.mid(1));
 }
@@ -873,14 +1029,26 @@ void Session::chooseMainMenu(const QStringList& path)
 
 QImage Session::screenshot(const QString& label)
 {
-    if (m_display.isEmpty())
-        throw JourneyError(QStringLiteral("no display to take a screenshot of"));
     QString safe = label;
     for (QChar& c : safe) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
             c = QLatin1Char('-');
     }
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(screenshotFolder()).arg(++m_screenshotCount, 2, 10, QLatin1Char('0')).arg(safe);
+    return grabScreenInto(QStringLiteral("%1/%2-%3.png").arg(screenshotFolder()).arg(++m_screenshotCount, 2, 10, QLatin1Char('0')).arg(safe));
+}
+
+QImage Session::grabScreen()
+{
+    const QString path = m_runtime + QLatin1String("/grab.png");
+    const QImage image = grabScreenInto(path);
+    QFile::remove(path);
+    return image;
+}
+
+QImage Session::grabScreenInto(const QString& path)
+{
+    if (m_display.isEmpty())
+        throw JourneyError(QStringLiteral("no display to take a screenshot of"));
     QProcess import;
     import.setProcessEnvironment(environment(false));
     import.setProcessChannelMode(QProcess::MergedChannels);
@@ -898,22 +1066,22 @@ bool Session::holdsPicture(const QImage& screen, const QRect& rect)
     const QRect area = rect.intersected(screen.rect());
     if (area.width() < 4 || area.height() < 4)
         return false;
-    QSet<quint32> colours;
+    QSet<int> levels;
     double sum = 0;
     double squares = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = screen.pixel(x, y);
-            // Five bits a channel: anti-aliasing alone does not make a picture.
-            colours.insert(((qRed(p) >> 3) << 10) | ((qGreen(p) >> 3) << 5) | (qBlue(p) >> 3));
-            const double grey = qGray(p);
+            const int grey = qGray(screen.pixel(x, y));
+            levels.insert(grey);
             sum += grey;
-            squares += grey * grey;
+            squares += double(grey) * grey;
         }
     }
+    // A frame, a flat tile or a few words have a handful of shades; a photograph, black and
+    // white too, has many, spread out.
     const double n = double(area.width()) * area.height();
     const double deviation = std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
-    return colours.size() >= 48 && deviation >= 6.0;
+    return levels.size() >= 40 && deviation >= 6.0;
 }
 
 // --- Waiting -------------------------------------------------------------------------------------
@@ -975,7 +1143,8 @@ void Session::finish(bool failed)
         }
     }
     try {
-        stop();
+        // After a failure the program may sit in a dialog that keeps it from quitting.
+        stop(failed ? scaled(15000) : scaled(60000));
     } catch (const std::exception& e) {
         problems.append(QString::fromStdString(e.what()));
     }
@@ -985,11 +1154,23 @@ void Session::finish(bool failed)
         for (const QString& problem : problems)
             ADD_FAILURE() << problem.toStdString();
         std::fprintf(stderr, "journey %s: screenshots and the program's output are in %s\n", qPrintable(m_name), qPrintable(m_root));
+        removeTree(m_runtime);
         return;
     }
     // Passed: only the screenshots and the logs stay.
     removeTree(m_home);
     removeTree(m_runtime);
+}
+
+AlertsAnswered::AlertsAnswered(Session& session)
+    : m_session(session)
+{
+    ++m_session.m_expectingAlert;
+}
+
+AlertsAnswered::~AlertsAnswered()
+{
+    --m_session.m_expectingAlert;
 }
 
 } // namespace journey

@@ -96,6 +96,10 @@ struct Item {
 struct Alert {
     QString text;
     QList<Widget> buttons;
+    // Which window it is, where, and whether it has the keyboard.
+    QString id;
+    QRect rect;
+    bool active = false;
 };
 
 struct RunResult {
@@ -143,6 +147,14 @@ public:
     void useProgram(const QString& path) { m_programPath = path; }
     // An environment variable for the program (a private printer scheduler, say), set before start().
     void setProgramEnvironment(const QString& name, const QString& value);
+    // From now on the running program's writes stop `bytes` into any file, as on a full disk,
+    // so that the catalog refuses every change; std::nullopt lifts it. (The program ignores
+    // the signal of such a write from its start, so that the write fails instead.)
+    void limitFileSize(std::optional<qint64> bytes);
+    // `action` on a full disk: waits for the alert that holds `alertText`, answers it with
+    // `button` and lifts the limit.
+    void onAFullDisk(const std::function<void()>& action, const QString& alertText,
+                     const QString& button = QStringLiteral("OK"));
     // Another run of Lumeno in this home and display, to its end (a second launch, --help).
     RunResult runLumeno(const QStringList& arguments, int timeoutMs = 60000);
     bool isRunning() const;
@@ -169,10 +181,15 @@ public:
     Widget waitForWidget(const QString& name, const std::function<bool(const Widget&)>& condition = {},
                          const QString& what = {});
     std::optional<Widget> focusWidget();
+    // The widget under a screen point first, then the widgets it lies in.
+    QList<Widget> widgetsAt(const QPoint& point);
     QList<Item> items(const QString& widgetName);
     Item waitForItem(const QString& widgetName, const QString& itemName,
                      const std::function<bool(const Item&)>& condition = {}, const QString& what = {});
     void waitForItemGone(const QString& widgetName, const QString& itemName);
+    // Waits for the item and scrolls the list with the wheel, as a person does, until it can be
+    // seen; the item as it then stands. The item helpers below all do this first.
+    Item revealItem(const QString& widgetName, const QString& itemName);
     // The open menus, the innermost last; each menu's items.
     QList<QList<Item>> openMenus();
     std::optional<Alert> alert();
@@ -186,6 +203,8 @@ public:
     void click(const QPoint& point, int button = 1);
     void doubleClick(const QPoint& point);
     void rightClick(const QPoint& point) { click(point, 3); }
+    // Wheel turns over the point: positive dy scrolls down, positive dx right.
+    void scroll(const QPoint& point, int dx, int dy);
     // Press, move in steps with the button held, release.
     void drag(const QPoint& from, const QPoint& to);
     void type(const QString& text);
@@ -205,7 +224,9 @@ public:
     // --- Screenshots ---
     // The whole screen, kept in the screenshot folder as NN-<label>.png.
     QImage screenshot(const QString& label);
-    // Whether the part of the picture holds a picture: more than a few colours, not flat.
+    // The whole screen, not kept (for waiting on what is drawn).
+    QImage grabScreen();
+    // Whether the part of the screen holds a picture: many shades of grey, not flat.
     static bool holdsPicture(const QImage& screen, const QRect& rect);
 
     // --- Waiting ---
@@ -222,12 +243,14 @@ public:
 private:
     void startDisplay();
     QString program() const;
+    void startDisplayOnce();
+    void stop(int timeoutMs);
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
+    QImage grabScreenInto(const QString& path);
     QByteArray send(const QJsonObject& request, int timeoutMs);
-    Item findItem(const QString& widgetName, const QString& itemName);
     QPoint centerOf(const QRect& rect) const { return rect.center(); }
 
     QString m_name;
@@ -248,6 +271,20 @@ private:
     bool m_finished = false;
     QMap<QString, QString> m_extraEnvironment;
     QString m_programPath;
+    friend class AlertsAnswered;
+};
+
+// While one lives, alerts do not fail the journey: it answers them itself (first-visit notices
+// whose appearance it does not decide).
+class AlertsAnswered {
+public:
+    explicit AlertsAnswered(Session& session);
+    ~AlertsAnswered();
+    AlertsAnswered(const AlertsAnswered&) = delete;
+    AlertsAnswered& operator=(const AlertsAnswered&) = delete;
+
+private:
+    Session& m_session;
 };
 
 } // namespace journey

@@ -2,6 +2,7 @@
 // (faces, flags, orientation), and the Adobe RGB view.
 #include "TqvTestSupport.h"
 
+#include "platform/tqv/LayoutDocuments.h"
 #include "platform/tqv/SensingBlob.h"
 #include "platform/tqv/ToneCorrection.h"
 
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <string>
 
 using namespace tqvtest;
 
@@ -66,6 +69,36 @@ TEST(SensingBlob, HasItsFixedLayoutAndChecksum)
     damaged[500] ^= 1;
     EXPECT_FALSE(tqv::SensingBlob::decode(damaged.data(), damaged.size()));
     EXPECT_FALSE(tqv::SensingBlob::decode(s.blob.data(), 1023));
+}
+
+TEST(SensingBlob, ItsTextAndChecksumAreReadAsStored)
+{
+    // The checksum is the usual CRC-32: blobs already stored must keep passing.
+    const std::string check = "123456789";
+    EXPECT_EQ(tqv::crc32(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+    EXPECT_EQ(tqv::crc32(nullptr, 0), 0u);
+    struct Case {
+        const char* text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"", std::string()},
+        {"TWFu", std::string("Man")},
+        {"TW\nFu\r\n IA==", std::string("Man ")},
+        {"/+8=", std::string("\xff\xef")},
+        {"TQ=", std::string("M")},
+        {"TQ==TQ==", std::nullopt}, // text after the padding
+        {"TW-u", std::nullopt},
+        {"TW\x80u", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto bytes = tqv::decodeBase64(c.text);
+        ASSERT_EQ(bytes.has_value(), c.bytes.has_value());
+        if (bytes) {
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.bytes);
+        }
+    }
 }
 
 TEST(SensingBlob, IsToldAsThePictureIsShown)

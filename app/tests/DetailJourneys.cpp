@@ -1,0 +1,86 @@
+// Journeys through the folder view's detail mode: one photo large, stepped through with the
+// viewer's buttons, with the folder view's detail menu and add-on buttons.
+#include "app/tests/journey/Journey.h"
+
+#include <QFileInfo>
+
+using journey::Item;
+using journey::Widget;
+
+namespace {
+
+const QString kGrid = QStringLiteral("Thumbnails");
+const QString kSpringWalk = QStringLiteral("2023-03 Spring walk");
+
+// The viewer shows a picture, and the grid beneath follows it with its selection.
+void expectShown(journey::Session& app, const QString& file)
+{
+    app.waitForItem(kGrid, file, [](const Item& i) { return i.selected; },
+                    QStringLiteral("the grid's selection follows the viewer to %1").arg(file));
+    const Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.waitUntil(QStringLiteral("the viewer draws %1").arg(file), [&] {
+        return journey::Session::holdsPicture(app.grabScreen(), picture.visibleRect);
+    });
+    app.screenshot(QStringLiteral("viewer-") + file);
+}
+
+Widget openViewer(journey::Session& app, const QString& file)
+{
+    app.useSampleLibrary();
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    app.doubleClickItem(kGrid, file);
+    return app.waitForWidget(QStringLiteral("DetailViewFrame"));
+}
+
+} // namespace
+
+LUMENO_JOURNEY(detail, NextAndPrevious)
+{
+    openViewer(app, QStringLiteral("IMG_0001.jpg"));
+    expectShown(app, QStringLiteral("IMG_0001.jpg"));
+    EXPECT_FALSE(app.waitForWidget(QStringLiteral("previousButton")).enabled) << "nothing comes before the first photo";
+    app.clickWidget(QStringLiteral("nextButton"));
+    expectShown(app, QStringLiteral("IMG_0002.jpg"));
+    app.clickWidget(QStringLiteral("nextButton"));
+    expectShown(app, QStringLiteral("IMG_0003.jpg"));
+    app.clickWidget(QStringLiteral("previousButton"));
+    expectShown(app, QStringLiteral("IMG_0002.jpg"));
+    // Back to the thumbnails, the photo last shown selected.
+    app.clickWidget(QStringLiteral("thumbnailButton"));
+    app.waitUntil(QStringLiteral("the grid is back"), [&] { return app.widget(kGrid).has_value(); });
+    app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"), [](const Item& i) { return i.selected && i.onScreen; });
+}
+
+LUMENO_JOURNEY(detail, MenuRatesAndDeletesTheShownPhoto)
+{
+    openViewer(app, QStringLiteral("IMG_0002.jpg"));
+    expectShown(app, QStringLiteral("IMG_0002.jpg"));
+    // The host's detail bar stands in the viewer's control strip, its Correct button with it.
+    const Widget place = app.waitForWidget(QStringLiteral("oPlaceActionButtonView"));
+    const Widget correct = app.waitForWidget(QStringLiteral("Correct"));
+    EXPECT_FALSE(correct.visibleRect.isEmpty());
+    EXPECT_TRUE(place.visibleRect.contains(correct.visibleRect.center()));
+
+    const Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.rightClick(picture.visibleRect.center());
+    app.chooseMenuItem({QStringLiteral("Rating"), QString(3, QChar(0x2605))});
+
+    app.clickWidget(QStringLiteral("nextButton"));
+    expectShown(app, QStringLiteral("IMG_0003.jpg"));
+    app.rightClick(picture.visibleRect.center());
+    app.chooseMenuItem(QStringLiteral("Move to Trash"));
+    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.answerAlert(QStringLiteral("Yes"));
+    // The next photo takes its place; the deleted one is in the Trash.
+    expectShown(app, QStringLiteral("IMG_0004.jpg"));
+    app.waitForItemGone(kGrid, QStringLiteral("IMG_0003.jpg"));
+    const QString folder = app.sampleFolder(kSpringWalk);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0003.jpg")));
+
+    app.stop();
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}).contains("rating: 3"));
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0003.jpg")}, &status);
+    EXPECT_EQ(status, 3);
+}

@@ -1,0 +1,108 @@
+// Journeys of starting the program: from a terminal, with launch options, a second time.
+#include "app/tests/journey/Journey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using journey::Item;
+
+namespace {
+
+const QString kGrid = QStringLiteral("Thumbnails");
+
+// Every photo of the folder is listed in the grid.
+void waitForFolderShown(journey::Session& app, const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    app.waitUntil(QStringLiteral("the folder view shows %1").arg(folder), [&] {
+        QStringList shown;
+        for (const Item& item : app.items(kGrid))
+            shown.append(item.name);
+        shown.sort();
+        return shown == files;
+    });
+}
+
+} // namespace
+
+LUMENO_JOURNEY(launch, HelpAndVersion)
+{
+    const journey::RunResult help = app.runLumeno({QStringLiteral("--help")});
+    EXPECT_FALSE(help.crashed);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.standardOutput.startsWith("Usage: Lumeno")) << help.standardOutput.constData();
+    EXPECT_TRUE(help.standardOutput.contains("-f=FUNCTION")) << help.standardOutput.constData();
+    EXPECT_TRUE(help.standardError.isEmpty()) << help.standardError.constData();
+    const journey::RunResult version = app.runLumeno({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.standardOutput.startsWith("Lumeno 0.")) << version.standardOutput.constData();
+    // A bad option still says what is wrong, on the error output, with a failing status.
+    const journey::RunResult bad = app.runLumeno({QStringLiteral("--frobnicate")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.standardOutput.isEmpty());
+    EXPECT_TRUE(bad.standardError.contains("--frobnicate")) << bad.standardError.constData();
+}
+
+LUMENO_JOURNEY(launch, TextRecognitionWithoutListOpensTheWindow)
+{
+    app.useSampleLibrary();
+    // No list of files for the job: the user interface comes up instead, and stays.
+    app.openMainWindow({QStringLiteral("-f=ZUL_OCR")});
+    // It serves what comes next: a folder asked for from the desktop.
+    const QString folder = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    EXPECT_EQ(app.runLumeno({folder}).exitCode, 0);
+    waitForFolderShown(app, folder);
+    EXPECT_TRUE(app.isRunning());
+}
+
+LUMENO_JOURNEY(launch, SecondLaunchOpensTheFirstPath)
+{
+    app.useSampleLibrary();
+    const QString first = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    app.openMainWindow({first});
+    waitForFolderShown(app, first);
+    const QString wanted = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    const QString other = app.sampleFolder(QStringLiteral("2023-10 Autumn colours"));
+    const journey::RunResult second = app.runLumeno({wanted, other});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.standardError.contains("handed to the running instance")) << second.standardError.constData();
+    waitForFolderShown(app, wanted);
+    // Some work in the folder shown, and it is still the one asked for first.
+    app.clickItem(kGrid, QStringLiteral("IMG_0005.jpg"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"), [](const Item& i) { return i.selected; });
+    waitForFolderShown(app, wanted);
+    app.screenshot(QStringLiteral("second-launch"));
+}
+
+LUMENO_JOURNEY(launch, FolderUnderTmpIsShownWhenAskedFor)
+{
+    // A library in the shared, world-writable and sticky /tmp, which the library keeps out of.
+    QTemporaryDir shared(QStringLiteral("/tmp/lumeno-journey-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const QString photos = shared.filePath(QStringLiteral("Photos"));
+    ASSERT_TRUE(QDir().mkpath(photos));
+    app.useSampleLibrary(false);
+    const QString source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    for (const QString& name : {QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0002.jpg")})
+        ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + name, photos + QLatin1Char('/') + name));
+    app.openMainWindow({photos});
+    waitForFolderShown(app, photos);
+    const Item node = app.waitForItem(QStringLiteral("Navigation"), QStringLiteral("Photos"), [](const Item& i) { return i.selected; },
+                                      QStringLiteral("the asked-for folder is selected in the tree"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.screenshot(QStringLiteral("under-tmp"));
+    EXPECT_GT(node.depth, 0);
+    // Of the rest of /tmp, nothing shows: only the way to the folder.
+    const QList<Item> rows = app.items(QStringLiteral("Navigation"));
+    QStringList inTmp;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].name != QLatin1String("tmp"))
+            continue;
+        for (qsizetype k = i + 1; k < rows.size() && rows[k].depth > rows[i].depth; ++k) {
+            if (rows[k].depth == rows[i].depth + 1)
+                inTmp.append(rows[k].name);
+        }
+    }
+    EXPECT_EQ(inTmp, QStringList {QDir(shared.path()).dirName()});
+}

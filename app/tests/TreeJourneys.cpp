@@ -1,0 +1,101 @@
+// Journeys through the navigation tree: every node's screen in turn.
+#include "app/tests/journey/Journey.h"
+
+#include <QDir>
+#include <QFile>
+
+using journey::Item;
+
+namespace {
+
+const QString kTree = QStringLiteral("Navigation");
+const QString kGrid = QStringLiteral("Thumbnails");
+
+// A first visit may bring a notice; it is answered as a person would, by its default answer.
+// True when there was one.
+bool answerNotice(journey::Session& app)
+{
+    if (const std::optional<journey::Alert> notice = app.alert()) {
+        for (const QString& answer : {QStringLiteral("OK"), QStringLiteral("Agree"), QStringLiteral("Yes")}) {
+            for (const journey::Widget& button : notice->buttons) {
+                if (QString(button.text).remove(QLatin1Char('&')) == answer) {
+                    app.answerAlert(answer);
+                    return true;
+                }
+            }
+        }
+        throw journey::JourneyError(QStringLiteral("a notice without a default answer: ") + notice->text);
+    }
+    return false;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
+{
+    app.useSampleLibrary();
+    // A folder big enough that its thumbnails are still loading when the user moves on.
+    const QString many = app.picturesFolder() + QStringLiteral("/Many");
+    ASSERT_TRUE(QDir().mkpath(many));
+    const QStringList sources = QDir(app.sampleFolder(QStringLiteral("2024-12 Winter evening"))).entryList({QStringLiteral("*.jpg")});
+    ASSERT_FALSE(sources.isEmpty());
+    for (int i = 0; i < 80; ++i) {
+        const QString from = app.sampleFolder(QStringLiteral("2024-12 Winter evening")) + QLatin1Char('/') + sources[i % sources.size()];
+        ASSERT_TRUE(QFile::copy(from, QStringLiteral("%1/photo%2.jpg").arg(many).arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    app.openMainWindow({many});
+    app.waitForItem(kGrid, QStringLiteral("photo00.jpg"));
+
+    // Every top node but the computer, one after the other, as soon as the folder is shown.
+    QStringList nodes;
+    for (const Item& item : app.items(kTree)) {
+        if (item.depth == 0 && !nodes.isEmpty())
+            nodes.append(item.name);
+        else if (item.depth == 0)
+            nodes.append(QString());
+    }
+    nodes.removeAll(QString());
+    ASSERT_GE(nodes.size(), 8) << nodes.join(QStringLiteral(", ")).toStdString();
+    // Some screens greet a first visit with a notice (one says no movie was chosen).
+    const journey::AlertsAnswered notices(app);
+    for (const QString& node : nodes) {
+        // A notice of the last screen may come late (a site that cannot be reached): it holds the
+        // tree until it is answered, as it would hold a person's click.
+        for (int attempt = 0;; ++attempt) {
+            answerNotice(app);
+            try {
+                app.clickItem(kTree, node);
+                break;
+            } catch (const journey::JourneyError&) {
+                if (attempt == 2 || !app.alert())
+                    throw;
+            }
+        }
+        // Its screen comes up, or, after a notice, the screen may refuse and the tree go back.
+        bool noticed = false;
+        app.waitUntil(QStringLiteral("\"%1\" is selected").arg(node), [&] {
+            noticed = answerNotice(app) || noticed;
+            for (const Item& item : app.items(kTree)) {
+                if (item.selected && (item.name == node || noticed))
+                    return true;
+            }
+            return false;
+        });
+        app.screenshot(node);
+    }
+
+    // Back to the folder: its thumbnails load and are drawn.
+    app.clickItem(kTree, QStringLiteral("Many"));
+    app.waitUntil(QStringLiteral("the thumbnails on screen are drawn"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        if (items.size() != 80)
+            return false;
+        return std::all_of(items.begin(), items.end(), [](const Item& i) { return !i.onScreen || i.ready; });
+    }, 120000);
+    const QImage screen = app.screenshot(QStringLiteral("back"));
+    for (const Item& item : app.items(kGrid)) {
+        if (item.visibleHitRect == item.hitRect && !item.hitRect.isEmpty()) {
+            EXPECT_TRUE(journey::Session::holdsPicture(screen, item.hitRect)) << item.name.toStdString();
+        }
+    }
+}
