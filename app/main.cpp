@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumeno"));
     QApplication::setOrganizationDomain(GXFolderPath::makerDomain());
+    // The installed menu entry and icon, by which the desktop groups and shows the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lumeno.Lumeno"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lumeno.Lumeno")));
     // A background job runs without a window; the user interface quits through its own check.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::QuitOnSignals::install();

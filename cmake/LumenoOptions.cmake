@@ -45,3 +45,6 @@ set(LUMENO_APP_DIR ${CMAKE_BINARY_DIR}/LumenoApp)
 set(LUMENO_LIB_DIR ${LUMENO_APP_DIR}/lib)
 set(LUMENO_BENCH_DIR ${CMAKE_BINARY_DIR}/bench-bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${LUMENO_LIB_DIR})
+# Programs and add-ons find the libraries relative to themselves, so that the folder works
+# wherever it is copied: installed (cmake --install) it is used as it was built.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)

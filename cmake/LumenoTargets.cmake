@@ -108,18 +108,7 @@ ${principal}${extra}</dict>
 </plist>
 ")
     if(D_RESOURCES)
-      set(copies "")
-      foreach(res IN LISTS D_RESOURCES)
-        get_filename_component(abs ${res} ABSOLUTE)
-        if(IS_DIRECTORY ${abs})
-          list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory ${abs} ${bundle_dir}/Resources)
-        else()
-          list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${abs} ${bundle_dir}/Resources/)
-        endif()
-      endforeach()
-      add_custom_target(${name}_resources ALL
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}/Resources ${copies}
-        COMMENT "Resources of ${name}.plugin" VERBATIM)
+      lumeno_copy_resources(${name}_resources ${bundle_dir}/Resources "Resources of ${name}.plugin" ${D_RESOURCES})
       add_dependencies(${name} ${name}_resources)
     endif()
     set_property(TARGET ${name} PROPERTY LUMENO_BUNDLE_DIR ${bundle_dir})
@@ -144,6 +133,33 @@ ${principal}${extra}</dict>
     target_link_libraries(${name} PUBLIC ${D_PUBLIC_LINKS})
   endif()
   lumeno_apply_warnings(${name})
+endfunction()
+
+# lumeno_copy_resources(<target> <folder> <comment> <file or folder>...)
+# The target copies the files, and what the folders hold, into <folder> when one of them has
+# changed since the last copy, not on every build. The folders' files are listed again at each
+# build, so that a file added to one is copied too.
+function(lumeno_copy_resources target folder comment)
+  set(copies "")
+  set(inputs "")
+  foreach(res IN LISTS ARGN)
+    get_filename_component(abs ${res} ABSOLUTE)
+    if(IS_DIRECTORY ${abs})
+      file(GLOB_RECURSE files CONFIGURE_DEPENDS ${abs}/*)
+      list(APPEND inputs ${files})
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory ${abs} ${folder})
+    else()
+      list(APPEND inputs ${abs})
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${abs} ${folder}/)
+    endif()
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder} ${copies}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${inputs}
+    COMMENT "${comment}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${stamp})
 endfunction()
 
 function(lumeno_add_test name)

@@ -24,6 +24,7 @@
 #include "app/window/ApplicationView.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MainWindowNib.h"
+#include "app/window/ManualWindow.h"
 #include "app/window/SplashWindow.h"
 
 #include "common/contract/AddOnEntry.h"
@@ -44,17 +45,22 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/StandardFolders.h"
+#include "platform/net/URLConnection.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QScreen>
 #include <QSet>
+#include <QThreadPool>
 
 #include <mutex>
 
@@ -459,6 +465,14 @@ void DiraVudeController::awakeFromNib()
     QObject::connect(nib.selectMenuButton, &QAbstractButton::clicked, nib.window, [this] { showNavigationWindow(); });
 
     nib.applicationMenu->setTitle(HostBundle::text("DiraVude_00184"));
+    nib.aboutItem->setText(HostBundle::text("MenuAbout"));
+    QObject::connect(nib.aboutItem, &QAction::triggered, nib.window, [this] { aboutAction(); });
+    nib.openFolderItem->setText(HostBundle::text("MenuOpenFolder"));
+    QObject::connect(nib.openFolderItem, &QAction::triggered, nib.window, [this] { openFolderAction(); });
+    nib.fullScreenItem->setText(HostBundle::text("MenuFullScreen"));
+    QObject::connect(nib.fullScreenItem, &QAction::triggered, nib.window, [this] { fullScreenAction(); });
+    QObject::connect(nib.applicationMenu, &QMenu::aboutToShow, nib.window,
+                     [this] { m_nib->fullScreenItem->setChecked(m_nib->window->isFullScreen()); });
     nib.preferencesItem->setText(HostBundle::text("MenuPreferences"));
     QObject::connect(nib.preferencesItem, &QAction::triggered, nib.window, [this] { prefereceSettingAction(); });
     nib.quitItem->setText(HostBundle::text("MenuQuit"));
@@ -915,10 +929,66 @@ void DiraVudeController::prefereceSettingAction()
 void DiraVudeController::showHelpAction()
 {
     const QUrl manual(GXCommonResourceProvider::currentWebManualRedirectURLStringTop());
-    if (m_urlOpener)
+    if (m_urlOpener) {
         m_urlOpener(manual);
-    else
-        QDesktopServices::openUrl(manual);
+        return;
+    }
+    // The installed manual shows at once; the online help opens in the browser only once its
+    // address has answered, and the window says when it cannot be reached.
+    if (m_manualWindow) {
+        m_manualWindow->show();
+        m_manualWindow->raise();
+        m_manualWindow->activateWindow();
+        return;
+    }
+    auto* window = new ManualWindow(mainWindow());
+    m_manualWindow = window;
+    window->setStatus(HostBundle::text("ManualLooking").arg(manual.host()));
+    window->show();
+    QPointer<ManualWindow> shown(window);
+    QThreadPool::globalInstance()->start([manual, shown] {
+        platform::URLRequest request(manual, 10.0);
+        request.httpMethod = "HEAD";
+        platform::URLResponse response;
+        platform::URLError error;
+        QByteArray body;
+        const bool answered = platform::URLConnection::sendSynchronousRequest(request, &response, &body, &error)
+            && response.statusCode > 0 && response.statusCode < 400;
+        const QString reason = answered ? QString()
+            : !error.message.isEmpty() ? error.message
+                                       : QStringLiteral("HTTP %1").arg(response.statusCode);
+        QMetaObject::invokeMethod(qApp, [manual, shown, answered, reason] {
+            if (answered)
+                QDesktopServices::openUrl(manual);
+            if (shown)
+                shown->setStatus(answered ? HostBundle::text("ManualOpened")
+                                          : HostBundle::text("ManualUnreachable").arg(manual.host(), reason));
+        });
+    });
+}
+
+void DiraVudeController::aboutAction()
+{
+    QMessageBox::about(mainWindow(), HostBundle::text("MenuAbout"),
+                       HostBundle::text("AboutText").arg(GXCommonResourceProvider::currentApplicationVersionString()));
+}
+
+void DiraVudeController::openFolderAction()
+{
+    const QString folder = QFileDialog::getExistingDirectory(mainWindow(), HostBundle::text("OpenFolderTitle"),
+                                                             selectedNodeFullPath());
+    if (folder.isEmpty())
+        return;
+    IGlobalMenuTree* navigation = tree();
+    if (!navigation || !navigation->selectPathFinderTree(folder, true))
+        QMessageBox::warning(mainWindow(), HostBundle::text("OpenFolderTitle"),
+                             HostBundle::text("OpenFolderFailed").arg(QDir::toNativeSeparators(folder)));
+}
+
+void DiraVudeController::fullScreenAction()
+{
+    QWidget* window = m_nib->window;
+    window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
 }
 
 int DiraVudeController::showMessageWithID(qint32 messageID, QWidget* parentWindow)

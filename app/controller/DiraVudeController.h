@@ -293,6 +293,9 @@ public:
     void changeNavigationWindowShowSetting();
     void prefereceSettingAction();
     void showHelpAction();
+    void aboutAction();
+    void openFolderAction();
+    void fullScreenAction();
     // How the manual's address is opened; the desktop's handler unless replaced.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
     // A message of the shared table or the host's own; 0 when nothing was shown.
@@ -434,6 +437,7 @@ private:
     std::shared_ptr<PreferenceSettings> m_preferenceSettings;
     std::shared_ptr<PreferenceSettings> m_defaultPreferenceSettings;
     QPointer<QWidget> m_mainWindow;
+    QPointer<QWidget> m_manualWindow;
     // The reasons face sensing stopped that were shown already (each once a run).
     std::mutex m_sensingAlertLock;
     QSet<QString> m_sensingAlertsShown;

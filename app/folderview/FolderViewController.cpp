@@ -35,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -132,6 +133,13 @@ void FolderViewController::buildViews()
     m_grid->layoutManager()->setTopMargin(10.0);
     m_grid->setEmptyMessage(HostBundle::text("DiraVude_00199"));
     stack->addWidget(m_grid);
+    // The Delete key moves the selection to the trash as the File menu's item does (the grid
+    // itself leaves the key alone here); the tree beside it keeps the key for its folders.
+    auto* trash = new QShortcut(QKeySequence::Delete, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(trash, &QShortcut::activated, this, [this] {
+        if (isMenuEnabled(kTagDelete, false))
+            menuDelete();
+    });
     if (const DiraVudeSettings* settings = m_host.diraVudeSettings()) {
         m_orderType = settings->orderType();
         m_orderDirection = settings->orderDirection();

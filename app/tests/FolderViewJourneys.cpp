@@ -60,6 +60,12 @@ LUMENO_JOURNEY(folder, FirstStartShowsThumbnails)
     app.useSampleLibrary();
     app.openMainWindow({app.sampleFolder(kSpringWalk)});
     expectThumbnailsShown(app, app.sampleFolder(kSpringWalk), QStringLiteral("first-start"));
+    // The tree shows the folder shown, selected, in its visible rows.
+    const Item shown = app.waitForItem(QStringLiteral("oOutlineView"), kSpringWalk);
+    EXPECT_TRUE(shown.selected);
+    EXPECT_TRUE(shown.onScreen);
+    EXPECT_EQ(shown.visibleHitRect.top(), shown.hitRect.top());
+    EXPECT_EQ(shown.visibleHitRect.bottom(), shown.hitRect.bottom());
 }
 
 LUMENO_JOURNEY(folder, RenameInPlace)

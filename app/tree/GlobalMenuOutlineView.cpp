@@ -46,6 +46,9 @@ GlobalMenuOutlineView::GlobalMenuOutlineView(TreeViewController* controller, QWi
     setExpandsOnDoubleClick(false);
     setRootIsDecorated(true);
     setIndentation(kIndentation);
+    // A scroll bar moved by the user ends following the selection.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_followSelection = false; });
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -279,11 +282,35 @@ void GlobalMenuOutlineView::showHideHorizontalScroller()
         header()->resizeSection(0, w);
 }
 
-void GlobalMenuOutlineView::scrollSelectRowToVisible()
+void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
 {
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    if (!selected.isEmpty())
-        scrollTo(selected.first());
+    if (selected.isEmpty())
+        return;
+    scrollTo(selected.first(), hint);
+    // The one column is as wide as the deepest name: bring the row's triangle and name in.
+    const QRect row = visualRect(selected.first());
+    const int left = row.left() - indentation();
+    if (left < 0 || row.left() > viewport()->width() / 2)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
+}
+
+void GlobalMenuOutlineView::followSelection()
+{
+    m_followSelection = true;
+    scrollSelectRowToVisible(PositionAtCenter);
+}
+
+void GlobalMenuOutlineView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // Rows arriving, the column growing (and its scroll bar coming) or the window's size move
+    // the selected row; it is brought back until the user takes the tree over.
+    if (m_followSelection && !m_following) {
+        m_following = true;
+        scrollSelectRowToVisible(PositionAtCenter);
+        m_following = false;
+    }
 }
 
 void GlobalMenuOutlineView::mainWindowDidEndEditing()
@@ -402,6 +429,7 @@ void GlobalMenuOutlineView::leaveEvent(QEvent* event)
 
 void GlobalMenuOutlineView::wheelEvent(QWheelEvent* event)
 {
+    m_followSelection = false;
     updateHover(event->position().toPoint());
     QTreeView::wheelEvent(event);
 }
@@ -409,6 +437,7 @@ void GlobalMenuOutlineView::wheelEvent(QWheelEvent* event)
 void GlobalMenuOutlineView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
+    m_followSelection = false;
     m_pressHandled = false;
     m_isMouseDragged = false;
     if (!viewport()->rect().contains(point))
@@ -483,6 +512,7 @@ void GlobalMenuOutlineView::doubleActionWithLocation(const QPoint& point)
 
 void GlobalMenuOutlineView::keyPressEvent(QKeyEvent* event)
 {
+    m_followSelection = false;
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const QModelIndex current = currentIndex().isValid() ? currentIndex()

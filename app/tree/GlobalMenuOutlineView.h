@@ -62,7 +62,11 @@ public:
     void endEditing();
     void setOpaque(bool opaque, const QList<QPersistentModelIndex>& items);
     void showHideHorizontalScroller();
-    void scrollSelectRowToVisible();
+    // Scrolls the selected row into sight, its name too when the row lies deep to the right.
+    void scrollSelectRowToVisible(ScrollHint hint = EnsureVisible);
+    // Keeps the selected row in sight while the tree fills and the window takes its size,
+    // until the user scrolls, clicks or types in the tree; the row stands in the middle.
+    void followSelection();
     // Keeps the keyboard after an edit.
     void mainWindowDidEndEditing();
     // A double click at a point of the window: opens or closes the row's folder.
@@ -92,6 +96,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void updateGeometries() override;
 
 private:
     struct DropTarget {
@@ -120,6 +125,8 @@ private:
     QPersistentModelIndex m_pressIndex;
     std::shared_ptr<DirectoryInfo> m_pressLastNode;
     bool m_pressHandled = false;
+    bool m_followSelection = false;
+    bool m_following = false;
     DropTarget m_dropTarget;
     // What a drag from another program shows the tree: only its files.
     std::shared_ptr<QMimeData> m_foreignPasteboard;

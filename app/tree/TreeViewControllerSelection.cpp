@@ -333,7 +333,7 @@ bool TreeViewController::selectPathWithFlag(const QString& path)
     if (!(m_model->flags(item) & Qt::ItemIsSelectable))
         return false;
     m_outline->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_outline->scrollTo(item);
+    m_outline->followSelection();
     return m_outline->selectionModel()->isSelected(item);
 }
 

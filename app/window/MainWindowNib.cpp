@@ -86,6 +86,19 @@ std::unique_ptr<MainWindowNib> MainWindowNib::load()
     bar->setAccessibleName(QStringLiteral("Main Menu"));
     DialogLook::apply(bar);
     nib->applicationMenu = bar->addMenu(QString());
+    nib->aboutItem = nib->applicationMenu->addAction(QString());
+    nib->aboutItem->setMenuRole(QAction::AboutRole);
+    nib->applicationMenu->addSeparator();
+    nib->openFolderItem = nib->applicationMenu->addAction(QString());
+    nib->openFolderItem->setShortcut(QKeySequence::Open);
+    nib->fullScreenItem = nib->applicationMenu->addAction(QString());
+    nib->fullScreenItem->setCheckable(true);
+    // F11 on every desktop, beside the desktop's own binding where it has another.
+    QList<QKeySequence> fullScreenKeys = QKeySequence::keyBindings(QKeySequence::FullScreen);
+    if (!fullScreenKeys.contains(QKeySequence(Qt::Key_F11)))
+        fullScreenKeys.prepend(QKeySequence(Qt::Key_F11));
+    nib->fullScreenItem->setShortcuts(fullScreenKeys);
+    nib->applicationMenu->addSeparator();
     nib->preferencesItem = nib->applicationMenu->addAction(QString());
     nib->preferencesItem->setMenuRole(QAction::PreferencesRole);
     nib->preferencesItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));

@@ -38,6 +38,9 @@ public:
     PlaceHolderView* placeControlView = nullptr;
 
     QMenu* applicationMenu = nullptr;
+    QAction* aboutItem = nullptr;
+    QAction* openFolderItem = nullptr;
+    QAction* fullScreenItem = nullptr;
     QAction* preferencesItem = nullptr;
     QAction* quitItem = nullptr;
     QMenu* helpMenu = nullptr;

@@ -1,3 +1,3 @@
 target_sources(LumenoHost PRIVATE
   window/ApplicationView.cpp window/MainWindow.cpp window/MainWindowFrame.cpp window/MainWindowNib.cpp
-  window/SplashWindow.cpp)
+  window/ManualWindow.cpp window/SplashWindow.cpp)

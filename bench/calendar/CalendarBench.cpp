@@ -10,7 +10,7 @@
 // the registration thread waits for it; month steps with a median frame of at most 8 ms and
 // none above 16 ms.
 //
-//   lumeno-calendar-bench [FOLDER]
+//   calendar_bench [FOLDER]
 // The catalog is made in FOLDER (default: a temporary folder) and removed afterwards.
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"

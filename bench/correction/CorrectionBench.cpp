@@ -5,7 +5,7 @@
 // time is the median of three runs. Reported: the times and the grey patches' mean CIEDE2000
 // before and after. Target: at most ImageMagick's time, with a colour difference no worse.
 //
-//   bench_correction
+//   correction_bench
 #include "platform/mendra/MendraCorrection.h"
 #include "platform/mendra/quality/ColourChart.h"
 

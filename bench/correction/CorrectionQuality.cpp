@@ -5,7 +5,7 @@
 // how its look moves (mean L*, a*, b*, colourfulness, clipped highlights and shadows); for each
 // fault of the daylight photos: the difference from the photo as published before and after.
 //
-//   bench_correction_quality [calibration|judge]   (both without an argument)
+//   correction_quality_bench [calibration|judge]   (both without an argument)
 #include "platform/mendra/MendraCorrection.h"
 #include "platform/mendra/quality/PhotoQuality.h"
 

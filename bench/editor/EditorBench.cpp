@@ -5,7 +5,7 @@
 //  - one page rendered at 300 dpi for printing, beside Qt decoding that page's photos at the
 //    size the page needs them (target: at most twice the decoding).
 //
-//   bench_editor
+//   editor_bench
 #include "../../editor/tests/EditorFixtures.h"
 #include "../../editor/tests/EditorPhotos.h"
 

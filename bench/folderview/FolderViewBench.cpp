@@ -8,7 +8,7 @@
 // targets: listing <= 300 ms and <= 3 x (readdir+stat + SQLite), first thumbnail <= 300 ms,
 // first screenful <= 1 s.
 //
-//   lumeno-folderview-bench [--files N] [--runs N]
+//   folderview_bench [--files N] [--runs N]
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewController.h"
 #include "app/folderview/FolderViewItemInfo.h"

@@ -5,7 +5,7 @@
 //     50 ms a frame.
 //  2. Random seek: frames at spread times, each found from its key frame. Target: <= 1.5 x.
 //
-//   lumeno-moviecapture-bench [--steps N] [--seeks N] [--movie FILE]
+//   moviecapture_bench [--steps N] [--seeks N] [--movie FILE]
 // Without --movie, ffmpeg makes the movies a camera or a phone gives, most in ticks of
 // 1/600 s, where frame times are no multiples of one frame length: the opencv-doc movies
 // Megamind.avi (720 x 528, 23.976 frames a second) and vtest.avi (768 x 576, timed at 29.97)
@@ -155,14 +155,14 @@ int measure(const QString& movie, int steps, int seeks)
     auto asset = MovieCaptureAsset::assetWithPath(movie);
     Reference reference;
     if (!asset || !reference.open(movie)) {
-        std::fprintf(stderr, "lumeno-moviecapture-bench: %s cannot be opened\n", qPrintable(movie));
+        std::fprintf(stderr, "moviecapture_bench: %s cannot be opened\n", qPrintable(movie));
         return -1;
     }
     const CMTime duration = asset->duration();
     const qint64 frames = asset->frameCount();
     steps = int(std::min<qint64>(steps, frames - 1));
     if (steps < 2) {
-        std::fprintf(stderr, "lumeno-moviecapture-bench: %s has too few frames\n", qPrintable(movie));
+        std::fprintf(stderr, "moviecapture_bench: %s has too few frames\n", qPrintable(movie));
         return -1;
     }
     auto frameAt = [&](qint64 n) {
@@ -186,7 +186,7 @@ int measure(const QString& movie, int steps, int seeks)
         timer.start();
         for (int k = 1; k <= steps; ++k) {
             if (frameAt(k).isNull()) {
-                std::fprintf(stderr, "lumeno-moviecapture-bench: frame %d did not decode\n", k);
+                std::fprintf(stderr, "moviecapture_bench: frame %d did not decode\n", k);
                 return -1;
             }
         }
@@ -254,7 +254,7 @@ QStringList makeMovies()
         if (QFile::exists(path))
             movies.append(path);
         else
-            std::fprintf(stderr, "lumeno-moviecapture-bench: %s could not be made (opencv-doc, ffmpeg)\n", m.name);
+            std::fprintf(stderr, "moviecapture_bench: %s could not be made (opencv-doc, ffmpeg)\n", m.name);
     }
     return movies;
 }

@@ -3,7 +3,7 @@
 // side runs as its own process, reads the pages from PNG files and loads its models, so
 // both pay the same fixed costs. Rounds alternate; the median of each side is compared.
 //
-//   bench_pdf_recognition [rounds]      (default 3)
+//   pdf_recognition_bench [rounds]      (default 3)
 //
 // OMP_THREAD_LIMIT is set to 1 for both sides unless it is already set, so that the
 // figures do not depend on how busy the other cores are.

@@ -6,7 +6,7 @@
 // stayed away from its event loop while the pictures were made.
 // Each time is the median of the runs. Target: at most 2 times pdftoppm.
 //
-//   lumeno-pdfedit-bench [file.pdf] [--runs n] [--shot file.png]
+//   pdfedit_bench [file.pdf] [--runs n] [--shot file.png]
 #include "addons/pdfedit/PDFEditView.h"
 #include "addons/pdfedit/PDFEditViewController.h"
 
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
             pdf = QFileInfo(arguments[i]).absoluteFilePath();
     }
     if (!QFileInfo::exists(pdf)) {
-        std::fprintf(stderr, "lumeno-pdfedit-bench: %s is missing (libtasn1-doc)\n", qPrintable(pdf));
+        std::fprintf(stderr, "pdfedit_bench: %s is missing (libtasn1-doc)\n", qPrintable(pdf));
         return 1;
     }
     QTemporaryDir scratch;
@@ -196,7 +196,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         const Opening opening = openInPDFEdit(&host, pdf, run == runs - 1 ? shot : QString());
         if (!opening.complete) {
-            std::fprintf(stderr, "lumeno-pdfedit-bench: %d pages, not every thumbnail was shown\n", opening.pages);
+            std::fprintf(stderr, "pdfedit_bench: %d pages, not every thumbnail was shown\n", opening.pages);
             return 1;
         }
         pages = opening.pages;
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
         gaps.push_back(opening.longestGap);
         const double reference = pdftoppm(pdf, scratch.path() + QStringLiteral("/ppm"));
         if (reference < 0) {
-            std::fprintf(stderr, "lumeno-pdfedit-bench: pdftoppm failed (poppler-utils)\n");
+            std::fprintf(stderr, "pdfedit_bench: pdftoppm failed (poppler-utils)\n");
             return 1;
         }
         references.push_back(reference);

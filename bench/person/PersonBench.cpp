@@ -9,7 +9,7 @@
 // one sensed face (record, face information and its own thumbnail file) through the catalog.
 // Targets: open at most 500 ms, the change set within 16 ms (one frame) on the main thread.
 //
-//   lumeno-person-bench [FOLDER]
+//   person_bench [FOLDER]
 // With LUMENO_PERSON_BENCH_SHOTS set to a folder, the first run saves pictures of the screen
 // there (as opened, a page down, half way down), outside the timings.
 #include "addons/person/hub/PersonViewController.h"

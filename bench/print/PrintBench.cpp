@@ -5,8 +5,8 @@
 // side runs in a process of its own so that its peak memory is its own.
 // Targets: at most 1.5 times the reference's time, at most 1 GiB peak memory.
 //
-//   bench_print                 (both sides, the ratio)
-//   bench_print --make|--ours|--reference <folder>
+//   print_bench                 (both sides, the ratio)
+//   print_bench --make|--ours|--reference <folder>
 #include "printplugin/base/PrintDialogControllerBase.h"
 #include "printplugin/base/PrintOrderManager.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
     int pages = 0;
     for (int round = 0; round < 2; ++round) {
         if (!run("--ours", &mine) || !run("--reference", &theirs)) {
-            std::fprintf(stderr, "bench_print: a side failed\n");
+            std::fprintf(stderr, "print_bench: a side failed\n");
             return 1;
         }
         oursBest = std::min(oursBest, mine.at(0).toDouble());

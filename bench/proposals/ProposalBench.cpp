@@ -10,7 +10,7 @@
 //     date, size, counts and sensing state, the faces, the persons and the events).
 // Targets: the run within 30 s; the main thread never blocked for more than 16 ms (one frame).
 //
-//   lumeno-proposal-bench [FOLDER]
+//   proposal_bench [FOLDER]
 // The catalog is made in FOLDER (default: in the build folder) on the first run and kept there.
 #include "bench/proposals/ProposalBenchCatalog.h"
 

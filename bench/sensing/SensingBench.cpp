@@ -10,7 +10,7 @@
 // Then the quality of the face search: false faces on wallpapers without people and the
 // labelled faces of the identity set found (SensingQuality).
 //
-// Usage: bench_sensing [photo folder] [rounds]
+// Usage: sensing_bench [photo folder] [rounds]
 #include "bench/sensing/SensingPhotos.h"
 #include "bench/sensing/SensingQuality.h"
 #include "wrappers/tqv/TQVHelper.h"
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         photos.push_back(std::move(p));
     }
     if (photos.empty()) {
-        std::fprintf(stderr, "bench_sensing: no photos in %s (make them with tools/tqv/make-sensing-photos.sh)\n", folder.c_str());
+        std::fprintf(stderr, "sensing_bench: no photos in %s (make them with tools/tqv/make-sensing-photos.sh)\n", folder.c_str());
         return 1;
     }
 
@@ -107,13 +107,13 @@ int main(int argc, char** argv)
             for (int r = 0; r < rounds; ++r) {
                 const auto start = Clock::now();
                 if (!decode(tj, p)) {
-                    std::fprintf(stderr, "bench_sensing: %s does not decode\n", p.name.c_str());
+                    std::fprintf(stderr, "sensing_bench: %s does not decode\n", p.name.c_str());
                     return 1;
                 }
                 bestDecode = std::min(bestDecode, msSince(start));
                 const SenseTimes s = sense(p);
                 if (s.faces < 0) {
-                    std::fprintf(stderr, "bench_sensing: %s could not be sensed\n", p.name.c_str());
+                    std::fprintf(stderr, "sensing_bench: %s could not be sensed\n", p.name.c_str());
                     return 1;
                 }
                 if (s.total < best.total)

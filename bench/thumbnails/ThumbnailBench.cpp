@@ -10,7 +10,7 @@
 //     placeholder; beside it the same run with cells that read their pictures back on the
 //     main thread, as the grid did before.
 //
-//   lumeno-thumbnail-bench [--files N] [--steps N]
+//   thumbnail_bench [--files N] [--steps N]
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXOperationQueue.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"

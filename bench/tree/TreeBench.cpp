@@ -6,7 +6,7 @@
 //   - the whole expansion in the outline (the nodes, the tree model, the view's layout).
 // Prints the times and the ratios; the target is the whole expansion within 2 x find.
 //
-//   lumeno-tree-bench [--folders N] [--runs N]
+//   tree_bench [--folders N] [--runs N]
 #include "app/settings/DiraVudeSettings.h"
 #include "app/tests/RecordingTreeHost.h"
 #include "app/tree/FolderNodeBuilder.h"

@@ -7,7 +7,7 @@
 //     exact frame there; beside it FFmpeg's libraries, the file opened once, seeking to the
 //     same positions and decoding the frame there. Target: ours <= 1.5 x.
 //
-//   lumeno-viewer-bench [--photos N] [--seeks N] [--movie FILE] [--shot PNG]
+//   viewer_bench [--photos N] [--seeks N] [--movie FILE] [--shot PNG]
 // --shot saves a picture of the viewer's window after the last step, to look at.
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/GXDetailViewHelper.h"
@@ -134,7 +134,7 @@ std::vector<double> viewerSteps(const QStringList& files, const QString& shot)
         }
     }
     if (!shot.isEmpty() && !viewer.window.grab().save(shot))
-        std::fprintf(stderr, "lumeno-viewer-bench: could not save %s\n", qPrintable(shot));
+        std::fprintf(stderr, "viewer_bench: could not save %s\n", qPrintable(shot));
     return steps;
 }
 
@@ -263,14 +263,14 @@ int main(int argc, char** argv)
     const QString folder = platform::TemporaryFolder::createFolder(QStringLiteral("viewer-bench"));
     const QStringList files = makePhotos(folder, photos);
     if (files.size() < 2) {
-        std::fprintf(stderr, "lumeno-viewer-bench: no wallpaper photographs to make the JPEGs from\n");
+        std::fprintf(stderr, "viewer_bench: no wallpaper photographs to make the JPEGs from\n");
         return 1;
     }
     qtDecodes(files); // the files in the page cache for both
     const std::vector<double> steps = viewerSteps(files, shot);
     const std::vector<double> decodes = qtDecodes(files);
     if (steps.empty() || decodes.empty()) {
-        std::fprintf(stderr, "lumeno-viewer-bench: the viewer or Qt could not show the photos\n");
+        std::fprintf(stderr, "viewer_bench: the viewer or Qt could not show the photos\n");
         return 1;
     }
     std::printf("next photo over %lld 12-megapixel JPEGs, %lld steps, medians:\n", qlonglong(files.size()),
@@ -281,7 +281,7 @@ int main(int argc, char** argv)
     const std::vector<double> ours = playerSeeks(movie, seeks, &duration);
     const std::vector<double> theirs = ffmpegSeeks(movie, positionsOf(duration, seeks));
     if (ours.empty() || theirs.empty()) {
-        std::fprintf(stderr, "lumeno-viewer-bench: %s could not be seeked\n", qPrintable(movie));
+        std::fprintf(stderr, "viewer_bench: %s could not be seeked\n", qPrintable(movie));
         return 1;
     }
     std::printf("movie seek in %s (%.1f s), %d seeks, medians:\n", qPrintable(QDir(movie).dirName()), duration, seeks);

@@ -10,7 +10,7 @@
 // Both sides flush what they saved to disk the same way and take turns. Each time is the
 // median of several runs. Targets: at most 2 s, and at most 5 times the raw XML time.
 //
-//   bench_workmanager [folder]   (with a folder: the project is kept there)
+//   workmanager_bench [folder]   (with a folder: the project is kept there)
 #include "platform/undo/UndoManager.h"
 #include "templates/theme/ThemeUtility.h"
 #include "templates/utility/TemplateUtility.h"
@@ -261,7 +261,7 @@ int main(int argc, char** argv)
     const QString addOn = QStringLiteral(LUMENO_APP_FOLDER "/AddOn/CollagePrint/template");
     const QStringList themes = QDir(addOn).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (themes.isEmpty()) {
-        std::fprintf(stderr, "bench_workmanager: the collage sample theme is not staged in %s\n", qPrintable(addOn));
+        std::fprintf(stderr, "workmanager_bench: the collage sample theme is not staged in %s\n", qPrintable(addOn));
         return 1;
     }
     ThemeUtility utility;
@@ -274,7 +274,7 @@ int main(int argc, char** argv)
     const QString pattern = theme->value("DefaultPaperInfo").toMap().value("DefaultPattern").toMap().value("BackgroundFile").toString();
     const QStringList sources = realPhotos();
     if (sources.size() < 10) {
-        std::fprintf(stderr, "bench_workmanager: real photographs missing (plasma-workspace-wallpapers, opencv-doc)\n");
+        std::fprintf(stderr, "workmanager_bench: real photographs missing (plasma-workspace-wallpapers, opencv-doc)\n");
         return 1;
     }
     QStringList images;
@@ -297,7 +297,7 @@ int main(int argc, char** argv)
         if (creations)
             creations->push_back(double(creation.nsecsElapsed()) / 1e9);
         if (!ids || !manager.saveWork())
-            std::fprintf(stderr, "bench_workmanager: creating or saving failed\n");
+            std::fprintf(stderr, "workmanager_bench: creating or saving failed\n");
         pages = ids ? int(ids->size()) : 0;
     };
     // A first run makes the documents the raw pass reads.

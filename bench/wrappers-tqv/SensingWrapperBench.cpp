@@ -4,7 +4,7 @@
 // Then the engine object's conversions on one photo: 8 to 16 bits and back beside memcpy of
 // the same bytes, and the Adobe RGB conversion beside its formula evaluated per pixel.
 //
-// Usage: bench_tqvwrapper [photo folder] [rounds]
+// Usage: tqvwrapper_bench [photo folder] [rounds]
 #include "bench/sensing/SensingPhotos.h"
 #include "wrappers/tqv/TLBImageConversion.h"
 #include "wrappers/tqv/TQVHelper.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         photos.push_back(std::move(p));
     }
     if (photos.empty()) {
-        std::fprintf(stderr, "bench_tqvwrapper: no photos in %s (make them with tools/tqv/make-sensing-photos.sh)\n", folder.c_str());
+        std::fprintf(stderr, "tqvwrapper_bench: no photos in %s (make them with tools/tqv/make-sensing-photos.sh)\n", folder.c_str());
         return 1;
     }
 
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
             for (int r = 0; r < rounds; ++r) {
                 auto start = Clock::now();
                 if (!decode(tj, p)) {
-                    std::fprintf(stderr, "bench_tqvwrapper: %s does not decode\n", p.name.c_str());
+                    std::fprintf(stderr, "tqvwrapper_bench: %s does not decode\n", p.name.c_str());
                     return 1;
                 }
                 bestDecode = std::min(bestDecode, msSince(start));
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
                 const uint32_t answer = TQVHelper::executeSensingWithImage(&p.rgba, nullptr, true, &blob, &size, &list);
                 bestSense = std::min(bestSense, msSince(start));
                 if (answer != 0 || size == 0) {
-                    std::fprintf(stderr, "bench_tqvwrapper: %s was not sensed\n", p.name.c_str());
+                    std::fprintf(stderr, "tqvwrapper_bench: %s was not sensed\n", p.name.c_str());
                     return 1;
                 }
                 faces = list ? list->size() : 0;

@@ -176,7 +176,30 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
     if (path != m_labelPath || int(label.width()) != m_labelWidth) {
         m_labelPath = path;
         m_labelWidth = int(label.width());
-        m_labelText = QFontMetrics(font).elidedText(path, Qt::ElideMiddle, m_labelWidth);
+        m_labelText = elidedLabel(path, QFontMetrics(font), m_labelWidth);
     }
     painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, m_labelText);
+}
+
+QString GXThumbnailCollectionViewItem::elidedLabel(const QString& name, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(name) <= width)
+        return name;
+    // The tail kept whole: the last run of digits and whatever follows it.
+    qsizetype digitsEnd = name.size();
+    while (digitsEnd > 0 && !name.at(digitsEnd - 1).isDigit())
+        --digitsEnd;
+    qsizetype digitsStart = digitsEnd;
+    while (digitsStart > 0 && name.at(digitsStart - 1).isDigit())
+        --digitsStart;
+    const QString ellipsis(QChar(0x2026));
+    if (digitsStart == digitsEnd)
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    const QString tail = name.mid(digitsStart);
+    if (metrics.horizontalAdvance(ellipsis + tail) > width)
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    QString head = name.left(digitsStart);
+    while (!head.isEmpty() && metrics.horizontalAdvance(head + ellipsis + tail) > width)
+        head.chop(1);
+    return head + ellipsis + tail;
 }

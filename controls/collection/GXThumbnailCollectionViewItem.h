@@ -7,6 +7,7 @@
 
 #include "controls/collection/GXCollectionViewItem.h"
 
+#include <QFontMetrics>
 #include <QPixmap>
 
 class GXThumbnailCollectionViewItemObject;
@@ -31,6 +32,9 @@ public:
     // Where a field that edits a cell's name lies over the name, in document coordinates.
     static QRectF labelFieldFrame(const QRectF& cellFrame);
     QRectF imageFrame(const QSizeF& size) const;
+    // A file name that does not fit `width`, shortened in the middle so that its last number
+    // and its extension stay whole ("IMG_…0123.jpg"): camera names differ only there.
+    static QString elidedLabel(const QString& name, const QFontMetrics& metrics, int width);
 
 protected:
     // The label under the picture: whether it is drawn, and its text (the file name here).

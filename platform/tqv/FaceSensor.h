@@ -45,7 +45,7 @@ struct FaceSearch {
     // distance and tilt, or a score of at least `sureScore` (its scores alone let hands
     // holding a glass through now and then); a cascade's needs one eye, or, without eyes, a
     // confident detection that a second (Haar) face cascade confirms. With this set, any
-    // candidate needs both eyes. bench_sensing measures the choices.
+    // candidate needs both eyes. sensing_bench measures the choices.
     bool requireBothEyes = false;
 };
 

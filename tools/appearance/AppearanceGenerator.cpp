@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -344,28 +345,46 @@ void selectMenuBack(QPainter& p, QSizeF size)
 void splashLogo(QPainter& p, QSizeF size)
 {
     const double w = size.width();
-    p.setPen(QPen(GXColorMaker::grey(210), 3));
+    // Lines and corners grow with the picture, so that the desktop's icon sizes keep its shape.
+    const double unit = w / 96.0;
+    p.setPen(QPen(GXColorMaker::grey(210), std::max(1.0, 3 * unit)));
     p.setBrush(GXColorMaker::grey(60));
     p.save();
     p.translate(w / 2, w / 2);
     p.rotate(-8);
-    p.drawRoundedRect(QRectF(-w * 0.36, -w * 0.28, w * 0.72, w * 0.56), 4, 4);
+    p.drawRoundedRect(QRectF(-w * 0.36, -w * 0.28, w * 0.72, w * 0.56), 4 * unit, 4 * unit);
     p.restore();
     const QRectF front(w * 0.18, w * 0.26, w * 0.64, w * 0.5);
     p.setBrush(QColor(70, 120, 180));
-    p.drawRoundedRect(front, 4, 4);
+    p.drawRoundedRect(front, 4 * unit, 4 * unit);
+    const double inset = 3 * unit;
     QPainterPath hills;
-    hills.moveTo(front.left() + 3, front.bottom() - 3);
+    hills.moveTo(front.left() + inset, front.bottom() - inset);
     hills.lineTo(front.left() + front.width() * 0.4, front.top() + front.height() * 0.45);
     hills.lineTo(front.left() + front.width() * 0.62, front.top() + front.height() * 0.68);
     hills.lineTo(front.left() + front.width() * 0.78, front.top() + front.height() * 0.55);
-    hills.lineTo(front.right() - 3, front.bottom() - 3);
+    hills.lineTo(front.right() - inset, front.bottom() - inset);
     hills.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(110, 190, 120));
     p.drawPath(hills);
     p.setBrush(QColor(250, 210, 90));
     p.drawEllipse(QPointF(front.left() + front.width() * 0.75, front.top() + front.height() * 0.28), w * 0.05, w * 0.05);
+}
+
+// The application's icon at the sizes of the desktop's icon theme, as the theme lays them out:
+// <folder>/hicolor/<n>x<n>/apps/<name>.png.
+int desktopIcons(const QString& folder, const QString& name)
+{
+    for (const int n : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString sized = QStringLiteral("%1/hicolor/%2x%2/apps").arg(folder).arg(n);
+        if (!QDir().mkpath(sized)) {
+            std::fprintf(stderr, "lumeno-appearance: cannot make %s\n", qPrintable(sized));
+            return 1;
+        }
+        save(sized, name, QStringLiteral("png"), {n, n}, Normal, [](QPainter& p, QSizeF s, State) { splashLogo(p, s); });
+    }
+    return g_ok ? 0 : 1;
 }
 
 int applicationImages(const QString& folder)
@@ -398,9 +417,12 @@ int main(int argc, char** argv)
         }
         return applicationImages(folder);
     }
+    if (argc == 4 && qstrcmp(argv[1], "--desktop-icons") == 0)
+        return desktopIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc != 2) {
         std::fprintf(stderr, "usage: lumeno-appearance <resource folder>\n"
-                             "       lumeno-appearance --application <resource folder>\n");
+                             "       lumeno-appearance --application <resource folder>\n"
+                             "       lumeno-appearance --desktop-icons <folder> <icon name>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);

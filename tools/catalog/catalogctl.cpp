@@ -26,7 +26,7 @@
 // "persons" and "faces" print. DIR defaults to the user's catalog data folder. The messages of
 // the libraries underneath are left out unless --verbose is given. A path or name holding a
 // control character, a quote or a backslash is printed in double quotes with C escapes.
-// Exit status: 0 done, 1 bad usage, 2 the catalog could not be opened, 3 no such record, 4 the
+// Exit status: 0 done, 1 the catalog could not be opened, 2 bad usage, 3 no such record, 4 the
 // operation failed (or, for "register", the catalog could not store what it found, or face
 // sensing stopped; the reason is printed), 5 "register" went through but some files could not
 // be read or could not be decoded: they are listed, and the rest is registered.
@@ -53,6 +53,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "common/util/NSDateUtility.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/PropertyList.h"
 
 #include <QColor>
@@ -74,26 +75,31 @@
 
 namespace {
 
-void usage()
+constexpr int kNotOpened = 1;
+constexpr int kBadUsage = platform::CommandLine::kUsageError;
+
+const char* const kUsage =
+    "usage: catalogctl [--data DIR] [--verbose] register [--no-analysis] [--no-faces] [--precision P] FOLDER...\n"
+    "       catalogctl [--data DIR] [--verbose] unregister FOLDER...\n"
+    "       catalogctl [--data DIR] folders\n"
+    "       catalogctl [--data DIR] count\n"
+    "       catalogctl [--data DIR] show PATH\n"
+    "       catalogctl [--data DIR] persons\n"
+    "       catalogctl [--data DIR] faces [PATH]\n"
+    "       catalogctl [--data DIR] events\n"
+    "       catalogctl [--data DIR] name PERSON NAME\n"
+    "       catalogctl [--data DIR] move-faces PERSON FACE...\n"
+    "       catalogctl [--data DIR] ignore-faces FACE...\n"
+    "       catalogctl [--data DIR] merge-persons PERSON PERSON...\n"
+    "       catalogctl [--data DIR] add-event NAME START END [PATH...]\n"
+    "register adds the folders to the library and registers all of it; unregister takes\n"
+    "folders out of the library and removes their records.\n"
+    "exit status: 0 done, 1 the catalog could not be opened, 2 bad usage, 3 no such record,\n"
+    "4 the operation failed, 5 registered but some files could not be read or decoded.\n";
+
+int badUsage(const char* problem)
 {
-    std::fputs("usage: catalogctl [--data DIR] [--verbose] register [--no-analysis] [--no-faces] [--precision P] FOLDER...\n"
-               "       catalogctl [--data DIR] [--verbose] unregister FOLDER...\n"
-               "       catalogctl [--data DIR] folders\n"
-               "       catalogctl [--data DIR] count\n"
-               "       catalogctl [--data DIR] show PATH\n"
-               "       catalogctl [--data DIR] persons\n"
-               "       catalogctl [--data DIR] faces [PATH]\n"
-               "       catalogctl [--data DIR] events\n"
-               "       catalogctl [--data DIR] name PERSON NAME\n"
-               "       catalogctl [--data DIR] move-faces PERSON FACE...\n"
-               "       catalogctl [--data DIR] ignore-faces FACE...\n"
-               "       catalogctl [--data DIR] merge-persons PERSON PERSON...\n"
-               "       catalogctl [--data DIR] add-event NAME START END [PATH...]\n"
-               "register adds the folders to the library and registers all of it; unregister takes\n"
-               "folders out of the library and removes their records.\n"
-               "exit status: 0 done, 1 bad usage, 2 the catalog could not be opened, 3 no such record,\n"
-               "4 the operation failed, 5 registered but some files could not be read or decoded.\n",
-               stderr);
+    return platform::CommandLine::refuse("catalogctl", problem, kUsage);
 }
 
 // Text in double quotes, with C escapes for quotes, backslashes and control characters, so
@@ -538,10 +544,8 @@ int editCommand(CORVEXHelper* helper, const QString& command, const QStringList&
     // add-event NAME START END [PATH...]
     const QDate start = QDate::fromString(args.at(1), Qt::ISODate);
     const QDate end = QDate::fromString(args.at(2), Qt::ISODate);
-    if (!start.isValid() || !end.isValid() || end < start) {
-        usage();
-        return 1;
-    }
+    if (!start.isValid() || !end.isValid() || end < start)
+        return badUsage("START and END are dates (yyyy-MM-dd), END not before START");
     CorvexObjectList files;
     for (const QString& path : args.mid(3)) {
         const auto file = fileAtPath(helper, path);
@@ -648,7 +652,7 @@ int unregisterFolders(CORVEXHelper* helper, DBManager* manager, const QString& d
         const QString name = QFileInfo(f).exists() ? QFileInfo(f).canonicalFilePath() : QDir::cleanPath(QFileInfo(f).absoluteFilePath());
         if (!folders.removeOne(name)) {
             std::fprintf(stderr, "catalogctl: %s is not a folder of the library\n", shown(f).toUtf8().constData());
-            return 1;
+            return kBadUsage;
         }
     }
     if (!saveLibraryFolders(data, folders))
@@ -670,7 +674,7 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
 {
     const std::optional<QStringList> added = canonicalFolders(given);
     if (!added)
-        return 1;
+        return kBadUsage;
     QStringList folders = libraryFolders(data, helper);
     for (const QString& f : *added) {
         if (!folders.contains(f))
@@ -810,6 +814,8 @@ void libraryMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("catalogctl", argc, argv, kUsage))
+        return *answered;
     qInstallMessageHandler(libraryMessage);
     // Thumbnails and analysis images are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -823,17 +829,13 @@ int main(int argc, char** argv)
             args.removeFirst();
             continue;
         }
-        if (args.size() < 2) {
-            usage();
-            return 1;
-        }
+        if (args.size() < 2)
+            return badUsage("--data needs a folder");
         data = QFileInfo(args.at(1)).absoluteFilePath();
         args = args.mid(2);
     }
-    if (args.isEmpty()) {
-        usage();
-        return 1;
-    }
+    if (args.isEmpty())
+        return badUsage("no command given");
     const QString command = args.takeFirst();
     bool analysis = true, faces = true;
     double precision = 0;
@@ -845,10 +847,8 @@ int main(int argc, char** argv)
         } else if (args.first() == QLatin1String("--precision") && args.size() >= 2) {
             bool ok = false;
             precision = args.at(1).toDouble(&ok);
-            if (!ok || precision <= 0 || precision > 100) {
-                usage();
-                return 1;
-            }
+            if (!ok || precision <= 0 || precision > 100)
+                return badUsage("--precision needs a percentage above 0, up to 100");
             args.removeFirst();
         } else {
             break;
@@ -867,8 +867,7 @@ int main(int argc, char** argv)
     const auto limits = arity.constFind(command);
     if (limits == arity.constEnd() || args.size() < limits->first || args.size() > limits->second
         || (command == QLatin1String("register") && args.first().startsWith(QLatin1String("--")))) {
-        usage();
-        return 1;
+        return badUsage(limits == arity.constEnd() ? "unknown command" : "wrong arguments for the command");
     }
 
     DBManager* manager = DBManager::instance();
@@ -878,7 +877,7 @@ int main(int argc, char** argv)
     if (!helper || !helper->isCatalogOpen()) {
         std::fprintf(stderr, "catalogctl: the catalog in %s could not be opened: %s\n", shown(data).toUtf8().constData(),
                      helper ? helper->catalogOpenError().toUtf8().constData() : "no catalog");
-        status = 2;
+        status = kNotOpened;
     } else if (command == QLatin1String("register")) {
         status = registerFolders(helper, manager, data, args, analysis, faces, precision);
     } else if (command == QLatin1String("unregister")) {

@@ -8,6 +8,7 @@
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
 #include "controls/preview/IGXCenteringViewDelegate.h"
+#include "platform/core/CommandLine.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -111,8 +112,15 @@ private:
 
 } // namespace
 
+const char* const kUsage =
+    "usage: lumeno-cropframe [--angle A] [--scale S | --fit] [--crop x,y,w,h] [--mode 0|1] [--lines] [--aspect]\n"
+    "                        [--shot file.png --after ms]\n"
+    "Shows the crop frame in a bare window.\n";
+
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("lumeno-cropframe", argc, argv, kUsage))
+        return *answered;
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
@@ -145,9 +153,7 @@ int main(int argc, char** argv)
             if (v.size() == 4)
                 crop = QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble());
         } else {
-            std::fprintf(stderr, "usage: lumeno-cropframe [--angle A] [--scale S | --fit] [--crop x,y,w,h] [--mode 0|1] "
-                                 "[--lines] [--aspect] [--shot file.png --after ms]\n");
-            return 2;
+            return platform::CommandLine::refuse("lumeno-cropframe", qPrintable(QStringLiteral("unexpected %1").arg(a)), kUsage);
         }
     }
 

@@ -20,6 +20,7 @@
 #include "controls/collection/GXThumbnailCacheManager.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QAbstractButton>
@@ -181,8 +182,14 @@ bool openCatalog(Demo& demo, const QString& data)
 
 } // namespace
 
+const char* const kUsage =
+    "usage: lumeno-detailviewer [--data <catalog folder>] [--index N] [--size WxH] [--script \"step;...\"] [--] <file>...\n"
+    "Shows the files in the detail viewer in a bare window.\n";
+
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("lumeno-detailviewer", argc, argv, kUsage))
+        return *answered;
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString data;
@@ -190,9 +197,14 @@ int main(int argc, char** argv)
     QSize size(1100, 720);
     Demo demo;
     QStringList files;
+    bool onlyFiles = false;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
-        if (arg == QLatin1String("--data") && !args.isEmpty())
+        if (onlyFiles || !arg.startsWith(QLatin1Char('-')))
+            files.append(QFileInfo(arg).absoluteFilePath());
+        else if (arg == QLatin1String("--"))
+            onlyFiles = true;
+        else if (arg == QLatin1String("--data") && !args.isEmpty())
             data = args.takeFirst();
         else if (arg == QLatin1String("--index") && !args.isEmpty())
             index = args.takeFirst().toUInt();
@@ -202,13 +214,10 @@ int main(int argc, char** argv)
         } else if (arg == QLatin1String("--script") && !args.isEmpty())
             demo.script = args.takeFirst().split(QLatin1Char(';'), Qt::SkipEmptyParts);
         else
-            files.append(QFileInfo(arg).absoluteFilePath());
+            return platform::CommandLine::refuse("lumeno-detailviewer", qPrintable(QStringLiteral("unexpected %1").arg(arg)), kUsage);
     }
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: lumeno-detailviewer [--data <catalog folder>] [--index N] [--size WxH] "
-                             "[--script \"step;...\"] <file>...\n");
-        return 2;
-    }
+    if (files.isEmpty())
+        return platform::CommandLine::refuse("lumeno-detailviewer", "no file given", kUsage);
     if (!data.isEmpty() && !openCatalog(demo, data))
         return 1;
     GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(64) << 20);

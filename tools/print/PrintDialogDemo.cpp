@@ -11,6 +11,7 @@
 
 #include "printengine/mac/OMRAEngine.h"
 
+#include "platform/core/CommandLine.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
@@ -24,11 +25,17 @@
 
 #include <cstdio>
 
+const char* const kUsage =
+    "usage: lumeno-print-dialog [--backend fake|cups] [--mode image|pdf|project] [--folder F] [--thumbnails]\n"
+    "                           [--print] [--bordered] [--date] [--zoom 1-3] [--shot file.png] [file...]\n"
+    "Shows the print dialog for the images or the PDF in a real window.\n";
+
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("lumeno-print-dialog", argc, argv, kUsage))
+        return *answered;
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
     parser.addOption({QStringLiteral("backend"), QStringLiteral("Engine back end."), QStringLiteral("name"), QStringLiteral("fake")});
     parser.addOption({QStringLiteral("mode"), QStringLiteral("image, pdf or project."), QStringLiteral("mode"), QStringLiteral("image")});
     parser.addOption({QStringLiteral("shot"), QStringLiteral("Screenshot file."), QStringLiteral("file")});
@@ -39,7 +46,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("zoom"), QStringLiteral("Zoom the slot's picture (1 to 3)."), QStringLiteral("zoom")});
     parser.addOption({QStringLiteral("folder"), QStringLiteral("Print-settings folder."), QStringLiteral("folder")});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Images or a PDF."));
-    parser.process(app);
+    if (!parser.parse(QApplication::arguments()))
+        return platform::CommandLine::refuse("lumeno-print-dialog", qPrintable(parser.errorText()), kUsage);
 
     OMRAEngine::shared().setBackendName(parser.value(QStringLiteral("backend")));
     const QString folder = parser.isSet(QStringLiteral("folder"))

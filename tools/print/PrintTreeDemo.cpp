@@ -12,6 +12,8 @@
 
 #include "printengine/mac/OMRAEngine.h"
 
+#include "platform/core/CommandLine.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -67,18 +69,27 @@ private:
 
 } // namespace
 
+const char* const kUsage =
+    "usage: lumeno-print-tree [--backend fake|cups] [--mode N] [--folder F] [--project PAPER] [--details]\n"
+    "                         [--shot file.png]\n"
+    "Shows the printer-settings tree in a bare window.\n";
+
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("lumeno-print-tree", argc, argv, kUsage))
+        return *answered;
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
     parser.addOption({QStringLiteral("backend"), QStringLiteral("Engine back end."), QStringLiteral("name"), QStringLiteral("fake")});
     parser.addOption({QStringLiteral("mode"), QStringLiteral("Print mode."), QStringLiteral("mode"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("folder"), QStringLiteral("Print-settings folder."), QStringLiteral("folder")});
     parser.addOption({QStringLiteral("shot"), QStringLiteral("Screenshot file."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("details"), QStringLiteral("Open the detailed settings.")});
     parser.addOption({QStringLiteral("project"), QStringLiteral("Project paper size (mode 1)."), QStringLiteral("paper"), QStringLiteral("4x6")});
-    parser.process(app);
+    if (!parser.parse(QApplication::arguments()))
+        return platform::CommandLine::refuse("lumeno-print-tree", qPrintable(parser.errorText()), kUsage);
+    if (!parser.positionalArguments().isEmpty())
+        return platform::CommandLine::refuse("lumeno-print-tree", "it takes no files", kUsage);
 
     OMRAEngine::shared().setBackendName(parser.value(QStringLiteral("backend")));
     QTemporaryDir scratch;

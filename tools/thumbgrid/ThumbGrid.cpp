@@ -8,6 +8,7 @@
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/stack/GXSelectionViewLayer.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
@@ -93,8 +94,14 @@ private:
 
 } // namespace
 
+const char* const kUsage =
+    "usage: lumeno-thumbgrid [--select N] [--operations N] [--menu] [--shot file.png --after ms] <folder>\n"
+    "Shows the thumbnail grid of the folder in a bare window.\n";
+
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("lumeno-thumbgrid", argc, argv, kUsage))
+        return *answered;
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
@@ -115,14 +122,13 @@ int main(int argc, char** argv)
             select = args[++i].toInt();
         else if (args[i] == QLatin1String("--operations") && i + 1 < args.size())
             operations = args[++i].toInt();
+        else if (args[i].startsWith(QLatin1Char('-')) || !folder.isEmpty())
+            return platform::CommandLine::refuse("lumeno-thumbgrid", qPrintable(QStringLiteral("unexpected %1").arg(args[i])), kUsage);
         else
             folder = args[i];
     }
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "usage: lumeno-thumbgrid [--select N] [--operations N] [--menu] [--shot file.png --after ms] "
-                             "<folder>\n");
-        return 2;
-    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return platform::CommandLine::refuse("lumeno-thumbgrid", "a folder is needed", kUsage);
 
     GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(32) << 20);
 

@@ -9,6 +9,7 @@
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
@@ -120,8 +121,14 @@ std::pair<qint32, qint32> groupAndIndex(const QString& text)
 
 } // namespace
 
+const char* const kUsage =
+    "usage: lumeno-titledstack [--days N] [--range G:I G:I] [--drop G] [--jump G] [--shot file.png --after ms] [folder]\n"
+    "Shows the titled stack of the folder's photos (or of made-up days) in a bare window.\n";
+
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("lumeno-titledstack", argc, argv, kUsage))
+        return *answered;
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
@@ -141,13 +148,14 @@ int main(int argc, char** argv)
         else if (args[i] == QLatin1String("--range") && i + 2 < args.size()) {
             rangeFrom = args[++i];
             rangeTo = args[++i];
-        } else
+        } else if (args[i].startsWith(QLatin1Char('-')) || !folder.isEmpty()) {
+            return platform::CommandLine::refuse("lumeno-titledstack", qPrintable(QStringLiteral("unexpected %1").arg(args[i])), kUsage);
+        } else {
             folder = args[i];
+        }
     }
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "usage: lumeno-titledstack [--days N] [--range G:I G:I] [--drop G] [--jump G] "
-                             "[--shot file.png --after ms] [folder]\n");
-        return 2;
+        return platform::CommandLine::refuse("lumeno-titledstack", "not a folder", kUsage);
     }
 
     GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(32) << 20);

@@ -427,7 +427,7 @@ void Session::start(const QStringList& arguments)
     m_program->setStandardOutputFile(m_root + QLatin1String("/lumeno.log"), QIODevice::Append);
     m_programEnded = false;
     m_program->setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_IGN); });
-    m_program->start(appDir() + QLatin1String("/Lumeno"), arguments);
+    m_program->start(program(), arguments);
     if (!m_program->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start Lumeno: %1").arg(m_program->errorString()));
     m_probe = std::make_unique<QLocalSocket>();
@@ -439,6 +439,11 @@ void Session::start(const QStringList& arguments)
         }
         return true;
     }, scaled(120000));
+}
+
+QString Session::program() const
+{
+    return m_programPath.isEmpty() ? appDir() + QLatin1String("/Lumeno") : m_programPath;
 }
 
 void Session::openMainWindow(const QStringList& arguments)
@@ -462,7 +467,7 @@ RunResult Session::runLumeno(const QStringList& arguments, int timeoutMs)
     env.remove(QStringLiteral("LUMENO_JOURNEY_PROBE"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_home);
-    process.start(appDir() + QLatin1String("/Lumeno"), arguments);
+    process.start(program(), arguments);
     RunResult result;
     if (!process.waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start Lumeno %1").arg(arguments.join(QLatin1Char(' '))));

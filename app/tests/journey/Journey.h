@@ -142,6 +142,9 @@ public:
     // start(), then through the windows a new user meets (the welcome window's OK, the
     // navigation window's Close) to the main window, active.
     void openMainWindow(const QStringList& arguments = {});
+    // The program start() and runLumeno() run: the build's application folder's Lumeno unless
+    // a journey names another (an installed launcher), before start().
+    void useProgram(const QString& path) { m_programPath = path; }
     // An environment variable for the program (a private printer scheduler, say), set before start().
     void setProgramEnvironment(const QString& name, const QString& value);
     // From now on the running program's writes stop `bytes` into any file, as on a full disk,
@@ -239,6 +242,7 @@ public:
 
 private:
     void startDisplay();
+    QString program() const;
     void startDisplayOnce();
     void stop(int timeoutMs);
     void stopProcess(QProcess* process, int timeoutMs);
@@ -266,6 +270,7 @@ private:
     bool m_programEnded = false;
     bool m_finished = false;
     QMap<QString, QString> m_extraEnvironment;
+    QString m_programPath;
     friend class AlertsAnswered;
 };
 

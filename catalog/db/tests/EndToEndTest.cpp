@@ -191,11 +191,11 @@ TEST_F(CommandLine, RegistersShowsAndSurvivesBeingKilled)
     ASSERT_TRUE(QDir().mkpath(path("broken/Database/imgdata"))); // a folder where the file should be
     p.start(catalogctl(), {QStringLiteral("--data"), path("broken"), QStringLiteral("count")});
     p.waitForFinished();
-    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(p.readAllStandardError().contains("could not be opened"));
     p.start(catalogctl(), {QStringLiteral("register")});
     p.waitForFinished();
-    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.exitCode(), 2);
 }
 
 // The tool's result: exit code, standard output and standard error apart.
@@ -257,12 +257,12 @@ TEST_F(CommandLine, RegisteringAddsToTheLibraryAndUnregisteringTakesFoldersOut)
     ASSERT_EQ(r.code, 0) << r.err.constData();
     EXPECT_TRUE(r.out.contains("files: 1")) << r.out.constData();
     r = ctlRun(data + QStringList{QStringLiteral("unregister"), a});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("is not a folder of the library")) << r.err.constData();
     r = ctlRun(data + QStringList{QStringLiteral("folders")});
     EXPECT_EQ(r.out, QByteArray("folders: 1\n  " + QFileInfo(b).canonicalFilePath().toUtf8() + "\n"));
     r = ctlRun(QStringList{QStringLiteral("register")});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("register adds the folders to the library")) << r.err.constData();
 }
 

@@ -753,3 +753,35 @@ TEST_F(Grid, DetachedGridUnloadsAndReloads)
     ASSERT_TRUE(waitFor([&] { return object->completed(); }));
     EXPECT_GE(object->cacheId(), 0);
 }
+
+// A name too long for its cell keeps its last number and extension: camera files differ there.
+TEST(ThumbnailLabel, ElidesInTheMiddleKeepingTheLastNumber)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8.5);
+    const QFontMetrics metrics(font);
+    const auto elided = [&](const QString& name, const QString& fitting) {
+        return GXThumbnailCollectionViewItem::elidedLabel(name, metrics, metrics.horizontalAdvance(fitting));
+    };
+    EXPECT_EQ(elided(QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0001.jpg")), QStringLiteral("IMG_0001.jpg"));
+    const struct {
+        const char* name;
+        const char* room;     // a text as wide as the cell
+        const char* kept;     // what must end the label
+    } cases[] = {
+        {"IMG_20230318_091200.jpg", "IMG_…091200.jpg", "…091200.jpg"},
+        {"DSC01234.JPG", "D…01234.JPG", "01234.JPG"},
+        {"Holiday by the sea 12.mov", "Holiday…12.mov", "…12.mov"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString label = elided(QString::fromUtf8(c.name), QString::fromUtf8(c.room));
+        EXPECT_TRUE(label.endsWith(QString::fromUtf8(c.kept))) << label.toStdString();
+        EXPECT_TRUE(label.contains(QChar(0x2026))) << label.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(label), metrics.horizontalAdvance(QString::fromUtf8(c.room)));
+    }
+    // No number, or no room even for it: the middle goes as usual.
+    const QString plain = elided(QStringLiteral("Boardwalk at sunset.jpg"), QStringLiteral("Boardwalk…jpg"));
+    EXPECT_TRUE(plain.contains(QChar(0x2026)));
+    EXPECT_LE(metrics.horizontalAdvance(plain), metrics.horizontalAdvance(QStringLiteral("Boardwalk…jpg")));
+}

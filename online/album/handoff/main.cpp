@@ -4,18 +4,38 @@
 // (or the sibling application).
 #include "online/album/plugin/LMQPlugin.h"
 
+#include "platform/core/CommandLine.h"
+
 #include <QApplication>
+
+#include <cstring>
+
+namespace {
+
+const char* const kUsage =
+    "usage: lmq-album-handoff NAME=VALUE...\n"
+    "Hands a web album page's parameters (u1, u2, p3, p5, p11) to the album downloader.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = platform::CommandLine::answerStandardOptions("lmq-album-handoff", argc, argv, kUsage))
+        return *answered;
+    // Refused before anything starts: no parameter file is written and no downloader runs.
+    if (argc < 2)
+        return platform::CommandLine::refuse("lmq-album-handoff", "no parameters given", kUsage);
+    for (int i = 1; i < argc; ++i) {
+        const char* equals = std::strchr(argv[i], '=');
+        if (!equals || equals == argv[i])
+            return platform::CommandLine::refuse("lmq-album-handoff", "parameters are NAME=VALUE", kUsage);
+    }
     QApplication app(argc, argv);
     QStringList names, values;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            names << argument.left(equals);
-            values << argument.mid(equals + 1);
-        }
+        names << argument.left(equals);
+        values << argument.mid(equals + 1);
     }
     const auto value = [&](const char* lower, const char* upper) -> QByteArray {
         for (qsizetype i = names.size() - 1; i >= 0; --i) {

@@ -52,7 +52,14 @@ RalvoPlumetContentsPluginDownloadCtrlView::RalvoPlumetContentsPluginDownloadCtrl
     , m_locations(std::move(locations))
     , m_folder(AlbumParameters::parameterFolder())
     , m_launcher([](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
+        // It outlives the caller, whose output it must not hold open.
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        return process.startDetached();
     })
     , m_alert([](const QString& header) {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()))

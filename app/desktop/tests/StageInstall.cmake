@@ -1,0 +1,53 @@
+# Installs the build into STAGE with the prefix /usr, as a package build does, and checks the
+# tree: the commands in bin lead into the application folder, the desktop's files are where
+# it looks for them, the developers' programs stay out, and nothing refers to the build folder.
+#   cmake -DBUILD=<build folder> -DSTAGE=<staging folder> -DAPP=<application folder below the
+#         prefix> -DICON=<icon name> -P StageInstall.cmake
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr
+  RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+
+set(root ${STAGE}/usr)
+set(faults "")
+foreach(command lumeno catalogctl)
+  file(REAL_PATH ${root}/bin/${command} target)
+  if(NOT target MATCHES "^${root}/${APP}/" OR NOT EXISTS ${target})
+    list(APPEND faults "bin/${command} does not lead into ${APP} (${target})")
+  endif()
+endforeach()
+set(expected
+  ${APP}/Lumeno ${APP}/lumeno-host ${APP}/Info.plist ${APP}/DiraVudeDefaultSettings.plist
+  share/applications/${ICON}.desktop share/metainfo/${ICON}.metainfo.xml
+  share/man/man1/lumeno.1 share/man/man1/catalogctl.1 share/doc/lumeno/README.md)
+foreach(size 16 22 24 32 48 64 128 256 512)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${ICON}.png)
+endforeach()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS ${root}/${file})
+    list(APPEND faults "${file} is missing")
+  endif()
+endforeach()
+foreach(program lumeno-thumbgrid lumeno-print-tree)
+  if(EXISTS ${root}/${APP}/${program})
+    list(APPEND faults "the developers' ${program} is installed")
+  endif()
+endforeach()
+
+# The programs, libraries and add-ons find each other relative to themselves.
+file(GLOB_RECURSE binaries ${root}/${APP}/*.so ${root}/${APP}/lumeno-host ${root}/${APP}/catalogctl)
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND readelf -d ${binary} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+  string(FIND "${dynamic}" "${BUILD}" at)
+  if(NOT status EQUAL 0 OR NOT at EQUAL -1)
+    file(RELATIVE_PATH name ${root} ${binary})
+    list(APPEND faults "${name} looks for its libraries in the build folder")
+  endif()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "the installed tree:\n  ${text}")
+endif()

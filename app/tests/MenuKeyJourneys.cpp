@@ -1,0 +1,77 @@
+// Journeys through the main window's menus and the desktop's standard keys: Help with the
+// online help out of reach, About, F11, Ctrl+O and Delete in the photo grid.
+#include "app/tests/journey/Journey.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kGrid = QStringLiteral("oCollectionView");
+
+} // namespace
+
+LUMENO_JOURNEY(menus, HelpAboutAndFullScreen)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+
+    // No address answers here: the installed manual shows, and the window says so.
+    app.chooseMainMenu({QStringLiteral("Help"), QStringLiteral("Lumeno Help")});
+    app.waitForActiveWindow(QStringLiteral("Lumeno Help"));
+    app.waitForWidget(QStringLiteral("oManualStatus"),
+                      [](const journey::Widget& w) { return w.text.contains(QStringLiteral("cannot be reached")); },
+                      QStringLiteral("the manual window says the online help cannot be reached"));
+    const journey::Widget manual = app.waitForWidget(QStringLiteral("oManualText"));
+    EXPECT_TRUE(manual.text.contains(QStringLiteral("Lumeno"))) << manual.text.left(200).toStdString();
+    app.screenshot(QStringLiteral("manual"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(QStringLiteral("Lumeno Help"));
+
+    app.chooseMainMenu({QStringLiteral("Lumeno"), QStringLiteral("About Lumeno")});
+    app.waitForAlert(QStringLiteral("Lumeno 0."));
+    app.screenshot(QStringLiteral("about"));
+    app.answerAlert(QStringLiteral("OK"));
+
+    const journey::Window normal = app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.key(QStringLiteral("F11"));
+    app.waitUntil(QStringLiteral("the main window fills the screen"), [&] {
+        const auto w = app.window(QStringLiteral("Lumeno"));
+        return w && w->rect.width() >= 1400 && w->rect.height() >= 900;
+    });
+    app.screenshot(QStringLiteral("full-screen"));
+    app.key(QStringLiteral("F11"));
+    app.waitUntil(QStringLiteral("the main window is back to its size"), [&] {
+        const auto w = app.window(QStringLiteral("Lumeno"));
+        return w && w->rect.size() == normal.rect.size();
+    });
+}
+
+LUMENO_JOURNEY(menus, OpenFolderAndDeleteKey)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+
+    // Ctrl+O: a folder chosen by typing its path is shown.
+    const QString other = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    const QStringList photos = QDir(other).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_GE(photos.size(), 2);
+    app.key(QStringLiteral("ctrl+o"));
+    app.waitForActiveWindow(QStringLiteral("Open Folder"));
+    app.type(other);
+    app.key(QStringLiteral("Return"));
+    app.waitForWindowGone(QStringLiteral("Open Folder"));
+    app.waitForItem(kGrid, photos.first());
+
+    // Delete, with the grid's selection, moves the photo to the trash after asking.
+    app.clickItem(kGrid, photos.first());
+    app.waitForItem(kGrid, photos.first(), [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.key(QStringLiteral("Delete"));
+    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.screenshot(QStringLiteral("delete-asks"));
+    app.answerAlert(QStringLiteral("Yes"));
+    app.waitForItemGone(kGrid, photos.first());
+    EXPECT_FALSE(QFileInfo::exists(other + QLatin1Char('/') + photos.first()));
+    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/") + photos.first()));
+    EXPECT_TRUE(QFileInfo::exists(other + QLatin1Char('/') + photos.at(1)));
+}
