@@ -236,7 +236,7 @@ bool EditViewBaseController::startCreateWorkshopView()
     // the user that the project has none.
     m_dataManager->checkImageNumberAndSlotNumber(materialList() != nullptr);
     // The insert button appears once the theme has said what may be added.
-    m_funcView->setHiddenActionButtons(EditFuncViewController::kNotAvailable);
+    m_funcView->setHiddenActionButtons(0);
     m_funcView->isEnabledChangeActionButtons(false, EditFuncViewController::kCorrection | EditFuncViewController::kFilters);
     m_dataManager->setEnabledToUndoButton();
     m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();

@@ -1,7 +1,10 @@
 #include "editor/screen/PageScrollView.h"
 
 #include "editor/helper/CommonEditHelper.h"
+#include "editor/model/PageObjectControllerBase.h"
+#include "editor/page/EditPageManagerBase.h"
 #include "editor/page/PrintPreview.h"
+#include "editor/page/SlotViewController.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -188,4 +191,36 @@ bool PageScrollView::viewportEvent(QEvent* event)
 void PageScrollView::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+QList<AccessibleItem> PageScrollView::accessibleItems()
+{
+    QList<AccessibleItem> items;
+    EditPageManagerBase* sheet = m_preview ? m_preview->pageManager() : nullptr;
+    EditPageManagerBase* page = sheet ? sheet->objectPageManager() : nullptr;
+    if (!page)
+        return items;
+    const QPointF origin = pageRectInViewport().topLeft() + sheet->objectPageOrigin(page) * m_scale;
+    const QRect visible = viewport()->rect();
+    const auto add = [&](const PageObjectControllerBase& object, const QString& name) {
+        const QRectF frame = object.controlFrame();
+        const QTransform turn = QTransform().translate(frame.x(), frame.y()).rotate(object.controlRotation());
+        const QTransform toViewport = turn * QTransform::fromScale(m_scale, m_scale) * QTransform::fromTranslate(origin.x(), origin.y());
+        const QRect local = toViewport.mapRect(QRectF(QPointF(), frame.size())).toAlignedRect();
+        const QPointF middle = toViewport.map(QPointF(frame.width() / 2, frame.height() / 2));
+        const QRect hit(middle.toPoint() - QPoint(4, 4), QSize(9, 9));
+        AccessibleItem item;
+        item.name = name;
+        item.rect = QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+        item.hitRect = QRect(viewport()->mapToGlobal(hit.topLeft()), hit.size());
+        item.selected = object.isPageObjectSelected();
+        item.onScreen = visible.intersects(local);
+        item.ready = !object.isEmpty();
+        items.append(item);
+    };
+    for (SlotViewController* background : page->backgroundList())
+        add(*background, QStringLiteral("background"));
+    for (const auto& object : page->objectControllers())
+        add(*object, object->entryName().isEmpty() ? object->controlID() : object->entryName());
+    return items;
 }

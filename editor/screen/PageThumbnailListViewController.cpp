@@ -231,9 +231,14 @@ void PageThumbnailListViewController::makePreviewList(const QList<QImage>& image
 void PageThumbnailListViewController::addPageThumbnail(const QImage& image, int index)
 {
     platform::MainThread::run([this, image, index] {
-        m_items->items.insert(std::clamp<qsizetype>(index, 0, m_items->items.size()), image);
-        m_items->selected = index;
+        const int at = int(std::clamp<qsizetype>(index, 0, m_items->items.size()));
+        m_items->items.insert(at, image);
+        if (m_items->selected >= at)
+            ++m_items->selected;
         m_items->relayout();
+        // The new page is selected as a click selects it: the canvas, the tab and the page
+        // buttons follow.
+        selectPageAtIndex(at);
     });
 }
 

@@ -512,8 +512,7 @@ TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
     // Hiding add and delete page keeps the others in order; without free editing there is no
     // insert button.
     const QList<QWidget*> before = bar->shownButtons();
-    bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable | EditFuncViewController::kAddPage
-                                | EditFuncViewController::kDeletePage);
+    bar->setHiddenActionButtons(EditFuncViewController::kAddPage | EditFuncViewController::kDeletePage);
     QList<QWidget*> expected = before;
     expected.removeAll(addPage);
     expected.removeAll(deletePage);
@@ -522,10 +521,11 @@ TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
     for (quint32 kind : { EditFuncViewController::kTheme, EditFuncViewController::kBackground,
                           EditFuncViewController::kLayout, EditFuncViewController::kAutoFlow })
         EXPECT_TRUE(bar->shownButtons().contains(bar->button(kind))) << kind;
-    EXPECT_FALSE(bar->shownButtons().contains(bar->button(EditFuncViewController::kAddPhoto)));
+    // The add-photo button leads the bar.
+    EXPECT_EQ(bar->shownButtons().value(0), bar->button(EditFuncViewController::kAddPhoto));
     data->setSlotEditEnabled(false);
     data->setTextEditEnabled(false);
-    bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable);
+    bar->setHiddenActionButtons(0);
     EXPECT_FALSE(bar->shownButtons().contains(bar->insertButton()));
 
     // A premium theme never gets add or delete page, whatever the masks say.
