@@ -147,6 +147,7 @@ Item itemOf(const QJsonObject& json)
     i.hasChildren = json.value(QStringLiteral("hasChildren")).toBool();
     i.submenu = json.value(QStringLiteral("submenu")).toBool();
     i.depth = json.value(QStringLiteral("depth")).toInt();
+    i.description = json.value(QStringLiteral("description")).toString();
     return i;
 }
 

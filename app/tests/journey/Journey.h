@@ -91,6 +91,8 @@ struct Item {
     bool hasChildren = false;
     bool submenu = false;
     int depth = 0;
+    // What the item says of itself beyond its name, when the list tells.
+    QString description;
 };
 
 struct Alert {
