@@ -25,6 +25,7 @@ bool GXActionButton::applyActionControl(const std::shared_ptr<ActionControl>& co
         return false;
     setActionControl(control);
     setText(attrs::stringOf(*attributes, ActionControl::kCaption));
+    setAccessibleName(text());
     setPartsImage(attrs::partsImageOf(*attributes));
     if (attributes->contains(QLatin1String(ActionControl::kToolTip)))
         setToolTip(attrs::stringOf(*attributes, ActionControl::kToolTip));

@@ -4,7 +4,11 @@
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/PrintPreview.h"
+#include "editor/objects/TextBoxViewController.h"
+#include "editor/page/SlotView.h"
 #include "editor/page/SlotViewController.h"
+
+#include <QFileInfo>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +20,7 @@ PageScrollView::PageScrollView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    setAccessibleName(tr("Page"));
     setViewportMargins(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -216,6 +221,10 @@ QList<AccessibleItem> PageScrollView::accessibleItems()
         item.selected = object.isPageObjectSelected();
         item.onScreen = visible.intersects(local);
         item.ready = !object.isEmpty();
+        if (const auto* slot = dynamic_cast<const SlotViewController*>(&object); slot && slot->slotView())
+            item.description = QFileInfo(slot->slotView()->imagePath()).fileName();
+        else if (const auto* text = dynamic_cast<const TextBoxViewController*>(&object))
+            item.description = text->userText();
         items.append(item);
     };
     for (SlotViewController* background : page->backgroundList())

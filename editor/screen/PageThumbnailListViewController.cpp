@@ -1,5 +1,6 @@
 #include "editor/screen/PageThumbnailListViewController.h"
 
+#include "common/ui/AccessibleItems.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -26,8 +27,8 @@ const QColor kSelectColor(80, 150, 255);
 
 } // namespace
 
-// The painted row of thumbnails (cells are painted, not widgets).
-class PageStripItemsView : public QWidget {
+// The painted row of thumbnails (cells are painted, not widgets), named "Page 1" on.
+class PageStripItemsView : public QWidget, public IAccessibleItems {
 public:
     explicit PageStripItemsView(PageThumbnailListViewController* owner)
         : QWidget(nullptr)
@@ -36,6 +37,24 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAutoFillBackground(false);
         setObjectName(QStringLiteral("pageStripItems"));
+        setAccessibleName(QObject::tr("Pages"));
+    }
+
+    QList<AccessibleItem> accessibleItems() override
+    {
+        QList<AccessibleItem> cells;
+        const QRect shown = visibleRegion().boundingRect();
+        for (int i = 0; i < items.size(); ++i) {
+            AccessibleItem cell;
+            cell.name = QObject::tr("Page %1").arg(i + 1);
+            cell.rect = QRect(mapToGlobal(cellRect(i).topLeft()), cellRect(i).size());
+            cell.hitRect = cell.rect;
+            cell.selected = i == selected;
+            cell.onScreen = isVisible() && shown.intersects(cellRect(i));
+            cell.ready = !items.at(i).isNull();
+            cells.append(cell);
+        }
+        return cells;
     }
 
     QList<QImage> items;

@@ -76,6 +76,7 @@ PictureThumbnailListViewController::PictureThumbnailListViewController(QWidget* 
     : m_view(new GXCollectionView(parent, false))
 {
     m_view->setObjectName(QStringLiteral("PictureThumbnailListView"));
+    m_view->setAccessibleName(QObject::tr("Photos"));
     m_view->setItemPrototype(std::make_unique<PictureThumbnailListViewItem>());
     m_view->setDelegate(this);
     m_view->setOperationCount(1);
@@ -336,22 +337,6 @@ void PictureThumbnailListViewController::clearAddedImages()
 {
     m_validImages.clear();
     m_invalidImages.clear();
-}
-
-void PictureThumbnailListViewController::addPhotosFromOpenPanel()
-{
-    EditViewBase* view = m_screen ? m_screen->editView() : nullptr;
-    if (!view)
-        return;
-    if (materialCount() >= kMaxMaterials) {
-        view->showMaterialLimitMessage();
-        return;
-    }
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        m_view ? m_view->window() : nullptr, QString(), QString(),
-        QObject::tr("Photos (*.jpg *.jpeg *.png *.tif *.tiff *.JPG *.JPEG *.PNG *.TIF *.TIFF)"));
-    if (!paths.isEmpty())
-        view->addImages(paths);
 }
 
 QStringList PictureThumbnailListViewController::droppedPaths(const QMimeData* data)

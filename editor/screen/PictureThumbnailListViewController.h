@@ -63,8 +63,8 @@ public:
     void removeSelectedThumbnails();
     // The items of the paths read again from their cache or file.
     std::vector<PictureThumbnailPtr> reloadPictureThumbnailImage(const QStringList& paths);
-    // Adds the photos the user picks in the open dialog (through the add-on view).
-    void addPhotosFromOpenPanel();
+    // The list is full: 1000 materials or more.
+    bool isMaterialImageNumberExceedLimit() const { return materialCount() >= kMaxMaterials; }
     // The photos of a drop from outside (file-manager URLs, or the path list of the
     // application's drag payload).
     static QStringList droppedPaths(const QMimeData* data);
