@@ -79,6 +79,8 @@ public:
     static QImage imageFromView(QWidget* view, const QSizeF& size);
 
     static void setNeedsShowInvalidImageMessage(bool needed);
+    // The message is due and names the photo (by its file name) among those left out.
+    static void addInvalidImage(const QString& path);
     static bool needsShowInvalidImageMessage();
     // Shows the pending warning once, over `parentWindow`.
     static void showInvalidImageMessageIfNeeded(QWidget* parentWindow);

@@ -125,6 +125,39 @@ void PictureThumbnailListViewController::initializePictureThumbnails(const std::
     }
     if (!list.isEmpty())
         addThumbnails(list, false, -1);
+    EditDataManagerBase* data = dataManager();
+    ProjectFileManager* files = data ? data->projectFileManager() : nullptr;
+    const QString folder = files ? files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage() : QString();
+    if (!folder.isEmpty() && m_folderWatcher.directories().isEmpty()) {
+        m_folderWatcher.addPath(folder);
+        // The editor's own moves (undo, the removal check) are over before the check runs.
+        m_missingCheck.setSingleShot(true);
+        m_missingCheck.setInterval(300);
+        connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_missingCheck.start(); });
+        connect(&m_missingCheck, &QTimer::timeout, this, [this] { dropMissingMaterials(); });
+    }
+}
+
+void PictureThumbnailListViewController::dropMissingMaterials()
+{
+    EditDataManagerBase* data = dataManager();
+    if (!data || !m_view)
+        return;
+    // A modal step may be moving the project's files: look again once it is over.
+    if (modalWindowIsUp()) {
+        m_missingCheck.start();
+        return;
+    }
+    QStringList missing;
+    for (const PictureThumbnailPtr& item : items())
+        if (!QFileInfo::exists(item->fileFullPath()))
+            missing.append(item->fileFullPath());
+    if (missing.isEmpty())
+        return;
+    for (const QString& path : std::as_const(missing))
+        data->checkValidImagePathAndShowMessage(path);
+    data->refleshImageUsingMark();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_view->window());
 }
 
 std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::items() const

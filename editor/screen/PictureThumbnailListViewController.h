@@ -11,8 +11,10 @@
 #include "editor/model/IMaterialList.h"
 #include "editor/screen/PictureThumbnail.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <map>
 #include <optional>
@@ -44,8 +46,12 @@ public:
     void setEditViewBaseController(IEditViewBaseController* screen) { m_screen = screen; }
     platform::UndoManager* undoManager() const { return m_undoManager; }
 
-    // With none, every file of the project's "srcimage" folder; not undoable.
+    // With none, every file of the project's "srcimage" folder; not undoable. From then on the
+    // folder is watched: a photo that goes from it behind the editor's back leaves the list
+    // and the user is told its name.
     void initializePictureThumbnails(const std::optional<QStringList>& paths);
+    // Takes out the items whose files are gone, then names them to the user.
+    void dropMissingMaterials();
     std::vector<PictureThumbnailPtr> items() const;
     // Items of the paths (hidden files skipped, unreadable ones listed as invalid).
     std::vector<PictureThumbnailPtr> makeThumbnails(const QStringList& paths);
@@ -127,4 +133,6 @@ private:
     // The list itself takes items out (undo, redo): no removal check, no new undo step.
     bool m_quiet = false;
     std::map<const GXCollectionViewItemObject*, int> m_removedAt;
+    QFileSystemWatcher m_folderWatcher;
+    QTimer m_missingCheck;
 };
