@@ -1,6 +1,7 @@
 #include "editor/screen/PageScrollView.h"
 
 #include "editor/helper/CommonEditHelper.h"
+#include "editor/model/EditDataKeys.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/PrintPreview.h"
@@ -227,8 +228,18 @@ QList<AccessibleItem> PageScrollView::accessibleItems()
             item.description = text->userText();
         items.append(item);
     };
+    // The paper itself first.
+    const QRect paper = QRectF(origin, page->printPreview() ? page->printPreview()->size() * m_scale : QSizeF()).toAlignedRect();
+    AccessibleItem whole;
+    whole.name = QStringLiteral("paper");
+    whole.rect = QRect(viewport()->mapToGlobal(paper.topLeft()), paper.size());
+    whole.hitRect = whole.rect;
+    whole.onScreen = visible.intersects(paper);
+    whole.ready = true;
+    items.append(whole);
     for (SlotViewController* background : page->backgroundList())
-        add(*background, QStringLiteral("background"));
+        if (background->kObjType() == editkeys::kTypeUserImage)
+            add(*background, QStringLiteral("background"));
     for (const auto& object : page->objectControllers())
         add(*object, object->entryName().isEmpty() ? object->controlID() : object->entryName());
     return items;

@@ -53,8 +53,8 @@ public:
     QRectF pageRectInViewport() const;
     // The page is drawn again at the next paint.
     void redrawPage();
-    // The page's objects back to front, by their layout entry names (the id for objects the
-    // user added, "background" for the photo background): the turned frame's bounds, the
+    // The paper ("paper"), then the page's objects back to front, by their layout entry names
+    // (the id for objects the user added, "background" for the photo background): the turned frame's bounds, the
     // middle as the place a click takes it, selected, ready when it holds a photo or text, and
     // as description the photo's file name or the text.
     QList<AccessibleItem> accessibleItems() override;

@@ -2,8 +2,11 @@
 // Works, edited with the mouse and the keyboard, saved, reopened and printed.
 #include "app/tests/journey/Journey.h"
 
+#include "platform/testsupport/IppTestPrinter.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 using journey::Item;
 using journey::Widget;
@@ -45,6 +48,33 @@ QList<Item> waitForCanvas(journey::Session& app, const QString& what)
     throw journey::JourneyError(QStringLiteral("the page shows no %1").arg(name));
 }
 
+// The first page of a printed document as a picture, kept as printed.png in `folder`.
+QImage renderedPage(const QString& document, const QString& folder)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), document, folder + QStringLiteral("/printed")});
+    if (!render.waitForFinished(journey::Session::scaled(60000)) || render.exitCode() != 0)
+        return {};
+    return QImage(folder + QStringLiteral("/printed.png"));
+}
+
+// A button of the edit screen's bar, scrolled into view as a person scrolls the bar.
+void clickBarButton(journey::Session& app, const QString& name)
+{
+    for (int i = 0; i < 12; ++i) {
+        const auto button = app.widget(name);
+        if (button && button->visible && !button->visibleRect.isEmpty())
+            break;
+        const auto more = app.widget(QStringLiteral("More buttons"));
+        if (!more || !more->visible || !more->enabled)
+            break;
+        app.clickWidget(QStringLiteral("More buttons"));
+    }
+    app.clickWidget(name);
+}
+
 // The collage's edit screen from the photos of a folder: all of them chosen in the folder
 // view, then Print Works, Collage.
 void openCollageFromFolder(journey::Session& app, const QString& folder)
@@ -71,13 +101,139 @@ void openCollageFromFolder(journey::Session& app, const QString& folder)
 
 LUMENO_JOURNEY(editor, CollageToPrinter)
 {
+    // A photo printer of the journey's own, which the program reaches as its only printer.
+    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
+                                        testsupport::IppTestPrinter::photoPrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+
     app.useSampleLibrary(false);
     const QString folder = app.sampleFolder(kGardenParty);
     openCollageFromFolder(app, folder);
-    const QList<Item> frames = waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    QList<Item> frames = waitForCanvas(app, QStringLiteral("the collage's page is shown"));
     app.screenshot(QStringLiteral("collage-made"));
+    QStringList shown;
     for (const Item& f : frames)
-        std::printf("frame %s ready=%d desc=%s\n", qPrintable(f.name), f.ready, qPrintable(f.description));
-    for (const Item& m : app.items(kMaterials))
-        std::printf("material %s desc=%s\n", qPrintable(m.name), qPrintable(m.description));
+        if (f.name.startsWith(QLatin1String("slot")))
+            shown.append(f.description);
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_FALSE(shown.contains(QString())) << "every frame holds a photo";
+
+    // A photo the page does not show yet, dragged from the list onto the second frame.
+    const QList<Item> unused = itemsWhere(app, kMaterials, [](const Item& i) { return i.description.isEmpty(); });
+    ASSERT_FALSE(unused.isEmpty());
+    const QString dragged = unused.front().name;
+    const QString replaced = canvasItem(app, QStringLiteral("slot2")).description;
+    app.drag(unused.front().visibleHitRect.center(), canvasItem(app, QStringLiteral("slot2")).hitRect.center());
+    app.waitUntil(QStringLiteral("the second frame shows the dragged photo"),
+                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+    app.waitForItem(kMaterials, dragged, [](const Item& i) { return i.description == QLatin1String("in use"); },
+                    QStringLiteral("the dragged photo is marked in use"));
+    app.waitForItem(kMaterials, replaced, [](const Item& i) { return i.description.isEmpty(); },
+                    QStringLiteral("the photo it replaced is no longer marked"));
+    app.screenshot(QStringLiteral("photo-dropped"));
+
+    // A page added: the strip, the tab and the canvas show it; deleted again, the first page
+    // with its photo is back.
+    clickBarButton(app, QStringLiteral("Add Page"));
+    app.waitForWidget(kTab, [](const Widget& w) { return w.text.endsWith(QLatin1String("page 2 of 2")); },
+                      QStringLiteral("the tab says page 2 of 2"));
+    app.waitUntil(QStringLiteral("the strip selects the new page"), [&] {
+        const QList<Item> pages = app.items(kStrip);
+        return pages.size() == 2 && pages[1].selected && !pages[0].selected;
+    });
+    waitForCanvas(app, QStringLiteral("the new page is shown"));
+    EXPECT_NE(canvasItem(app, QStringLiteral("slot2")).description, dragged) << "the canvas shows the new page";
+    EXPECT_FALSE(app.widget(QStringLiteral("Next page"))->enabled);
+    EXPECT_TRUE(app.widget(QStringLiteral("Previous page"))->enabled);
+    app.screenshot(QStringLiteral("page-added"));
+    clickBarButton(app, QStringLiteral("Delete Page"));
+    app.waitForWidget(kTab, [](const Widget& w) { return w.text.endsWith(QLatin1String("page 1 of 1")); },
+                      QStringLiteral("the tab says page 1 of 1"));
+    app.waitUntil(QStringLiteral("the first page with the dragged photo is shown"),
+                  [&] { return app.items(kStrip).size() == 1 && canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+
+    // A text box drawn on the page and typed in.
+    const QList<Item> before = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Insert"));
+    app.chooseMenuItem(QStringLiteral("Text"));
+    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
+    Item text;
+    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
+        for (const Item& item : app.items(kCanvas))
+            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
+                text = item;
+        return !text.name.isEmpty();
+    });
+    app.screenshot(QStringLiteral("text-box-drawn"));
+    app.doubleClick(text.hitRect.center());
+    const QString typed = QStringLiteral("Garden Party 2024");
+    app.type(typed);
+    app.screenshot(QStringLiteral("text-typed"));
+    // A click on the paper beside the frames ends the typing.
+    const QRect paper = canvasItem(app, QStringLiteral("slot4")).rect;
+    app.click(QPoint(paper.left() - 8, paper.center().y()));
+    const auto textShows = [&](const QString& what) {
+        for (const Item& item : app.items(kCanvas))
+            if (item.name == text.name)
+                return item.description == what;
+        return false;
+    };
+    app.waitUntil(QStringLiteral("the text box holds the typed text"), [&] { return textShows(typed); });
+
+    // Undo and redo with the keyboard, the page having it.
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitUntil(QStringLiteral("the typing is undone"), [&] { return !textShows(typed); });
+    app.screenshot(QStringLiteral("undone"));
+    app.key(QStringLiteral("ctrl+shift+z"));
+    app.waitUntil(QStringLiteral("the typing is done again"), [&] { return textShows(typed); });
+    app.screenshot(QStringLiteral("redone"));
+
+    // Quit, and the work opened again from the navigation tree.
+    app.stop();
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
+    app.key(QStringLiteral("Right"));
+    app.waitForItem(QStringLiteral("Navigation"), QStringLiteral("Project 1"));
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Project 1"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+    waitForCanvas(app, QStringLiteral("the reopened page is shown"));
+    EXPECT_EQ(canvasItem(app, QStringLiteral("slot2")).description, dragged);
+    EXPECT_EQ(canvasItem(app, text.name).description, typed);
+    app.screenshot(QStringLiteral("reopened"));
+
+    // Printed: the printer's page holds the five photos where the page shows them.
+    const QList<Item> page = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Print the project"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the print dialog is up"));
+    app.screenshot(QStringLiteral("print-dialog"));
+    app.clickWidget(QStringLiteral("printButton"));
+    app.waitForAlert(QStringLiteral("Load the paper"));
+    app.answerAlert(QStringLiteral("OK"));
+    const QStringList documents = printer.documents(1, journey::Session::scaled(120000));
+    ASSERT_EQ(documents.size(), 1) << "the printer received the collage";
+    const QImage printed = renderedPage(documents.front(), app.folder());
+    ASSERT_FALSE(printed.isNull());
+    const QRect paperOnScreen = page.front().rect;
+    ASSERT_EQ(page.front().name, QStringLiteral("paper"));
+    int photos = 0;
+    for (const Item& frame : page) {
+        if (!frame.name.startsWith(QLatin1String("slot")))
+            continue;
+        // The middle half of the frame, at its place on the printed page.
+        const QRectF part = QRectF(frame.rect).adjusted(frame.rect.width() / 4.0, frame.rect.height() / 4.0,
+                                                        -frame.rect.width() / 4.0, -frame.rect.height() / 4.0);
+        const double sx = double(printed.width()) / paperOnScreen.width(), sy = double(printed.height()) / paperOnScreen.height();
+        const QRect there((part.left() - paperOnScreen.left()) * sx, (part.top() - paperOnScreen.top()) * sy,
+                          part.width() * sx, part.height() * sy);
+        photos += journey::Session::holdsPicture(printed, there) ? 1 : 0;
+    }
+    EXPECT_EQ(photos, 5) << "see " << qPrintable(app.folder()) << "/printed.png";
 }
