@@ -5,6 +5,8 @@
 #include "platform/testsupport/IppTestPrinter.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -46,6 +48,31 @@ QList<Item> waitForCanvas(journey::Session& app, const QString& what)
         if (item.name == name)
             return item;
     throw journey::JourneyError(QStringLiteral("the page shows no %1").arg(name));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A work of the navigation tree's Saved Works clicked open.
+void openSavedWork(journey::Session& app, const QString& name)
+{
+    const QString tree = QStringLiteral("Navigation");
+    const auto shown = [&] {
+        const QList<Item> nodes = app.items(tree);
+        return std::any_of(nodes.cbegin(), nodes.cend(), [&](const Item& i) { return i.name == name; });
+    };
+    if (!shown()) {
+        app.clickItem(tree, QStringLiteral("Saved Works"));
+        app.key(QStringLiteral("Right"));
+        app.waitForItem(tree, QStringLiteral("Collage"));
+        app.clickItem(tree, QStringLiteral("Collage"));
+        app.key(QStringLiteral("Right"));
+        app.waitForItem(tree, name);
+    }
+    app.clickItem(tree, name);
 }
 
 // The first page of a printed document as a picture, kept as printed.png in `folder`.
@@ -198,10 +225,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
     app.clickWidget(QStringLiteral("oCloseButton"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
-    app.key(QStringLiteral("Right"));
-    app.waitForItem(QStringLiteral("Navigation"), QStringLiteral("Project 1"));
-    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Project 1"));
+    openSavedWork(app, QStringLiteral("Project 1"));
     app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
     waitForCanvas(app, QStringLiteral("the reopened page is shown"));
     EXPECT_EQ(canvasItem(app, QStringLiteral("slot2")).description, dragged);
@@ -236,4 +260,54 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
         photos += journey::Session::holdsPicture(printed, there) ? 1 : 0;
     }
     EXPECT_EQ(photos, 5) << "see " << qPrintable(app.folder()) << "/printed.png";
+}
+
+LUMENO_JOURNEY(editor, DamagedProjectKept)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    app.stop();
+    // The work's settings cut short, as a crash in the middle of a save leaves them.
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    ASSERT_EQ(projects.size(), 1);
+    const QString project = work.filePath(projects.front());
+    const QString settings = project + QStringLiteral("/work/ProjectSettings.plist");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    const QByteArray cut = readAll(settings);
+
+    // The program opens the work it showed last: the damaged file is named.
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForAlert(QStringLiteral("ProjectSettings.plist"));
+    app.screenshot(QStringLiteral("damaged-named"));
+    // Kept closed: the file is as it was.
+    app.answerAlert(QStringLiteral("Keep It Closed"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(readAll(settings), cut);
+    EXPECT_FALSE(QFileInfo::exists(project + QStringLiteral("/damaged")));
+    EXPECT_FALSE(app.widget(QStringLiteral("Add Page")).has_value()) << "the work stays closed";
+
+    // Opened anyway: the file is moved aside as it is and stays so after the work is saved.
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Calendar"));
+    openSavedWork(app, QStringLiteral("Project 1"));
+    app.waitForAlert(QStringLiteral("ProjectSettings.plist"));
+    app.answerAlert(QStringLiteral("Open Without Them"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+    waitForCanvas(app, QStringLiteral("the work's page is shown"));
+    app.screenshot(QStringLiteral("opened-anyway"));
+    app.stop();
+    QStringList kept;
+    for (QDirIterator it(project + QStringLiteral("/damaged"), {QStringLiteral("ProjectSettings.plist")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        kept.append(it.next());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readAll(kept.front()), cut);
+    EXPECT_TRUE(QFileInfo(settings).isFile()) << "the work has its settings again";
 }
