@@ -207,6 +207,16 @@ QImage CommonEditHelper::imageFromView(QWidget* view, const QSizeF& size)
     return image;
 }
 
+void CommonEditHelper::nameControlsByToolTip(QWidget* palette, const QString& name)
+{
+    if (!palette)
+        return;
+    palette->setAccessibleName(name);
+    for (QWidget* control : palette->findChildren<QWidget*>())
+        if (control->accessibleName().isEmpty() && !control->toolTip().isEmpty())
+            control->setAccessibleName(control->toolTip());
+}
+
 // ---- Invalid-image warning ---------------------------------------------------------------------------
 
 void CommonEditHelper::setNeedsShowInvalidImageMessage(bool needed)

@@ -75,6 +75,10 @@ public:
     static float lastViewScale();
     static QSizeF integralPreviewScale();
 
+    // The controls of a palette named for assistive tools by their tool tips (those that have
+    // no name yet), the palette itself `name`.
+    static void nameControlsByToolTip(QWidget* palette, const QString& name);
+
     // The view drawn into a picture of `size`; a null image for no view or an empty one.
     static QImage imageFromView(QWidget* view, const QSizeF& size);
 
