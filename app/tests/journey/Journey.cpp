@@ -788,6 +788,29 @@ void Session::drag(const QPoint& from, const QPoint& to)
     xdotool(args);
 }
 
+void Session::press(const QPoint& point, int button)
+{
+    moveTo(point);
+    xdotool({QStringLiteral("mousedown"), QString::number(button), QStringLiteral("sleep"), QStringLiteral("0.2")});
+}
+
+void Session::moveHeld(const QPoint& from, const QPoint& to)
+{
+    QStringList args;
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+        const QPoint at = from + (to - from) * i / kSteps;
+        args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y()) << QStringLiteral("sleep")
+             << QStringLiteral("0.05");
+    }
+    xdotool(args);
+}
+
+void Session::release(int button)
+{
+    xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
 void Session::type(const QString& text)
 {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text});

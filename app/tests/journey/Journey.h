@@ -187,6 +187,12 @@ public:
     void rightClick(const QPoint& point) { click(point, 3); }
     // Press, move in steps with the button held, release.
     void drag(const QPoint& from, const QPoint& to);
+    // The parts of a drag, for a look at the screen while the button is held: press at a
+    // point, move from one point to another in steps with the button held, release where the
+    // pointer is.
+    void press(const QPoint& point, int button = 1);
+    void moveHeld(const QPoint& from, const QPoint& to);
+    void release(int button = 1);
     void type(const QString& text);
     // X key names, with modifiers: "Return", "Escape", "Tab", "Delete", "ctrl+a".
     void key(const QString& keys);
