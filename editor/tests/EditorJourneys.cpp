@@ -311,3 +311,54 @@ LUMENO_JOURNEY(editor, DamagedProjectKept)
     EXPECT_EQ(readAll(kept.front()), cut);
     EXPECT_TRUE(QFileInfo(settings).isFile()) << "the work has its settings again";
 }
+
+LUMENO_JOURNEY(editor, TurnedFrame)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const QString palette = QStringLiteral("Object palette");
+    const QString photoPalette = QStringLiteral("Photo palette");
+    const auto visible = [&](const QString& name) {
+        const auto w = app.widget(name);
+        return w && w->visible;
+    };
+    // Moved by a drag on its edge: the palette is put away while the button is held, and is
+    // beside the frame after.
+    const QRect before = canvasItem(app, QStringLiteral("slot1")).rect;
+    const QPoint from(before.left() + 1, before.center().y());
+    app.press(from);
+    app.moveHeld(from, from + QPoint(30, 20));
+    app.screenshot(QStringLiteral("moving"));
+    EXPECT_FALSE(visible(palette)) << "no palette in the way of the drag";
+    app.release();
+    app.waitUntil(QStringLiteral("the frame moved"), [&] { return canvasItem(app, QStringLiteral("slot1")).rect != before; });
+    app.waitForWidget(palette, [](const Widget& w) { return w.visible; }, QStringLiteral("the palette is back"));
+
+    // Turned a quarter: the frame stands on its short side.
+    const QRect flat = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.clickWidget(QStringLiteral("Rotate 90°"));
+    app.waitUntil(QStringLiteral("the frame is turned"), [&] {
+        const QRect r = canvasItem(app, QStringLiteral("slot1")).rect;
+        return r.height() > r.width();
+    });
+    const QRect turned = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.screenshot(QStringLiteral("turned"));
+    ASSERT_TRUE(canvasItem(app, QStringLiteral("slot1")).selected);
+
+    // A click beside the turned frame, where it lay before it turned, is a click on the paper.
+    const QPoint beside(flat.left() + 12, flat.center().y());
+    ASSERT_FALSE(turned.contains(beside));
+    app.click(beside);
+    app.waitUntil(QStringLiteral("the click beside it deselects the frame"),
+                  [&] { return !canvasItem(app, QStringLiteral("slot1")).selected; });
+    app.screenshot(QStringLiteral("clicked-beside"));
+    EXPECT_FALSE(visible(photoPalette)) << "a click beside the frame does not put its photo into trimming";
+
+    // On the frame itself two clicks put the photo into trimming, its palette beside it.
+    app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
+    app.waitUntil(QStringLiteral("the turned frame is selected"), [&] { return canvasItem(app, QStringLiteral("slot1")).selected; });
+    app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
+    app.waitForWidget(photoPalette, [](const Widget& w) { return w.visible; }, QStringLiteral("the photo is in trimming"));
+    app.screenshot(QStringLiteral("trimming"));
+}
