@@ -274,6 +274,9 @@ void EditViewBaseController::rebuildScreen(quint32 pageIndex)
     if (!m_pageViewController || !m_dataManager)
         return;
     platform::MainThread::run([this, pageIndex] {
+        // The pages are rebuilt after the project's folders were put in place anew.
+        if (m_materials)
+            m_materials->watchProjectFolder();
         m_pageViewController->removeAllPageThumbnails();
         if (m_dataManager->previewCount() == 0)
             return;

@@ -93,6 +93,11 @@ PictureThumbnailListViewController::PictureThumbnailListViewController(QWidget* 
     m_view->setAcceptsDropFromFinder(true);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
+    // The editor's own moves (undo, the removal check) are over before the check runs.
+    m_missingCheck.setSingleShot(true);
+    m_missingCheck.setInterval(300);
+    connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_missingCheck.start(); });
+    connect(&m_missingCheck, &QTimer::timeout, this, [this] { dropMissingMaterials(); });
 }
 
 PictureThumbnailListViewController::~PictureThumbnailListViewController()
@@ -125,17 +130,19 @@ void PictureThumbnailListViewController::initializePictureThumbnails(const std::
     }
     if (!list.isEmpty())
         addThumbnails(list, false, -1);
+    watchProjectFolder();
+}
+
+void PictureThumbnailListViewController::watchProjectFolder()
+{
     EditDataManagerBase* data = dataManager();
     ProjectFileManager* files = data ? data->projectFileManager() : nullptr;
     const QString folder = files ? files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage() : QString();
-    if (!folder.isEmpty() && m_folderWatcher.directories().isEmpty()) {
+    // Watched anew: a folder put back in place (a theme change, its undo) is another folder.
+    if (!m_folderWatcher.directories().isEmpty())
+        m_folderWatcher.removePaths(m_folderWatcher.directories());
+    if (!folder.isEmpty())
         m_folderWatcher.addPath(folder);
-        // The editor's own moves (undo, the removal check) are over before the check runs.
-        m_missingCheck.setSingleShot(true);
-        m_missingCheck.setInterval(300);
-        connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_missingCheck.start(); });
-        connect(&m_missingCheck, &QTimer::timeout, this, [this] { dropMissingMaterials(); });
-    }
 }
 
 void PictureThumbnailListViewController::dropMissingMaterials()

@@ -50,6 +50,8 @@ public:
     // folder is watched: a photo that goes from it behind the editor's back leaves the list
     // and the user is told its name.
     void initializePictureThumbnails(const std::optional<QStringList>& paths);
+    // Watches the project's "srcimage" folder as it is now on disk.
+    void watchProjectFolder();
     // Takes out the items whose files are gone, then names them to the user.
     void dropMissingMaterials();
     std::vector<PictureThumbnailPtr> items() const;

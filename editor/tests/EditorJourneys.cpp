@@ -200,6 +200,8 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     const QString typed = QStringLiteral("Garden Party 2024");
     app.type(typed);
     app.screenshot(QStringLiteral("text-typed"));
+    const auto palette = app.widget(QStringLiteral("Object palette"));
+    EXPECT_FALSE(palette && palette->visible) << "the object palette is not over the text palette while typing";
     // A click on the paper beside the frames ends the typing.
     const QRect paper = canvasItem(app, QStringLiteral("slot4")).rect;
     app.click(QPoint(paper.left() - 8, paper.center().y()));
@@ -361,4 +363,80 @@ LUMENO_JOURNEY(editor, TurnedFrame)
     app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
     app.waitForWidget(photoPalette, [](const Widget& w) { return w.visible; }, QStringLiteral("the photo is in trimming"));
     app.screenshot(QStringLiteral("trimming"));
+}
+
+// The list's marks name exactly the photos the page shows.
+static void expectMarksMatchThePage(journey::Session& app, const QString& when)
+{
+    app.waitUntil(QStringLiteral("the list marks the photos the page shows %1").arg(when), [&] {
+        QStringList shown, marked;
+        for (const Item& item : app.items(kCanvas))
+            if (item.name.startsWith(QLatin1String("slot")) && !item.description.isEmpty())
+                shown.append(item.description);
+        for (const Item& item : app.items(kMaterials))
+            if (item.description == QLatin1String("in use"))
+                marked.append(item.name);
+        shown.sort();
+        shown.removeDuplicates();
+        marked.sort();
+        return !shown.isEmpty() && shown == marked;
+    });
+}
+
+LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    // A photo the page did not show put into a frame: the new design flows the list's photos
+    // in order, so it no longer shows the dragged one.
+    const QList<Item> unused = itemsWhere(app, kMaterials, [](const Item& i) { return i.description.isEmpty(); });
+    ASSERT_FALSE(unused.isEmpty());
+    const QString dragged = unused.back().name;
+    app.drag(unused.back().visibleHitRect.center(), canvasItem(app, QStringLiteral("slot2")).hitRect.center());
+    app.waitUntil(QStringLiteral("the second frame shows the dragged photo"),
+                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+    expectMarksMatchThePage(app, QStringLiteral("after the drop"));
+
+    // The theme chosen again on another paper.
+    clickBarButton(app, QStringLiteral("Theme"));
+    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
+    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
+    app.clickWidget(QStringLiteral("paperSize"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
+                      QStringLiteral("another paper is chosen"));
+    app.screenshot(QStringLiteral("theme-dialog"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
+    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    expectMarksMatchThePage(app, QStringLiteral("after the theme change"));
+    app.screenshot(QStringLiteral("theme-changed"));
+
+    // Undone: the first design and its marks are back.
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return w.text.startsWith(paper); }, QStringLiteral("the first paper is back"));
+    app.waitUntil(QStringLiteral("the dragged photo is shown again"),
+                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+    expectMarksMatchThePage(app, QStringLiteral("after the undo"));
+
+    // A photo the page shows, deleted from the work's folder behind the program's back: it is
+    // named, and leaves the list.
+    QString removed;
+    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {dragged}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/work/srcimage/")))
+            removed = path;
+    }
+    ASSERT_FALSE(removed.isEmpty()) << "the dragged photo is in the work's folder";
+    ASSERT_TRUE(QFile::remove(removed));
+    app.waitForAlert(dragged);
+    app.screenshot(QStringLiteral("deleted-named"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForItemGone(kMaterials, dragged);
+    expectMarksMatchThePage(app, QStringLiteral("after the photo is gone"));
 }
