@@ -102,6 +102,19 @@ void clickBarButton(journey::Session& app, const QString& name)
     app.clickWidget(name);
 }
 
+// Return in the dialog once it is the active window: its default button. (A frameless dialog
+// placed by the window manager is not always where the program believes, so a click at the
+// button's reported place may miss it.)
+void pressDefaultButton(journey::Session& app, const QString& dialog)
+{
+    app.waitUntil(QStringLiteral("the dialog is the active window"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [&](const journey::Window& w) { return w.active && w.objectName == dialog; });
+    });
+    app.key(QStringLiteral("Return"));
+}
+
 // The collage's edit screen from the photos of a folder: all of them chosen in the folder
 // view, then Print Works, Collage.
 void openCollageFromFolder(journey::Session& app, const QString& folder)
@@ -240,7 +253,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
                       QStringLiteral("the print dialog is up"));
     app.screenshot(QStringLiteral("print-dialog"));
-    app.clickWidget(QStringLiteral("printButton"));
+    pressDefaultButton(app, QStringLiteral("PrintDialog"));
     app.waitForAlert(QStringLiteral("Load the paper"));
     app.answerAlert(QStringLiteral("OK"));
     const QStringList documents = printer.documents(1, journey::Session::scaled(120000));
