@@ -29,13 +29,14 @@ bench: deps build
 	cmake --build $(BUILD) -j $(JOBS) --target benches
 	scripts/run-benches $(BUILD)
 
-# libFuzzer programs, built by clang with ASan and UBSan in their own build folder.
+# libFuzzer programs (and what they link), built by clang with ASan and UBSan in their own
+# build folder: $(BUILD)-fuzz/fuzz/<program> CORPUS_FOLDER.
 fuzz: deps
 	@if [ ! -f $(BUILD)-fuzz/build.ninja ]; then \
 	  CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DLUMENO_FUZZ=ON -DLUMENO_SANITIZE=ON -DLUMENO_WERROR=OFF; \
 	fi
-	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 
 # The whole tree and its tests under ASan and UBSan.
 sanitize: deps

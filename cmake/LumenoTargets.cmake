@@ -165,7 +165,10 @@ function(lumeno_add_test name)
     LUMENO_APP_DIR=${LUMENO_APP_DIR} ${T_ENV})
   list(JOIN env "\n" env_text)
   file(GENERATE OUTPUT $<TARGET_FILE:${name}>.env CONTENT "${env_text}\n")
-  set(props TIMEOUT ${T_TIMEOUT})
+  # OpenMP (under the OCR engine) reads its settings when it loads, before the .env file is
+  # read: one thread a program, or on a busy machine its threads spin waiting for each other
+  # and a page takes minutes instead of a second.
+  set(props TIMEOUT ${T_TIMEOUT} ENVIRONMENT OMP_THREAD_LIMIT=1)
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
@@ -174,7 +177,7 @@ function(lumeno_add_test name)
   # The whole program once more in one process, as it runs by hand: what one test leaves
   # behind (a timer, a global, a thread) and another trips over shows up only there.
   add_test(NAME ${name}.AllInOneProcess COMMAND ${name})
-  set(whole_props TIMEOUT 900)
+  set(whole_props TIMEOUT 900 ENVIRONMENT OMP_THREAD_LIMIT=1)
   if(T_SERIAL)
     list(APPEND whole_props RUN_SERIAL TRUE)
   endif()
@@ -202,8 +205,14 @@ function(lumeno_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     lumeno_apply_warnings(${name})
+    add_dependencies(fuzzers ${name})
   endif()
 endfunction()
+
+# "make fuzz" builds the fuzz programs and what they link, not the whole tree.
+if(LUMENO_FUZZ AND NOT TARGET fuzzers)
+  add_custom_target(fuzzers)
+endif()
 
 if(NOT TARGET benches)
   add_custom_target(benches)

@@ -178,6 +178,12 @@ int32_t StretchBL(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQ
 // StretchBL with its rows spread over `threads` threads (same result).
 int32_t DQZStretchBLRows(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
                          DQZWORD dh, DQZWORD dstRowBytes, DQZWORD threads);
+// The same weights sampled under the output pixels' centres: the enlargement of
+// super-resolution. StretchBL's positions, j × (source − 1) / output, run from a quarter
+// source pixel to the right down to three quarters to the left across the picture, which
+// shifts a doubled frame by about 0.75 pixels against the frame it enlarges.
+int32_t DQZEnlargeBLRows(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
+                         DQZWORD dh, DQZWORD dstRowBytes, DQZWORD threads);
 int32_t StretchDP(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
                   DQZWORD dh, DQZWORD dstRowBytes);
 int32_t StretchBC(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,

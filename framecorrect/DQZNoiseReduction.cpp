@@ -240,6 +240,53 @@ int32_t runPreparation(DQZWORK *work)
     return status;
 }
 
+// The edge frame that weights the neighbours of noise reduction, from the 3 x 3 means of the
+// main frame: on the frame itself the grain of a noisy movie (a spread of 7 levels and up)
+// sums to more than the edge threshold around every pixel, so that every pixel counted as an
+// edge and took a neighbour only where it matched within 30 levels: little noise went.
+int32_t makeWeightingEdge(DQZWORK *work)
+{
+    const DQZWORD W = work->workWidth, H = work->workHeight;
+    // Sums of three along the rows, then of three of those down the columns (clipped).
+    auto *rows = static_cast<uint32_t *>(std::malloc(4 * sizeof(uint32_t) * W * H));
+    auto *means = static_cast<uint16_t *>(std::malloc(8 * W * H));
+    if (!rows || !means) {
+        std::free(rows);
+        std::free(means);
+        return -2;
+    }
+    const auto *frame = static_cast<const uint16_t *>(work->mainFrame);
+    dqzForRows(work->threads, H, [&](DQZWORD begin, DQZWORD end) {
+        for (DQZWORD i = begin * W * 4; i < end * W * 4; i += W * 4) {
+            for (DQZWORD x = 0; x < W; ++x)
+                for (DQZWORD c = 0; c < 4; ++c)
+                    rows[i + x * 4 + c] = uint32_t(frame[i + x * 4 + c]) + (x > 0 ? frame[i + (x - 1) * 4 + c] : 0)
+                                          + (x + 1 < W ? frame[i + (x + 1) * 4 + c] : 0);
+        }
+    });
+    dqzForRows(work->threads, H, [&](DQZWORD begin, DQZWORD end) {
+        for (DQZWORD y = begin; y < end; ++y) {
+            const DQZWORD up = y > 0 ? y - 1 : y, down = y + 1 < H ? y + 1 : y;
+            const DQZWORD across = (y > 0) + 1 + (y + 1 < H);
+            for (DQZWORD x = 0; x < W; ++x) {
+                const DQZWORD count = across * ((x > 0) + 1 + (x + 1 < W));
+                for (DQZWORD c = 0; c < 4; ++c) {
+                    uint32_t sum = rows[(y * W + x) * 4 + c];
+                    if (up != y)
+                        sum += rows[(up * W + x) * 4 + c];
+                    if (down != y)
+                        sum += rows[(down * W + x) * 4 + c];
+                    means[(y * W + x) * 4 + c] = uint16_t(sum / count);
+                }
+            }
+        }
+    });
+    std::free(rows);
+    const int32_t status = DQZ_MakeEdge16(work, means, work->edge, W, H);
+    std::free(means);
+    return status;
+}
+
 int32_t finish(DQZWORK *work, int32_t status)
 {
     dqzRelease(work->mainFrame);
@@ -366,6 +413,8 @@ int32_t NRCompositDIBits(DQZWORK *work, void *output, const DQZINFO *outInfo)
     DQZWORD t = 0;
     if (status == 0)
         status = setupMotion(work, &t);
+    if (status == 0)
+        status = makeWeightingEdge(work);
     if (status != 0)
         return finish(work, status);
     dqzRelease(work->vectors);
@@ -455,7 +504,7 @@ int32_t SRCompositDIBits(DQZWORK *work, void *output, const DQZINFO *outInfo)
     if (!work->vectors || !work->spareVectors || !work->scaledPoints || !work->mainLarge || !work->otherLarge
         || !work->warped || !work->diffMap)
         return finish(work, -2);
-    if (DQZStretchBLRows(static_cast<const uint16_t *>(work->mainFrame), work->mainLarge, W, H, 8 * W, OW, OH, 8 * OW, work->threads) != 0)
+    if (DQZEnlargeBLRows(static_cast<const uint16_t *>(work->mainFrame), work->mainLarge, W, H, 8 * W, OW, OH, 8 * OW, work->threads) != 0)
         return finish(work, -1);
     const DQZINFO *mainInfo = work->shots[work->mainIndex].info;
     DQZINFO largeInfo = *mainInfo;
@@ -481,7 +530,7 @@ int32_t SRCompositDIBits(DQZWORK *work, void *output, const DQZINFO *outInfo)
     work->edgeLarge = static_cast<uint16_t *>(std::malloc(8 * n));
     if (!work->edgeLarge)
         return finish(work, -2);
-    if (DQZStretchBLRows(work->edge, work->edgeLarge, W, H, 8 * W, OW, OH, 8 * OW, work->threads) != 0)
+    if (DQZEnlargeBLRows(work->edge, work->edgeLarge, W, H, 8 * W, OW, OH, 8 * OW, work->threads) != 0)
         return finish(work, -1);
     work->synthPoints = work->scaledPoints;
     status = CreateSynthData(work);
@@ -501,7 +550,7 @@ int32_t SRCompositDIBits(DQZWORK *work, void *output, const DQZINFO *outInfo)
                 status = measure(work, t);
             if (status != 0)
                 return finish(work, status);
-            if (DQZStretchBLRows(static_cast<const uint16_t *>(work->otherFrame), work->otherLarge, sw, sh, 8 * sw,
+            if (DQZEnlargeBLRows(static_cast<const uint16_t *>(work->otherFrame), work->otherLarge, sw, sh, 8 * sw,
                                  sw * fx, sh * fy, 8 * sw * fx, work->threads) != 0)
                 return finish(work, -1);
             DQZINFO otherInfo = *shot.info;

@@ -19,6 +19,62 @@ inline Position position(DQZWORD j, DQZWORD sourceSize, DQZWORD outputSize)
     return {i0, s - double(i0)};
 }
 
+// The source position under the centre of output pixel j, so that the enlarged picture covers
+// the source exactly (no shift); clamped to the first and last pixel.
+inline Position centredPosition(DQZWORD j, DQZWORD sourceSize, DQZWORD outputSize)
+{
+    double s = (double(j) + 0.5) * double(sourceSize) / double(outputSize) - 0.5;
+    s = s < 0 ? 0 : s > double(sourceSize - 1) ? double(sourceSize - 1) : s;
+    const DQZWORD i0 = DQZWORD(s);
+    return {i0, s - double(i0)};
+}
+
+using Mapping = Position (*)(DQZWORD, DQZWORD, DQZWORD);
+
+int32_t bilinearRows(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
+                     DQZWORD dh, DQZWORD dstRowBytes, DQZWORD threads, Mapping map)
+{
+    if (!src || !dst || !sw || !sh || !srcRowBytes || !dw || !dh || !dstRowBytes)
+        return -1;
+    const auto *s8 = reinterpret_cast<const uint8_t *>(src);
+    // Column positions and weights are the same for every row.
+    struct Column {
+        DQZWORD x0, x1;
+        uint32_t fx;
+    };
+    auto *columns = static_cast<Column *>(std::malloc(dw * sizeof(Column)));
+    if (!columns)
+        return -2;
+    for (DQZWORD j = 0; j < dw; ++j) {
+        const Position px = map(j, sw, dw);
+        columns[j] = {px.i0, px.i0 + 1 < sw ? px.i0 + 1 : sw - 1, uint32_t(px.frac * 16384)};
+    }
+    dqzForRows(threads, dh, [&](DQZWORD begin, DQZWORD end) {
+    for (DQZWORD i = begin; i < end; ++i) {
+        const Position py = map(i, sh, dh);
+        const uint32_t fy = uint32_t(py.frac * 16384);
+        const DQZWORD y1 = py.i0 + 1 < sh ? py.i0 + 1 : sh - 1;
+        const uint16_t *r0 = reinterpret_cast<const uint16_t *>(s8 + py.i0 * srcRowBytes);
+        const uint16_t *r1 = reinterpret_cast<const uint16_t *>(s8 + y1 * srcRowBytes);
+        uint16_t *out = reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(dst) + i * dstRowBytes);
+        for (DQZWORD j = 0; j < dw; ++j) {
+            const Column &col = columns[j];
+            const uint32_t fx = col.fx;
+            const DQZWORD x0 = col.x0, x1 = col.x1;
+            const uint64_t w00 = (uint64_t(16384 - fx) * (16384 - fy)) >> 14;
+            const uint64_t w10 = (uint64_t(fx) * (16384 - fy)) >> 14;
+            const uint64_t w01 = (uint64_t(16384 - fx) * fy) >> 14;
+            const uint64_t w11 = (uint64_t(fx) * fy) >> 14;
+            for (int c = 0; c < 4; ++c)
+                out[j * 4 + c] = uint16_t(
+                    (w00 * r0[x0 * 4 + c] + w10 * r0[x1 * 4 + c] + w01 * r1[x0 * 4 + c] + w11 * r1[x1 * 4 + c]) >> 14);
+        }
+    }
+    });
+    std::free(columns);
+    return 0;
+}
+
 template <typename Kernel>
 int32_t radial(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw, DQZWORD dh,
                DQZWORD dstRowBytes, Kernel kernel)
@@ -75,45 +131,13 @@ int32_t StretchBL(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQ
 int32_t DQZStretchBLRows(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
                          DQZWORD dh, DQZWORD dstRowBytes, DQZWORD threads)
 {
-    if (!src || !dst || !sw || !sh || !srcRowBytes || !dw || !dh || !dstRowBytes)
-        return -1;
-    const auto *s8 = reinterpret_cast<const uint8_t *>(src);
-    // Column positions and weights are the same for every row.
-    struct Column {
-        DQZWORD x0, x1;
-        uint32_t fx;
-    };
-    auto *columns = static_cast<Column *>(std::malloc(dw * sizeof(Column)));
-    if (!columns)
-        return -2;
-    for (DQZWORD j = 0; j < dw; ++j) {
-        const Position px = position(j, sw, dw);
-        columns[j] = {px.i0, px.i0 + 1 < sw ? px.i0 + 1 : sw - 1, uint32_t(px.frac * 16384)};
-    }
-    dqzForRows(threads, dh, [&](DQZWORD begin, DQZWORD end) {
-    for (DQZWORD i = begin; i < end; ++i) {
-        const Position py = position(i, sh, dh);
-        const uint32_t fy = uint32_t(py.frac * 16384);
-        const DQZWORD y1 = py.i0 + 1 < sh ? py.i0 + 1 : sh - 1;
-        const uint16_t *r0 = reinterpret_cast<const uint16_t *>(s8 + py.i0 * srcRowBytes);
-        const uint16_t *r1 = reinterpret_cast<const uint16_t *>(s8 + y1 * srcRowBytes);
-        uint16_t *out = reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(dst) + i * dstRowBytes);
-        for (DQZWORD j = 0; j < dw; ++j) {
-            const Column &col = columns[j];
-            const uint32_t fx = col.fx;
-            const DQZWORD x0 = col.x0, x1 = col.x1;
-            const uint64_t w00 = (uint64_t(16384 - fx) * (16384 - fy)) >> 14;
-            const uint64_t w10 = (uint64_t(fx) * (16384 - fy)) >> 14;
-            const uint64_t w01 = (uint64_t(16384 - fx) * fy) >> 14;
-            const uint64_t w11 = (uint64_t(fx) * fy) >> 14;
-            for (int c = 0; c < 4; ++c)
-                out[j * 4 + c] = uint16_t(
-                    (w00 * r0[x0 * 4 + c] + w10 * r0[x1 * 4 + c] + w01 * r1[x0 * 4 + c] + w11 * r1[x1 * 4 + c]) >> 14);
-        }
-    }
-    });
-    std::free(columns);
-    return 0;
+    return bilinearRows(src, dst, sw, sh, srcRowBytes, dw, dh, dstRowBytes, threads, position);
+}
+
+int32_t DQZEnlargeBLRows(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,
+                         DQZWORD dh, DQZWORD dstRowBytes, DQZWORD threads)
+{
+    return bilinearRows(src, dst, sw, sh, srcRowBytes, dw, dh, dstRowBytes, threads, centredPosition);
 }
 
 int32_t StretchDP(const uint16_t *src, uint16_t *dst, DQZWORD sw, DQZWORD sh, DQZWORD srcRowBytes, DQZWORD dw,

@@ -30,6 +30,25 @@ QPainterPath DiscLabelPrintPageManager::ringPath(const QSizeF& pageSize, double 
     return path;
 }
 
+void DiscLabelPrintPageManager::arrangeLayout()
+{
+    EditPageManagerBase::arrangeLayout();
+    m_overlayViewList.clear();
+    auto* data = dynamic_cast<DiscLabelPrintDataManager*>(dataManager());
+    const auto preview = printPreview();
+    if (data && preview && pageState() >= kStateEditing && pageState() < kStatePrinted)
+        m_overlayViewList.append(std::make_shared<DiscLabelPrintOverlayView>(preview->size(), *data));
+}
+
+bool DiscLabelPrintPageManager::overlayTakesPoint(const QPointF& pagePoint) const
+{
+    for (const auto& overlay : m_overlayViewList) {
+        if (overlay->hitTest(pagePoint))
+            return true;
+    }
+    return false;
+}
+
 void DiscLabelPrintPageManager::drawPage(QPainter& painter, qreal deviceScale)
 {
     auto* data = dynamic_cast<DiscLabelPrintDataManager*>(dataManager());
@@ -38,29 +57,16 @@ void DiscLabelPrintPageManager::drawPage(QPainter& painter, qreal deviceScale)
         EditPageManagerBase::drawPage(painter, deviceScale);
         return;
     }
-    const QVariantMap diameters = data->dicPreOuterInnerValue();
-    const double disc = DiscLabelPrintDataManager::paper(data->paperName()).disc;
-    const QSizeF size = preview->size();
-    const QPainterPath ring = ringPath(size, disc, DiscLabelPrintDataManager::outer(diameters),
-                                       DiscLabelPrintDataManager::inner(diameters));
-    QPainterPath page;
-    page.addRect(QRectF(QPointF(), size));
-    const QPainterPath discArea = circlePath(size, disc, disc);
-    const QPainterPath hole = circlePath(size, disc, DiscLabelPrintDataManager::kHole);
-
-    if (pageState() == kStateEditing) {
+    const bool editing = pageState() == kStateEditing;
+    if (editing) {
         EditPageManagerBase::drawPage(painter, deviceScale);
+    } else {
+        const DiscLabelPrintOverlayView ring(preview->size(), *data);
         painter.save();
-        painter.fillPath(page.subtracted(discArea).united(hole), GXBasicColors::grayoutColor());
-        painter.fillPath(discArea.subtracted(hole).subtracted(ring), GXBasicColors::normalColor());
+        painter.setClipPath(ring.printArea(), Qt::IntersectClip);
+        EditPageManagerBase::drawPage(painter, deviceScale);
         painter.restore();
-        return;
     }
-    painter.save();
-    painter.setClipPath(ring, Qt::IntersectClip);
-    EditPageManagerBase::drawPage(painter, deviceScale);
-    painter.restore();
-    // Thumbnails and previews show where the disc is not printed.
-    if (pageState() < kStatePrinted)
-        painter.fillPath(discArea.subtracted(hole).subtracted(ring), GXBasicColors::normalColor());
+    for (const auto& overlay : m_overlayViewList)
+        overlay->paint(painter, editing);
 }

@@ -4,6 +4,8 @@
 
 #include "common/ui/MessageUtility.h"
 
+#include <QWidget>
+
 namespace {
 
 QString text(const char* key)
@@ -13,14 +15,15 @@ QString text(const char* key)
 
 } // namespace
 
-int ArtletAlert::showWarningDialog(int kind)
+int ArtletAlert::showWarningDialog(int kind, QWidget* parent)
 {
     return MessageUtility::showMessage(kind == 1 ? text("Artlet_00006") : QString(), text("DiraVude_00011"), QString(),
-                                       QString(), MessageUtility::kIconWarning, nullptr);
+                                       QString(), MessageUtility::kIconWarning, parent ? parent->window() : nullptr);
 }
 
-int ArtletAlert::showConfirmDialog(int kind)
+int ArtletAlert::showConfirmDialog(int kind, QWidget* parent)
 {
     return MessageUtility::showMessage(kind == 1 ? text("Artlet_00031") : QString(), text("DiraVude_00187"),
-                                       text("DiraVude_00188"), QString(), MessageUtility::kIconWarning, nullptr);
+                                       text("DiraVude_00188"), QString(), MessageUtility::kIconWarning,
+                                       parent ? parent->window() : nullptr);
 }

@@ -2,10 +2,12 @@
 // are selected, and the question before projects are deleted.
 #pragma once
 
+class QWidget;
+
 class ArtletAlert {
 public:
     ArtletAlert() = delete;
-    // 1 when the user pressed the default button.
-    static int showWarningDialog(int kind);
-    static int showConfirmDialog(int kind);
+    // 1 when the user pressed the default button. Both open over `parent`'s window.
+    static int showWarningDialog(int kind, QWidget* parent);
+    static int showConfirmDialog(int kind, QWidget* parent);
 };

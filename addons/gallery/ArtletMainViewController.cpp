@@ -381,7 +381,7 @@ bool ArtletMainViewController::collectionViewRenameItem(GXCollectionView*, const
 void ArtletMainViewController::open()
 {
     if (selectedItems().size() >= 2) {
-        ArtletAlert::showWarningDialog(1);
+        ArtletAlert::showWarningDialog(1, this);
         return;
     }
     open(activeItem());
@@ -475,7 +475,7 @@ void ArtletMainViewController::remove()
 
 void ArtletMainViewController::remove(const Items& items)
 {
-    if (items.empty() || ArtletAlert::showConfirmDialog(1) != 1)
+    if (items.empty() || ArtletAlert::showConfirmDialog(1, this) != 1)
         return;
     IDiraVudeInterface* host = m_controller->diraVudeIF();
     Items removed;
@@ -575,7 +575,7 @@ void ArtletMainViewController::messageWindowDoWork(MessageWindowController* cont
 void ArtletMainViewController::duplicateAndEdit()
 {
     if (selectedItems().size() >= 2) {
-        ArtletAlert::showWarningDialog(1);
+        ArtletAlert::showWarningDialog(1, this);
         return;
     }
     duplicateAndEdit(activeItem());

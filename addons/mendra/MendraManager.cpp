@@ -17,6 +17,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/StringsFile.h"
 #include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/ImageSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,37 @@
 #include <utility>
 
 namespace {
+
+namespace ip = platform::imageprops;
+
+// A corrected copy is no new photograph: the maker and the shooting dates that the merge adds
+// for pictures without them would date it today, so what the source lacks stays absent (a
+// null value leaves the entry out).
+void keepAbsentTagsAbsent(const QVariantMap& source, QVariantMap* metadata)
+{
+    const QVariantMap sourceTiff = source.value(ip::kTIFFDictionary).toMap();
+    const QVariantMap sourceExif = source.value(ip::kExifDictionary).toMap();
+    QVariantMap tiff = metadata->value(ip::kTIFFDictionary).toMap();
+    QVariantMap exif = metadata->value(ip::kExifDictionary).toMap();
+    if (!sourceTiff.contains(ip::kTIFFMake))
+        tiff.insert(ip::kTIFFMake, QVariant());
+    for (const QString& key : { ip::kExifDateTimeOriginal, ip::kExifDateTimeDigitized }) {
+        if (!sourceExif.contains(key))
+            exif.insert(key, QVariant());
+    }
+    metadata->insert(ip::kTIFFDictionary, tiff);
+    metadata->insert(ip::kExifDictionary, exif);
+}
+
+// The source's own JPEG quality, so that a correction does not cost the picture its detail; a
+// copy of a lossless picture is saved nearly lossless.
+double jpegQualityFor(const QString& sourcePath)
+{
+    constexpr int kLosslessSourceQuality = 95;
+    const auto image = platform::ImageSource::open(sourcePath);
+    const int quality = image ? image->jpegQuality() : 0;
+    return (quality > 0 ? quality : kLosslessSourceQuality) / 100.0;
+}
 
 MendraManager* g_manager = nullptr;
 MendraManagerDelegate* g_Mendra = nullptr;
@@ -398,6 +430,9 @@ uint32_t MendraManager::saveImage(uint32_t index, const char* name, const char* 
         return 1;
     const QVariantMap source = m_metadata.value(cache->filePath);
     QVariantMap metadata = CGImageUtility::appMergedMetadata(source, true);
+    keepAbsentTagsAbsent(source, &metadata);
+    if (format != kMendraSaveTIFF)
+        metadata.insert(platform::imageprops::kLossyCompressionQuality, jpegQualityFor(cache->filePath));
     if (data->customProcessed) {
         QVariantMap exif = metadata.value(platform::imageprops::kExifDictionary).toMap();
         exif.insert(str("CustomRendered"), 1);

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 std::shared_ptr<MovieCaptureAsset> MovieCaptureAsset::assetWithPath(const QString& path, QString* error, int timeoutMs)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -20,8 +23,44 @@ std::shared_ptr<MovieCaptureAsset> MovieCaptureAsset::assetWithPath(const QStrin
     asset->m_duration = {file->durationValue(), file->timeScale(), MovieCaptureTime::kValid, 0};
     asset->m_naturalSize = QSizeF(file->naturalSize());
     asset->m_frameRate = float(file->frameRate());
+    const float f = std::floor(asset->m_frameRate * 1000.0f);
+    if (f > 0)
+        asset->m_nominalStep = MovieCaptureTime::makeWithSeconds(1000.0 / double(f), file->timeScale()).value;
+    asset->m_frameTimes = file->frameTimes();
     asset->m_file = std::move(file);
     return asset;
+}
+
+qint64 MovieCaptureAsset::frameCount() const
+{
+    if (!m_frameTimes.empty())
+        return qint64(m_frameTimes.size());
+    // Nominal frames: those that start before the end.
+    return m_nominalStep > 0 && m_duration.value > 0 ? (m_duration.value - 1) / m_nominalStep + 1 : 0;
+}
+
+qint64 MovieCaptureAsset::frameIndexAt(qint64 value) const
+{
+    const qint64 count = frameCount();
+    if (count == 0)
+        return -1;
+    if (m_frameTimes.empty())
+        return std::clamp<qint64>(value / m_nominalStep, 0, count - 1);
+    const auto after = std::upper_bound(m_frameTimes.begin(), m_frameTimes.end(), value);
+    return after == m_frameTimes.begin() ? 0 : qint64(after - m_frameTimes.begin()) - 1;
+}
+
+qint64 MovieCaptureAsset::frameTimeAt(qint64 index) const
+{
+    if (index < 0 || index >= frameCount())
+        return -1;
+    return m_frameTimes.empty() ? index * m_nominalStep : m_frameTimes[size_t(index)];
+}
+
+qint64 MovieCaptureAsset::frameStartAt(qint64 value) const
+{
+    const qint64 index = frameIndexAt(value);
+    return index < 0 ? value : frameTimeAt(index);
 }
 
 MovieCaptureAsset::~MovieCaptureAsset() = default;

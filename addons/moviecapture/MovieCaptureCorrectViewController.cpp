@@ -378,7 +378,7 @@ QImage MovieCaptureCorrectViewController::correctedImageOfFrame(const MovieCaptu
     const QList<QImage> images = MovieCaptureUtility::imagesOfTimesUsingAVAsset(asset.get(), times, &kept);
     if (times.isEmpty() || images.isEmpty())
         return {};
-    const qsizetype main = kept.indexOf(time.value);
+    const qsizetype main = kept.indexOf(asset->frameStartAt(time.value));
     return DQZManager::dqzCorrect(images, main < 0 ? 0 : int(main), mode);
 }
 

@@ -96,7 +96,7 @@ bool MovieCaptureFrameCapture::validateAutoCaptureUsingAVFoundation()
         break;
     }
     case 2: {
-        const qint64 most = step > 0 ? span / step : 0;
+        const qint64 most = std::max<qint64>(remote->captureFrameSpan(), 0);
         if (x > double(most)) {
             message = QStringLiteral("IDS_MSG_INVALID_FRAME_NUM");
             corrected = QString::number(most);
@@ -129,6 +129,7 @@ void MovieCaptureFrameCapture::autoCapture()
     info.startTimeValue = remote->captureStartTime();
     info.captureCount = n;
     info.offset = remote->captureFrameOffset();
+    info.offsetInFrames = remote->countsFrames();
     MessageWindowController progress;
     progress.setParentWindow(m_player->view() ? m_player->view()->window() : nullptr);
     progress.showIndicator(true);
@@ -174,7 +175,7 @@ qint64 MovieCaptureFrameCapture::bestFrameTimeValue(MovieCaptureAsset* asset, co
     const QList<QImage> images = MovieCaptureUtility::imagesOfTimesUsingAVAsset(asset, times, &kept);
     if (images.isEmpty())
         return time.value;
-    const qsizetype main = kept.indexOf(time.value);
+    const qsizetype main = kept.indexOf(asset->frameStartAt(time.value));
     const int best = DQZManager::dqzBestFrame(images, main < 0 ? 0 : int(main));
     if (best < 0 || best >= kept.size())
         return time.value;
@@ -191,6 +192,8 @@ std::optional<qint64> MovieCaptureFrameCapture::doCaptureUsingAVAsset(const std:
     MovieCaptureRemoconWindow* remote = m_player->remoconWindow();
     if (remote->captureMode() == 1 && bestFrameOn())
         chosen.value = bestFrameTimeValue(asset.get(), time, count, capturedList ? *capturedList : QList<qint64>());
+    // A still carries the time its frame starts, so that its name and date say that frame.
+    chosen.value = asset->frameStartAt(chosen.value);
     const QImage image = MovieCaptureUtility::frameImageAtTimeUsingAVAsset(asset.get(), chosen);
     if (image.isNull())
         return std::nullopt;
@@ -221,9 +224,12 @@ void MovieCaptureFrameCapture::messageWindowDoWork(MessageWindowController* cont
         bestFrame = bestFrameOn();
         step = m_player->frameStep();
     });
-    const int neighbours = neighbourCount(bestFrame, info->captureCount, info->offset, step);
+    // A run in frames steps through the movie's own frames, never by a nominal frame length.
+    const int neighbours = neighbourCount(bestFrame, info->captureCount, info->offset, info->offsetInFrames ? 1 : step);
+    if (!asset)
+        return;
+    const qint64 firstFrame = asset->frameIndexAt(info->startTimeValue);
     QList<qint64> captured;
-    qint64 t = info->startTimeValue;
     for (qint64 i = 0; i < info->captureCount; ++i) {
         if (args->canceled())
             break;
@@ -232,11 +238,13 @@ void MovieCaptureFrameCapture::messageWindowDoWork(MessageWindowController* cont
                                                                             QString::number(i + 1),
                                                                             QString::number(info->captureCount)),
                              QString());
+        const qint64 t = info->offsetInFrames ? asset->frameTimeAt(firstFrame + i * info->offset)
+                                              : info->startTimeValue + i * info->offset;
         const CMTime time {t, templ.timescale, templ.flags, templ.epoch};
         std::optional<qint64> taken;
-        platform::MainThread::run([&] { taken = doCaptureUsingAVAsset(asset, time, neighbours, &captured); });
+        if (t >= 0)
+            platform::MainThread::run([&] { taken = doCaptureUsingAVAsset(asset, time, neighbours, &captured); });
         captured.append(taken.value_or(0));
         controller->incrementIndicator();
-        t += info->offset;
     }
 }

@@ -28,7 +28,9 @@ public:
     struct CaptureInfo {
         qint64 startTimeValue = 0;
         qint64 captureCount = 0;
+        // Time units, or frames of the movie when `offsetInFrames`.
         qint64 offset = 0;
+        bool offsetInFrames = false;
     };
 
     MovieCaptureFrameCapture(MovieCapturePlayerViewController* player, MovieCaptureThumbnailViewController* strip);

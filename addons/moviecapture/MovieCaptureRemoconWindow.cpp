@@ -1,6 +1,7 @@
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 
 #include "addons/moviecapture/MovieCaptureArtwork.h"
+#include "addons/moviecapture/MovieCaptureAsset.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoConSliderCell.h"
 #include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
@@ -103,6 +104,8 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_autoCaptureButton->setEnabled(false);
     m_allFrameRadio = new QRadioButton(text("IDS_MAIN_LABEL_ALL_FRAMES"), m_autoCaptureView);
     m_customFrameRadio = new QRadioButton(text("IDS_MAIN_LABEL_CUSTOM"), m_autoCaptureView);
+    m_allFrameRadio->setObjectName(QStringLiteral("allFrameRadio"));
+    m_customFrameRadio->setObjectName(QStringLiteral("customFrameRadio"));
     for (QRadioButton* radio : {m_allFrameRadio, m_customFrameRadio}) {
         radio->setStyleSheet(QLatin1String(kLabelStyle));
         radio->setFocusPolicy(Qt::NoFocus);
@@ -122,7 +125,9 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_bestFrameButton->setObjectName(QStringLiteral("bestFrameButton"));
     m_bestFrameButton->setText(text("IDS_MAIN_LABEL_BEST_FRAME"));
     m_bestFrameButton->setToolTip(text("TOOLTIP_BEST_FRAME"));
-    m_bestFrameButton->setCheckable(true);
+    // An on/off option: drawn as a check box, so that its state shows.
+    m_bestFrameButton->setButtonType(GXHUDButtonCell::Switch);
+    m_bestFrameButton->setBordered(false);
     m_bestFrameButton->setFocusPolicy(Qt::NoFocus);
     m_bestFrameButton->setFixedSize(96, 22);
     m_frameCountText = new QLabel(m_autoCaptureView);
@@ -296,16 +301,41 @@ qint64 MovieCaptureRemoconWindow::countFor(int frameMode, int unit, double x, qi
     }
 }
 
+bool MovieCaptureRemoconWindow::countsFrames() const
+{
+    return captureFrameMode() == 0 || m_customFramePopupButton->currentIndex() == 2;
+}
+
+qint64 MovieCaptureRemoconWindow::captureFrameSpan() const
+{
+    const std::shared_ptr<MovieCaptureAsset> asset = m_controller ? m_controller->asset() : nullptr;
+    if (!asset || asset->frameCount() == 0)
+        return -1;
+    return asset->frameIndexAt(captureEndTime()) - asset->frameIndexAt(captureStartTime());
+}
+
+MovieCaptureRemoconWindow::RunSpan MovieCaptureRemoconWindow::runSpan() const
+{
+    if (countsFrames()) {
+        // In frames, from the frame shown at the start knob: one frame is a step of 1.
+        const qint64 span = captureFrameSpan();
+        return {span < 0 ? 0 : 1, 0, span};
+    }
+    return {frameStep(), captureStartTime(), captureEndTime()};
+}
+
 qint64 MovieCaptureRemoconWindow::captureFrameOffset() const
 {
-    return frameOffsetFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), frameStep(),
-                          captureStartTime(), captureEndTime(), duration().timescale);
+    const RunSpan run = runSpan();
+    return frameOffsetFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), run.step,
+                          run.start, run.end, duration().timescale);
 }
 
 qint64 MovieCaptureRemoconWindow::countOfAutoCapture() const
 {
-    return countFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), frameStep(),
-                    captureStartTime(), captureEndTime(), duration().timescale);
+    const RunSpan run = runSpan();
+    return countFor(captureFrameMode(), m_customFramePopupButton->currentIndex(), customValue(), run.step, run.start,
+                    run.end, duration().timescale);
 }
 
 void MovieCaptureRemoconWindow::updateAutoCaptureFrameCount()

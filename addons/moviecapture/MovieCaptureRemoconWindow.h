@@ -51,9 +51,16 @@ public:
 
     qint64 captureStartTime() const;
     qint64 captureEndTime() const;
+    // The spacing of a run: a number of frames when the run counts frames, else time units.
     qint64 captureFrameOffset() const;
     qint64 countOfAutoCapture() const;
-    // The formulas behind the two above, for a frame step s and a time scale.
+    // All frames and an interval in frames count the movie's own frames, from the frame shown
+    // at the start knob to the one shown at the end knob.
+    bool countsFrames() const;
+    // Frames from the one at the start knob to the one at the end knob; -1 without frames.
+    qint64 captureFrameSpan() const;
+    // The formulas behind the offset and count, for a frame step s and a time scale (in
+    // frames: a step of 1 over the frame span).
     static qint64 frameOffsetFor(int frameMode, int unit, double x, qint64 step, qint64 start, qint64 end, qint32 timescale);
     static qint64 countFor(int frameMode, int unit, double x, qint64 step, qint64 start, qint64 end, qint32 timescale);
 
@@ -105,6 +112,11 @@ protected:
 private:
     CMTime duration() const;
     qint64 frameStep() const;
+    // The step, start and end the run's formulas take: frames or time units.
+    struct RunSpan {
+        qint64 step, start, end;
+    };
+    RunSpan runSpan() const;
     double customValue() const;
     void layoutControls();
 

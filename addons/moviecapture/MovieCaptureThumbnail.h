@@ -52,6 +52,8 @@ public:
     QImage detailImage() const;
     QImage availablePrintableImage() const;
     QString label() const;
+    // The strip's item is known by its time label.
+    QString accessibleName() const override { return label().trimmed(); }
 
 private:
     mutable std::mutex m_lock;

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -42,12 +43,7 @@ qint32 answerForTesting(const QString& text, bool question, bool* handled)
 
 qint64 MovieCaptureUtility::sampleCountPerScaleAtAVAset(const MovieCaptureAsset* asset)
 {
-    if (!asset || !asset->hasVideoTrack())
-        return 0;
-    const float f = std::floor(asset->nominalFrameRate() * 1000.0f);
-    if (!(f > 0))
-        return 0;
-    return MovieCaptureTime::makeWithSeconds(1000.0 / double(f), asset->duration().timescale).value;
+    return asset && asset->hasVideoTrack() ? asset->nominalFrameStep() : 0;
 }
 
 QList<qint64> MovieCaptureUtility::frontAndRearFrameTimesUsingAVAset(const MovieCaptureAsset* asset,
@@ -55,18 +51,21 @@ QList<qint64> MovieCaptureUtility::frontAndRearFrameTimesUsingAVAset(const Movie
                                                                    const QList<qint64>* list)
 {
     QList<qint64> result;
-    if (count < 0)
+    if (count < 0 || time.value < 0 || time.value > (asset ? asset->duration().value : 0))
         return result;
-    result.reserve(2 * count + 1);
-    const qint64 duration = asset ? asset->duration().value : 0;
-    const bool hasLast = list && !list->isEmpty();
-    const qint64 last = hasLast ? list->last() : 0;
-    const qint64 step = sampleCountPerScaleAtAVAset(asset);
-    qint64 a = time.value - qint64(count) * step;
-    for (int k = -count; k <= count; ++k) {
-        if ((!hasLast || a >= last + step) && a >= 0 && a <= duration)
-            result.append(a);
-        a += step;
+    const qint64 centre = asset ? asset->frameIndexAt(time.value) : -1;
+    if (centre < 0) {
+        // No frames to walk: the time itself in every place.
+        result.fill(time.value, 2 * count + 1);
+        return result;
+    }
+    // Neighbours by the movie's own frames; with a list, only frames after its last one.
+    const qint64 first = list && !list->isEmpty() ? asset->frameIndexAt(list->last()) + 1 : 0;
+    for (qint64 index = std::max(centre - count, first); index <= centre + count; ++index) {
+        const qint64 value = asset->frameTimeAt(index);
+        if (value < 0)
+            break;
+        result.append(value);
     }
     return result;
 }

@@ -28,11 +28,13 @@ public:
     MovieCaptureUtility() = delete;
 
     // Frame timing.
-    // The length of one frame in the duration's time scale; 0 without a picture track or a
-    // usable frame rate.
+    // The nominal length of one frame in the duration's time scale (for limits given in
+    // time); 0 without a picture track or a usable frame rate. Frames are walked by their own
+    // times (MovieCaptureAsset), never by this step.
     static qint64 sampleCountPerScaleAtAVAset(const MovieCaptureAsset* asset);
-    // The times t - n·s ... t + n·s that lie within the movie and, when `list` has entries,
-    // at least one step past its last one.
+    // The start times of the n frames before the frame shown at t, that frame and the n after
+    // it, as far as the movie has them and, when `list` has entries, only frames after the
+    // one its last entry shows.
     static QList<qint64> frontAndRearFrameTimesUsingAVAset(const MovieCaptureAsset* asset, const CMTime& time,
                                                            int count, const QList<qint64>* list);
     static QSizeF naturalSizeAtAVAset(const MovieCaptureAsset* asset);

@@ -1,6 +1,7 @@
 #include "addons/ocrlink/OCRLinkController.h"
 
 #include "addons/ocrlink/OCRLinkUtility.h"
+#include "addons/ocrlink/OCRTextApplication.h"
 
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeMessage.h"
@@ -18,8 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTextStream>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,42 +28,6 @@ namespace {
 QString str(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-// The program and arguments of a desktop entry's Exec line with the one file in place of
-// its field codes.
-bool desktopEntryCommand(const QString& entryPath, const QString& file, QString* program, QStringList* arguments)
-{
-    QFile entry(entryPath);
-    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    bool inEntry = false;
-    QString exec;
-    QTextStream in(&entry);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inEntry = line == QLatin1String("[Desktop Entry]");
-        else if (inEntry && line.startsWith(QLatin1String("Exec=")))
-            exec = line.mid(5);
-    }
-    QStringList words = QProcess::splitCommand(exec);
-    if (words.isEmpty())
-        return false;
-    *program = words.takeFirst();
-    bool placed = false;
-    for (const QString& word : std::as_const(words)) {
-        if (word == QLatin1String("%f") || word == QLatin1String("%F") || word == QLatin1String("%u")
-            || word == QLatin1String("%U")) {
-            arguments->append(file);
-            placed = true;
-        } else if (!(word.size() == 2 && word.startsWith(QLatin1Char('%')))) {
-            arguments->append(word);
-        }
-    }
-    if (!placed)
-        arguments->append(file);
-    return true;
 }
 
 } // namespace
@@ -273,31 +236,51 @@ bool OCRLinkController::execSimpleOCR(const QString& imagePath, const QString& d
     return DRFCaptureUtility::execDRFCapture(info, cache, &canceled) && !canceled && QFileInfo::exists(dstPath);
 }
 
-bool OCRLinkController::startTextApplication(const QString& file) const
+QString OCRLinkController::textApplication(bool* cancelled) const
 {
-    const QString appPath = (m_settings ? m_settings : scanSettings())->ocrAppPath();
-    QString program = appPath;
-    QStringList arguments;
-    if (appPath.endsWith(QLatin1String(".desktop"))) {
-        if (!desktopEntryCommand(appPath, file, &program, &arguments))
-            return false;
-    } else {
-        arguments.append(file);
-    }
-    return QProcess::startDetached(program, arguments);
+    *cancelled = false;
+    const std::shared_ptr<ScanSettings> scan = m_settings ? m_settings : scanSettings();
+    if (const QString chosen = scan->ocrAppPath(); !chosen.isEmpty() && QFileInfo(chosen).isFile())
+        return chosen;
+    const QString dataRoot = addOnDataRoot();
+    if (const QString remembered = OCRTextApplication::rememberedChoice(dataRoot); !remembered.isEmpty())
+        return remembered;
+    if (const QString editor = OCRTextApplication::defaultTextEditor(); !editor.isEmpty())
+        return editor;
+    // Only a run the user is watching can ask; a background run has no window to ask over.
+    if (m_isOptionExec || !m_parentWindow)
+        return {};
+    const QString chosen = OCRTextApplication::choose(m_parentWindow);
+    if (chosen.isEmpty())
+        *cancelled = true;
+    else
+        OCRTextApplication::remember(dataRoot, chosen);
+    return chosen;
+}
+
+QString OCRLinkController::addOnDataRoot() const
+{
+    auto* preferences = m_host ? m_host->queryInterface<IDiraVudePreferences>(str("IDiraVudePreferences")) : nullptr;
+    std::unique_ptr<PreferenceSettings> settings;
+    if (!preferences || preferences->getPreferences(&settings) != kStatusOK || !settings)
+        return {};
+    return settings->addOnDataRoot();
 }
 
 void OCRLinkController::launchOCRApplication(const QStringList& files)
 {
-    const QString appPath = (m_settings ? m_settings : scanSettings())->ocrAppPath();
-    if (appPath.isEmpty() || !QFileInfo::exists(appPath)) {
-        showMessage(OCRLinkUtility::localizedStringForKey(str("IDS_ERROR_MSG_INTERNAL_ERROR")), 1);
+    bool cancelled = false;
+    const QString application = textApplication(&cancelled);
+    if (application.isEmpty()) {
+        // A choice the user declined needs no message.
+        if (!cancelled)
+            showMessage(OCRLinkUtility::localizedStringForKey(str("IDS_ERROR_MSG_INTERNAL_ERROR")), 1);
         m_resultOCRPathArray.clear();
         m_hasResult = false;
         return;
     }
     for (const QString& file : files) {
-        if (!startTextApplication(file)) {
+        if (!OCRTextApplication::launch(application, file)) {
             m_resultOCRPathArray.clear();
             m_hasResult = false;
             return;

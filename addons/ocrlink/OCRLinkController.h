@@ -1,6 +1,6 @@
 // One text recognition run: checks the images, recognises them one at a time through the
 // capture engine into text files of the working folder, and opens those files in the text
-// application of the preferences, combined into one file or one file per image.
+// application (of the preferences, or one found or chosen), combined into one file or one file per image.
 #pragma once
 
 #include "common/ui/MessageWindowWorkerArgument.h"
@@ -60,7 +60,10 @@ private:
     // The combined recognition; `progress` is null for option runs.
     void combinedOCR(MessageWindowController* progress, const std::function<bool()>& canceled);
     void showMessage(const QString& text, int iconType) const;
-    bool startTextApplication(const QString& file) const;
+    // The program that opens the text (see OCRTextApplication); empty when there is none,
+    // or when the user declined to choose one (`cancelled`).
+    QString textApplication(bool* cancelled) const;
+    QString addOnDataRoot() const;
 
     IDiraVudeInterface* m_host = nullptr;
     QWidget* m_parentWindow = nullptr;

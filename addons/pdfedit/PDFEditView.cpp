@@ -59,7 +59,7 @@ StatusCode PDFEditView::setDataSource(const QStringList& paths, int)
     if (paths.isEmpty()) {
         MessageUtility::showMessage(PDFEditBundle::localizedString(QStringLiteral("IDS_ERROR9_MSG_1")),
                                     PDFEditBundle::localizedString(QStringLiteral("IDS_PDFEDIT_OK")), QString(), QString(),
-                                    MessageUtility::kIconCritical, nullptr);
+                                    MessageUtility::kIconCritical, ownerWindow());
         return kStatusNoInputFile;
     }
     if (!PDFEditViewController::sharedController()->addPage(paths, true))

@@ -163,8 +163,9 @@ void PDFEditViewController::layoutPanes()
 int PDFEditViewController::showMessage(const QString& key, const QString& defaultButton, const QString& alternateButton,
                                        int iconType)
 {
+    // Over the editor's own window, never behind it.
     return MessageUtility::showMessage(PDFEditBundle::localizedString(key), defaultButton, alternateButton, QString(),
-                                       iconType, nullptr);
+                                       iconType, window());
 }
 
 void PDFEditViewController::showErrorDialog(int type)

@@ -12,6 +12,8 @@ void RotateCommand::refresh(GXCollectionView* list, const GXCollectionViewItemOb
     if (auto* page = dynamic_cast<PDFEditThumbnailViewItemInfo*>(object.get()); page && page->cacheId() != -1)
         page->setImage(QImage());
     list->refreshObject(object);
+    // A picture the cache still holds is put back at once, without a repaint of its own.
+    list->viewport()->update();
 }
 
 void RotateCommand::execute(GXCollectionView* list)

@@ -22,6 +22,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QSizeF>
 #include <QUrl>
 #include <QString>
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class ActionControl;
 class AddOnData;
@@ -397,6 +399,9 @@ public:
     void startObservingCatalogChanges();
     void stopObservingCatalogChanges();
     void notifyDataBaseEventSequence(const QString& state, const std::shared_ptr<UpdateCorvexObjects>& updates);
+    // Tells the user, once for each reason, why face sensing stopped (a face engine that
+    // cannot start, a face dictionary that cannot be written).
+    void alertSensingStopped();
     // {"AddOnId", "NodeId", "FullPath"}, null where the node has none; empty without a node.
     static QVariantMap makeNodeInfoDictionary(const DirectoryInfoPtr& node);
     bool notifyProjectData(int operationType, const QString& addOnId, const QString& projectId);
@@ -427,6 +432,9 @@ private:
     std::shared_ptr<PreferenceSettings> m_preferenceSettings;
     std::shared_ptr<PreferenceSettings> m_defaultPreferenceSettings;
     QPointer<QWidget> m_mainWindow;
+    // The reasons face sensing stopped that were shown already (each once a run).
+    std::mutex m_sensingAlertLock;
+    QSet<QString> m_sensingAlertsShown;
     int m_bootMode = 1;
     QString m_execParamStrings;
     QStringList m_selectedFileList;

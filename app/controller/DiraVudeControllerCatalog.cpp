@@ -8,9 +8,13 @@
 #include "app/viewstack/RightPaneViewStack.h"
 #include "app/viewstack/ViewManager.h"
 
+#include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "common/contract/AddOnMainBasic.h"
 #include "common/contract/INotifyEvent.h"
+#include "common/ui/MessageUtility.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -29,6 +33,26 @@ void DiraVudeController::startObservingCatalogChanges()
     UpdateCorvexObjects::setDBUpdateNotificationObserver(this, forward(UpdateCorvexObjects::kDetailInfoUpdateState),
                                                          forward(UpdateCorvexObjects::kSensingInfoUpdateState),
                                                          forward(UpdateCorvexObjects::kUpdateObjectsState));
+}
+
+void DiraVudeController::alertSensingStopped()
+{
+    const CORVEXHelper* catalog = CORVEXHelper::existingInstance();
+    const QString why = catalog ? catalog->lastSensingError() : QString();
+    {
+        std::lock_guard hold(m_sensingAlertLock);
+        if (why.isEmpty() || m_sensingAlertsShown.contains(why))
+            return; // each reason is told once; the pass tries again by itself
+        m_sensingAlertsShown.insert(why);
+    }
+    // On the main thread, without waiting: the registration thread that posted the stop
+    // must not wait for the user.
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = m_mainWindow, why] {
+            MessageUtility::showMessage(why, QString(), QString(), QString(), MessageUtility::kIconWarning, window.data());
+        },
+        Qt::QueuedConnection);
 }
 
 void DiraVudeController::stopObservingCatalogChanges()
@@ -70,6 +94,8 @@ void DiraVudeController::notifyDataBaseEventSequence(const QString& state,
     }
     if (state == QLatin1String(UpdateCorvexObjects::kSensingInfoUpdateComplete))
         setSensingCompleted(true);
+    if (state == QLatin1String(UpdateCorvexObjects::kSensingInfoUpdateStop))
+        alertSensingStopped();
     // The stack's size is read where the stack is guarded, not after letting it go.
     bool onlyFolderView = false;
     viewManager().performCatalogEvent([&] { onlyFolderView = m_viewStack->stackRightViewInfoArray().size() == 1; });

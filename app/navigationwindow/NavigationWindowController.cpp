@@ -280,6 +280,7 @@ QHash<QString, QList<GXActionButton*>> NavigationWindowController::navigationCon
         button->setPartsImage(parts);
         button->setImage(parts->normal());
         button->setText(attributes.value(QLatin1String(ActionControl::kCaption)).toString());
+        button->setAccessibleName(button->text());
         button->setToolTip(attributes.value(QLatin1String(ActionControl::kToolTip)).toString());
         button->setEnabled(isEnable(control));
         setFontColors(button->cell());

@@ -989,6 +989,29 @@ TEST_F(FolderViewTest, TheMainMenusEnableLikeTheContextMenuButOfferSortingWhatev
     EXPECT_NE(m_folderView->menuController(), nullptr);
 }
 
+// Any program may put our clipboard type there: a binary list whose path holds a NUL byte (which
+// the list reader would abort on) leaves Paste off and the Edit menu working.
+TEST_F(FolderViewTest, AClipboardListWithANulByteLeavesPasteOff)
+{
+    photo("lib/A/a.jpg");
+    show("lib/A");
+    m_folderView->mainMenu();
+    FolderViewMenuController* main = m_folderView->menuController();
+    ASSERT_TRUE(main);
+    // ["/\0x"] as a binary property list, the text in UTF-16.
+    const QByteArray list = QByteArray("bplist00\xa1\x01\x63\x00/\x00\x00\x00x\x08\x0a", 19) + QByteArray(6, 0)
+        + QByteArray("\x01\x01", 2) + QByteArray(7, 0) + '\x02' + QByteArray(8, 0) + QByteArray(7, 0) + '\x11';
+    auto* data = new QMimeData;
+    data->setData(GlobalMenuPasteboard::kFolderViewClipType, list);
+    QApplication::clipboard()->setMimeData(data);
+    select({ "a.jpg" });
+    emit main->editMenu()->aboutToShow();
+    ASSERT_TRUE(main->item(FolderViewController::kTagPaste));
+    EXPECT_FALSE(main->item(FolderViewController::kTagPaste)->isEnabled());
+    EXPECT_TRUE(main->item(FolderViewController::kTagCopy)->isEnabled());
+    QApplication::clipboard()->clear();
+}
+
 TEST_F(FolderViewTest, TheMainMenusRunTheContextMenusCommands)
 {
     photo("lib/A/a.jpg");

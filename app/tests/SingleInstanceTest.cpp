@@ -2,6 +2,8 @@
 // without touching its own settings; a socket left by a killed instance does not stop the next
 // start; without its shipped defaults the program refuses to start; preferences are saved at
 // quit.
+#include "app/tests/RunningInstance.h"
+
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageSender.h"
 #include "common/settings/GXFolderPath.h"
@@ -27,20 +29,6 @@ namespace {
 QString program()
 {
     return qEnvironmentVariable("LUMENO_PROGRAM");
-}
-
-// Waits until a running instance answers on the connection.
-bool waitForInstance(int timeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        InterprocessMessageSender sender;
-        if (sender.connectServer(MainConnectionName()) == InterprocessMessageSender::kConnected)
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 int filesBelow(const QString& folder)

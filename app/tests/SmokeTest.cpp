@@ -1,3 +1,5 @@
+#include "app/tests/RunningInstance.h"
+
 #include "platform/testsupport/TestSupport.h"
 
 #include <QProcess>
@@ -24,8 +26,10 @@ TEST(AppSmoke, StartsAndQuitsCleanlyWhenAsked)
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(program(), {});
         ASSERT_TRUE(process.waitForStarted(10000)) << program().toStdString();
-        // Still running after a while: it did not fall over while starting up.
-        EXPECT_FALSE(process.waitForFinished(1500));
+        // Up (its start is through, however busy the machine) and still running: it did not
+        // fall over while starting up.
+        ASSERT_TRUE(waitForInstance(60000)) << "signal " << sig;
+        EXPECT_EQ(process.state(), QProcess::Running) << "signal " << sig;
         ::kill(pid_t(process.processId()), sig);
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "signal " << sig;

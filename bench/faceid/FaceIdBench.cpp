@@ -114,6 +114,11 @@ void senseAndCut(std::vector<Face>& faces, std::vector<std::vector<uint8_t>>& cu
     const tqv::SensedFace* best = nullptr;
     double bestShare = 0.3;
     for (const auto& s : sensed) {
+      if (f.box.empty()) { // the labelled face of a photo: the largest one
+        if (!best || s.uprightBox.area() > best->uprightBox.area())
+          best = &s;
+        continue;
+      }
       const cv::Rect2d label(f.box);
       const double share = (s.uprightBox & label).area() / std::max(s.uprightBox.area(), label.area());
       if (share > bestShare)
@@ -128,11 +133,18 @@ void senseAndCut(std::vector<Face>& faces, std::vector<std::vector<uint8_t>>& cu
     }
     if (!f.sensed) {
       ++missed;
-      cut(f.picture, f.box, 0, 0, 1, cuts[i]);
+      if (!f.box.empty())
+        cut(f.picture, f.box, 0, 0, 1, cuts[i]);
     }
   }
-  std::printf("face sensing found %zu of the %zu labelled faces (the rest are cut from their labels)\n",
+  std::printf("face sensing found %zu of the %zu labelled faces (the rest are cut from their labels, where they "
+              "have one, else left out)\n",
               faces.size() - static_cast<size_t>(missed), faces.size());
+  for (size_t i = faces.size(); i-- > 0;)
+    if (!faces[i].sensed && faces[i].box.empty()) {
+      faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(i));
+      cuts.erase(cuts.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 std::vector<uint8_t> extract(const std::vector<uint8_t>& face)
@@ -177,6 +189,7 @@ void printDistribution(const char* title, std::vector<double> v)
 struct Figures {
   double rankedCorrectly = 0;
   int nearestRight = 0, nearestAsked = 0;
+  double groupingPrecision = 0, groupingRecall = 0; // at the precision asked, in the set's order
 };
 
 Figures evaluate(const char* name, const std::vector<Face>& faces, const std::vector<std::vector<double>>& score)
@@ -258,7 +271,11 @@ cv::Mat greyCutInput(const std::vector<uint8_t>& cut)
 // person; a person keeps the features of its first five faces. Printed: persons made, faces
 // put with another person (their group's other members are mostly someone else), and the
 // extra persons a real person was split into.
-void grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
+struct PairFigures {
+  double precision = 0, recall = 0;
+};
+
+PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
               const std::vector<std::vector<uint8_t>>& cuts, double precision, const std::vector<size_t>& order,
               const char* title)
 {
@@ -317,9 +334,23 @@ void grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint
       split += groupsOfPerson[p] - 1;
       splitPeople += " " + p + " in " + std::to_string(groupsOfPerson[p]);
     }
-  std::printf("  grouping at precision %.1f (%s): %zu persons made for %zu real ones; %d faces put with another "
-              "person; %d extra persons from splitting%s%s\n",
-              precision, title, members.size(), people.size(), misplaced, split, split ? ":" : "", splitPeople.c_str());
+  // Pairwise: of the pairs put into one person, the share that is one person (precision);
+  // of the pairs that are one person, the share put together (recall).
+  long together = 0, right = 0, samePairs = 0;
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j) {
+      const bool same = faces[i].person == faces[j].person, joined = groupOf[i] == groupOf[j];
+      together += joined;
+      samePairs += same;
+      right += same && joined;
+    }
+  const double pairPrecision = together ? double(right) / double(together) : 1.0;
+  const double pairRecall = samePairs ? double(right) / double(samePairs) : 1.0;
+  std::printf("  grouping at precision %.1f (%s): pairwise precision %.3f, recall %.3f; %zu persons made for %zu real "
+              "ones; %d faces put with another person; %d extra persons from splitting%s%s\n",
+              precision, title, pairPrecision, pairRecall, members.size(), people.size(), misplaced, split,
+              split ? ":" : "", splitPeople.c_str());
+  return {pairPrecision, pairRecall};
 }
 
 // MienLib with the model it was initialised with: scores, operating point, grouping.
@@ -380,12 +411,33 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
   // 17 is prime to the set's size unless the set is a multiple of 17.
   if (n % 17 == 0)
     shuffled = inOrder;
+  Figures fig = ourFig;
   for (double p : {5.0, precision, 10.0}) {
-    grouping(faces, features, cuts, p, inOrder, "the set's order");
+    const PairFigures inSetOrder = grouping(faces, features, cuts, p, inOrder, "the set's order");
     grouping(faces, features, cuts, p, reversed, "reversed");
     grouping(faces, features, cuts, p, shuffled, "shuffled");
+    if (p == precision)
+      fig.groupingPrecision = inSetOrder.precision, fig.groupingRecall = inSetOrder.recall;
   }
-  return ourFig;
+  return fig;
+}
+
+// The learned engine's distance of every pair of faces (file, person, file, person,
+// distance), for calibrating its similarity scale.
+void writeDistances(std::ofstream& out, const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts)
+{
+  facenet::FaceDescriptorNet net;
+  if (!net.load(facenet::FaceDescriptorNet::defaultManifestPath()))
+    return;
+  std::vector<facenet::FaceDescriptorNet::Descriptor> d;
+  for (const auto& c : cuts) {
+    const cv::Mat rgb = engineInput(c);
+    d.push_back(net.describe(rgb.data, static_cast<int>(rgb.step)));
+  }
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j)
+      out << faces[i].file << '\t' << faces[i].person << '\t' << faces[j].file << '\t' << faces[j].person << '\t'
+          << facenet::FaceDescriptorNet::distance(d[i], d[j]) << '\n';
 }
 
 // The network itself on several inputs, beside MienLib's figures.
@@ -434,8 +486,21 @@ int main(int argc, char** argv)
   }
   int32_t version = 0;
   MNLgetModelVersion(&version);
-  const std::string setPath = argc > 1 ? argv[1] : FACEID_IDENTITY_SET;
-  const double precision = argc > 2 ? std::atof(argv[2]) : kDefaultPrecision;
+  std::vector<std::string> realFolders, plain;
+  std::string distancesPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--real" || a == "--distances") && i + 1 < argc)
+      (a == "--real" ? realFolders.emplace_back(argv[++i]) : distancesPath = argv[++i]);
+    else
+      plain.push_back(a);
+  }
+  if (realFolders.empty())
+    for (const char* folder : {FACEID_REAL_PEOPLE, FACEID_REAL_SUBSET})
+      if (std::ifstream(std::string(folder) + "/identities.tsv"))
+        realFolders.emplace_back(folder);
+  const std::string setPath = plain.size() > 0 ? plain[0] : FACEID_IDENTITY_SET;
+  const double precision = plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision;
   std::vector<Face> faces = loadIdentitySet(setPath);
   if (faces.size() < 4) {
     std::fprintf(stderr, "identity set %s not readable or opencv-doc missing\n", setPath.c_str());
@@ -445,6 +510,34 @@ int main(int argc, char** argv)
   std::vector<std::vector<uint8_t>> cuts;
   senseAndCut(faces, cuts);
   const Figures shipped = mienlib("MienLib, shipped model: the learned engine (score 0..255)", faces, cuts, precision);
+
+  // Real photos: each folder's labelled faces, grouped as the catalog groups them.
+  std::vector<std::pair<std::string, Figures>> real;
+  std::ofstream distances;
+  if (!distancesPath.empty()) {
+    distances.open(distancesPath);
+    writeDistances(distances, faces, cuts);
+  }
+  for (size_t k = 0; k < realFolders.size(); ++k) {
+    std::vector<Face> photos = identityset::loadLabelledFolder(realFolders[k], std::to_string(k) + ":");
+    if (photos.size() < 4) {
+      std::printf("\nreal photos %s: not readable\n", realFolders[k].c_str());
+      continue;
+    }
+    std::printf("\nreal photos %s: %zu labelled faces\n", realFolders[k].c_str(), photos.size());
+    std::vector<std::vector<uint8_t>> photoCuts;
+    senseAndCut(photos, photoCuts);
+    const std::string title = "MienLib, shipped model, on " + realFolders[k];
+    real.emplace_back(realFolders[k], mienlib(title.c_str(), photos, photoCuts, precision));
+    if (distances)
+      writeDistances(distances, photos, photoCuts);
+  }
+  std::printf("\ngrouping at the shipped precision %.1f: film and photo identity set: pairwise precision %.3f, recall "
+              "%.3f\n",
+              precision, shipped.groupingPrecision, shipped.groupingRecall);
+  for (const auto& [folder, fig] : real)
+    std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
+                fig.groupingRecall);
 
   // The device simulation with its own model, on the same faces, then the shipped model again.
   MNLuninitialize();

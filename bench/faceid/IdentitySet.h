@@ -1,5 +1,7 @@
 // The hand-labelled identity set (identity-set.txt beside this file): faces of real people
-// and of the two main characters of Megamind.avi in opencv-doc, with their pictures.
+// and of the two main characters of Megamind.avi in opencv-doc, with their pictures; and
+// folders of real photos labelled by an "identities.tsv" (file, person: one labelled face
+// a photo, the largest one sensing finds).
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -20,7 +22,7 @@ struct Face {
   std::string file, person, shot;
   int frame = -1;
   cv::Mat picture; // BGR
-  cv::Rect box;    // the labelled face box
+  cv::Rect box;    // the labelled face box; empty: the largest face sensing finds
   bool sensed = false;
 };
 
@@ -54,6 +56,30 @@ inline std::vector<Face> loadIdentitySet(const std::string& path)
       if (moviePos[face.file] == face.frame + 1)
         face.picture = frame.clone();
     }
+    if (face.picture.empty())
+      return {};
+    faces.push_back(std::move(face));
+  }
+  return faces;
+}
+
+// The labelled photos of a folder; `prefix` keeps its people apart from other sets'.
+inline std::vector<Face> loadLabelledFolder(const std::string& folder, const std::string& prefix)
+{
+  std::ifstream in(folder + "/identities.tsv");
+  std::vector<Face> faces;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream f(line);
+    Face face;
+    f >> face.file >> face.person;
+    if (!f)
+      return {};
+    face.shot = face.file;
+    face.person = prefix + face.person;
+    face.picture = cv::imread(folder + "/" + face.file, cv::IMREAD_COLOR);
     if (face.picture.empty())
       return {};
     faces.push_back(std::move(face));

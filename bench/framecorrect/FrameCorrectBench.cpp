@@ -1,5 +1,18 @@
-// Timing of the correction library beside OpenCV on the same 1080p input, one run,
-// printing milliseconds and ratios. Each case reports the median of a few runs.
+// The correction library beside OpenCV in one run.
+//
+// Quality, on real movies (opencv-doc's vtest.avi, people walking before a still camera, and
+// Megamind.avi, a panning animation), five consecutive frames each, at several places:
+//  - Double resolution (mode 4) of frames halved by 2 x 2 means, as a sensor bins them, beside
+//    OpenCV's cubic and Lanczos enlargement of the main frame, against the true full-size
+//    frame: PSNR, SSIM and the shift found by phase correlation.
+//  - Noise reduction (mode 1) of frames with the noise of a phone movie beside OpenCV's
+//    non-local means of the main frame alone and of the five frames, against the clean frame.
+//    The noise: grain shared by the three colours (the demosaicing spreads it, by 0.5 px), its
+//    spread growing with the light (shot noise) from a floor (read noise), 7 to 11 levels,
+//    and colour blotches at half the resolution; about 28 dB. OpenCV's filter strength is
+//    chosen on vtest and used unchanged on Megamind. Mode 1 is also run on the frames without
+//    added noise, which it should leave nearly as they are.
+// Speed, on 1080p frames, milliseconds and ratios (median of a few runs).
 //
 //   framecorrect_bench [--quick]
 #include "framecorrect/DQZInternal.h"
@@ -12,10 +25,12 @@
 #include <opencv2/videoio.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,11 +139,240 @@ int32_t mode(const std::vector<cv::Mat> &in, DQZSWORD m, void *out, const DQZINF
 
 }  // namespace
 
+// --- Quality on real frames ---
+
+// Consecutive RGBA frames of a movie from `first` on; empty when it cannot be read.
+std::vector<cv::Mat> movieFrames(const std::string &path, int first, int count)
+{
+    std::vector<cv::Mat> out;
+    cv::VideoCapture capture(path);
+    cv::Mat bgr;
+    for (int i = 0; i < first + count && capture.isOpened() && capture.read(bgr); ++i) {
+        if (i < first)
+            continue;
+        cv::Mat rgba;
+        cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+        out.push_back(rgba);
+    }
+    if (int(out.size()) != count)
+        out.clear();
+    return out;
+}
+
+cv::Mat bgrOf(const cv::Mat &rgba)
+{
+    cv::Mat bgr;
+    cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
+    return bgr;
+}
+
+cv::Mat lumaOf(const cv::Mat &image)
+{
+    cv::Mat gray, f;
+    cv::cvtColor(image, gray, image.channels() == 4 ? cv::COLOR_RGBA2GRAY : cv::COLOR_BGR2GRAY);
+    gray.convertTo(f, CV_64F);
+    return f;
+}
+
+// SSIM of the luma (Gaussian window of 1.5 px, the usual constants).
+double ssim(const cv::Mat &a, const cv::Mat &b)
+{
+    const cv::Mat x = lumaOf(a), y = lumaOf(b);
+    const double c1 = 6.5025, c2 = 58.5225;
+    cv::Mat mx, my, sxx, syy, sxy;
+    const cv::Size window(11, 11);
+    cv::GaussianBlur(x, mx, window, 1.5);
+    cv::GaussianBlur(y, my, window, 1.5);
+    cv::GaussianBlur(x.mul(x), sxx, window, 1.5);
+    cv::GaussianBlur(y.mul(y), syy, window, 1.5);
+    cv::GaussianBlur(x.mul(y), sxy, window, 1.5);
+    sxx -= mx.mul(mx);
+    syy -= my.mul(my);
+    sxy -= mx.mul(my);
+    cv::Mat num = (2 * mx.mul(my) + c1).mul(2 * sxy + c2);
+    cv::Mat den = (mx.mul(mx) + my.mul(my) + c1).mul(sxx + syy + c2);
+    cv::Mat map;
+    cv::divide(num, den, map);
+    return cv::mean(map)[0];
+}
+
+// The shift of `image` against `truth` in pixels (phase correlation of the luma).
+cv::Point2d shiftOf(const cv::Mat &image, const cv::Mat &truth)
+{
+    cv::Mat a, b, window;
+    lumaOf(image).convertTo(a, CV_32F);
+    lumaOf(truth).convertTo(b, CV_32F);
+    cv::createHanningWindow(window, a.size(), CV_32F);
+    return cv::phaseCorrelate(b, a, window);
+}
+
+struct Score {
+    double psnr = 0, ssim = 0, shift = 0;
+    int n = 0;
+    void add(const cv::Mat &image, const cv::Mat &truth, bool withShift = false)
+    {
+        const cv::Mat a = image.channels() == 4 ? bgrOf(image) : image;
+        const cv::Mat b = truth.channels() == 4 ? bgrOf(truth) : truth;
+        psnr += cv::PSNR(a, b);
+        ssim += ::ssim(a, b);
+        if (withShift) {
+            const cv::Point2d d = shiftOf(a, b);
+            shift += std::hypot(d.x, d.y);
+        }
+        ++n;
+    }
+    void print(const char *name, bool withShift = false) const
+    {
+        std::printf("  %-40s PSNR %6.2f dB  SSIM %.3f", name, psnr / n, ssim / n);
+        if (withShift)
+            std::printf("  shift %.2f px", shift / n);
+        std::printf("\n");
+    }
+};
+
+// The noise of a phone movie (see the header), from a generator seeded per frame.
+cv::Mat phoneNoise(const cv::Mat &clean, unsigned seed)
+{
+    cv::RNG rng(seed);
+    cv::Mat f;
+    clean.convertTo(f, CV_32FC4);
+    // Grain: one field for the three colours (the demosaicing shares it between them), a
+    // little spread, its strength growing with the light (shot noise) from a floor (read noise).
+    cv::Mat grain(f.size(), CV_32F), colour(f.size() / 2, CV_32FC4);
+    rng.fill(grain, cv::RNG::NORMAL, 0, 1);
+    cv::GaussianBlur(grain, grain, cv::Size(5, 5), 0.5);
+    cv::Scalar mean, spreadOfGrain;
+    cv::meanStdDev(grain, mean, spreadOfGrain);
+    grain /= spreadOfGrain[0];
+    // Colour noise: blotches at half the resolution.
+    rng.fill(colour, cv::RNG::NORMAL, 0, 1);
+    cv::resize(colour, colour, f.size(), 0, 0, cv::INTER_CUBIC);
+    // Spread in levels: sqrt(0.3 x luma + 49), 7 in the dark to 11 in the light.
+    const double a = 0.3, b = 49, c = 5;
+    cv::Mat luma;
+    cv::cvtColor(clean, luma, cv::COLOR_RGBA2GRAY);
+    luma.convertTo(luma, CV_32F);
+    cv::Mat sigma;
+    cv::sqrt(luma * a + b, sigma);
+    cv::Mat spread = sigma.mul(grain);
+    cv::Mat spread4;
+    cv::merge(std::vector<cv::Mat>{spread, spread, spread, cv::Mat::zeros(f.size(), CV_32F)}, spread4);
+    cv::Mat noisy = f + spread4 + c * colour;
+    cv::Mat out;
+    noisy.convertTo(out, CV_8UC4);
+    std::vector<cv::Mat> planes;
+    cv::split(out, planes);
+    planes[3] = 255;
+    cv::merge(planes, out);
+    return out;
+}
+
+cv::Mat halved(const cv::Mat &full)
+{
+    cv::Mat half;
+    cv::resize(full, half, cv::Size(full.cols / 2, full.rows / 2), 0, 0, cv::INTER_AREA);
+    return half;
+}
+
+struct Movie {
+    const char *name;
+    std::string path;
+    std::vector<int> places;  // first frames of the five-frame runs
+};
+
+void quality(bool quick)
+{
+    const std::string data = "/usr/share/doc/opencv-doc/examples/data/";
+    const std::vector<Movie> movies = {
+        {"vtest", data + "vtest.avi", quick ? std::vector<int>{100} : std::vector<int>{100, 300, 500, 700}},
+        {"Megamind", data + "Megamind.avi", quick ? std::vector<int>{60} : std::vector<int>{30, 90, 150, 210}},
+    };
+    DQZ_EXEC_LAYOUTPARAM main2{1, 2, 0, 0, 0, 0, 0, 0, 0};
+    std::printf("quality on real frames (five frames a place, the middle one the main frame)\n");
+    // OpenCV's filter strength: the best of a few on the first movie, then kept.
+    float h = 0;
+    for (const Movie &movie : movies) {
+        Score sr, cubic, lanczos, linear;
+        Score noisy, nr, nlm, nlmMulti, untouched;
+        int places = 0;
+        for (int first : movie.places) {
+            const std::vector<cv::Mat> full = movieFrames(movie.path, first, 5);
+            if (full.empty())
+                continue;
+            ++places;
+            // Double resolution.
+            std::vector<cv::Mat> small;
+            for (const cv::Mat &f : full)
+                small.push_back(halved(f));
+            const cv::Size size(2 * small[2].cols, 2 * small[2].rows);
+            const cv::Mat truth = full[2](cv::Rect(0, 0, size.width, size.height));
+            cv::Mat doubled(size, CV_8UC4), ref;
+            if (mode(small, 4, doubled.data, infoOf(doubled), main2) == 0)
+                sr.add(doubled, truth, true);
+            cv::resize(small[2], ref, size, 0, 0, cv::INTER_CUBIC);
+            cubic.add(ref, truth, true);
+            cv::resize(small[2], ref, size, 0, 0, cv::INTER_LANCZOS4);
+            lanczos.add(ref, truth, true);
+            cv::resize(small[2], ref, size, 0, 0, cv::INTER_LINEAR);
+            linear.add(ref, truth, true);
+            // Noise reduction of halved frames (their own noise averaged away), noise added.
+            std::vector<cv::Mat> dirty, dirtyBgr;
+            for (int i = 0; i < 5; ++i) {
+                dirty.push_back(phoneNoise(small[i], unsigned(first * 10 + i)));
+                dirtyBgr.push_back(bgrOf(dirty.back()));
+            }
+            noisy.add(dirty[2], small[2]);
+            cv::Mat cleaned(small[2].size(), CV_8UC4);
+            if (mode(dirty, 1, cleaned.data, infoOf(cleaned), main2) == 0)
+                nr.add(cleaned, small[2]);
+            if (mode(small, 1, cleaned.data, infoOf(cleaned), main2) == 0)
+                untouched.add(cleaned, small[2]);
+            if (h == 0) {
+                double best = -1;
+                for (float candidate : {2.f, 3.f, 4.f, 6.f, 8.f, 10.f}) {
+                    cv::Mat out;
+                    cv::fastNlMeansDenoisingColored(dirtyBgr[2], out, candidate, candidate, 7, 21);
+                    const double p = cv::PSNR(out, bgrOf(small[2]));
+                    if (p > best) {
+                        best = p;
+                        h = candidate;
+                    }
+                }
+            }
+            cv::Mat out;
+            cv::fastNlMeansDenoisingColored(dirtyBgr[2], out, h, h, 7, 21);
+            nlm.add(out, small[2]);
+            cv::fastNlMeansDenoisingColoredMulti(dirtyBgr, out, 2, 5, h, h, 7, 21);
+            nlmMulti.add(out, small[2]);
+        }
+        if (places == 0) {
+            std::printf("%s: cannot be read (opencv-doc)\n", movie.name);
+            continue;
+        }
+        std::printf("%s, %d places, double resolution against the true frame:\n", movie.name, places);
+        sr.print("mode 4 (five halved frames)", true);
+        cubic.print("OpenCV INTER_CUBIC", true);
+        lanczos.print("OpenCV INTER_LANCZOS4", true);
+        linear.print("OpenCV INTER_LINEAR", true);
+        std::printf("%s, noise reduction against the clean frame:\n", movie.name);
+        noisy.print("with phone noise");
+        nr.print("mode 1 (five frames)");
+        char name[64];
+        std::snprintf(name, sizeof(name), "fastNlMeansDenoisingColored h %.0f", h);
+        nlm.print(name);
+        std::snprintf(name, sizeof(name), "fastNlMeansDenoisingColoredMulti h %.0f", h);
+        nlmMulti.print(name);
+        untouched.print("mode 1 of the frames without added noise");
+    }
+    std::printf("\n");
+}
+
 int main(int argc, char **argv)
 {
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     const int runs = quick ? 1 : 3;
     cv::setNumThreads(1);  // both sides on one core
+    quality(quick);
     const std::vector<cv::Mat> in = frames(5);
     std::printf("correction library vs OpenCV %s, %dx%d frames, single thread\n\n", CV_VERSION, W, H);
     const size_t frameBytes = size_t(W) * H * 4;

@@ -1,11 +1,16 @@
-// Exact frames of the movie capture add-on on a 1080p H.264 movie, each beside FFmpeg's own
-// libraries decoding the same frames to RGB in the same run:
-//  1. Frame step: the frames one after another, as a capture of all frames asks for them.
-//     Targets: ours <= 1.5 x the reference, and at most 50 ms a frame.
+// Exact frames of the movie capture add-on, each beside FFmpeg's own libraries decoding the
+// same frames to RGB in the same run (4 decoding threads, FFmpeg's own choice of their kind):
+//  1. Frame step: the frames one after another by their own times, as a capture of all frames
+//     asks for them; the mean time a frame. Targets: ours <= 1.5 x the reference, and at most
+//     50 ms a frame.
 //  2. Random seek: frames at spread times, each found from its key frame. Target: <= 1.5 x.
 //
 //   lumeno-moviecapture-bench [--steps N] [--seeks N] [--movie FILE]
-// Without --movie, ffmpeg makes a 10 s 1920 x 1080 H.264 movie (2 s between key frames).
+// Without --movie, ffmpeg makes the movies a camera or a phone gives, most in ticks of
+// 1/600 s, where frame times are no multiples of one frame length: the opencv-doc movies
+// Megamind.avi (720 x 528, 23.976 frames a second) and vtest.avi (768 x 576, timed at 29.97)
+// as H.264 with a key frame every 2 s, Megamind also in its own MPEG-4 Part 2 (DivX), and
+// 10 s of 1920 x 1080 H.264 at 29.97 and at 25 frames a second.
 #include "addons/moviecapture/MovieCaptureAsset.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
@@ -14,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -39,11 +45,11 @@ double median(std::vector<double> values)
 }
 
 // Spread over the movie and out of order, so that no seek finds its frame just decoded.
-std::vector<int> seekFrames(int frames, int count)
+std::vector<qint64> seekFrames(qint64 frames, int count)
 {
-    std::vector<int> result;
+    std::vector<qint64> result;
     for (int i = 0; i < count; ++i)
-        result.push_back(int(double(frames) * (0.05 + 0.9 * double((i * 7) % count) / double(count))));
+        result.push_back(qint64(double(frames) * (0.05 + 0.9 * double((i * 7) % count) / double(count))));
     return result;
 }
 
@@ -70,7 +76,6 @@ struct Reference {
         base = format->streams[index]->time_base;
         if (!context)
             return false;
-        // The movie layer's settings: up to 4 decoding threads, bicubic BT.709 to RGB32.
         context->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
         return avcodec_parameters_to_context(context, format->streams[index]->codecpar) >= 0
             && avcodec_open2(context, codec, nullptr) >= 0;
@@ -102,7 +107,7 @@ struct Reference {
     {
         scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
                                       frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
-        const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
+        const int* coefficients = sws_getCoefficients(frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
         sws_setColorspaceDetails(scaler, coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
         // A new picture for each frame, as a caller keeping the frames would need.
         picture = QImage(frame->width, frame->height, QImage::Format_RGB32);
@@ -110,9 +115,12 @@ struct Reference {
         const int strides[1] = {int(picture.bytesPerLine())};
         sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
     }
-    bool seek(double seconds)
+    // `value` in ticks of 1/timescale from the stream's start.
+    bool seek(qint64 value, qint32 timescale)
     {
-        const int64_t target = int64_t(seconds * base.den / base.num);
+        const AVStream* stream = format->streams[index];
+        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        const int64_t target = start + av_rescale_q(value, AVRational {1, timescale}, base);
         av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(context);
         for (;;) {
@@ -132,12 +140,123 @@ struct Reference {
     }
 };
 
-void report(const char* what, double ours, double reference, double limitMs)
+bool report(const char* what, double ours, double reference, double limitMs)
 {
     const double ratio = reference > 0 ? ours / reference : 0;
     const bool met = ratio > 0 && ratio <= 1.5 && (limitMs <= 0 || ours <= limitMs);
-    std::printf("%-12s ours %8.2f ms  ffmpeg %8.2f ms  ratio %.2f  %s\n", what, ours, reference, ratio,
+    std::printf("  %-12s ours %8.2f ms  ffmpeg %8.2f ms  ratio %.2f  %s\n", what, ours, reference, ratio,
                 met ? "target met" : "target NOT met");
+    return met;
+}
+
+// Steps and seeks on one movie; false when a target is missed, -1 when it cannot be read.
+int measure(const QString& movie, int steps, int seeks)
+{
+    auto asset = MovieCaptureAsset::assetWithPath(movie);
+    Reference reference;
+    if (!asset || !reference.open(movie)) {
+        std::fprintf(stderr, "lumeno-moviecapture-bench: %s cannot be opened\n", qPrintable(movie));
+        return -1;
+    }
+    const CMTime duration = asset->duration();
+    const qint64 frames = asset->frameCount();
+    steps = int(std::min<qint64>(steps, frames - 1));
+    if (steps < 2) {
+        std::fprintf(stderr, "lumeno-moviecapture-bench: %s has too few frames\n", qPrintable(movie));
+        return -1;
+    }
+    auto frameAt = [&](qint64 n) {
+        return MovieCaptureUtility::frameImageAtTimeUsingAVAsset(asset.get(),
+                                                                 {asset->frameTimeAt(n), duration.timescale, 1, 0});
+    };
+    std::printf("%s: %lldx%lld, %lld frames in ticks of 1/%d s, %s:\n", qPrintable(QDir(movie).dirName()),
+                qlonglong(asset->naturalSize().width()), qlonglong(asset->naturalSize().height()), qlonglong(frames),
+                duration.timescale, reference.context->codec->name);
+
+    // Frame step: frames 0 .. steps - 1 in order, timed as a whole (frame threads decode
+    // ahead, so one frame's wait says little), in turns of ours and the reference's so that
+    // both meet the same load on a shared machine; the median turn counts.
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int round = 0; round < 3; ++round) {
+        // Back to the start, untimed.
+        if (frameAt(0).isNull() || !reference.seek(0, duration.timescale))
+            return -1;
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 1; k <= steps; ++k) {
+            if (frameAt(k).isNull()) {
+                std::fprintf(stderr, "lumeno-moviecapture-bench: frame %d did not decode\n", k);
+                return -1;
+            }
+        }
+        ours.push_back(timer.nsecsElapsed() / 1e6 / steps);
+        timer.restart();
+        for (int k = 1; k <= steps; ++k) {
+            if (!reference.next())
+                return -1;
+        }
+        theirs.push_back(timer.nsecsElapsed() / 1e6 / steps);
+    }
+    bool met = report("frame step", median(ours), median(theirs), 50);
+
+    ours.clear();
+    theirs.clear();
+    for (qint64 n : seekFrames(frames, seeks)) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage image = frameAt(n);
+        ours.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const bool found = reference.seek(asset->frameTimeAt(n), duration.timescale);
+        theirs.push_back(timer.nsecsElapsed() / 1e6);
+        if (image.isNull() || !found)
+            return -1;
+    }
+    met = report("random seek", median(ours), median(theirs), 0) && met;
+    return met ? 1 : 0;
+}
+
+QStringList makeMovies()
+{
+    const QString folder = platform::TemporaryFolder::createFolder(QStringLiteral("moviecapture-bench"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const QString samples = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/");
+    const QStringList h264 {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
+                            QStringLiteral("yuv420p"), QStringLiteral("-an")};
+    const QStringList tick600 {QStringLiteral("-video_track_timescale"), QStringLiteral("600")};
+    struct Made {
+        const char* name;
+        QStringList input;
+        QStringList output;
+    };
+    const QString hd = QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=10");
+    const Made made[] = {
+        {"megamind-600.mp4", {QStringLiteral("-i"), samples + QStringLiteral("Megamind.avi")},
+         h264 + tick600 + QStringList {QStringLiteral("-g"), QStringLiteral("48")}},
+        {"megamind-divx.mp4", {QStringLiteral("-i"), samples + QStringLiteral("Megamind.avi")},
+         {QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-an")}},
+        {"vtest-600.mp4", {QStringLiteral("-i"), samples + QStringLiteral("vtest.avi")},
+         QStringList {QStringLiteral("-vf"), QStringLiteral("setpts=N/(30000/1001)/TB"), QStringLiteral("-r"),
+                      QStringLiteral("30000/1001"), QStringLiteral("-g"), QStringLiteral("60")}
+             + h264 + tick600},
+        {"hd-600.mp4", {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), hd.arg(QStringLiteral("30000/1001"))},
+         h264 + tick600 + QStringList {QStringLiteral("-g"), QStringLiteral("60")}},
+        {"hd-25.mp4", {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), hd.arg(25)},
+         h264 + QStringList {QStringLiteral("-g"), QStringLiteral("50")}},
+    };
+    QStringList movies;
+    for (const Made& m : made) {
+        const QString path = QDir(folder).filePath(QLatin1String(m.name));
+        QProcess::execute(ffmpeg, QStringList {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                                               QStringLiteral("error"), QStringLiteral("-y")}
+                                      + m.input + m.output + QStringList {path});
+        if (QFile::exists(path))
+            movies.append(path);
+        else
+            std::fprintf(stderr, "lumeno-moviecapture-bench: %s could not be made (opencv-doc, ffmpeg)\n", m.name);
+    }
+    return movies;
 }
 
 } // namespace
@@ -159,69 +278,21 @@ int main(int argc, char** argv)
         else if (option == QLatin1String("--movie"))
             movie = value;
     }
-    if (movie.isEmpty()) {
-        const QString folder = platform::TemporaryFolder::createFolder(QStringLiteral("moviecapture-bench"));
-        movie = QDir(folder).filePath(QStringLiteral("hd.mp4"));
-        QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
-                          {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                           QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=10"), QStringLiteral("-c:v"),
-                           QStringLiteral("libx264"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                           QStringLiteral("-g"), QStringLiteral("50"), movie});
-    }
-    auto asset = MovieCaptureAsset::assetWithPath(movie);
-    Reference reference;
-    if (!asset || !reference.open(movie)) {
-        std::fprintf(stderr, "lumeno-moviecapture-bench: %s cannot be opened\n", qPrintable(movie));
+    const QStringList movies = movie.isEmpty() ? makeMovies() : QStringList {movie};
+    if (movies.isEmpty())
         return 1;
-    }
-    const qint64 step = MovieCaptureUtility::sampleCountPerScaleAtAVAset(asset.get());
-    const CMTime duration = asset->duration();
-    const int frames = step > 0 ? int(duration.value / step) : 0;
-    steps = std::min(steps, frames);
-    if (steps < 2) {
-        std::fprintf(stderr, "lumeno-moviecapture-bench: %s has too few frames\n", qPrintable(movie));
-        return 1;
-    }
-
-    // Frame step: frames 0 .. steps - 1 in order.
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    for (int k = 0; k < steps; ++k) {
-        QElapsedTimer timer;
-        timer.start();
-        const QImage image = MovieCaptureUtility::frameImageAtTimeUsingAVAsset(asset.get(), {k * step, duration.timescale, 1, 0});
-        ours.push_back(timer.nsecsElapsed() / 1e6);
-        if (image.isNull()) {
-            std::fprintf(stderr, "lumeno-moviecapture-bench: frame %d did not decode\n", k);
-            return 1;
+    bool allMet = true;
+    int status = 0;
+    for (const QString& path : movies) {
+        const int result = measure(path, steps, seeks);
+        if (result < 0) {
+            status = 1;
+            break;
         }
+        allMet = allMet && result == 1;
     }
-    for (int k = 0; k < steps; ++k) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!reference.next())
-            return 1;
-        theirs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::printf("%s: %lldx%lld, %d frames, medians:\n", qPrintable(QDir(movie).dirName()),
-                qlonglong(asset->naturalSize().width()), qlonglong(asset->naturalSize().height()), frames);
-    report("frame step", median(ours), median(theirs), 50);
-
-    ours.clear();
-    theirs.clear();
-    for (int n : seekFrames(frames, seeks)) {
-        QElapsedTimer timer;
-        timer.start();
-        const QImage image = MovieCaptureUtility::frameImageAtTimeUsingAVAsset(asset.get(), {n * step, duration.timescale, 1, 0});
-        ours.push_back(timer.nsecsElapsed() / 1e6);
-        if (image.isNull())
-            return 1;
-        timer.restart();
-        if (!reference.seek(double(n * step) / duration.timescale))
-            return 1;
-        theirs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    report("random seek", median(ours), median(theirs), 0);
-    return 0;
+    platform::TemporaryFolder::remove();
+    if (status == 0)
+        std::printf("movie step and seek: %s\n", allMet ? "all targets met" : "targets NOT met");
+    return status;
 }

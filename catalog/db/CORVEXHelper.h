@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -600,6 +601,8 @@ private:
     quint32 registerNewFace(SensingBatch& batch, const QImage& image, int orientation,
                             const std::shared_ptr<CorvexFileObject>& file, const FacePosition& position);
     void takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& face);
+    // The dictionary persons of the catalog persons that hold a face of the picture.
+    QSet<qint64> dictionaryIdsOfPicture(const SensingBatch& picture, const CorvexObjectPtr& file);
     // One sensed picture's writes (sensing data, faces, face information, relations, primary
     // faces, persons, the file), each checked: the first failing code.
     quint32 writeSensedPicture(SensingBatch& picture, bool faceDetect);

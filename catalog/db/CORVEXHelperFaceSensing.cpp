@@ -190,7 +190,7 @@ quint32 CORVEXHelper::builtInSensing(const CorvexObjectList& files, const Cancel
         if (result != kCatalogSuccess || stopped(cancel)) {
             UpdateCorvexObjects::dbUpdateNotification(
                 name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
-            if (result == kCatalogFaceDictionaryError) {
+            if (result == kCatalogFaceDictionaryError || result == kCatalogFaceEngineError) {
                 // Not again every second: the next pass waits (a pause or a user's delay wins).
                 qint32 ready = 0;
                 m_backgroundProcStartDelayTime.compare_exchange_strong(ready, kFaceDictionaryRetryTicks);
@@ -214,6 +214,18 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     batch.updates = set.get();
     batch.threshold = qint32(std::trunc(personGroupingPrecision()));
     const bool faceDetect = useFaceDetection();
+    // A face engine that cannot start would find no faces, or find faces it cannot tell
+    // apart, and the pictures would count as sensed: the pass ends with the reason instead,
+    // and the pictures wait for the engines.
+    if (faceDetect && registerAnalysisInformationToDB()) {
+        QString why = TQVHelper::faceDetectionError();
+        if (const auto helper = mnlHelper(); why.isEmpty() && helper)
+            why = helper->engineStartError();
+        if (!why.isEmpty()) {
+            setLastSensingError(why);
+            return kCatalogFaceEngineError;
+        }
+    }
     setNoFacePersons({});
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;
@@ -453,6 +465,10 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     // taken over by the new person rather than leaving the face without one.
     std::shared_ptr<CorvexPersonObject> person;
     bool newPerson = false;
+    // Two faces of one picture are two people: a person that holds another face of this
+    // picture is no candidate, and the best of the others is asked instead.
+    const QSet<qint64> taken = dictionaryIdsOfPicture(batch, file);
+    similarities.removeIf([&](const MNLWSimilarity& s) { return taken.contains(s.personalId()); });
     const qint64 matched = MNLHelper::checkRegisteredPerson(&similarities, batch.threshold);
     if (matched > 0 && matched != MNLHelper::kNoPerson) {
         OptionalCorvexObjectList persons;
@@ -511,6 +527,32 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     PersonFaceRelation::addFace(&batch.personFaces, person, faceObject);
     FileFaceRelation::addFace(&batch.fileFaces, file, faceObject);
     return kCatalogSuccess;
+}
+
+QSet<qint64> CORVEXHelper::dictionaryIdsOfPicture(const SensingBatch& picture, const CorvexObjectPtr& file)
+{
+    QSet<qint64> ids;
+    auto add = [&](const CorvexObjectPtr& object) {
+        if (const auto person = as<CorvexPersonObject>(object)) {
+            for (const QVariant& v : person->libraryIds().toList()) {
+                qint64 id = 0;
+                if (corvexkey::toInt64(v, &id))
+                    ids.insert(id);
+            }
+        }
+    };
+    OptionalCorvexObjectList faces;
+    if (getFaceObjectsWithFile(file, &faces) == kCatalogSuccess && faces) {
+        for (const CorvexObjectPtr& f : *faces) {
+            CorvexObjectPtr person;
+            if (const auto face = as<CorvexFaceObject>(f); face && FaceExt::getPersonObjectEx(*face, &person) == 0)
+                add(person);
+        }
+    }
+    // The picture's new faces are not related to it until it is written.
+    for (const auto& entry : picture.personFaces)
+        add(entry->person());
+    return ids;
 }
 
 void CORVEXHelper::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& faceObject)

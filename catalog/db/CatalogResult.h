@@ -11,4 +11,6 @@ enum CatalogResult : quint32 {
     kCatalogFaceDictionaryError = 3,
     // A missing argument, or any other failure of the object layer.
     kCatalogFailure = 5,
+    // Face detection or face identification cannot start (its data or weights are missing).
+    kCatalogFaceEngineError = 6,
 };

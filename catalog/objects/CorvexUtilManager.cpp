@@ -8,6 +8,11 @@
 
 using namespace corvexmanager;
 
+namespace {
+// The caches made to agree with the engine's rows again (defined below).
+int resyncCaches();
+} // namespace
+
 namespace corvexmanager {
 
 State& state()
@@ -141,7 +146,16 @@ int updateEntities(const corvex::EntityList& entities, int type, const corvex::C
     auto conn = connection();
     if (!conn)
         return noConnection();
-    return mapResult(conn->updateEntities(entities, type, columns, wait), conn);
+    const int rc = conn->updateEntities(entities, type, columns, wait);
+    if (rc == corvex::kCorvexOK)
+        return mapResult(rc, conn);
+    const int failed = mapResult(rc, conn);
+    // The objects took the values before the engine refused them: they go back to what is
+    // stored. A group of writes does this once for all when it fails; a write its caller
+    // cancelled keeps them, for the caller to write again.
+    if (failed != kCorvexUtilCancelled && state().groupDepth == 0)
+        ::resyncCaches();
+    return failed;
 }
 
 corvex::EntityList entitiesOf(const CorvexObjectList& objects)

@@ -170,7 +170,8 @@ uint32_t flattenMakerNotes(dcfIfd* root, uint32_t E)
     if (!mn || !(mn->flags & kEntryMaker) || !mn->sub)
         return COMPLIB_OK;
     dcfIfd* m = mn->sub;
-    uint32_t head = 12 * m->entryCount + 4;
+    // The entry count, the entries and the 4-byte offset of the next directory (none).
+    uint32_t head = 2 + 12 * m->entryCount + 4;
     uint64_t size = uint64_t(head) + m->valueUse;
     auto* blob = static_cast<uint8_t*>(complibMemAlloc(size));
     if (!blob)
@@ -189,7 +190,7 @@ uint32_t flattenMakerNotes(dcfIfd* root, uint32_t E)
         else
             o.put(&e->value, 4);
     }
-    o.u16(0);
+    o.u32(0);
     o.put(m->valueArea, m->valueUse);
     dcfReleaseTree(m);
     mn->sub = nullptr;

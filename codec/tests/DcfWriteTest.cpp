@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <vector>
 #include <set>
 
 using namespace codectest;
@@ -50,16 +51,26 @@ complibRect rectOf(Image& img)
                        img.pixels.data(), uint32_t(img.pixels.size())};
 }
 
-std::map<std::string, std::string> exiv2Tags(const std::string& path)
+// What exiv2 reads from a file, with every warning and error it has about it.
+struct Exiv2Read {
+    std::map<std::string, std::string> tags;
+    std::vector<std::string> complaints;
+};
+
+Exiv2Read exiv2Read(const std::string& path)
 {
-    std::map<std::string, std::string> out;
-    std::string cmd = "exiv2 -q -Pkv '" + path + "' 2>/dev/null";
+    Exiv2Read out;
+    std::string cmd = "exiv2 -Pkv '" + path + "' 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p)
         return out;
     char line[4096];
     while (std::fgets(line, sizeof line, p)) {
         std::string s(line);
+        if (s.rfind("Warning", 0) == 0 || s.rfind("Error", 0) == 0 || s.rfind("exiv2", 0) == 0) {
+            out.complaints.push_back(s);
+            continue;
+        }
         auto sp = s.find_first_of(" ");
         if (sp == std::string::npos)
             continue;
@@ -67,7 +78,7 @@ std::map<std::string, std::string> exiv2Tags(const std::string& path)
         std::string value = v == std::string::npos ? "" : s.substr(v);
         while (!value.empty() && (value.back() == '\n' || value.back() == ' '))
             value.pop_back();
-        out[s.substr(0, sp)] = value;
+        out.tags[s.substr(0, sp)] = value;
     }
     ::pclose(p);
     return out;
@@ -132,7 +143,9 @@ TEST(DcfWrite, ExifJpegWithThumbnailReadBackByEveryone)
     };
     EXPECT_EQ(dqt(bytes), dqt(turbo75));
 
-    auto tags = exiv2Tags(path);
+    const Exiv2Read read = exiv2Read(path);
+    auto tags = read.tags;
+    EXPECT_EQ(read.complaints, std::vector<std::string>()) << "exiv2 has no complaint about " << path;
     ASSERT_FALSE(tags.empty()) << "exiv2 read nothing from " << path << " (the set-up installs it)";
     EXPECT_EQ(tags["Exif.Image.Orientation"], "6");
     EXPECT_EQ(tags["Exif.Image.DateTime"], date);
@@ -210,7 +223,9 @@ TEST(DcfWrite, MakerNoteValuesAreWhereTheirOffsetsPoint)
     ASSERT_EQ(dcfCloseFile(f), 0u);
 
     const std::string path = (dir.path / "canon.jpg").string();
-    auto tags = exiv2Tags(path);
+    const Exiv2Read read = exiv2Read(path);
+    auto tags = read.tags;
+    EXPECT_EQ(read.complaints, std::vector<std::string>()) << "exiv2 has no complaint about " << path;
     ASSERT_FALSE(tags.empty()) << "exiv2 read nothing from " << path << " (the set-up installs it)";
     EXPECT_EQ(tags["Exif.Image.Make"], "Canon");
     EXPECT_EQ(tags["Exif.Photo.DateTimeOriginal"], original);

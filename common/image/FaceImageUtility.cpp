@@ -53,12 +53,14 @@ bool eyesAbsent(const FacePosition& p)
 // The picture drawn over transparent pixels at the given size. At its own size that leaves
 // every pixel as it is, so it is only a conversion, and no copy at all when the picture is
 // already tightly packed in the canvas's format: much cheaper on photos of many megapixels.
-QImage onTransparentCanvas(const QImage& image, QSize size)
+// A picture with no other owner is converted in place (a fresh copy of 12 megapixels costs
+// more in page faults than the conversion itself).
+QImage onTransparentCanvas(QImage image, QSize size)
 {
     if (size == image.size()) {
-        QImage converted = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        if (converted.isNull() || converted.bytesPerLine() == qsizetype(size.width()) * 4)
-            return converted;
+        image = std::move(image).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        if (image.isNull() || image.bytesPerLine() == qsizetype(size.width()) * 4)
+            return image;
     }
     QImage canvas(size, QImage::Format_RGBA8888_Premultiplied);
     if (canvas.isNull())
@@ -203,8 +205,7 @@ QImage FaceImageUtility::openImageWithPath(const QString& path, const QSizeF& mi
         return {};
     int fileOrientation = 1;
     getExifInformation(path, &fileOrientation, nullptr, nullptr);
-    const QImage decoded =
-        CGImageUtility::newCGImageAtPath(path, nullptr, exifOrientation, true, CGImageUtility::kNoSizeLimit);
+    QImage decoded = CGImageUtility::newCGImageAtPath(path, nullptr, exifOrientation, true, CGImageUtility::kNoSizeLimit);
     if (decoded.isNull())
         return {};
     const double scale = calcScaleWithNowSize(QSizeF(decoded.size()), minSize, maxSize);
@@ -214,7 +215,7 @@ QImage FaceImageUtility::openImageWithPath(const QString& path, const QSizeF& mi
         return {};
     if (!getBuffer(qint64(decoded.bytesPerLine()) * decoded.height(), nullptr))
         return {};
-    const QImage canvas = onTransparentCanvas(decoded, target);
+    const QImage canvas = onTransparentCanvas(std::move(decoded), target);
     if (canvas.isNull() || !getBuffer(bytesPerRow(target.width(), 32) * target.height(), nullptr))
         return {};
     if (orientation)

@@ -52,6 +52,14 @@ void ModalWindowController::showWindow()
     }
     if (m_centering)
         centeringWindow();
+    // The window system keeps the window above the one it belongs to (a maximised main window
+    // would otherwise cover it); ownership stays with this controller.
+    QWidget* owner = m_parentWindow ? m_parentWindow->window() : applicationMainWindow();
+    if (owner && owner != m_window.get() && owner->isVisible()) {
+        m_window->winId();
+        if (QWindow* handle = m_window->windowHandle())
+            handle->setTransientParent(owner->windowHandle());
+    }
     m_window->setWindowModality(Qt::ApplicationModal);
     ++m_state->loop;
     m_state->running = true;

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kEventName = "lumeno-externalcocoa";
@@ -74,6 +76,11 @@ GXWebViewController::GXWebViewController(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The web engine will not run sandboxed as root and would end the program: root alone runs
+    // it without the sandbox (said before the engine starts with the first view); a user's
+    // keeps it.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     m_webView = new QWebEngineView(this);
     m_webView->setObjectName(QStringLiteral("webView"));
     auto* layout = new QVBoxLayout(this);

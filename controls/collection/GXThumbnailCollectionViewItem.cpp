@@ -31,6 +31,12 @@ QString GXThumbnailCollectionViewItem::labelText() const
     return object ? QFileInfo(object->filePath()).fileName() : QString();
 }
 
+QRectF GXThumbnailCollectionViewItem::labelFieldFrame(const QRectF& cellFrame)
+{
+    const double height = kLabelHeight + 4;
+    return QRectF(cellFrame.left(), cellFrame.bottom() - height + 2, cellFrame.width(), height);
+}
+
 QRectF GXThumbnailCollectionViewItem::imageBoxOf(const QSizeF& size)
 {
     return QRectF(0, 0, size.width(), std::max(1.0, size.height() - kLabelHeight - kLabelGap));

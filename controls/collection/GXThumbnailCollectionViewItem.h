@@ -28,6 +28,8 @@ public:
 
     // The box the picture is fitted into, and the picture's frame in it.
     static QRectF imageBoxOf(const QSizeF& size);
+    // Where a field that edits a cell's name lies over the name, in document coordinates.
+    static QRectF labelFieldFrame(const QRectF& cellFrame);
     QRectF imageFrame(const QSizeF& size) const;
 
 protected:

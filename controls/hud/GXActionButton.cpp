@@ -25,6 +25,7 @@ bool GXActionButton::applyActionControl(const std::shared_ptr<ActionControl>& co
         return false;
     setActionControl(control);
     setText(attrs::stringOf(*attributes, ActionControl::kCaption));
+    // Known to assistive tools (and the journey probe) by its caption.
     setAccessibleName(text());
     setPartsImage(attrs::partsImageOf(*attributes));
     if (attributes->contains(QLatin1String(ActionControl::kToolTip)))

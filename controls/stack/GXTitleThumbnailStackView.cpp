@@ -1088,3 +1088,13 @@ void GXTitleThumbnailStackView::selectionViewLayerDidMouseDrag(GXSelectionViewLa
             m_selectedViewIndexes.insert(index);
     }
 }
+
+QList<AccessibleItem> GXTitleThumbnailStackView::accessibleItems()
+{
+    QList<AccessibleItem> items;
+    for (qint32 g = 0; g < count(); ++g) {
+        if (GXCollectionView* grid = collectionViewAtIndex(g))
+            items += grid->accessibleItems();
+    }
+    return items;
+}

@@ -13,6 +13,8 @@
 // their groups through inserts, removals and sorting.
 #pragma once
 
+#include "common/ui/AccessibleItems.h"
+
 #include "controls/collection/GXCollectionView.h"
 #include "controls/stack/GXStackView.h"
 #include "controls/stack/GXTitleThumbnailViewItem.h"
@@ -30,7 +32,8 @@ class QMenu;
 class GXTitleThumbnailStackView : public GXStackView,
                                   public IGXCollectionViewDelegate,
                                   public IGXTitleThumbnailViewItemInfoDelegate,
-                                  public IGXThumbnailCacheClient {
+                                  public IGXThumbnailCacheClient,
+                                  public IAccessibleItems {
     Q_OBJECT
 public:
     // The extra drag type of thumbnail drags out of a titled stack.
@@ -73,6 +76,8 @@ public:
     GXTitleThumbnailViewItemInfoPtr groupAtIndex(qint32 index) const;
     qint32 indexOfGroup(const GXTitleThumbnailViewItemInfo* group) const;
     GXTitleThumbnailViewItem* titleItemAtIndex(qint32 index) const;
+    // The cells of every group whose grid is made, group by group.
+    QList<AccessibleItem> accessibleItems() override;
 
     // --- Group lookups ---
     GXCollectionView* collectionViewAtIndex(qint32 index) const;
@@ -256,6 +261,8 @@ private:
     bool m_deallocating = false;
     bool m_paused = false;
     bool m_detached = false;
+    // Set while a key is handed to the focused grid: one the grid ignores comes back here.
+    bool m_forwardingKey = false;
     double m_scale = 1.0;
     GXThumbnailCacheManager* m_cacheManager = nullptr;
     std::shared_ptr<GXOperationQueue> m_didAddQueue;

@@ -250,12 +250,21 @@ void GXTitleThumbnailStackView::keyPressEvent(QKeyEvent* event)
 {
     if (isSelection())
         return;
+    if (m_forwardingKey) {
+        // The focused grid did not take it; it goes on to the parents of the stack.
+        event->ignore();
+        return;
+    }
     const int key = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool command = event->modifiers() & Qt::ControlModifier;
     if (GXCollectionView* grid = collectionViewOfFocused()) {
         if (key == Qt::Key_Return || key == Qt::Key_Space || key == Qt::Key_Enter) {
+            m_forwardingKey = true;
             QCoreApplication::sendEvent(grid, event);
+            m_forwardingKey = false;
+            // Delivered once: a key the grid ignored has reached the stack's parents already.
+            event->accept();
             return;
         }
     }

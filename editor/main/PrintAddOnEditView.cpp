@@ -3,8 +3,8 @@
 #include "common/counters/SurveyWrapper.h"
 #include "common/launch/AnalyzeOption.h"
 #include "controls/appearance/GXPartsImage.h"
-#include "editor/helper/CommonEditHelper.h"
 #include "editor/main/PrintMainBase.h"
+#include "editor/main/ShowCaseCheck.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/Bundle.h"
@@ -14,25 +14,6 @@
 #include <QFileInfo>
 
 #include <utility>
-
-namespace {
-
-// Whether `path` lies below `folder`, links resolved where the path exists.
-bool isInside(const QString& path, const QString& folder)
-{
-    if (folder.isEmpty() || !QDir::isAbsolutePath(path))
-        return false;
-    const QString root = QDir::cleanPath(folder) + QLatin1Char('/');
-    if (!QDir::cleanPath(path).startsWith(root))
-        return false;
-    const QFileInfo real(path);
-    if (!real.exists())
-        return true;
-    const QString realRoot = QFileInfo(folder).canonicalFilePath();
-    return !realRoot.isEmpty() && real.canonicalFilePath().startsWith(realRoot + QLatin1Char('/'));
-}
-
-} // namespace
 
 PrintAddOnEditView::PrintAddOnEditView(Traits traits)
     : m_traits(std::move(traits))
@@ -100,7 +81,7 @@ StatusCode PrintAddOnEditView::takeScanReturn(const QStringList& options)
     m_scanImages.clear();
     const QString list = AnalyzeOption::optionParameter(options, QStringLiteral("d"));
     if (!list.isEmpty()) {
-        if (QFileInfo(list).fileName() != QLatin1String("list.txt") || !isInside(list, folder)
+        if (QFileInfo(list).fileName() != QLatin1String("list.txt") || !ShowCaseCheck::isInside(list, folder)
             || QFileInfo(list).isSymLink())
             return kStatusInvalidArgument;
         QFile file(list);
@@ -129,18 +110,16 @@ StatusCode PrintAddOnEditView::takeShowCase(const QStringList& options)
         return kStatusInvalidArgument;
     const QString text = QString::fromUtf8(file.read(64 * 1024));
     const QString path = text.left(text.indexOf(QLatin1Char('\n')));
-    // Another process names the folder: only a work of this add-on is opened.
     const auto files = projectFileManager();
     if (!files)
         return kStatusInvalidArgument;
     files->resetDataRoot();
-    if (!isInside(path, files->pathAddOnXPrintWork()))
+    PrintMainBase* main = printMain();
+    if (!ShowCaseCheck::isOpenable(main ? main->diraVudeMessage() : nullptr, path, files->pathAddOnXPrintWork(),
+                                   m_traits.showCaseKeyword))
         return kStatusInvalidArgument;
     setShowCaseProjectPath(path);
-    PrintMainBase* main = printMain();
-    return CommonEditHelper::checkProposalDataExist(main ? main->diraVudeMessage() : nullptr, path)
-        ? kStatusOK
-        : kStatusInvalidArgument;
+    return kStatusOK;
 }
 
 StatusCode PrintAddOnEditView::createProject(QVariantMap* project)

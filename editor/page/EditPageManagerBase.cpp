@@ -347,8 +347,17 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
         slot->slotView()->draw(painter, deviceScale);
         painter.restore();
     };
+    // A photo slot left empty prints nothing, neither the slot nor what the theme draws around
+    // it (its shadow and frame); only the edit page and its thumbnails show where it is.
+    const bool printing = m_pageState >= kStatePrintPreview;
+    const auto emptyPhotoSlot = [](PageObjectControllerBase* object) {
+        auto* slot = dynamic_cast<SlotViewController*>(object);
+        return slot && slot->kObjType() == kTypeImageSlot && !slot->slotView()->hasImage();
+    };
     for (const WKXLayerRecord& item : layout->drawingInfoList) {
         PageObjectControllerBase* object = item.control ? controllerForEntry(item.control->entryName) : nullptr;
+        if (printing && emptyPhotoSlot(object))
+            continue;
         const QTransform follow = object ? followObject(*item.control, *object) : QTransform();
         painter.save();
         painter.setTransform(follow, true);

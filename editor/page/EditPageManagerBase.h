@@ -81,6 +81,13 @@ public:
 
     // Draws the page's layers and objects (PrintPreview calls it).
     virtual void drawPage(QPainter& painter, qreal deviceScale);
+    // A view the add-on lays over the page takes the pointer at the page point: the page's
+    // objects under it are not hit there.
+    virtual bool overlayTakesPoint(const QPointF& pagePoint) const
+    {
+        Q_UNUSED(pagePoint);
+        return false;
+    }
 
     // ---- Selection -----------------------------------------------------------------------------
     // In selection order; the last one is the primary object.

@@ -1,5 +1,9 @@
 #include "editor/screen/EditContextMenuController.h"
 
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeLiaisonAction.h"
+#include "controls/hud/GXMenuItem.h"
+#include "editor/main/PrintMainBase.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/PageObjectControllerBase.h"
@@ -7,6 +11,7 @@
 #include "editor/page/EditAlignment.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
+#include "editor/view/EditViewBase.h"
 
 #include <QMenu>
 
@@ -50,8 +55,8 @@ EditContextMenuController::EditContextMenuController(QObject* parent)
     addItem(align, tr("Relative to Page"), EditAlignment::kAlignToPage)->setCheckable(true);
     addItem(align, tr("Relative to Selection"), EditAlignment::kAlignToObjects)->setCheckable(true);
     m_separators.append(m_menu->addSeparator());
-    // The photo commands of an image slot. Scanning needs the scan add-on's actions, which the
-    // editor is not offered, so there is no scan submenu.
+    // The photo commands of an image slot; the scan submenu joins them when the scan add-on
+    // offers its actions.
     addItem(m_menu, tr("Auto Correct"), kCorrection);
     addItem(m_menu, tr("Effects"), kEffects);
     addItem(m_menu, tr("Insert Photo…"), kInsertImage);
@@ -74,6 +79,40 @@ QAction* EditContextMenuController::addItem(QMenu* menu, const QString& title, i
     return action;
 }
 
+void EditContextMenuController::bindScanActions()
+{
+    EditViewBase* view = m_dataManager ? m_dataManager->editView() : nullptr;
+    PrintMainBase* main = view ? view->printMain() : nullptr;
+    IDiraVudeInterface* host = main ? main->diraVudeIF() : nullptr;
+    auto* liaison = host ? dynamic_cast<IDiraVudeLiaisonAction*>(host->getInterface(QStringLiteral("IDiraVudeLiaisonAction")))
+                         : nullptr;
+    QList<std::shared_ptr<ActionControl>> controls;
+    if (!liaison || liaison->enumActionControl(&controls) != kStatusOK)
+        return;
+    m_scanBound = true;
+    const std::pair<int, const char*> items[] = { { kScanDriver, "DriverScan" },
+                                                   { kScanAuto, "AutoScan" },
+                                                   { kScanPreferences, "ScannerPreferences" } };
+    std::shared_ptr<ActionControl> found[3];
+    for (int i = 0; i < 3; ++i) {
+        found[i] = GXMenuItem::findActionControl(controls, QString::fromLatin1(items[i].second));
+        if (!found[i])
+            return;
+    }
+    auto* scan = new QMenu(tr("Scan"), m_menu);
+    m_items.insert(kScanMenu, m_menu->addMenu(scan));
+    m_items.value(kScanMenu)->setData(kScanMenu);
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new GXMenuItem(scan);
+        item->applyActionControl(found[i]);
+        item->setData(items[i].first);
+        scan->addAction(item);
+        m_items.insert(items[i].first, item);
+        connect(item, &QAction::triggered, this, [this, tag = items[i].first] { menuAction(tag); });
+    }
+    connect(scan, &QMenu::aboutToShow, this, [this] { validateAll(); });
+}
+
 QAction* EditContextMenuController::separator(int index) const
 {
     return m_separators.value(index);
@@ -89,19 +128,22 @@ EditPageManagerBase* EditContextMenuController::pageManager() const
 QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase* target)
 {
     m_target = target;
+    if (!m_scanBound)
+        bindScanActions();
     const bool freeEditing = m_dataManager && (m_dataManager->textEditEnabled() || m_dataManager->slotEditEnabled());
     const auto show = [this](std::initializer_list<int> tags, bool visible) {
         for (int tag : tags)
             if (QAction* a = m_items.value(tag))
                 a->setVisible(visible);
     };
-    const std::initializer_list<int> all { kCut,       kCopy,       kPaste,      kDelete,     kClearImage,
-                                           kOrderMenu, kAlignMenu, kCorrection, kEffects, kInsertImage };
+    const std::initializer_list<int> all { kCut,       kCopy,      kPaste,      kDelete,  kClearImage,
+                                           kOrderMenu, kAlignMenu, kCorrection, kEffects, kInsertImage, kScanMenu };
     // Only a ring's own opening disables the align submenu.
     m_items.value(kAlignMenu)->setEnabled(true);
     QList<QAction*> items;
     for (int tag : all)
-        items.append(m_items.value(tag));
+        if (QAction* item = m_items.value(tag))
+            items.append(item);
     if (!target) {
         if (!freeEditing)
             return nullptr;
@@ -130,7 +172,7 @@ QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase
     const bool g2 = visible({ kDelete });
     const bool g3 = visible({ kClearImage });
     const bool g4 = visible({ kOrderMenu, kAlignMenu });
-    const bool g5 = visible({ kCorrection, kEffects, kInsertImage });
+    const bool g5 = visible({ kCorrection, kEffects, kInsertImage, kScanMenu });
     m_separators[0]->setVisible(g1 && g2);
     m_separators[1]->setVisible((g1 || g2) && g3);
     m_separators[2]->setVisible((g1 || g2 || g3) && g4);
@@ -144,7 +186,7 @@ QMenu* EditContextMenuController::contextMenuWithObject(PageObjectControllerBase
 void EditContextMenuController::validateAll()
 {
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
-        if (it.key() != kOrderMenu && it.key() != kAlignMenu)
+        if (it.key() != kOrderMenu && it.key() != kAlignMenu && it.key() != kScanMenu)
             it.value()->setEnabled(validateMenuItem(it.key()));
 }
 

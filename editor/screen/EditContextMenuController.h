@@ -30,6 +30,10 @@ public:
     static constexpr int kCorrection = 401;
     static constexpr int kEffects = 402;
     static constexpr int kInsertImage = 403;
+    static constexpr int kScanMenu = 404;
+    static constexpr int kScanDriver = 411;
+    static constexpr int kScanAuto = 412;
+    static constexpr int kScanPreferences = 413;
 
     explicit EditContextMenuController(QObject* parent = nullptr);
     ~EditContextMenuController() override;
@@ -53,11 +57,14 @@ private:
     QAction* addItem(QMenu* menu, const QString& title, int tag);
     EditPageManagerBase* pageManager() const;
     void validateAll();
+    // The scan submenu, once the host offers all three of the scan add-on's menu actions.
+    void bindScanActions();
 
     EditDataManagerBase* m_dataManager = nullptr;
     QPointer<QMenu> m_menu;
     QHash<int, QAction*> m_items;
     QList<QAction*> m_separators;
+    bool m_scanBound = false;
     PageObjectControllerBase* m_target = nullptr;
     std::function<void()> m_commandDone;
 };

@@ -171,7 +171,7 @@ void EditTrackerOverlay::setTrackerViewMode(int mode)
 PageObjectViewBase* EditTrackerOverlay::hitTestToObject(const QPointF& pagePoint) const
 {
     EditPageManagerBase* page = pageManager();
-    if (!page)
+    if (!page || page->overlayTakesPoint(pagePoint))
         return nullptr;
     const QList<PageObjectControllerBase*> objects = page->pageObjectsBackToFront();
     for (auto it = objects.crbegin(); it != objects.crend(); ++it)
@@ -184,7 +184,7 @@ PageObjectViewBase* EditTrackerOverlay::hitTestToAnchor(const QPointF& pagePoint
 {
     *anchorType = 0;
     EditPageManagerBase* page = pageManager();
-    if (!page)
+    if (!page || page->overlayTakesPoint(pagePoint))
         return nullptr;
     // The handles are shapes at the scale the page is shown at.
     QSizeF k = CommonEditHelper::integralPreviewScale();

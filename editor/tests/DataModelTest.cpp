@@ -24,21 +24,10 @@ using edittest::AddOnFixture;
 using edittest::AlertAnswerer;
 
 // The screen as the data model sees it; each call is noted with what the records held then.
-class RecordingController : public IEditViewBaseController {
+class RecordingController : public edittest::QuietScreen {
 public:
-    EditViewBase* editView() const override { return view; }
-    EditDataManagerBase* dataManager() const override { return data; }
-    void finishOperation() override { }
     void showPreview(quint32 page) override { note(QStringLiteral("show %1").arg(page)); }
     void redrawPageView(quint32 page) override { note(QStringLiteral("redraw %1").arg(page)); }
-    void updatePageThumbnail(quint32) override { }
-    void finishObjectAddMode() override { }
-    void isEnabledChangeActionButtons(bool, quint32) override { }
-    void refleshPageTab(quint32, quint32, const QString&) override { }
-    bool pageViewIsFitting() const override { return true; }
-    QPointF pageViewCenter() const override { return {}; }
-    void focusPageStripIfWindowHasFocus() override { }
-    IMaterialList* materialList() const override { return nullptr; }
 
     void note(const QString& call)
     {
@@ -46,8 +35,6 @@ public:
         calls << call + QLatin1Char(':') + objects.value("obj").toMap().value(kObjectRotate).toString();
     }
 
-    EditViewBase* view = nullptr;
-    EditDataManagerBase* data = nullptr;
     QStringList calls;
 };
 

@@ -1,8 +1,11 @@
 #include "editor/tests/EditorFixtures.h"
 
 #include "common/contract/IDiraVudeGlobalMenuNodeInfo.h"
+#include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/AlertPanel.h"
+
+#include "platform/testsupport/TestSupport.h"
 
 #include <QDialog>
 #include <QDir>
@@ -97,6 +100,22 @@ ModalDialogDriver::ModalDialogDriver(const QString& dialogName, std::deque<Step>
         m_busy = false;
     });
     m_timer.start();
+}
+
+QString writeProposal(int slot, const QString& keyword)
+{
+    const QString showcase = GXFolderPath::usersShowcaseFolderPath();
+    const QString name = QStringLiteral("PRInfo%1").arg(slot, 5, 10, QLatin1Char('0'));
+    const QString work = showcase + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".lmq");
+    QDir().mkpath(work + QStringLiteral("/work"));
+    if (!keyword.isEmpty()) {
+        const QString list = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workList><info type=\"work\">"
+                                            "<originalPath>%1</originalPath><launchMainAppInfo>-f=\"%2\" "
+                                            "-d=\"%OptionFilePath%\"</launchMainAppInfo></info></workList>\n")
+                                 .arg(work, keyword);
+        testsupport::writeFile(showcase + QLatin1Char('/') + name + QStringLiteral(".xml"), list.toUtf8());
+    }
+    return work;
 }
 
 } // namespace edittest

@@ -7,6 +7,7 @@
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudePreferences.h"
 #include "editor/main/PrintMainBase.h"
+#include "editor/model/IEditViewBaseController.h"
 
 #include "platform/testsupport/TestSupport.h"
 
@@ -58,6 +59,28 @@ public:
     QString addonName() const override { return QStringLiteral("CalendarPrint"); }
 };
 
+// The edit screen as the data model sees it, showing nothing: the view and the data model it
+// was given; tests override what they watch.
+class QuietScreen : public IEditViewBaseController {
+public:
+    EditViewBase* editView() const override { return view; }
+    EditDataManagerBase* dataManager() const override { return data; }
+    void finishOperation() override { }
+    void showPreview(quint32) override { }
+    void redrawPageView(quint32) override { }
+    void updatePageThumbnail(quint32) override { }
+    void finishObjectAddMode() override { }
+    void isEnabledChangeActionButtons(bool, quint32) override { }
+    void refleshPageTab(quint32, quint32, const QString&) override { }
+    bool pageViewIsFitting() const override { return true; }
+    QPointF pageViewCenter() const override { return {}; }
+    void focusPageStripIfWindowHasFocus() override { }
+    IMaterialList* materialList() const override { return nullptr; }
+
+    EditViewBase* view = nullptr;
+    EditDataManagerBase* data = nullptr;
+};
+
 // The data roots and the users' folders inside one temporary home.
 class AddOnFixture {
 public:
@@ -96,5 +119,10 @@ private:
     bool m_busy = false;
     int m_idleTicks = 0;
 };
+
+// A proposed work in the Showcase folder as the proposal run leaves it: the slot's work folder
+// (with its "work" folder) and, for a non-empty `keyword`, the slot's list file naming the
+// work and its launch keyword. The work folder's path.
+QString writeProposal(int slot, const QString& keyword);
 
 } // namespace edittest

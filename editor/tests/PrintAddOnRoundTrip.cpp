@@ -10,6 +10,7 @@
 #include "editor/view/EditViewStatus.h"
 
 #include "printplugin/base/PrintOrderManager.h"
+#include "editor/helper/EditPaperSize.h"
 #include "printplugin/tests/CupsTestSupport.h"
 #include "printplugin/tests/DialogTestSupport.h"
 #include "printengine/tests/TestPrintView.h"
@@ -18,7 +19,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -119,8 +122,19 @@ void expectKeptAndPrinted(const RoundTrip& trip)
 {
     EXPECT_EQ(trip.reopenedSheets, trip.sheets);
     EXPECT_EQ(trip.reopenedSlotPhotos, trip.slotPhotos);
-    if (trip.printedPages >= 0) {
+    if (trip.printedPages < 0)
+        return;
+    if (trip.printAllowed) {
+        EXPECT_TRUE(trip.printed) << trip.printMessages.join(" / ").toStdString();
         EXPECT_EQ(trip.printedPages, int(trip.sheets)) << "one printed page per sheet";
+        // The project's own sheet, not the printer's default one.
+        EXPECT_NEAR(trip.printedMediaBox.width(), trip.paperPoints.width(), 1.0);
+        EXPECT_NEAR(trip.printedMediaBox.height(), trip.paperPoints.height(), 1.0);
+    } else {
+        EXPECT_FALSE(trip.printed);
+        EXPECT_EQ(trip.printedPages, 0) << "nothing reaches the printer";
+        EXPECT_TRUE(trip.printMessages.contains(QStringLiteral("The selected printer does not support this paper size.")))
+            << trip.printMessages.join(" / ").toStdString();
     }
 }
 
@@ -171,16 +185,30 @@ void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
         auto* screen = dynamic_cast<EditViewBaseController*>(view->editViewBaseController());
         auto print = EditPrintData::create(data->paperSize(), data->paperOrientation(), screen);
         ASSERT_TRUE(print) << "the project's paper is one the print plug-in knows";
+        const std::shared_ptr<const EditPaperSize> paper = data->paperSize();
+        ASSERT_TRUE(paper);
+        out->paperPoints = QSizeF(paper->width().PT(), paper->height().PT());
+        if (data->paperOrientation() == QLatin1String("Landscape"))
+            out->paperPoints.transpose();
         const QString folder = home.file("PrintSettings");
         QDir().mkpath(folder);
-        DialogDriver driver([](PrintDialogControllerBase* dialog) { dialog->printButton(); });
-        ASSERT_TRUE(PrintOrderManager().workshopPrintDialog(nullptr, folder, print.get()))
-            << home.answers.texts.join(" / ").toStdString();
-        const QStringList documents = printer.documents(1);
-        ASSERT_EQ(documents.size(), 1);
-        const PdfFacts facts = pdfFacts(documents.first());
-        out->printedPages = facts.pages;
-        out->printedMediaBox = facts.mediaBox;
+        home.answers.texts.clear();
+        // Pressed as a person presses it: a button that is off does nothing.
+        DialogDriver driver([out](PrintDialogControllerBase* dialog) {
+            out->printAllowed = dialog->printPushButton()->isEnabled();
+            QTest::mouseClick(dialog->printPushButton(), Qt::LeftButton);
+            if (dialog->window()->isVisible())
+                dialog->cancelButton();
+        });
+        out->printed = PrintOrderManager().workshopPrintDialog(nullptr, folder, print.get());
+        out->printMessages = home.answers.texts;
+        const QStringList documents = printer.documents(out->printed ? 1 : 0, out->printed ? 5000 : 0);
+        out->printedPages = 0;
+        if (!documents.isEmpty()) {
+            const PdfFacts facts = pdfFacts(documents.first());
+            out->printedPages = facts.pages;
+            out->printedMediaBox = facts.mediaBox;
+        }
     }
     view->destroyView();
     view->unInitialize();

@@ -91,6 +91,10 @@ struct RoundTrip {
     QStringList reopenedSlotPhotos;
     int printedPages = -1;          // -1: no printer here
     QRectF printedMediaBox;
+    QSizeF paperPoints;             // the project's sheet as it lies, in points
+    bool printAllowed = false;      // the dialog's Print button could be pressed
+    bool printed = false;           // the dialog ended with a print
+    QStringList printMessages;      // what the dialog said
 };
 
 // The road with `photos` photos; every step is checked with gtest assertions. A view class
@@ -98,8 +102,9 @@ struct RoundTrip {
 void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
                   const std::function<std::unique_ptr<EditViewBase>()>& makeView, int photos, RoundTrip* out);
 
-// What reopening and printing must keep: the sheets and the photos in their slots, and one
-// printed page per sheet (when there is a printer).
+// What reopening and printing must keep: the sheets and the photos in their slots, and (when
+// there is a printer) one printed page per sheet on the project's own sheet, or, when the
+// printer has no such paper, no print at all and the dialog saying so.
 void expectKeptAndPrinted(const RoundTrip& trip);
 
 // The project's theme given another sub-category (the sample themes have one each); false when

@@ -77,6 +77,14 @@ TEST(ProjectPrint, TheProjectDialogPrintsTheProjectsPagesWithTheirPhotos)
             if (printed.pixelColor(x, y).hsvSaturation() > 100)
                 ++coloured;
     EXPECT_GT(coloured, 20);
+    // The second page holds two photos for its four slots: the empty lower ones print as the
+    // white sheet, without the shadow the theme draws behind a photo.
+    const QImage second = pdfPageImage(documents.first(), 2, 40);
+    ASSERT_FALSE(second.isNull());
+    for (const QPointF at : {QPointF(0.26, 0.74), QPointF(0.74, 0.74)}) {
+        const QColor c = second.pixelColor(int(at.x() * second.width()), int(at.y() * second.height()));
+        EXPECT_GE(std::min({c.red(), c.green(), c.blue()}), 245) << at.x() << "," << at.y() << " " << c.name().toStdString();
+    }
     view.destroyView();
     view.unInitialize();
 }

@@ -4,12 +4,14 @@
 // undone and redone with its files (including an undo whose file moves fail).
 #include "MaterialScreen.h"
 
+#include "common/contract/ActionControl.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/page/EditPrintData.h"
 #include "editor/page/ProjectBackuperForMendra.h"
 #include "editor/page/SlotDateView.h"
+#include "editor/screen/EditContextMenuController.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageViewController.h"
 #include "editor/screen/EditTrackerOverlay.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QSlider>
@@ -49,8 +52,30 @@ public:
     }
     StatusCode notifyLiaisonEnd(platform::Object*, const QVariant&, platform::Object*) override { return 0; }
     StatusCode enumLiaisonAction(QVariantList*) override { return 0; }
-    StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>*) override { return 0; }
+    StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>* out) override
+    {
+        *out = controls;
+        return 0;
+    }
     QList<Request> requests;
+    QList<std::shared_ptr<ActionControl>> controls;
+};
+
+// A menu action another add-on declares, with its caption already localised.
+class MenuControl : public ActionControl {
+public:
+    MenuControl(const QString& type, const QString& caption)
+        : m_attributes { { kControlType, "Menu" }, { kLiaisonActionType, type }, { kCaption, caption }, { kAddOnId, "Scan" } }
+    {
+    }
+    StatusCode attributes(QVariantMap* out) const override
+    {
+        *out = m_attributes;
+        return 0;
+    }
+
+private:
+    QVariantMap m_attributes;
 };
 
 // The photo layout model with the slot dates shown.
@@ -354,6 +379,57 @@ TEST_F(Slots, MenuCommandsFollowTheSlotAndRequestScansForThisProject)
     slotById(id)->scanDidDone({ scanned }, files->currentIdentifier());
     EXPECT_EQ(list->materialCount(), count + 1);
     EXPECT_EQ(slotById(id)->slotView()->imagePath(), scanned);
+}
+
+// The slot's context menu offers the scan add-on's three actions in a Scan submenu when the
+// host has them, and choosing one asks the scan add-on to scan for this project.
+TEST_F(Slots, TheContextMenuScansIntoTheProjectThroughTheScanAddOn)
+{
+    for (const auto& [type, caption] : { std::pair { "DriverScan", "Scan with the Scanner's Dialog" },
+                                         std::pair { "AutoScan", "Automatic Scan" },
+                                         std::pair { "ScannerPreferences", "Scanner Preferences…" } })
+        liaison.controls.append(std::make_shared<MenuControl>(type, caption));
+    openScreen();
+    SlotViewController* slot = imageSlots().value(0);
+    ASSERT_TRUE(slot);
+    slot->menuAction(SlotViewController::kTagClearImage);
+    const QString id = slot->controlID();
+    EditTrackerOverlay* tracker = screen->pageViewController()->tracker();
+    EditContextMenuController* menus = tracker->contextMenuController();
+    QMenu* menu = tracker->menuForPoint(at(slotById(id)->controlFrame().center()));
+    ASSERT_EQ(menu, menus->menu());
+    QAction* scan = menus->item(EditContextMenuController::kScanMenu);
+    ASSERT_NE(scan, nullptr);
+    EXPECT_TRUE(scan->isVisible());
+    ASSERT_TRUE(scan->menu());
+    QStringList titles;
+    for (QAction* item : scan->menu()->actions())
+        titles.append(item->text());
+    EXPECT_EQ(titles, (QStringList { "Scan with the Scanner's Dialog", "Automatic Scan", "Scanner Preferences…" }));
+    // Scanning fills an empty slot, so its items are enabled there.
+    QAction* automatic = menus->item(EditContextMenuController::kScanAuto);
+    menu->popup(canvas->viewport()->mapToGlobal(at(slotById(id)->controlFrame().center())));
+    QApplication::processEvents();
+    EXPECT_TRUE(automatic->isEnabled());
+    menu->hide();
+    automatic->trigger();
+    ASSERT_EQ(liaison.requests.size(), 1);
+    EXPECT_EQ(liaison.requests[0].action, "AutoScan");
+    EXPECT_EQ(liaison.requests[0].flow, "Modal");
+    EXPECT_EQ(liaison.requests[0].params.value("savePath").toString(), srcimage());
+    EXPECT_EQ(view.scanRequester(), static_cast<IScanRequester*>(slotById(id)));
+}
+
+// Without the scan add-on's actions there is no Scan submenu.
+TEST_F(Slots, WithoutTheScanAddOnTheMenuHasNoScanItems)
+{
+    liaison.controls.append(std::make_shared<MenuControl>("AutoScan", "Automatic Scan"));
+    openScreen();
+    SlotViewController* slot = imageSlots().value(0);
+    ASSERT_TRUE(slot);
+    EditTrackerOverlay* tracker = screen->pageViewController()->tracker();
+    ASSERT_TRUE(tracker->menuForPoint(at(slot->controlFrame().center())));
+    EXPECT_EQ(tracker->contextMenuController()->item(EditContextMenuController::kScanMenu), nullptr);
 }
 
 TEST_F(Slots, ScansAndCorrectionsAreRefusedFromAThousandMaterials)

@@ -2,7 +2,7 @@
 
 namespace Rastelle {
 
-KTR_CFaEngine::KTR_CFaEngine() : m_detector(m_finder), m_smile(m_finder) {}
+KTR_CFaEngine::KTR_CFaEngine() : m_detector(m_finder), m_smile(m_finder), m_blink(m_finder) {}
 
 KTR_CFaEngine::~KTR_CFaEngine() = default;
 

@@ -28,6 +28,8 @@ public:
     KTR_CBlinkScores blink(const KTR_CBitmap& photograph, const KTR_CFaceDetectResult& refined) const;
 
     const CFaOR& featurePoints() const { return m_points; }
+    const KTR_CFaSmileRunner& smileRunner() const { return m_smile; }
+    const KTR_CFaBlinkRunner& blinkRunner() const { return m_blink; }
 
 private:
     facefinder::FaceFinder m_finder;

@@ -3,9 +3,10 @@
  * PROVISIONAL. These six functions, their names, records and result codes are this
  * project's own and may change: no caller in Lumeno uses them (faces in the catalog are
  * sensed by the photo engine). Faces are found with OpenCV's cascades from opencv-data;
- * the smile score counts the smile cascade's windows on the normalised mouth; the blink
- * scores come from each eye's measured openness (the height of the dark iris between the
- * lids). No trained classifier is involved.
+ * the smile score weighs the smile cascade's windows on the normalised mouth and the teeth
+ * the mouth shows; the blink scores count the windows of the open-eye cascades on each
+ * eye. Both were calibrated on real faces labelled by eye (bench/facedetect). The
+ * library's own trained classifiers do not exist here.
  *
  * A caller fills a work block with ZEP_QLMA_Initialize, passes it to the other functions
  * from one thread at a time, and releases it with ZEP_QLMA_Release. Every function returns
@@ -97,13 +98,15 @@ ZEP_QLMA_EXPORT int32_t ZEP_QLMA_Release(ZEP_QLMA_WORK* work);
 ZEP_QLMA_EXPORT int32_t ZEP_QLMA_DetectFaces(ZEP_QLMA_WORK* work, const ZEP_QLMA_IMAGE* image, ZEP_QLMA_FACE* faces,
                                              int32_t capacity, int32_t* count);
 
-/* How much the face smiles: 0 (not at all) ... 1000 (broadly). */
+/* How much the face smiles: 0 (not at all) ... 1000 (broadly), as the chance in thousandths
+ * that a person would call it smiling; 500 and more is a smile. */
 ZEP_QLMA_EXPORT int32_t ZEP_QLMA_EvaluateSmile(ZEP_QLMA_WORK* work, const ZEP_QLMA_IMAGE* image,
                                                const ZEP_QLMA_FACE* face, int32_t* smile);
 
 /* The eyes' closure and centres, six values: the closure of the first and of the second
- * eye, 0 (open) ... 1000 (closed), or -1 for an eye that showed nothing to measure; then
- * the first eye's x, y and the second eye's x, y in the picture. */
+ * eye, 0 (open) ... 1000 (closed), 500 and more shut, or -1 for an eye with nothing to judge
+ * (eyes less than 30 pixels apart, an even picture); then the first eye's x, y and the
+ * second eye's x, y in the picture. */
 ZEP_QLMA_EXPORT int32_t ZEP_QLMA_EvaluateBlink(ZEP_QLMA_WORK* work, const ZEP_QLMA_IMAGE* image,
                                                const ZEP_QLMA_FACE* face, int32_t blink[6]);
 

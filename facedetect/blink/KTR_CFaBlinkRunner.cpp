@@ -1,6 +1,9 @@
 #include "facedetect/blink/KTR_CFaBlinkRunner.h"
 
+#include "facedetect/base/Assert.h"
+#include "facedetect/detector/KTR_CFaceDetector.h"
 #include "facedetect/face/KTR_CAnisotropicFaceNormalizer.h"
+#include "facedetect/image/KTR_CIntensityBitmap.h"
 
 #include <algorithm>
 
@@ -8,23 +11,23 @@ namespace Rastelle {
 
 namespace {
 
-// The eye regions of the blink runner's picture.
-const KTR_CRange& eyeRegion(int eye)
-{
-    static const CBDC::KTR_CBlinkDetectionOptions options = [] {
-        CBDC::KTR_CBlinkDetectionOptions o;
-        KTR_NBlinkEvaluator::KTR_CBlinkRunner::applyRunnerValues(o);
-        return o;
-    }();
-    return eye == 0 ? options.firstEyeRegion : options.secondEyeRegion;
-}
+// Below this spread of grey values an eye's picture holds nothing to judge.
+constexpr int kMinContrast = 16;
 
-// The meter's picture is cut at this many times the normalised face's resolution.
-constexpr double kFiner = KTR_CEyeOpennessMeter::kEyeDistance / 40.0;
+// An upright picture of `pixelsWide` × `pixelsHigh` centred on the eye, `eyeDistance`
+// pixels between the eyes.
+KTR_CFacePlacement eyeCut(const KTR_CFaceDetectResult& face, int eye, double eyeDistance, std::int32_t pixelsWide,
+                          std::int32_t pixelsHigh)
+{
+    const KTR_CFacePoint<double> centre = eye == 0 ? KTR_CFacePoint<double>(face.firstEyeX(), face.firstEyeY())
+                                                   : KTR_CFacePoint<double>(face.secondEyeX(), face.secondEyeY());
+    return KTR_CFacePlacement(pixelsWide, pixelsHigh, eyeDistance / (face.width() / 2), 1.0, -face.angle(), centre,
+                              pixelsWide / 2.0, pixelsHigh / 2.0);
+}
 
 } // namespace
 
-KTR_CFaBlinkRunner::KTR_CFaBlinkRunner() = default;
+KTR_CFaBlinkRunner::KTR_CFaBlinkRunner(const facefinder::FaceFinder& finder) : m_finder(&finder) {}
 
 KTR_CFaBlinkRunner::KTR_CFaBlinkRunner(KTR_CPointerHolder<KTR_NBlinkEvaluator::KTR_CBlinkRunner> classifier)
     : m_classifier(std::move(classifier))
@@ -38,15 +41,14 @@ KTR_CFacePlacement KTR_CFaBlinkRunner::placement(const KTR_CFaceDetectResult& fa
     return KTR_CAnisotropicFaceNormalizer(KTR_CFaceLayout::blink()).place(face);
 }
 
-double KTR_CFaBlinkRunner::closureFromOpenness(double openness)
+double KTR_CFaBlinkRunner::closureFromWindows(int windows)
 {
-    return std::clamp((kOpenFrom - openness) / (kOpenFrom - kClosedUpTo), 0.0, 1.0);
+    return std::clamp(double(kOpenFrom - windows) / kOpenFrom, 0.0, 1.0);
 }
 
 KTR_CBlinkScores KTR_CFaBlinkRunner::run(const KTR_CBitmap& photograph, const KTR_CFaceDetectResult& face) const
 {
-    const KTR_CFacePlacement normalised = placement(face);
-    return m_classifier ? classify(photograph, normalised) : measure(photograph, normalised);
+    return m_classifier ? classify(photograph, placement(face)) : measure(photograph, face);
 }
 
 KTR_CBlinkScores KTR_CFaBlinkRunner::classify(const KTR_CBitmap& photograph, const KTR_CFacePlacement& face) const
@@ -60,26 +62,36 @@ KTR_CBlinkScores KTR_CFaBlinkRunner::classify(const KTR_CBitmap& photograph, con
     return out;
 }
 
-KTR_CBlinkScores KTR_CFaBlinkRunner::measure(const KTR_CBitmap& photograph, const KTR_CFacePlacement& face) const
+int KTR_CFaBlinkRunner::eyeWindows(const KTR_CBitmap& photograph, const KTR_CFaceDetectResult& face, int eye) const
+{
+    KTR_CHECK(m_finder != nullptr && face.width() > 0);
+    if (face.width() / 2 < kMinEyeDistance)
+        return -1;
+    const auto w = static_cast<std::int32_t>(kCutWidth * kCascadeEyeDistance);
+    const auto h = static_cast<std::int32_t>(kCutHeight * kCascadeEyeDistance);
+    const auto cut = eyeCut(face, eye, kCascadeEyeDistance, w, h).cut(photograph);
+    const KTR_CIntensityBitmap grey(*cut, KTR_CRectangle(0, 0, 0, 0), KTR_CRectangle(0, 0, 0, 0), 0, 0);
+    int darkest = 255, brightest = 0;
+    for (std::int32_t y = 0; y < grey.height(); ++y)
+        for (std::int32_t x = 0; x < grey.width(); ++x)
+            darkest = std::min<int>(darkest, grey.row(y)[x]), brightest = std::max<int>(brightest, grey.row(y)[x]);
+    if (brightest - darkest < kMinContrast)
+        return -1;
+    return m_finder->eyeEvidence(KTR_CFaceDetector::view(grey), kCascadeEyeDistance);
+}
+
+KTR_CBlinkScores KTR_CFaBlinkRunner::measure(const KTR_CBitmap& photograph, const KTR_CFaceDetectResult& face) const
 {
     KTR_CBlinkScores out;
+    constexpr double d = KTR_CEyeOpennessMeter::kEyeDistance;
     for (int eye = 0; eye < 2; ++eye) {
-        const KTR_CRange& r = eyeRegion(eye);
-        // The meter's picture: the eye region's centre, as wide and high as the meter takes.
-        const double w = KTR_CEyeOpennessMeter::kPatchWidth / kFiner, h = KTR_CEyeOpennessMeter::kPatchHeight / kFiner;
-        const double left = r.left + r.width / 2.0 - w / 2, top = r.top + r.height / 2.0 - h / 2;
-        const KTR_CFacePlacement part = face.part(left, top, w, h, kFiner);
-        const auto picture = part.cut(photograph);
-        const KTR_CEyeMeasurement m = m_meter.measure(*picture);
-        double& score = eye == 0 ? out.firstScore : out.secondScore;
-        KTR_CFacePoint<double>& point = eye == 0 ? out.firstPoint : out.secondPoint;
-        if (m.measured) {
-            score = closureFromOpenness(m.openness);
-            point = part.toPicture(m.irisX, m.irisY);
-        } else {
-            score = -1;
-            point = part.toPicture(part.width() / 2.0, part.height() / 2.0);
-        }
+        const int windows = eyeWindows(photograph, face, eye);
+        (eye == 0 ? out.firstScore : out.secondScore) = windows < 0 ? -1 : closureFromWindows(windows);
+        // The centre: the iris the meter finds on its own cut, else the eye as given.
+        const KTR_CFacePlacement part = eyeCut(face, eye, d, KTR_CEyeOpennessMeter::kPatchWidth, KTR_CEyeOpennessMeter::kPatchHeight);
+        const KTR_CEyeMeasurement m = m_meter.measure(*part.cut(photograph));
+        (eye == 0 ? out.firstPoint : out.secondPoint)
+            = m.measured ? part.toPicture(m.irisX, m.irisY) : part.toPicture(part.width() / 2.0, part.height() / 2.0);
     }
     return out;
 }

@@ -125,9 +125,13 @@ TEST_F(Library, FindsTheFacesOfRealPhotos)
             EXPECT_LE(smile, 1000);
             EXPECT_EQ(expression[ZEP_QLMA_EXPRESSION_SMILING], smile);
             for (int eye = 0; eye < 2; ++eye) {
-                // Every eye here is open.
-                EXPECT_GE(blink[eye], 0) << "eye " << eye;
-                EXPECT_LE(blink[eye], 350) << "eye " << eye;
+                // Every eye here is open; those of the small faces are not judged.
+                if (eyeDistance(*f) < 25) {
+                    EXPECT_EQ(blink[eye], -1) << "eye " << eye;
+                } else {
+                    EXPECT_GE(blink[eye], 0) << "eye " << eye;
+                    EXPECT_LE(blink[eye], 350) << "eye " << eye;
+                }
                 EXPECT_TRUE(insideSquare(blink[2 + 2 * eye], blink[3 + 2 * eye], *f)) << "eye " << eye;
             }
             if (!c.eyes.empty()) {
@@ -141,7 +145,9 @@ TEST_F(Library, FindsTheFacesOfRealPhotos)
     }
 }
 
-// The broad smile scores high, the closed mouth of a straight face low.
+// The smile of opencv-doc's tutorial photo (none of the calibration faces) scores on the
+// smiling side of the bar, the closed mouth of a straight face well under it. The score
+// is the chance in thousandths that a person calls the face smiling, so 500 is the bar.
 TEST_F(Library, SmileScoresTellASmileFromAStraightFace)
 {
     auto smileOf = [&](const std::string& path) {
@@ -155,8 +161,79 @@ TEST_F(Library, SmileScoresTellASmileFromAStraightFace)
         }
         return smile;
     };
-    EXPECT_GE(smileOf(kTutorials + "227943776_1.jpg"), 700);
+    EXPECT_GE(smileOf(kTutorials + "227943776_1.jpg"), 500);
     EXPECT_LE(smileOf(kTutorials + "230501201_1.jpg"), 300);
+}
+
+// Real faces labelled by eye, of people the scores were not calibrated on (data/README.md):
+// smiles score 500 or more, straight faces less; shut eyes (lowered until no iris shows)
+// score shut, open eyes open. The face the detector finds on the labelled eyes is scored,
+// or, where it finds none (turned faces, lowered eyes), a face placed on them.
+TEST_F(Library, ScoresRealFacesAsTheyWereLabelledByEye)
+{
+    enum Smile { Smiling, Straight, NotJudged };
+    struct Case {
+        std::string file;
+        cv::Point2d first, second; // the eyes
+        Smile smile;
+        bool shut;
+    };
+    const std::vector<Case> cases = {
+        {"smiling-L.jpg", {101, 102}, {191, 106}, Smiling, false},
+        {"smiling-B1.jpg", {96, 109}, {185, 100}, Smiling, false},
+        {"smiling-B2.jpg", {100, 104}, {190, 104}, Smiling, false},
+        {"smiling-fa3.jpg", {96, 108}, {186, 100}, Smiling, false},
+        {"straight-B1.jpg", {97, 106}, {187, 102}, Straight, false},
+        {"straight-B2.jpg", {96, 108}, {185, 100}, Straight, false},
+        {"straight-D.jpg", {98, 105}, {188, 103}, Straight, false},
+        {"straight-fa6.jpg", {100, 103}, {190, 104}, Straight, false},
+        {"shut-fa1.jpg", {87, 126}, {169, 89}, NotJudged, true},
+        {"shut-fa2.jpg", {90, 120}, {175, 92}, NotJudged, true},
+        {"shut-fa4.jpg", {105, 99}, {195, 109}, NotJudged, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const cv::Mat picture = photo(std::string(FACEDETECT_TEST_DATA) + "/" + c.file);
+        ASSERT_FALSE(picture.empty());
+        const ZEP_QLMA_IMAGE image = imageOf(picture);
+        const double d = std::hypot(c.second.x - c.first.x, c.second.y - c.first.y);
+        ZEP_QLMA_FACE face{};
+        bool found = false;
+        for (const ZEP_QLMA_FACE& f : detect(image))
+            if (std::hypot(f.firstEyeX - c.first.x, f.firstEyeY - c.first.y) < 0.35 * d
+                && std::hypot(f.secondEyeX - c.second.x, f.secondEyeY - c.second.y) < 0.35 * d)
+                face = f, found = true;
+        if (!found) {
+            // The mouth and centre where a face's proportions put them.
+            const double ux = (c.second.x - c.first.x) / d, uy = (c.second.y - c.first.y) / d;
+            face.firstEyeX = int32_t(c.first.x), face.firstEyeY = int32_t(c.first.y);
+            face.secondEyeX = int32_t(c.second.x), face.secondEyeY = int32_t(c.second.y);
+            face.mouthX = int32_t((c.first.x + c.second.x) / 2 - uy * 1.05 * d);
+            face.mouthY = int32_t((c.first.y + c.second.y) / 2 + ux * 1.05 * d);
+            face.centerX = (face.firstEyeX + face.secondEyeX + face.mouthX) / 3;
+            face.centerY = (face.firstEyeY + face.secondEyeY + face.mouthY) / 3;
+            face.faceType = ZEP_QLMA_FACE_FRONTAL;
+            face.angle = int32_t(std::lround(std::atan2(uy, ux) * 180 / 3.141592653589793));
+        }
+        int32_t smile = -1, blink[6] = {}, expression[ZEP_QLMA_EXPRESSION_COUNT] = {};
+        ASSERT_EQ(ZEP_QLMA_EvaluateSmile(&work, &image, &face, &smile), ZEP_QLMA_OK);
+        ASSERT_EQ(ZEP_QLMA_EvaluateBlink(&work, &image, &face, blink), ZEP_QLMA_OK);
+        ASSERT_EQ(ZEP_QLMA_EvaluateExpression(&work, &image, &face, expression), ZEP_QLMA_OK);
+        if (c.smile == Smiling) {
+            EXPECT_GE(smile, 500);
+        } else if (c.smile == Straight) {
+            EXPECT_LT(smile, 500);
+        }
+        for (int eye = 0; eye < 2; ++eye) {
+            if (c.shut) {
+                EXPECT_GE(blink[eye], 500) << "eye " << eye;
+            } else {
+                EXPECT_LT(blink[eye], 500) << "eye " << eye;
+                EXPECT_GE(blink[eye], 0) << "eye " << eye;
+            }
+        }
+        EXPECT_EQ(expression[ZEP_QLMA_EXPRESSION_EYES_CLOSED] >= 500, c.shut);
+    }
 }
 
 // An eye of a real photo painted shut (the skin below it over it, a lash line

@@ -141,12 +141,11 @@ TEST(EyeOpennessMeter, FollowsTheGapBetweenTheLids)
         previous = m.openness;
         EXPECT_NEAR(m.irisX, W / 2.0, 2.0) << gap;
         if (gap == 13.0) {
-            EXPECT_GT(KTR_CFaBlinkRunner::closureFromOpenness(m.openness), -0.01);
-            EXPECT_LT(KTR_CFaBlinkRunner::closureFromOpenness(m.openness), 0.1);
+            EXPECT_GT(m.openness, 0.6);
             EXPECT_NEAR(m.lidBottom - m.lidTop, 13.0, 3.0);
         }
         if (gap == 0.0) {
-            EXPECT_GT(KTR_CFaBlinkRunner::closureFromOpenness(m.openness), 0.9) << m.openness;
+            EXPECT_LT(m.openness, 0.35);
         }
     }
     // Nothing to measure on an even picture; a picture of another size is refused.
@@ -195,8 +194,9 @@ TEST(CFaOR, PutsTheEyePointsOnTheEyes)
 
 // With a classifier, the face-level runner hands the normalised 96 x 96 face to it and
 // maps the centres of the cells it marks back to the photograph: a white spot near each
-// eye of a black photograph comes back where it is. Without one, the drawn open eyes
-// are measured open and an eye painted shut closed.
+// eye of a black photograph comes back where it is. Without one, the open-eye cascades
+// judge the eyes (on real faces: facedetect_api_tests), the iris gives each eye's centre,
+// and where there is nothing to judge the score is -1.
 TEST(KTR_CFaBlinkRunner, MapsTheEyesBackToThePhotograph)
 {
     const KTR_CFacePoint<double> first(150, 120), second(210, 99); // turned 19 degrees
@@ -214,29 +214,33 @@ TEST(KTR_CFaBlinkRunner, MapsTheEyesBackToThePhotograph)
         EXPECT_LT(distance(s.firstPoint, KTR_CFacePoint<double>(first.x + 4, first.y + 2)), 2.5);
         EXPECT_LT(distance(s.secondPoint, KTR_CFacePoint<double>(second.x - 3, second.y + 3)), 2.5);
     }
+    if (!facefinder::FaceFinder::dataAvailable())
+        GTEST_SKIP() << "opencv-data's cascades are not installed";
+    const facefinder::FaceFinder finder;
+    const KTR_CFaBlinkRunner runner(finder);
     {
+        // Drawn eyes are no eyes to the open-eye cascades, but their centres are found.
         Photo photo(400, 300, 170);
         for (const KTR_CFacePoint<double>& e : {first, second}) {
-            photo.disc(e.x, e.y, 8, 235);
-            photo.disc(e.x, e.y, 5, 40);
+            photo.disc(e.x + 2, e.y - 1, 8, 235);
+            photo.disc(e.x + 2, e.y - 1, 5, 40);
         }
-        const KTR_CBitmap bitmap = photo.bitmap();
-        const KTR_CFaBlinkRunner runner;
-        KTR_CBlinkScores s = runner.run(bitmap, face);
-        EXPECT_GE(s.firstScore, 0);
-        EXPECT_LT(s.firstScore, 0.2);
-        EXPECT_LT(s.secondScore, 0.2);
-        EXPECT_LT(distance(s.firstPoint, first), 2);
-        EXPECT_LT(distance(s.secondPoint, second), 2);
-        // The second eye painted shut: skin with a lash line along it.
-        photo.disc(second.x, second.y, 9, 170);
-        const double r = std::atan2(second.y - first.y, second.x - first.x);
-        for (double t = -9; t <= 9; t += 0.25)
-            for (double w = -0.5; w <= 0.5; w += 0.5)
-                photo.at(static_cast<int>(second.x + t * std::cos(r) - w * std::sin(r)),
-                         static_cast<int>(second.y + 2 + t * std::sin(r) + w * std::cos(r))) = 50;
-        s = runner.run(photo.bitmap(), face);
-        EXPECT_LT(s.firstScore, 0.2);
-        EXPECT_GT(s.secondScore, 0.6);
+        const KTR_CBlinkScores s = runner.run(photo.bitmap(), face);
+        EXPECT_LT(distance(s.firstPoint, KTR_CFacePoint<double>(first.x + 2, first.y - 1)), 2);
+        EXPECT_LT(distance(s.secondPoint, KTR_CFacePoint<double>(second.x + 2, second.y - 1)), 2);
+    }
+    {
+        // Nothing to judge: an even photograph, and eyes too close together.
+        Photo even(400, 300, 128);
+        const KTR_CBlinkScores s = runner.run(even.bitmap(), face);
+        EXPECT_EQ(s.firstScore, -1);
+        EXPECT_EQ(s.secondScore, -1);
+        Photo photo(400, 300, 170);
+        const KTR_CFacePoint<double> near(150, 120), other(150 + KTR_CFaBlinkRunner::kMinEyeDistance - 1, 120);
+        photo.disc(near.x, near.y, 3, 40);
+        photo.disc(other.x, other.y, 3, 40);
+        const KTR_CBlinkScores small = runner.run(photo.bitmap(), faceWithEyes(near, other));
+        EXPECT_EQ(small.firstScore, -1);
+        EXPECT_EQ(small.secondScore, -1);
     }
 }

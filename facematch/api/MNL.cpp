@@ -5,12 +5,17 @@
 #include "facematch/core/CMNLCore.h"
 #include "facematch/core/FaceCut.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <new>
 
 namespace {
 
 std::unique_ptr<CMNLCore> g_core;
+// Why the last MNLinitialize failed; empty after one that succeeded.
+std::string g_startError;
 
 template <typename F>
 int32_t withCore(F&& f)
@@ -35,15 +40,29 @@ int32_t MNLinitialize(void)
   if (g_core)
     return MNL_E_ALREADY_INITIALIZED;
   try {
+    g_startError.clear();
     auto core = std::make_unique<CMNLCore>();
     int32_t rc = core->initialize();
     // A half-made core is dropped so that a later call can try again.
-    if (rc != 0)
+    if (rc != 0) {
+      g_startError = core->setUpError().empty() ? "out of memory" : core->setUpError();
       return rc;
+    }
     g_core = std::move(core);
   } catch (...) {
+    g_startError = "out of memory";
     return MNL_E_MEMORY;
   }
+  return MNL_OK;
+}
+
+int32_t MNLgetStartError(int32_t size, char* text)
+{
+  if (!text || size < 1)
+    return MNL_E_BAD_ARGUMENT;
+  const size_t n = std::min(g_startError.size(), static_cast<size_t>(size) - 1);
+  std::memcpy(text, g_startError.data(), n);
+  text[n] = '\0';
   return MNL_OK;
 }
 

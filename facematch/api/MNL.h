@@ -88,6 +88,11 @@ MNL_EXPORT int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition*
 // beside them and extracts them again from its stored faces when it changes.
 MNL_EXPORT int32_t MNLgetModelVersion(int32_t* version);
 
+// Why the last MNLinitialize failed (the face model or the network's weights that could not
+// be read), as NUL-terminated text cut to `size` bytes; empty after one that succeeded.
+// 3 for a null text or a size below 1. Answers without a core.
+MNL_EXPORT int32_t MNLgetStartError(int32_t size, char* text);
+
 #ifdef __cplusplus
 }
 #endif

@@ -16,6 +16,8 @@ public:
   int32_t initialize();
   void uninitialize();
   bool ready() const { return m_ready; }
+  // Why initialize failed, in words.
+  const std::string& setUpError() const { return m_runner.setUpError(); }
 
   int32_t getDictionaryData(int32_t size, uint8_t* dictionary, int32_t* actualSize);
   int32_t setDictionaryData(int32_t size, const uint8_t* dictionary);

@@ -22,9 +22,15 @@ constexpr double kSquare = 120;
 constexpr double kSquareCentreX = 48;
 constexpr double kSquareCentreY = 64;
 constexpr uint8_t kOutside = 127;
-// Distance at which the similarity reaches 0, and its fall per unit of distance.
-constexpr double kZeroDistance = 0.50;
-constexpr double kPerDistance = 250;
+// Distance at which the similarity reaches 0, and its rise per unit of distance closer.
+// Calibrated on real people (bench/faceid's --distances on seven of the thirteen people of
+// a labelled set of photos, the other six held out to judge): normals fitted to their
+// same-person (mean 0.41) and different-person (mean 0.86, deviation 0.08) distances put a
+// false match rate of 1 in 10,000 at 0.57, 1 in 100,000 at 0.53 and 1 in 1,000,000 at 0.49.
+// The preferences' thresholds (12 at the loosest, 17 shipped, 25 at the strictest) bar a
+// five-feature person at those distances: 0.57, 0.54, 0.49.
+constexpr double kZeroDistance = 0.645;
+constexpr double kPerDistance = 160;
 
 bool learnedFeature(const CFeatureData& f)
 {
@@ -36,11 +42,15 @@ bool learnedFeature(const CFeatureData& f)
 LearnedEngine::LearnedEngine() = default;
 LearnedEngine::~LearnedEngine() = default;
 
-int32_t LearnedEngine::setUp()
+int32_t LearnedEngine::setUp(std::string* error)
 {
   auto net = std::make_unique<facenet::FaceDescriptorNet>();
-  if (!net->load(facenet::FaceDescriptorNet::defaultManifestPath()))
+  std::string why;
+  if (!net->load(facenet::FaceDescriptorNet::defaultManifestPath(), &why)) {
+    if (error)
+      *error = "the face recognition network's weights cannot be read: " + why;
     return 5;
+  }
   m_net = std::move(net);
   return 0;
 }

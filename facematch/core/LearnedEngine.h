@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace facenet {
@@ -22,7 +23,8 @@ public:
   ~LearnedEngine();
 
   // 5 when the network's weights are missing or damaged.
-  int32_t setUp();
+  // 5 when the network's weights cannot be read (why, in `error`).
+  int32_t setUp(std::string* error = nullptr);
 
   // Bytes a learned feature takes of the record: a mark and 128 floats.
   static constexpr int32_t kFeatureBytes = 4 + 4 * 128;
@@ -32,13 +34,14 @@ public:
   void scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                     std::vector<uint32_t>& scores);
 
-  // Descriptor distance to similarity: 125 for equal faces, falling by 2.5 per 0.01 of
-  // distance (rounded) and 0 from 0.50 on. The catalog's default precision (threshold 17;
-  // a person's bar 8 while it has up to four features, 17 with five) then takes distances
-  // up to 0.464 (0.428) as the same person; the precisions the preferences allow move that
-  // between 0.472 (5) and 0.396 (10, five features). On bench/faceid's identity set the
-  // nearest different people lie 0.47 apart (nine in ten pairs beyond 0.60) and one
-  // person's faces from different shots at a median of 0.39.
+  // Descriptor distance to similarity: 103 for equal faces, falling by 1.6 per 0.01 of
+  // distance (rounded) and 0 from 0.645 on. The catalog's default precision (threshold 17;
+  // a person's bar one point lower per feature short of five) then takes distances up to
+  // 0.539 as the same person for a five-feature person, 0.564 for a one-feature one; the
+  // precisions the preferences allow move that between 0.570 (5) and 0.489 (10). On real
+  // people the same person's photos lie at a median of 0.43 and different people at 0.83
+  // (the nearest look-alikes 0.53 apart); the cartoon characters of the identity set's film
+  // lie closer (0.47 apart at the nearest), so its film frames do not judge this scale.
   static uint32_t similarityOfDistance(float distance);
 
   // The network's 150 x 150 RGB input from the 96 x 120 grey cut (rows bottom-up): a square

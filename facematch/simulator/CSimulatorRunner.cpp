@@ -81,10 +81,13 @@ int32_t CSimulatorRunner::setUp()
   if (m_ready)
     return 2;
   std::vector<uint8_t> model;
+  m_setUpError.clear();
   try {
     m_workBuffer.assign(kWorkBufferBytes, 0);
-    if (!loadModel(model))
+    if (!loadModel(model)) {
+      m_setUpError = "the face model " + modelPath() + " is missing or damaged";
       return 5;
+    }
   } catch (const std::bad_alloc&) {
     return 5;
   }
@@ -120,7 +123,7 @@ int32_t CSimulatorRunner::setUp()
   if (engine == KTR_Model::kEngineLearned) {
     try {
       auto learned = std::make_unique<LearnedEngine>();
-      if (learned->setUp() != 0)
+      if (learned->setUp(&m_setUpError) != 0)
         return 5;
       m_learned = std::move(learned);
     } catch (const std::bad_alloc&) {

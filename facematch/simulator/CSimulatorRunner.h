@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <string>
 #include <vector>
 
 class CSimulatorRunner {
@@ -32,6 +33,8 @@ public:
   int32_t calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person, int32_t* score);
 
   int32_t modelVersion() const;
+  // Why the last setUp failed, in words; empty after one that succeeded.
+  const std::string& setUpError() const { return m_setUpError; }
 
 private:
   void loadFace(const MNLfaceImage& face);
@@ -50,4 +53,5 @@ private:
   // The staged features' addresses and places, and the feature generation they were seen at.
   std::vector<std::pair<const CFeatureData*, size_t>> m_stagedFeatures, m_currentFeatures;
   uint64_t m_stagedGeneration = 0;
+  std::string m_setUpError;
 };

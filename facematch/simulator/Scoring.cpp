@@ -82,7 +82,9 @@ __attribute__((always_inline)) inline void keysOf(const Best& b, int32_t* key)
   std::memcpy(at, &b.at0, 32);
   std::memcpy(at + 32, &b.at1, 8);
   const Ints8 place = {0, 1, 2, 3, 0, 1, 2, 3};
+#if !defined(__clang__)
   const Ints8 swapPairs = {1, 0, 3, 2, 5, 4, 7, 6}, swapHalves = {2, 3, 0, 1, 6, 7, 4, 5};
+#endif
   for (int chunk = 0; chunk < 5; ++chunk) {
     Bytes8 t;
     Unsigned8 a;
@@ -90,9 +92,16 @@ __attribute__((always_inline)) inline void keysOf(const Best& b, int32_t* key)
     std::memcpy(&a, at + 8 * chunk, 8);
     const Ints8 c = __builtin_convertvector(t, Ints8), g = __builtin_convertvector(a, Ints8);
     Ints8 k = c > 0 ? (c << 12 | (4095 - (4 * g + place))) : Ints8{};
+#if defined(__clang__)
+    // clang has no __builtin_shuffle; its own shuffle takes the lanes as constants.
+    Ints8 other = __builtin_shufflevector(k, k, 1, 0, 3, 2, 5, 4, 7, 6);
+    k = k > other ? k : other;
+    other = __builtin_shufflevector(k, k, 2, 3, 0, 1, 6, 7, 4, 5);
+#else
     Ints8 other = __builtin_shuffle(k, swapPairs);
     k = k > other ? k : other;
     other = __builtin_shuffle(k, swapHalves);
+#endif
     k = k > other ? k : other;
     key[2 * chunk] = k[0];
     key[2 * chunk + 1] = k[4];

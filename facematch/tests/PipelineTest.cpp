@@ -55,10 +55,23 @@ TEST(Pipeline, MissingModelFailsInitialisationCleanly)
   EXPECT_EQ(MNLinitialize(), MNL_E_MEMORY);
   int32_t n = 0;
   EXPECT_EQ(MNLgetFeatureSize(&n), MNL_E_NOT_INITIALIZED);
+  // The reason names the file, cut to the caller's buffer.
+  char why[256] = {};
+  EXPECT_EQ(MNLgetStartError(sizeof why, why), MNL_OK);
+  EXPECT_NE(std::string(why).find("/nonexistent/MienLib.model"), std::string::npos) << why;
+  char cut[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(MNLgetStartError(sizeof cut, cut), MNL_OK);
+  EXPECT_EQ(std::string(cut), std::string(why).substr(0, 5));
+  EXPECT_EQ(MNLgetStartError(0, cut), MNL_E_BAD_ARGUMENT);
   if (old)
     setenv("MIENLIB_MODEL", kept.c_str(), 1);
   else
     unsetenv("MIENLIB_MODEL");
+  // A start that works again leaves no reason behind.
+  ASSERT_EQ(MNLinitialize(), MNL_OK);
+  EXPECT_EQ(MNLgetStartError(sizeof why, why), MNL_OK);
+  EXPECT_STREQ(why, "");
+  MNLuninitialize();
 }
 
 } // namespace

@@ -76,6 +76,23 @@ TEST(NoiseReduction, RaisesPsnrOnANoisySequenceWithKnownMotion)
     EXPECT_GT(after, before + 3.0) << "before " << before << " after " << after;
 }
 
+// A movie's grain of 9 levels on five frames of a real movie: over 4 dB of it goes (5.2 here;
+// 3.0 while the edge test read such grain as edges everywhere, so that every neighbour pixel
+// that differed by 30 levels was left out).
+TEST(NoiseReduction, RemovesTheGrainOfANoisyMovie)
+{
+    std::vector<Frame> clean = movieFrames("vtest.avi", 300, 5);
+    if (clean.size() < 5)
+        GTEST_SKIP() << "vtest.avi not installed";
+    std::vector<Frame> noisy;
+    for (int k = 0; k < 5; ++k)
+        noisy.push_back(addNoise(clean[size_t(k)], 9.0, 200 + k));
+    Frame out(clean[2].width, clean[2].height);
+    ASSERT_EQ(runMode(noisy, 2, 1, out), 0);
+    const double before = psnr(noisy[2], clean[2], 8), after = psnr(out, clean[2], 8);
+    EXPECT_GT(after, before + 4.0) << "before " << before << " after " << after;
+}
+
 TEST(NoiseReduction, RejectsAMainFrameBeyondTheCount)
 {
     const Frame f = texture(256, 256, 1);
@@ -116,13 +133,53 @@ TEST(SuperResolution, SingleFrameIsTheEnlargedMainFrameSharpenedOnEdges)
         sharp(512 * 480 * 4);
     ASSERT_EQ(SetupFrameData(&work, f.pixels.data(), &f.info, main.data(), 256, 240), 0);
     ASSERT_EQ(DQZ_MakeEdge16(&work, main.data(), edge.data(), 256, 240), 0);
-    ASSERT_EQ(StretchBL(main.data(), large.data(), 256, 240, 256 * 8, 512, 480, 512 * 8), 0);
-    ASSERT_EQ(StretchBL(edge.data(), edgeLarge.data(), 256, 240, 256 * 8, 512, 480, 512 * 8), 0);
+    ASSERT_EQ(DQZEnlargeBLRows(main.data(), large.data(), 256, 240, 256 * 8, 512, 480, 512 * 8, 1), 0);
+    ASSERT_EQ(DQZEnlargeBLRows(edge.data(), edgeLarge.data(), 256, 240, 256 * 8, 512, 480, 512 * 8, 1), 0);
     ASSERT_EQ(DQZEdgeSharp5x5_16bit(&work, large.data(), sharp.data(), 512, 480, edgeLarge.data()), 0);
     Frame expected = doubled(f);
     ASSERT_EQ(Setup16bitRGBYToDstData(&work, sharp.data(), expected.pixels.data(), &expected.info), 0);
     EXPECT_EQ(out.pixels, expected.pixels);
     std::free(work.outTable);
+}
+
+// A doubled frame lies over the frame it doubles: stripes across and down, halved by 2 x 2
+// means as a sensor bins them and doubled again, keep their phase at the left, in the middle
+// and at the right (and top to bottom) within a tenth of a pixel.
+TEST(SuperResolution, DoubledFrameIsNotShifted)
+{
+    const int W = 288, H = 240, periodX = 24, periodY = 20;
+    const double pi = std::acos(-1.0);
+    auto truth = [&](double x, double y) {
+        return 128 + 60 * std::cos(2 * pi * x / periodX) + 60 * std::cos(2 * pi * y / periodY);
+    };
+    Frame half(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += truth(2 * x + k % 2, 2 * y + k / 2);
+            uint8_t *p = half.at(DQZWORD(x), DQZWORD(y));
+            p[0] = p[1] = p[2] = uint8_t(std::lround(sum / 4));
+            p[3] = 255;
+        }
+    Frame out = doubled(half);
+    ASSERT_EQ(runMode({half, half, half}, 1, 4, out), 0);
+    // The shift of the stripes in output pixels over a band of whole periods, from their phase.
+    auto shift = [&](bool across, int from, int length) {
+        const int period = across ? periodX : periodY;
+        double s = 0, c = 0;
+        for (int a = from; a < from + length; ++a)
+            for (int b = 60; b < (across ? 2 * H : 2 * W) - 60; ++b) {
+                const uint8_t *p = across ? out.at(DQZWORD(a), DQZWORD(b)) : out.at(DQZWORD(b), DQZWORD(a));
+                s += (p[1] - 128.0) * std::sin(2 * pi * a / period);
+                c += (p[1] - 128.0) * std::cos(2 * pi * a / period);
+            }
+        return std::atan2(s, c) * period / (2 * pi);
+    };
+    for (int from : {48, 216, 408})
+        EXPECT_LT(std::abs(shift(true, from, 6 * periodX)), 0.1) << "across from " << from;
+    for (int from : {40, 180, 340})
+        EXPECT_LT(std::abs(shift(false, from, 5 * periodY)), 0.1) << "down from " << from;
 }
 
 TEST(SuperResolution, OutputSizeRules)

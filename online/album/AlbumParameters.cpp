@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -140,7 +141,9 @@ bool AlbumParameters::isOurParameterFile(const QString& path)
 {
     static const QRegularExpression ours(QStringLiteral("^(LMQ|TSPEX)(_\\d{4})?\\.xml$"));
     const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink() || !ours.match(info.fileName()).hasMatch())
+    struct stat st {};
+    if (!ours.match(info.fileName()).hasMatch() || ::lstat(QFile::encodeName(path).constData(), &st) != 0
+        || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
         return false;
     const QString folder = parameterFolder();
     return !folder.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(folder).canonicalFilePath();

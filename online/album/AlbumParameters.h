@@ -28,7 +28,7 @@ struct AlbumParameters {
     static QString parameterFolder();
     // "<folder>/<prefix>.xml", else "<prefix>_0001.xml" ... "_0999.xml"; empty when all are taken.
     static QString freeFilePath(const QString& folder, const QString& prefix);
-    // Whether `path` names a parameter file of ours: directly in the parameter folder, with
-    // one of our names.
+    // Whether `path` names a parameter file of ours: a plain file of the user's own that no one
+    // else may read or write, directly in the parameter folder, with one of our names.
     static bool isOurParameterFile(const QString& path);
 };

@@ -1,6 +1,7 @@
 // The HTTP client plug-in as its users reach it: they create the class "KSQKHTTP" by name from
 // the loaded "kslmqhttp.plugin" and talk to it through this interface. Every answer is stored
-// in a file; redirects are never followed (the file then holds the Location).
+// in a file as it arrives (never held whole in memory); redirects are never followed (the file
+// then holds the Location). The timeout bounds the whole exchange, not only a silence.
 //
 // Header only.
 #pragma once
@@ -25,6 +26,10 @@ public:
                                 const char** tspID) = 0;
     virtual int32_t TSP_HttpGetWithNSString(const QString& url, const QString& dstFile, const QString& agent,
                                             uint32_t timeout, const char** tspID) = 0;
+    // As the GET, for answers that cannot be longer than `maximumLength` bytes: a longer one
+    // ends as failed (1) and nothing is stored.
+    virtual int32_t TSP_HttpGetWithLimit(const QString& url, const QString& dstFile, const QString& agent,
+                                         uint32_t timeout, qint64 maximumLength, const char** tspID) = 0;
     // As the GET, and 1 when the source file does not exist.
     virtual int32_t TSP_HttpPostXML(const char* url, const char* srcFile, const char* dstFile, const char* agent,
                                     uint32_t timeout, const char** tspID) = 0;

@@ -35,9 +35,15 @@ int32_t KSQKHTTP::TSP_HttpGet(const char* url, const char* dstFile, const char* 
 int32_t KSQKHTTP::TSP_HttpGetWithNSString(const QString& url, const QString& dstFile, const QString& agent,
                                           uint32_t timeout, const char** tspID)
 {
+    return TSP_HttpGetWithLimit(url, dstFile, agent, timeout, -1, tspID);
+}
+
+int32_t KSQKHTTP::TSP_HttpGetWithLimit(const QString& url, const QString& dstFile, const QString& agent,
+                                       uint32_t timeout, qint64 maximumLength, const char** tspID)
+{
     if (url.isEmpty() || dstFile.isEmpty() || agent.isEmpty() || !tspID)
         return kBadArgument;
-    QTCHTTPManager::shared().start(QTCHTTPManager::kGet, url, {}, dstFile, agent, timeout, tspID);
+    QTCHTTPManager::shared().start(QTCHTTPManager::kGet, url, {}, dstFile, agent, timeout, maximumLength, tspID);
     return 0;
 }
 
@@ -57,7 +63,7 @@ int32_t KSQKHTTP::TSP_HttpPostXMLWithNSString(const QString& url, const QString&
         return kBadArgument;
     if (!QFileInfo::exists(srcFile))
         return 1;
-    QTCHTTPManager::shared().start(QTCHTTPManager::kPost, url, srcFile, dstFile, agent, timeout, tspID);
+    QTCHTTPManager::shared().start(QTCHTTPManager::kPost, url, srcFile, dstFile, agent, timeout, -1, tspID);
     return 0;
 }
 

@@ -12,6 +12,8 @@ public:
                         const char** tspID) override;
     int32_t TSP_HttpGetWithNSString(const QString& url, const QString& dstFile, const QString& agent, uint32_t timeout,
                                     const char** tspID) override;
+    int32_t TSP_HttpGetWithLimit(const QString& url, const QString& dstFile, const QString& agent, uint32_t timeout,
+                                 qint64 maximumLength, const char** tspID) override;
     int32_t TSP_HttpPostXML(const char* url, const char* srcFile, const char* dstFile, const char* agent,
                             uint32_t timeout, const char** tspID) override;
     int32_t TSP_HttpPostXMLWithNSString(const QString& url, const QString& srcFile, const QString& dstFile,

@@ -59,7 +59,7 @@ std::string QTCHTTPManager::QTCHTTPGetTspHttpID()
 }
 
 void QTCHTTPManager::start(Mode mode, const QString& url, const QString& srcFile, const QString& dstFile,
-                           const QString& agent, uint32_t timeout, const char** tspID)
+                           const QString& agent, uint32_t timeout, qint64 maximumLength, const char** tspID)
 {
     const std::string id = QTCHTTPGetTspHttpID();
     {
@@ -71,8 +71,8 @@ void QTCHTTPManager::start(Mode mode, const QString& url, const QString& srcFile
         std::lock_guard<std::mutex> guard(gThreadsLock);
         ++gThreads;
     }
-    std::thread([this, mode, id, url, srcFile, dstFile, agent, timeout] {
-        QTCHTTPRequest(mode, id, url, srcFile, dstFile, agent, timeout);
+    std::thread([this, mode, id, url, srcFile, dstFile, agent, timeout, maximumLength] {
+        QTCHTTPRequest(mode, id, url, srcFile, dstFile, agent, timeout, maximumLength);
         std::lock_guard<std::mutex> guard(gThreadsLock);
         if (--gThreads == 0)
             gThreadsDone.notify_all();
@@ -177,11 +177,13 @@ void QTCHTTPManager::QTCHTTPErrorReceive(const std::string& id, int errorCode)
 }
 
 void QTCHTTPManager::QTCHTTPRequest(Mode mode, const std::string& id, const QString& url, const QString& srcFile,
-                                    const QString& dstFile, const QString& agent, uint32_t timeout)
+                                    const QString& dstFile, const QString& agent, uint32_t timeout,
+                                    qint64 maximumLength)
 {
     platform::URLRequest request { QUrl(url), double(timeout) };
     request.cachePolicy = platform::URLRequest::kReloadIgnoringLocalCacheData;
     request.followRedirects = false;
+    request.maximumBodyLength = maximumLength;
     request.setValueForHTTPHeaderField(agent.toUtf8(), "User-Agent");
     request.setValueForHTTPHeaderField("no-cache", "Cache-Control");
     request.setValueForHTTPHeaderField("no-cache", "Pragma");

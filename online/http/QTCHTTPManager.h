@@ -21,8 +21,9 @@ public:
     static QTCHTTPManager& shared();
 
     // Takes a new id (status 16 / 0), starts the request's thread and hands out the id text.
+    // A negative maximumLength takes answers of any length.
     void start(Mode mode, const QString& url, const QString& srcFile, const QString& dstFile, const QString& agent,
-               uint32_t timeout, const char** tspID);
+               uint32_t timeout, qint64 maximumLength, const char** tspID);
 
     int32_t QTCHTTPSetStatus(const std::string& id, uint32_t communication, uint32_t http);
     int32_t QTCHTTPGetStatus(const std::string& id, uint32_t* communication, uint32_t* http) const;
@@ -45,7 +46,7 @@ private:
     std::string QTCHTTPGetTspHttpID();
     std::shared_ptr<std::atomic<bool>> cancelFlagOf(const std::string& id) const;
     void QTCHTTPRequest(Mode mode, const std::string& id, const QString& url, const QString& srcFile,
-                        const QString& dstFile, const QString& agent, uint32_t timeout);
+                        const QString& dstFile, const QString& agent, uint32_t timeout, qint64 maximumLength);
     void postEnd(const std::string& id);
 
     mutable std::mutex gLock;

@@ -48,20 +48,39 @@ void RalvoHTTPDataReceiver::postCompleteOnce()
     if (notificationFlag)
         return;
     notificationFlag = true;
+    // Whatever arrived goes before the request is seen to end.
+    m_body.reset();
     m_ended = m_manager->QTCHTTPCompleteReceive(tsp_http_id, {}, -1) || m_ended;
 }
 
 void RalvoHTTPDataReceiver::store()
 {
-    errno = 0;
-    if (platform::SecureFile::writeAtomically(fileName, receiveData)) {
+    if (m_body && m_body->commit()) {
         m_ended = m_manager->QTCHTTPCompleteReceive(tsp_http_id, fileName, httpStatus) || m_ended;
     } else {
-        const int error = errno;
-        m_manager->QTCHTTPErrorReceive(tsp_http_id, writeErrorCode(error));
+        m_manager->QTCHTTPErrorReceive(tsp_http_id, writeErrorCode(m_body ? m_body->lastError() : 0));
         m_ended = true;
     }
+    m_body.reset();
     notificationFlag = true;
+}
+
+void RalvoHTTPDataReceiver::storeLocation(const QByteArray& location)
+{
+    m_body = std::make_unique<platform::SecureFile::Writer>(fileName);
+    if (m_body->open())
+        m_body->write(location.constData(), location.size());
+    store();
+}
+
+void RalvoHTTPDataReceiver::writeFailed(platform::URLConnection* connection, int error)
+{
+    woundUp = true;
+    connection->cancel();
+    m_body.reset();
+    m_manager->QTCHTTPErrorReceive(tsp_http_id, writeErrorCode(error));
+    notificationFlag = true;
+    m_ended = true;
 }
 
 void RalvoHTTPDataReceiver::QTCHTTPCancelReceive(platform::URLConnection* connection)
@@ -82,6 +101,9 @@ void RalvoHTTPDataReceiver::connectionDidReceiveResponse(platform::URLConnection
     }
     httpStatus = response.statusCode;
     if (httpStatus == 200) {
+        m_body = std::make_unique<platform::SecureFile::Writer>(fileName);
+        if (!m_body->open())
+            return writeFailed(connection, m_body->lastError());
         // The body follows; only the running status changes.
         m_manager->QTCHTTPCompleteReceive(tsp_http_id, QStringLiteral("didReceiveResponse"), 200);
         return;
@@ -89,8 +111,7 @@ void RalvoHTTPDataReceiver::connectionDidReceiveResponse(platform::URLConnection
     woundUp = true;
     connection->cancel();
     if (isRedirectStatus(httpStatus)) {
-        receiveData = response.valueForHTTPHeaderField("Location");
-        store();
+        storeLocation(response.valueForHTTPHeaderField("Location"));
         return;
     }
     if (!notificationFlag) {
@@ -105,8 +126,9 @@ void RalvoHTTPDataReceiver::connectionDidReceiveData(platform::URLConnection* co
         QTCHTTPCancelReceive(connection);
         return;
     }
-    receiveData.append(data);
-    m_receiveFileSize += int32_t(data.size());
+    if (!m_body || !m_body->write(data.constData(), data.size()))
+        return writeFailed(connection, m_body ? m_body->lastError() : 0);
+    m_receiveFileSize += data.size();
 }
 
 void RalvoHTTPDataReceiver::connectionDidFinishLoading(platform::URLConnection* connection)
@@ -131,6 +153,7 @@ void RalvoHTTPDataReceiver::connectionDidFailWithError(platform::URLConnection* 
     }
     woundUp = true;
     connection->cancel();
+    m_body.reset();
     const int code = error.timedOut ? kTimedOut : kNetworkFailure;
     m_manager->QTCHTTPErrorReceive(tsp_http_id, code);
     notificationFlag = true;

@@ -1,7 +1,9 @@
-// The connection delegate of one request: collects the body, stores it (or a redirect's
-// Location) in the destination file and reports the outcome to the manager exactly once.
+// The connection delegate of one request: writes the body as it arrives to a temporary file
+// beside the destination and renames it into place at the end (a redirect stores its
+// Location), and reports the outcome to the manager exactly once.
 #pragma once
 
+#include "platform/core/SecureFile.h"
 #include "platform/net/URLConnection.h"
 
 #include <QByteArray>
@@ -31,7 +33,7 @@ public:
     void QTCHTTPCancelReceive(platform::URLConnection* connection);
     // True once the request has reached its final status.
     bool isEnded() const { return m_ended; }
-    int32_t receiveFileSize() const { return m_receiveFileSize; }
+    qint64 receiveFileSize() const { return m_receiveFileSize; }
 
     // Error codes handed to the manager.
     static constexpr int kTimedOut = -1001;
@@ -45,11 +47,14 @@ public:
 private:
     void postCompleteOnce();
     void store();
+    void storeLocation(const QByteArray& location);
+    void writeFailed(platform::URLConnection* connection, int error);
 
     QString fileName;
     std::string tsp_http_id;
-    QByteArray receiveData;
-    int32_t m_receiveFileSize = 0;
+    // The body of a 200 answer, on its way to the destination.
+    std::unique_ptr<platform::SecureFile::Writer> m_body;
+    qint64 m_receiveFileSize = 0;
     // Set by a cancel from any thread.
     std::shared_ptr<std::atomic<bool>> cancelFlag;
     // Set once the request has been wound up here; later callbacks change nothing.

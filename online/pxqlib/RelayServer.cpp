@@ -32,6 +32,9 @@ namespace {
 constexpr int kMaxAddressBytes = 1024;
 constexpr int kServerErrorRepeats = 3;
 constexpr int kRelayErrorRepeats = 3;
+// The longest answer the relay or the redirect service can give (a page of search results
+// is a few hundred kilobytes); anything longer is refused as it arrives.
+constexpr qint64 kMaxAnswerBytes = 16 << 20;
 
 std::mutex gSharedLock;
 std::shared_ptr<RelayServer> gShared;
@@ -309,8 +312,8 @@ uint16_t RelayServer::HttpGet(const QByteArray& url, const QString& dstFile, int
     const char* id = nullptr;
     {
         std::lock_guard<std::mutex> guard(m_idLock);
-        if (httpPlugin->TSP_HttpGetWithNSString(QString::fromUtf8(url), dstFile, QString::fromLatin1(kUserAgent),
-                                                uint32_t(timeout), &id)
+        if (httpPlugin->TSP_HttpGetWithLimit(QString::fromUtf8(url), dstFile, QString::fromLatin1(kUserAgent),
+                                             uint32_t(timeout), kMaxAnswerBytes, &id)
             != 0)
             return kPxqCommunication;
         g_HttpID = id;

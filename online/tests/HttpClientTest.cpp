@@ -4,7 +4,11 @@
 #include "common/util/tests/LocalHttpServer.h"
 #include "platform/core/NotificationCenter.h"
 
+#include "platform/testsupport/TestSupport.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,6 +169,8 @@ TEST_F(HttpClient, ACancelledRequestEndsWithTwoAndNoEndNotification)
     EXPECT_EQ(status.dwCommunicationStatus, 2u);
     EXPECT_EQ(status.dwHttpStatusCode, 0u);
     EXPECT_FALSE(QFile::exists(file("slow.jpg")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "the part that had arrived is gone too";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(ends.load(), 0);
     EXPECT_EQ(http->TSP_HttpClose(id), 0);
@@ -185,6 +191,76 @@ TEST_F(HttpClient, AServerThatStaysSilentTimesOut)
     const HTTPSTATUS status = onlinetest::waitForEnd(http.get(), id, 10.0);
     EXPECT_EQ(status.dwCommunicationStatus, 3u);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3400));
+    EXPECT_EQ(http->TSP_HttpClose(id), 0);
+}
+
+// A long answer goes to its file as it arrives: the client never holds it.
+TEST_F(HttpClient, ALongAnswerIsWrittenToItsFileWithoutBeingHeld)
+{
+    const QByteArray mebibyte(1 << 20, 'p');
+    constexpr int kMebibytes = 256;
+    testhttp::LocalHttpServer server([&](const Request&) {
+        Reply r;
+        r.pieces = { mebibyte };
+        r.repeat = kMebibytes;
+        return r;
+    });
+    const QString url = server.url(QStringLiteral("/big.jpg")).toString();
+    const bool stored = testsupport::runWithMemoryHeadroom(
+        [&] {
+            const char* id = nullptr;
+            if (http->TSP_HttpGetWithNSString(url, file("big.jpg"), QStringLiteral("agent"), 60, &id) != 0)
+                return false;
+            const HTTPSTATUS status = onlinetest::waitForEnd(http.get(), id, 60.0);
+            return status.dwCommunicationStatus == 0 && status.dwHttpStatusCode == 200;
+        },
+        std::size_t(160) << 20);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(QFileInfo(file("big.jpg")).size(), qint64(kMebibytes) << 20);
+    QFile::remove(file("big.jpg"));
+}
+
+// A GET with a limit ends as failed as soon as the answer announces or sends more, and
+// nothing is stored.
+TEST_F(HttpClient, ALimitedGetRefusesALongerAnswerAndStoresNothing)
+{
+    const QByteArray mebibyte(1 << 20, 'a');
+    for (const qint64 announced : { qint64(-1), qint64(-2) }) {
+        testhttp::LocalHttpServer server([&](const Request&) {
+            Reply r;
+            r.pieces = { mebibyte };
+            r.repeat = 4096;
+            r.announcedLength = announced;
+            return r;
+        });
+        const char* id = nullptr;
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(http->TSP_HttpGetWithLimit(server.url(QStringLiteral("/answer.xml")).toString(), file("answer.xml"),
+                                             QStringLiteral("agent"), 60, 2 << 20, &id),
+                  0);
+        const HTTPSTATUS status = onlinetest::waitForEnd(http.get(), id, 30.0);
+        EXPECT_EQ(status.dwCommunicationStatus, 1u) << announced;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << announced;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+            << announced;
+        EXPECT_EQ(http->TSP_HttpClose(id), 0);
+    }
+}
+
+// The timeout bounds the whole exchange: a server that sends one byte every half second is
+// cut off when it has passed.
+TEST_F(HttpClient, ATrickleTimesOutWhenTheTimeoutHasPassed)
+{
+    testhttp::LocalHttpServer server([](const Request&) { return Reply::trickle(); });
+    const char* id = nullptr;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(http->TSP_HttpGetWithNSString(server.url(QStringLiteral("/trickle")).toString(), file("trickle"),
+                                            QStringLiteral("agent"), 2, &id),
+              0);
+    const HTTPSTATUS status = onlinetest::waitForEnd(http.get(), id, 30.0);
+    EXPECT_EQ(status.dwCommunicationStatus, 3u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_FALSE(QFile::exists(file("trickle")));
     EXPECT_EQ(http->TSP_HttpClose(id), 0);
 }
 

@@ -118,6 +118,8 @@ testhttp::Reply RelayStandIn::answer(const testhttp::Request& request)
         std::this_thread::sleep_for(std::chrono::milliseconds(searchDelayMs.load()));
         std::lock_guard<std::mutex> guard(lock);
         reply.pieces = { searchAnswer };
+        reply.repeat = searchAnswerRepeat.load();
+        reply.pauseMs = searchPauseMs.load();
     } else if (request.path.startsWith("/pictures/")) {
         const QByteArray relative = request.path.mid(int(strlen("/pictures/")));
         const QByteArray name = relative.mid(relative.lastIndexOf('/') + 1);

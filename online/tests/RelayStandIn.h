@@ -24,6 +24,9 @@ struct RelayStandIn {
     std::atomic<int> conditionHttp { 200 };
     std::atomic<int> conditionError { 0 };
     std::atomic<int> searchDelayMs { 0 };
+    // The search answer is sent this many times over, with this pause between the copies.
+    std::atomic<qint64> searchAnswerRepeat { 1 };
+    std::atomic<int> searchPauseMs { 0 };
     std::atomic<int> inFlight { 0 };
     std::atomic<int> mostInFlight { 0 };
     std::mutex lock;

@@ -213,6 +213,38 @@ TEST_F(PhotoSearch, SearchesThatCannotBeAskedOrFindNothingSayWhy)
     EXPECT_EQ(block, nullptr);
 }
 
+// A hostile relay: an answer without end is refused once it is longer than any page of
+// results can be, and one sent a byte every half second ends at the relay's time-out (five
+// seconds here), not when the relay stops.
+TEST_F(PhotoSearch, AnEndlessOrTricklingAnswerEndsTheSearch)
+{
+    ASSERT_EQ(initialise(), kPxqSuccess);
+    const struct {
+        const char* what;
+        QByteArray answer;
+        qint64 repeat;
+        int pauseMs;
+    } cases[] = {
+        { "endless", photoXml("photo", "photo.jpg").repeated(64), 1 << 20, 0 },
+        { "trickle", QByteArray("<"), 100, 500 },
+    };
+    for (const auto& c : cases) {
+        relay.setSearchAnswer(c.answer);
+        relay.searchAnswerRepeat = c.repeat;
+        relay.searchPauseMs = c.pauseMs;
+        const auto started = std::chrono::steady_clock::now();
+        tagSEARCHRESULTHEADER* block = nullptr;
+        EXPECT_EQ(search("cats", &block), kPxqCommunication) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15)) << c.what;
+        EXPECT_EQ(block, nullptr) << c.what;
+    }
+    relay.searchAnswerRepeat = 1;
+    relay.searchPauseMs = 0;
+    EXPECT_TRUE(QDir(platform::TemporaryFolder::path() + QStringLiteral("/Tessaprint EX"))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+}
+
 TEST_F(PhotoSearch, ACancelledSearchEndsAtOnceAndSearchesRunOneAtATime)
 {
     ASSERT_EQ(initialise(), kPxqSuccess);

@@ -53,6 +53,10 @@ public:
     {
         while (!m_xml.atEnd()) {
             m_xml.readNext();
+            // libplist reads the bytes as UTF-8 whatever the document says: check what it reads.
+            if (m_xml.isStartDocument() && !m_xml.documentEncoding().isEmpty()
+                && m_xml.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+                return fail(error, QStringLiteral("the document is not in UTF-8"));
             if (m_xml.isStartElement())
                 break;
         }
@@ -179,60 +183,190 @@ private:
     QXmlStreamReader m_xml;
 };
 
-// Binary plists: every object reference is checked by libplist, but nesting depth is not.
-// Walk the offset table ourselves: a container whose references are deeper than the
-// limit is refused. A cheap bound is enough: the number of containers.
-bool binaryLooksSane(const QByteArray& data, QString* error)
-{
-    // Trailer: 6 unused, offsetIntSize, refSize, numObjects(8), topObject(8), offsetTableOffset(8).
-    if (data.size() < 8 + 32) {
-        setError(error, QStringLiteral("binary property list is truncated"));
+// Binary plists: libplist checks each reference as it parses, but aborts the process on a
+// string holding a NUL byte (an assertion when the text is handed out), recurses once per
+// level and expands a container each time it is referenced. Every object is checked here
+// first, and the tree the references make is measured (depth, and the values it expands to:
+// never more than the file's references) without following any path twice.
+class BinaryPlistValidator {
+public:
+    explicit BinaryPlistValidator(const QByteArray& data)
+        : m_bytes(reinterpret_cast<const unsigned char*>(data.constData()))
+        , m_size(quint64(data.size()))
+    {
+    }
+
+    bool run(QString* error)
+    {
+        // Trailer: 6 unused, offsetIntSize, refSize, numObjects(8), topObject(8), offsetTableOffset(8).
+        if (m_size < 8 + 32)
+            return fail(error, QStringLiteral("binary property list is truncated"));
+        const unsigned char* t = m_bytes + m_size - 32;
+        m_offsetSize = t[6];
+        m_refSize = t[7];
+        m_count = be(t + 8, 8);
+        const quint64 top = be(t + 16, 8);
+        m_table = be(t + 24, 8);
+        if (m_offsetSize == 0 || m_offsetSize > 8 || m_refSize == 0 || m_refSize > 8 || m_count == 0 || top >= m_count
+            || m_table < 8 || m_table >= m_size - 32 || m_count > (m_size - 32 - m_table) / m_offsetSize)
+            return fail(error, QStringLiteral("binary property list has a damaged trailer"));
+        m_objects.resize(qsizetype(m_count));
+        for (quint64 i = 0; i < m_count; ++i) {
+            if (!object(i, error))
+                return false;
+            m_references += m_objects[qsizetype(i)].refs;
+        }
+        return tree(top, error);
+    }
+
+private:
+    struct Object {
+        quint64 refsAt = 0; // where a container's references begin
+        quint64 refs = 0;   // how many (keys and values for a dictionary)
+    };
+
+    static bool fail(QString* error, const QString& what)
+    {
+        setError(error, what);
         return false;
     }
-    const auto* t = reinterpret_cast<const unsigned char*>(data.constData()) + data.size() - 32;
-    auto be64 = [](const unsigned char* b) {
+
+    quint64 be(const unsigned char* b, unsigned n) const
+    {
         quint64 v = 0;
-        for (int i = 0; i < 8; ++i)
+        for (unsigned i = 0; i < n; ++i)
             v = (v << 8) | b[i];
         return v;
-    };
-    const unsigned offsetSize = t[6];
-    const unsigned refSize = t[7];
-    const quint64 numObjects = be64(t + 8);
-    const quint64 topObject = be64(t + 16);
-    const quint64 tableOffset = be64(t + 24);
-    const quint64 size = quint64(data.size());
-    if (offsetSize == 0 || offsetSize > 8 || refSize == 0 || refSize > 8 || numObjects == 0 || topObject >= numObjects
-        || tableOffset < 8 || tableOffset >= size - 32 || numObjects > (size - 32 - tableOffset) / offsetSize) {
-        setError(error, QStringLiteral("binary property list has a damaged trailer"));
-        return false;
     }
-    // Integers: 1, 2 and 4 bytes are unsigned, 8 bytes signed, 16 bytes hold values beyond
-    // the signed range, which libplist would hand over cut to their low 64 bits.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    for (quint64 i = 0; i < numObjects; ++i) {
-        quint64 offset = 0;
-        for (unsigned b = 0; b < offsetSize; ++b)
-            offset = (offset << 8) | bytes[tableOffset + i * offsetSize + b];
-        if (offset >= tableOffset)
-            continue; // libplist refuses it
-        const unsigned char marker = bytes[offset];
-        if ((marker & 0xf0) != 0x10 || (marker & 0x0f) < 4)
-            continue;
-        bool fits = false;
-        if ((marker & 0x0f) == 4 && offset + 17 <= tableOffset) {
-            const quint64 high = be64(bytes + offset + 1);
-            const quint64 low = be64(bytes + offset + 9);
-            const quint64 signBit = quint64(1) << 63;
-            fits = (high == 0 && low < signBit) || (high == ~quint64(0) && low >= signBit);
-        }
-        if (!fits) {
-            setError(error, QStringLiteral("binary property list holds an integer beyond the signed 64-bit range"));
+
+    // The length of an object whose marker is at `at`: the low nibble, or an integer after it.
+    bool lengthOf(quint64 at, quint64* length, quint64* contentAt) const
+    {
+        *length = m_bytes[at] & 0x0f;
+        *contentAt = at + 1;
+        if (*length != 0x0f)
+            return true;
+        if (at + 2 > m_table || (m_bytes[at + 1] & 0xf0) != 0x10 || (m_bytes[at + 1] & 0x0f) > 3)
             return false;
+        const unsigned n = 1u << (m_bytes[at + 1] & 0x0f);
+        if (at + 2 + n > m_table)
+            return false;
+        *length = be(m_bytes + at + 2, n);
+        *contentAt = at + 2 + n;
+        return true;
+    }
+
+    bool object(quint64 index, QString* error)
+    {
+        const quint64 at = be(m_bytes + m_table + index * m_offsetSize, m_offsetSize);
+        if (at < 8 || at >= m_table)
+            return fail(error, QStringLiteral("binary property list has an object outside its data"));
+        const unsigned char marker = m_bytes[at];
+        quint64 length = 0, content = 0;
+        switch (marker >> 4) {
+        case 0x1: {
+            // Integers: 1, 2 and 4 bytes are unsigned, 8 bytes signed, 16 bytes hold values
+            // beyond the signed range, which libplist would hand over cut to their low 64 bits.
+            if ((marker & 0x0f) < 4)
+                return true;
+            bool fits = false;
+            if ((marker & 0x0f) == 4 && at + 17 <= m_table) {
+                const quint64 high = be(m_bytes + at + 1, 8);
+                const quint64 low = be(m_bytes + at + 9, 8);
+                const quint64 signBit = quint64(1) << 63;
+                fits = (high == 0 && low < signBit) || (high == ~quint64(0) && low >= signBit);
+            }
+            return fits ? true : fail(error, QStringLiteral("binary property list holds an integer beyond the signed 64-bit range"));
+        }
+        case 0x5:
+        case 0x6: {
+            const quint64 unit = (marker >> 4) == 0x6 ? 2 : 1;
+            if (!lengthOf(at, &length, &content) || length > (m_table - content) / unit)
+                return fail(error, QStringLiteral("binary property list has a text beyond its data"));
+            for (quint64 i = 0; i < length; ++i) {
+                const unsigned char* c = m_bytes + content + i * unit;
+                if (c[0] == 0 && (unit == 1 || c[1] == 0))
+                    return fail(error, QStringLiteral("binary property list holds a text with a NUL character"));
+            }
+            return true;
+        }
+        case 0xA:
+        case 0xD: {
+            const quint64 per = (marker >> 4) == 0xD ? 2 : 1;
+            if (!lengthOf(at, &length, &content) || length > (m_table - content) / (per * m_refSize))
+                return fail(error, QStringLiteral("binary property list has a container beyond its data"));
+            m_objects[qsizetype(index)] = Object { content, length * per };
+            return true;
+        }
+        default:
+            return true; // libplist checks the rest itself
         }
     }
-    return true;
-}
+
+    // Depth and expanded size of the tree below `top`, each object measured once; a container
+    // that contains itself is refused.
+    bool tree(quint64 top, QString* error)
+    {
+        enum : char { kUnseen, kOpen, kDone };
+        QList<char> state(qsizetype(m_count), kUnseen);
+        QList<quint64> size(qsizetype(m_count), 1);
+        QList<int> depth(qsizetype(m_count), 0);
+        struct Frame {
+            quint64 index;
+            quint64 next;
+        };
+        QList<Frame> stack { { top, 0 } };
+        state[qsizetype(top)] = kOpen;
+        while (!stack.isEmpty()) {
+            Frame& frame = stack.last();
+            const Object& o = m_objects[qsizetype(frame.index)];
+            if (frame.next < o.refs) {
+                const quint64 child = be(m_bytes + o.refsAt + frame.next * m_refSize, m_refSize);
+                ++frame.next;
+                if (child >= m_count)
+                    continue; // libplist refuses it
+                if (state[qsizetype(child)] == kOpen)
+                    return fail(error, QStringLiteral("binary property list has a container inside itself"));
+                if (state[qsizetype(child)] == kUnseen && m_objects[qsizetype(child)].refs > 0) {
+                    if (stack.size() > PropertyList::kMaxDepth)
+                        return fail(error, QStringLiteral("property list is nested too deeply"));
+                    state[qsizetype(child)] = kOpen;
+                    stack.append({ child, 0 });
+                }
+                continue;
+            }
+            quint64 total = 1;
+            int deepest = 0;
+            for (quint64 i = 0; i < o.refs; ++i) {
+                const quint64 child = be(m_bytes + o.refsAt + i * m_refSize, m_refSize);
+                if (child >= m_count)
+                    continue;
+                total += size[qsizetype(child)];
+                deepest = std::max(deepest, depth[qsizetype(child)] + 1);
+                // A tree has a value per reference at most: more means containers taken over
+                // and over again, which would expand a small file without bound.
+                if (total > m_references + 1)
+                    return fail(error, QStringLiteral("binary property list holds more values than it has references"));
+            }
+            if (deepest > PropertyList::kMaxDepth)
+                return fail(error, QStringLiteral("property list is nested too deeply"));
+            size[qsizetype(frame.index)] = total;
+            depth[qsizetype(frame.index)] = deepest;
+            state[qsizetype(frame.index)] = kDone;
+            stack.removeLast();
+        }
+        return true;
+    }
+
+    const unsigned char* m_bytes;
+    quint64 m_size;
+    unsigned m_offsetSize = 0;
+    unsigned m_refSize = 0;
+    quint64 m_count = 0;
+    quint64 m_table = 0;
+    quint64 m_references = 0;
+    QList<Object> m_objects;
+};
 
 std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
 {
@@ -274,7 +408,10 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
-        const qint64 ms = (qint64(sec) + kPlistEpochOffset) * 1000 + usec / 1000;
+        // libplist hands out the whole seconds towards zero and the fraction without its sign,
+        // cut from a double (so rounded to the millisecond here).
+        const qint64 fraction = (qint64(std::abs(usec)) + 500) / 1000;
+        const qint64 ms = (qint64(sec) + kPlistEpochOffset) * 1000 + (sec < 0 ? -fraction : fraction);
         return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
     }
     case PLIST_ARRAY: {
@@ -327,7 +464,24 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
     }
 }
 
-PlistPtr fromVariant(const QVariant& value, int depth, QString* error)
+// A text libplist can store: no NUL (nothing could read it back). `xmlUnsafe` is set for
+// characters an XML document cannot carry as they are (control characters; a carriage return,
+// which XML readers turn into a line feed).
+bool storableText(const QString& text, QString* error, bool* xmlUnsafe)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0) {
+            setError(error, QStringLiteral("a text holding a NUL character cannot be stored"));
+            return false;
+        }
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
+            *xmlUnsafe = true;
+    }
+    return true;
+}
+
+PlistPtr fromVariant(const QVariant& value, int depth, QString* error, bool* xmlUnsafe)
 {
     if (depth > PropertyList::kMaxDepth) {
         setError(error, QStringLiteral("value is nested too deeply for a property list"));
@@ -366,8 +520,12 @@ PlistPtr fromVariant(const QVariant& value, int depth, QString* error)
         }
         return PlistPtr(plist_new_real(d));
     }
-    case QMetaType::QString:
-        return PlistPtr(plist_new_string(value.toString().toUtf8().constData()));
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (!storableText(text, error, xmlUnsafe))
+            return nullptr;
+        return PlistPtr(plist_new_string(text.toUtf8().constData()));
+    }
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
         return PlistPtr(plist_new_data(b.constData(), uint64_t(b.size())));
@@ -379,7 +537,11 @@ PlistPtr fromVariant(const QVariant& value, int depth, QString* error)
             setError(error, QStringLiteral("an invalid date cannot be stored"));
             return nullptr;
         }
-        const qint64 ms = dt.toMSecsSinceEpoch() - kPlistEpochOffset * 1000;
+        qint64 ms = dt.toMSecsSinceEpoch() - kPlistEpochOffset * 1000;
+        // Within the second before the epoch the fraction would read back with the wrong
+        // sign (see the reader): such a time keeps its whole second only.
+        if (ms > -1000 && ms < 0)
+            ms = -1000;
         const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
         const qint64 usec = (ms - sec * 1000) * 1000;
         if (sec < std::numeric_limits<int32_t>::min() || sec > std::numeric_limits<int32_t>::max()) {
@@ -393,7 +555,7 @@ PlistPtr fromVariant(const QVariant& value, int depth, QString* error)
         PlistPtr array(plist_new_array());
         const QVariantList list = value.toList();
         for (const QVariant& item : list) {
-            PlistPtr node = fromVariant(item, depth + 1, error);
+            PlistPtr node = fromVariant(item, depth + 1, error, xmlUnsafe);
             if (!node)
                 return nullptr;
             plist_array_append_item(array.get(), node.release());
@@ -405,7 +567,9 @@ PlistPtr fromVariant(const QVariant& value, int depth, QString* error)
         PlistPtr dict(plist_new_dict());
         const QVariantMap map = type == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
         auto add = [&](const QString& key, const QVariant& v) {
-            PlistPtr node = fromVariant(v, depth + 1, error);
+            if (!storableText(key, error, xmlUnsafe))
+                return false;
+            PlistPtr node = fromVariant(v, depth + 1, error, xmlUnsafe);
             if (!node)
                 return false;
             plist_dict_set_item(dict.get(), key.toUtf8().constData(), node.release());
@@ -450,10 +614,15 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* 
     const bool binary = plist_is_binary(data.constData(), uint32_t(data.size())) != 0;
     plist_t root = nullptr;
     if (binary) {
-        if (!binaryLooksSane(data, error))
+        if (!BinaryPlistValidator(data).run(error))
             return std::nullopt;
         plist_from_bin(data.constData(), uint32_t(data.size()), &root);
     } else {
+        // No XML text holds a NUL; libplist would take one into a string and then abort.
+        if (data.contains('\0')) {
+            setError(error, QStringLiteral("XML property list holds a NUL byte"));
+            return std::nullopt;
+        }
         if (!XmlPlistValidator(data).run(error))
             return std::nullopt;
         plist_from_xml(data.constData(), uint32_t(data.size()), &root);
@@ -503,9 +672,13 @@ std::optional<QVariantMap> PropertyList::readDictionaryFile(const QString& path,
 
 std::optional<QByteArray> PropertyList::toData(const QVariant& value, Format format, QString* error)
 {
-    PlistPtr root = fromVariant(value, 0, error);
+    bool xmlUnsafe = false;
+    PlistPtr root = fromVariant(value, 0, error, &xmlUnsafe);
     if (!root)
         return std::nullopt;
+    // What XML cannot carry goes binary: written as text, it could not be read back.
+    if (xmlUnsafe)
+        format = Format::Binary;
     char* out = nullptr;
     uint32_t length = 0;
     if (format == Format::Xml)

@@ -1,5 +1,7 @@
 // Property lists to and from QVariant, over libplist. Reads XML and binary plists; writes
-// XML (binary only on request, for tests and peers that want it).
+// XML (binary on request, and for a value whose texts hold characters an XML document cannot
+// carry, such as control characters: whatever is written reads back as it was). A text
+// holding a NUL character is not stored.
 //
 // Types: dictionary <-> QVariantMap, array <-> QVariantList, string <-> QString,
 // integer <-> qlonglong, real <-> double, boolean <-> bool, date <-> QDateTime (UTC),

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,51 +36,95 @@ int SecureFile::createExclusive(const QString& path, QString* error, int mode)
     return fd;
 }
 
-bool SecureFile::writeAtomically(const QString& path, const QByteArray& data, QString* error, int mode)
+SecureFile::Writer::Writer(const QString& path, int mode)
+    : m_path(path)
+    , m_mode(mode)
 {
-    const QFileInfo target(path);
+}
+
+SecureFile::Writer::~Writer()
+{
+    discard();
+}
+
+bool SecureFile::Writer::fail(QString* error, const QString& what, int e)
+{
+    m_errno = e;
+    discard();
+    setError(error, QStringLiteral("cannot write %1: %2: %3").arg(m_path, what, errnoText(e)));
+    return false;
+}
+
+bool SecureFile::Writer::open(QString* error)
+{
+    discard();
+    const QFileInfo target(m_path);
     const QString folder = target.absolutePath();
-    QByteArray templ = QFile::encodeName(folder + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
-    const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, QStringLiteral("cannot write in %1: %2").arg(folder, errnoText(errno)));
+    m_temporary = QFile::encodeName(folder + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
+    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        m_errno = errno;
+        m_temporary.clear();
+        setError(error, QStringLiteral("cannot write in %1: %2").arg(folder, errnoText(m_errno)));
         return false;
     }
-    auto fail = [&](const QString& what, int e) {
-        ::close(fd);
-        ::unlink(templ.constData());
-        setError(error, QStringLiteral("cannot write %1: %2: %3").arg(path, what, errnoText(e)));
-        return false;
-    };
-    if (::fchmod(fd, mode_t(mode)) != 0)
-        return fail(QStringLiteral("set mode"), errno);
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
+    if (::fchmod(m_fd, mode_t(m_mode)) != 0)
+        return fail(error, QStringLiteral("set mode"), errno);
+    return true;
+}
+
+bool SecureFile::Writer::write(const char* data, qsizetype size, QString* error)
+{
+    if (m_fd < 0)
+        return fail(error, QStringLiteral("write"), m_errno ? m_errno : EBADF);
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(QStringLiteral("write"), errno);
+            return fail(error, QStringLiteral("write"), errno);
         }
-        p += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0)
-        return fail(QStringLiteral("flush"), errno);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(templ.constData());
-        setError(error, QStringLiteral("cannot write %1: %2").arg(path, errnoText(e)));
-        return false;
-    }
-    if (::rename(templ.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int e = errno;
-        ::unlink(templ.constData());
-        setError(error, QStringLiteral("cannot replace %1: %2").arg(path, errnoText(e)));
-        return false;
+        data += n;
+        size -= n;
     }
     return true;
+}
+
+bool SecureFile::Writer::commit(QString* error)
+{
+    if (m_fd < 0)
+        return fail(error, QStringLiteral("write"), m_errno ? m_errno : EBADF);
+    if (::fsync(m_fd) != 0)
+        return fail(error, QStringLiteral("flush"), errno);
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        return fail(error, QStringLiteral("close"), errno);
+    if (::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const int e = errno;
+        discard();
+        m_errno = e;
+        setError(error, QStringLiteral("cannot replace %1: %2").arg(m_path, errnoText(e)));
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void SecureFile::Writer::discard()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+bool SecureFile::writeAtomically(const QString& path, const QByteArray& data, QString* error, int mode)
+{
+    Writer writer(path, mode);
+    const bool written = writer.open(error) && writer.write(data.constData(), data.size(), error) && writer.commit(error);
+    errno = writer.lastError();
+    return written;
 }
 
 bool SecureFile::makeFolders(const QString& path, QString* error, int mode)

@@ -10,6 +10,32 @@ namespace platform {
 
 class SecureFile {
 public:
+    // A file written piece by piece the same way: the pieces go to the temporary file, which
+    // commit() flushes and renames over `path`; a writer destroyed without commit() leaves
+    // no trace.
+    class Writer {
+    public:
+        explicit Writer(const QString& path, int mode = 0600);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        bool open(QString* error = nullptr);
+        bool write(const char* data, qsizetype size, QString* error = nullptr);
+        bool commit(QString* error = nullptr);
+        void discard();
+        // The errno of the last failure.
+        int lastError() const { return m_errno; }
+
+    private:
+        bool fail(QString* error, const QString& what, int e);
+        QString m_path;
+        int m_mode;
+        QByteArray m_temporary;
+        int m_fd = -1;
+        int m_errno = 0;
+    };
+
     static bool writeAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                                 int mode = 0600);
     // Creates a new file that must not exist yet, O_EXCL|O_NOFOLLOW; answers the descriptor or -1.

@@ -375,19 +375,39 @@ std::vector<FoundFace> FaceFinder::find(const Picture& picture, const FindOption
     });
 }
 
-int FaceFinder::smileEvidence(const Picture& lowerFace, double mouthWidth) const
+int FaceFinder::smileEvidence(const Picture& lowerFace, double eyeDistance) const
 {
     return guarded([&] {
         const cv::Mat grey = wrap(lowerFace);
         std::vector<cv::Rect> found;
-        const cv::Size lo(std::max(1, static_cast<int>(0.6 * mouthWidth)), std::max(1, static_cast<int>(0.3 * mouthWidth)));
-        const cv::Size hi(static_cast<int>(1.4 * mouthWidth), static_cast<int>(0.8 * mouthWidth));
+        // Windows from a closed mouth's width up to one that takes in the cheeks and the
+        // chin, which a smile lifts and stretches.
+        const cv::Size lo(std::max(1, static_cast<int>(0.6 * eyeDistance)), std::max(1, static_cast<int>(0.3 * eyeDistance)));
+        const cv::Size hi(static_cast<int>(2.0 * eyeDistance), static_cast<int>(1.0 * eyeDistance));
         m_cascades->set->mouth.detectMultiScale(grey, found, 1.05, 0, 0, lo, hi);
         const cv::Point2d middle(grey.cols / 2.0, grey.rows / 2.0);
         int count = 0;
         for (const cv::Rect& r : found)
-            if (cv::norm(centre(r) - middle) < 0.3 * mouthWidth)
+            if (cv::norm(centre(r) - middle) < 0.3 * eyeDistance)
                 ++count;
+        return count;
+    });
+}
+
+int FaceFinder::eyeEvidence(const Picture& eye, double eyeDistance) const
+{
+    return guarded([&] {
+        const cv::Mat grey = wrap(eye);
+        const int lo = std::max(1, static_cast<int>(0.3 * eyeDistance)), hi = static_cast<int>(0.7 * eyeDistance);
+        const cv::Point2d middle(grey.cols / 2.0, grey.rows / 2.0);
+        int count = 0;
+        for (cv::CascadeClassifier* c : {&m_cascades->set->eyes, &m_cascades->glasses}) {
+            std::vector<cv::Rect> found;
+            c->detectMultiScale(grey, found, 1.05, 0, 0, cv::Size(lo, lo), cv::Size(hi, hi));
+            for (const cv::Rect& r : found)
+                if (cv::norm(centre(r) - middle) < 0.2 * eyeDistance)
+                    ++count;
+        }
         return count;
     });
 }

@@ -1,8 +1,8 @@
-// Frontal faces and their eyes and mouths in a byte picture, and the smile evidence of a
-// mouth, through OpenCV's cascades (opencv-data: the LBP frontal-face cascade, the Haar
-// frontal-face cascade that confirms doubtful faces, the Haar eye and eye-with-glasses
-// cascades and the Haar smile cascade). The header holds plain C++ types only, for the
-// face detection library, which is standard C++.
+// Frontal faces and their eyes and mouths in a byte picture, the smile evidence of a mouth
+// and the open-eye evidence of an eye, through OpenCV's cascades (opencv-data: the LBP
+// frontal-face cascade, the Haar frontal-face cascade that confirms doubtful faces, the
+// Haar eye and eye-with-glasses cascades and the Haar smile cascade). The header holds
+// plain C++ types only, for the face detection library, which is standard C++.
 #pragma once
 
 #include <cstddef>
@@ -61,10 +61,16 @@ public:
     // The faces left to right. Throws std::bad_alloc or std::runtime_error.
     std::vector<FoundFace> find(const Picture& picture, const FindOptions& options) const;
 
-    // How many windows of the smile cascade, run without grouping, lie on the middle of
-    // an upright grey picture of the lower face whose mouth is `mouthWidth` pixels wide.
-    // A closed mouth draws few, a smile many.
-    int smileEvidence(const Picture& lowerFace, double mouthWidth) const;
+    // How many windows of the smile cascade, run without grouping, lie about the middle of
+    // an upright grey picture of the lower face, centred on the mouth, of a face with
+    // `eyeDistance` pixels between its eyes. A closed mouth draws fewer than a smile.
+    int smileEvidence(const Picture& lowerFace, double eyeDistance) const;
+
+    // How many windows of the two open-eye cascades (the eye cascade and the
+    // eye-with-glasses cascade), run without grouping, lie about the middle of an upright
+    // grey picture of one eye of a face with `eyeDistance` pixels between its eyes. Both
+    // were trained on open eyes: an open eye draws many, a shut one few.
+    int eyeEvidence(const Picture& eye, double eyeDistance) const;
 
     // True when opencv-data's cascades are installed.
     static bool dataAvailable();

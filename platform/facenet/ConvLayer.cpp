@@ -38,6 +38,18 @@ void finish(float* p, size_t pixels, const std::vector<float>& bias, Activation 
     }
 }
 
+// o[j] += p[j] * f[j] for `count` output pixels of `c` channels, the input pixels `step`
+// floats apart: one filter tap of a depthwise convolution along part of an output row.
+// Products and sums stay separate (no fused multiply-add), as the plain loop has them.
+__attribute__((target_clones("avx2", "default"))) void depthwiseTap(float* __restrict o, const float* __restrict p,
+                                                                   const float* __restrict f, int count, int c,
+                                                                   std::ptrdiff_t step)
+{
+    for (int x = 0; x < count; ++x, o += c, p += step)
+        for (int j = 0; j < c; ++j)
+            o[j] += p[j] * f[j];
+}
+
 } // namespace
 
 void ConvLayer::set(int k, int cin, int cout, bool depthwise, std::vector<float> filters, std::vector<float> bias)
@@ -95,43 +107,44 @@ void ConvLayer::run(const FeatureMap& in, int stride, bool same, Activation acti
             return;
         const size_t first = static_cast<size_t>(y0) * static_cast<size_t>(ow), count = static_cast<size_t>(y1 - y0) * static_cast<size_t>(ow);
         if (m_depthwise) {
-            // Channels in blocks whose sums stay in registers over the taps.
-            constexpr int kBlock = 16;
+            // Tap by tap along whole rows, each output pixel's taps summed in filter order
+            // as a direct loop over them would; the channels are the vectorised inner loop.
             const int c = m_cout;
-            for (int y = y0; y < y1; ++y)
-                for (int x = 0; x < ow; ++x) {
-                    int place[kMaxTaps];
-                    const float* pixel[kMaxTaps];
-                    const int n = taps(y, x, place, pixel);
-                    float* o = out.at(y, x);
-                    for (int c0 = 0; c0 < c; c0 += kBlock) {
-                        const int width = std::min(kBlock, c - c0);
-                        float sum[kBlock] = {};
-                        for (int t = 0; t < n; ++t) {
-                            const float* p = pixel[t] + c0;
-                            const float* f = m_filters.data() + static_cast<size_t>(place[t]) * static_cast<size_t>(c) + static_cast<size_t>(c0);
-                            if (width == kBlock)
-                                for (int j = 0; j < kBlock; ++j)
-                                    sum[j] += p[j] * f[j];
-                            else
-                                for (int j = 0; j < width; ++j)
-                                    sum[j] += p[j] * f[j];
-                        }
-                        std::copy(sum, sum + width, o + c0);
+            for (int y = y0; y < y1; ++y) {
+                float* o = out.at(y, 0);
+                std::fill(o, o + static_cast<size_t>(ow) * static_cast<size_t>(c), 0.f);
+                for (int ky = 0; ky < m_k; ++ky) {
+                    const int sy = y * stride + ky - top;
+                    if (sy < 0 || sy >= in.h)
+                        continue;
+                    for (int kx = 0; kx < m_k; ++kx) {
+                        // The output pixels whose tap lies inside the input row.
+                        int x0 = 0, x1 = ow;
+                        while (x0 < ow && x0 * stride + kx - left < 0)
+                            ++x0;
+                        while (x1 > x0 && (x1 - 1) * stride + kx - left >= in.w)
+                            --x1;
+                        if (x0 >= x1)
+                            continue;
+                        const float* f = m_filters.data() + static_cast<size_t>(ky * m_k + kx) * static_cast<size_t>(c);
+                        depthwiseTap(o + static_cast<size_t>(x0) * static_cast<size_t>(c), in.at(sy, x0 * stride + kx - left), f,
+                                     x1 - x0, c, static_cast<std::ptrdiff_t>(stride) * c);
                     }
                 }
+            }
         } else {
             const float* a = in.v.data() + first * static_cast<size_t>(kk);
             if (!direct) {
                 // Each output pixel's receptive field as one row, zero where it leaves the map.
                 float* block = scratch.data() + first * static_cast<size_t>(kk);
-                std::fill(block, block + count * static_cast<size_t>(kk), 0.f);
                 for (int y = y0; y < y1; ++y)
                     for (int x = 0; x < ow; ++x) {
                         float* row = scratch.data() + (static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x)) * static_cast<size_t>(kk);
                         int place[kMaxTaps];
                         const float* pixel[kMaxTaps];
                         const int n = taps(y, x, place, pixel);
+                        if (n < m_k * m_k)
+                            std::fill(row, row + kk, 0.f);
                         for (int t = 0; t < n; ++t)
                             std::copy(pixel[t], pixel[t] + m_cin, row + place[t] * m_cin);
                     }

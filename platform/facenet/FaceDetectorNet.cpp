@@ -165,10 +165,18 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
     // The picture padded to a square (zeros after it) and resampled to the input side as
     // TensorFlow's bilinear resize without half-pixel centres does, then scaled to -1..1.
     const int side = std::max(width, height);
-    // The maps of this pass (about 50 MB at the largest layers), released when it ends.
-    FeatureMap in, a, b, conv11, enc, cls;
-    std::array<FeatureMap, kPredictors> maps;
-    std::vector<float> scratch;
+    // The maps of a pass (about 50 MB at the largest layers) stay with the thread for its
+    // next picture: made afresh for every picture, their pages cost more to fault in and
+    // clear than several of the network's layers take to run.
+    struct Workspace {
+        FeatureMap in, a, b, conv11, enc, cls;
+        std::array<FeatureMap, kPredictors> maps;
+        std::vector<float> scratch;
+    };
+    thread_local Workspace work;
+    FeatureMap &in = work.in, &a = work.a, &b = work.b, &conv11 = work.conv11, &enc = work.enc, &cls = work.cls;
+    std::array<FeatureMap, kPredictors>& maps = work.maps;
+    std::vector<float>& scratch = work.scratch;
     in.resize(kInputSide, kInputSide, 3);
     const double ratio = static_cast<double>(side) / kInputSide;
     auto pixel = [&](int y, int x, int ch) -> float {

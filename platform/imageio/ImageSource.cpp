@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 namespace platform {
@@ -49,6 +50,48 @@ QVariantMap jfifOf(const QByteArray& head)
     jfif.insert(ip::kJFIFXDensity, int(be16(head, 14)));
     jfif.insert(ip::kJFIFYDensity, int(be16(head, 16)));
     return jfif;
+}
+
+// The luminance table of the JPEG standard's example, in the zig-zag order of the file.
+constexpr int kStandardLuminance[64] = {
+    16, 11, 12, 14, 12, 10, 16, 14, 13, 14, 18, 17, 16, 19, 24, 40, 26, 24, 22, 22, 24, 49,
+    35, 37, 29, 40, 58, 51, 61, 60, 57, 51, 56, 55, 64, 72, 92, 78, 64, 68, 87, 69, 55, 56,
+    80, 109, 81, 87, 95, 98, 103, 104, 103, 62, 77, 113, 121, 112, 100, 120, 92, 101, 103, 99,
+};
+
+// The first table of the file's DQT segments (read only up to the scan), or false.
+bool luminanceTable(QFile& file, int table[64])
+{
+    uchar b[4];
+    if (file.read(reinterpret_cast<char*>(b), 2) != 2 || b[0] != 0xFF || b[1] != 0xD8)
+        return false;
+    for (int segments = 0; segments < 256; ++segments) {
+        if (file.read(reinterpret_cast<char*>(b), 4) != 4 || b[0] != 0xFF)
+            return false;
+        const int marker = b[1];
+        const qint64 length = (qint64(b[2]) << 8) | b[3];
+        if (marker == 0xDA || marker == 0xD9 || length < 2)
+            return false;
+        if (marker != 0xDB) {
+            if (!file.seek(file.pos() + length - 2))
+                return false;
+            continue;
+        }
+        const QByteArray body = file.read(length - 2);
+        for (qsizetype at = 0; at < body.size();) {
+            const int precision = quint8(body[at]) >> 4, id = quint8(body[at]) & 0x0F;
+            const qsizetype size = precision ? 128 : 64;
+            if (at + 1 + size > body.size())
+                return false;
+            if (id == 0) {
+                for (int i = 0; i < 64; ++i)
+                    table[i] = precision ? int(be16(body, at + 1 + 2 * i)) : int(quint8(body[at + 1 + i]));
+                return true;
+            }
+            at += 1 + size;
+        }
+    }
+    return false;
 }
 
 // Pixels per metre of a PNG's pHYs chunk, found among the chunks before the image data.
@@ -198,6 +241,30 @@ QVariantMap ImageSource::properties() const
         props.insert(ip::kDPIHeight, ydpi);
     }
     return props;
+}
+
+int ImageSource::jpegQuality() const
+{
+    if (m_type != ip::kTypeJPEG)
+        return 0;
+    QFile file(m_path);
+    int table[64];
+    if (!file.open(QIODevice::ReadOnly) || !luminanceTable(file, table))
+        return 0;
+    // The writers scale the example table by 5000 / q below 50 and by 200 - 2q above.
+    int best = 0;
+    qint64 bestDistance = -1;
+    for (int q = 1; q <= 100; ++q) {
+        const int scale = q < 50 ? 5000 / q : 200 - 2 * q;
+        qint64 distance = 0;
+        for (int i = 0; i < 64; ++i)
+            distance += std::abs(std::clamp((kStandardLuminance[i] * scale + 50) / 100, 1, 255) - table[i]);
+        if (bestDistance < 0 || distance <= bestDistance) {
+            bestDistance = distance;
+            best = q;
+        }
+    }
+    return best;
 }
 
 QImage ImageSource::decode(const QSize& scaledSize) const

@@ -36,6 +36,10 @@ public:
     // The first image as stored. With a valid `scaledSize` the picture comes out at that size.
     // Palette pictures come out as grey or RGB(A); 16-bit pictures keep their 16 bits.
     QImage decode(const QSize& scaledSize = QSize()) const;
+    // For a JPEG: the quality (1 to 100 on the common scale of libjpeg's writers) whose
+    // luminance table is nearest to the file's, so that a picture saved again can keep it.
+    // 0 for other files or when the file holds no table.
+    int jpegQuality() const;
 
     // The type identifier of a format name of Qt's readers ("jpeg" -> "public.jpeg").
     static QString typeIdentifierOfFormat(const QByteArray& format);

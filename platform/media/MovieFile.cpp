@@ -59,6 +59,41 @@ QString errorText(int code)
     return QString::fromLocal8Bit(text);
 }
 
+// Opens the container as this layer reads movies: through the file protocol only and, for a
+// QuickTime or MPEG-4 movie, by that reader alone without following references to other
+// files. On failure the context is freed and null.
+int openContainer(AVFormatContext** format, const QString& path, bool quickTime, const AVIOInterruptCB& interrupt)
+{
+    *format = avformat_alloc_context();
+    if (!*format)
+        return AVERROR(ENOMEM);
+    (*format)->interrupt_callback = interrupt;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const AVInputFormat* container = nullptr;
+    if (quickTime) {
+        container = av_find_input_format("mov");
+        av_dict_set(&options, "enable_drefs", "0", 0);
+        av_dict_set(&options, "use_absolute_path", "0", 0);
+    }
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    const int result = avformat_open_input(format, url.constData(), container, &options);
+    av_dict_free(&options);
+    return result;
+}
+
+// Frame threads decode several frames at once, which pays for the heavy codecs of camera
+// movies at every size. MPEG-4 Part 2 (DivX, Xvid) below HD decodes a frame in a fraction of
+// a millisecond: there the threads' hand-offs cost more than they give, and packed B-frames
+// serialise them besides (measured twice as slow as one thread); it has no slice threads,
+// so it decodes on one.
+bool wantsFrameThreads(AVCodecID codec, int width, int height)
+{
+    const bool light = codec == AV_CODEC_ID_MPEG4 || codec == AV_CODEC_ID_MSMPEG4V3 || codec == AV_CODEC_ID_MSMPEG4V2
+                       || codec == AV_CODEC_ID_H263;
+    return !light || qint64(width) * height >= qint64(1280) * 720;
+}
+
 } // namespace
 
 struct MovieFile::State {
@@ -80,6 +115,10 @@ struct MovieFile::State {
     bool ended = false;
     double currentTime = -1;
     bool encrypted = false;
+    bool quickTime = false;
+    int timeoutMs = 0;
+    bool frameTimesRead = false;
+    std::vector<qint64> frameTimes;
     // Opening gives up at this time (none: no limit).
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 
@@ -184,6 +223,10 @@ struct MovieFile::State {
                 continue;  // landed too late; go further back
             currentTime = first;
             hasCurrent = true;
+            // A frame that starts at the target is the one shown there: no need to decode the
+            // next one to learn where this one ends.
+            if (std::abs(currentTime - seconds) <= eps)
+                return true;
             for (;;) {
                 av_frame_unref(pending);
                 if (!decodeInto(pending)) {
@@ -197,6 +240,8 @@ struct MovieFile::State {
                 }
                 std::swap(current, pending);
                 currentTime = t;
+                if (std::abs(t - seconds) <= eps)
+                    return true;
             }
         }
         return false;
@@ -230,6 +275,46 @@ struct MovieFile::State {
         avformat_seek_file(format, -1, INT64_MIN, format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time,
                            INT64_MAX, 0);
         return found;
+    }
+
+    // The frame times from a second reading of the container, so that the decoder's place is
+    // kept; bounded by the open's time limit.
+    void readFrameTimes()
+    {
+        frameTimesRead = true;
+        if (timeoutMs > 0)
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        AVFormatContext* scan = nullptr;
+        AVPacket* scanned = av_packet_alloc();
+        // The same reader numbers the streams of the same file the same way.
+        if (scanned && openContainer(&scan, path, quickTime, {&State::interrupted, this}) >= 0
+            && unsigned(stream) < scan->nb_streams) {
+            for (unsigned i = 0; i < scan->nb_streams; ++i)
+                scan->streams[i]->discard = int(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+            std::vector<qint64> times;
+            bool timed = true;
+            int result = 0;
+            while ((result = av_read_frame(scan, scanned)) >= 0) {
+                // Packets the container marks as discarded (before an edit's start) are never shown.
+                if (scanned->stream_index == stream && !(scanned->flags & AV_PKT_FLAG_DISCARD)) {
+                    // Without presentation times (an AVI of packed B-frames) the decoder's own
+                    // guesses differ from the packets' order: no list is better than a wrong one.
+                    timed = timed && scanned->pts != AV_NOPTS_VALUE;
+                    if (timed && scanned->pts >= startPts)
+                        times.push_back(qint64(scanned->pts - startPts) * timeBase.num);
+                }
+                av_packet_unref(scanned);
+            }
+            // A reading cut short by the time limit leaves no list rather than part of one.
+            if (timed && result != AVERROR_EXIT) {
+                std::sort(times.begin(), times.end());
+                times.erase(std::unique(times.begin(), times.end()), times.end());
+                frameTimes = std::move(times);
+            }
+        }
+        av_packet_free(&scanned);
+        avformat_close_input(&scan);
+        deadline = std::chrono::steady_clock::time_point::max();
     }
 
     QImage toImage(const AVFrame* frame)
@@ -288,24 +373,11 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
 
     auto state = std::make_unique<State>();
     state->path = path;
-    state->format = avformat_alloc_context();
-    if (!state->format)
-        return fail(QStringLiteral("out of memory"));
+    state->quickTime = quickTime;
+    state->timeoutMs = timeoutMs;
     if (timeoutMs > 0)
         state->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    state->format->interrupt_callback = {&State::interrupted, state.get()};
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const AVInputFormat* container = nullptr;
-    if (quickTime) {
-        container = av_find_input_format("mov");
-        // References to media in other files stay unresolved.
-        av_dict_set(&options, "enable_drefs", "0", 0);
-        av_dict_set(&options, "use_absolute_path", "0", 0);
-    }
-    const QByteArray url = "file:" + QFile::encodeName(path);
-    int result = avformat_open_input(&state->format, url.constData(), container, &options);
-    av_dict_free(&options);
+    int result = openContainer(&state->format, path, quickTime, {&State::interrupted, state.get()});
     if (result < 0)
         return fail(result == AVERROR_EXIT ? QStringLiteral("opening took too long") : errorText(result));
     if ((result = avformat_find_stream_info(state->format, nullptr)) < 0)
@@ -322,9 +394,7 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     if (!state->codec || avcodec_parameters_to_context(state->codec, stream->codecpar) < 0)
         return fail(QStringLiteral("decoder setup failed"));
     state->codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    // Below HD a frame decodes in a few milliseconds: frame threads then cost more in hand-offs,
-    // and in refilling their queue after each seek, than they give.
-    if (qint64(stream->codecpar->width) * stream->codecpar->height < qint64(1280) * 720)
+    if (!wantsFrameThreads(stream->codecpar->codec_id, stream->codecpar->width, stream->codecpar->height))
         state->codec->thread_type = FF_THREAD_SLICE;
     if ((result = avcodec_open2(state->codec, decoder, nullptr)) < 0)
         return fail(errorText(result));
@@ -459,6 +529,13 @@ QImage MovieFile::frameAtTime(double seconds)
     if (!seek(seconds))
         return {};
     return currentFrame();
+}
+
+const std::vector<qint64>& MovieFile::frameTimes()
+{
+    if (!m_state->frameTimesRead)
+        m_state->readFrameTimes();
+    return m_state->frameTimes;
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -60,6 +61,12 @@ public:
     QImage currentFrame();
     // seek() then currentFrame().
     QImage frameAtTime(double seconds);
+
+    // The start of every frame in presentation order, in ticks of timeScale() from the start
+    // of the movie: the stream's own frame times, which need not be whole multiples of any
+    // nominal frame length. Read from the container's packets on the first call (nothing is
+    // decoded; the current frame stays current); empty when they carry no times.
+    const std::vector<qint64>& frameTimes();
 
 private:
     struct State;

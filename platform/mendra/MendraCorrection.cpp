@@ -17,12 +17,25 @@ namespace {
 
 constexpr double kLowClip = 0.001;
 constexpr double kHighClip = 0.999;
-constexpr double kMidLow = 0.32;
-constexpr double kMidHigh = 0.66;
-constexpr double kGreyShare = 0.04;
-constexpr double kCastSpread = 0.2;
+constexpr double kBlackHeadroom = 0.085;   // a darkest tone above this is a lifted black
+constexpr double kMaxLiftedBlack = 0.4;    // ... and above this haze, fog or a high key
+constexpr double kDullWhite = 0.9;         // a brightest tone below this is a dull white
+constexpr double kPrintMean = 0.4;         // a faded print keeps its mean near the middle; dusk is darker
+constexpr double kWhiteHeadroom = 0.75;    // ... and below this (the top quarter empty) too little light
+constexpr double kCoolScene = -14;         // b* of the mean colour below this: the blue light of dusk
+constexpr double kLitMean = 0.5;           // a stretch of the white may lift the mean lightness to this
+constexpr double kDarkScene = 0.3;         // a mean lightness below this is dusk or night
+constexpr double kMinGain = 0.6, kMaxGain = 1.7;
+constexpr double kNoCast = 0.08;           // log gains this close to 0 are no cast
+constexpr double kRuleSpread = 0.25;       // how far the three light rules may differ
+constexpr double kKeptColour = 0.95;       // a correction may wash out at most this much colour
+constexpr double kNeutralShare = 0.2;      // lit pixels the correction must make grey beyond those grey already
+constexpr double kMidHigh = 0.6;
+constexpr double kOverexposedShare = 0.02; // burnt share of an over-exposed picture
+constexpr double kFlatRange = 0.75;
 constexpr double kFlatDeviation = 0.16;
 constexpr double kMaxAnalysedPixels = 1.0e6;
+constexpr double kMaxEdgePixels = 2.5e5;
 
 using Histogram = std::array<double, 256>;
 
@@ -80,6 +93,169 @@ inline double lightness(double r, double g, double b)
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
 }
 
+// The colour of the light by three rules that fail in different scenes: the mean of the
+// scene (grey world), its brightest tones (white patch) and the mean of its edges (grey edge),
+// each in linear light over a reduced copy, burnt pixels left out. As log gains that make the
+// light grey (red, blue against green); `agree` tells whether the three point the same way.
+std::array<double, 2> lightGains(const cv::Mat& small, const std::array<std::array<double, 256>, 3>& levelled, bool* agree)
+{
+    cv::Mat source = small;
+    const double pixels = double(small.rows) * small.cols;
+    if (pixels > kMaxEdgePixels) {
+        const double scale = std::sqrt(kMaxEdgePixels / pixels);
+        cv::resize(small, source, cv::Size(std::max(1, int(small.cols * scale)), std::max(1, int(small.rows * scale))), 0, 0,
+                   cv::INTER_AREA);
+    }
+    std::array<std::array<float, 256>, 3> linear {};
+    for (size_t c = 0; c < 3; ++c) {
+        for (int v = 0; v < 256; ++v) {
+            const double x = levelled[c][size_t(v)];
+            linear[c][size_t(v)] = float(x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4));
+        }
+    }
+    const int channels = source.channels();
+    std::vector<cv::Mat> planes(3);
+    for (int c = 0; c < 3; ++c)
+        planes[size_t(c)].create(source.rows, source.cols, CV_32F);
+    cv::Mat burnt(source.rows, source.cols, CV_8U);
+    std::array<double, 3> world {};
+    std::array<std::vector<float>, 3> values;
+    double counted = 0;
+    for (int y = 0; y < source.rows; ++y) {
+        const uint8_t* p = source.ptr<uint8_t>(y);
+        for (int x = 0; x < source.cols; ++x, p += channels) {
+            const bool isBurnt = std::max({ p[0], p[1], p[2] }) >= 250;
+            burnt.at<uint8_t>(y, x) = isBurnt ? 1 : 0;
+            for (int c = 0; c < 3; ++c) {
+                const float v = linear[size_t(c)][p[c]];
+                planes[size_t(c)].at<float>(y, x) = v;
+                if (!isBurnt) {
+                    world[size_t(c)] += v;
+                    values[size_t(c)].push_back(v);
+                }
+            }
+            counted += isBurnt ? 0 : 1;
+        }
+    }
+    std::array<double, 3> patch {}, edge {};
+    for (int c = 0; c < 3; ++c) {
+        std::vector<float>& v = values[size_t(c)];
+        if (!v.empty()) {
+            const auto at = v.begin() + qsizetype(double(v.size() - 1) * 0.99);
+            std::nth_element(v.begin(), at, v.end());
+            patch[size_t(c)] = *at;
+        }
+        cv::Mat smooth, dx, dy;
+        cv::GaussianBlur(planes[size_t(c)], smooth, cv::Size(0, 0), 1.0);
+        cv::Sobel(smooth, dx, CV_32F, 1, 0);
+        cv::Sobel(smooth, dy, CV_32F, 0, 1);
+        for (int y = 1; y < source.rows - 1; ++y) {
+            for (int x = 1; x < source.cols - 1; ++x) {
+                if (!burnt.at<uint8_t>(y, x))
+                    edge[size_t(c)] += std::hypot(dx.at<float>(y, x), dy.at<float>(y, x));
+            }
+        }
+    }
+    *agree = false;
+    if (counted < 1)
+        return { 0, 0 };
+    std::array<std::array<double, 2>, 3> estimates {};
+    const std::array<double, 3>* rules[3] = { &world, &patch, &edge };
+    for (int r = 0; r < 3; ++r) {
+        const std::array<double, 3>& e = *rules[r];
+        if (e[0] <= 0 || e[1] <= 0 || e[2] <= 0)
+            return { 0, 0 };
+        estimates[size_t(r)] = { std::log(e[1] / e[0]), std::log(e[1] / e[2]) };
+    }
+    std::array<double, 2> result {};
+    bool same = true;
+    for (size_t k = 0; k < 2; ++k) {
+        double lo = 1e9, hi = -1e9, sum = 0;
+        for (const auto& e : estimates) {
+            lo = std::min(lo, e[k]);
+            hi = std::max(hi, e[k]);
+            sum += e[k];
+        }
+        result[k] = sum / 3;
+        // One rule alone is no evidence: the three must say much the same.
+        if (hi - lo > kRuleSpread)
+            same = false;
+    }
+    *agree = same;
+    return result;
+}
+
+// The b* (CIELAB) of the picture's mean colour in linear light: strongly negative under the
+// blue light of dusk.
+double coolness(const std::array<Histogram, 3>& histograms)
+{
+    std::array<double, 3> mean {};
+    double n = 0;
+    for (int v = 0; v < 256; ++v)
+        n += histograms[1][size_t(v)];
+    if (n <= 0)
+        return 0;
+    for (size_t c = 0; c < 3; ++c) {
+        for (int v = 0; v < 256; ++v) {
+            const double x = v / 255.0;
+            mean[c] += histograms[c][size_t(v)] * (x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4));
+        }
+        mean[c] /= n;
+    }
+    const double Y = 0.2126729 * mean[0] + 0.7151522 * mean[1] + 0.0721750 * mean[2];
+    const double Z = 0.0193339 * mean[0] + 0.1191920 * mean[1] + 0.9503041 * mean[2];
+    const auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116; };
+    return 200.0 * (f(Y) - f(Z / 1.08883));
+}
+
+// The share of the lit pixels that are grey with the gains: a cast shows in tinted whites and
+// greys that its removal makes grey, where a scene of one colour (a green leaf) has none and a
+// scene with true greys in it (a chart) would lose them.
+double neutralShare(const cv::Mat& small, const std::array<std::array<double, 256>, 3>& levelled, const std::array<double, 3>& gains)
+{
+    const int channels = small.channels();
+    double lit = 0, neutral = 0;
+    for (int y = 0; y < small.rows; y += 2) {
+        const uint8_t* p = small.ptr<uint8_t>(y);
+        for (int x = 0; x < small.cols; x += 2, p += 2 * channels) {
+            const double r = std::min(1.0, levelled[0][p[0]] * gains[0]), g = std::min(1.0, levelled[1][p[1]] * gains[1]),
+                         b = std::min(1.0, levelled[2][p[2]] * gains[2]);
+            if (lightness(r, g, b) < 0.15)
+                continue;
+            lit += 1;
+            if (std::max(std::abs(r - g), std::abs(b - g)) < 0.05)
+                neutral += 1;
+        }
+    }
+    return lit > 0 ? neutral / lit : 0.0;
+}
+
+// How colourful the levelled picture is with gains on its channels (the spread part of Hasler and
+// Süsstrunk's measure).
+double colourfulness(const cv::Mat& small, const std::array<std::array<double, 256>, 3>& levelled, const std::array<double, 3>& gains)
+{
+    const int channels = small.channels();
+    double n = 0, sRg = 0, sYb = 0, sRg2 = 0, sYb2 = 0;
+    for (int y = 0; y < small.rows; y += 2) {
+        const uint8_t* p = small.ptr<uint8_t>(y);
+        for (int x = 0; x < small.cols; x += 2, p += 2 * channels) {
+            const double r = std::min(1.0, levelled[0][p[0]] * gains[0]), g = std::min(1.0, levelled[1][p[1]] * gains[1]),
+                         b = std::min(1.0, levelled[2][p[2]] * gains[2]);
+            const double rg = r - g, yb = 0.5 * (r + g) - b;
+            sRg += rg;
+            sYb += yb;
+            sRg2 += rg * rg;
+            sYb2 += yb * yb;
+            n += 1;
+        }
+    }
+    if (n == 0)
+        return 0;
+    // The spread of the colours only: a cast moves their mean, which its removal takes back.
+    const double mRg = sRg / n, mYb = sYb / n;
+    return std::hypot(std::sqrt(std::max(0.0, sRg2 / n - mRg * mRg)), std::sqrt(std::max(0.0, sYb2 / n - mYb * mYb)));
+}
+
 } // namespace
 
 bool CorrectionPlan::isIdentity() const
@@ -111,113 +287,96 @@ CorrectionPlan MendraCorrection::analyse(const cv::Mat& rgb, const CorrectionOpt
         }
     }
 
-    // Levels: one stretch for all channels, so that the colours keep their balance.
+    // Levels: one stretch for all channels, so that the colours keep their balance, and only
+    // of an end that is really missing (a lifted black, a dull white): a photo whose tones
+    // already reach both ends is left as it was taken, fog and night included.
+    double range = 1;
     if (options.levels) {
-        double lo = 1, hi = 0;
+        double lo = 1, hi = 0, mean = 0;
         for (size_t c = 0; c < 3; ++c) {
             lo = std::min(lo, percentile(histograms[c], kLowClip));
             hi = std::max(hi, percentile(histograms[c], kHighClip));
         }
-        // An almost flat picture is left alone rather than blown up.
-        if (hi - lo >= 0.08) {
+        for (int v = 0; v < 256; ++v)
+            mean += v / 255.0 * (0.2126 * histograms[0][size_t(v)] + 0.7152 * histograms[1][size_t(v)] + 0.0722 * histograms[2][size_t(v)]);
+        mean /= pixels;
+        // A lifted black under a dull white is a faded or flat print. A black lifted further,
+        // under bright whites, is haze, fog or a high key, and a dark one is dusk: they stay. One stretch serves all
+        // channels: a channel's own ends are the scene's colours as much as the print's.
+        const bool squeezed = lo > kBlackHeadroom && lo < kMaxLiftedBlack && hi < kDullWhite && mean >= kPrintMean;
+        if (squeezed && hi - lo >= 0.08) {
             plan.black = { s * lo, s * lo, s * lo };
             plan.white = { 1 - s * (1 - hi), 1 - s * (1 - hi), 1 - s * (1 - hi) };
+            range = hi - lo;
+        } else if (hi < kWhiteHeadroom && coolness(histograms) > kCoolScene) {
+            // An empty top quarter over dark tones is too little light; over mid-tones it is the
+            // soft light of fog or an overcast day, and under blue light it is dusk: both stay.
+            const double white = std::max(hi, mean / kLitMean);
+            if (white < 1) {
+                plan.white = { 1 - s * (1 - white), 1 - s * (1 - white), 1 - s * (1 - white) };
+                range = white;
+            }
         }
     }
-    const double range = std::max(plan.white[0] - plan.black[0], 1e-3);
-    std::array<double, 256> levelled {};
-    for (int v = 0; v < 256; ++v)
-        levelled[size_t(v)] = std::clamp((v / 255.0 - plan.black[0]) / range, 0.0, 1.0);
+    // The levelled value of each channel's samples, for the measures below.
+    std::array<std::array<double, 256>, 3> levelled {};
+    for (size_t c = 0; c < 3; ++c) {
+        const double r = std::max(plan.white[c] - plan.black[c], 1e-3);
+        for (int v = 0; v < 256; ++v)
+            levelled[c][size_t(v)] = std::clamp((v / 255.0 - plan.black[c]) / r, 0.0, 1.0);
+    }
 
-    // White balance: under a cast every grey of the picture takes the same chromaticity, so
-    // the greys form the sharpest peak of the mid-tones' chromaticities (log R/G, log B/G)
-    // near the neutral point; colourful objects spread out. A peak too weak or too far off
-    // (gains beyond 0.67 to 1.5) is no cast: a red flower stays red.
-    if (options.whiteBalance) {
-        constexpr int kBins = 41;            // -0.41 .. +0.41 in steps of 0.02
-        constexpr double kStep = 0.02;
-        std::vector<double> chroma(size_t(kBins * kBins), 0.0);
-        double candidates = 0;
-        // Noise scatters the chromaticities of dark pixels; a light blur gathers them again.
-        cv::Mat smooth;
-        cv::GaussianBlur(small, smooth, cv::Size(0, 0), 1.5);
-        for (int y = 0; y < smooth.rows; ++y) {
-            const uint8_t* p = smooth.ptr<uint8_t>(y);
-            for (int x = 0; x < smooth.cols; ++x, p += channels) {
-                const double r = levelled[p[0]], g = levelled[p[1]], b = levelled[p[2]];
-                const double l = lightness(r, g, b);
-                if (l < 0.1 || l > 0.95 || std::max({ r, g, b }) >= 0.995 || std::min({ r, g, b }) < 0.02)
-                    continue;
-                candidates += 1;
-                const int u = int(std::lround(std::log(r / g) / kStep)) + kBins / 2;
-                const int v = int(std::lround(std::log(b / g) / kStep)) + kBins / 2;
-                if (u < 0 || v < 0 || u >= kBins || v >= kBins)
-                    continue;
-                chroma[size_t(u * kBins + v)] += 1;
-            }
-        }
-        // The densest 3 x 3 neighbourhood, casts near neutral being likelier than far ones:
-        // a scene of autumn leaves has a strong peak too, but far from grey.
-        double best = 0, bestScore = 0;
-        int bestU = kBins / 2, bestV = kBins / 2;
-        for (int u = 1; u < kBins - 1; ++u) {
-            for (int v = 1; v < kBins - 1; ++v) {
-                double sum = 0;
-                for (int du = -1; du <= 1; ++du) {
-                    for (int dv = -1; dv <= 1; ++dv)
-                        sum += chroma[size_t((u + du) * kBins + v + dv)];
-                }
-                const double du = (u - kBins / 2) * kStep, dv = (v - kBins / 2) * kStep;
-                const double score = sum * std::exp(-(du * du + dv * dv) / (2 * kCastSpread * kCastSpread));
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = sum;
-                    bestU = u;
-                    bestV = v;
-                }
-            }
-        }
-        if (candidates > 0 && best >= kGreyShare * candidates) {
-            // The peak's centre of mass, between bins.
-            double su = 0, sv = 0, n = 0;
-            for (int du = -1; du <= 1; ++du) {
-                for (int dv = -1; dv <= 1; ++dv) {
-                    const double w = chroma[size_t((bestU + du) * kBins + bestV + dv)];
-                    su += w * (bestU + du - kBins / 2) * kStep;
-                    sv += w * (bestV + dv - kBins / 2) * kStep;
-                    n += w;
-                }
-            }
-            const double gainR = std::exp(-su / n), gainB = std::exp(-sv / n);
-            // The gains keep the lightness of grey.
-            const double norm = 0.2126 * gainR + 0.7152 + 0.0722 * gainB;
-            plan.gain = { std::pow(gainR / norm, s), std::pow(1.0 / norm, s), std::pow(gainB / norm, s) };
+    double mean = 0;
+    for (int v = 0; v < 256; ++v)
+        mean += 0.2126 * levelled[0][size_t(v)] * histograms[0][size_t(v)] + 0.7152 * levelled[1][size_t(v)] * histograms[1][size_t(v)]
+            + 0.0722 * levelled[2][size_t(v)] * histograms[2][size_t(v)];
+    mean = std::clamp(mean / pixels, 0.02, 0.98);
+
+    // White balance: the light's colour from the edges (their mean in linear light is grey,
+    // whatever the colours of the things in the scene), taken out only where the picture is
+    // not meant to look so: a dark scene (dusk, night) keeps its light, and so does a picture
+    // whose colour the correction would wash out (a blue hour or a sunset turns grey, a
+    // scene under a wrong white balance regains its colours).
+    if (options.whiteBalance && mean >= kDarkScene) {
+        bool agree = false;
+        const std::array<double, 2> logGains = lightGains(small, levelled, &agree);
+        std::array<double, 3> gains { std::exp(logGains[0]), 1.0, std::exp(logGains[1]) };
+        const double norm = 0.2126 * gains[0] + 0.7152 + 0.0722 * gains[2];
+        for (double& g : gains)
+            g = std::clamp(g / norm, kMinGain, kMaxGain);
+        const bool cast = std::abs(logGains[0]) > kNoCast || std::abs(logGains[1]) > kNoCast;
+        std::array<double, 3> encoded {};
+        for (size_t c = 0; c < 3; ++c)
+            encoded[c] = std::pow(gains[c], 1 / 2.2);
+        if (agree && cast && neutralShare(small, levelled, encoded) - neutralShare(small, levelled, { 1, 1, 1 }) >= kNeutralShare
+            && colourfulness(small, levelled, encoded) >= kKeptColour * colourfulness(small, levelled, { 1, 1, 1 })) {
+            for (size_t c = 0; c < 3; ++c)
+                plan.gain[c] = std::pow(encoded[c], s);
         }
     }
 
     if (options.levels || options.contrast) {
-        double sum = 0, sumSquares = 0;
+        double sum = 0, sumSquares = 0, clipped = 0;
         for (int y = 0; y < small.rows; ++y) {
             const uint8_t* p = small.ptr<uint8_t>(y);
             for (int x = 0; x < small.cols; ++x, p += channels) {
-                const double l = lightness(std::min(1.0, levelled[p[0]] * plan.gain[0]),
-                                           std::min(1.0, levelled[p[1]] * plan.gain[1]),
-                                           std::min(1.0, levelled[p[2]] * plan.gain[2]));
+                const double r = std::min(1.0, levelled[0][p[0]] * plan.gain[0]), g = std::min(1.0, levelled[1][p[1]] * plan.gain[1]),
+                             b = std::min(1.0, levelled[2][p[2]] * plan.gain[2]);
+                const double l = lightness(r, g, b);
                 sum += l;
                 sumSquares += l * l;
+                if (std::max({ r, g, b }) >= 0.999)
+                    clipped += 1;
             }
         }
-        const double mean = std::clamp(sum / pixels, 0.02, 0.98);
-        if (options.levels) {
-            // Brightness: a mean outside the usual band is brought to its nearer edge.
-            const double target = std::clamp(mean, kMidLow, kMidHigh);
-            double gamma = std::log(target) / std::log(mean);
-            if (options.nightScene)
-                gamma = std::max(1.0, gamma);
-            plan.gamma = std::pow(std::clamp(gamma, 0.55, 1.8), s);
+        const double m = std::clamp(sum / pixels, 0.02, 0.98);
+        if (options.levels && clipped / pixels > kOverexposedShare && m > kMidHigh) {
+            // Burnt highlights over bright mid-tones: too much light, the mid-tones come down.
+            plan.gamma = std::pow(std::clamp(std::log(kMidHigh) / std::log(m), 1.0, 1.6), s);
         }
-        if (options.contrast) {
-            const double deviation = std::sqrt(std::max(0.0, sumSquares / pixels - mean * mean));
+        if (options.contrast && range < kFlatRange) {
+            // A picture squeezed into a part of the range was flat: the stretch gets an S-curve.
+            const double deviation = std::sqrt(std::max(0.0, sumSquares / pixels - m * m));
             if (deviation < kFlatDeviation)
                 plan.contrast = s * std::min(0.35, (kFlatDeviation - deviation) * 2.5);
         }

@@ -2,12 +2,14 @@
 // contrast decided on a reduced copy and applied to every pixel through one tone table per
 // channel; then, when asked, more saturation, noise reduction and red-eye removal.
 //
-// Levels stretch each channel between its 0.3rd and 99.7th percentile, which also takes out a
-// cast that shifts or scales the channels; the white balance then pulls the near-neutral
-// mid-tones to grey (gains within 0.75 to 1.33); the brightness is a gamma that brings the
-// median lightness towards the middle (within 0.55 to 1.8, and only half of what a night
-// scene would ask); the contrast adds an S-curve to a flat picture. Pictures are 8-bit RGB or
-// RGBA (alpha untouched), rows of any stride.
+// It corrects only what a photo shows to be a fault, and keeps a look that is meant: the tones
+// are stretched only where an end is missing the way a faded or flat print or too little light
+// leaves it (not the soft light of fog, the darkness of dusk, a high key); a cast is taken out
+// only where three rules for the light's colour agree (grey world, white patch, grey edge), the
+// scene is not dark, the correction turns tinted greys grey and it washes out no colour (a blue
+// hour or a sunset would go grey); burnt highlights over bright mid-tones bring the mid-tones
+// down; a squeezed picture gets an S-curve. Pictures are 8-bit RGB or RGBA (alpha untouched),
+// rows of any stride.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -18,6 +18,10 @@ void IURLConnectionDelegate::connectionDidFinishLoading(URLConnection*) { }
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxRedirects = 10;
+
 void initialiseOnce()
 {
     static std::once_flag once;
@@ -35,10 +39,16 @@ QByteArray userAgent()
     return "Lumeno/" + (version.isEmpty() ? QByteArray("1") : version.toUtf8());
 }
 
+bool isWebScheme(const QUrl& url, bool secureOnly)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") || (!secureOnly && scheme == QLatin1String("http"));
+}
+
 } // namespace
 
 // The state of one transfer: the easy handle, the collected header block and the hand-over
-// to the delegate.
+// to the delegate. Redirects are followed here, hop by hop, so that each one is checked.
 struct URLConnection::Transfer {
     URLConnection* owner = nullptr;
     IURLConnectionDelegate* delegate = nullptr;
@@ -49,10 +59,18 @@ struct URLConnection::Transfer {
     std::atomic<bool> cancelled { false };
     bool done = false;
     bool announced = false;
-    bool followRedirects = true;
+    URLRequest request;
+    bool secureOnly = false;
+    Clock::time_point deadline;
+    int hops = 0;
+    // The answer now arriving is a redirect to follow: its body is dropped.
+    bool redirectPending = false;
+    qint64 received = 0;
+    // Set when we stop the transfer ourselves (too long an answer, a refused redirect).
+    bool refused = false;
+    URLError refusal;
     URLResponse response;
     URLHeaderList pendingHeaders;
-    QByteArray* sink = nullptr; // the synchronous form collects the body here
 
     ~Transfer()
     {
@@ -66,31 +84,41 @@ struct URLConnection::Transfer {
             curl_slist_free_all(headers);
     }
 
-    bool setUp(const URLRequest& request)
+    long millisecondsLeft() const
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return long(std::max<qint64>(1, left));
+    }
+
+    // The whole exchange's bound, as what is left of it for the next hop.
+    void setTimeouts()
+    {
+        const long left = millisecondsLeft();
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, left);
+    }
+
+    bool setUp(const URLRequest& r)
     {
         initialiseOnce();
+        request = r;
+        deadline = Clock::now()
+            + std::chrono::milliseconds(qint64(std::clamp(request.timeoutInterval, 0.001, 86400.0) * 1000.0));
+        secureOnly = request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
         easy = curl_easy_init();
         if (!easy)
             return false;
         const QByteArray url = request.url.toEncoded();
-        const bool secure = request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
         curl_easy_setopt(easy, CURLOPT_URL, url.constData());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-        followRedirects = request.followRedirects;
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         const QByteArray agent = userAgent();
         curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
-        const long timeoutMs = long(std::clamp(request.timeoutInterval, 0.001, 86400.0) * 1000.0);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        // An idle timeout, as the request's timeout means: fail after that long without a byte.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (timeoutMs + 999) / 1000));
+        setTimeouts();
 
         const QByteArray method = request.httpMethod.toUpper();
         if (method == "HEAD") {
@@ -121,10 +149,29 @@ struct URLConnection::Transfer {
         return true;
     }
 
-    void announce()
+    void refuse(int code, const QString& why, bool tooLarge = false)
+    {
+        refused = true;
+        refusal = URLError { code, why, false, tooLarge };
+    }
+
+    bool tooLong(qint64 length) const
+    {
+        return request.maximumBodyLength >= 0 && length > request.maximumBodyLength;
+    }
+
+    void refuseTooLong()
+    {
+        refuse(int(CURLE_FILESIZE_EXCEEDED),
+               QStringLiteral("the answer is longer than %1 bytes").arg(request.maximumBodyLength), true);
+    }
+
+    // Hands the answer's header to the delegate once; false when the announced length is
+    // more than the request takes.
+    bool announce()
     {
         if (announced)
-            return;
+            return true;
         announced = true;
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
@@ -141,8 +188,13 @@ struct URLConnection::Transfer {
         response.expectedContentLength = ok && announcedLength >= 0 ? announcedLength : -1;
         if (type)
             response.mimeType = QString::fromLatin1(type).section(QLatin1Char(';'), 0, 0).trimmed();
+        if (tooLong(response.expectedContentLength)) {
+            refuseTooLong();
+            return false;
+        }
         if (delegate && !cancelled.load())
             delegate->connectionDidReceiveResponse(owner, response);
+        return true;
     }
 
     static size_t onHeader(char* buffer, size_t size, size_t count, void* user)
@@ -154,7 +206,7 @@ struct URLConnection::Transfer {
         QByteArray line(buffer, qsizetype(bytes));
         line = line.trimmed();
         if (line.startsWith("HTTP/")) {
-            // A new header block (after an interim answer or a redirect) starts afresh.
+            // A new header block (after an interim answer) starts afresh.
             self->pendingHeaders.clear();
             return bytes;
         }
@@ -167,12 +219,13 @@ struct URLConnection::Transfer {
         // The end of a block: announce it unless an interim answer or a redirect to follow.
         long code = 0;
         curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
-        const bool interim = code >= 100 && code < 200;
-        const bool redirect =
-            self->followRedirects && code >= 300 && code < 400 && !self->valueOf("Location").isEmpty();
-        if (!interim && !redirect)
-            self->announce();
-        return bytes;
+        if (code >= 100 && code < 200)
+            return bytes;
+        if (self->request.followRedirects && code >= 300 && code < 400 && !self->valueOf("Location").isEmpty()) {
+            self->redirectPending = true;
+            return bytes;
+        }
+        return self->announce() ? bytes : 0;
     }
 
     QByteArray valueOf(const QByteArray& field) const
@@ -190,10 +243,16 @@ struct URLConnection::Transfer {
         const size_t bytes = size * count;
         if (self->cancelled.load())
             return 0;
-        self->announce();
-        if (self->sink)
-            self->sink->append(buffer, qsizetype(bytes));
-        else if (self->delegate && !self->cancelled.load())
+        if (self->redirectPending)
+            return bytes;
+        if (!self->announce())
+            return 0;
+        self->received += qint64(bytes);
+        if (self->tooLong(self->received)) {
+            self->refuseTooLong();
+            return 0;
+        }
+        if (self->delegate && !self->cancelled.load())
             self->delegate->connectionDidReceiveData(self->owner, QByteArray(buffer, qsizetype(bytes)));
         return self->cancelled.load() ? 0 : bytes;
     }
@@ -203,13 +262,62 @@ struct URLConnection::Transfer {
         return static_cast<Transfer*>(user)->cancelled.load() ? 1 : 0;
     }
 
+    // Starts the next hop of a redirect; false (with the reason kept) when it is not taken.
+    bool followRedirect()
+    {
+        char* next = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next);
+        const QUrl target = next ? QUrl::fromEncoded(QByteArray(next)) : QUrl();
+        if (!target.isValid() || target.host().isEmpty()) {
+            refuse(int(CURLE_URL_MALFORMAT), QStringLiteral("a redirect to no usable address"));
+            return false;
+        }
+        if (++hops > kMaxRedirects) {
+            refuse(int(CURLE_TOO_MANY_REDIRECTS), QStringLiteral("more than %1 redirects").arg(kMaxRedirects));
+            return false;
+        }
+        if (!isWebScheme(target, secureOnly) || (request.redirectAllowed && !request.redirectAllowed(target))) {
+            refuse(int(CURLE_UNSUPPORTED_PROTOCOL),
+                   QStringLiteral("a redirect to %1 is not followed").arg(target.toDisplayString()));
+            return false;
+        }
+        if (Clock::now() >= deadline) {
+            refuse(int(CURLE_OPERATION_TIMEDOUT), QStringLiteral("the time-out passed"));
+            refusal.timedOut = true;
+            return false;
+        }
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        curl_multi_remove_handle(multi, easy);
+        const QByteArray url = target.toEncoded();
+        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        // As browsers do: a 303, and a 301 or 302 after a POST, continue with a GET.
+        if (code == 303 || ((code == 301 || code == 302) && request.httpMethod.toUpper() == "POST")) {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
+        setTimeouts();
+        redirectPending = false;
+        pendingHeaders.clear();
+        errorBuffer[0] = '\0';
+        return curl_multi_add_handle(multi, easy) == CURLM_OK;
+    }
+
     URLError errorFor(CURLcode code) const
     {
+        if (refused)
+            return refusal;
         URLError error;
         error.code = int(code);
         error.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         error.message = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         return error;
+    }
+
+    void fail(const URLError& error)
+    {
+        if (delegate)
+            delegate->connectionDidFailWithError(owner, error);
     }
 };
 
@@ -245,37 +353,45 @@ bool URLConnection::runFor(double seconds)
     }
     if (!t.easy) {
         t.done = true;
-        if (t.delegate)
-            t.delegate->connectionDidFailWithError(this, URLError { int(CURLE_FAILED_INIT), QStringLiteral("the request could not be set up") });
+        t.fail(URLError { int(CURLE_FAILED_INIT), QStringLiteral("the request could not be set up") });
         return false;
     }
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(qint64(std::max(0.0, seconds) * 1000.0));
+    const auto until = Clock::now() + std::chrono::milliseconds(qint64(std::max(0.0, seconds) * 1000.0));
     for (;;) {
         int running = 0;
         curl_multi_perform(t.multi, &running);
         int pending = 0;
+        bool restarted = false;
         while (CURLMsg* message = curl_multi_info_read(t.multi, &pending)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
-            t.done = true;
-            if (t.cancelled.load())
-                return false;
             const CURLcode result = message->data.result;
-            if (result == CURLE_OK) {
-                t.announce();
+            if (t.cancelled.load()) {
+                t.done = true;
+                return false;
+            }
+            if (result == CURLE_OK && t.redirectPending && !t.refused) {
+                if (t.followRedirect()) {
+                    restarted = true;
+                    break;
+                }
+            } else if (result == CURLE_OK && !t.refused && t.announce()) {
+                t.done = true;
                 if (t.delegate && !t.cancelled.load())
                     t.delegate->connectionDidFinishLoading(this);
-            } else if (t.delegate) {
-                t.delegate->connectionDidFailWithError(this, t.errorFor(result));
+                return false;
             }
+            t.done = true;
+            t.fail(t.errorFor(result));
             return false;
         }
+        if (restarted)
+            continue;
         if (t.cancelled.load()) {
             t.done = true;
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             return true;
         curl_multi_poll(t.multi, nullptr, 0, int(std::min<qint64>(left, 1000)), nullptr);
@@ -295,29 +411,47 @@ void URLConnection::cancel()
 }
 
 bool URLConnection::sendSynchronousRequest(const URLRequest& request, URLResponse* response, QByteArray* data,
-                                           URLError* error)
+                                           URLError* error, const std::atomic<bool>* cancelled)
 {
-    Transfer t;
-    QByteArray body;
-    t.sink = &body;
-    if (!t.setUp(request)) {
+    // The same transfer as the asynchronous form, served here until it ends; the request's
+    // limits bound both the wait and what is held.
+    struct Collector : IURLConnectionDelegate {
+        URLResponse response;
+        QByteArray body;
+        URLError error;
+        bool failed = false;
+        bool keepBody = false; // nothing is held for a caller who does not want the body
+        void connectionDidReceiveResponse(URLConnection*, const URLResponse& r) override { response = r; }
+        void connectionDidReceiveData(URLConnection*, const QByteArray& piece) override
+        {
+            if (keepBody)
+                body.append(piece);
+        }
+        void connectionDidFailWithError(URLConnection*, const URLError& e) override
+        {
+            failed = true;
+            error = e;
+        }
+    } collector;
+    collector.keepBody = data != nullptr;
+    URLConnection connection(request, &collector);
+    while (connection.runFor(cancelled ? 0.1 : 3600.0)) {
+        if (cancelled && cancelled->load()) {
+            connection.cancel();
+            collector.failed = true;
+            collector.error = URLError { int(CURLE_ABORTED_BY_CALLBACK), QStringLiteral("cancelled") };
+            break;
+        }
+    }
+    if (collector.failed) {
         if (error)
-            *error = URLError { int(CURLE_FAILED_INIT), QStringLiteral("the request could not be set up") };
+            *error = collector.error;
         return false;
     }
-    const long timeoutMs = long(std::clamp(request.timeoutInterval, 0.001, 86400.0) * 1000.0);
-    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    const CURLcode result = curl_easy_perform(t.easy);
-    if (result != CURLE_OK) {
-        if (error)
-            *error = t.errorFor(result);
-        return false;
-    }
-    t.announce();
     if (response)
-        *response = t.response;
+        *response = collector.response;
     if (data)
-        *data = body;
+        *data = collector.body;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // One URL request served by libcurl on the thread that drives it: the connection starts when
 // it is made, and runFor serves it on the calling thread, sending the delegate's callbacks
-// from there. Only http and https are spoken (a redirect from https stays on https); TLS
-// certificates and host names are verified. cancel() may come from any thread: the transfer
+// from there. Only http and https are spoken (a redirect from https stays on https, and each
+// one is put to the request's own check); TLS certificates and host names are verified. cancel() may come from any thread: the transfer
 // stops at once and no callback follows it.
 #pragma once
 
@@ -36,9 +36,10 @@ public:
     bool isDone() const;
     void cancel();
 
-    // Sends the request and waits for the whole answer (at most the request's timeout).
+    // Sends the request and waits for the whole answer (at most the request's timeout). A
+    // `cancelled` flag set meanwhile (from any thread) ends the wait at once with an error.
     static bool sendSynchronousRequest(const URLRequest& request, URLResponse* response, QByteArray* data,
-                                       URLError* error);
+                                       URLError* error, const std::atomic<bool>* cancelled = nullptr);
 
 private:
     struct Transfer;

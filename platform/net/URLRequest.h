@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace platform {
 
 using URLHeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -23,11 +25,19 @@ struct URLRequest {
     }
 
     QUrl url;
-    // Seconds without progress after which the request fails.
+    // Seconds the whole exchange may take: connecting, every redirect and the whole answer. A
+    // server that keeps sending a trickle is cut off all the same.
     double timeoutInterval = 60.0;
     CachePolicy cachePolicy = kUseProtocolCachePolicy;
     // false: a redirect answer is delivered as it stands (status and Location), not followed.
     bool followRedirects = true;
+    // Asked before each redirect is followed (the address it leads to); false refuses it and
+    // the request fails. Only http and https are followed in any case, and from https only
+    // https, at most ten times.
+    std::function<bool(const QUrl& next)> redirectAllowed;
+    // The longest answer body taken, in bytes; an answer that announces or sends more fails
+    // (URLError::tooLarge). Negative: no limit.
+    qint64 maximumBodyLength = -1;
     QByteArray httpMethod = "GET";
     QByteArray httpBody;
     URLHeaderList headerFields;
@@ -61,8 +71,10 @@ struct URLError {
     // The transfer library's code (never 0 for an error).
     int code = 0;
     QString message;
-    // The request's timeout passed without progress.
+    // The request's timeout passed before the exchange was over.
     bool timedOut = false;
+    // The answer was longer than the request's maximumBodyLength.
+    bool tooLarge = false;
 };
 
 } // namespace platform

@@ -33,7 +33,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -450,7 +449,7 @@ double skewOf(Pix* grey, bool* measured)
     *measured = true;
     // Leptonica gives the clockwise rotation that straightens the page, in degrees: the
     // tilt of the lines counter-clockwise.
-    return double(angle) * std::numbers::pi / 180.0;
+    return double(angle) * M_PI / 180.0;
 }
 
 int normalisedTurn(int32_t degrees)
@@ -767,7 +766,7 @@ int32_t DRFF_spcorrect(const DRTIMG* source, DRTIMG* destination, int32_t turnDe
         return DRFC_ERR_PARAM;
     std::memset(destination, 0, sizeof(DRTIMG));
     const int turn = normalisedTurn(turnDegrees);
-    if (turn < 0 || !std::isfinite(skew) || std::fabs(skew) > std::numbers::pi / 4)
+    if (turn < 0 || !std::isfinite(skew) || std::fabs(skew) > M_PI / 4)
         return DRFC_ERR_PARAM;
     initialiseLeptonica();
     PixPtr pix(pixFromRecord(*source));

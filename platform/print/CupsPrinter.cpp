@@ -1,9 +1,13 @@
 #include "platform/print/CupsPrinter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -50,6 +54,66 @@ QList<int> integers(ipp_attribute_t* attr)
     return out;
 }
 
+// libcups looks at a plain int while it connects; the flag is that int.
+static_assert(sizeof(std::atomic_int) == sizeof(int) && std::atomic_int::is_always_lock_free);
+
+int* cancelPointer(const PrinterWait& wait)
+{
+    return wait.cancel ? reinterpret_cast<int*>(wait.cancel.get()) : nullptr;
+}
+
+// What one call waits for: libcups asks it every fraction of a second that the connection is
+// quiet whether to go on waiting.
+struct Watch {
+    PrinterWait wait;
+    QElapsedTimer quiet;
+    bool cancelled = false;
+    bool timedOut = false;
+
+    explicit Watch(const PrinterWait& w)
+        : wait(w)
+    {
+        quiet.start();
+    }
+    void progressed() { quiet.restart(); }
+    bool gaveUp() const { return cancelled || timedOut; }
+    PrintOutcome why() const
+    {
+        return cancelled ? PrintOutcome::Cancelled : timedOut ? PrintOutcome::NotAnswering : PrintOutcome::Unreachable;
+    }
+
+    static int goOn(http_t*, void* data)
+    {
+        auto* watch = static_cast<Watch*>(data);
+        if (watch->wait.isCancelled())
+            watch->cancelled = true;
+        else if (watch->quiet.elapsed() >= watch->wait.timeoutMsec)
+            watch->timedOut = true;
+        return watch->gaveUp() ? 0 : 1;
+    }
+};
+
+// Puts a watch on a connection for the length of one call.
+class Watching {
+public:
+    Watching(http_t* http, Watch* watch)
+        : m_http(http)
+    {
+        if (m_http)
+            httpSetTimeout(m_http, 0.2, Watch::goOn, watch);
+    }
+    ~Watching()
+    {
+        if (m_http)
+            httpSetTimeout(m_http, 30.0, nullptr, nullptr);
+    }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+
+private:
+    http_t* m_http;
+};
+
 // Options as libcups takes them; freed with the object.
 class OptionList {
 public:
@@ -79,9 +143,10 @@ struct CupsPrinter::Impl {
     QString uri;
     bool direct = false;
     cups_dest_t* dest = nullptr;
-    http_t* http = nullptr; // null: the scheduler's default connection
+    http_t* http = nullptr; // to the printer, or to the scheduler for a queue
     cups_dinfo_t* info = nullptr;
     std::optional<PrinterCapabilities> caps;
+    std::mutex lock;
 
     ~Impl()
     {
@@ -93,44 +158,64 @@ struct CupsPrinter::Impl {
             httpClose(http);
     }
 
-    // Direct printers get a connection of their own to the printer's host; queues go through
-    // the scheduler.
-    bool connect(QString* error)
+    // A connection of the object's own, so that its calls can be watched: to the printer's
+    // host for a direct printer, to the scheduler the client settings name for a queue.
+    bool connect(QString* error, const PrinterWait& wait)
     {
-        if (!direct)
-            return true;
+        const int msec = std::max(1000, wait.timeoutMsec);
         if (http) {
-            if (httpReconnect2(http, 10000, nullptr) == 0)
+            if (httpReconnect2(http, msec, cancelPointer(wait)) == 0)
                 return true;
             httpClose(http);
             http = nullptr;
         }
-        char scheme[32], user[256], host[256], resource[1024];
+        QByteArray host;
         int port = 0;
-        if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user,
-                            host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
-            if (error)
-                *error = QStringLiteral("bad printer address");
-            return false;
+        http_encryption_t encryption = cupsEncryption();
+        if (direct) {
+            char scheme[32], user[256], hostName[256], resource[1024];
+            if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user,
+                                sizeof user, hostName, sizeof hostName, &port, resource,
+                                sizeof resource) < HTTP_URI_STATUS_OK) {
+                if (error)
+                    *error = QStringLiteral("bad printer address");
+                return false;
+            }
+            host = hostName;
+            encryption = qstrcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+        } else {
+            host = cupsServer();
+            port = ippPort();
         }
-        const http_encryption_t encryption =
-            qstrcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
-        http = httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, 10000, nullptr);
+        http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, encryption, 1, msec, cancelPointer(wait));
         if (!http && error)
-            *error = fromUtf8(cupsLastErrorString());
+            *error = wait.isCancelled() ? QStringLiteral("cancelled") : fromUtf8(cupsLastErrorString());
         return http != nullptr;
     }
 
-    bool ensureInfo(QString* error)
+    bool ensureInfo(QString* error, const PrinterWait& wait, PrintOutcome* outcome)
     {
         if (info)
             return true;
-        if (!connect(error))
+        auto fail = [&](PrintOutcome why) {
+            if (outcome)
+                *outcome = why;
             return false;
-        info = cupsCopyDestInfo(http, dest);
-        if (!info && error)
-            *error = fromUtf8(cupsLastErrorString());
-        return info != nullptr;
+        };
+        if (!connect(error, wait))
+            return fail(wait.isCancelled() ? PrintOutcome::Cancelled : PrintOutcome::Unreachable);
+        Watch watch(wait);
+        {
+            Watching watching(http, &watch);
+            info = cupsCopyDestInfo(http, dest);
+        }
+        if (info)
+            return true;
+        if (error)
+            *error = watch.cancelled ? QStringLiteral("cancelled")
+                : watch.timedOut     ? QStringLiteral("the printer did not answer")
+                                     : fromUtf8(cupsLastErrorString());
+        return fail(watch.why());
     }
 
     ipp_attribute_t* supported(const char* option) { return cupsFindDestSupported(http, dest, info, option); }
@@ -153,8 +238,12 @@ struct CupsPrinter::Impl {
             m.right = size.right;
             m.top = size.top;
             c.media.append(m);
-            if (!m.isBorderless() && !c.mediaNames.contains(m.name))
-                c.mediaNames.insert(m.name, fromUtf8(cupsLocalizeDestMedia(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size)));
+            // Queues made from what an IPP Everywhere printer advertises have no names for
+            // their media (libcups answers none, or the size's own keyword).
+            const QString localized = fromUtf8(cupsLocalizeDestMedia(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size));
+            if (!m.isBorderless() && !c.mediaNames.contains(m.name) && !localized.trimmed().isEmpty()
+                && localized != m.name && localized != fromUtf8(size.media))
+                c.mediaNames.insert(m.name, localized);
         }
         ipp_attribute_t* mediaColDefault = byDefault("media-col");
         ipp_t* colDefault = mediaColDefault ? ippGetCollection(mediaColDefault, 0) : nullptr;
@@ -252,6 +341,8 @@ std::unique_ptr<CupsPrinter> CupsPrinter::queue(const QString& name)
 {
     if (name.isEmpty())
         return nullptr;
+    // The scheduler the client settings name now, not the one this thread first found.
+    cupsSetServer(nullptr);
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
     if (!dest)
         return nullptr;
@@ -297,10 +388,12 @@ bool CupsPrinter::isDirect() const
     return d->direct;
 }
 
-std::optional<PrinterCapabilities> CupsPrinter::capabilities(QString* error)
+std::optional<PrinterCapabilities> CupsPrinter::capabilities(QString* error, const PrinterWait& wait,
+                                                             PrintOutcome* outcome)
 {
+    std::lock_guard<std::mutex> guard(d->lock);
     if (!d->caps) {
-        if (!d->ensureInfo(error))
+        if (!d->ensureInfo(error, wait, outcome))
             return std::nullopt;
         d->caps = d->read();
     }
@@ -309,6 +402,7 @@ std::optional<PrinterCapabilities> CupsPrinter::capabilities(QString* error)
 
 void CupsPrinter::refresh()
 {
+    std::lock_guard<std::mutex> guard(d->lock);
     if (d->info)
         cupsFreeDestInfo(d->info);
     d->info = nullptr;
@@ -317,7 +411,8 @@ void CupsPrinter::refresh()
 
 bool CupsPrinter::conflicts(const PrintJobOptions& others, const QString& option, const QString& value)
 {
-    if (!d->ensureInfo(nullptr))
+    std::lock_guard<std::mutex> guard(d->lock);
+    if (!d->info)
         return false;
     OptionList list;
     d->fill(&list, others, false);
@@ -332,12 +427,25 @@ bool CupsPrinter::conflicts(const PrintJobOptions& others, const QString& option
     return answer == 1;
 }
 
-PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOptions& options)
+PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOptions& options, const PrinterWait& wait)
 {
+    std::lock_guard<std::mutex> guard(d->lock);
     PrintSubmission result;
     QString error;
-    if (!capabilities(&error) || !d->connect(&error)) {
-        result.status = int(cupsLastError());
+    PrintOutcome why = PrintOutcome::Unreachable;
+    if (!d->caps) {
+        if (!d->ensureInfo(&error, wait, &why)) {
+            result.cancelled = why == PrintOutcome::Cancelled;
+            result.timedOut = why == PrintOutcome::NotAnswering;
+            result.status = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+            result.message = error;
+            return result;
+        }
+        d->caps = d->read();
+    }
+    if (!d->connect(&error, wait)) {
+        result.cancelled = wait.isCancelled();
+        result.status = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
         result.message = error;
         return result;
     }
@@ -353,37 +461,73 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
     d->fill(&list, options, true);
     int jobId = 0;
     const QByteArray title = options.title.toUtf8();
-    ipp_status_t status = cupsCreateDestJob(d->http, d->dest, d->info, &jobId, title.constData(), list.count(),
-                                            list.options());
-    if (status > IPP_STATUS_OK_EVENTS_COMPLETE || jobId <= 0) {
+    Watch watch(wait);
+    auto gaveUp = [&](ipp_status_t status) {
         result.status = int(status);
-        result.message = fromUtf8(cupsLastErrorString());
-        result.connected = status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && status != IPP_STATUS_ERROR_INTERNAL;
-        return result;
-    }
+        result.cancelled = watch.cancelled;
+        result.timedOut = watch.timedOut;
+        result.message = watch.cancelled ? QStringLiteral("cancelled")
+            : watch.timedOut             ? QStringLiteral("the printer did not answer")
+                                         : fromUtf8(cupsLastErrorString());
+    };
+    {
+        Watching watching(d->http, &watch);
+        // A printer busy with another job is asked again, as long as the time-out allows.
+        ipp_status_t status = IPP_STATUS_OK;
+        QElapsedTimer busy;
+        busy.start();
+        for (;;) {
+            status = cupsCreateDestJob(d->http, d->dest, d->info, &jobId, title.constData(), list.count(),
+                                       list.options());
+            if (status != IPP_STATUS_ERROR_BUSY || watch.gaveUp() || busy.elapsed() >= wait.timeoutMsec)
+                break;
+            for (int i = 0; i < 10 && !wait.isCancelled(); ++i)
+                QThread::msleep(50);
+            if (wait.isCancelled()) {
+                watch.cancelled = true;
+                break;
+            }
+            watch.progressed();
+        }
+        if (watch.gaveUp() || status > IPP_STATUS_OK_EVENTS_COMPLETE || jobId <= 0) {
+            gaveUp(status);
+            result.connected = !watch.gaveUp() && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+                && status != IPP_STATUS_ERROR_INTERNAL;
+            return result;
+        }
+        watch.progressed();
 
-    const QByteArray documentName = (options.documentName.isEmpty() ? options.title : options.documentName).toUtf8();
-    bool sent = cupsStartDestDocument(d->http, d->dest, d->info, jobId, documentName.constData(), CUPS_FORMAT_PDF, 0,
-                                      nullptr, 1) == HTTP_STATUS_CONTINUE;
-    std::vector<char> buffer(64 * 1024);
-    while (sent) {
-        const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
-        if (n < 0)
-            sent = false;
-        if (n <= 0)
-            break;
-        sent = cupsWriteRequestData(d->http, buffer.data(), size_t(n)) == HTTP_STATUS_CONTINUE;
+        const QByteArray documentName = (options.documentName.isEmpty() ? options.title : options.documentName).toUtf8();
+        bool sent = cupsStartDestDocument(d->http, d->dest, d->info, jobId, documentName.constData(), CUPS_FORMAT_PDF,
+                                          0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+        std::vector<char> buffer(64 * 1024);
+        while (sent && !wait.isCancelled()) {
+            const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
+            if (n < 0)
+                sent = false;
+            if (n <= 0)
+                break;
+            sent = cupsWriteRequestData(d->http, buffer.data(), size_t(n)) == HTTP_STATUS_CONTINUE;
+            watch.progressed();
+        }
+        if (wait.isCancelled())
+            watch.cancelled = true;
+        const ipp_status_t finished = watch.gaveUp() ? IPP_STATUS_ERROR_INTERNAL
+                                                     : cupsFinishDestDocument(d->http, d->dest, d->info);
+        if (!watch.gaveUp() && sent && finished <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            result.status = int(finished);
+            result.message = fromUtf8(cupsLastErrorString());
+            result.jobId = jobId;
+            return result;
+        }
+        gaveUp(finished > IPP_STATUS_OK_EVENTS_COMPLETE ? finished : IPP_STATUS_ERROR_INTERNAL);
     }
-    status = cupsFinishDestDocument(d->http, d->dest, d->info);
-    result.status = int(status);
-    result.message = fromUtf8(cupsLastErrorString());
-    if (!sent || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (result.status <= IPP_STATUS_OK_EVENTS_COMPLETE)
-            result.status = int(IPP_STATUS_ERROR_INTERNAL);
-        cupsCancelDestJob(d->http, d->dest, jobId);
-        return result;
-    }
-    result.jobId = jobId;
+    // The half-sent job is taken back; a printer that stopped answering gets a moment for it.
+    PrinterWait briefly;
+    briefly.timeoutMsec = 2000;
+    Watch cancelWatch(briefly);
+    Watching watching(d->http, &cancelWatch);
+    cupsCancelDestJob(d->http, d->dest, jobId);
     return result;
 }
 

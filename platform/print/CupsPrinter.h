@@ -2,11 +2,15 @@
 // reached directly by its address (ipp://, ipps://). It reads the printer's capabilities,
 // answers whether a setting conflicts with the others, and submits PDF documents.
 //
-// An object belongs to one thread at a time (libcups keeps per-thread state).
+// The calls that talk to the printer (capabilities, submitPdf) give up as their PrinterWait
+// says: on its cancel flag, or when the printer stays quiet for its time-out. They may run on
+// any thread, one call at a time (a second one waits for the first); each talks over the
+// object's own connection, to the scheduler for a queue or to the printer for a direct one.
 #pragma once
 
 #include "platform/print/PrintJobOptions.h"
 #include "platform/print/PrinterCapabilities.h"
+#include "platform/print/PrinterWait.h"
 
 #include <QString>
 
@@ -30,15 +34,18 @@ public:
     QString uri() const;
     bool isDirect() const;
 
-    // Reads the printer's attributes (once; later calls answer the same); null when the
-    // printer cannot be reached, with the reason in `error`.
-    std::optional<PrinterCapabilities> capabilities(QString* error = nullptr);
+    // Reads the printer's attributes (once; later calls answer the same); null when they
+    // could not be read, with the reason in `error` and `outcome` (Unreachable, NotAnswering
+    // or Cancelled).
+    std::optional<PrinterCapabilities> capabilities(QString* error = nullptr, const PrinterWait& wait = {},
+                                                    PrintOutcome* outcome = nullptr);
     // Forgets what was read, so that the next call asks the printer again.
     void refresh();
-    // True when the printer says `option` = `value` cannot go with the other options.
+    // True when the printer says `option` = `value` cannot go with the other options; false
+    // while its capabilities have not been read.
     bool conflicts(const PrintJobOptions& others, const QString& option, const QString& value);
     // Sends the PDF file as one job.
-    PrintSubmission submitPdf(const QString& pdfPath, const PrintJobOptions& options);
+    PrintSubmission submitPdf(const QString& pdfPath, const PrintJobOptions& options, const PrinterWait& wait = {});
 
 private:
     struct Impl;

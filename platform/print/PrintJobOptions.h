@@ -29,7 +29,8 @@ struct PrintJobOptions {
 
 enum class PrintOutcome {
     Printed,
-    Unreachable,     // no answer, or the printer is gone or unavailable
+    Unreachable,     // the printer cannot be reached, is gone or unavailable
+    NotAnswering,    // the printer was reached but stopped answering
     SettingsRefused, // the printer does not take these settings (any more)
     Cancelled,
     Failed,
@@ -41,13 +42,19 @@ struct PrintSubmission {
     int status = 0;         // the IPP status of the last request (ipp_status_t)
     QString message;
     int jobId = 0;
+    bool cancelled = false; // the caller gave up
+    bool timedOut = false;  // the printer went quiet for the whole time-out
 
-    bool succeeded() const { return connected && status < 0x0100 && jobId > 0; }
+    bool succeeded() const { return connected && status < 0x0100 && jobId > 0 && !cancelled && !timedOut; }
 
     PrintOutcome outcome() const
     {
         if (succeeded())
             return PrintOutcome::Printed;
+        if (cancelled)
+            return PrintOutcome::Cancelled;
+        if (timedOut)
+            return PrintOutcome::NotAnswering;
         if (!connected)
             return PrintOutcome::Unreachable;
         switch (status) {

@@ -32,6 +32,9 @@ int collect(void* data, unsigned flags, cups_dest_t* dest)
 QList<PrinterQueue> PrinterQueues::list(QString* error)
 {
     Collected collected;
+    // libcups keeps the scheduler it first found for the thread; each listing asks the client
+    // settings (CUPS_SERVER, client.conf) as they are now.
+    cupsSetServer(nullptr);
     // A timeout of 0 and the discovered-printer mask keep DNS-SD browsing out: only queues the
     // scheduler has are listed.
     const int ok = cupsEnumDests(CUPS_DEST_FLAGS_NONE, 0, nullptr, 0, CUPS_PRINTER_DISCOVERED, collect, &collected);

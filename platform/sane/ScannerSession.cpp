@@ -308,10 +308,11 @@ ScannerSession::PageResult ScannerSession::scanPage(QImage* page, double* dpi, Q
         return PageResult::Failed;
     };
     m_cancelRequested.store(false);
-    if (dpi) {
-        const ScannerOption r = option(QLatin1String(SANE_NAME_SCAN_RESOLUTION));
-        *dpi = r.value.isValid() ? r.value.toDouble() : 0.0;
-    }
+    // The page always carries its resolution, so that whatever writes it keeps its size.
+    const ScannerOption r = option(QLatin1String(SANE_NAME_SCAN_RESOLUTION));
+    const double resolution = r.value.isValid() ? r.value.toDouble() : 0.0;
+    if (dpi)
+        *dpi = resolution;
     // The picture is put together from one frame (grey or RGB) or three (red, green, blue).
     int width = 0, height = 0, depth = 8;
     bool colour = false;
@@ -431,8 +432,8 @@ ScannerSession::PageResult ScannerSession::scanPage(QImage* page, double* dpi, Q
             out[3 * x + 2] = planes[2][offset + size_t(x)];
         }
     }
-    if (dpi && *dpi > 0) {
-        const int dpm = int(std::lround(*dpi / 0.0254));
+    if (resolution > 0) {
+        const int dpm = int(std::lround(resolution / 0.0254));
         image.setDotsPerMeterX(dpm);
         image.setDotsPerMeterY(dpm);
     }

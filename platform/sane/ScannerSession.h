@@ -75,7 +75,8 @@ public:
 
     // The next page. `progress` (may be empty) gets the bytes read and the expected total
     // (0 when the device does not know) and stops the scan by answering false. A feeder
-    // that has no more paper answers NoMoreDocuments. `dpi` receives the resolution.
+    // that has no more paper answers NoMoreDocuments. The page carries the scan's resolution
+    // as its dots per metre; `dpi` (may be null) receives it too.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
     PageResult scanPage(QImage* page, double* dpi, QString* error, const Progress& progress = {});
     // Ends the batch (after the last page, or to stop early); the next scanPage() starts anew.

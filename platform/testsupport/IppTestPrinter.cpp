@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -208,6 +209,7 @@ bool IppTestPrinter::startOnce(QString* error, int port)
 
 void IppTestPrinter::stop()
 {
+    resume();
     for (QProcess* process : {&m_printer, &m_bus}) {
         if (process->state() == QProcess::NotRunning)
             continue;
@@ -223,6 +225,18 @@ void IppTestPrinter::stop()
 bool IppTestPrinter::isRunning() const
 {
     return m_printer.state() == QProcess::Running;
+}
+
+void IppTestPrinter::pause()
+{
+    if (m_printer.state() == QProcess::Running)
+        ::kill(pid_t(m_printer.processId()), SIGSTOP);
+}
+
+void IppTestPrinter::resume()
+{
+    if (m_printer.state() == QProcess::Running)
+        ::kill(pid_t(m_printer.processId()), SIGCONT);
 }
 
 QString IppTestPrinter::uri() const
@@ -321,6 +335,10 @@ QString IppTestPrinter::photoPrinterAttributes()
         QStringLiteral("ATTR keyword media-type-supported stationery,photographic-glossy,photographic-matte,"
                        "photographic-semi-gloss"),
         QStringLiteral("ATTR keyword media-source-supported auto,main,rear"),
+        // What a queue made from these answers needs to describe its raster side.
+        QStringLiteral("ATTR resolution pwg-raster-document-resolution-supported 300dpi,600dpi"),
+        QStringLiteral("ATTR keyword pwg-raster-document-type-supported srgb_8,sgray_8"),
+        QStringLiteral("ATTR keyword pwg-raster-document-sheet-back normal"),
         QStringLiteral("ATTR resolution printer-resolution-supported 300dpi,600dpi"),
         QStringLiteral("ATTR resolution printer-resolution-default 600dpi"),
         QStringLiteral("ATTR rangeOfInteger copies-supported 1-99"),
@@ -356,6 +374,8 @@ QString IppTestPrinter::officePrinterAttributes()
                        "media-right-margin,media-top-margin,media-source,media-type"),
         QStringLiteral("ATTR keyword media-type-supported stationery"),
         QStringLiteral("ATTR keyword media-source-supported main"),
+        QStringLiteral("ATTR resolution pwg-raster-document-resolution-supported 600dpi"),
+        QStringLiteral("ATTR keyword pwg-raster-document-type-supported sgray_8"),
         QStringLiteral("ATTR resolution printer-resolution-supported 600dpi"),
         QStringLiteral("ATTR resolution printer-resolution-default 600dpi"),
         QStringLiteral("ATTR rangeOfInteger copies-supported 1-99"),

@@ -31,6 +31,9 @@ public:
     bool start(QString* error = nullptr, int port = 0);
     void stop();
     bool isRunning() const;
+    // A printer that stops answering (its process halted, its port still open) and goes on.
+    void pause();
+    void resume();
 
     QString name() const { return m_name; }
     int port() const { return m_port; }

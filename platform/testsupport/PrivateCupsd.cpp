@@ -3,8 +3,12 @@
 #include "platform/testsupport/IppTestPrinter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <grp.h>
 #include <pwd.h>
@@ -19,6 +23,14 @@ QString cupsdProgram()
     QString program = QStandardPaths::findExecutable(QStringLiteral("cupsd"));
     if (program.isEmpty())
         program = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+    return program;
+}
+
+QString clientProgram(const QString& name)
+{
+    QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     return program;
 }
 
@@ -40,7 +52,25 @@ bool PrivateCupsd::isAvailable()
     return !cupsdProgram().isEmpty();
 }
 
-bool PrivateCupsd::start(const QList<Queue>& queues, QString* error)
+bool PrivateCupsd::canAddQueues(QString* missing)
+{
+    for (const char* program : {"cupsd", "lpadmin", "lpoptions"}) {
+        if (clientProgram(QLatin1String(program)).isEmpty()) {
+            if (missing)
+                *missing = QLatin1String(program);
+            return false;
+        }
+    }
+    // The queue converts the documents it gets for the printer.
+    if (!QFileInfo::exists(QStringLiteral("/usr/lib/cups/filter/pdftopdf"))) {
+        if (missing)
+            *missing = QStringLiteral("pdftopdf (cups-filters)");
+        return false;
+    }
+    return true;
+}
+
+bool PrivateCupsd::start(const QList<Queue>& queues, QString* error, const QString& folder)
 {
     stop();
     auto fail = [error](const QString& why) {
@@ -50,10 +80,25 @@ bool PrivateCupsd::start(const QList<Queue>& queues, QString* error)
     };
     if (!isAvailable())
         return fail(QStringLiteral("cupsd is not installed"));
-    m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/lumeno-cupsd-XXXXXX"));
-    if (!m_dir->isValid())
-        return fail(QStringLiteral("no temporary folder"));
-    const QString root = m_dir->path();
+    if (folder.isEmpty()) {
+        m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/lumeno-cupsd-XXXXXX"));
+        if (!m_dir->isValid())
+            return fail(QStringLiteral("no temporary folder"));
+        m_root = m_dir->path();
+    } else {
+        m_dir.reset();
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("cannot make ") + folder);
+        m_root = QDir(folder).absolutePath();
+    }
+    const QString root = m_root;
+    // Run by root, cupsd runs the filters as its own unprivileged user, who must reach the
+    // spool below this folder.
+    if (::getuid() == 0) {
+        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+    }
     for (const char* folder : {"conf", "conf/ppd", "state", "cache", "spool", "tmp", "log"})
         QDir(root).mkpath(QLatin1String(folder));
     m_port = freeLoopbackPort();
@@ -104,6 +149,61 @@ bool PrivateCupsd::start(const QList<Queue>& queues, QString* error)
         return fail(QStringLiteral("cupsd did not answer: ") + QString::fromUtf8(log.readAll()));
     }
     return true;
+}
+
+bool PrivateCupsd::runClient(const QString& program, const QStringList& arguments, QString* output) const
+{
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), server());
+    client.setProcessEnvironment(environment);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(clientProgram(program), arguments);
+    const bool finished = client.waitForFinished(60000);
+    if (output)
+        *output = QString::fromUtf8(client.readAll());
+    return finished && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+}
+
+bool PrivateCupsd::addQueue(const QString& name, const QString& uri, QString* error, bool isDefault)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QString missing;
+    if (!canAddQueues(&missing))
+        return fail(missing + QStringLiteral(" is not installed"));
+    if (m_port <= 0)
+        return fail(QStringLiteral("the scheduler is not running"));
+    QString output;
+    if (!runClient(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), uri, QStringLiteral("-m"),
+                                               QStringLiteral("everywhere"), QStringLiteral("-E")},
+                   &output))
+        return fail(QStringLiteral("lpadmin failed: ") + output);
+    if (isDefault && !runClient(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}, &output))
+        return fail(QStringLiteral("lpadmin -d failed: ") + output);
+    // The scheduler asks the printer and writes the queue's description after lpadmin has
+    // returned; until then the queue is a raw one.
+    static const QRegularExpression model(QStringLiteral("printer-make-and-model=('[^']*'|\\S+)"));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        if (runClient(QStringLiteral("lpoptions"), {QStringLiteral("-p"), name}, &output)) {
+            const QRegularExpressionMatch match = model.match(output);
+            if (match.hasMatch() && !match.captured(1).contains(QLatin1String("Local Raw Printer")))
+                return true;
+        }
+        QThread::msleep(100);
+    }
+    return fail(QStringLiteral("the scheduler made no description of ") + name + QStringLiteral(": ") + errorLog().right(2000));
+}
+
+QString PrivateCupsd::errorLog() const
+{
+    QFile log(m_root + QStringLiteral("/log/error_log"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 void PrivateCupsd::stop()

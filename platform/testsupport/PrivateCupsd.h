@@ -1,8 +1,11 @@
 // A CUPS scheduler of the test's own: cupsd with its configuration, state, spool and log
-// folders in a temporary folder, listening on a free loopback port, with the queues the test
-// names written into its printers.conf before it starts. Point libcups at it with
-// CUPS_SERVER=server(). Browsing and sharing are off; the machine's own scheduler and its
-// settings are never touched.
+// folders in a temporary folder (or one the test names), listening on a free loopback port.
+// Queues come in two ways: written into its printers.conf before it starts (raw queues that
+// pass documents on unchanged), or added while it runs the way a user adds a printer,
+// `lpadmin -p NAME -v URI -m everywhere -E`, which makes the queue's description from what
+// the printer advertises and converts documents with the system's filters. Point libcups at
+// it with CUPS_SERVER=server(). Browsing and sharing are off; the machine's own scheduler
+// and its settings are never touched.
 #pragma once
 
 #include <QList>
@@ -29,16 +32,30 @@ public:
     PrivateCupsd& operator=(const PrivateCupsd&) = delete;
 
     static bool isAvailable();
+    // lpadmin and the filters an IPP Everywhere queue needs are installed as well.
+    static bool canAddQueues(QString* missing = nullptr);
 
-    bool start(const QList<Queue>& queues, QString* error = nullptr);
+    // In a new temporary folder, or in `folder` (made if missing) when one is given. Run by
+    // root, cupsd runs its filters as an unprivileged user, who must be able to pass through
+    // the folders above `folder`.
+    bool start(const QList<Queue>& queues, QString* error = nullptr, const QString& folder = {});
     void stop();
 
+    // Adds an IPP Everywhere queue for the printer at `uri` as a user does, and waits until
+    // the scheduler has made its description from the printer's answers.
+    bool addQueue(const QString& name, const QString& uri, QString* error = nullptr, bool isDefault = false);
+
+    // The scheduler's error log so far (for a failing test's output).
+    QString errorLog() const;
     // "localhost:<port>", for CUPS_SERVER.
     QString server() const;
     int port() const { return m_port; }
 
 private:
+    bool runClient(const QString& program, const QStringList& arguments, QString* output) const;
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
     QProcess m_cupsd;
     int m_port = 0;
 };

@@ -34,34 +34,48 @@ bool hasData(const std::filesystem::path& folder)
         && std::filesystem::is_regular_file(folder / kMouthFile, ec);
 }
 
-// The detector's weights, read on first use; null when they cannot be read.
-std::shared_ptr<const facenet::FaceDetectorNet> detector()
+// The detector's weights, read on first use and kept once read; null (why in `error`) while
+// they cannot be read, so that weights put back are read by the next use.
+std::shared_ptr<const facenet::FaceDetectorNet> detector(std::string* error)
 {
-    static const std::shared_ptr<const facenet::FaceDetectorNet> net = [] {
+    static std::mutex lock;
+    static std::shared_ptr<const facenet::FaceDetectorNet> net;
+    std::lock_guard hold(lock);
+    if (!net) {
         auto n = std::make_shared<facenet::FaceDetectorNet>();
-        return n->load(facenet::FaceDetectorNet::defaultManifestPath()) ? n : nullptr;
-    }();
+        if (n->load(facenet::FaceDetectorNet::defaultManifestPath(), error))
+            net = std::move(n);
+    }
     return net;
 }
 
-std::unique_ptr<CascadeSet> load()
+std::unique_ptr<CascadeSet> load(std::string* error)
 {
     const std::string folder = CascadePool::dataFolder();
-    if (folder.empty())
+    if (folder.empty()) {
+        if (error)
+            *error = "OpenCV's face cascades (opencv-data) are not installed";
         return nullptr;
+    }
     auto set = std::make_unique<CascadeSet>();
-    set->detector = detector();
-    if (!set->detector)
+    std::string why;
+    set->detector = detector(&why);
+    if (!set->detector) {
+        if (error)
+            *error = "the face detector's weights cannot be read: " + why;
         return nullptr;
+    }
     const std::filesystem::path base(folder);
     try {
         if (!set->face.load((base / kFaceFile).string()) || !set->confirm.load((base / kConfirmFile).string())
             || !set->eyes.load((base / kEyeFile).string())
             || !set->mouth.load((base / kMouthFile).string()))
-            return nullptr;
+            set.reset();
     } catch (const cv::Exception&) {
-        return nullptr;
+        set.reset();
     }
+    if (!set && error)
+        *error = "OpenCV's face cascades in " + folder + " cannot be read";
     return set;
 }
 
@@ -86,7 +100,22 @@ CascadePool::Lease CascadePool::acquire()
             return Lease(std::move(set));
         }
     }
-    return Lease(load());
+    return Lease(load(nullptr));
+}
+
+std::string CascadePool::unavailableReason()
+{
+    {
+        std::lock_guard lock(poolMutex());
+        if (!idleSets().empty())
+            return {};
+    }
+    std::string why;
+    if (auto set = load(&why)) {
+        const Lease kept(std::move(set)); // goes to the pool for the next use
+        return {};
+    }
+    return why;
 }
 
 std::string CascadePool::dataFolder()

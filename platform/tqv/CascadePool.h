@@ -42,6 +42,8 @@ public:
     };
 
     static Lease acquire();
+    // Empty when a set can be had; else why not (data files or the detector's weights missing).
+    static std::string unavailableReason();
     // The folder holding "lbpcascades" and "haarcascades": $LUMENO_CASCADE_DIR when set,
     // else the first of /usr/share/opencv4 and /usr/share/opencv that has them; empty when
     // none has.

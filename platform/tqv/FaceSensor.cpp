@@ -262,6 +262,9 @@ std::vector<Candidate> cascadeCandidates(const ImageSource& source, const Reduce
     return out;
 }
 
+// Pictures up to this size are looked at again for a close-up when no face was found.
+constexpr double kCloseUpPixels = 2.0e6;
+
 // The learned detector on an upright colour copy whose longer side is the network's input.
 std::vector<Candidate> learnedCandidates(const ImageSource& source, const ReducedCopy& reducedCopy, Orientation orientation,
                                          const FaceSearch& search, CascadeSet& cascades, std::optional<Frames>& frames)
@@ -291,6 +294,37 @@ std::vector<Candidate> learnedCandidates(const ImageSource& source, const Reduce
                                                    static_cast<float>(search.minScore), search.maxFaces, &parallel))
         out.push_back({fullBox(*frames, cv::Point2d(d.left * kx, d.top * ky), cv::Point2d(d.right * kx, d.bottom * ky)),
                        kLearnedStrength * d.score});
+    // A close-up whose face fills the picture is beyond the detector's largest boxes: a
+    // small picture without a sure face is looked at once more, at half the input's side
+    // in the middle of a grey square, as if it had a border.
+    const bool sure = std::any_of(out.begin(), out.end(), [&](const Candidate& c) {
+        return c.strength >= kLearnedStrength * search.sureScore;
+    });
+    if (!sure && static_cast<double>(source.width) * source.height <= kCloseUpPixels) {
+        const double k2 = kSide / 2.0 / std::max(upright.cols, upright.rows);
+        cv::Mat small;
+        cv::resize(upright, small, cv::Size(std::max(1, static_cast<int>(std::lround(upright.cols * k2))),
+                                            std::max(1, static_cast<int>(std::lround(upright.rows * k2)))),
+                   0, 0, k2 < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+        cv::Mat framed(kSide, kSide, upright.type(), cv::Scalar::all(127));
+        const int ox = (kSide - small.cols) / 2, oy = (kSide - small.rows) / 2;
+        small.copyTo(framed(cv::Rect(ox, oy, small.cols, small.rows)));
+        const double sx = static_cast<double>(upright.cols) / small.cols, sy = static_cast<double>(upright.rows) / small.rows;
+        for (const auto& d : cascades.detector->detect(framed.data, framed.cols, framed.rows, static_cast<int>(framed.step),
+                                                       static_cast<float>(search.minScore), search.maxFaces, &parallel)) {
+            const Candidate c{fullBox(*frames, cv::Point2d((d.left - ox) * sx, (d.top - oy) * sy),
+                                      cv::Point2d((d.right - ox) * sx, (d.bottom - oy) * sy)),
+                              kLearnedStrength * d.score};
+            // The same face seen in both looks is one candidate, the surer one.
+            auto same = std::find_if(out.begin(), out.end(), [&](const Candidate& o) {
+                return (o.box & c.box).area() > 0.3 * (o.box | c.box).area();
+            });
+            if (same == out.end())
+                out.push_back(c);
+            else if (c.strength > same->strength)
+                *same = c;
+        }
+    }
     return out;
 }
 

@@ -11,20 +11,49 @@ namespace tqv {
 
 namespace {
 
-// Box averages of factor x factor pixels, for 8-bit or 16-bit channels; output rows are
-// shared out among OpenCV's threads.
-template <typename T>
+// Box averages of factor x factor pixels, for 8-bit or 16-bit channels, each rounded to the
+// nearest byte; output rows are shared out among OpenCV's threads. The sums of an 8-bit box
+// fit 32 bits, and for the usual small boxes the rounding division is a table (a division
+// for every channel of every pixel took longer than the reading).
+template <typename T, typename Sum>
 void reduceRows(const ImageSource& s, int factor, int x0, int y0, int outW, int outH, cv::Mat& out, int shift)
 {
     const int bpp = s.bytesPerPixel;
-    const uint64_t divisor = (static_cast<uint64_t>(factor) * static_cast<uint64_t>(factor)) << shift;
+    const Sum divisor = (static_cast<Sum>(factor) * static_cast<Sum>(factor)) << shift;
+    auto rounded = [&](Sum sum) { return static_cast<uint8_t>(std::min<Sum>(255, (sum + divisor / 2) / divisor)); };
+    std::vector<uint8_t> table;
+    if (sizeof(T) == 1 && factor <= 16) {
+        table.resize(static_cast<size_t>(255) * static_cast<size_t>(divisor) + 1);
+        for (size_t v = 0; v < table.size(); ++v)
+            table[v] = rounded(static_cast<Sum>(v));
+    }
+    // An 8-bit picture is summed down its columns first (a loop over whole rows that the
+    // vectoriser takes), then across each box's columns.
+    const bool columnsFirst = sizeof(T) == 1 && factor <= 257;
     cv::parallel_for_(cv::Range(0, outH), [&](const cv::Range& rows) {
-        std::vector<uint64_t> acc(static_cast<size_t>(outW) * 3);
+        std::vector<Sum> acc(static_cast<size_t>(outW) * 3);
+        std::vector<uint16_t> columns(columnsFirst ? static_cast<size_t>(outW) * factor * bpp : 0);
         for (int oy = rows.start; oy < rows.end; ++oy) {
             std::fill(acc.begin(), acc.end(), 0);
-            for (int r = 0; r < factor; ++r) {
+            if (columnsFirst) {
+                std::fill(columns.begin(), columns.end(), 0);
+                for (int r = 0; r < factor; ++r) {
+                    const uint8_t* row = s.row(y0 + oy * factor + r) + static_cast<std::ptrdiff_t>(x0) * bpp;
+                    for (size_t i = 0; i < columns.size(); ++i)
+                        columns[i] = static_cast<uint16_t>(columns[i] + row[i]);
+                }
+                const uint16_t* p = columns.data();
+                Sum* a = acc.data();
+                for (int ox = 0; ox < outW; ++ox, a += 3)
+                    for (int c = 0; c < factor; ++c, p += bpp) {
+                        a[0] += p[0];
+                        a[1] += p[1];
+                        a[2] += p[2];
+                    }
+            }
+            for (int r = 0; r < factor && !columnsFirst; ++r) {
                 const uint8_t* row = s.row(y0 + oy * factor + r) + static_cast<std::ptrdiff_t>(x0) * bpp;
-                uint64_t* a = acc.data();
+                Sum* a = acc.data();
                 for (int ox = 0; ox < outW; ++ox, a += 3) {
                     uint32_t s0 = 0, s1 = 0, s2 = 0;
                     const uint8_t* p = row + static_cast<std::ptrdiff_t>(ox) * factor * bpp;
@@ -40,8 +69,12 @@ void reduceRows(const ImageSource& s, int factor, int x0, int y0, int outW, int 
                 }
             }
             uint8_t* o = out.ptr<uint8_t>(oy);
-            for (size_t i = 0; i < acc.size(); ++i)
-                o[i] = static_cast<uint8_t>(std::min<uint64_t>(255, (acc[i] + divisor / 2) / divisor));
+            if (!table.empty())
+                for (size_t i = 0; i < acc.size(); ++i)
+                    o[i] = table[static_cast<size_t>(acc[i])];
+            else
+                for (size_t i = 0; i < acc.size(); ++i)
+                    o[i] = rounded(acc[i]);
         }
     });
 }
@@ -54,9 +87,11 @@ cv::Mat reduceRegion(const ImageSource& s, int factor, int x0, int y0, int w, in
         return {};
     cv::Mat out(outH, outW, CV_8UC3);
     if (s.layout == PixelLayout::Rgb16)
-        reduceRows<uint16_t>(s, factor, x0, y0, outW, outH, out, 8);
+        reduceRows<uint16_t, uint64_t>(s, factor, x0, y0, outW, outH, out, 8);
+    else if (factor <= 4096)
+        reduceRows<uint8_t, uint32_t>(s, factor, x0, y0, outW, outH, out, 0);
     else
-        reduceRows<uint8_t>(s, factor, x0, y0, outW, outH, out, 0);
+        reduceRows<uint8_t, uint64_t>(s, factor, x0, y0, outW, outH, out, 0);
     if (s.adobe())
         adobeToSrgbInPlace(out);
     return out;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 using tqv::EngineRegistry;
@@ -446,47 +447,88 @@ bool TLB_Exec(TLBParam* record, TLB* engine)
     });
 }
 
+bool TLB_FaceDetectorReady(char* reason, int32_t size)
+{
+    const std::string why = tqv::CascadePool::unavailableReason();
+    if (reason && size > 0) {
+        const size_t n = std::min(why.size(), static_cast<size_t>(size) - 1);
+        std::memcpy(reason, why.data(), n);
+        reason[n] = '\0';
+    }
+    return why.empty();
+}
+
+namespace {
+
+// The final run's picture, checked.
+template <typename Image>
+tqv::ImageSource finalSource(TLB* engine, const Image* image, tqv::PixelLayout layout, int bytesPerPixel)
+{
+    if (!engine || !image || !image->buffer || image->stride == 0)
+        fail(TLBEx_BadArgument);
+    if (!EngineRegistry::engine(engine))
+        fail(TLBEx_BadArgument);
+    checkSides(image->width, image->height);
+    checkBytes(image->stride, image->height);
+    if (std::abs(image->stride) < bytesPerPixel * image->width)
+        fail(TLBEx_BadArgument);
+    return tqv::ImageSource{layout, static_cast<const uint8_t*>(image->buffer), image->width, image->height, image->stride, bytesPerPixel};
+}
+
+// The final run's analysis of the picture and its faces. The picture the sensing run
+// analysed, unchanged since, keeps its faces and statistics; anything else is analysed
+// afresh. `correct` then gets the analysis before the faces are handed out.
+template <typename Correct>
+void finalRun(ParamState& state, const tqv::ImageSource& source, Correct&& correct)
+{
+    const tqv::Orientation orientation = orientationOf(state);
+    const cv::Size size(source.width, source.height);
+    const tqv::Analysis* known = nullptr;
+    if (state.analysis && state.analysis->size == size && state.analysis->orientation == orientation.value()
+        && (state.analysis->facesSought || !state.faceDetect) && state.analysis->fingerprint == fingerprint(source))
+        known = &*state.analysis;
+    tqv::Analysis fresh;
+    if (!known) {
+        cv::Mat small;
+        fresh = analyse(source, orientation, state.faceDetect, small);
+        known = &fresh;
+    }
+    if (state.faceDetect && !known->facesSought)
+        fail(TLBEx_Other); // the detector's data files are missing
+
+    correct(*known);
+
+    state.faces.clear();
+    if (state.faceDetect)
+        for (const auto& f : known->faces)
+            state.faces.push_back(recordOf(f, source.width, source.height));
+    // The picture may have changed: a later run must not take it for the analysed one.
+    state.analysis.reset();
+}
+
+} // namespace
+
 bool TLB_ExecFinal(TLBParam* record, TLB* engine, TLBImageRecordsRAW16* image)
 {
     return guarded([&] {
         auto state = runState(record);
-        if (!engine || !image || !image->buffer || image->stride == 0)
-            fail(TLBEx_BadArgument);
-        if (!EngineRegistry::engine(engine))
-            fail(TLBEx_BadArgument);
-        checkSides(image->width, image->height);
-        checkBytes(image->stride, image->height);
-        if (std::abs(image->stride) < 6 * image->width)
-            fail(TLBEx_BadArgument);
-        const tqv::ImageSource source{tqv::PixelLayout::Rgb16, static_cast<const uint8_t*>(image->buffer), image->width, image->height,
-                                      image->stride, 6};
-        const tqv::Orientation orientation = orientationOf(*state);
+        const tqv::ImageSource source = finalSource(engine, image, tqv::PixelLayout::Rgb16, 6);
+        finalRun(*state, source, [&](const tqv::Analysis& analysis) {
+            const tqv::CorrectionPlan plan = tqv::ToneCorrection::plan(analysis.statistics, requestOf(*state));
+            tqv::ToneCorrection::apply16(plan, static_cast<uint16_t*>(image->buffer), image->width, image->height, image->stride, 6);
+        });
+        return true;
+    });
+}
 
-        // The picture the sensing run analysed, unchanged since: its faces and statistics
-        // stand. Anything else is analysed afresh.
-        const tqv::Analysis* known = nullptr;
-        if (state->analysis && state->analysis->size == cv::Size(image->width, image->height)
-            && state->analysis->orientation == orientation.value() && (state->analysis->facesSought || !state->faceDetect)
-            && state->analysis->fingerprint == fingerprint(source))
-            known = &*state->analysis;
-        tqv::Analysis fresh;
-        if (!known) {
-            cv::Mat small;
-            fresh = analyse(source, orientation, state->faceDetect, small);
-            known = &fresh;
-        }
-        if (state->faceDetect && !known->facesSought)
-            fail(TLBEx_Other); // the detector's data files are missing
-
-        const tqv::CorrectionPlan plan = tqv::ToneCorrection::plan(known->statistics, requestOf(*state));
-        tqv::ToneCorrection::apply16(plan, static_cast<uint16_t*>(image->buffer), image->width, image->height, image->stride, 6);
-
-        state->faces.clear();
-        if (state->faceDetect)
-            for (const auto& f : known->faces)
-                state->faces.push_back(recordOf(f, image->width, image->height));
-        // The picture has changed: a later run must not take it for the analysed one.
-        state->analysis.reset();
+bool TLB_ExecFinalFaces(TLBParam* record, TLB* engine, const TLBImageRecordsRGBA8* image)
+{
+    return guarded([&] {
+        auto state = runState(record);
+        // The 8-bit picture stands for its working copy: that copy's values are the bytes
+        // times 256, which the fingerprint and the analysis read as the same pixels.
+        const tqv::ImageSource source = finalSource(engine, image, tqv::PixelLayout::Rgba8, 4);
+        finalRun(*state, source, [](const tqv::Analysis&) {});
         return true;
     });
 }

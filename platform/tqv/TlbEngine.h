@@ -19,6 +19,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// --- readiness -------------------------------------------------------------------------
+// Whether face detection can run (its cascade files and the detector's weights are there):
+// true, or false with the reason as NUL-terminated text cut to `size` bytes. A detector that
+// was missing is looked for again at each call.
+bool TLB_FaceDetectorReady(char* reason, int32_t size);
+
 // --- handles ---------------------------------------------------------------------------
 // A new parameter handle with every parameter at its reset state and no results; clears the
 // record's error. Null, with the error set, when memory runs out or the record is missing.
@@ -78,6 +84,10 @@ bool TLB_Exec(TLBParam* record, TLB* engine);
 // image of its own. When the image is the one the record's last TLB_Exec analysed (told by
 // a sample of its pixels), that analysis and its faces are used instead of a second search.
 bool TLB_ExecFinal(TLBParam* record, TLB* engine, TLBImageRecordsRAW16* image);
+// The faces TLB_ExecFinal would report for the 16-bit working copy of this 8-bit sRGB
+// bitmap (its bytes times 256), for a caller that has no use for the corrected pixels:
+// neither the copy nor the correction is made.
+bool TLB_ExecFinalFaces(TLBParam* record, TLB* engine, const TLBImageRecordsRGBA8* image);
 
 // --- results ---------------------------------------------------------------------------
 // Size of the sensing-for-layout blob, the same for every image (format 0, the current

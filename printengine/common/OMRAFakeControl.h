@@ -28,6 +28,10 @@ struct OMRAFakePrinter {
     bool cdrGuide = false;
     int resolution = 360;
     int printResult = OMRAResult::kSuccess;
+    // False: a printer that takes a job and then says nothing, until the engine gives up.
+    bool answersPrint = true;
+    // The answer of reading the printer's settings (the printer cannot be reached, ...).
+    int prepareResult = OMRAResult::kSuccess;
     // Forced answers of sets, by item.
     QMap<OMRAItem, int> setResults;
 };

@@ -73,6 +73,7 @@ inline constexpr int kUnknownPrinter = int(0x8A000006u);
 inline constexpr int kFailed = -1;                 // the printer refused or failed
 inline constexpr int kOutOfMemory = -3;
 inline constexpr int kNoPrinter = -6;              // the printer cannot be reached
+inline constexpr int kNotAnswering = -9;           // the printer was reached but stopped answering
 inline constexpr int kNotSupported = -7;           // the printer has no such setting
 inline constexpr int kNotInRange = -8;             // the printer does not offer that choice
 inline constexpr int kDirectGrayscaleOpen = -12;   // grayscale can be chosen, gray balance cannot

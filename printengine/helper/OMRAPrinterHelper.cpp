@@ -141,6 +141,11 @@ bool OMRAPrinterHelper::isSupportedCDRGuideMessage()
     return OMRAEngine::shared().capability(m_printerName, OMRACapability::CDRGuideMessage);
 }
 
+int OMRAPrinterHelper::prepare()
+{
+    return OMRAEngine::shared().prepare(m_printerName);
+}
+
 int OMRAPrinterHelper::startPrint(OMRAPrintView* view)
 {
     return OMRAEngine::shared().startPrint(m_printerName, view);

@@ -20,6 +20,11 @@ public:
 
     QString printerName() const { return m_printerName; }
 
+    // Reads what the printer offers, when that has not been done since the printers were last
+    // listed: off the main thread, behind a wait window with Cancel. 1, or why it failed
+    // (-6 cannot be reached, -9 did not answer, -41 cancelled); every item then answers so.
+    int prepare();
+
     // Item queries: the item value dictionary of the current value.
     int getCartridge(QVariantMap* current);
     int getPaperSize(QVariantMap* current);

@@ -2,9 +2,11 @@
 
 #include "printengine/mac/OMRABackendLoader.h"
 #include "printengine/mac/OMRAPrintRenderer.h"
+#include "printengine/mac/OMRAPrinterWait.h"
 
 #include "platform/core/MainThread.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 OMRAEngine::OMRAEngine()
@@ -55,21 +57,27 @@ int OMRAEngine::enumPrinters(unsigned mode, QStringList* names)
         return result;
     // Drivers of printers that are still listed are kept, so that their current values
     // survive a new enumeration; those of printers that went away are dropped.
-    QMap<QString, std::shared_ptr<OMRAPrinterDriver>> printers;
+    QMap<QString, std::shared_ptr<Printer>> printers;
     QMap<QString, QString> identities;
     QStringList order;
     for (const QString& name : listed) {
         if (name.isEmpty() || printers.contains(name))
             continue;
         const QString identity = back->printerIdentity(name);
-        std::shared_ptr<OMRAPrinterDriver> driver;
+        std::shared_ptr<Printer> printer;
         if (m_identities.value(name) == identity)
-            driver = m_printers.value(name);
-        if (!driver)
-            driver = back->openPrinter(name);
-        if (!driver)
-            continue;
-        printers.insert(name, driver);
+            printer = m_printers.value(name);
+        if (!printer) {
+            std::unique_ptr<OMRAPrinterDriver> driver = back->openPrinter(name);
+            if (!driver)
+                continue;
+            printer = std::make_shared<Printer>();
+            printer->driver = std::move(driver);
+        }
+        // A printer whose read failed is asked again on its next use.
+        if (printer->prepared != OMRAResult::kSuccess)
+            printer->tried = false;
+        printers.insert(name, printer);
         identities.insert(name, identity);
         order.append(name);
     }
@@ -81,13 +89,44 @@ int OMRAEngine::enumPrinters(unsigned mode, QStringList* names)
     return OMRAResult::kSuccess;
 }
 
+int OMRAEngine::ensurePrepared(Printer& printer, bool again, QProgressDialog* panel)
+{
+    {
+        std::lock_guard<std::mutex> guard(printer.lock);
+        if (printer.driver->isPrepared())
+            return OMRAResult::kSuccess;
+    }
+    if (printer.tried && !again)
+        return printer.prepared;
+    printer.tried = true;
+    const QString text = QCoreApplication::translate("OMRAEngine", "Reading the settings of “%1”…")
+                             .arg(printer.driver->printerName());
+    OMRAPrinterDriver* driver = printer.driver.get();
+    std::mutex* lock = &printer.lock;
+    printer.prepared = OMRAPrinterWait::run(text, [driver, lock](const platform::print::PrinterWait& wait) {
+        std::lock_guard<std::mutex> guard(*lock);
+        return driver->prepare(wait);
+    }, panel);
+    return printer.prepared;
+}
+
+int OMRAEngine::prepare(const QString& printer)
+{
+    const std::shared_ptr<Printer> entry = printerEntry(printer);
+    return entry ? ensurePrepared(*entry, false) : OMRAResult::kUnknownPrinter;
+}
+
 int OMRAEngine::query(const QString& printer, OMRAItem item, OMRAItemValue* value)
 {
     if (!value)
         return OMRAResult::kNullArgument;
     *value = OMRAItemValue();
-    const std::shared_ptr<OMRAPrinterDriver> driver = m_printers.value(printer);
-    return driver ? driver->query(item, value) : OMRAResult::kUnknownPrinter;
+    const std::shared_ptr<Printer> entry = printerEntry(printer);
+    if (!entry)
+        return OMRAResult::kUnknownPrinter;
+    ensurePrepared(*entry, false);
+    std::lock_guard<std::mutex> guard(entry->lock);
+    return entry->driver->query(item, value);
 }
 
 int OMRAEngine::enumerate(const QString& printer, OMRAItem item, OMRARange* range, OMRAItemValue* current)
@@ -97,14 +136,22 @@ int OMRAEngine::enumerate(const QString& printer, OMRAItem item, OMRARange* rang
     range->clear();
     if (current)
         *current = OMRAItemValue();
-    const std::shared_ptr<OMRAPrinterDriver> driver = m_printers.value(printer);
-    return driver ? driver->enumerate(item, range, current) : OMRAResult::kUnknownPrinter;
+    const std::shared_ptr<Printer> entry = printerEntry(printer);
+    if (!entry)
+        return OMRAResult::kUnknownPrinter;
+    ensurePrepared(*entry, false);
+    std::lock_guard<std::mutex> guard(entry->lock);
+    return entry->driver->enumerate(item, range, current);
 }
 
 bool OMRAEngine::capability(const QString& printer, OMRACapability capability)
 {
-    const std::shared_ptr<OMRAPrinterDriver> driver = m_printers.value(printer);
-    return driver && driver->capability(capability);
+    const std::shared_ptr<Printer> entry = printerEntry(printer);
+    if (!entry)
+        return false;
+    ensurePrepared(*entry, false);
+    std::lock_guard<std::mutex> guard(entry->lock);
+    return entry->driver->capability(capability);
 }
 
 OMRAEngine::Snapshot OMRAEngine::snapshot(OMRAPrinterDriver* driver, OMRAItem item)
@@ -131,24 +178,33 @@ int OMRAEngine::set(const QString& printer, OMRAItem item, const OMRAItemValue& 
 {
     // Held by a shared pointer: a delegate that enumerates again meanwhile cannot pull the
     // driver away under this call.
-    const std::shared_ptr<OMRAPrinterDriver> driver = m_printers.value(printer);
-    if (!driver)
+    const std::shared_ptr<Printer> entry = printerEntry(printer);
+    if (!entry)
         return OMRAResult::kUnknownPrinter;
+    ensurePrepared(*entry, false);
+    OMRAPrinterDriver* driver = entry->driver.get();
     QMap<OMRAItem, Snapshot> before;
-    for (int i = 0; i < kOMRAItemCount; ++i) {
-        if (OMRAItem(i) != item)
-            before.insert(OMRAItem(i), snapshot(driver.get(), OMRAItem(i)));
-    }
     QList<OMRAItem> dependents;
-    const int result = driver->set(item, value, &dependents);
-    if (result != OMRAResult::kSuccess)
-        return result;
+    {
+        std::lock_guard<std::mutex> guard(entry->lock);
+        for (int i = 0; i < kOMRAItemCount; ++i) {
+            if (OMRAItem(i) != item)
+                before.insert(OMRAItem(i), snapshot(driver, OMRAItem(i)));
+        }
+        const int result = driver->set(item, value, &dependents);
+        if (result != OMRAResult::kSuccess)
+            return result;
+    }
     QList<OMRAItem> told;
     for (OMRAItem dependent : dependents) {
         if (dependent == item || told.contains(dependent))
             continue;
         told.append(dependent);
-        const Snapshot after = snapshot(driver.get(), dependent);
+        Snapshot after;
+        {
+            std::lock_guard<std::mutex> guard(entry->lock);
+            after = snapshot(driver, dependent);
+        }
         if (!(after == before.value(dependent)))
             notify(printer, dependent, after);
     }
@@ -159,16 +215,28 @@ int OMRAEngine::startPrint(const QString& printer, OMRAPrintView* view)
 {
     if (!view)
         return OMRAResult::kNullArgument;
-    const std::shared_ptr<OMRAPrinterDriver> driver = m_printers.value(printer);
-    if (!driver)
+    const std::shared_ptr<Printer> entry = printerEntry(printer);
+    if (!entry)
         return OMRAResult::kUnknownPrinter;
     OMRAPrintRenderer renderer;
     OMRAPrintJob job;
     const int rendered = renderer.render(view, &job);
     if (rendered != OMRAResult::kSuccess)
         return rendered;
+    // Sent off the main thread behind the renderer's panel, whose Cancel stops the sending.
     renderer.showSending();
-    const int result = renderer.wasCancelled() ? OMRAResult::kCancelled : driver->print(job);
+    int result = renderer.wasCancelled() ? OMRAResult::kCancelled : ensurePrepared(*entry, true, renderer.panel());
+    if (result == OMRAResult::kSuccess) {
+        OMRAPrinterDriver* driver = entry->driver.get();
+        std::mutex* lock = &entry->lock;
+        result = OMRAPrinterWait::run(
+            QCoreApplication::translate("OMRAPrintRenderer", "Sending the job to the printer…"),
+            [driver, lock, &job](const platform::print::PrinterWait& wait) {
+                std::lock_guard<std::mutex> guard(*lock);
+                return driver->print(job, wait);
+            },
+            renderer.panel());
+    }
     QFile::remove(job.documentPath);
     return result;
 }

@@ -3,6 +3,10 @@
 // answers an engine result code (OMRATypes.h). Sets are synchronous: the dependent items are
 // read again before the set returns and the delegate hears, on the main thread, of each one
 // whose value or choices changed.
+//
+// What a printer offers is read on first use, and jobs are sent, off the main thread behind
+// a wait window with Cancel (OMRAPrinterWait). A read that failed is answered by every item
+// of that printer until the printers are listed again, which lets the next use try again.
 #pragma once
 
 #include "printengine/common/OMRABackend.h"
@@ -14,6 +18,9 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <mutex>
+
+class QProgressDialog;
 
 class OMRAEngineDelegate {
 public:
@@ -47,6 +54,8 @@ public:
     // The system's default printer of the last enumeration, when the back end names one.
     QString defaultPrinterName() const { return m_backend ? m_backend->defaultPrinterName() : QString(); }
 
+    // Reads what the printer offers, when that has not been done; an engine result code.
+    int prepare(const QString& printer);
     int query(const QString& printer, OMRAItem item, OMRAItemValue* value);
     int enumerate(const QString& printer, OMRAItem item, OMRARange* range, OMRAItemValue* current);
     int set(const QString& printer, OMRAItem item, const OMRAItemValue& value);
@@ -66,12 +75,24 @@ private:
     Snapshot snapshot(OMRAPrinterDriver* driver, OMRAItem item);
     void notify(const QString& printer, OMRAItem item, const Snapshot& state);
 
+    // A printer's driver, used by one thread at a time, and how its last read went.
+    struct Printer {
+        std::shared_ptr<OMRAPrinterDriver> driver;
+        std::mutex lock;
+        bool tried = false;
+        int prepared = OMRAResult::kSuccess;
+    };
+    std::shared_ptr<Printer> printerEntry(const QString& name) const { return m_printers.value(name); }
+    // Reads what the printer offers unless that was tried since the last listing (or `again`),
+    // in `panel` when one is shown.
+    int ensurePrepared(Printer& printer, bool again, QProgressDialog* panel = nullptr);
+
     QString m_backendName;
     QString m_backendError;
     std::unique_ptr<OMRABackend> m_backend;
     bool m_loadTried = false;
     OMRAEngineDelegate* m_delegate = nullptr;
-    QMap<QString, std::shared_ptr<OMRAPrinterDriver>> m_printers;
+    QMap<QString, std::shared_ptr<Printer>> m_printers;
     QMap<QString, QString> m_identities;
     QStringList m_order;
     bool m_enumerated = false;

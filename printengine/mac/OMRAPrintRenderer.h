@@ -25,6 +25,8 @@ public:
     // Shown while the rendered job goes to the printer.
     void showSending();
     bool wasCancelled() const;
+    // The progress panel, once shown; null without a widget application.
+    QProgressDialog* panel() const { return m_panel.get(); }
 
 private:
     void ensurePanel(int pages);

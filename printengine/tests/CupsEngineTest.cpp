@@ -3,13 +3,22 @@
 // the printer's errors.
 #include "printengine/helper/OMRAManagerHelper.h"
 #include "printengine/mac/OMRAEngine.h"
+#include "printengine/mac/OMRAPrinterWait.h"
 #include "printengine/tests/TestPrintView.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/PrivateCupsd.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using testsupport::IppTestPrinter;
 
@@ -216,4 +225,90 @@ TEST_F(CupsEngine, MapsThePrintersErrorsToEngineResults)
     changed.stop();
     EXPECT_EQ(photo->startPrint(&view), OMRAResult::kNoPrinter);
     EXPECT_TRUE(changed.documents(0, 0).isEmpty());
+}
+
+TEST_F(CupsEngine, AQueueAddedTheUsualWayOffersItsSizesByNameAndPrintsOnTheChosenOne)
+{
+    QString missing;
+    if (!testsupport::PrivateCupsd::canAddQueues(&missing))
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    testsupport::PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(cupsd.start({}, &error)) << error.toStdString();
+    ASSERT_TRUE(cupsd.addQueue(QStringLiteral("Photo_Queue"), photoPrinter.uri(), &error, true)) << error.toStdString();
+    env.set("CUPS_SERVER", cupsd.server());
+    env.set("LUMENO_IPP_PRINTERS", QString());
+    const auto queue = printer(QStringLiteral("Photo_Queue"));
+    ASSERT_TRUE(queue);
+
+    QVariantMap range, current;
+    ASSERT_EQ(queue->enumPaperSize(&range, &current), OMRAResult::kSuccess);
+    QList<quint32> named;
+    for (const QVariant& entry : range.value(QStringLiteral("IDArray")).toList()) {
+        const QVariantMap e = entry.toMap();
+        if (!e.value(QStringLiteral("ItemName")).toString().isEmpty())
+            named.append(e.value(QStringLiteral("ItemID")).toUInt());
+    }
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (QList<quint32> {3, 13, 50, 52})) << "A4, Letter, L and 4x6, each with its name";
+
+    ASSERT_EQ(queue->setPaperSize(52), OMRAResult::kSuccess);
+    ASSERT_EQ(queue->setEdgeToEdge(true), OMRAResult::kSuccess);
+    TestPrintView view(1, QSizeF(288, 432));
+    ASSERT_EQ(queue->startPrint(&view), OMRAResult::kSuccess);
+    const QStringList documents = photoPrinter.documents(1, 60000);
+    ASSERT_EQ(documents.size(), 1) << cupsd.errorLog().right(2000).toStdString();
+    EXPECT_EQ(pdfFacts(documents.first()).mediaBox, QRectF(0, 0, 288, 432));
+    const int jobId = QFileInfo(documents.first()).fileName().section(QLatin1Char('-'), 0, 0).toInt();
+    const QString media = photoPrinter.jobAttributes(jobId, &error).value(QStringLiteral("media-col"));
+    for (const char* part : {"x-dimension=10160", "y-dimension=15240"})
+        EXPECT_TRUE(media.contains(QLatin1String(part))) << media.toStdString() << " lacks " << part;
+}
+
+TEST_F(CupsEngine, APrinterThatStopsAnsweringIsWaitedForBehindAWindowThatCancels)
+{
+    const auto photo = printer(QStringLiteral("Photo"));
+    ASSERT_TRUE(photo);
+    ASSERT_EQ(photo->prepare(), OMRAResult::kSuccess);
+    photoPrinter.pause();
+    TestPrintView view(1, QSizeF(288, 432));
+
+    // The program goes on while the job waits: its timers run, and the wait window's Cancel
+    // ends the wait long before the time-out.
+    OMRAPrinterWait::setTimeoutMsec(120000);
+    int ticks = 0;
+    bool cancelled = false;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        ++ticks;
+        QProgressDialog* window = OMRAPrinterWait::currentWindow();
+        if (!cancelled && window && window->isVisible() && ticks > 10) {
+            cancelled = true;
+            auto* cancel = window->findChild<QPushButton*>();
+            ASSERT_TRUE(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    user.start();
+    EXPECT_EQ(photo->startPrint(&view), OMRAResult::kCancelled);
+    user.stop();
+    EXPECT_TRUE(cancelled) << "the wait window was shown and cancelled";
+    EXPECT_GT(ticks, 10);
+
+    // Without Cancel the time-out gives up, and says so; a printer read for the first time
+    // while it is quiet answers the same from every item until the printers are listed again.
+    OMRAPrinterWait::setTimeoutMsec(1500);
+    EXPECT_EQ(photo->startPrint(&view), OMRAResult::kNotAnswering);
+    env.set("LUMENO_IPP_PRINTERS", QStringLiteral("Photo=%1;Quiet=%1").arg(photoPrinter.uri()));
+    const auto quiet = printer(QStringLiteral("Quiet"));
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(quiet->prepare(), OMRAResult::kNotAnswering);
+    QVariantMap range;
+    EXPECT_EQ(quiet->enumPaperSize(&range), OMRAResult::kNotAnswering);
+    photoPrinter.resume();
+    manager->enumPrinters(true);
+    EXPECT_EQ(quiet->prepare(), OMRAResult::kSuccess) << "tried again after the new listing";
+    OMRAPrinterWait::setTimeoutMsec(0);
+    EXPECT_TRUE(photoPrinter.documents(0, 0).isEmpty());
 }

@@ -113,6 +113,9 @@ bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, co
     controller->setTotalNumCopiesText(0);
     controller->initializePreviewArea();
     controller->setParentWindow(ownerWindow);
+    // A dialog of its owner window (the window system keeps it over it and places it there).
+    if (ownerWindow && controller->window())
+        controller->window()->setParent(ownerWindow->window(), controller->window()->windowFlags());
     controller->setCentering(true);
     controller->showWindow();
     const int code = controller->resultCode();
@@ -124,6 +127,8 @@ bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, co
 bool PrintDialogControllerBase::loadWindow()
 {
     auto dialog = std::make_unique<PrintDialog>();
+    // Titleless on screen, but named for the window list.
+    dialog->setWindowTitle(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderPrintButton")));
     dialog->setStyleSheet(QStringLiteral("QLabel { color: #d8d8d8; }") + QLatin1String(kButtonStyle));
     auto* column = new QVBoxLayout(dialog.get());
     column->setContentsMargins(14, 14, 14, 8);

@@ -105,7 +105,12 @@ void ImagePrintOrder::makeImageForShortSideSize(unsigned shortSide, unsigned res
         const int target = targetLongSide(float(stored.width()), float(stored.height()), shortSide, m_scale);
         const int longer = std::max(stored.width(), stored.height());
         const int pixel = target > 0 && longer > target ? target : CGImageUtility::kNoSizeLimit;
-        image = CGImageUtility::newCGImageAtPath(m_sourcePath, &metadata, true, true, pixel);
+        // Printed through the automatic correction when the settings ask for it, else (or when
+        // that gives nothing) as it is.
+        if (forPrint && values && values->isEnabledImageCorrect())
+            image = PrintDialogUtility::newMendraImage(m_sourcePath, &metadata, nullptr, pixel);
+        if (image.isNull())
+            image = CGImageUtility::newCGImageAtPath(m_sourcePath, &metadata, true, true, pixel);
         if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
             image = QImage();
         } else {

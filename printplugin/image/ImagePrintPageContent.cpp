@@ -21,14 +21,13 @@ PrinterSettingTreeValue* settings()
 }
 
 // Text drawn upright into `rect` of a y-up painter.
-void drawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& colour)
+void drawText(QPainter& painter, const QRectF& rect, const QString& text,
+              const PrintDialogUtility::DateAttributes& attributes)
 {
     painter.save();
     painter.translate(rect.left(), rect.bottom());
     painter.scale(1, -1);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, rect.width(), rect.height()), Qt::AlignCenter | Qt::TextDontClip, text);
+    PrintDialogUtility::drawDateText(painter, QRectF(0, 0, rect.width(), rect.height()), text, attributes);
     painter.restore();
 }
 
@@ -106,6 +105,6 @@ void ImagePrintPageContent::drawDate(QPainter& painter, bool borderless)
         painter.scale(k, k);
     }
     painter.rotate(degree);
-    drawText(painter, rect, text, attributes.font, attributes.color);
+    drawText(painter, rect, text, attributes);
     painter.restore();
 }

@@ -46,7 +46,5 @@ void PreviewDateView::paintEvent(QPaintEvent*)
     painter.rotate(degree);
     painter.translate(box.left(), box.bottom());
     painter.scale(1, -1);
-    painter.setFont(attributes.font);
-    painter.setPen(attributes.color);
-    painter.drawText(QRectF(0, 0, box.width(), box.height()), Qt::AlignCenter | Qt::TextDontClip, text);
+    PrintDialogUtility::drawDateText(painter, QRectF(0, 0, box.width(), box.height()), text, attributes);
 }

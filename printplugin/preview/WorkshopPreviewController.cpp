@@ -93,6 +93,9 @@ void WorkshopPreviewController::resetCopies()
     view();
     setNumCopies(int(m_item->numCopiesText()->minValue()));
     m_item->refreshCopies();
+    // The total field shows the total from the start, also when the copies were already at
+    // their minimum and the total did not change.
+    m_source->moveTotalNumCopies(m_totalNumCopies);
 }
 
 void WorkshopPreviewController::setNumCopies(int copies)

@@ -11,9 +11,12 @@
 
 #include "controls/hud/GXHUDButton.h"
 
+#include "printengine/mac/OMRAPrinterWait.h"
+
 #include "platform/testsupport/TestSupport.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -115,8 +118,45 @@ TEST_F(PageDialog, ThePdfPreviewShowsEachPageAndHidesNavigationForOnePage)
         ASSERT_TRUE(d);
         EXPECT_TRUE(d->currentViewController()->nextPageButton()->isHidden());
         EXPECT_TRUE(d->currentViewController()->totalPageNumberGuide()->isHidden());
+        EXPECT_EQ(dialog->totalNumCopiesValue()->text(), QStringLiteral("1"));
         dialog->cancelButton();
     });
     EXPECT_FALSE(PrintOrderManager::pdfPrintDialog(nullptr, folder, one));
     EXPECT_TRUE(single.ran());
+}
+
+TEST_F(PageDialog, AOnePageProjectShowsItsSheetsWhenTheDialogOpens)
+{
+    SamplePrintData data(1, QStringLiteral("A4"));
+    AlertAnswerer answers;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        EXPECT_EQ(dialog->totalNumCopiesValue()->text(), QStringLiteral("1"));
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::workshopPrintDialogWithData(nullptr, folder, &data));
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST_F(PageDialog, APrinterThatStopsAnsweringIsToldAndTheDialogStaysOpenForAnotherTry)
+{
+    QList<OMRAFakePrinter> printers = fake->defaultPrinters();
+    printers[0].answersPrint = false;
+    fake->setPrinters(printers);
+    OMRAPrinterWait::setTimeoutMsec(300);
+    SamplePrintData data(1, QStringLiteral("A4"));
+    AlertAnswerer answers;
+    const qsizetype before = fake->jobs().size();
+    bool stayedOpen = false;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        QTest::mouseClick(dialog->printPushButton(), Qt::LeftButton);
+        stayedOpen = dialog->window()->isVisible();
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::workshopPrintDialogWithData(nullptr, folder, &data));
+    OMRAPrinterWait::setTimeoutMsec(0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(answers.texts.join(' ').contains(QLatin1String("\"Fake Photo Printer\" stopped answering")))
+        << answers.texts.join(" / ").toStdString();
+    EXPECT_EQ(fake->jobs().size(), before);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/WorkshopPrintSettings.plist")) << "nothing printed, nothing saved";
 }

@@ -4,13 +4,18 @@
 #include "printplugin/tests/DialogTestSupport.h"
 #include "printplugin/tests/CupsTestSupport.h"
 #include "printplugin/tests/SamplePrintData.h"
+#include "printplugin/utility/PrintDialogUtility.h"
 
 #include "printengine/tests/TestPrintView.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using testsupport::IppTestPrinter;
 
@@ -130,4 +135,100 @@ TEST_F(IppPrint, TheProjectDialogPrintsTheProjectsPagesThroughItsPrintData)
     EXPECT_TRUE(data.calls.contains(QStringLiteral("makePage 2")));
     EXPECT_FALSE(data.calls.contains(QStringLiteral("makePage 1")));
     EXPECT_EQ(data.calls.last(), QStringLiteral("unInitialize"));
+}
+
+TEST_F(IppPrint, TheDateStampPrintsAtItsSizeInPointsInThePicturesCorner)
+{
+    const QString path = home.file("grey.jpg");
+    ASSERT_TRUE(writeHalvesImage(path, QSize(900, 600), QColor(200, 200, 200), QColor(200, 200, 200)));
+    AlertAnswerer answers;
+    std::unique_ptr<DialogDriver> driver(pressPrint([](PrintDialogControllerBase* dialog) {
+        dialog->sharedTreeValue()->setEnableEdgeToEdgeValue(true);
+        dialog->sharedTreeValue()->setEnableDatePrintValue(1);
+    }));
+    ASSERT_TRUE(PrintOrderManager().filePrintDialog(nullptr, folder, {path}, 0)) << answers.texts.join(" / ").toStdString();
+    const QStringList documents = photo.documents(1);
+    ASSERT_EQ(documents.size(), 1);
+    ASSERT_EQ(pdfFacts(documents.first()).mediaBox, QRectF(0, 0, 432, 288));
+    // At 72 dots per inch a pixel is a point.
+    const QImage page = pdfPageImage(documents.first(), 1, 72);
+    ASSERT_EQ(page.size(), QSize(432, 288));
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            // The stamp's colour, (192, 32, 0), where the picture is grey.
+            if (c.red() - c.green() > 60 && c.red() - c.blue() > 60)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "a stamp is printed";
+    // 4 % of the sheet's longer edge: a 17.3-point font, its text measured so.
+    const QString text = PrintDialogUtility::createDateString(PrintDialogUtility::getDateTimeWithFileFullPath(path));
+    const QSizeF measured = PrintDialogUtility::dateTextSize(PrintDialogUtility::dateTimeFontOfSize(432 * 0.04), text);
+    EXPECT_GT(ink.width(), 0.6 * measured.width()) << ink.width() << " for " << measured.width();
+    EXPECT_LT(ink.width(), 1.1 * measured.width()) << ink.width() << " for " << measured.width();
+    EXPECT_LT(ink.height(), measured.height()) << ink.height() << " for " << measured.height();
+    // In the picture's lower right corner, 2/3 of the font size in from its right edge.
+    const double margin = 432 * 0.04 * 2 / 3;
+    EXPECT_NEAR(ink.right() + 1, 432 - margin, 4.0);
+    EXPECT_GT(ink.top(), 288 * 3 / 4);
+}
+
+namespace {
+
+// The spread of the luminance between its 5th and 95th percentile over the middle of a page.
+int luminanceSpread(const QImage& page)
+{
+    QList<int> levels;
+    for (int y = page.height() / 4; y < page.height() * 3 / 4; y += 2)
+        for (int x = page.width() / 4; x < page.width() * 3 / 4; x += 2)
+            levels.append(qGray(page.pixel(x, y)));
+    std::sort(levels.begin(), levels.end());
+    return levels.isEmpty() ? 0 : levels[levels.size() * 95 / 100] - levels[levels.size() * 5 / 100];
+}
+
+} // namespace
+
+TEST_F(IppPrint, AutoPhotoFixPrintsTheCorrectedPhotoAndOnlyWhenTicked)
+{
+    const QString source = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/fruits.jpg");
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "opencv-doc is not installed";
+    // A real photo gone flat and pale, as a faded print scanned: its levels squeezed into the
+    // middle of the range.
+    QImage faded(source);
+    ASSERT_FALSE(faded.isNull());
+    faded = faded.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < faded.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+        for (int x = 0; x < faded.width(); ++x) {
+            auto squeeze = [](int v) { return 90 + v * 80 / 255; };
+            line[x] = qRgb(squeeze(qRed(line[x])), squeeze(qGreen(line[x])), squeeze(qBlue(line[x])));
+        }
+    }
+    const QString path = home.file("faded.jpg");
+    ASSERT_TRUE(faded.save(path, "JPEG", 95));
+
+    QList<int> spreads;
+    for (const bool fix : {true, false}) {
+        AlertAnswerer answers;
+        bool ticked = false;
+        std::unique_ptr<DialogDriver> driver(pressPrint([&](PrintDialogControllerBase* dialog) {
+            ticked = dialog->sharedTreeValue()->isEnabledImageCorrect();
+            dialog->sharedTreeValue()->setImageCorrectionTypeValue(fix ? 1 : 0);
+            dialog->sharedTreeValue()->setEnableEdgeToEdgeValue(true);
+        }));
+        ASSERT_TRUE(PrintOrderManager().filePrintDialog(nullptr, folder, {path}, 0)) << answers.texts.join(" / ").toStdString();
+        if (fix) {
+            EXPECT_TRUE(ticked) << "Auto Photo Fix is ticked by default";
+        }
+        const QStringList documents = photo.documents(spreads.size() + 1);
+        ASSERT_EQ(documents.size(), spreads.size() + 1);
+        spreads.append(luminanceSpread(pdfPageImage(documents.last(), 1, 72)));
+    }
+    // Printed plainly the photo keeps its squeezed levels (80 at most); corrected, they are
+    // spread again over much of the range.
+    EXPECT_LE(spreads[1], 80);
+    EXPECT_GT(spreads[0], spreads[1] + 40) << "corrected " << spreads[0] << ", plain " << spreads[1];
 }

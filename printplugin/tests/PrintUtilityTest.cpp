@@ -21,7 +21,8 @@ TEST(PrintMessages, ConvertsTheEnginesResults)
         qint32 out;
     } cases[] = {
         {int(0x8A000002u), int(0x82000003u)}, {int(0x8A0000FFu), int(0x82000003u)}, {-42, 0x78000006},
-        {-41, 1},                             {-6, 0x78000002},                     {-3, int(0x82000001u)},
+        {-41, 1},                             {-6, 0x78000018},                     {-3, int(0x82000001u)},
+        {-9, 0x78000017},
         {-1, int(0x82000003u)},               {-16777216, int(0x82000003u)},        {-16777217, -16777217},
         {0x78000007, 0x78000007},             {1, 1},                               {0x7A000001, 0x7A000001},
     };
@@ -47,6 +48,13 @@ TEST(PrintMessages, ShowTheirTextsAndSayWhetherTheDialogCloses)
         {0x78000001, {}, false, "You can print up to 1000 images at a time."},
         {0x78000014, QStringLiteral("Desk"), false, "The printer \"Desk\" is no longer available."},
         {0x78000014, {}, false, ""},
+        // What became of the chosen printer, never "no printer is available".
+        {-9, QStringLiteral("Desk"), false,
+         "The printer \"Desk\" stopped answering, so nothing was printed. Check that it is switched on and not busy, "
+         "then try again."},
+        {-6, QStringLiteral("Desk"), false,
+         "The printer \"Desk\" cannot be reached, so nothing was printed. Check that it is switched on and connected, "
+         "then try again."},
         {0x780000FF, {}, false, ""},
         {0x7A000002, {}, false, "Set the printable disc in the disc tray before printing."},
         {0x7A0000FF, {}, false, ""},
@@ -117,7 +125,7 @@ TEST(DateStamp, SitsInTheChosenCornerOfThePicture)
     PrintDialogUtility::DateAttributes attributes;
     attributes.font = PrintDialogUtility::dateTimeFontOfSize(900 * 0.04);
     const QString text = QStringLiteral("2024/05/06");
-    const QSizeF size = QFontMetricsF(attributes.font).size(Qt::TextSingleLine, text);
+    const QSizeF size = PrintDialogUtility::dateTextSize(attributes.font, text);
     const double m = 900 * 0.04 * 2 / 3; // 24
     const double d = m - (size.height() - attributes.font.pointSizeF()) / 2;
     const QRectF picture(0, 0, 600, 400);

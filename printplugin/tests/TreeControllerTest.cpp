@@ -421,3 +421,33 @@ TEST(TreeGroup, StacksItsVisibleRowsAndShowsSeparatorsOfClosedExpanders)
     EXPECT_TRUE(separator->isHidden());
     EXPECT_EQ(background->y(), 0);
 }
+
+TEST_F(Tree, APrinterWhoseSettingsCannotBeReadSaysWhatHappenedAndCannotPrint)
+{
+    const struct {
+        int result;
+        const char* text; // empty: no box
+    } cases[] = {
+        {OMRAResult::kNotAnswering, "The printer \"Fake Photo Printer\" stopped answering, so nothing was printed. Check "
+                                    "that it is switched on and not busy, then try again."},
+        {OMRAResult::kNoPrinter, "The printer \"Fake Photo Printer\" cannot be reached, so nothing was printed. Check "
+                                 "that it is switched on and connected, then try again."},
+        {OMRAResult::kCancelled, ""},
+    };
+    for (const auto& c : cases) {
+        QList<OMRAFakePrinter> printers = fake->defaultPrinters();
+        printers[0].prepareResult = c.result;
+        fake->setPrinters(printers);
+        AlertAnswerer answerer;
+        ASSERT_EQ(open(1, project("A4")), 1) << c.result;
+        EXPECT_FALSE(tree->treeAvailability()->isAvailablePrint()) << c.result;
+        const QStringList expected = qstrlen(c.text) ? QStringList {QString::fromUtf8(c.text)} : QStringList {};
+        EXPECT_EQ(answerer.texts, expected) << c.result;
+    }
+    // Once it answers, the next opening reads it again and the project prints.
+    fake->setPrinters(fake->defaultPrinters());
+    AlertAnswerer answerer;
+    ASSERT_EQ(open(1, project("A4")), 1);
+    EXPECT_TRUE(tree->treeAvailability()->isAvailablePrint());
+    EXPECT_TRUE(answerer.texts.isEmpty());
+}

@@ -430,3 +430,20 @@ TEST_F(TreeModel, ThePreviewLooksGrayOnlyWhileGrayscalePrintingIsOn)
     value->setDateSizeValue(0);
     EXPECT_DOUBLE_EQ(PrintDialogUtility::dateAttributes(900, true).font.pointSizeF(), 900 * 0.04 * 1.2);
 }
+
+TEST_F(TreeModel, APdfPrintOffersOneSheetOnceUnderTheNameOfTheUsersRegion)
+{
+    // "2L" and "5x7" are one sheet, 127 x 178 mm, named for Japan and for the other regions;
+    // A4 and its fine-art variant are two choices of every region.
+    const QVariantList engine = entries({51, 3, 55, 66});
+    const struct {
+        const char* region;
+        QList<quint32> offered;
+    } cases[] = {{"US", {55, 3, 66}}, {"JP", {51, 3, 66}}};
+    range->setPrintMode(2);
+    for (const auto& c : cases) {
+        setResidence(QLatin1String(c.region));
+        range->setPaperSizeRange(engine);
+        EXPECT_EQ(range->paperSizeRangeController()->itemIDs(), c.offered) << c.region;
+    }
+}

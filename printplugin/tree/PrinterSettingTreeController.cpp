@@ -190,6 +190,7 @@ GXHUDButton* PrinterSettingTreeController::addCheckBox(QWidget* row, const QStri
     box->setBordered(false);
     box->setAutoExclusive(false);
     box->setText(PrintHelperBundle::localizedString(titleKey));
+    box->setAccessibleName(box->text());
     box->setFont(GXHUDFont::systemFont(11));
     box->setGeometry(x, 4, width, 18);
     return box;
@@ -626,6 +627,13 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
         return PrintDialogUtility::kNoPrinter;
     PrinterSettingTreeValue* v = m_treeValue.get();
     const std::shared_ptr<PrintContentInfo> content = m_printContentInfo;
+    // A printer whose settings cannot be read (or whose reading the user stopped) offers
+    // nothing to print with; the message says what happened.
+    bool valid = true;
+    if (const int ready = helper->prepare(); ready != OMRAResult::kSuccess) {
+        queueMessage(ready);
+        valid = false;
+    }
 
     // Raw media, for the image mode's paper sizes.
     QVariantMap range, current;
@@ -633,7 +641,6 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
     m_treeRange->setRawMediaList(idArray(range));
 
     // Borderless printing.
-    bool valid = true;
     const bool canBorderless = helper->isSupportedEdgeToEdge() && helper->isAvailableEdgeToEdge();
     if (printMode == 2 || (content && (content->scalingNone() || content->scalingContentOnly()))) {
         m_treeAvailability->setIsConfigurableEdgeToEdge(false);
@@ -954,6 +961,10 @@ void PrinterSettingTreeController::rearrangePrintSettings()
     IPrintDialog* dialog = IPrintDialog::shared();
     if (dialog)
         dialog->printerSettingsWillUpdate();
+    const int ready = helper->prepare();
+    m_treeAvailability->setIsConfigurablePrint(ready == OMRAResult::kSuccess);
+    if (ready != OMRAResult::kSuccess)
+        queueMessage(ready);
     QVariantMap range, current;
     helper->enumMedia(&range);
     m_treeRange->setRawMediaList(idArray(range));

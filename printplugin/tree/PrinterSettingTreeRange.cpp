@@ -7,12 +7,14 @@
 #include "printplugin/tree/PrinterSettingTreeController.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 #include "printplugin/tree/QualityViewController.h"
+#include "printplugin/utility/PrintDialogUtility.h"
 
 #include "printengine/helper/OMRAPrinterHelper.h"
 
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -172,9 +174,27 @@ unsigned PrinterSettingTreeRange::filterPaperSizeRangeByPdfPrintMode(const QVari
     if (!out)
         return 0;
     out->clear();
+    // One sheet may be two sizes of the tables, named for two regions ("2L" and "5x7"): it is
+    // offered once, under the name of the user's region.
+    const QStringList regional = GXPaperSizeResources::imagePrintPaperNames(PrintDialogUtility::isLangJapanese());
+    auto sheetOf = [](quint32 id) { return GXPaperSizeResources::paperSizeForItemID(id); };
+    auto sameSheet = [](const GXPaperSize& a, const GXPaperSize& b) {
+        return std::abs(a.width().MM100() - b.width().MM100()) <= 50 && std::abs(a.height().MM100() - b.height().MM100()) <= 50;
+    };
     for (const QVariant& entry : range) {
-        if (idOf(entry) != 256)
+        if (idOf(entry) == 256)
+            continue;
+        const std::shared_ptr<GXPaperSize> size = sheetOf(idOf(entry));
+        const bool ours = size && regional.contains(size->paperName());
+        // Only the region's own name and another region's name for the same sheet are twins.
+        const auto twin = std::find_if(out->begin(), out->end(), [&](const QVariant& kept) {
+            const std::shared_ptr<GXPaperSize> other = sheetOf(idOf(kept));
+            return size && other && sameSheet(*size, *other) && ours != regional.contains(other->paperName());
+        });
+        if (twin == out->end())
             out->append(entry);
+        else if (ours)
+            *twin = entry;
     }
     return unsigned(out->size());
 }

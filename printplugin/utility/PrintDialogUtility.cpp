@@ -7,6 +7,7 @@
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 
 #include "common/image/CGImageUtility.h"
+#include "common/image/MendraUtility.h"
 #include "common/image/NSImageUtility.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/MessageUtility.h"
@@ -15,6 +16,7 @@
 
 #include "platform/core/PropertyList.h"
 #include "platform/imageio/ImageProperties.h"
+#include "platform/mendra/MendraApi.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -92,8 +94,11 @@ qint32 PrintDialogUtility::convertToPrintHelperMsgCode(qint32 code)
         return kPrinterChanged;
     case -41:
         return 1;
+    // The engine says what happened to the chosen printer; "no printer" is for having none.
+    case -9:
+        return kPrinterNotAnswering;
     case -6:
-        return kNoPrinter;
+        return kPrinterUnreachable;
     case -3:
         return kOutOfMemory;
     default:
@@ -153,6 +158,15 @@ QString PrintDialogUtility::messageText(qint32 code, const QVariant& object, int
         case kInvalidImageSelected:
             message = text("PrintOrderMessageInvalidImageSelected");
             break;
+        case kPrinterNotAnswering:
+        case kPrinterUnreachable: {
+            PrinterSettingTreeValue* values = settings();
+            const QString printer = object.toString().isEmpty() && values ? values->printerNameValue() : object.toString();
+            message = format(text(code == kPrinterNotAnswering ? "PrintOrderMessagePrinterNotAnswering"
+                                                               : "PrintOrderMessagePrinterUnreachable"),
+                             printer);
+            break;
+        }
         default:
             break;
         }
@@ -468,7 +482,7 @@ QRectF PrintDialogUtility::createDateRect(const QRectF& rect, const QString& tex
         *degree = 0;
     if (text.isNull())
         return {};
-    const QSizeF size = QFontMetricsF(attributes.font).size(Qt::TextSingleLine, text);
+    const QSizeF size = dateTextSize(attributes.font, text);
     const double sw = size.width();
     const double sh = size.height();
     const double p = attributes.font.pointSizeF();
@@ -514,4 +528,71 @@ QImage PrintDialogUtility::newBrokenNSImage()
     const QString path =
         PrintHelperBundle::pathForResource(QStringLiteral("FolderView_Thumbnail_DecodeFailed_N"), QStringLiteral("png"));
     return path.isEmpty() ? QImage() : NSImageUtility::newNSImageAtPath(path);
+}
+
+QSizeF PrintDialogUtility::dateTextSize(const QFont& font, const QString& text)
+{
+    // Measured on a device of 72 dots per inch, where a point of the font is one unit.
+    static const QImage pointDevice = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(int(std::lround(72 / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(72 / 0.0254)));
+        return image;
+    }();
+    return QFontMetricsF(font, &pointDevice).size(Qt::TextSingleLine, text);
+}
+
+void PrintDialogUtility::drawDateText(QPainter& painter, const QRectF& box, const QString& text,
+                                      const DateAttributes& attributes)
+{
+    // The painter sizes fonts by its device's resolution (1200 dots per inch for a printed
+    // page, whose painter already draws in points): undo that, so that a point of the font is
+    // one unit of the drawing.
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    const double k = dpi > 0 ? dpi / 72.0 : 1.0;
+    painter.save();
+    painter.scale(1.0 / k, 1.0 / k);
+    painter.setFont(attributes.font);
+    painter.setPen(attributes.color);
+    painter.drawText(QRectF(box.x() * k, box.y() * k, box.width() * k, box.height() * k),
+                     Qt::AlignCenter | Qt::TextDontClip, text);
+    painter.restore();
+}
+
+QImage PrintDialogUtility::newMendraImage(const QString& path, QVariantMap* outMetadata, qint32* outError, int pixel)
+{
+    qint32 status = 1;
+    const QByteArray app1 = MendraUtility::app1AtPath(path);
+    BITMAPINFOHEADER* header = nullptr;
+    uchar* pixels = nullptr;
+    QVariantMap metadata;
+    QImage image = MendraUtility::newNSImageWithBitmapInfoHeader(path, &header, &pixels, pixel, pixel, &metadata);
+    if (image.isNull() || !header || !pixels) {
+        status = kPrintFailed;
+    } else {
+        PrinterSettingTreeValue* values = settings();
+        uint32_t flags = kMendraCorrect;
+        if (values && values->useRedEyeCorrectionValue().toBool())
+            flags |= kMendraRedEye;
+        if (values && values->useExifCorrectionValue().toBool())
+            flags |= kMendraUseExif;
+        // The engine corrects the picture's own pixels in place.
+        if (Mendra(nullptr, flags, 8, 0, header, pixels, app1.isEmpty() ? nullptr : app1.constData(),
+                   uint32_t(app1.size()), 0, 0, 100, 0)
+            != kMendraOK)
+            status = kPrintFailed;
+    }
+    MendraUtility::releaseBitmapInfoHeader(header);
+    if (status != 1) {
+        image = QImage();
+        metadata.clear();
+    } else {
+        // Handed on in the form the load pipeline gives, for the steps that follow.
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    }
+    if (outMetadata)
+        *outMetadata = metadata;
+    if (outError)
+        *outError = status;
+    return image;
 }

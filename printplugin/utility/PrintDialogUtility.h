@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QPainter;
 class QWidget;
 
 class PrintDialogUtility {
@@ -38,6 +39,10 @@ public:
     static constexpr qint32 kPrinterAlreadyDeleted = 0x78000014;
     static constexpr qint32 kIncorrectImageFormat = 0x78000015;
     static constexpr qint32 kInvalidImageSelected = 0x78000016;
+    // A printer that cannot be reached, or that stopped answering; formats with the printer's
+    // name (the current printer's when none is given).
+    static constexpr qint32 kPrinterNotAnswering = 0x78000017;
+    static constexpr qint32 kPrinterUnreachable = 0x78000018;
     static constexpr qint32 kPrintGuide = 0x7A000001;
     static constexpr qint32 kPrintableDiscGuide = 0x7A000002;
     static constexpr qint32 kOutOfMemory = int(0x82000001u);
@@ -110,6 +115,17 @@ public:
                                  double longerEdge, double* degree, bool forPrint);
     static QRectF createDateRect(const QRectF& rect, const QString& text, const DateAttributes& attributes,
                                  double longerEdge, double* degree, int orientation, int position);
+    // The stamp's font sizes are in units of the drawing it goes into (page points on a printed
+    // page, pixels of a preview), whatever the device's resolution: the text's size so
+    // measured, and the text drawn centred in `box` of a painter whose y axis points down.
+    static QSizeF dateTextSize(const QFont& font, const QString& text);
+    static void drawDateText(QPainter& painter, const QRectF& box, const QString& text, const DateAttributes& attributes);
+
+    // The picture of `path` corrected by the automatic image-correction engine, with the
+    // settings' red-eye and EXIF choices; decoded with its longer side at most `pixel` (0: the
+    // whole picture), turned as its EXIF data says. Null with 0x82000003 in `outError` when it
+    // cannot be loaded or corrected.
+    static QImage newMendraImage(const QString& path, QVariantMap* outMetadata, qint32* outError, int pixel = 0);
 
     // The picture shown for files that cannot be decoded; null when the bundle is missing.
     static QImage newBrokenCGImage();

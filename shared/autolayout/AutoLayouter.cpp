@@ -2,7 +2,7 @@
 
 #include "wrappers/tqv/RVNWrapper.h"
 
-#include <pugixml.hpp>
+#include "platform/xml/NSXMLDocument.h"
 
 #include <cstring>
 #include <functional>
@@ -12,44 +12,40 @@
 
 namespace {
 
-constexpr const char* kImageSlot = "tqv:image";
-constexpr const char* kImageInfo = "imageInfo";
-constexpr const char* kHref = "xlink:href";
-constexpr const char* kFilePath = "filepath";
+const QString kImageSlot = QStringLiteral("tqv:image");
+const QString kImageInfo = QStringLiteral("imageInfo");
+const QString kHref = QStringLiteral("xlink:href");
+const QString kFilePath = QStringLiteral("filepath");
 // The engine hands back one page; more than this is no page but a fault.
 constexpr int32_t kLayoutedTextLimit = 256 * 1024 * 1024;
 
 // Lenient reading: the texts come from templates and from our own writers, and a damaged
-// entity or a missing declaration should not lose a page.
-bool parse(pugi::xml_document& doc, const QByteArray& text)
+// entity, a missing declaration or an element left open should not lose a page.
+std::unique_ptr<platform::NSXMLDocument> parse(const QString& text)
 {
-    const unsigned options = pugi::parse_default | pugi::parse_declaration;
-    return doc.load_buffer(text.constData(), size_t(text.size()), options, pugi::encoding_utf8);
+    auto document = platform::NSXMLDocument::fromData(text.toUtf8());
+    return document && document->rootElement() ? std::move(document) : nullptr;
 }
 
-// Every element below `root` in document order, the root itself left out.
-void forEachElementBelow(pugi::xml_node root, const std::function<bool(pugi::xml_node)>& visit)
+// Every element below `root` in document order, the root itself left out; without recursion,
+// however deep the text nests.
+void forEachElementBelow(platform::NSXMLElement* root, const std::function<bool(platform::NSXMLElement*)>& visit)
 {
-    pugi::xml_node node = root.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && !visit(node))
-            return;
-        if (node.first_child()) {
-            node = node.first_child();
+    std::vector<std::pair<platform::NSXMLNode*, int>> path { { root, 0 } };
+    while (!path.empty()) {
+        auto& [node, next] = path.back();
+        if (next >= node->childCount()) {
+            path.pop_back();
             continue;
         }
-        while (node && node != root && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == root)
+        platform::NSXMLNode* child = node->childAt(next++);
+        if (!child->isElement())
+            continue;
+        if (!visit(static_cast<platform::NSXMLElement*>(child)))
             return;
-        node = node.next_sibling();
+        path.emplace_back(child, 0);
     }
 }
-
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
 
 // The laid-out text of one design, or the code that ends the whole call.
 struct PageResult {
@@ -111,7 +107,7 @@ qint32 AutoLayouter::executeAutoLayout(const QStringList* designs, qint32 imageS
             return kResultEngineFailed;
         const QByteArray options = layoutInfo->toUtf8();
         for (const QString& design : *designs) {
-            if (poolExhausted || !design.contains(QLatin1String(kImageSlot))) {
+            if (poolExhausted || !design.contains(kImageSlot)) {
                 output.append(design);
                 continue;
             }
@@ -150,47 +146,41 @@ std::optional<QString> AutoLayouter::removeSelectedImage(const QString& imageInf
 {
     if (imageCount)
         *imageCount = 0;
-    pugi::xml_document info;
-    if (!parse(info, imageInfoXml.toUtf8()))
+    const auto info = parse(imageInfoXml);
+    if (!info)
         return std::nullopt;
-    const pugi::xml_node infoRoot = info.document_element();
+    platform::NSXMLElement* infoRoot = info->rootElement();
     qint32 count = 0;
-    forEachElementBelow(infoRoot, [&count](pugi::xml_node n) {
-        if (std::strcmp(n.name(), kImageInfo) == 0)
+    forEachElementBelow(infoRoot, [&count](platform::NSXMLElement* n) {
+        if (n->name() == kImageInfo)
             ++count;
         return true;
     });
 
-    std::vector<std::string> placed;
-    pugi::xml_document page;
-    if (parse(page, layoutedXml.toUtf8())) {
-        forEachElementBelow(page.document_element(), [&placed](pugi::xml_node n) {
-            if (std::strcmp(n.name(), kImageSlot) == 0) {
-                const pugi::xml_attribute href = n.attribute(kHref);
-                if (href && *href.value())
-                    placed.emplace_back(href.value());
-            }
+    QStringList placed;
+    if (const auto page = parse(layoutedXml)) {
+        forEachElementBelow(page->rootElement(), [&placed](platform::NSXMLElement* n) {
+            if (n->name() == kImageSlot && !n->attribute(kHref).isEmpty())
+                placed.append(n->attribute(kHref));
             return true;
         });
     }
-    for (const std::string& path : placed) {
-        pugi::xml_node match;
-        forEachElementBelow(infoRoot, [&](pugi::xml_node n) {
-            if (std::strcmp(n.name(), kImageInfo) == 0 && path == n.attribute(kFilePath).value()) {
+    for (const QString& path : placed) {
+        platform::NSXMLElement* match = nullptr;
+        forEachElementBelow(infoRoot, [&](platform::NSXMLElement* n) {
+            if (n->name() == kImageInfo && n->attribute(kFilePath) == path) {
                 match = n;
                 return false;
             }
             return true;
         });
         if (match) {
-            match.parent().remove_child(match);
+            match->detach();
             --count;
         }
     }
 
     if (imageCount)
         *imageCount = count;
-    StringWriter writer;
-    info.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return QString::fromStdString(writer.text);
+    return info->xmlString(platform::NSXMLDocument::Plain);
 }

@@ -147,7 +147,9 @@ QAction* GXContextMenu::newMenuItem(qint32 tag, bool gxItem)
     qint32 chosen = 0;
     if (choiceValue(tag, &chosen) || isRating(tag))
         item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [this, item] { menuItemAction(item); });
+    // The item is its own context: a menu drops every connection of an action to itself when
+    // the action leaves it, as each rebuild of the menu does.
+    connect(item, &QAction::triggered, item, [this, item] { menuItemAction(item); });
     m_items[tag] = item;
     return item;
 }

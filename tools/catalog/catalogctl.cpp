@@ -28,7 +28,8 @@
 // control character, a quote or a backslash is printed in double quotes with C escapes.
 // Exit status: 0 done, 1 bad usage, 2 the catalog could not be opened, 3 no such record, 4 the
 // operation failed (or, for "register", the catalog could not store what it found, or face
-// sensing stopped; the reason is printed). Files that could not be read are listed.
+// sensing stopped; the reason is printed), 5 "register" went through but some files could not
+// be read or could not be decoded: they are listed, and the rest is registered.
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -89,7 +90,9 @@ void usage()
                "       catalogctl [--data DIR] merge-persons PERSON PERSON...\n"
                "       catalogctl [--data DIR] add-event NAME START END [PATH...]\n"
                "register adds the folders to the library and registers all of it; unregister takes\n"
-               "folders out of the library and removes their records.\n",
+               "folders out of the library and removes their records.\n"
+               "exit status: 0 done, 1 bad usage, 2 the catalog could not be opened, 3 no such record,\n"
+               "4 the operation failed, 5 registered but some files could not be read or decoded.\n",
                stderr);
 }
 
@@ -745,15 +748,28 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
         sensed += intOf(static_cast<CorvexFileObject*>(o.get())->fileState()) >= (faces ? 40 : 30);
     detail.finish(registered);
     sensing.finish(sensed);
-    const int status = printCounts();
-    if (!unreadable.isEmpty()) {
-        std::sort(unreadable.begin(), unreadable.end());
-        std::fprintf(stderr, "catalogctl: %lld %s could not be read and %s not registered:\n",
-                     (long long)unreadable.size(), unreadable.size() == 1 ? "file" : "files",
-                     unreadable.size() == 1 ? "was" : "were");
-        for (const QString& path : unreadable)
-            std::fprintf(stderr, "  %s\n", shown(path).toUtf8().constData());
+    // Files whose details the pass could not take (their content does not decode) are kept as
+    // unsupported; they are named on every run while they stay so.
+    QStringList undecodable;
+    if (analysis) {
+        for (const CorvexObjectPtr& o : allFiles()) {
+            if ((intOf(static_cast<CorvexFileObject*>(o.get())->fileType()) & 0xF) == 0)
+                undecodable.append(helper->getFilePathWithObject(o.get()));
+        }
     }
+    int status = printCounts();
+    const auto name = [&status](QStringList paths, const char* one, const char* many) {
+        if (paths.isEmpty())
+            return;
+        std::sort(paths.begin(), paths.end());
+        std::fprintf(stderr, "catalogctl: %lld %s\n", (long long)paths.size(), paths.size() == 1 ? one : many);
+        for (const QString& path : paths)
+            std::fprintf(stderr, "  %s\n", shown(path).toUtf8().constData());
+        status = 5;
+    };
+    name(unreadable, "file could not be read and was not registered:", "files could not be read and were not registered:");
+    name(undecodable, "file could not be decoded and is kept as unsupported:",
+         "files could not be decoded and are kept as unsupported:");
     const QString stored = helper->lastRegistrationError();
     if (!stored.isEmpty()) {
         std::fprintf(stderr, "catalogctl: registration stopped: %s\n", stored.toUtf8().constData());

@@ -20,6 +20,10 @@ ff "${src[@]}" -c:v mjpeg -q:v 2 -pix_fmt yuvj420p "$out/mjpeg.mov"
 # The rotation tag becomes a display matrix only when the stream is copied.
 ff -i "$out/h264.mp4" -c copy -metadata:s:v:0 rotate=90 "$out/rotated.mov"
 ff "${src[@]}" -vf setsar=2/1 -c:v libx264 -preset veryfast -crf 12 -pix_fmt yuv420p "$out/wide.mp4"
+# 29.97 frames per second in a time scale of 600, as cameras write: frame N starts at
+# round(N * 20.02) ticks, so frame times are no multiples of one frame length.
+ff -f lavfi -i "nullsrc=s=160x120:r=30000/1001:d=2,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='4*N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'" \
+  -c:v libx264 -preset veryfast -crf 12 -g 12 -bf 2 -pix_fmt yuv420p -video_track_timescale 600 "$out/ntsc600.mp4"
 
 megamind=/usr/share/doc/opencv-doc/examples/data/Megamind.avi
 if [ -f "$megamind" ]; then

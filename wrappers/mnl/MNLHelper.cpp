@@ -124,6 +124,19 @@ std::shared_ptr<MNLHelper> MNLHelper::instance()
     return helper;
 }
 
+QString MNLHelper::engineStartError()
+{
+    if (m_mnlWrapper && m_mnlWrapper->started())
+        return {};
+    if (m_mnlWrapper && m_mnlWrapper->startAgain()) {
+        checkModelVersion(false); // the version could not be read at opening
+        return {};
+    }
+    const QString why = QString::fromStdString(MNLWrapper::startError());
+    return QStringLiteral("The face recognition engine cannot start (%1); faces are sensed when it can.")
+        .arg(why.isEmpty() ? QStringLiteral("its library did not load") : why);
+}
+
 void MNLHelper::terminate()
 {
     mnlw::MNLHelperState& st = helperState();

@@ -73,6 +73,9 @@ public:
     // Deletes the store file; the model-version record beside it stays.
     static void removeFaceDictionaryData();
     std::shared_ptr<MNLWrapper> mnlWrapper() const { return m_mnlWrapper; }
+    // Empty when the face identification library runs (started now, if it had not: its
+    // weights may be back); else why it cannot, in a sentence for the user.
+    QString engineStartError();
 
     // Model version of the stored features.
     static FeatureRebuild featureRebuildNeeded();

@@ -268,9 +268,12 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
 
 int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
 {
-    // Each feature short of the full five lowers the bar by 10. At the thresholds the
-    // preferences allow (12 to 25) that alone would take a one-feature person's bar below
-    // zero, where every face matches; half the threshold is as far as it goes.
-    const int64_t lowered = int64_t(threshold) + 10 * (int64_t(featureCount) - kMaxFeaturesPerPerson);
+    // A person is scored by its best stored feature, so each feature is another chance of a
+    // false match: a person with fewer features may be matched a little more loosely. One
+    // point per feature short of the full five is what the learned engine's scale asks for
+    // (a false match rate about five times higher for a one-feature person, on real people's
+    // distances); ten points, as the device's scale had it, would let a one-feature person
+    // take nearly any face. The bar never goes below half the threshold.
+    const int64_t lowered = int64_t(threshold) - (kMaxFeaturesPerPerson - int64_t(std::clamp(featureCount, 0, kMaxFeaturesPerPerson)));
     return std::max(lowered, int64_t(threshold) / 2);
 }

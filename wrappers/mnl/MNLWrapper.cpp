@@ -32,12 +32,29 @@ uint32_t converted(int32_t code)
 
 MNLWrapper::MNLWrapper()
 {
-    mnlInitialize();
+    startAgain();
 }
 
 MNLWrapper::~MNLWrapper()
 {
-    mnlUninitialize();
+    if (m_started)
+        mnlUninitialize();
+}
+
+bool MNLWrapper::startAgain()
+{
+    if (!m_started) {
+        // Already initialised (2) is a library that runs.
+        const uint32_t rc = mnlInitialize();
+        m_started = rc == 0 || rc == 2;
+    }
+    return m_started;
+}
+
+std::string MNLWrapper::startError()
+{
+    char text[512] = {};
+    return MNLgetStartError(int32_t(sizeof text), text) == MNL_OK ? std::string(text) : std::string();
 }
 
 std::shared_ptr<MNLWrapper> MNLWrapper::instance()

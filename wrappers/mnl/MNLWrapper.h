@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class MNLWrapper {
 public:
@@ -21,6 +22,12 @@ public:
     static std::shared_ptr<MNLWrapper> instance();
     // Drops the shared reference; the library is uninitialised when the last holder lets go.
     void terminate();
+    // Whether the library started (its model and weights were read); a library that did not
+    // start answers 1 to everything. startAgain tries once more (the weights may be back).
+    bool started() const { return m_started; }
+    bool startAgain();
+    // Why the library's last start failed, in words.
+    static std::string startError();
 
     // 1 to 7 pass; every other code counts as success.
     static uint32_t convertErrorCode(uint32_t code);
@@ -58,4 +65,5 @@ public:
 
 private:
     MNLWrapper();
+    bool m_started = false;
 };

@@ -180,3 +180,27 @@ bool TLB::ExecFinal(TLBParam* record, const TLBImagesRGBA8_0* source, TLBImagesR
         TLB_CopyTo(&working, destination);
     });
 }
+
+bool TLB::ExecFinalFaces(TLBParam* record, const TLBImagesRGBA8_0* source)
+{
+    return guarded([&] {
+        if (!source)
+            fail(TLBEx_BadArgument);
+        checkRecord(record);
+        checkSides(source->width, source->height);
+        if (!source->buffer)
+            fail(TLBEx_BadArgument);
+        checkRowBytes(source->stride, source->height);
+        checkRows(*source);
+        if (TLB_IsAdobeRGB(record) == 1) {
+            TLBImagesRAW8_8 working;
+            TLBImageaRGBA8_0 view;
+            view.SetBufferWithoutCopy(source->buffer, source->width, source->height, source->stride);
+            TLB_CopyTo(&view, &working);
+            if (!TLB_ExecFinal(record, this, &working))
+                fail(TLBEx_Other);
+        } else if (!TLB_ExecFinalFaces(record, this, source)) {
+            fail(TLBEx_Other);
+        }
+    });
+}

@@ -34,6 +34,11 @@ public:
     // Corrects the source into the destination (same size and stride) through a working
     // copy, detecting faces when the record asks for it.
     bool ExecFinal(TLBParam* record, const TLBImagesRGBA8_0* source, TLBImagesRGBA8_0* destination);
+    // The faces ExecFinal finds for the source, for a caller that throws the corrected
+    // pixels away: with the same checks and results, but an sRGB source needs neither the
+    // working copy nor the correction (an Adobe RGB one still goes through the copy, whose
+    // colours change).
+    bool ExecFinalFaces(TLBParam* record, const TLBImagesRGBA8_0* source);
     // Drops the own image, closes the handle and opens a new one; false when none could be
     // had (lastResult then holds the code of kind 11).
     bool Reset();

@@ -48,3 +48,12 @@ uint32_t TLBWrapper::execFinal(TLBParamWrapper* param, TLBImageWrapper* srcImage
     return m_tlb->ExecFinal(param->tlbParam(), srcImage->tlbImage(), dstImage->tlbImage()) ? TQVWrapper::kResultSuccess
                                                                                              : m_tlb->lastResult;
 }
+
+uint32_t TLBWrapper::execFinalFaces(TLBParamWrapper* param, TLBImageWrapper* srcImage)
+{
+    if (!m_tlb)
+        return TQVWrapper::kResultNoRecord;
+    if (!param || !srcImage)
+        return TQVWrapper::kResultMissingArgument;
+    return m_tlb->ExecFinalFaces(param->tlbParam(), srcImage->tlbImage()) ? TQVWrapper::kResultSuccess : m_tlb->lastResult;
+}

@@ -25,6 +25,8 @@ public:
     uint32_t initTLB();
     uint32_t sensingForLayout(TLBParamWrapper* param, TLBImageWrapper* srcImage);
     uint32_t execFinal(TLBParamWrapper* param, TLBImageWrapper* srcImage, TLBImageWrapper* dstImage);
+    // The faces execFinal would find, without the corrected pixels (TLB::ExecFinalFaces).
+    uint32_t execFinalFaces(TLBParamWrapper* param, TLBImageWrapper* srcImage);
 
 private:
     std::unique_ptr<TLB> m_tlb;

@@ -13,7 +13,6 @@
 
 #include <QSize>
 
-#include <cstring>
 
 namespace {
 
@@ -31,32 +30,6 @@ bool memoryAtHand(qint64 planeBytes)
     return FaceImageUtility::getBuffer(4 * planeBytes, nullptr);
 }
 
-// A zero-filled plane of the engine's allocator; empty when it can't be had.
-class Scratch {
-public:
-    explicit Scratch(qint64 bytes)
-    {
-        if (bytes <= 0)
-            return;
-        try {
-            m_block = QBAlloc(size_t(bytes));
-        } catch (...) {
-            m_block = nullptr;
-        }
-        if (m_block)
-            std::memset(m_block, 0, size_t(bytes));
-    }
-    ~Scratch() { QBFree(m_block); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    explicit operator bool() const { return m_block != nullptr; }
-    void* data() const { return m_block; }
-
-private:
-    void* m_block = nullptr;
-};
-
 struct Outputs {
     QByteArray sensing;
     uint32_t size = 0;
@@ -70,8 +43,7 @@ bool sense(const QImage& bitmap, void* exifHandle, bool faceDetect, Outputs& out
     TLBWrapper engine;
     TLBParamWrapper param;
     TLBImageWrapper source;
-    TLBImageWrapper destination;
-    if (!engine.tlb() || !param.tlbParam() || !source.tlbImage() || !destination.tlbImage())
+    if (!engine.tlb() || !param.tlbParam() || !source.tlbImage())
         return false;
     if (param.initTLBParam() != 0 || param.checkDeviceType() != 0 || engine.initTLB() != 0)
         return false;
@@ -79,16 +51,9 @@ bool sense(const QImage& bitmap, void* exifHandle, bool faceDetect, Outputs& out
     const qint64 plane = qint64(bitmap.bytesPerLine()) * bitmap.height();
     if (!memoryAtHand(plane))
         return false;
-    // The corrected pixels of the face run land here and are thrown away. The block comes
-    // from the engine's allocator, which keeps it for the next picture of this size: a fresh
-    // plane of tens of megabytes for every picture costs more in page faults than the run.
-    const Scratch scratch(plane);
-    if (scratch) {
-        // The engine only reads the source.
-        source.setBufferWithoutCopy(const_cast<uchar*>(bitmap.constBits()), bitmap.width(), bitmap.height(),
-                                    int32_t(bitmap.bytesPerLine()));
-        destination.setBufferWithoutCopy(scratch.data(), bitmap.width(), bitmap.height(), int32_t(bitmap.bytesPerLine()));
-    }
+    // The engine only reads the source.
+    source.setBufferWithoutCopy(const_cast<uchar*>(bitmap.constBits()), bitmap.width(), bitmap.height(),
+                                int32_t(bitmap.bytesPerLine()));
     if (exifHandle)
         param.setExifInfo(exifHandle);
 
@@ -108,7 +73,9 @@ bool sense(const QImage& bitmap, void* exifHandle, bool faceDetect, Outputs& out
     param.faceDetectOn();
     if (!memoryAtHand(plane))
         return true;
-    if (engine.execFinal(&param, &source, &destination) != 0)
+    // Only the faces of the final run are wanted here: its corrected pixels would be thrown
+    // away, so they are not made (nor the 16-bit copy they would be made from).
+    if (engine.execFinalFaces(&param, &source) != 0)
         return false;
     const int32_t n = param.getFacePosNum();
     if (n <= 0)
@@ -143,6 +110,15 @@ void TQVHelper::closeExifInfo(void* handle)
 {
     if (handle)
         DCFWrapper::closeFile(handle);
+}
+
+QString TQVHelper::faceDetectionError()
+{
+    char why[512] = {};
+    if (TLB_FaceDetectorReady(why, int32_t(sizeof why)))
+        return {};
+    return QStringLiteral("Face detection cannot start (%1); pictures are sensed when it can.")
+        .arg(QString::fromUtf8(why));
 }
 
 uint32_t TQVHelper::executeSensingWithImage(const QImage* image, void* exifHandle, bool faceDetect, QByteArray* sensingParam,

@@ -29,6 +29,9 @@ public:
     static void* openExifInfoWithPath(const QString& path);
     static void closeExifInfo(void* handle);
 
+    // Empty when face detection can run; else why not, in a sentence for the user.
+    static QString faceDetectionError();
+
     // Senses the bitmap (8-bit RGBA, sides of 32 to 50,000 pixels; other formats are
     // converted first). Answers 0 when the run took place, whatever came of it: on success
     // the blob and its size, and with `faceDetect` the faces in the bitmap's pixels (none

@@ -181,6 +181,9 @@ int PremiumMaterialController::showErrorDialog(int code)
     case kCanNotDisplayDownloadView:
         key = "CanNotDisplayDownloadView";
         break;
+    case kCanNotStartWork:
+        key = "CanNotStartWork";
+        break;
     default:
         return 0;
     }

@@ -40,6 +40,9 @@ public:
         kMultipleSelection = -6,
         kAlreadyDownloaded = -3,
         kCanNotDisplayDownloadView = -2,
+        // The print add-on refused to start a work from the material (its folder is gone or
+        // damaged): the user is told why no work opens.
+        kCanNotStartWork = -20,
     };
 
     static PremiumMaterialController* sharedController();

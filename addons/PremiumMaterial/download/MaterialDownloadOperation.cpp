@@ -32,6 +32,16 @@ bool isPlainName(const QString& name)
         && name != QLatin1String("..");
 }
 
+// Every redirect must stay on the host of the request's own address, which the content-site
+// view has checked to be the site's.
+platform::URLRequest keptOnItsHost(platform::URLRequest request, qint64 maximumLength)
+{
+    const QString host = request.url.host();
+    request.redirectAllowed = [host](const QUrl& next) { return next.host().compare(host, Qt::CaseInsensitive) == 0; };
+    request.maximumBodyLength = maximumLength;
+    return request;
+}
+
 QVariantMap entryFor(const PremiumMaterialItemPtr& material)
 {
     QVariantMap entry;
@@ -54,7 +64,7 @@ std::shared_ptr<MaterialDownloadOperation> MaterialDownloadOperation::operationW
 
 MaterialDownloadOperation::MaterialDownloadOperation(const platform::URLRequest& request,
                                                      IGXURLConnectionOperationDelegate* delegate)
-    : GXURLConnectionOperation(request, delegate)
+    : GXURLConnectionOperation(keptOnItsHost(request, PremiumMaterialResourceProvider::maximumDownloadSize()), delegate)
 {
 }
 
@@ -78,15 +88,35 @@ QByteArray MaterialDownloadOperation::xmlData() const
 
 int MaterialDownloadOperation::canDownloadWithRequest(const platform::URLRequest& descriptionRequest)
 {
+    fetchDescription(descriptionRequest);
+    return checkDescription();
+}
+
+void MaterialDownloadOperation::fetchDescription(const platform::URLRequest& descriptionRequest)
+{
     platform::URLResponse response;
     QByteArray body;
     platform::URLError error;
-    const bool sent = platform::URLConnection::sendSynchronousRequest(descriptionRequest, &response, &body, &error);
+    const bool sent = platform::URLConnection::sendSynchronousRequest(
+        keptOnItsHost(descriptionRequest, kMaximumDescriptionSize), &response, &body, &error, &m_cancelRequested);
+    std::lock_guard guard(m_fieldLock);
+    m_xmlData = body;
+    m_descriptionResponse = response;
+    m_descriptionFetched = sent;
+}
+
+int MaterialDownloadOperation::checkDescription()
+{
+    QByteArray body;
+    platform::URLResponse response;
     {
         std::lock_guard guard(m_fieldLock);
-        m_xmlData = body;
+        if (!m_descriptionFetched)
+            return PremiumMaterialController::kFailedDownload;
+        body = m_xmlData;
+        response = m_descriptionResponse;
     }
-    if (!sent || body.isEmpty() || body.size() > kMaximumDescriptionSize)
+    if (body.isEmpty())
         return PremiumMaterialController::kFailedDownload;
     // Exactly that type ("text/xml" or a "; charset" parameter is refused), and no error page.
     if (response.statusCode / 100 != 2 || response.valueForHTTPHeaderField("Content-Type").trimmed() != "application/xml")
@@ -121,29 +151,16 @@ void MaterialDownloadOperation::connectionDidReceiveResponse(platform::URLConnec
                                                              const platform::URLResponse& response)
 {
     GXURLConnectionOperation::connectionDidReceiveResponse(connection, response);
+    // (The request refuses an archive longer than the cap itself, announced or not.)
     const bool isArchive = response.statusCode / 100 == 2
         && response.valueForHTTPHeaderField("Content-Type").trimmed() == "application/zip";
-    const bool tooLong = response.expectedContentLength > PremiumMaterialResourceProvider::maximumDownloadSize();
-    if (isArchive && !tooLong)
+    if (isArchive)
         return;
     m_refused.store(true);
     stop();
     setData({});
     if (IGXURLConnectionOperationDelegate* d = delegate())
         d->operationDidFailWithError(this, platform::URLError { -1, QStringLiteral("not an archive"), false });
-}
-
-void MaterialDownloadOperation::connectionDidReceiveData(platform::URLConnection* connection, const QByteArray& data)
-{
-    if (m_refused.load())
-        return;
-    GXURLConnectionOperation::connectionDidReceiveData(connection, data);
-    // An answer that announced no length (or a wrong one) is cut off at the cap all the same.
-    if (GXURLConnectionOperation::data().size() > PremiumMaterialResourceProvider::maximumDownloadSize()) {
-        m_refused.store(true);
-        stop();
-        setData({});
-    }
 }
 
 void MaterialDownloadOperation::connectionDidFailWithError(platform::URLConnection* connection,

@@ -1,7 +1,8 @@
-// One material download: the description (extended theme information) is fetched first, on
-// the caller's thread, to learn which material it is; then, on the operation's own thread,
+// One material download: the description (extended theme information) is fetched first, off
+// the window's thread, to learn which material it is; then, on the operation's own thread,
 // the archive is fetched, unpacked into the material's folder through the zip library's
-// limits, the description stored beside it and the material registered.
+// limits, the description stored beside it and the material registered. Both answers are
+// capped in length, and every redirect of either must stay on the host of its first address.
 //
 // A journal (".ticket" in the add-on's data folder) names every download between its start
 // and its end, so that one cut short by a crash is undone the next time the add-on starts.
@@ -26,6 +27,11 @@ public:
 
     // Fetches and checks the description: 0, -7 (failed or refused) or -3 (already there).
     int canDownloadWithRequest(const platform::URLRequest& descriptionRequest);
+    // The two halves of that: the fetch (any thread; a cancel ends it at once) and the check
+    // of what it brought (the window's thread).
+    void fetchDescription(const platform::URLRequest& descriptionRequest);
+    int checkDescription();
+    bool isCancelRequested() const { return m_cancelRequested.load(); }
 
     PremiumMaterialItemPtr material() const;
     void setMaterial(const PremiumMaterialItemPtr& material);
@@ -45,7 +51,6 @@ public:
 
 protected:
     void connectionDidReceiveResponse(platform::URLConnection* connection, const platform::URLResponse& response) override;
-    void connectionDidReceiveData(platform::URLConnection* connection, const QByteArray& data) override;
     void connectionDidFailWithError(platform::URLConnection* connection, const platform::URLError& error) override;
 
 private:
@@ -54,6 +59,8 @@ private:
     mutable std::mutex m_fieldLock;
     PremiumMaterialItemPtr m_material;
     QByteArray m_xmlData;
+    platform::URLResponse m_descriptionResponse;
+    bool m_descriptionFetched = false;
     std::atomic<bool> m_entered { false };
     std::atomic<bool> m_refused { false };
     std::atomic<bool> m_cancelRequested { false };

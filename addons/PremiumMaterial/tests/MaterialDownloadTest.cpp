@@ -210,6 +210,61 @@ TEST_F(MaterialDownload, ArchivesThatFailRollBackTheFolderTheJournalAndTheRegist
     EXPECT_TRUE(registered().isEmpty());
 }
 
+// The description and the archive may be redirected, but every hop must stay on the site's
+// host: a chain that leaves it after a hop on the site is refused before it gets there.
+TEST_F(MaterialDownload, RedirectsMustStayOnTheSiteAtEveryHop)
+{
+    const auto redirect = [](const QUrl& to) {
+        testhttp::Reply r;
+        r.status = 302;
+        r.headers = { { "Location", to.toEncoded() } };
+        return r;
+    };
+    const auto away = [&](const QString& path) { return site.server.url(path, QStringLiteral("localhost")); };
+    struct Case {
+        const char* what;
+        const char* id;
+        bool descriptionLeaves;
+        bool archiveLeaves;
+    };
+    const Case cases[] = {
+        { "both stay on the site", "R1", false, false },
+        { "the description leaves", "R2", true, false },
+        { "the archive leaves", "R3", false, true },
+    };
+    for (const Case& c : cases) {
+        Material m;
+        m.id = QString::fromLatin1(c.id);
+        const QByteArray id(c.id);
+        site.addMaterial(m, archiveOf());
+        // /desc/<id>.xml -> /hop/<id>.xml -> (the site or elsewhere) /real/<id>.xml, and so for the archive.
+        const QString real = "/real/" + m.id;
+        site.setReply("/desc/" + id + ".xml", redirect(site.url("/hop/" + m.id + ".xml")));
+        site.setReply("/hop/" + id + ".xml", redirect(c.descriptionLeaves ? away(real + ".xml") : site.url(real + ".xml")));
+        site.setReply("/zip/" + id + ".zip", redirect(site.url("/hop/" + m.id + ".zip")));
+        site.setReply("/hop/" + id + ".zip", redirect(c.archiveLeaves ? away(real + ".zip") : site.url(real + ".zip")));
+        testhttp::Reply description;
+        description.contentType = "application/xml";
+        description.pieces = { descriptionOf(m) };
+        site.setReply("/real/" + id + ".xml", description);
+        testhttp::Reply archive;
+        archive.contentType = "application/zip";
+        archive.pieces = { archiveOf() };
+        site.setReply("/real/" + id + ".zip", archive);
+
+        int code = -1;
+        const auto op = download(m.id, &code);
+        const bool refused = c.descriptionLeaves || c.archiveLeaves;
+        if (c.descriptionLeaves)
+            EXPECT_EQ(code, PremiumMaterialController::kFailedDownload) << c.what;
+        else
+            EXPECT_EQ(op->status(), refused ? MaterialDownloadOperation::kFailed : MaterialDownloadOperation::kDone) << c.what;
+        EXPECT_EQ(QFileInfo::exists(folderOf(m)), !refused) << c.what;
+        const int expectedHits = (c.descriptionLeaves ? 0 : 1) + (c.descriptionLeaves || c.archiveLeaves ? 0 : 1);
+        EXPECT_EQ(site.hits("/real/" + id), expectedHits) << c.what << ": nothing is fetched off the site";
+    }
+}
+
 TEST_F(MaterialDownload, AWriteFailureWhileUnpackingIsAFailureNotAnInstalledMaterial)
 {
     const Material m;

@@ -285,6 +285,19 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     EXPECT_EQ(calls[0].flow, QStringLiteral("Move"));
     EXPECT_EQ(calls[0].action, QStringLiteral("CollagePrint"));
     EXPECT_EQ(calls[0].params, (QVariantList { QVariantMap { { "theme", "SPRING01" }, { "paperSizeId", "L" } } }));
+    EXPECT_TRUE(host.takeMessages().isEmpty());
+
+    // The print add-on refuses (the material's folder went meanwhile): the user is told.
+    host.liaisonAnswers.insert(QStringLiteral("CollagePrint"), 1);
+    whenModal([&](QDialog* paper) {
+        paper->findChild<QListWidget*>(QStringLiteral("paperSizeList"))->setCurrentRow(0);
+        click(paper, "okButton");
+    });
+    click(control, "workshopButton");
+    EXPECT_EQ(host.takeMessages(), QStringList { "A new work could not be started with this design material. Its files may "
+                                                 "be missing or damaged: delete it and download it again." });
+    EXPECT_EQ(host.takeLiaisons().size(), 1);
+    host.liaisonAnswers.remove(QStringLiteral("CollagePrint"));
 
     // Deleting everything after the question: both liaisons, then the folders.
     GXObjectList all;
@@ -338,7 +351,13 @@ TEST_F(PremiumMaterialScreen, OnlyTheConfiguredSitesPagesMayStartDownloads)
         ASSERT_TRUE(waitFor([&] { return web->url().host() == other; }));
         if (named) {
             ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(host.dataRoot + "/CollagePrint/template/T001.lmq/template/themeExInfo.xml"); }));
-            EXPECT_EQ(host.takeMessages(), QStringList { "The design material could not be downloaded." })
+            // The refusal comes with the page's third call, which may arrive after the download.
+            QStringList messages;
+            ASSERT_TRUE(waitFor([&] {
+                messages += host.takeMessages();
+                return !messages.isEmpty();
+            }));
+            EXPECT_EQ(messages, QStringList { "The design material could not be downloaded." })
                 << "the call with one address is refused";
         } else {
             QTest::qWait(1500);
@@ -347,6 +366,41 @@ TEST_F(PremiumMaterialScreen, OnlyTheConfiguredSitesPagesMayStartDownloads)
         leave();
         main->unInitialize();
     }
+    main = nullptr;
+}
+
+// A description that crawls in a byte at a time is fetched while the window goes on: the
+// progress sheet is up at once, and its Cancel ends the download without a message or a trace.
+TEST_F(PremiumMaterialScreen, ACrawlingDescriptionLeavesTheWindowUsableAndCanBeCancelled)
+{
+    Material m;
+    site.addMaterial(m, archiveOf());
+    testhttp::Reply crawl = testhttp::Reply::trickle(400);
+    crawl.contentType = "application/xml";
+    site.setReply("/desc/T001.xml", crawl);
+    QByteArray page = kPage;
+    page.replace("ZIP1", site.url("/zip/T001.zip").toEncoded()).replace("XML1", site.url("/desc/T001.xml").toEncoded());
+    page.replace("ZIP2,XML2", "");
+    page.replace("window.externalcocoa.InvokeMeFromJavascript('download', '');", "");
+    testhttp::Reply html;
+    html.contentType = "text/html";
+    html.pieces = { page };
+    site.setReply("/page", html);
+    writeSettings({ { "url", site.url("/page").toString() }, { "legalAgreementWeb", true } });
+    ASSERT_EQ(main->initialize(&host), 1);
+    enter("MaterialBrowserView");
+    const auto sheet = [&] { return window.findChild<QDialog*>(QStringLiteral("materialProgressWindow")); };
+    ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible() && site.hits("/desc/") == 1; }, 10000))
+        << "the sheet shows while the description is still arriving";
+    shoot(&window, "premium-description-crawls.png");
+    click(sheet(), "cancelButton");
+    ASSERT_TRUE(waitFor([&] { return !sheet() || !sheet()->isVisible(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_TRUE(host.takeMessages().isEmpty()) << "a cancel is not a failure";
+    EXPECT_EQ(site.hits("/zip/"), 0);
+    EXPECT_FALSE(QFileInfo::exists(host.dataRoot + "/CollagePrint/template/T001.lmq"));
+    leave();
+    main->unInitialize();
     main = nullptr;
 }
 

@@ -546,7 +546,8 @@ void MaterialManagerViewController::workshopAction()
     dialog.showWindow();
     if (dialog.resultCode() != 1)
         return;
-    PremiumMaterialController::createWorkshopWithMaterial(material, dialog.selectedPaperSizeId());
+    if (!PremiumMaterialController::createWorkshopWithMaterial(material, dialog.selectedPaperSizeId()))
+        PremiumMaterialController::showErrorDialog(PremiumMaterialController::kCanNotStartWork);
 }
 
 void MaterialManagerViewController::deleteAction()

@@ -72,10 +72,12 @@ MaterialWebViewController::MaterialWebViewController(MaterialWebViewModel* model
 
 MaterialWebViewController::~MaterialWebViewController()
 {
-    for (const auto& operation : m_queue) {
-        operation->setDelegate(nullptr);
-        operation->cancel();
+    for (const Download& download : m_queue) {
+        download.operation->setDelegate(nullptr);
+        download.operation->cancel();
     }
+    if (m_descriptionFetch.joinable())
+        m_descriptionFetch.join();
     delete m_controlView;
 }
 
@@ -217,34 +219,53 @@ void MaterialWebViewController::executeDownload(const QString& argument)
         request.cachePolicy = platform::URLRequest::kReloadIgnoringLocalCacheData;
         return request;
     };
-    auto operation = MaterialDownloadOperation::operationWithRequest(requestFor(archive), this);
     platform::URLRequest descriptionRequest = requestFor(description);
-    // The description is fetched while the window waits: keep that wait short.
+    // A description is small: it need not be waited for as long as an archive.
     descriptionRequest.timeoutInterval = std::min(descriptionRequest.timeoutInterval, 60.0);
-    if (const int code = operation->canDownloadWithRequest(descriptionRequest); code != 0) {
-        PremiumMaterialController::showErrorDialog(code);
-        return;
-    }
     if (m_queue.empty()) {
         m_progress = std::make_unique<MaterialProgressWindowController>(ModalWindowController::applicationMainWindow());
         m_progress->setDelegate([this] { materialProgressWindowControllerDidCancel(); });
         m_progress->beginSheet();
     }
-    m_queue.push_back(operation);
+    m_queue.push_back({ MaterialDownloadOperation::operationWithRequest(requestFor(archive), this), descriptionRequest });
     if (m_queue.size() == 1)
         startNextDownload();
 }
 
 void MaterialWebViewController::startNextDownload()
 {
-    if (!m_queue.empty())
-        m_queue.front()->start();
+    if (m_queue.empty())
+        return;
+    if (m_descriptionFetch.joinable())
+        m_descriptionFetch.join();
+    // The description first, away from the window; its check follows on the main thread.
+    m_descriptionFetch = std::thread([this, operation = m_queue.front().operation, request = m_queue.front().description] {
+        operation->fetchDescription(request);
+        QMetaObject::invokeMethod(this, [this, operation] { descriptionDidArrive(operation.get()); }, Qt::QueuedConnection);
+    });
+}
+
+void MaterialWebViewController::descriptionDidArrive(MaterialDownloadOperation* operation)
+{
+    if (m_descriptionFetch.joinable())
+        m_descriptionFetch.join();
+    if (m_queue.empty() || m_queue.front().operation.get() != operation)
+        return;
+    const int code = operation->isCancelRequested() ? 0 : operation->checkDescription();
+    if (!operation->isCancelRequested() && code == 0) {
+        operation->start();
+        return;
+    }
+    finishHead();
+    if (code != 0)
+        PremiumMaterialController::showErrorDialog(code);
+    startNextDownload();
 }
 
 void MaterialWebViewController::materialProgressWindowControllerDidCancel()
 {
-    for (const auto& operation : m_queue)
-        operation->cancel();
+    for (const Download& download : m_queue)
+        download.operation->cancel();
 }
 
 void MaterialWebViewController::operationCompleted(GXURLConnectionOperation* operation)
@@ -254,29 +275,27 @@ void MaterialWebViewController::operationCompleted(GXURLConnectionOperation* ope
                               Qt::QueuedConnection);
 }
 
-void MaterialWebViewController::downloadDidEnd(MaterialDownloadOperation* operation)
+void MaterialWebViewController::finishHead()
 {
-    std::shared_ptr<MaterialDownloadOperation> ended;
-    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
-        if (it->get() == operation) {
-            ended = *it;
-            m_queue.erase(it);
-            break;
-        }
-    }
-    if (!ended)
-        return;
+    m_queue.pop_front();
     if (m_queue.empty() && m_progress) {
         m_progress->endSheet();
         m_progress.reset();
     }
+}
+
+void MaterialWebViewController::downloadDidEnd(MaterialDownloadOperation* operation)
+{
+    if (m_queue.empty() || m_queue.front().operation.get() != operation)
+        return;
+    const std::shared_ptr<MaterialDownloadOperation> ended = m_queue.front().operation;
+    finishHead();
     if (ended->status() == MaterialDownloadOperation::kFailed) {
         PremiumMaterialController::showErrorDialog(PremiumMaterialController::kFailedDownload);
     } else if (ended->status() == MaterialDownloadOperation::kDone) {
         PremiumMaterialController::incrementSurveyCountForTextKey("DownloadDXR");
         PremiumMaterialController::flashSurveyLog();
     }
-    // A cancelled one is cancelled while queued as well; it ends without a transfer.
     startNextDownload();
 }
 

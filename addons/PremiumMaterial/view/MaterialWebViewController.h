@@ -2,7 +2,8 @@
 // The site's page starts downloads through the script bridge, which answers only pages of the
 // configured site's origin in the main frame: InvokeMeFromJavascript(x, "<archive>,<description>")
 // with any first argument but "executeDownload". Downloads run one after another under a
-// progress sheet on the main window; their outcome is shown when each ends.
+// progress sheet on the main window (with Cancel), the description of each fetched on a
+// thread of its own so that the window never waits; their outcome is shown when each ends.
 #pragma once
 
 #include "addons/PremiumMaterial/download/MaterialDownloadOperation.h"
@@ -13,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <thread>
 
 class MaterialProgressWindowController;
 class MaterialWebViewModel;
@@ -52,9 +54,17 @@ public:
     void operationCompleted(GXURLConnectionOperation* operation) override;
 
 private:
+    struct Download {
+        std::shared_ptr<MaterialDownloadOperation> operation;
+        platform::URLRequest description;
+    };
+
     void buildControlView();
     void startNextDownload();
+    void descriptionDidArrive(MaterialDownloadOperation* operation);
     void downloadDidEnd(MaterialDownloadOperation* operation);
+    // Takes the finished head of the queue off; the sheet goes with the last one.
+    void finishHead();
     void loadDidFail();
 
     MaterialWebViewModel* m_model;
@@ -64,7 +74,9 @@ private:
     QSlider* m_slider = nullptr;
     GXHUDButton* m_zoomInButton = nullptr;
     GXHUDButton* m_zoomOutButton = nullptr;
-    std::deque<std::shared_ptr<MaterialDownloadOperation>> m_queue;
+    // The head is the download under way: its description, then its archive.
+    std::deque<Download> m_queue;
+    std::thread m_descriptionFetch;
     bool m_isEnable = false;
     bool m_isLoadedURL = false;
     qint32 m_activeCount = 0;

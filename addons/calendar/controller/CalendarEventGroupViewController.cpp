@@ -5,12 +5,16 @@
 #include "addons/calendar/dialogs/RegisterEventDialogController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
+#include "addons/calendar/views/CalendarCellNameEditor.h"
 #include "addons/calendar/views/CalendarMainViewController.h"
 
+#include "catalog/db/UpdateCorvexObjects.h"
+#include "common/util/GXHelper.h"
 #include "common/util/NSMenuUtility.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/MainThread.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -34,6 +38,7 @@ public:
     }
     quint32 masterId() const { return m_masterId; }
     QString name() const { return m_name; }
+    QString accessibleName() const override { return m_name; }
 
 private:
     quint32 m_masterId;
@@ -86,7 +91,31 @@ QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::
 
 QList<qint32> CalendarEventGroupViewController::menuTags() const
 {
-    return { Tag::kTagOpen, Tag::kTagRename, Tag::kTagRemove, Tag::kTagPrint, Tag::kTagSelectAll };
+    return { Tag::kTagOpen,   Tag::kTagRename,    Tag::kTagRemove,
+             Tag::kTagPrint,  Tag::kTagSelectAll, Tag::kTagRegistEvent };
+}
+
+void CalendarEventGroupViewController::beginRename(GXCollectionView* grid, int index,
+                                                   const GXCollectionViewItemObjectPtr& object)
+{
+    const auto* event = dynamic_cast<const CalendarEventListObject*>(object.get());
+    if (!event || !m_controller)
+        return;
+    CalendarViewController* controller = m_controller;
+    const quint32 id = event->masterId();
+    m_nameEditor->beginEventName(grid, index, event->name(), [controller, id](const QString& typed) {
+        // Blanks around the name go; an empty or unchanged name writes nothing.
+        const QString name = GXHelper::correctEventName(typed);
+        const CalendarEventMasterObjectPtr master = controller->eventMasterObjectFromId(id);
+        if (!master || name.isEmpty() || name == master->eventName())
+            return;
+        // The list follows the catalog's change.
+        if (CalendarDBManager::setEventMasterProperties(id, master->eventType(), master->eventSubType(), name,
+                                                        master->eventColor(), master->eventPrimaryFilePath(),
+                                                        master->eventNodeIconPath())
+            != kStatusOK)
+            CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
+    });
 }
 
 QList<quint32> CalendarEventGroupViewController::selectedMasterIds() const
@@ -139,12 +168,25 @@ void CalendarEventGroupViewController::registerEvent()
     dialog.exec();
 }
 
+StatusCode CalendarEventGroupViewController::notifyDataBaseEvent(const QString& state,
+                                                                 const UpdateCorvexObjectsPtr& updates,
+                                                                 platform::Object* displayingView)
+{
+    (void)state;
+    (void)displayingView;
+    // The hub has made its event caches again by now; the list is read from them.
+    if (updates && (!updates->updateMasters().empty() || !updates->removeMasters().empty()))
+        platform::MainThread::run([this] { reload(); }, true);
+    return kStatusOK;
+}
+
 bool CalendarEventGroupViewController::validateMenuItem(QAction* item)
 {
     const int count = int(selectedMasterIds().size());
     switch (NSMenuUtility::tag(item)) {
     case Tag::kTagOpen:
     case Tag::kTagRename:
+    case Tag::kTagRegistEvent:
         return count == 1;
     case Tag::kTagRemove:
         return count > 0;
@@ -160,7 +202,7 @@ bool CalendarEventGroupViewController::validateMenuItem(QAction* item)
 void CalendarEventGroupViewController::contextMenuItemDidSelect(GXContextMenu* menu, QAction* item)
 {
     switch (NSMenuUtility::tag(item)) {
-    case Tag::kTagRename:
+    case Tag::kTagRegistEvent:
         registerEvent();
         return;
     case Tag::kTagRemove: {

@@ -18,10 +18,15 @@ public:
     void registerEvent() override;
     bool validateMenuItem(QAction* item) override;
     void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
+    // Events renamed, given another picture or deleted: the list shows them as stored.
+    StatusCode notifyDataBaseEvent(const QString& state, const UpdateCorvexObjectsPtr& updates,
+                                   platform::Object* displayingView) override;
 
 protected:
     QList<Group> buildGroups() const override;
     void open() override;
     QList<qint32> menuTags() const override;
+    // An event's name is renamed in place.
+    void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object) override;
     std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const override;
 };

@@ -4,6 +4,7 @@
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
+#include "addons/calendar/views/CalendarCellNameEditor.h"
 #include "addons/calendar/views/CalendarMainViewController.h"
 
 #include "common/contract/DetailViewSettings.h"
@@ -18,9 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -57,6 +57,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     m_main = std::make_unique<CalendarMainViewController>();
     m_body = new QStackedWidget(m_main.get());
     m_stack = new GXTitleThumbnailStackView(m_body);
+    m_stack->setObjectName(QStringLiteral("oCalendarThumbnailStack"));
     auto prototype = std::make_unique<GXTitleThumbnailViewItem>(QSize(600, 200));
     prototype->setCollectionViewItemPrototype(makeItemPrototype());
     m_stack->setItemPrototype(std::move(prototype));
@@ -88,6 +89,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
         { Tag::kTagSortType, QStringLiteral("Calendar_00157") },  { Tag::kTagSortName, QStringLiteral("Calendar_00158") },
         { Tag::kTagSortAsc, QStringLiteral("Calendar_00159") },   { Tag::kTagSortDesc, QStringLiteral("Calendar_00160") },
         { Tag::kTagFavorite, QStringLiteral("Calendar_00089") },
+        { Tag::kTagRegistEvent, QStringLiteral("Calendar_00144") },
     };
     for (const qint32 tag : menuTags()) {
         if (all.contains(tag))
@@ -99,6 +101,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     m_contextMenu->setSortTarget(sortTarget());
     m_contextMenu->setSortOrder(sortOrder());
     m_stack->setMenu(m_contextMenu.get());
+    m_nameEditor = std::make_unique<CalendarCellNameEditor>(m_stack);
     QObject::connect(m_contextMenu.get(), &QMenu::aboutToShow, m_contextMenu.get(), [this] {
         for (QAction* action : m_contextMenu->actions())
             action->setEnabled(m_contextMenu->validateMenuItem(action));
@@ -192,6 +195,8 @@ void CalendarThumbnailModeController::sortGroup(Group* group) const
 void CalendarThumbnailModeController::reload()
 {
     const QStringList selected = selectedFilePathArray();
+    // The groups are made again after a change: the view stays where it was.
+    const int scrolled = m_stack->verticalScrollBar()->value();
     m_stack->removeAllObjects();
     for (Group group : buildGroups()) {
         sortGroup(&group);
@@ -209,6 +214,7 @@ void CalendarThumbnailModeController::reload()
         info->addObjects(objects);
     }
     m_stack->arrangeObjects();
+    m_stack->verticalScrollBar()->setValue(scrolled);
 }
 
 QStringList CalendarThumbnailModeController::displayedPaths() const
@@ -404,9 +410,12 @@ void CalendarThumbnailModeController::closeDetailView(const QVariantMap& info)
 bool CalendarThumbnailModeController::renameSelectedFile(const QString& newName)
 {
     const QStringList selected = selectedFilePathArray();
-    if (selected.size() != 1)
-        return false;
-    const QFileInfo file(selected.first());
+    return selected.size() == 1 && renameFile(selected.first(), newName);
+}
+
+bool CalendarThumbnailModeController::renameFile(const QString& path, const QString& newName)
+{
+    const QFileInfo file(path);
     if (newName == file.fileName())
         return false;
     if (!FileUtility::isValidFileName(newName)) {
@@ -428,11 +437,52 @@ bool CalendarThumbnailModeController::renameSelectedFile(const QString& newName)
         return false;
     }
     const QString renamed = QDir(folder).filePath(newName);
-    for (const auto& object : m_stack->collectionViewObjectsOfSelection()) {
-        if (auto* thumbnail = dynamic_cast<GXThumbnailCollectionViewItemObject*>(object.get()))
-            thumbnail->setFilePath(renamed);
+    for (qint32 g = 0; g < m_stack->count(); ++g) {
+        const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g);
+        for (const auto& object : group ? group->objects() : GXObjectList()) {
+            auto* thumbnail = dynamic_cast<GXThumbnailCollectionViewItemObject*>(object.get());
+            if (thumbnail && thumbnail->filePath() == path)
+                thumbnail->setFilePath(renamed);
+        }
     }
+    // The groups may have been made again by the catalog's change: the file stays selected.
+    selectItemAtPath(renamed);
     m_stack->viewport()->update();
+    return true;
+}
+
+void CalendarThumbnailModeController::beginRename()
+{
+    const GXObjectList selected = m_stack->collectionViewObjectsOfSelection();
+    if (selected.size() != 1)
+        return;
+    for (qint32 g = 0; g < m_stack->count(); ++g) {
+        GXCollectionView* grid = m_stack->collectionViewAtIndex(g);
+        const qint32 index = grid ? grid->indexOfObject(selected.front().get()) : -1;
+        if (index >= 0) {
+            m_stack->scrollAt(g, false, false);
+            beginRename(grid, index, selected.front());
+            return;
+        }
+    }
+}
+
+void CalendarThumbnailModeController::beginRename(GXCollectionView* grid, int index,
+                                                  const GXCollectionViewItemObjectPtr& object)
+{
+    const QString path = pathOf(object);
+    if (path.isEmpty())
+        return;
+    m_nameEditor->beginFileName(grid, index, QFileInfo(path).fileName(),
+                                [this, path](const QString&, const QString& after) { renameFile(path, after); });
+}
+
+bool CalendarThumbnailModeController::collectionViewRenameItem(GXCollectionView*,
+                                                               const GXCollectionViewItemObjectPtr& object)
+{
+    if (!object || !object->selected())
+        return false;
+    beginRename();
     return true;
 }
 
@@ -482,15 +532,9 @@ void CalendarThumbnailModeController::contextMenuItemDidSelect(GXContextMenu* me
     case Tag::kTagOpen:
         open();
         break;
-    case Tag::kTagRename: {
-        const QString current = QFileInfo(selectedFilePathArray().value(0)).fileName();
-        bool ok = false;
-        const QString name = QInputDialog::getText(m_main.get(), CalendarBundle::localizedString(QStringLiteral("Calendar_00165")),
-                                                   QString(), QLineEdit::Normal, current, &ok);
-        if (ok)
-            renameSelectedFile(name.trimmed());
+    case Tag::kTagRename:
+        beginRename();
         break;
-    }
     case Tag::kTagRemove:
         removeSelectedFiles();
         break;
@@ -498,12 +542,18 @@ void CalendarThumbnailModeController::contextMenuItemDidSelect(GXContextMenu* me
         if (m_controller)
             m_controller->print();
         break;
-    case Tag::kTagSelectAll:
+    case Tag::kTagSelectAll: {
+        // Every file of every group, in one selection.
+        GXObjectList all;
         for (qint32 g = 0; g < m_stack->count(); ++g) {
-            if (const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g))
-                m_stack->selectOfObjects(group->objects());
+            if (const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g)) {
+                const GXObjectList& objects = group->objects();
+                all.insert(all.end(), objects.begin(), objects.end());
+            }
         }
+        m_stack->selectOfObjects(all);
         break;
+    }
     case Tag::kTagOpenFolder:
         if (m_controller)
             m_controller->selectFolderNodeAtPath(activeFilePath().isEmpty() ? selectedFilePathArray().value(0)

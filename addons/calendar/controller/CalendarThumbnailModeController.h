@@ -7,6 +7,7 @@
 
 #include "addons/calendar/controller/CalendarModeViewController.h"
 #include "addons/calendar/controller/ICalendarFileSelectable.h"
+#include "addons/calendar/views/CalendarCellNameEditor.h"
 #include "addons/calendar/views/CalendarJumpControlViewController.h"
 
 #include "common/contract/IDetailViewFrame.h"
@@ -85,6 +86,11 @@ public:
     // Renames the selected file on disk and in the catalog; the disk rename is undone when
     // the catalog cannot follow. False when nothing changed.
     bool renameSelectedFile(const QString& newName);
+    bool renameFile(const QString& path, const QString& newName);
+    // Opens the name field over the one selected item (Rename, or Return on the grids).
+    void beginRename();
+    bool collectionViewRenameItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
+    CalendarCellNameEditor* nameEditor() const { return m_nameEditor.get(); }
     void removeSelectedFiles();
     void favoriteTo(qint32 rating);
     // Scrolls to the group of that day, or the nearest day after it (before it at the end).
@@ -112,12 +118,15 @@ protected:
     virtual void setSort(int target, int order);
     // Context-menu tags this mode shows.
     virtual QList<qint32> menuTags() const;
+    // The in-place rename of an item at `index` of `grid` (a file's name here).
+    virtual void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object);
 
     CalendarViewController* m_controller = nullptr;
     std::unique_ptr<CalendarMainViewController> m_main;
     QStackedWidget* m_body = nullptr;
     GXTitleThumbnailStackView* m_stack = nullptr;
     std::unique_ptr<GXContextMenu> m_contextMenu;
+    std::unique_ptr<CalendarCellNameEditor> m_nameEditor;
 
 private:
     void sortGroup(Group* group) const;

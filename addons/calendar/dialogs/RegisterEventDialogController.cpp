@@ -56,6 +56,11 @@ RegisterEventDialogController::RegisterEventDialogController(CalendarViewControl
     , m_cancel(new QPushButton(CalendarBundle::localizedString(QStringLiteral("Calendar_00129")), this))
 {
     setObjectName(QStringLiteral("RegisterEventDialog"));
+    m_name->setObjectName(QStringLiteral("oEventName"));
+    m_next->setObjectName(QStringLiteral("oNextBtn"));
+    m_prev->setObjectName(QStringLiteral("oPrevBtn"));
+    m_ok->setObjectName(QStringLiteral("oOKBtn"));
+    m_cancel->setObjectName(QStringLiteral("oCancelBtn"));
     setModal(true);
     m_image->setFixedSize(kImageSize);
     m_image->setAlignment(Qt::AlignCenter);

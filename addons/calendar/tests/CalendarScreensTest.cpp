@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -118,6 +119,18 @@ struct MonthScreen {
         const QRect cell = may()->frameOfIndex(may()->monthObject()->indexAtDay(day));
         return cell.center() + QPoint(CalendarGroupStackView::kSideMargin,
                                       stack()->originTopAtIndex(index) + stack()->offsetHeight());
+    }
+    // The first bar of May in its name field, which has the keyboard; null when it does not.
+    QLineEdit* renameFirstBar()
+    {
+        months.view()->activateWindow();
+        QApplication::setActiveWindow(months.view());
+        if (may()->eventItems().empty())
+            return nullptr;
+        stack()->setSelectAndFocusEventItem(may()->eventItems()[0]->calendarEventItemInfo());
+        stack()->rename();
+        auto* field = stack()->viewport()->findChild<QLineEdit*>(QStringLiteral("eventRenameField"));
+        return field && spinUntil([&] { return field->hasFocus(); }) ? field : nullptr;
     }
     CalendarGroupViewController months;
 };
@@ -309,6 +322,85 @@ TEST_F(CalendarScreens, ARenameTheCatalogRefusesIsUndoneOnDisk)
     EXPECT_FALSE(day.renameSelectedFile(QStringLiteral("new.jpg")));
     EXPECT_TRUE(QFileInfo::exists(paths[0]));
     EXPECT_FALSE(QFileInfo::exists(file.absolutePath() + QStringLiteral("/new.jpg")));
+}
+
+// Return keeps the typed name (trimmed, the old one when nothing is left), Escape the old one;
+// either way the field closes for good and the stack has the keyboard.
+TEST_F(CalendarScreens, ABarRenameEndsWithReturnOrEscape)
+{
+    photos({ QDate(2011, 5, 2) });
+    struct Case {
+        const char* typed;
+        int key;
+        const char* stored;
+    } cases[] = {
+        { "  Holiday ", Qt::Key_Return, "Holiday" },
+        { "Picnic", Qt::Key_Escape, "Trip" },
+        { "   ", Qt::Key_Return, "Trip" },
+        { "Trip", Qt::Key_Return, "Trip" },
+    };
+    for (const Case& c : cases) {
+        const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 4));
+        CalendarViewController hub(nullptr);
+        MonthScreen screen(&hub);
+        QLineEdit* field = screen.renameFirstBar();
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromUtf8(c.typed));
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        QApplication::processEvents();
+        EXPECT_FALSE(screen.stack()->isRenaming()) << c.typed;
+        EXPECT_TRUE(screen.stack()->hasFocus()) << c.typed;
+        const CalendarEventMasterObjectPtr master =
+            CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(trip));
+        ASSERT_TRUE(master);
+        EXPECT_EQ(master->eventName(), QString::fromUtf8(c.stored)) << c.typed;
+        for (const auto& bar : screen.may()->eventItems()) {
+            if (bar->eventMasterId() == trip) {
+                EXPECT_EQ(bar->eventName(), QString::fromUtf8(c.stored)) << c.typed;
+            }
+        }
+        ASSERT_EQ(CalendarDBManager::deleteMasterEventObject(trip), kStatusOK);
+    }
+}
+
+// A name the catalog refuses (its disk full): the failure is said, and the bars show the stored
+// name, also once the calendar has read its events again.
+TEST_F(CalendarScreens, ABarRenameTheCatalogRefusesKeepsTheStoredName)
+{
+    photos({ QDate(2011, 5, 2) });
+    const quint32 trip = event(QStringLiteral("Trip"), QDate(2011, 5, 2), QDate(2011, 5, 4));
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    QLineEdit* field = screen.renameFirstBar();
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("Holiday"));
+    bool alerted = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&alerted] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            alerted = true;
+            modal->close();
+        }
+    });
+    closer.start(50);
+    {
+        FileSizeCap cap(1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    }
+    closer.stop();
+    EXPECT_TRUE(alerted);
+    EXPECT_FALSE(screen.stack()->isRenaming());
+    hub.createCacheEventObjects();
+    screen.stack()->showEvents();
+    ASSERT_FALSE(screen.may()->eventItems().empty());
+    for (const auto& bar : screen.may()->eventItems())
+        EXPECT_EQ(bar->eventName(), QStringLiteral("Trip"));
+    const CalendarEventMasterObjectPtr master =
+        CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(trip));
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->eventName(), QStringLiteral("Trip"));
 }
 
 TEST_F(CalendarScreens, ABarIsRenamedInPlace)

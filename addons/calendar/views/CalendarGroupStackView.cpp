@@ -8,9 +8,11 @@
 #include "addons/calendar/util/CalendarDays.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
 #include "addons/calendar/views/CalendarColors.h"
+#include "addons/calendar/views/CalendarEventLabelText.h"
 #include "addons/calendar/views/CalendarMonthView.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 
+#include "common/util/GXHelper.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
 #include "controls/collection/GXDragImage.h"
@@ -19,7 +21,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -52,6 +53,7 @@ CalendarGroupStackView::CalendarGroupStackView(QWidget* parent)
     , m_primaryImageQueue(std::make_unique<CalendarPrimaryImageQueue>())
 {
     setObjectName(QStringLiteral("CalendarGroupStackView"));
+    setAccessibleName(CalendarBundle::localizedString(QStringLiteral("Calendar_00020")));
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -868,43 +870,46 @@ void CalendarGroupStackView::rename()
         return;
     const QRect frame = bar->frame().translated(kSideMargin, originTopAtIndex(index) + offsetHeight() - scrollOffset());
     if (!m_renameField) {
-        m_renameField = new QLineEdit(viewport());
-        m_renameField->setObjectName(QStringLiteral("eventRenameField"));
-        m_renameField->setAlignment(Qt::AlignCenter);
-        connect(m_renameField, &QLineEdit::editingFinished, this, [this] { commitRename(); });
+        m_renameField = new CalendarEventLabelText(viewport());
+        m_renameField->setOnEnded([this](const QString& typed) { finishRename(typed); });
     }
     if (m_controller && m_controller->resources() && m_controller->resources()->eventNameMaxLength() > 0)
         m_renameField->setMaxLength(m_controller->resources()->eventNameMaxLength());
     m_renameItem = m_focusEventItemInfo;
-    m_renameField->setText(bar->eventName());
-    m_renameField->setGeometry(frame.adjusted(0, -1, 0, 1));
-    m_renameField->show();
-    m_renameField->selectAll();
-    m_renameField->setFocus();
+    m_renameField->beginEditing(bar->eventName(), frame.adjusted(0, -1, 0, 1));
 }
 
 void CalendarGroupStackView::commitRename()
 {
-    if (!isRenaming() || !m_renameItem)
+    if (isRenaming())
+        m_renameField->endEditing();
+}
+
+void CalendarGroupStackView::finishRename(const QString& typed)
+{
+    if (!m_renameItem)
         return;
     const CalendarEventItemInfo item = *m_renameItem;
-    const QString typed = m_renameField->text().trimmed();
+    const QString before = m_renameField->wkEventName();
     m_renameItem.reset();
     m_renameField->hide();
     setFocus();
+    // Blanks around the name go; an empty name keeps the old one.
+    const QString name = GXHelper::correctEventName(typed);
     const CalendarEventMasterObjectPtr master = m_controller ? m_controller->eventMasterObjectFromId(item.eventMasterId())
                                                              : nullptr;
-    if (!master || typed.isEmpty() || typed == master->eventName())
-        return;
-    const StatusCode status = CalendarDBManager::setEventMasterProperties(
-        master->eventMasterId(), master->eventType(), master->eventSubType(), typed, master->eventColor(),
-        master->eventPrimaryFilePath(), master->eventNodeIconPath());
-    if (status != kStatusOK) {
-        CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
-        return;
+    if (master && !name.isEmpty() && name != before) {
+        const StatusCode status = CalendarDBManager::setEventMasterProperties(
+            master->eventMasterId(), master->eventType(), master->eventSubType(), name, master->eventColor(),
+            master->eventPrimaryFilePath(), master->eventNodeIconPath());
+        if (status == kStatusOK) {
+            master->setEventName(name);
+            renameEventItem(item, name);
+        } else {
+            CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
+        }
     }
-    master->setEventName(typed);
-    renameEventItem(item, typed);
+    setSelectAndFocusEventItem(item);
 }
 
 void CalendarGroupStackView::renameEventItem(const CalendarEventItemInfo& info, const QString& name)
@@ -1502,4 +1507,37 @@ void CalendarGroupStackView::scrollContentsBy(int dx, int dy)
         commitRename();
     virtualizingSubviews();
     viewport()->update();
+}
+
+QList<AccessibleItem> CalendarGroupStackView::accessibleItems()
+{
+    QList<AccessibleItem> items;
+    QMap<QString, int> pieces;
+    const QRect shown = viewport()->rect();
+    for (const auto& [index, view] : m_monthViews) {
+        const CalendarMonthViewObject* month = view->monthObject();
+        const QPoint offset(kSideMargin, originTopAtIndex(index) + offsetHeight() - scrollOffset());
+        const auto add = [&](const QString& name, const QRect& grid, bool selected) {
+            const QRect local = grid.translated(offset);
+            AccessibleItem item;
+            item.name = name;
+            item.rect = QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+            item.hitRect = item.rect;
+            item.selected = selected;
+            item.onScreen = shown.intersects(local);
+            item.ready = true;
+            items.append(item);
+        };
+        for (qint32 day = 1; day <= qint32(month->lastDay()); ++day) {
+            const qint32 cell = month->indexAtDay(day);
+            add(QDate(month->year(), month->month(), day).toString(Qt::ISODate), view->frameOfIndex(cell),
+                month->isSelectedAtIndex(cell));
+        }
+        for (const auto& bar : view->eventItems()) {
+            const int n = ++pieces[bar->eventName()];
+            add(n == 1 ? bar->eventName() : QStringLiteral("%1 (%2)").arg(bar->eventName()).arg(n), bar->drawFrame(),
+                bar->selected());
+        }
+    }
+    return items;
 }

@@ -14,6 +14,8 @@
 #include "addons/calendar/records/CalendarEventItemInfo.h"
 #include "addons/calendar/views/CalendarEventLabelView.h"
 
+#include "common/ui/AccessibleItems.h"
+
 #include <QAbstractScrollArea>
 #include <QDate>
 #include <QMap>
@@ -30,9 +32,9 @@ class CalendarGroupViewController;
 class CalendarMonthView;
 class CalendarPrimaryImageQueue;
 class CalendarViewController;
-class QLineEdit;
+class CalendarEventLabelText;
 
-class CalendarGroupStackView : public QAbstractScrollArea, public ICalendarMonthStack {
+class CalendarGroupStackView : public QAbstractScrollArea, public ICalendarMonthStack, public IAccessibleItems {
 public:
     // Heights above each grid: the month's title and the weekday header.
     static constexpr int kTitleHeight = 26;
@@ -54,6 +56,9 @@ public:
     // Drops the first `count` months.
     void removeObjectsToFirst(int count);
     int count() const { return int(m_months.size()); }
+    // What the months on screen show: each day ("2024-06-15") and each event bar (by the
+    // event's name; the later pieces of one name "Name (2)" and on).
+    QList<AccessibleItem> accessibleItems() override;
     CalendarMonthViewObjectPtr objectAtIndex(int index) const;
     // -1 outside the stack.
     int indexAtYear(int year, int month) const;
@@ -150,7 +155,7 @@ public:
     // Starts editing the selected bar's name in place.
     void rename();
     bool isRenaming() const;
-    // Ends a rename: stores the name (when valid and changed) and relabels the bars.
+    // Ends a rename with the typed name, as a press elsewhere does.
     void commitRename();
     void renameEventItem(const CalendarEventItemInfo& info, const QString& name);
     void removeEventItem();
@@ -232,7 +237,10 @@ private:
     bool m_pressOnBar = false;
     bool m_barEdgeDrag = false;
     int m_pressClickCount = 0;
-    QPointer<QLineEdit> m_renameField;
+    // The bar's name field ended: stores the name (when valid and changed) and relabels the bars.
+    void finishRename(const QString& typed);
+
+    QPointer<CalendarEventLabelText> m_renameField;
     std::optional<CalendarEventItemInfo> m_renameItem;
     int m_width = 0;
 };

@@ -6,15 +6,14 @@
 #include "common/counters/SurveyWrapper.h"
 #include "common/launch/AnalyzeOption.h"
 #include "controls/appearance/GXPartsImage.h"
-#include "editor/helper/CommonEditHelper.h"
 #include "editor/main/PrintMainBase.h"
+#include "editor/main/ShowCaseCheck.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -87,20 +86,11 @@ StatusCode CalendarPrintEditView::setExecParameters(const QString& launchOptions
     if (list.fileName().isEmpty() || !QFileInfo(list.fileName()).isFile() || !list.open(QIODevice::ReadOnly))
         return kStatusInvalidArgument;
     const QString firstLine = QString::fromUtf8(list.readLine(64 * 1024)).section(u'\n', 0, 0).trimmed();
-    // Another process names the folder: only a work inside this add-on's work folder is shown.
-    const QString root = QFileInfo(showCaseRoot()).canonicalFilePath();
-    const QFileInfo named(firstLine);
-    const QString canonical = named.canonicalFilePath();
-    const bool inside = !root.isEmpty()
-        && (canonical.isEmpty() ? QDir::cleanPath(named.absoluteFilePath()).startsWith(root + u'/')
-                                : canonical.startsWith(root + u'/'));
-    if (firstLine.isEmpty() || !inside)
+    PrintMainBase* main = printMain();
+    if (!ShowCaseCheck::isOpenable(main ? main->diraVudeMessage() : nullptr, firstLine, showCaseRoot(), kShowCaseKeyword))
         return kStatusInvalidArgument;
     setShowCaseProjectPath(firstLine);
-    PrintMainBase* main = printMain();
-    return CommonEditHelper::checkProposalDataExist(main ? main->diraVudeMessage() : nullptr, firstLine)
-        ? kStatusOK
-        : kStatusInvalidArgument;
+    return kStatusOK;
 }
 
 std::unique_ptr<EditDataManagerBase> CalendarPrintEditView::newAddOnDataManager()

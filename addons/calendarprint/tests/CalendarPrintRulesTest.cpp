@@ -8,6 +8,7 @@
 #include "addons/calendarprint/main/CalendarPrintTexts.h"
 #include "addons/calendarprint/tests/CalendarPrintFixture.h"
 
+#include "common/settings/GXFolderPath.h"
 #include "controls/hud/GXExpander.h"
 #include "controls/hud/GXTableView.h"
 #include "editor/project/ProjectFileManager.h"
@@ -16,6 +17,7 @@
 #include "platform/core/PropertyList.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -165,6 +167,16 @@ TEST_F(CalendarAddOn, LaunchOptionsServeTheScanReturnAndTheShowCase)
     const QString good = listFile("good.txt", project);
     const QString outside = listFile("outside.txt", home.path());
     const QString removed = listFile("removed.txt", host.dataRoot + "/CalendarPrint/work/gone.lmq");
+    // Proposed works in the Showcase folder, each with the list file the proposal run writes.
+    const QString showcase = GXFolderPath::usersShowcaseFolderPath();
+    const auto proposal = edittest::writeProposal;
+    const QString proposed = listFile("proposed.txt", proposal(1, "QDK_DispWorkWSCalendar"));
+    const QString card = listFile("card.txt", proposal(2, "QDK_DispWorkWSCard"));
+    const QString unlisted = listFile("unlisted.txt", proposal(3, QString()));
+    // The same names outside our Showcase folder, and a climb out of it.
+    QDir().mkpath(home.file("Showcase/PRInfo00001/PRInfo00001.lmq/work"));
+    const QString lookalike = listFile("lookalike.txt", home.file("Showcase/PRInfo00001/PRInfo00001.lmq"));
+    const QString climbs = listFile("climbs.txt", showcase + "/PRInfo00001/../../PRInfo00001/PRInfo00001.lmq");
     struct Case {
         QString options;
         StatusCode status;
@@ -176,12 +188,18 @@ TEST_F(CalendarAddOn, LaunchOptionsServeTheScanReturnAndTheShowCase)
                            Case { "-f=\"QDK_DispWorkWSCalendar:x\" -d=\"" + good + "\"", kStatusInvalidArgument, false },
                            Case { "-f=\"QDK_DispWorkWSCalendar\"", kStatusInvalidArgument, false },
                            Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + home.file("none.txt") + "\"", kStatusInvalidArgument, false },
-                           Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + outside + "\"", kStatusInvalidArgument, false },
+                           Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + outside + "\"", kStatusInvalidArgument, true },
                            Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + removed + "\"", kStatusInvalidArgument, true },
+                           Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + card + "\"", kStatusInvalidArgument, true },
+                           Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + unlisted + "\"", kStatusInvalidArgument, true },
+                           Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + lookalike + "\"", kStatusInvalidArgument, true },
+                           Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + climbs + "\"", kStatusInvalidArgument, true },
+                           Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + proposed + "\"", kStatusOK, false },
                            Case { "-f=\"QDK_DispWorkWSCalendar\" -d=\"" + good + "\"", kStatusOK, false } }) {
         SCOPED_TRACE(c.options.toStdString());
         host.messages.clear();
         EXPECT_EQ(view.setExecParameters(c.options), c.status);
+        QCoreApplication::processEvents(); // a refusal is told from the event loop
         EXPECT_EQ(!host.messages.isEmpty(), c.message) << host.messages.join(" / ").toStdString();
     }
     EXPECT_EQ(view.showCaseProjectPath(), project);

@@ -91,6 +91,10 @@ TEST(CardPrint, FullLaunchFormServesScanReturnsAndShowCasesOfItsOwnWorks)
     writeText(home.file("outside.txt"), (home.file("Elsewhere.lmq") + "\n").toUtf8());
     writeText(home.file("climbs.txt"), (work + "/../../Elsewhere.lmq\n").toUtf8());
     QDir().mkpath(home.file("Elsewhere.lmq"));
+    // A proposed card in the Showcase folder opens; a proposed calendar is not a card.
+    const QString proposed = edittest::writeProposal(4, "QDK_DispWorkWSCard");
+    writeText(home.file("proposed.txt"), (proposed + "\n").toUtf8());
+    writeText(home.file("calendar.txt"), (edittest::writeProposal(5, "QDK_DispWorkWSCalendar") + "\n").toUtf8());
 
     EXPECT_FALSE(counted("FromWS01RW01"));
     struct Case {
@@ -106,6 +110,8 @@ TEST(CardPrint, FullLaunchFormServesScanReturnsAndShowCasesOfItsOwnWorks)
              Case { "-f=\"QDK_DispWorkWSCard\" -d=\"" + home.file("outside.txt") + "\"", kStatusInvalidArgument },
              Case { "-f=\"QDK_DispWorkWSCard\" -d=\"" + home.file("climbs.txt") + "\"", kStatusInvalidArgument },
              Case { "-f=\"ZUL_WorkShop_CardPrint:nosuchproject\"", kStatusInvalidArgument },
+             Case { "-f=\"QDK_DispWorkWSCard\" -d=\"" + home.file("calendar.txt") + "\"", kStatusInvalidArgument },
+             Case { "-f=\"QDK_DispWorkWSCard\" -d=\"" + home.file("proposed.txt") + "\"", kStatusOK },
              Case { "-f=\"QDK_DispWorkWSCard\" -d=\"" + home.file("ok.txt") + "\"", kStatusOK },
          }) {
         SCOPED_TRACE(c.options.toStdString());
@@ -132,6 +138,7 @@ TEST(CardPrint, AProjectIsMadeSavedReopenedAndPrinted)
     EXPECT_EQ(trip.sheets, 1u);
     ASSERT_EQ(trip.slotPhotos.size(), 1);
     EXPECT_TRUE(QStringList({ "photo000.jpg", "photo001.jpg", "photo002.jpg" }).contains(trip.slotPhotos.front()));
+    EXPECT_TRUE(trip.printAllowed) << "the test printer has the project's paper";
     edittest::expectKeptAndPrinted(trip);
 }
 

@@ -43,6 +43,7 @@ TEST(CollagePrint, AProjectIsMadeSavedReopenedAndPrinted)
     // Five slots on one page: the four photos all find a slot.
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos, (QStringList { "photo000.jpg", "photo001.jpg", "photo002.jpg", "photo003.jpg" }));
+    EXPECT_TRUE(trip.printAllowed) << "the test printer has the project's paper";
     edittest::expectKeptAndPrinted(trip);
 }
 

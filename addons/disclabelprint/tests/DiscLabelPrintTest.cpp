@@ -10,6 +10,9 @@
 
 #include "controls/appearance/GXBasicColors.h"
 #include "editor/page/PrintPreview.h"
+#include "editor/screen/EditTrackerOverlay.h"
+#include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PageViewController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/tests/EditorPhotos.h"
 #include "editor/tests/PrintAddOnRoundTrip.h"
@@ -203,6 +206,28 @@ TEST_F(DiscLabel, OnlyTheRingIsPrintedAndTheEditPageShadesTheRest)
     EXPECT_TRUE(isPhoto(at(wider, 15)));
 }
 
+TEST_F(DiscLabel, TheEditPagesObjectsAreReachedOnlyInsideTheRing)
+{
+    // The label's one photo slot covers the whole disc; the overlay lets the pointer through to
+    // it inside the printable ring only.
+    auto* screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+    ASSERT_TRUE(screen && screen->pageViewController() && screen->pageViewController()->tracker());
+    const EditTrackerOverlay* tracker = screen->pageViewController()->tracker();
+    const double mm = 72 / 25.4;
+    const QPointF centre(60 * mm, 60 * mm); // a 120 mm disc on its own page
+    const struct {
+        double fromCentre; // mm, to the right
+        bool reaches;
+    } cases[] = {{0, false}, {15, false}, {40, true}, {58.5, false}, {59.5, false}};
+    for (const auto& c : cases) {
+        const QPointF at = centre + QPointF(c.fromCentre * mm, 0);
+        EXPECT_EQ(tracker->hitTestToObject(at) != nullptr, c.reaches) << c.fromCentre << " mm from the centre";
+        int anchor = 0;
+        EXPECT_EQ(tracker->hitTestToAnchor(at, &anchor) != nullptr, c.reaches) << c.fromCentre << " mm from the centre";
+    }
+    EXPECT_EQ(tracker->hitTestToObject(QPointF(2, 2)), nullptr) << "off the disc";
+}
+
 TEST_F(DiscLabel, PrintPositionPictureAndFiveMillimetresEachWay)
 {
     const auto positioning = data->positioningInfo();
@@ -278,6 +303,8 @@ TEST(DiscLabelPrint, AProjectIsMadeSavedReopenedAndPrinted)
         return;
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos.size(), 1);
+    // A printable disc is no paper an IPP printer names: the label is refused, not printed on a sheet.
+    EXPECT_FALSE(trip.printAllowed);
     edittest::expectKeptAndPrinted(trip);
 }
 

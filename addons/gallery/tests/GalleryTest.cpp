@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -203,12 +204,15 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto* panel = dynamic_cast<AlertPanel*>(QApplication::activeModalWidget()); panel && panel->isVisible()) {
                 texts.append(panel->messageLabel()->text());
+                owners.append(panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr);
                 (accept || !panel->alternateButton() ? panel->defaultButton() : panel->alternateButton())->click();
             }
         });
         m_timer.start();
     }
     QStringList texts;
+    // The window each alert was kept above.
+    QList<QWindow*> owners;
     bool accept = true;
 
 private:
@@ -400,6 +404,8 @@ TEST_F(Gallery, DeleteAsksFirstAndTheLastProjectTakesItsGroupAlong)
     alerts.accept = true;
     gallery->remove({ gallery->itemOf(QStringLiteral("CalendarPrint"), a), gallery->itemOf(QStringLiteral("CardPrint"), c) });
     EXPECT_EQ(alerts.texts.size(), 2);
+    // The question stands over the gallery's window, not behind it.
+    EXPECT_EQ(alerts.owners, QList<QWindow*>(2, gallery->window()->windowHandle()));
     EXPECT_EQ(host.deleted, QStringList({ a, c }));
     const auto groups = gallery->groups();
     ASSERT_EQ(groups.size(), 1u);

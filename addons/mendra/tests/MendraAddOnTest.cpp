@@ -17,6 +17,10 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 
+#include "common/image/CGImageUtility.h"
+
+#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/ImageSource.h"
 #include "platform/mendra/MendraEngineWindow.h"
 #include "platform/testsupport/TestSupport.h"
 
@@ -199,6 +203,58 @@ mendra::MendraEngineWindow* openEngineWindow()
             return w;
     }
     return nullptr;
+}
+
+// A corrected copy keeps its source's JPEG quality and claims no maker or shooting date its
+// source did not have; one that had them keeps them.
+TEST(MendraRun, CorrectedCopiesKeepTheSourcesQualityAndTags)
+{
+    namespace ip = platform::imageprops;
+    QTemporaryDir dir;
+    QImage photo(320, 240, QImage::Format_RGB888);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+    }
+    const QString bare = dir.filePath("bare.jpg"), tagged = dir.filePath("tagged.jpg");
+    ASSERT_TRUE(photo.save(bare, "JPEG", 95));
+    const QVariantMap tags { { ip::kTIFFDictionary, QVariantMap { { ip::kTIFFMake, "Canon" } } },
+                             { ip::kExifDictionary, QVariantMap { { ip::kExifDateTimeOriginal, "2019:05:04 10:11:12" } } },
+                             { ip::kLossyCompressionQuality, 0.6 } };
+    ASSERT_TRUE(CGImageUtility::saveTo(photo, tagged, ip::kTypeJPEG, tags, nullptr));
+
+    StubHost host;
+    MendraView view;
+    view.setDiraVudeIF(&host);
+    view.initialize();
+    view.setDataSource({ bare, tagged });
+    ASSERT_EQ(view.execAddOn(nullptr), kStatusOK);
+    mendra::MendraEngineWindow* window = openEngineWindow();
+    ASSERT_NE(window, nullptr);
+    window->saveAll();
+    window->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    struct Case {
+        QString copy;
+        int quality;
+        QVariant make, taken;
+    };
+    for (const Case& c : { Case { dir.filePath("bare_corrected.jpg"), 95, {}, {} },
+                           Case { dir.filePath("tagged_corrected.jpg"), 60, "Canon", "2019:05:04 10:11:12" } }) {
+        SCOPED_TRACE(c.copy.toStdString());
+        const auto copy = platform::ImageSource::open(c.copy);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->jpegQuality(), c.quality);
+        const QVariantMap properties = copy->properties();
+        EXPECT_EQ(properties.value(ip::kTIFFDictionary).toMap().value(ip::kTIFFMake), c.make);
+        EXPECT_EQ(properties.value(ip::kExifDictionary).toMap().value(ip::kExifDateTimeOriginal), c.taken);
+        // Neither source had a digitising date.
+        EXPECT_FALSE(properties.value(ip::kExifDictionary).toMap().value(ip::kExifDateTimeDigitized).isValid());
+        // The copy says who wrote it.
+        EXPECT_EQ(properties.value(ip::kTIFFDictionary).toMap().value(ip::kTIFFSoftware).toString(), "Lumeno");
+    }
 }
 
 TEST(MendraLiaison, TakesTheFourActionsWithTargetPathsAndRefusesTheRest)

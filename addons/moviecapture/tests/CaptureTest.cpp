@@ -250,6 +250,81 @@ TEST_F(CaptureTest, AutomaticCaptureTakesTheFramesOfEachUnit)
     }
 }
 
+// Movies in ticks of 1/600 s at 29.97 and 23.976 frames a second, where a frame lasts 20 or 21
+// (25 or 26) ticks: all frames are every frame once, an interval in frames keeps to the frames,
+// and each saved still holds the frame its name and shooting date say.
+TEST_F(CaptureTest, RunsAtOddTimeScalesTakeEachFrameOnceAndSaveItUnderItsOwnTime)
+{
+    for (const auto& c : Movies::shared().oddTimeScaleMovies()) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString movie = home.file(QFileInfo(c.path).fileName());
+        ASSERT_TRUE(QFile::copy(c.path, movie));
+        const QDateTime date(QDate(2024, 5, 17), QTime(10, 0, 0));
+        {
+            QFile file(movie);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
+        }
+        open(movie);
+        ASSERT_EQ(player()->duration().timescale, 600);
+        auto numbers = [&] {
+            QList<int> shown;
+            for (const auto& frame : strip()->thumbnails()) {
+                shown.append(mctest::frameNumber(frame->originalImage()));
+                EXPECT_EQ(frame->currentTime().value, c.startOf(shown.last())) << "frame " << shown.last();
+            }
+            return shown;
+        };
+        QList<int> every;
+        for (int n = 0; n < c.frames; ++n)
+            every.append(n);
+
+        // Every third frame over the whole movie.
+        remote()->setCaptureMode(1);
+        MovieCaptureSliderCell* cell = remote()->movieSliderCell();
+        cell->setEndValue(cell->maxValue());
+        cell->setStartValue(cell->minValue());
+        setCustom(2, QStringLiteral("3"));
+        QTest::mouseClick(remote()->autoCaptureButton(), Qt::LeftButton);
+        QList<int> thirds;
+        for (int n = 0; n < c.frames - 1; n += 3)
+            thirds.append(n);
+        EXPECT_EQ(numbers(), thirds);
+        strip()->removeSelected();
+
+        // All frames: the count says so before the run, and the run takes exactly those.
+        remote()->allFrameRadio()->click();
+        EXPECT_EQ(remote()->countOfAutoCapture(), c.frames);
+        QTest::mouseClick(remote()->autoCaptureButton(), Qt::LeftButton);
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(numbers(), every);
+
+        const QString folder = home.file(QStringLiteral("stills-%1").arg(c.frames));
+        const QStringList saved
+            = MovieCaptureViewController::sharedController()->frameExport()->doSave(strip()->thumbnails(), folder);
+        ASSERT_EQ(saved.size(), c.frames);
+        QList<int> held;
+        for (const QString& path : saved) {
+            auto source = platform::ImageSource::open(path);
+            ASSERT_TRUE(source);
+            const int n = mctest::frameNumber(source->decode());
+            held.append(n);
+            // The name is the frame's start in hundredths of a second, the date that start in
+            // whole seconds after the movie's own date.
+            const qint64 start = c.startOf(n);
+            EXPECT_EQ(QFileInfo(path).fileName(), QString::asprintf("%07lld.jpg", (long long)(start * 100 / 600)));
+            const QVariantMap exif = source->properties().value(platform::imageprops::kExifDictionary).toMap();
+            EXPECT_EQ(exif.value(platform::imageprops::kExifDateTimeOriginal).toString(),
+                      date.addSecs(start / 600).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")));
+        }
+        EXPECT_EQ(held, every);
+        strip()->selectAll();
+        strip()->removeSelected();
+        leave(view);
+        view = nullptr;
+    }
+}
+
 TEST_F(CaptureTest, CancellingARunKeepsTheFramesTakenSoFar)
 {
     open(Movies::shared().h264());

@@ -326,6 +326,27 @@ TEST(RemoteControl, ModesAndInputRules)
     EXPECT_FALSE(remote.frontShadowView()->isHidden());
 }
 
+// The best-frame option shows whether it is on: clicked on and clicked off again (the pointer
+// over it both times), it looks different.
+TEST(RemoteControl, BestFrameButtonShowsItsState)
+{
+    MovieCaptureRemoconWindow remote;
+    remote.setCaptureMode(1);
+    remote.show();
+    GXHUDButton* button = remote.bestFrameButton();
+    auto clickAndLook = [&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return button->grab().toImage();
+    };
+    const QImage on = clickAndLook();
+    ASSERT_TRUE(button->isChecked());
+    const QImage off = clickAndLook();
+    ASSERT_FALSE(button->isChecked());
+    EXPECT_NE(on, off);
+    EXPECT_EQ(clickAndLook(), on);
+}
+
 TEST(ViewController, MenuValidationTable)
 {
     using C = MovieCaptureViewController;

@@ -87,7 +87,8 @@ TEST(FrameAccess, NeighbourTimesKeepToTheMovieAndPastTheList)
     const qint64 t = 10 * s;
     const Case cases[] = {
         {0, 2, {}, {0, s, 2 * s}},
-        {d - s, 2, {}, {d - 3 * s, d - 2 * s, d - s, d}},
+        // The last frame starts one step before the end: no frame starts at the end itself.
+        {d - s, 2, {}, {d - 3 * s, d - 2 * s, d - s}},
         {t, 2, {}, {t - 2 * s, t - s, t, t + s, t + 2 * s}},
         {t, 0, {}, {t}},
         // A list whose last time is exactly t + (n - 1)s leaves t + ns alone; one past it none.
@@ -103,6 +104,36 @@ TEST(FrameAccess, NeighbourTimesKeepToTheMovieAndPastTheList)
     // Without a movie the step is 0: the one time, 2n + 1 times over, as far as it is 0.
     EXPECT_EQ(MovieCaptureUtility::frontAndRearFrameTimesUsingAVAset(nullptr, {0, 600, 1, 0}, 2, nullptr),
               QList<qint64>({0, 0, 0, 0, 0}));
+}
+
+// Movies in ticks of 1/600 s, where frames last 20 or 21 (25 or 26) ticks: frames are found
+// and walked by the stream's own times, so none repeats and none is skipped where a nominal
+// step of 20 (25) ticks falls behind them.
+TEST(FrameAccess, FramesAreWalkedByTheStreamsOwnTimes)
+{
+    for (const auto& c : Movies::shared().oddTimeScaleMovies()) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto asset = open(c.path);
+        ASSERT_TRUE(asset);
+        ASSERT_EQ(asset->duration().timescale, 600);
+        ASSERT_EQ(asset->frameCount(), c.frames);
+        for (int n = 0; n < c.frames; ++n) {
+            const qint64 start = c.startOf(n);
+            ASSERT_EQ(asset->frameTimeAt(n), start) << n;
+            EXPECT_EQ(asset->frameIndexAt(start + 1), n);
+            EXPECT_EQ(asset->frameIndexAt(start - 1), std::max(n - 1, 0));
+            EXPECT_EQ(frameNumber(MovieCaptureUtility::frameImageAtTimeUsingAVAsset(asset.get(), at(*asset, start))), n);
+        }
+        // Neighbours by frames, also where the nominal step has fallen a frame behind.
+        const qint64 t = asset->frameTimeAt(c.frames - 10);
+        QList<qint64> kept;
+        const QList<QImage> images = MovieCaptureUtility::frontAndRearFrameImagesUsingAVAset(asset.get(), at(*asset, t), 2, &kept);
+        ASSERT_EQ(images.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(frameNumber(images[i]), c.frames - 12 + i);
+            EXPECT_EQ(kept[i], asset->frameTimeAt(c.frames - 12 + i));
+        }
+    }
 }
 
 TEST(FrameAccess, NeighbourImagesStayInStepWithTheirTimes)

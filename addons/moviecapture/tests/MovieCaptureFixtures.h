@@ -1,8 +1,10 @@
 // What the movie capture tests share: movies made by ffmpeg once per test program, whose
-// frames carry their own number as eight black-or-white bars (bit k in the bar at x = 32k),
-// the reader of that number, and a stand-in host with preferences, messages, the navigation
-// tree, the information panel and the left pane, recording what the add-on asks of it.
+// frames carry their own number (NumberedFrames.h), and a stand-in host with preferences,
+// messages, the navigation tree, the information panel and the left pane, recording what the
+// add-on asks of it.
 #pragma once
+
+#include "addons/moviecapture/tests/NumberedFrames.h"
 
 #include "common/contract/IDiraVudeGlobalMenu.h"
 #include "common/contract/IDiraVudeInfoView.h"
@@ -19,23 +21,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace mctest {
+#include <cmath>
 
-// The number burnt into a frame of the generated movies; -1 when the bars cannot be read.
-inline int frameNumber(const QImage& frame)
-{
-    if (frame.isNull() || frame.width() < 256 || frame.height() < 120)
-        return -1;
-    int number = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        const int grey = qGray(frame.pixel(bit * 32 + 16, 60));
-        if (grey > 60 && grey < 195)
-            return -1;
-        if (grey >= 195)
-            number |= 1 << bit;
-    }
-    return number;
-}
+namespace mctest {
 
 class Movies {
 public:
@@ -50,6 +38,21 @@ public:
     QString ntsc() const { return m_dir.filePath(QStringLiteral("ntsc.mp4")); }
     // 10 frames a second for 3 s, Motion JPEG in AVI.
     QString mjpeg() const { return m_dir.filePath(QStringLiteral("numbered.avi")); }
+    // As cameras write them, in ticks of 1/600 s: 150 frames at 29.97 frames a second (frame N
+    // starts at round(N × 20.02) ticks) and 120 at 23.976 (round(N × 25.025)).
+    QString ntsc600() const { return m_dir.filePath(QStringLiteral("ntsc600.mp4")); }
+    QString film600() const { return m_dir.filePath(QStringLiteral("film600.mp4")); }
+    struct OddTimeScaleMovie {
+        QString path;
+        int frames;
+        double ticksPerFrame;
+        // Where frame n starts, as the muxer rounds it into the time scale.
+        qint64 startOf(int n) const { return std::llround(n * ticksPerFrame); }
+    };
+    QList<OddTimeScaleMovie> oddTimeScaleMovies() const
+    {
+        return {{ntsc600(), 150, 600 * 1001 / 30000.0}, {film600(), 120, 600 * 1001 / 24000.0}};
+    }
     // 320 x 180 and 320 x 240 movies for the 240-pixel rule of the correction library.
     QString wide180() const { return m_dir.filePath(QStringLiteral("wide180.mp4")); }
     QString soundInMp4() const { return m_dir.filePath(QStringLiteral("soundonly.mp4")); }
@@ -59,8 +62,7 @@ private:
     Movies()
     {
         const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        const QString bars = QStringLiteral(
-            "format=yuv420p,geq=lum='if(lt(X\\,256)*lt(Y\\,120)\\,255*mod(floor(N/pow(2\\,floor(X/32)))\\,2)\\,100)':cb=128:cr=128");
+        const QString bars = numberBarsFilter();
         auto make = [&](const QString& source, const QStringList& codec, const QString& name) {
             QStringList args {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source};
@@ -72,6 +74,12 @@ private:
                                 QStringLiteral("yuv420p"), QStringLiteral("-g"), QStringLiteral("12")};
         make(QStringLiteral("color=c=gray:size=320x240:rate=25:duration=4,") + bars, x264, QStringLiteral("numbered.mp4"));
         make(QStringLiteral("color=c=gray:size=320x240:rate=30000/1001:duration=3,") + bars, x264, QStringLiteral("ntsc.mp4"));
+        const QStringList tick600 {QStringLiteral("-video_track_timescale"), QStringLiteral("600"),
+                                   QStringLiteral("-frames:v")};
+        make(QStringLiteral("color=c=gray:size=320x240:rate=30000/1001:duration=6,") + bars,
+             x264 + tick600 + QStringList {QStringLiteral("150")}, QStringLiteral("ntsc600.mp4"));
+        make(QStringLiteral("color=c=gray:size=320x240:rate=24000/1001:duration=6,") + bars,
+             x264 + tick600 + QStringList {QStringLiteral("120")}, QStringLiteral("film600.mp4"));
         make(QStringLiteral("color=c=gray:size=320x240:rate=10:duration=3,") + bars,
              {QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("3")},
              QStringLiteral("numbered.avi"));

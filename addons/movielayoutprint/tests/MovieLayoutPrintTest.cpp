@@ -87,6 +87,7 @@ TEST(MovieLayoutPrint, FramesHandedOverMakeAProjectThatReopensAndPrints)
     // Nine slots on one sheet: the six frames all find a slot.
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos.size(), 6);
+    EXPECT_TRUE(trip.printAllowed) << "the test printer has the project's paper";
     edittest::expectKeptAndPrinted(trip);
 }
 

@@ -14,15 +14,19 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ScanSettings.h"
 
+#include "common/ui/tests/ModalHelper.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -142,20 +146,48 @@ protected:
     {
         host.dataRoot = home.file(QStringLiteral("data"));
         record = home.file(QStringLiteral("launches.txt"));
-        host.appPath = home.file(QStringLiteral("texteditor"));
+        recorder = host.appPath = home.file(QStringLiteral("texteditor"));
         ASSERT_TRUE(testsupport::writeFile(
             host.appPath, QStringLiteral("#!/bin/sh\n{ printf '%s\\n' \"$#:$1\"; cat \"$1\"; printf '\\n--end--\\n'; } >> '%1'\n")
                               .arg(record)
                               .toUtf8()));
         QFile::setPermissions(host.appPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The desktop's applications and defaults are only what a test puts in the home.
+        env.set("XDG_DATA_DIRS", home.file(QStringLiteral("system/share")));
+        env.set("XDG_CONFIG_DIRS", home.file(QStringLiteral("system/etc")));
+        env.unset("XDG_CURRENT_DESKTOP");
+        env.unset("DESKTOP_SESSION");
         main.initialize(&host);
     }
     QString textImage(const QString& name, const QStringList& lines) { return save(scannedText(lines), home.file(name), 300); }
+    // A desktop entry of the user's that opens plain text with the recording program.
+    QString installEditor(const QString& id, const QString& name, const QString& types = QStringLiteral("text/plain;"))
+    {
+        const QString entry = home.file(QStringLiteral("data/applications/%1.desktop").arg(id));
+        EXPECT_TRUE(testsupport::writeFile(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %f\n"
+                                                                "MimeType=%3\n")
+                                                      .arg(name, recorder, types)
+                                                      .toUtf8()));
+        return entry;
+    }
+    // One interactive recognition of a picture over a window.
+    QStringList recognise(QWidget* window)
+    {
+        OCRLinkLiaisonExec liaison;
+        liaison.setDiraVudeIF(&host);
+        EXPECT_EQ(liaison.setLiaisonParameters(QStringLiteral("OCRLink"), nullptr,
+                                               { textImage(QStringLiteral("page.png"), { QStringLiteral("Hello there") }) }),
+                  kStatusOK);
+        liaison.execAddOn(window);
+        return liaison.getLiaisonResult().toStringList();
+    }
 
     testsupport::TempHome home;
+    testsupport::ScopedEnv env;
     StubHost host;
     OCRLinkMain main;
     QString record;
+    QString recorder; // the fake text application
 };
 
 TEST_F(OCRLink, ChecksCountSizeAndResolution)
@@ -288,6 +320,72 @@ TEST_F(OCRLink, LiaisonFailuresAndAMissingTextApplication)
     liaison.execAddOn(nullptr);
     EXPECT_FALSE(liaison.getLiaisonResult().isValid());
     EXPECT_EQ(host.messages, QStringList { OCRLinkUtility::localizedStringForKey(QStringLiteral("IDS_ERROR_MSG_INTERNAL_ERROR")) });
+}
+
+// With no text application in the preferences the desktop's default text editor opens the
+// text, as xdg-mime names it.
+TEST_F(OCRLink, WithoutAChoiceTheDesktopsDefaultTextEditorOpensTheText)
+{
+    host.appPath.clear();
+    installEditor(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"));
+    ASSERT_TRUE(testsupport::writeFile(home.file(QStringLiteral("config/mimeapps.list")),
+                                       "[Default Applications]\ntext/plain=org.example.Notes.desktop\n"));
+    QWidget window;
+    const QStringList result = recognise(&window);
+    ASSERT_EQ(result.size(), 1);
+    const QStringList launches = waitForLaunches(record, 1);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_TRUE(launches[0].startsWith(QStringLiteral("1:") + result[0]));
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+// With neither a choice nor a default, the run asks which application to use, lists the ones
+// that open text, and keeps the answer for the next run; a cancelled choice opens nothing.
+TEST_F(OCRLink, WithoutAnyTextApplicationTheUserChoosesOneThatIsKept)
+{
+    // One file per image: no progress window comes before the question.
+    host.combine = false;
+    host.appPath = home.file(QStringLiteral("uninstalled-editor"));
+    // An editor of marked-up text: no default for plain text, yet one to offer.
+    installEditor(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), QStringLiteral("text/markdown;"));
+    installEditor(QStringLiteral("org.example.Viewer"), QStringLiteral("Viewer"), QStringLiteral("image/png;"));
+    QWidget window;
+    window.show();
+
+    QStringList offered;
+    auto cancel = modalhelper::whenModal([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>();
+        for (int i = 0; list && i < list->count(); ++i)
+            offered.append(list->item(i)->text());
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_TRUE(recognise(&window).isEmpty());
+    EXPECT_TRUE(cancel.fired());
+    EXPECT_EQ(offered, QStringList { QStringLiteral("Notes") });
+    EXPECT_TRUE(host.messages.isEmpty()) << "a cancel is no failure to tell";
+
+    auto choose = modalhelper::whenModal([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>();
+        list->setCurrentRow(0);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const QStringList first = recognise(&window);
+    EXPECT_TRUE(choose.fired());
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(waitForLaunches(record, 1).size(), 1);
+
+    // The next run opens the kept choice without asking.
+    bool asked = false;
+    auto watch = modalhelper::whenModal([&](QWidget* dialog) {
+        asked = true;
+        dialog->close();
+    });
+    const QStringList second = recognise(&window);
+    ASSERT_EQ(second.size(), 1);
+    const QStringList launches = waitForLaunches(record, 2);
+    ASSERT_EQ(launches.size(), 2);
+    EXPECT_TRUE(launches[1].startsWith(QStringLiteral("1:") + second[0]));
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(OCRLink, BackgroundRunFromAListFile)

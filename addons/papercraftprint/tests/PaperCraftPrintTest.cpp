@@ -36,6 +36,7 @@ TEST(PaperCraftPrint, AProjectIsMadeSavedReopenedAndPrinted)
     // The cube's six faces on one sheet.
     EXPECT_EQ(trip.sheets, 1u);
     EXPECT_EQ(trip.slotPhotos.size(), 6);
+    EXPECT_TRUE(trip.printAllowed) << "the test printer has the project's paper";
     edittest::expectKeptAndPrinted(trip);
 }
 

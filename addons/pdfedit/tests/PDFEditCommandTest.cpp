@@ -15,7 +15,9 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -190,6 +192,27 @@ TEST_F(PageCommands, ATurnedPageShowsItsCachedThumbnailTurned)
     turn.undo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page(0)->image().isNull(); }, 5000));
     EXPECT_GT(page(0)->image().width(), page(0)->image().height());
+}
+
+// What the grid shows, not only what its page holds: a turn and its undo are painted.
+TEST_F(PageCommands, TheGridShowsATurnAndItsUndo)
+{
+    list.setItemPrototype(std::make_unique<PDFEditThumbnailViewItem>());
+    list.resize(600, 400);
+    list.show();
+    fill(2);
+    list.arrangeObjects();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page(0)->image().isNull() && !page(1)->image().isNull(); }, 5000));
+    select({ 0 });
+    list.viewport()->repaint();
+    // The window's pixels as the screen has them; grabbing does not paint anew.
+    const auto shown = [&] { return QGuiApplication::primaryScreen()->grabWindow(list.winId()).toImage(); };
+    const QImage before = shown();
+    RotateCommand turn(-90.0);
+    turn.execute(&list);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() != before; }, 5000)) << "the turned page is not shown";
+    turn.undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == before; }, 5000)) << "the page turned back is not shown";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ public:
                 return;
             if (auto* panel = dynamic_cast<AlertPanel*>(modal)) {
                 texts.append(panel->messageLabel()->text());
+                owners.append(panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr);
                 panel->defaultButton()->click();
             } else if (auto* save = dynamic_cast<PDFSaveWindow*>(modal)) {
                 QStringList kinds;
@@ -52,6 +54,8 @@ public:
         m_timer.start();
     }
     QStringList texts;
+    // The window each alert was kept above.
+    QList<QWindow*> owners;
     // The kinds each save dialog offered, and the one chosen ("3,5/5").
     QStringList offered;
 
@@ -135,6 +139,19 @@ TEST_F(Controller, ValidationMessagesAndThePageBudget)
     EXPECT_EQ(answers.texts.value(3), QStringLiteral("IDS_ZNVEX_MSG_106"));
     EXPECT_TRUE(c->addPage(QStringList { pdf(QStringLiteral("two.pdf"), 2) }, true));
     EXPECT_EQ(c->collectionView()->count(), 3);
+}
+
+// The editor's messages stand over the window it is shown in, not behind it.
+TEST_F(Controller, MessagesBelongToTheEditorsWindow)
+{
+    QWidget window;
+    c->setParent(&window);
+    window.show();
+    Answerer answers;
+    EXPECT_FALSE(c->addPage(QStringList { home.file(QStringLiteral("gone.png")) }, true));
+    ASSERT_EQ(answers.owners.size(), 1);
+    EXPECT_EQ(answers.owners.first(), window.windowHandle());
+    c->setParent(nullptr);
 }
 
 TEST_F(Controller, UndoBoundResetAndTheUnsavedMark)

@@ -3,6 +3,7 @@
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
 #include "addons/person/support/PersonBundle.h"
+#include "addons/person/support/PersonViewAlert.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "common/ui/MessageWindowController.h"
@@ -137,7 +138,13 @@ StatusCode PersonViewDragAndDropController::executeDrop(const QMimeData* pastebo
     window.setTitle(QString(), PersonBundle::localizedString("Person_00097"), QString());
     window.showCancelButton(false);
     window.showIndicator(false);
+    m_refused = false;
     window.runModalWithDelegate(this, std::any(std::make_pair(*entry, nodeInfo)));
+    if (m_refused) {
+        // The catalog did not take it (a read-only catalog, say): said, and not a success.
+        PersonViewAlert::showAlertDialog(6, ownerWindow);
+        return kRefused;
+    }
     return 0;
 }
 
@@ -147,8 +154,8 @@ void PersonViewDragAndDropController::messageWindowDoWork(MessageWindowControlle
     (void)controller;
     using Work = std::pair<PersonDragPayload::Entry, QVariantMap>;
     const Work* work = std::any_cast<Work>(&args->argument());
-    if (work)
-        perform(work->first, work->second);
+    if (work && !perform(work->first, work->second))
+        m_refused = true;
 }
 
 bool PersonViewDragAndDropController::perform(const PersonDragPayload::Entry& entry, const QVariantMap& nodeInfo)

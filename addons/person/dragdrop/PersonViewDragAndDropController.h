@@ -14,6 +14,7 @@
 
 #include <QVariantMap>
 
+#include <atomic>
 #include <optional>
 
 class PersonViewDragAndDropController : public platform::Object, public IDragDst, public IMessageWindowDelegate {
@@ -33,4 +34,8 @@ public:
     // The catalog work of a drop of the entry onto the node; the catalog's answer (true when
     // there was nothing to do).
     static bool perform(const PersonDragPayload::Entry& entry, const QVariantMap& nodeInfo);
+
+private:
+    // Set by the worker when the catalog refused the drop's work.
+    std::atomic<bool> m_refused {false};
 };

@@ -79,6 +79,16 @@ PersonFuncViewController::PersonFuncViewController(PersonViewController* hub)
     QObject::connect(m_profileRegistButton, &QAbstractButton::clicked, m_view,
                      [this] { m_hub->registerProfile(m_profileRegistButton); });
 
+    m_printButton->setObjectName(QStringLiteral("oPrintButton"));
+    m_workshopButton->setObjectName(QStringLiteral("oWorkshopButton"));
+    m_mendraButton->setObjectName(QStringLiteral("oMendraButton"));
+    m_filterButton->setObjectName(QStringLiteral("oFilterButton"));
+    m_pdfEditButton->setObjectName(QStringLiteral("oPdfEditButton"));
+    m_profileRegistButton->setObjectName(QStringLiteral("oProfileRegistButton"));
+    // The row shows the buttons of the mode; until a button joins it, it is not drawn.
+    for (QWidget* button : std::initializer_list<QWidget*> {m_workshopButton, m_mendraButton, m_filterButton,
+                                                            m_pdfEditButton, m_profileRegistButton})
+        button->hide();
     m_actionButtonView = new GXActionButtonView(m_view);
     m_actionButtonView->setMinimumHeight(72);
     row->addWidget(m_printButton, 0, Qt::AlignVCenter);

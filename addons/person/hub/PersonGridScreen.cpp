@@ -51,8 +51,14 @@ PersonGridScreen::~PersonGridScreen()
         m_grid->setDelegate(nullptr);
     m_viewer.reset();
     m_faceNames.reset();
-    delete m_menu.data();
-    delete m_view.data();
+    // A screen is released from inside its own view's events (a double-click opens a
+    // person): its widgets go at the next pass of the event loop.
+    if (m_menu)
+        m_menu->deleteLater();
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
 }
 
 void PersonGridScreen::createView(const QString& groupId)
@@ -79,17 +85,25 @@ void PersonGridScreen::createView(const QString& groupId)
         row->addStretch(1);
         if (!placeholder.isEmpty()) {
             m_nameField = new PersonNameField(bar);
+            m_nameField->setObjectName(QStringLiteral("oPersonNameField"));
+            m_nameField->setAccessibleName(placeholder);
             m_nameField->setPlaceholderText(placeholder);
             m_nameField->setFixedWidth(220);
             if (m_hub->resources() && m_hub->resources()->personNameMaxLength() > 0)
                 m_nameField->setMaxLength(m_hub->resources()->personNameMaxLength());
             m_nameField->refreshCandidates();
-            m_nameField->setOnNamed([this](const QString& typed, std::optional<qint64> picked) { named(typed, picked); });
+            // The field outlives the screen by a pass of the event loop.
+            m_nameField->setOnNamed([self = QPointer<PersonGridScreen>(this)](const QString& typed,
+                                                                                std::optional<qint64> picked) {
+                if (self)
+                    self->named(typed, picked);
+            });
             row->addWidget(m_nameField);
         }
         layout->addWidget(bar);
     }
     m_grid = new GXCollectionView(m_view);
+    m_grid->setObjectName(QStringLiteral("oPersonGrid"));
     m_grid->setItemPrototype(std::make_unique<PersonFaceItem>(QSizeF(150, 136)));
     m_grid->setDelegate(this);
     m_grid->setAcceptsItemDrag(true);
@@ -98,9 +112,9 @@ void PersonGridScreen::createView(const QString& groupId)
 
     m_menu = new GXContextMenu;
     QMap<qint32, QString> titles = menuTitles();
-    titles.insert(GXContextMenu::kTagOpen, text("Person_00070"));
-    titles.insert(GXContextMenu::kTagSelectAll, text("Person_00071"));
-    titles.insert(GXContextMenu::kTagFavorite, text("Person_00080"));
+    titles.insert(GXContextMenu::kTagOpen, text("Person_00062"));
+    titles.insert(GXContextMenu::kTagSelectAll, text("Person_00066"));
+    titles.insert(GXContextMenu::kTagFavorite, text("Person_00078"));
     m_menu->setMenuTitleDictionaries(titles);
     m_menu->setDelegate(this);
     m_menu->updateMenuItems();
@@ -270,6 +284,15 @@ void PersonGridScreen::collectionViewDidItemDoubleClick(GXCollectionView*, const
 {
     if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(object))
         open(face);
+}
+
+bool PersonGridScreen::collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr& object)
+{
+    auto face = std::dynamic_pointer_cast<PersonFaceObject>(object);
+    if (!face)
+        return false;
+    open(face);
+    return true;
 }
 
 void PersonGridScreen::enableFaceNameFields()

@@ -55,6 +55,8 @@ public:
     void collectionViewDidSelectionChange(GXCollectionView* view, const GXIndexSet& indexes) override;
     void collectionViewDidItemCountChange(GXCollectionView* view) override;
     void collectionViewDidItemDoubleClick(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
+    // Space on the active cell opens it, as a double-click does.
+    bool collectionViewDidChooseItem(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
     void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
     bool collectionViewWillMenuForEvent(GXCollectionView* view, const GXMouseEvent& event, QMenu** outMenu) override;
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;

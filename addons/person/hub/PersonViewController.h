@@ -115,6 +115,8 @@ public:
     void displayInfoView(const QVariantList& rows);
     void clearInfoView();
     void selectFolderNodeAtPath(const QString& path);
+    // The person's node of the navigation tree becomes the selected one (nothing opens).
+    void selectPersonNode(qint64 personId);
 
     // --- Drags out of the screens (the payload of the display mode) ---
     StatusCode draggingViewWillDrag(QWidget* view, QMimeData* pasteboard);

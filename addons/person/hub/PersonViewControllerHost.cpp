@@ -3,6 +3,7 @@
 // screens.
 #include "addons/person/hub/PersonViewController.h"
 
+#include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
 #include "addons/person/dragdrop/PersonDragPayload.h"
 #include "addons/person/frame/PersonView.h"
@@ -13,6 +14,7 @@
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/FileInformation.h"
+#include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
 #include "common/contract/IDiraVudeGlobalMenu.h"
 #include "common/contract/IDiraVudeInfoView.h"
 #include "common/contract/IDiraVudeInterface.h"
@@ -208,6 +210,18 @@ void PersonViewController::updateInfoViewForExpandView(const QString& path)
     rows.append(row("Person_00006", info->eventName(), "String"));
     rows.append(row("Person_00007", info->personName(), "String"));
     displayInfoView(rows);
+}
+
+void PersonViewController::selectPersonNode(qint64 personId)
+{
+    auto* tree = m_host ? m_host->queryInterface<IDiraVudeGlobalMenu>(QStringLiteral("IDiraVudeGlobalMenu")) : nullptr;
+    if (!tree)
+        return;
+    DiraVudeGlobalMenuNodeInfo node;
+    const QVariantMap attributes {{QStringLiteral("AddOnId"), QStringLiteral("Person")},
+                                  {QStringLiteral("Uniquekey"), PersonRecords::idString(personId)}};
+    node.setAttribute(&attributes);
+    tree->selectNode(&node);
 }
 
 void PersonViewController::selectFolderNodeAtPath(const QString& path)

@@ -14,37 +14,50 @@
 PersonViewMenuController::PersonViewMenuController(PersonViewController* hub)
     : m_hub(hub)
 {
+    // The host puts the menu's own submenus into its menu bar, File to Photo.
     m_menu = new QMenu(PersonBundle::localizedString("Person_00120"));
-    m_open = item(m_menu, GXContextMenu::kTagOpen, "Person_00062");
-    m_rename = item(m_menu, GXContextMenu::kTagRename, "Person_00063");
-    m_delete = item(m_menu, GXContextMenu::kTagRemove, "Person_00064");
-    m_menu->addSeparator();
-    m_print = item(m_menu, GXContextMenu::kTagPrint, "Person_00065");
-    m_menu->addSeparator();
-    m_selectAll = item(m_menu, GXContextMenu::kTagSelectAll, "Person_00066");
-    m_openFolder = item(m_menu, GXContextMenu::kTagOpenFolder, "Person_00067");
-    m_menu->addSeparator();
-    QMenu* display = m_menu->addMenu(PersonBundle::localizedString("Person_00069"));
+    m_menu->setObjectName(QStringLiteral("PersonMenu"));
+    QMenu* file = submenu(m_menu, "Person_00121", QStringLiteral("PersonFileMenu"));
+    m_open = item(file, GXContextMenu::kTagOpen, "Person_00062");
+    m_rename = item(file, GXContextMenu::kTagRename, "Person_00063");
+    m_delete = item(file, GXContextMenu::kTagRemove, "Person_00064");
+    file->addSeparator();
+    m_print = item(file, GXContextMenu::kTagPrint, "Person_00065");
+    QMenu* edit = submenu(m_menu, "Person_00122", QStringLiteral("PersonEditMenu"));
+    m_selectAll = item(edit, GXContextMenu::kTagSelectAll, "Person_00066");
+    QMenu* view = submenu(m_menu, "Person_00123", QStringLiteral("PersonViewMenu"));
+    m_openFolder = item(view, GXContextMenu::kTagOpenFolder, "Person_00067");
+    view->addSeparator();
+    QMenu* display = submenu(view, "Person_00069", QString());
     m_displayFace = item(display, GXContextMenu::kTagPersonFace, "Person_00070", true);
     m_displayPicture = item(display, GXContextMenu::kTagPersonPicture, "Person_00071", true);
-    QMenu* sort = m_menu->addMenu(PersonBundle::localizedString("Person_00072"));
+    QMenu* sort = submenu(view, "Person_00072", QString());
     m_sortByDate = item(sort, GXContextMenu::kTagSortDate, "Person_00073", true);
     m_sortByType = item(sort, GXContextMenu::kTagSortType, "Person_00074", true);
     m_sortByName = item(sort, GXContextMenu::kTagSortName, "Person_00075", true);
     sort->addSeparator();
     m_sortAsc = item(sort, GXContextMenu::kTagSortAsc, "Person_00076", true);
     m_sortDesc = item(sort, GXContextMenu::kTagSortDesc, "Person_00077", true);
-    QMenu* order = m_menu->addMenu(PersonBundle::localizedString("Person_00111"));
+    QMenu* order = submenu(view, "Person_00111", QString());
     m_sortByEntry = item(order, GXContextMenu::kTagSortGroupEntry, "Person_00112");
     m_sortByFaceDesc = item(order, GXContextMenu::kTagSortGroupFaceCount, "Person_00113");
-    QMenu* rating = m_menu->addMenu(PersonBundle::localizedString("Person_00078"));
+    QMenu* photo = submenu(m_menu, "Person_00124", QStringLiteral("PersonPhotoMenu"));
+    QMenu* rating = submenu(photo, "Person_00078", QString());
     const GXMenuItemFavoriteRate rates;
     for (int r = 0; r <= 5; ++r) {
         m_rating[r] = item(rating, GXContextMenu::kTagFavorite0 + r, nullptr, true);
         m_rating[r]->setIcon(QPixmap::fromImage(rates.image(r)));
     }
-    for (QMenu* menu : {m_menu.data(), display, sort, order, rating})
+    for (QMenu* menu : {file, edit, view, display, sort, order, photo, rating})
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateItemsOf(menu); });
+}
+
+QMenu* PersonViewMenuController::submenu(QMenu* parent, const char* titleKey, const QString& name)
+{
+    QMenu* menu = parent->addMenu(PersonBundle::localizedString(titleKey));
+    if (!name.isEmpty())
+        menu->setObjectName(name);
+    return menu;
 }
 
 PersonViewMenuController::~PersonViewMenuController()

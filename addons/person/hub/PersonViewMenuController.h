@@ -39,6 +39,7 @@ public:
 
 private:
     QAction* item(QMenu* menu, int tag, const char* titleKey, bool checkable = false);
+    static QMenu* submenu(QMenu* parent, const char* titleKey, const QString& name);
     void validateItemsOf(QMenu* menu);
 
     PersonViewController* m_hub;

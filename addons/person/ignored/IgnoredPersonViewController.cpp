@@ -49,9 +49,9 @@ QString IgnoredPersonViewController::nameFieldPlaceholder()
 
 QMap<qint32, QString> IgnoredPersonViewController::menuTitles()
 {
-    return {{GXContextMenu::kTagPerson, PersonBundle::localizedString("Person_00072")},
-            {GXContextMenu::kTagPersonFace, PersonBundle::localizedString("Person_00073")},
-            {GXContextMenu::kTagPersonPicture, PersonBundle::localizedString("Person_00074")}};
+    return {{GXContextMenu::kTagPerson, PersonBundle::localizedString("Person_00069")},
+            {GXContextMenu::kTagPersonFace, PersonBundle::localizedString("Person_00070")},
+            {GXContextMenu::kTagPersonPicture, PersonBundle::localizedString("Person_00071")}};
 }
 
 void IgnoredPersonViewController::performTag(qint32 tag)

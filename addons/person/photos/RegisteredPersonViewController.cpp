@@ -46,15 +46,15 @@ QString RegisteredPersonViewController::titleText()
 QMap<qint32, QString> RegisteredPersonViewController::menuTitles()
 {
     return {{GXContextMenu::kTagRemove, PersonBundle::localizedString("Person_00036")},
-            {GXContextMenu::kTagPerson, PersonBundle::localizedString("Person_00072")},
-            {GXContextMenu::kTagPersonFace, PersonBundle::localizedString("Person_00073")},
-            {GXContextMenu::kTagPersonPicture, PersonBundle::localizedString("Person_00074")},
-            {GXContextMenu::kTagSort, PersonBundle::localizedString("Person_00075")},
-            {GXContextMenu::kTagSortDate, PersonBundle::localizedString("Person_00076")},
-            {GXContextMenu::kTagSortType, PersonBundle::localizedString("Person_00077")},
-            {GXContextMenu::kTagSortName, PersonBundle::localizedString("Person_00078")},
-            {GXContextMenu::kTagSortAsc, PersonBundle::localizedString("Person_00079")},
-            {GXContextMenu::kTagSortDesc, PersonBundle::localizedString("Person_00090")}};
+            {GXContextMenu::kTagPerson, PersonBundle::localizedString("Person_00069")},
+            {GXContextMenu::kTagPersonFace, PersonBundle::localizedString("Person_00070")},
+            {GXContextMenu::kTagPersonPicture, PersonBundle::localizedString("Person_00071")},
+            {GXContextMenu::kTagSort, PersonBundle::localizedString("Person_00072")},
+            {GXContextMenu::kTagSortDate, PersonBundle::localizedString("Person_00073")},
+            {GXContextMenu::kTagSortType, PersonBundle::localizedString("Person_00074")},
+            {GXContextMenu::kTagSortName, PersonBundle::localizedString("Person_00075")},
+            {GXContextMenu::kTagSortAsc, PersonBundle::localizedString("Person_00076")},
+            {GXContextMenu::kTagSortDesc, PersonBundle::localizedString("Person_00077")}};
 }
 
 bool RegisteredPersonViewController::validateTag(qint32 tag)

@@ -121,8 +121,18 @@ void RegisteredPersonGroupViewController::performTag(qint32 tag)
     }
 }
 
+bool RegisteredPersonGroupViewController::collectionViewRenameItem(GXCollectionView*,
+                                                                   const GXCollectionViewItemObjectPtr&)
+{
+    if (!validateTag(GXContextMenu::kTagRename))
+        return false;
+    performTag(GXContextMenu::kTagRename);
+    return true;
+}
+
 void RegisteredPersonGroupViewController::open(const PersonFaceObjectPtr& object)
 {
+    m_hub->selectPersonNode(object->personId());
     m_hub->changeCurrentView(QLatin1String(PersonViewController::kRegisteredPersonGroup),
                              PersonRecords::idString(object->personId()));
 }

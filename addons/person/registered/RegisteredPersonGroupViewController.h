@@ -21,6 +21,9 @@ public:
     bool mergeSelectionInto(qint64 personId);
     bool unnameSelection();
 
+    // Return on the active person renames it: the name field takes the keyboard.
+    bool collectionViewRenameItem(GXCollectionView* view, const GXCollectionViewItemObjectPtr& object) override;
+
 protected:
     QList<PersonFaceObjectPtr> loadObjects() override;
     QString titleText() override;

@@ -9,16 +9,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-namespace {
-
-QRectF labelRect(const QRectF& cell)
-{
-    const double height = GXThumbnailCollectionViewItem::kLabelHeight + 4;
-    return QRectF(cell.left(), cell.bottom() - height + 2, cell.width(), height);
-}
-
-} // namespace
-
 PersonFaceNameEditor::PersonFaceNameEditor(Named named)
     : m_named(std::move(named))
 {
@@ -34,7 +24,7 @@ int PersonFaceNameEditor::indexOfLabelAt(GXCollectionView* grid, const QPointF& 
     if (!grid)
         return -1;
     for (int i = 0; i < grid->count(); ++i) {
-        if (labelRect(grid->layoutManager()->frameOfIndex(i)).contains(point))
+        if (GXThumbnailCollectionViewItem::labelFieldFrame(grid->layoutManager()->frameOfIndex(i)).contains(point))
             return i;
     }
     return -1;
@@ -54,19 +44,21 @@ bool PersonFaceNameEditor::beginEditing(GXCollectionView* grid, int index)
     m_grid = grid;
     m_face = face;
     auto* field = new PersonNameField(grid->viewport());
+    field->setObjectName(QStringLiteral("oFaceNameField"));
+    field->setAccessibleName(PersonBundle::localizedString("Person_00038"));
     field->setPlaceholderText(PersonBundle::localizedString("Person_00038"));
     field->setAlignment(Qt::AlignCenter);
     if (m_maxLength > 0)
         field->setMaxLength(m_maxLength);
     field->setComplementItems(m_items);
     field->setText(face->label());
-    field->setGeometry(labelRect(grid->layoutManager()->frameOfIndex(index)).translated(-grid->documentOffset()).toAlignedRect());
-    field->setOnNamed([this](const QString& text, std::optional<qint64> picked) {
-        const PersonFaceObjectPtr named = m_face;
+    const QRectF label = GXThumbnailCollectionViewItem::labelFieldFrame(grid->layoutManager()->frameOfIndex(index));
+    field->setGeometry(label.translated(-grid->documentOffset()).toAlignedRect());
+    field->setOnNamed([this, face](const QString& text, std::optional<qint64> picked) {
         // The write may rebuild the grid under the field: it goes first.
-        QTimer::singleShot(0, this, [this] { endEditing(); });
-        if (m_named && named)
-            m_named(named, text, picked);
+        endEditing();
+        if (m_named)
+            m_named(face, text, picked);
     });
     connect(field, &QLineEdit::editingFinished, this, [this] {
         // Not from inside the field's own focus handling.
@@ -78,7 +70,8 @@ bool PersonFaceNameEditor::beginEditing(GXCollectionView* grid, int index)
     field->installEventFilter(this);
     m_field = field;
     field->show();
-    field->setFocus(Qt::OtherFocusReason);
+    // After the press that opened it: the grid and its stack take the focus on a press.
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
     return true;
 }
 

@@ -105,3 +105,8 @@ QStringList PersonFaceObject::imagePathsOf(const QList<std::shared_ptr<PersonFac
         paths.removeDuplicates();
     return paths;
 }
+
+QString PersonFaceObject::accessibleName() const
+{
+    return m_label.isEmpty() ? QFileInfo(m_imageFilePath).fileName() : m_label;
+}

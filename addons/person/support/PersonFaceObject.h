@@ -48,6 +48,8 @@ public:
     static QStringList imagePathsOf(const QList<std::shared_ptr<PersonFaceObject>>& faces, bool unique);
     // Draws the face crop (1) or the whole photo (2).
     void showMode(qint32 mode);
+    // The name under it, else its photo's file name.
+    QString accessibleName() const override;
 
 private:
     qint64 m_faceId;

@@ -5,6 +5,10 @@
 #include "catalog/db/CORVEXHelper.h"
 #include "common/image/NSImageUtility.h"
 
+#include <QTimer>
+
+#include <utility>
+
 PersonNameField::PersonNameField(QWidget* parent)
     : GXComplementTextField(parent)
 {
@@ -33,10 +37,12 @@ QList<std::shared_ptr<GXComplementItem>> PersonNameField::registeredCandidates()
 void PersonNameField::commit()
 {
     const QString typed = text();
-    const std::optional<qint64> picked = m_picked;
-    m_picked.reset();
-    if (m_onNamed && (picked || !typed.trimmed().isEmpty()))
-        m_onNamed(typed, picked);
+    const std::optional<qint64> picked = std::exchange(m_picked, std::nullopt);
+    if (!m_onNamed || (!picked && typed.trimmed().isEmpty()))
+        return;
+    // Handed over once the field's own key or focus handling is done: naming can remove the
+    // stack or the cell that holds the field.
+    QTimer::singleShot(0, this, [handler = m_onNamed, typed, picked] { handler(typed, picked); });
 }
 
 void PersonNameField::complementTextFieldDidItemSelect(GXComplementTextField*, const std::shared_ptr<GXComplementItem>& item)

@@ -1,7 +1,7 @@
 // A name field of the person screens: the registered persons drop down as the user types
 // (with their faces, so that two of one name can be told apart); Return, Tab or leaving the
-// field hands the typed name, or the person picked from the list, to `onNamed`; Escape
-// restores the text and names nothing.
+// field hands the typed name, or the person picked from the list, to `onNamed` on the next
+// pass of the event loop; Escape restores the text and names nothing.
 #pragma once
 
 #include "controls/text/GXComplementTextField.h"
@@ -20,7 +20,7 @@ public:
     // The registered persons from the catalog, with their primary faces at 20 pixels.
     static QList<std::shared_ptr<GXComplementItem>> registeredCandidates();
     void refreshCandidates() { setComplementItems(registeredCandidates()); }
-    // What the field hands over now (for Return).
+    // Hands over what the field holds now (for Return).
     void commit();
 
     void complementTextFieldDidItemSelect(GXComplementTextField* field,

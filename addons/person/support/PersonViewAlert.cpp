@@ -40,7 +40,7 @@ bool PersonViewAlert::rowOf(int alertId, Row* row)
     return true;
 }
 
-int PersonViewAlert::showAlertDialog(int alertId)
+int PersonViewAlert::showAlertDialog(int alertId, QWidget* parentWindow)
 {
     Row row {};
     if (!rowOf(alertId, &row))
@@ -50,7 +50,7 @@ int PersonViewAlert::showAlertDialog(int alertId)
     return MessageUtility::showMessage(PersonBundle::localizedString(row.message),
                                        PersonBundle::localizedString(row.defaultButton),
                                        row.alternateButton ? PersonBundle::localizedString(row.alternateButton) : QString(),
-                                       QString(), row.iconType, nullptr);
+                                       QString(), row.iconType, parentWindow);
 }
 
 int PersonViewAlert::showInformationDialog(int kind, const QString& value)

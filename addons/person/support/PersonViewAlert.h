@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 class PersonViewAlert {
@@ -14,8 +16,9 @@ public:
     // The answer for an unknown id or kind: nothing was shown.
     static constexpr int kUnknown = 1000;
 
-    // The button pressed: 1 the default button, 0 the alternate.
-    static int showAlertDialog(int alertId);
+    // The button pressed: 1 the default button, 0 the alternate. The box is centred on the
+    // window given, else on the active one.
+    static int showAlertDialog(int alertId, QWidget* parentWindow = nullptr);
     // Kind 1: the names text with the person's name put into it.
     static int showInformationDialog(int kind, const QString& value);
     static int showInformationDialogWithString(const QString& message);

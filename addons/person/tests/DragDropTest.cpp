@@ -4,6 +4,7 @@
 #include "addons/person/data/PersonViewDataManager.h"
 #include "addons/person/dragdrop/PersonDragPayload.h"
 #include "addons/person/dragdrop/PersonViewDragAndDropController.h"
+#include "addons/person/support/PersonViewAlert.h"
 
 #include "catalog/db/tests/CatalogFixtures.h"
 
@@ -207,6 +208,45 @@ TEST_F(FaceDrops, FacesOfAPersonAreRefusedOnItAndLeaveItOnTheUnregisteredNode)
     EXPECT_TRUE(CORVEXHelper::isIgnorePerson(PersonViewDataManager().getPersonObjectById(personOfFace(m_faces.last()))));
     const QVariantMap ignored = Payload::make(Payload::kSourceIgnoredPerson, Payload::kTypeFaceIds, {m_faces.last()}, {});
     EXPECT_TRUE(Drop::decide(ignored, kIgnoredNode));
+}
+
+TEST_F(FaceDrops, ADropTheCatalogRefusesIsSaidAndIsNoSuccess)
+{
+    QList<int> alerts;
+    PersonViewAlert::setResponderForTesting([&alerts](int id) {
+        alerts.append(id);
+        return 1;
+    });
+    Drop target;
+    const std::unique_ptr<QMimeData> data
+        = mimeOf(Payload::make(Payload::kSourceRegisteredPerson, Payload::kTypeFaceIds, m_faces, {}));
+    quint32 operation = 0;
+    ASSERT_EQ(target.canExecuteDrop(data.get(), 0, kIgnoredNode, &operation), 0u);
+    ASSERT_EQ(operation, Drop::kDragOperationMove);
+    StatusCode dropped = 0;
+    {
+        // As on a full disk: the catalog reads, but no write gets through.
+        FileSizeCap cap(1);
+        dropped = target.executeDrop(data.get(), kIgnoredNode, nullptr);
+    }
+    PersonViewAlert::setResponderForTesting(nullptr);
+    EXPECT_NE(dropped, 0u);
+    EXPECT_EQ(alerts, QList<int> {6});
+    // The faces stay with their person.
+    for (qint64 face : m_faces)
+        EXPECT_EQ(personOfFace(face), m_person);
+
+    // The same drop that the catalog takes says nothing and succeeds.
+    alerts.clear();
+    PersonViewAlert::setResponderForTesting([&alerts](int id) {
+        alerts.append(id);
+        return 1;
+    });
+    ASSERT_EQ(target.canExecuteDrop(data.get(), 0, kIgnoredNode, &operation), 0u);
+    EXPECT_EQ(target.executeDrop(data.get(), kIgnoredNode, nullptr), 0u);
+    PersonViewAlert::setResponderForTesting(nullptr);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(CORVEXHelper::isIgnorePerson(PersonViewDataManager().getPersonObjectById(personOfFace(m_faces.first()))));
 }
 
 } // namespace

@@ -313,8 +313,11 @@ TEST_F(Screens, AFacesOwnNameFieldNamesOnlyThatFace)
     EXPECT_FALSE(editor->field());
     EXPECT_EQ(screen->faceIdsOfStack(messi), faces);
 
-    // A typed name makes a new person of that face alone; the rest of the cluster stays.
+    // A typed name makes a new person of that face alone; the rest of the cluster stays. The
+    // field takes the keyboard once the press that opened it is over.
     ASSERT_TRUE(editor->beginEditing(grid, 1));
+    settle(50);
+    ASSERT_TRUE(editor->field()->hasFocus());
     editor->field()->insert(QStringLiteral("  Ann "));
     key(editor->field(), Qt::Key_Return);
     settle(50);
@@ -459,6 +462,28 @@ TEST_F(Screens, RegisteredListAndAPersonsPhotos)
     EXPECT_EQ(PersonRecords::personStateOf(person(movie)), PersonRecords::kStateUnregistered);
     EXPECT_TRUE(list->shownObjects().isEmpty());
     EXPECT_FALSE(shot("registered-empty"));
+}
+
+// A name the catalog refuses (its disk full): the alert, and the list keeps the stored name,
+// also once it has read the catalog again.
+TEST_F(Screens, ARenameTheCatalogRefusesLeavesTheStoredName)
+{
+    const qint64 messi = personOfPhoto("m1.jpg");
+    ASSERT_TRUE(PersonViewDataManager().setPersonName(messi, QStringLiteral("Lionel")));
+    open("RegisteredPersonGroup", QStringLiteral("RegisteredPersonGroup"));
+    RegisteredPersonGroupViewController* list = m_hub->registeredPersonGroupViewController();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->shownObjects().size(), 1);
+    list->collectionView()->layoutManager()->selectAtIndex(0, false, false);
+    {
+        FileSizeCap cap(1);
+        EXPECT_FALSE(list->renameFocusedPerson(QStringLiteral("Leo")));
+    }
+    EXPECT_EQ(m_alerts, QList<int> {6});
+    list->refresh();
+    ASSERT_EQ(list->shownObjects().size(), 1);
+    EXPECT_EQ(list->shownObjects()[0]->label(), QStringLiteral("Lionel"));
+    EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Lionel"));
 }
 
 TEST_F(Screens, ProfileDialogWritesOrSaysWhyNot)

@@ -8,7 +8,6 @@
 #include "controls/collection/GXCollectionView.h"
 
 #include <QLabel>
-#include <QPixmap>
 
 UnregisteredPersonStackViewItem::UnregisteredPersonStackViewItem(UnregisteredPersonViewController* screen,
                                                                  const QSize& nibSize)
@@ -27,9 +26,25 @@ void UnregisteredPersonStackViewItem::loadNib(QWidget* view)
     const QSize size = view->size();
     auto* title = new QWidget(view);
     title->setGeometry(10, 0, size.width() - 20, kTitleHeight);
-    m_icon = new QLabel(title);
+    m_icon = new UnregisteredPersonPrimaryFaceButton(title);
     m_icon->setGeometry(0, 7, 20, 20);
+    const auto personId = [this]() -> std::optional<qint64> {
+        auto info = std::dynamic_pointer_cast<UnregisteredPersonStackViewItemInfo>(group());
+        return info ? std::optional<qint64>(info->personId()) : std::nullopt;
+    };
+    m_icon->setOnPressed([this, personId] {
+        if (m_screen && personId())
+            m_screen->selectCluster(*personId());
+    });
+    m_icon->setDragImage([this, personId] {
+        return m_screen && personId() ? m_screen->clusterDragImage(*personId()) : QImage();
+    });
+    m_icon->setOnWillDrag([this, personId](QMimeData* data) {
+        return m_screen && personId() && m_screen->writeClusterDrag(*personId(), data);
+    });
     m_nameField = new PersonNameField(title);
+    m_nameField->setObjectName(QStringLiteral("oStackNameField"));
+    m_nameField->setAccessibleName(PersonBundle::localizedString("Person_00038"));
     m_nameField->setGeometry(28, 5, 220, 24);
     m_nameField->setPlaceholderText(PersonBundle::localizedString("Person_00038"));
     if (m_screen && m_screen->nameMaxLength() > 0)
@@ -54,11 +69,21 @@ void UnregisteredPersonStackViewItem::updateTitle()
     if (!info)
         return;
     if (m_icon)
-        m_icon->setPixmap(QPixmap::fromImage(info->image()));
+        m_icon->setImage(info->image());
     if (m_nameField && m_screen) {
         if (m_nameField->complementItems() != m_screen->complementItems())
             m_nameField->setComplementItems(m_screen->complementItems());
     }
     if (m_count)
         m_count->setText(PersonBundle::localizedString("Person_00040").arg(info->objects().size()));
+}
+
+bool UnregisteredPersonStackViewItem::mouseWillDrag(const QPointF& point, const GXMouseEvent& event)
+{
+    // The button and the name field take their presses themselves.
+    for (const QWidget* widget : {static_cast<QWidget*>(m_icon.data()), static_cast<QWidget*>(m_nameField.data())}) {
+        if (widget && titleView() && QRectF(widget->geometry().translated(titleView()->pos())).contains(point))
+            return false;
+    }
+    return GXTitleThumbnailViewItem::mouseWillDrag(point, event);
 }

@@ -1,8 +1,11 @@
-// The title bar and grid of one cluster: the primary-face icon, the name field (the
-// registered persons drop down as the user types) and the number of faces, above the faces.
+// The title bar and grid of one cluster: the primary-face button (press selects the cluster,
+// drag drags it), the name field (the registered persons drop down as the user types) and the
+// number of faces, above the faces. A press on the button or in the field starts no band.
 #pragma once
 
 #include "addons/person/support/PersonNameField.h"
+#include "addons/person/unregistered/UnregisteredPersonPrimaryFaceButton.h"
+
 #include <QLabel>
 
 #include "controls/stack/GXTitleThumbnailViewItem.h"
@@ -18,8 +21,10 @@ public:
     UnregisteredPersonStackViewItem(UnregisteredPersonViewController* screen, const QSize& nibSize);
 
     PersonNameField* nameField() const { return m_nameField; }
+    UnregisteredPersonPrimaryFaceButton* primaryFaceButton() const { return m_icon; }
     // The icon, the candidates and the count again, after the cluster changed.
     void refreshTitle() { updateTitle(); }
+    bool mouseWillDrag(const QPointF& point, const GXMouseEvent& event) override;
 
 protected:
     std::unique_ptr<GXTitleThumbnailViewItem> newItem() const override;
@@ -27,8 +32,9 @@ protected:
     void updateTitle() override;
 
 private:
-    UnregisteredPersonViewController* m_screen;
-    QPointer<QLabel> m_icon;
+    // The screen goes before its widgets do.
+    QPointer<UnregisteredPersonViewController> m_screen;
+    QPointer<UnregisteredPersonPrimaryFaceButton> m_icon;
     QPointer<PersonNameField> m_nameField;
     QPointer<QLabel> m_count;
 };

@@ -3,6 +3,7 @@
 #include "addons/person/data/PersonNaming.h"
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
+#include "addons/person/dragdrop/PersonDragPayload.h"
 #include "addons/person/hub/PersonViewController.h"
 #include "addons/person/support/PersonBundle.h"
 #include "addons/person/support/PersonFaceItem.h"
@@ -20,7 +21,9 @@
 #include "controls/appearance/GXGlobalMenuColors.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +41,13 @@ UnregisteredPersonStackViewItemInfoPtr infoOf(const GXStackObject& object)
 {
     return std::dynamic_pointer_cast<UnregisteredPersonStackViewItemInfo>(
         GXTitleThumbnailViewItemInfo::fromStackObject(object));
+}
+
+// The faces or the cluster a drag carries: its payload's first entry of ids.
+std::optional<PersonDragPayload::Entry> idEntryOf(const QMimeData* data)
+{
+    const std::optional<QVariantMap> payload = PersonDragPayload::read(data);
+    return payload ? PersonDragPayload::firstIdEntry(*payload) : std::nullopt;
 }
 
 // A cluster the screen shows: unnamed, not the ignored pool.
@@ -79,8 +89,14 @@ UnregisteredPersonViewController::~UnregisteredPersonViewController()
         m_stack->setDelegate(nullptr);
     m_viewer.reset();
     m_faceNames.reset();
-    delete m_menu.data();
-    delete m_view.data();
+    // Released from inside its own view's events at times: the widgets go at the next pass
+    // of the event loop.
+    if (m_menu)
+        m_menu->deleteLater();
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
 }
 
 qint32 UnregisteredPersonViewController::nameMaxLength() const
@@ -95,6 +111,8 @@ void UnregisteredPersonViewController::createView(const QString&)
     auto* layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new GXTitleThumbnailStackView(m_view);
+    m_stack->setObjectName(QStringLiteral("oUnregisteredStack"));
+    m_stack->setAccessibleName(text("Person_00037"));
     auto prototype = std::make_unique<UnregisteredPersonStackViewItem>(this, QSize(600, 200));
     prototype->setCollectionViewItemPrototype(std::make_shared<PersonFaceItem>(QSizeF(120, 116)));
     m_stack->setItemPrototype(std::move(prototype));
@@ -106,19 +124,19 @@ void UnregisteredPersonViewController::createView(const QString&)
     layout->addWidget(m_stack);
 
     m_menu = new GXContextMenu;
-    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagOpen, text("Person_00070")},
+    m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagOpen, text("Person_00062")},
                                       {GXContextMenu::kTagRemove, text("Person_00042")},
-                                      {GXContextMenu::kTagSelectAll, text("Person_00071")},
-                                      {GXContextMenu::kTagFavorite, text("Person_00080")},
-                                      {GXContextMenu::kTagSort, text("Person_00075")},
-                                      {GXContextMenu::kTagSortDate, text("Person_00076")},
-                                      {GXContextMenu::kTagSortType, text("Person_00077")},
-                                      {GXContextMenu::kTagSortName, text("Person_00078")},
-                                      {GXContextMenu::kTagSortAsc, text("Person_00079")},
-                                      {GXContextMenu::kTagSortDesc, text("Person_00090")},
-                                      {GXContextMenu::kTagPerson, text("Person_00072")},
-                                      {GXContextMenu::kTagPersonFace, text("Person_00073")},
-                                      {GXContextMenu::kTagPersonPicture, text("Person_00074")},
+                                      {GXContextMenu::kTagSelectAll, text("Person_00066")},
+                                      {GXContextMenu::kTagFavorite, text("Person_00078")},
+                                      {GXContextMenu::kTagSort, text("Person_00072")},
+                                      {GXContextMenu::kTagSortDate, text("Person_00073")},
+                                      {GXContextMenu::kTagSortType, text("Person_00074")},
+                                      {GXContextMenu::kTagSortName, text("Person_00075")},
+                                      {GXContextMenu::kTagSortAsc, text("Person_00076")},
+                                      {GXContextMenu::kTagSortDesc, text("Person_00077")},
+                                      {GXContextMenu::kTagPerson, text("Person_00069")},
+                                      {GXContextMenu::kTagPersonFace, text("Person_00070")},
+                                      {GXContextMenu::kTagPersonPicture, text("Person_00071")},
                                       {GXContextMenu::kTagSortGroup, text("Person_00111")},
                                       {GXContextMenu::kTagSortGroupEntry, text("Person_00112")},
                                       {GXContextMenu::kTagSortGroupFaceCount, text("Person_00113")}});
@@ -239,6 +257,19 @@ void UnregisteredPersonViewController::collectionViewDidMouseDown(GXCollectionVi
     m_faceNames->setMaxLength(nameMaxLength());
     m_faceNames->setComplementItems(m_complementItems);
     m_faceNames->beginEditing(view, index);
+}
+
+void UnregisteredPersonViewController::titleThumbnailStackViewDidMouseDown(GXTitleThumbnailStackView* stack,
+                                                                         const GXMouseEvent& event)
+{
+    // The stack takes the presses on its grids: the grid under the press, in its coordinates.
+    GXCollectionView* grid = stack->collectionViewAtIndex(stack->indexOfPoint(event.location));
+    if (!grid)
+        return;
+    GXMouseEvent local = event;
+    local.viewportLocation = grid->viewport()->mapFrom(stack->viewport(), event.viewportLocation);
+    local.location = grid->documentPointFromViewport(local.viewportLocation);
+    collectionViewDidMouseDown(grid, local);
 }
 
 // ---- The model --------------------------------------------------------------------------------
@@ -698,13 +729,87 @@ std::optional<QStringList> UnregisteredPersonViewController::titleThumbnailStack
     return PersonFaceObject::imagePathsOf(PersonFaceObject::facesOf(objects), true);
 }
 
-std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewDidPerformDropOperation(
-    GXTitleThumbnailStackView* stack, const GXDraggingInfo&, qint32 target)
+std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewCanDropOperation(
+    GXTitleThumbnailStackView* stack, const GXDraggingInfo& info, qint32 target)
 {
-    const UnregisteredPersonStackViewItemInfoPtr info = infoOf(stack->objectAtIndex(target));
-    if (!info)
+    const UnregisteredPersonStackViewItemInfoPtr onto = infoOf(stack->objectAtIndex(target));
+    const std::optional<PersonDragPayload::Entry> entry = idEntryOf(info.mimeData);
+    if (!onto || !entry)
         return false;
-    return moveFaces(selectedIdArray(), info->personId());
+    // A cluster onto itself, or a face onto the cluster it is in, is no move.
+    if (entry->type == QLatin1String(PersonDragPayload::kTypePersonIds))
+        return !entry->ids.isEmpty() && entry->ids.first() != onto->personId();
+    for (qint64 id : entry->ids) {
+        if (const PersonFaceObjectPtr face = m_faces.value(id); face && face->personId() == onto->personId())
+            return false;
+    }
+    return true;
+}
+
+std::optional<bool> UnregisteredPersonViewController::titleThumbnailStackViewDidPerformDropOperation(
+    GXTitleThumbnailStackView* stack, const GXDraggingInfo& info, qint32 target)
+{
+    const UnregisteredPersonStackViewItemInfoPtr onto = infoOf(stack->objectAtIndex(target));
+    const std::optional<PersonDragPayload::Entry> entry = idEntryOf(info.mimeData);
+    if (!onto || !entry || entry->ids.isEmpty())
+        return true;
+    QList<qint64> faces = entry->ids;
+    if (entry->type == QLatin1String(PersonDragPayload::kTypePersonIds))
+        faces = faceIdsOfStack(entry->ids.first());
+    moveFaces(faces, onto->personId());
+    // The moved faces, selected where they are now.
+    m_stack->clearSelection();
+    for (qint64 id : std::as_const(faces)) {
+        const PersonFaceObjectPtr face = m_faces.value(id);
+        const UnregisteredPersonStackViewItemInfoPtr now = face ? m_stacks.value(face->personId()) : nullptr;
+        GXCollectionView* grid = now ? m_stack->collectionViewOfObject(now.get()) : nullptr;
+        const qint32 index = grid ? grid->indexOfObject(face.get()) : -1;
+        if (index >= 0)
+            grid->layoutManager()->selectAtIndex(index, false, true);
+    }
+    return true;
+}
+
+void UnregisteredPersonViewController::selectCluster(qint64 personId)
+{
+    const UnregisteredPersonStackViewItemInfoPtr stack = m_stacks.value(personId);
+    GXCollectionView* grid = stack ? m_stack->collectionViewOfObject(stack.get()) : nullptr;
+    if (!grid)
+        return;
+    m_stack->clearSelection();
+    grid->selectAllWithMoveFocus(false);
+    if (grid->count() > 0 && grid->layoutManager()->focusedIndex() == -1)
+        grid->layoutManager()->setFocusedIndex(0);
+    m_stack->setFocus(Qt::MouseFocusReason);
+}
+
+QImage UnregisteredPersonViewController::clusterDragImage(qint64 personId) const
+{
+    const UnregisteredPersonStackViewItemInfoPtr stack = m_stacks.value(personId);
+    GXCollectionView* grid = stack ? m_stack->collectionViewOfObject(stack.get()) : nullptr;
+    if (!grid)
+        return {};
+    for (const GXCollectionViewItemObjectPtr& object : stack->objects()) {
+        auto face = std::dynamic_pointer_cast<PersonFaceObject>(object);
+        if (face && face->faceId() == stack->primaryFaceId())
+            return grid->dragImageOfObject(object, grid->count());
+    }
+    return {};
+}
+
+bool UnregisteredPersonViewController::writeClusterDrag(qint64 personId, QMimeData* data)
+{
+    if (!m_stacks.contains(personId) || !data)
+        return false;
+    const QStringList paths = selectedFilePathArray();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    data->setData(PersonDragPayload::kMarkerType, QByteArray());
+    PersonDragPayload::write(data, PersonDragPayload::make(PersonDragPayload::kSourceUnregisteredPerson,
+                                                           PersonDragPayload::kTypePersonIds, {personId}, paths));
+    return data->hasFormat(PersonDragPayload::kMimeType);
 }
 
 void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, QAction* item)

@@ -77,6 +77,11 @@ public:
     bool nameFace(qint64 faceId, const QString& text, std::optional<qint64> pickedPersonId);
     PersonFaceNameEditor* faceNameEditor() const { return m_faceNames.get(); }
     bool ignoreFaces(const QList<qint64>& faceIds);
+    // The primary-face button of a cluster: its press selects the whole cluster, its drag
+    // shows the primary face with the number of faces and carries the cluster.
+    void selectCluster(qint64 personId);
+    QImage clusterDragImage(qint64 personId) const;
+    bool writeClusterDrag(qint64 personId, QMimeData* data);
     // The order of the faces (sort key and order as the photo screens) and of the stacks.
     void sortBy(qint32 sortKey, qint32 sortOrder);
     void sortStacks();
@@ -94,8 +99,11 @@ public:
     void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
     void collectionViewDidMouseDown(GXCollectionView* view, const GXMouseEvent& event) override;
+    void titleThumbnailStackViewDidMouseDown(GXTitleThumbnailStackView* stack, const GXMouseEvent& event) override;
     std::optional<QStringList> titleThumbnailStackViewDropFilenames(GXTitleThumbnailStackView*,
                                                                    const GXObjectList& objects) override;
+    std::optional<bool> titleThumbnailStackViewCanDropOperation(GXTitleThumbnailStackView* stack,
+                                                                const GXDraggingInfo& info, qint32 target) override;
     std::optional<bool> titleThumbnailStackViewDidPerformDropOperation(GXTitleThumbnailStackView* stack,
                                                                        const GXDraggingInfo& info, qint32 target) override;
     // The menu's delegate.

@@ -1,2 +1,3 @@
 target_sources(LumenoPersonParts PRIVATE
-  unregistered/UnregisteredPersonViewController.cpp unregistered/UnregisteredPersonStackViewItem.cpp)
+  unregistered/UnregisteredPersonViewController.cpp unregistered/UnregisteredPersonStackViewItem.cpp
+  unregistered/UnregisteredPersonPrimaryFaceButton.cpp)

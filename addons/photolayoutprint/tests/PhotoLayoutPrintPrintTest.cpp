@@ -21,6 +21,7 @@ TEST(PhotoLayoutPrint, AReopenedProjectPrintsEverySheet)
     // Four slots a sheet: five photos make two sheets, every photo in one slot.
     EXPECT_EQ(trip.sheets, 2u);
     EXPECT_EQ(trip.slotPhotos.size(), 5);
+    EXPECT_TRUE(trip.printAllowed) << "the test printer has the project's paper";
     edittest::expectKeptAndPrinted(trip);
 }
 

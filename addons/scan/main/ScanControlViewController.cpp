@@ -22,6 +22,7 @@ ScanControlViewController::ScanControlViewController(QWidget* parent)
                                      "Scan_Settings" };
     for (int mode = 0; mode < 7; ++mode) {
         auto* button = new QPushButton(ScanAddOnUtility::localizedStringForKey(QLatin1String(scanKeys[mode])), this);
+        button->setAccessibleName(button->text());
         connect(button, &QPushButton::clicked, this, [this, mode] { emit scanRequested(mode); });
         layout->addWidget(button);
         m_scanButtons.append(button);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -102,6 +103,15 @@ QMimeData* ScanThumbnailListWidget::newDragData()
         return nullptr;
     }
     return data;
+}
+
+void ScanThumbnailListWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (m_keyHandler && m_keyHandler(event)) {
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void ScanThumbnailListWidget::startDrag(Qt::DropActions)

@@ -23,6 +23,10 @@ public:
     // folder (the paths written).
     void setSelectedPaths(std::function<QStringList()> paths) { m_selectedPaths = std::move(paths); }
     void setPageWriter(std::function<QStringList(const QString&)> writer) { m_writer = std::move(writer); }
+    // Whether a page's name is being edited.
+    bool isEditing() const { return state() == EditingState; }
+    // Asked first about every key; true when it took the key.
+    void setKeyHandler(std::function<bool(QKeyEvent*)> handler) { m_keyHandler = std::move(handler); }
 
     // The drag's data: the tree's payload and the files the file manager may ask for.
     QMimeData* newDragData();
@@ -34,6 +38,7 @@ public:
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A fresh private folder with the selected pages written into it; empty on failure.
@@ -41,5 +46,6 @@ private:
 
     std::function<QStringList()> m_selectedPaths;
     std::function<QStringList(const QString&)> m_writer;
+    std::function<bool(QKeyEvent*)> m_keyHandler;
     QString m_exportFolder;
 };

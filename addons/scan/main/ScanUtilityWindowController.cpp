@@ -43,6 +43,7 @@ QString ScanUtilityWindowController::messageKeyOf(Result result)
         return QStringLiteral("IDS_ERROR_MSG_SCANNER_NOT_STARTED");
     case Result::Launched:
     case Result::FolderNotMade:
+    case Result::TooManyPages: // said by the caller, with the limit
         break;
     }
     return {};

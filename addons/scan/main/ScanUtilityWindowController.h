@@ -10,7 +10,7 @@
 
 class ScanUtilityWindowController {
 public:
-    enum class Result { Launched, NotInstalled, FolderNotWritable, FolderNotMade, LaunchFailed };
+    enum class Result { Launched, NotInstalled, FolderNotWritable, FolderNotMade, LaunchFailed, TooManyPages };
 
     static Result execScanUtility(const ScanCommandBuilder::Command& command, int mode, bool liaison);
     // The message key a result is reported with; null for none.

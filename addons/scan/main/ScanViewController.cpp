@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -42,6 +43,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -194,6 +196,8 @@ ScanViewController::ScanViewController()
     layout->setSpacing(0);
     m_modes = new QStackedWidget(this);
     m_list = new ScanThumbnailListWidget(m_modes);
+    m_list->setObjectName(str("oScanList"));
+    m_list->setAccessibleName(ScanAddOnUtility::localizedStringForKey(str("Scan_ListName")));
     m_list->setSelectedPaths([this] {
         QStringList paths;
         for (const Page& page : selectedPages())
@@ -201,6 +205,7 @@ ScanViewController::ScanViewController()
         return paths;
     });
     m_list->setPageWriter([this](const QString& folder) { return writeSelectedPages(folder); });
+    m_list->setKeyHandler([this](QKeyEvent* event) { return thumbnailKeyDown(event); });
     m_list->setViewMode(QListView::IconMode);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
@@ -545,6 +550,10 @@ ScanUtilityWindowController::Result ScanViewController::scan(int mode)
 {
     const bool liaison = m_isLiaison;
     m_isLiaison = false;
+    if (mode != ScanCommandBuilder::Settings && m_pages.size() >= kMaxPages) {
+        showMessage(str("IDS_ERROR_MSG_IMAGE_EXCEEDING_LIMIT"), QString::number(kMaxPages));
+        return ScanUtilityWindowController::Result::TooManyPages;
+    }
     const std::optional<ScanCommandBuilder::Command> command = ScanCommandBuilder::createScanCommand(mode, m_scanFolder, false);
     if (!command) {
         showMessage(str("IDS_ERROR_MSG_SCAN_FOLDER_NAME"));
@@ -654,6 +663,23 @@ void ScanViewController::rebuildList()
     updateBars();
 }
 
+void ScanViewController::showThumbnail(QPointer<ScanViewController> self, std::weak_ptr<ScanThumbnailViewItemInfo> page,
+                                       const QImage& thumbnail)
+{
+    const Page p = page.lock();
+    if (!self || !p)
+        return;
+    QListWidgetItem* item = self->itemOf(p);
+    if (!item)
+        return;
+    // A changed item puts its text back into an open name editor: what is being typed would go.
+    if (self->m_list->isEditing() && self->m_list->currentItem() == item) {
+        QTimer::singleShot(200, self.data(), [self, page, thumbnail] { showThumbnail(self, page, thumbnail); });
+        return;
+    }
+    item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+}
+
 void ScanViewController::loadThumbnail(const Page& page)
 {
     // Decoding runs aside; the result comes back to the main thread, where the page may be gone.
@@ -684,13 +710,7 @@ void ScanViewController::loadThumbnail(const Page& page)
                                                             QRectF(trimming.topLeft() * factor, trimming.size() * factor));
             thumbnail = upright;
         }
-        QMetaObject::invokeMethod(self.data(), [self, weak, thumbnail] {
-            const Page p = weak.lock();
-            if (!self || !p)
-                return;
-            if (QListWidgetItem* item = self->itemOf(p))
-                item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
-        });
+        QMetaObject::invokeMethod(self.data(), [self, weak, thumbnail] { showThumbnail(self, weak, thumbnail); });
     });
 }
 
@@ -781,20 +801,51 @@ void ScanViewController::rotate(int degrees)
     if (m_displayMode == 3)
         return;
     const QList<Page> pages = m_displayMode == 2 ? QList<Page> { activePage() } : selectedPages();
-    bool any = false;
+    UndoStep step { {}, selectedPages(), activePage() };
     for (const Page& page : pages) {
         if (!page || page->isPdf())
             continue;
-        m_undo.append({ page, page->angle(), page->trimmingRect() });
+        step.pages.append({ page, page->angle(), page->trimmingRect() });
         // The trimming was chosen on the picture as it stood: it goes with the old turn.
         page->setTrimmingRect({});
         page->setAngle(page->angle() + degrees);
         refreshItem(page);
-        any = true;
     }
-    if (any)
+    if (!step.pages.isEmpty()) {
+        pushUndo(std::move(step));
         countAndWrite("Scan_Rotate");
+    }
     updateBars();
+}
+
+bool ScanViewController::thumbnailKeyDown(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Z && modifiers == Qt::ControlModifier) {
+        undo();
+        return true;
+    }
+    if (modifiers != Qt::NoModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (QListWidgetItem* item = m_list->currentItem(); item && item->isSelected())
+            m_list->editItem(item);
+        return true;
+    case Qt::Key_Space:
+        changeMode(2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ScanViewController::pushUndo(UndoStep step)
+{
+    if (m_undo.size() >= kUndoLevels)
+        m_undo.removeFirst();
+    m_undo.append(std::move(step));
 }
 
 bool ScanViewController::applyTrimming(const QRectF& rect)
@@ -802,7 +853,7 @@ bool ScanViewController::applyTrimming(const QRectF& rect)
     const Page page = activePage();
     if (!page || m_displayMode != 3 || rect.width() < 1 || rect.height() < 1)
         return false;
-    m_undo.append({ page, page->angle(), page->trimmingRect() });
+    pushUndo({ { { page, page->angle(), page->trimmingRect() } }, selectedPages(), page });
     page->setTrimmingRect(rect);
     changeMode(3);
     refreshItem(page);
@@ -814,13 +865,23 @@ void ScanViewController::undo()
     if (m_undo.isEmpty() || m_displayMode == 3)
         return;
     const UndoStep step = m_undo.takeLast();
-    if (!m_pages.contains(step.page)) {
-        updateBars();
-        return;
+    for (const UndoStep::Before& before : step.pages) {
+        before.page->setAngle(before.angle);
+        before.page->setTrimmingRect(before.trimming);
+        refreshItem(before.page);
     }
-    step.page->setAngle(step.angle);
-    step.page->setTrimmingRect(step.trimming);
-    refreshItem(step.page);
+    // The selection the action was made on comes back with it, as far as its pages remain.
+    QList<int> rows;
+    for (const Page& page : step.selection) {
+        if (const qsizetype row = m_pages.indexOf(page); row >= 0)
+            rows.append(int(row));
+    }
+    if (!rows.isEmpty()) {
+        selectPages(rows);
+        if (const qsizetype focus = m_pages.indexOf(step.focus); focus >= 0 && rows.contains(int(focus)))
+            m_list->setCurrentRow(int(focus), QItemSelectionModel::NoUpdate);
+    }
+    updateDetail();
     updateBars();
 }
 
@@ -854,8 +915,12 @@ bool ScanViewController::thumbnailClear(bool confirm)
         }
         m_pages.removeAll(page);
     }
-    m_undo.erase(std::remove_if(m_undo.begin(), m_undo.end(), [&](const UndoStep& s) { return !m_pages.contains(s.page); }),
-                 m_undo.end());
+    // Deleted pages leave every action; an action left with none goes.
+    for (UndoStep& step : m_undo) {
+        step.pages.removeIf([&](const UndoStep::Before& b) { return !m_pages.contains(b.page); });
+        step.selection.removeIf([&](const Page& p) { return !m_pages.contains(p); });
+    }
+    m_undo.removeIf([](const UndoStep& step) { return step.pages.isEmpty(); });
     rebuildList();
     countAndWrite("Scan_DeleteImage");
     if (!all)

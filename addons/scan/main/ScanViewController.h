@@ -19,6 +19,7 @@
 #include <memory>
 
 class IDiraVudeInterface;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -64,7 +65,9 @@ public:
     int displayMode() const { return m_displayMode; }
     int prevDisplayMode() const { return m_prevDisplayMode; }
 
-    // Scan commands; the result says whether the program was started.
+    // Scan commands; the result says whether the program was started. A list of this many
+    // pages takes no further scan (the settings still open).
+    static constexpr qsizetype kMaxPages = 1000;
     ScanUtilityWindowController::Result scan(int mode);
 
     QList<Page> pages() const { return m_pages; }
@@ -135,6 +138,8 @@ private:
     QListWidgetItem* itemOf(const Page& page) const;
     void refreshItem(const Page& page);
     void loadThumbnail(const Page& page);
+    static void showThumbnail(QPointer<ScanViewController> self, std::weak_ptr<ScanThumbnailViewItemInfo> page,
+                              const QImage& thumbnail);
     void rebuildList();
     void sliderDidChange(double value);
     void updateDetail();
@@ -142,11 +147,21 @@ private:
     void updateInfoView();
     QVariantList editState() const;
 
+    // One user action: every page it changed as it was before, and the selection then.
     struct UndoStep {
-        Page page;
-        int angle;
-        QRectF trimming;
+        struct Before {
+            Page page;
+            int angle;
+            QRectF trimming;
+        };
+        QList<Before> pages;
+        QList<Page> selection;
+        Page focus;
     };
+    static constexpr qsizetype kUndoLevels = 6;
+    void pushUndo(UndoStep step);
+    // The list's own keys: Return renames the focused page, Space opens it, Ctrl+Z undoes.
+    bool thumbnailKeyDown(QKeyEvent* event);
 
     IDiraVudeInterface* m_host = nullptr;
     QString m_scanFolder;

@@ -39,7 +39,9 @@ QByteArray encodePdf(const QList<QImage>& pages)
         const double dpi = page.dotsPerMeterX() > 0 ? page.dotsPerMeterX() * 0.0254 : 300.0;
         // The PDF page is the scanned area: pixels at the scan's resolution.
         writer.setResolution(int(dpi + 0.5));
-        writer.setPageSize(QPageSize(QSizeF(page.width() / dpi * 72.0, page.height() / dpi * 72.0), QPageSize::Point));
+        // Exactly: a near-standard size is not rounded to the standard one.
+        writer.setPageSize(QPageSize(QSizeF(page.width() / dpi * 72.0, page.height() / dpi * 72.0), QPageSize::Point,
+                                     QString(), QPageSize::ExactMatch));
         if (i == 0) {
             if (!painter.begin(&writer))
                 return {};

@@ -132,6 +132,8 @@ TEST(StickerPrint, AProjectIsMadeSavedReopenedAndPrinted)
     // Every photo used: twenty photos on sheets of sixteen.
     EXPECT_EQ(trip.sheets, 2u);
     EXPECT_EQ(trip.slotPhotos.size(), 20);
+    // Sticker sheets are no paper an IPP printer names: the project is refused, not printed on another sheet.
+    EXPECT_FALSE(trip.printAllowed);
     edittest::expectKeptAndPrinted(trip);
 }
 

@@ -13,10 +13,13 @@
 #include <QSet>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -186,8 +189,11 @@ Session::Session(const QString& journeyName)
     QDir().mkpath(screenshotFolder());
     m_runtime = m_root + QLatin1String("/run");
     if (QFile::encodeName(m_runtime).size() > kLongestRuntimePath) {
-        // A deep build folder: the runtime folder goes to the user's own private one.
-        const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        // A deep build folder: the runtime folder goes to the user's own private one, or (where
+        // there is none, as for root without a session) the program's private temporary root.
+        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (base.isEmpty())
+            base = QDir::tempPath();
         QByteArray templ = QFile::encodeName(base + QLatin1String("/lumeno-journey-XXXXXX"));
         if (base.isEmpty() || templ.size() > kLongestRuntimePath || !::mkdtemp(templ.data()))
             throw JourneyError(QStringLiteral("the build folder's path is too long for the program's sockets; "
@@ -246,6 +252,28 @@ QProcessEnvironment Session::environment(bool forProgram) const
 void Session::setProgramEnvironment(const QString& name, const QString& value)
 {
     m_extraEnvironment.insert(name, value);
+}
+
+void Session::limitFileSize(std::optional<qint64> bytes)
+{
+    if (!isRunning())
+        throw JourneyError(QStringLiteral("Lumeno does not run"));
+    const pid_t pid = pid_t(m_program->processId());
+    rlimit limit {};
+    if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0)
+        throw JourneyError(QStringLiteral("cannot read Lumeno's file size limit"));
+    limit.rlim_cur = bytes ? std::min(rlim_t(*bytes), limit.rlim_max) : limit.rlim_max;
+    if (::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) != 0)
+        throw JourneyError(QStringLiteral("cannot set Lumeno's file size limit"));
+}
+
+void Session::onAFullDisk(const std::function<void()>& action, const QString& alertText, const QString& button)
+{
+    limitFileSize(0);
+    action();
+    waitForAlert(alertText);
+    answerAlert(button);
+    limitFileSize(std::nullopt);
 }
 
 QString Session::useSampleLibrary(bool senseFaces)
@@ -309,6 +337,26 @@ void Session::startDisplay()
 {
     if (m_xserver)
         return;
+    // Xvfb may report a display that another server took between its check and its listen
+    // (the window manager then cannot open it): a new server picks another.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            startDisplayOnce();
+            return;
+        } catch (const JourneyError&) {
+            stopProcess(m_windowManager.get(), scaled(10000));
+            stopProcess(m_xserver.get(), scaled(10000));
+            m_windowManager.reset();
+            m_xserver.reset();
+            m_display.clear();
+            if (attempt == 3)
+                throw;
+        }
+    }
+}
+
+void Session::startDisplayOnce()
+{
     QByteArray cookie(16, Qt::Uninitialized);
     for (char& c : cookie)
         c = char(QRandomGenerator::system()->bounded(256));
@@ -375,6 +423,7 @@ void Session::start(const QStringList& arguments)
     m_program->setProcessChannelMode(QProcess::MergedChannels);
     m_program->setStandardOutputFile(m_root + QLatin1String("/lumeno.log"), QIODevice::Append);
     m_programEnded = false;
+    m_program->setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_IGN); });
     m_program->start(appDir() + QLatin1String("/Lumeno"), arguments);
     if (!m_program->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start Lumeno: %1").arg(m_program->errorString()));

@@ -142,6 +142,14 @@ public:
     void openMainWindow(const QStringList& arguments = {});
     // An environment variable for the program (a private printer scheduler, say), set before start().
     void setProgramEnvironment(const QString& name, const QString& value);
+    // From now on the running program's writes stop `bytes` into any file, as on a full disk,
+    // so that the catalog refuses every change; std::nullopt lifts it. (The program ignores
+    // the signal of such a write from its start, so that the write fails instead.)
+    void limitFileSize(std::optional<qint64> bytes);
+    // `action` on a full disk: waits for the alert that holds `alertText`, answers it with
+    // `button` and lifts the limit.
+    void onAFullDisk(const std::function<void()>& action, const QString& alertText,
+                     const QString& button = QStringLiteral("OK"));
     // Another run of Lumeno in this home and display, to its end (a second launch, --help).
     RunResult runLumeno(const QStringList& arguments, int timeoutMs = 60000);
     bool isRunning() const;
@@ -226,6 +234,7 @@ public:
 
 private:
     void startDisplay();
+    void startDisplayOnce();
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
     QProcessEnvironment environment(bool forProgram) const;

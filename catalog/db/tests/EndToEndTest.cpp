@@ -307,7 +307,8 @@ TEST_F(CommandLine, AFullDiskEndsTheRegistrationWithItsReason)
     EXPECT_TRUE(r.out.contains("done: 400")) << r.out.constData();
 }
 
-// Files the user may not read are named, and stay for a later run.
+// Files the user may not read are named, and stay for a later run; the run says so in its
+// exit status.
 TEST_F(CommandLine, FilesThatCannotBeReadAreNamed)
 {
     const QString lib = path("lib");
@@ -318,34 +319,58 @@ TEST_F(CommandLine, FilesThatCannotBeReadAreNamed)
     const QString secret = lib + QStringLiteral("/secret.jpg");
     ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::Permissions()));
     QStringList args{QStringLiteral("--data"), path("data"), QStringLiteral("register"), lib};
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QString program = catalogctl();
     if (::geteuid() == 0) {
-        // Root reads everything: the tool runs as nobody, who owns the folders.
-        ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")));
-        for (const QString& f : {m_dir.path(), lib, path("data")})
-            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
-        ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                            | QFileDevice::ExeOwner | QFileDevice::ExeOther));
-        env.insert(QStringLiteral("HOME"), path("data"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("data"));
-        args.prepend(program);
-        args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
-            + args;
-        program = QStringLiteral("/usr/bin/setpriv");
+        // Root reads everything: the tool runs as root without the capabilities that let it
+        // (so it still reaches the program wherever the build lies).
+        const QString setpriv = QStringLiteral("/usr/bin/setpriv");
+        const QStringList drop{QStringLiteral("--bounding-set=-dac_override,-dac_read_search"), QStringLiteral("--")};
+        if (QProcess::execute(setpriv, drop + QStringList{QStringLiteral("/bin/true")}) != 0)
+            GTEST_SKIP() << "root cannot give up its right to read every file here (setpriv --bounding-set failed)";
+        args = drop + QStringList{program} + args;
+        program = setpriv;
     }
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setProcessEnvironment(env);
     p.start(program, args);
     ASSERT_TRUE(p.waitForFinished(120000));
     const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
-    EXPECT_EQ(p.exitCode(), 0) << err.constData();
+    EXPECT_EQ(p.exitCode(), 5) << err.constData();
     EXPECT_TRUE(err.contains("catalogctl: 1 file could not be read and was not registered:\n  "
                              + QFileInfo(secret).canonicalFilePath().toUtf8() + "\n"))
         << err.constData();
     EXPECT_TRUE(out.contains("base record: 1")) << out.constData();
     EXPECT_TRUE(out.contains("done: 2")) << out.constData();
+}
+
+// Pictures whose content does not decode are named (they stay in the catalog as unsupported),
+// the run's status says so, and what the decoders said is left out unless asked for.
+TEST_F(CommandLine, PicturesThatCannotBeDecodedAreNamed)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/good.jpg"), jpegWithExif(16, 16, {})));
+    // A JPEG that ends after its first marker, and a TIFF whose one directory is damaged.
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/cut.jpg"), QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10)));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/broken.tif"),
+                                       QByteArray("II*\0\x08\0\0\0\x05\0", 10) + QByteArray(100, 0)));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    const QByteArray named = "catalogctl: 2 files could not be decoded and are kept as unsupported:\n  "
+        + QFileInfo(lib + QStringLiteral("/broken.tif")).canonicalFilePath().toUtf8() + "\n  "
+        + QFileInfo(lib + QStringLiteral("/cut.jpg")).canonicalFilePath().toUtf8() + "\n";
+    Ran r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(r.code, 5) << r.err.constData();
+    EXPECT_TRUE(r.err.contains(named)) << r.err.constData();
+    EXPECT_FALSE(r.err.contains("TIFF")) << "the decoders' own messages: " << r.err.constData();
+    EXPECT_TRUE(r.out.contains("unsupported: 2")) << r.out.constData();
+    // Named again while they stay so.
+    r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(r.code, 5) << r.err.constData();
+    EXPECT_TRUE(r.err.contains(named)) << r.err.constData();
+    // Once they are gone the run is clean again.
+    ASSERT_TRUE(QFile::remove(lib + QStringLiteral("/cut.jpg")) && QFile::remove(lib + QStringLiteral("/broken.tif")));
+    r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(r.code, 0) << r.err.constData();
 }
 
 // An event on a day whose clocks skip midnight (Sao Paulo, 4 November 2018) starts at the
@@ -544,6 +569,56 @@ TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
     EXPECT_EQ(QDir(path(QStringLiteral("data/Fthumb"))).entryList(QDir::Files).size(),
               count("SELECT COUNT(*) FROM faces"));
     EXPECT_TRUE(QDir(path(QStringLiteral("data/MNL"))).entryList({QStringLiteral("MNL.dat.damaged-*")}).isEmpty());
+}
+
+// A broken install: the face networks' weights missing at run time. Registration ends with
+// the reason and exit 4, the pictures stay waiting for sensing (nothing counts them as
+// sensed without faces), and once the weights are back the next run senses them.
+TEST_F(CommandLineFaces, MissingFaceWeightsStopTheSensingUntilTheyAreBack)
+{
+    const QString shipped = qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/lib/facenet");
+    ASSERT_TRUE(QFileInfo::exists(shipped + QStringLiteral("/face_recognition_model.bin"))) << shipped.toStdString();
+    const QString lib = path(QStringLiteral("lib"));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    for (const char* name : {"img18.jpg", "img22.jpg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + QLatin1String(name), lib + QLatin1Char('/') + QLatin1String(name)));
+
+    const struct {
+        const char* missing; // under the weights folder; empty: the whole folder
+        const char* reason;
+    } cases[] = {
+        {"face_recognition_model.bin", "face sensing stopped: The face recognition engine cannot start (the face "
+                                       "recognition network's weights cannot be read"},
+        {"", "face sensing stopped: Face detection cannot start (the face detector's weights cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const QString data = path(QStringLiteral("data-") + QString::number(qHash(QLatin1String(c.missing))));
+        const QString weights = path(QStringLiteral("facenet"));
+        ASSERT_TRUE(QDir(weights).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(weights));
+        for (const QString& f : QDir(shipped).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped + QLatin1Char('/') + f, weights + QLatin1Char('/') + f));
+        const QString hidden = path(QStringLiteral("hidden"));
+        ASSERT_TRUE(QDir(hidden).removeRecursively());
+        const QString gone = *c.missing ? weights + QLatin1Char('/') + QLatin1String(c.missing) : weights;
+        ASSERT_TRUE(QFile::rename(gone, hidden));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUMENO_FACENET_DIR"), weights);
+        const QStringList args{QStringLiteral("--data"), data, QStringLiteral("register"), lib};
+
+        Ran r = ctlRun(args, env);
+        EXPECT_EQ(r.code, 4) << r.out.constData() << r.err.constData();
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("waiting for sensing: 2")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("faces: 0")) << r.out.constData();
+
+        ASSERT_TRUE(QFile::rename(hidden, gone));
+        r = ctlRun(args, env);
+        EXPECT_EQ(r.code, 0) << r.out.constData() << r.err.constData();
+        EXPECT_TRUE(r.out.contains("done: 2")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("faces: 2")) << r.out.constData();
+    }
 }
 
 } // namespace

@@ -150,6 +150,36 @@ TEST_F(Events, MastersEventsMembersAndCoverSurviveARestart)
     EXPECT_FALSE(masters);
 }
 
+// A write the disk refuses: the objects everybody holds answer what is stored, not what
+// was asked for, and the next write gets through.
+TEST_F(Events, ARefusedWriteLeavesTheObjectsAsStored)
+{
+    const CorvexObjectPtr trip = master("Trip");
+    ASSERT_TRUE(trip);
+    ASSERT_EQ(m_helper->registerEventObjectWithDate(trip, local(2010, 7, 1), local(2010, 7, 3)), 0u);
+    OptionalCorvexObjectList periods;
+    ASSERT_EQ(m_helper->getEventObjects(trip, &periods), 0u);
+    ASSERT_TRUE(periods && periods->size() == 1);
+    const CorvexObjectPtr period = periods->front();
+    {
+        FileSizeCap cap(1);
+        EXPECT_NE(m_helper->setEventMasterProperties(trip, 0, 0, QStringLiteral("Refused"), nullptr), 0u);
+        EXPECT_NE(m_helper->setEventProperties(period, local(2010, 7, 1), local(2010, 7, 9)), 0u);
+    }
+    EXPECT_EQ(as<CorvexEventMasterObject>(trip)->eventName(), QStringLiteral("Trip"));
+    EXPECT_EQ(CorvexEventObjectExtension::endDateEx(*as<CorvexEventObject>(period)), local(2010, 7, 3));
+    OptionalCorvexObjectList again;
+    ASSERT_EQ(m_helper->getEventMasterObjectsFromIds({masterId(trip)}, &again), 0u);
+    ASSERT_TRUE(again && again->size() == 1);
+    EXPECT_EQ(as<CorvexEventMasterObject>(again->front())->eventName(), QStringLiteral("Trip"));
+
+    EXPECT_EQ(m_helper->setEventMasterProperties(trip, 0, 0, QStringLiteral("Holiday"), nullptr), 0u);
+    reopen();
+    ASSERT_EQ(m_helper->getEventMasterObjectsFromIds({masterId(trip)}, &again), 0u);
+    ASSERT_TRUE(again && again->size() == 1);
+    EXPECT_EQ(as<CorvexEventMasterObject>(again->front())->eventName(), QStringLiteral("Holiday"));
+}
+
 TEST_F(Events, MastersByIdComeInTheOrderAsked)
 {
     const CorvexObjectPtr m1 = master("One"), m2 = master("Two"), m3 = master("Three");

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ struct Seen {
     int iconType = -1;
     bool onMainThread = false;
     QRect geometry;
+    QWindow* belongsTo = nullptr; // the window the window system keeps it above
 };
 
 struct Answer {
@@ -52,6 +54,7 @@ Answer answerNextAlert(int pick)
         seen->iconType = panel->iconType();
         seen->onMainThread = QThread::currentThread() == qApp->thread();
         seen->geometry = panel->frameGeometry();
+        seen->belongsTo = panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr;
         QPushButton* button = pick == 1 ? panel->defaultButton() : pick == 0 ? panel->alternateButton() : panel->otherButton();
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -194,6 +197,27 @@ TEST(Alerts, CentredOverTheParentOrTheMainWindowOrTheScreen)
     MessageUtility::showMessage("main", "OK", QString(), QString(), 0, nullptr);
     EXPECT_LE(std::abs(overMain->geometry.center().x() - main.frameGeometry().center().x()), 1);
     EXPECT_LE(std::abs(overMain->geometry.center().y() - main.frameGeometry().center().y()), 1);
+}
+
+// An alert belongs to its parent's window, or else to the main window, so that the window
+// system never puts it behind them (a maximised main window covered it).
+TEST(Alerts, BelongToTheParentsWindowOrTheMainWindow)
+{
+    QMainWindow main;
+    main.show();
+    QWidget window;
+    auto* inside = new QWidget(&window);
+    window.show();
+    struct Case {
+        QWidget* parent;
+        QWidget* owner;
+    };
+    for (const Case& c : { Case { inside, &window }, Case { &window, &window }, Case { nullptr, &main } }) {
+        auto answer = answerNextAlert(1);
+        MessageUtility::showMessage("over", "OK", QString(), QString(), 0, c.parent);
+        ASSERT_TRUE(answer.watch.fired());
+        EXPECT_EQ(answer->belongsTo, c.owner->windowHandle());
+    }
 }
 
 TEST(Centring, KeepsTheWindowOnTheVisibleFrameWithLeftAndBottomWinning)

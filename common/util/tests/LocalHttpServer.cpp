@@ -174,6 +174,7 @@ void LocalHttpServer::serve(int fd)
     qint64 total = 0;
     for (const QByteArray& piece : reply.pieces)
         total += piece.size();
+    total *= reply.repeat;
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
     answer += "Content-Type: " + reply.contentType + "\r\nConnection: close\r\n";
     if (reply.announcedLength != -2)
@@ -182,10 +183,12 @@ void LocalHttpServer::serve(int fd)
         answer += h.first + ": " + h.second + "\r\n";
     answer += "\r\n";
     bool ok = sendAll(fd, answer);
-    for (qsizetype i = 0; ok && i < reply.pieces.size(); ++i) {
-        if (i > 0 && reply.pauseMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(reply.pauseMs));
-        ok = sendAll(fd, reply.pieces.at(i));
+    for (qint64 round = 0; ok && round < reply.repeat && !m_stopping; ++round) {
+        for (qsizetype i = 0; ok && i < reply.pieces.size() && !m_stopping; ++i) {
+            if ((round > 0 || i > 0) && reply.pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(reply.pauseMs));
+            ok = sendAll(fd, reply.pieces.at(i));
+        }
     }
     if (ok && reply.holdOpen) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -29,9 +29,20 @@ struct Reply {
     QByteArray contentType = "text/plain";
     QList<QByteArray> pieces;
     int pauseMs = 0;              // between pieces
+    qint64 repeat = 1;            // the pieces are sent this many times over
     qint64 announcedLength = -1;  // -1: the pieces' total; -2: no Content-Length
     bool holdOpen = false;        // after the pieces, wait until the client goes or the server stops
     QList<QPair<QByteArray, QByteArray>> headers;
+
+    // One byte every `pauseMs`, `bytes` times over: an answer that is never silent for long.
+    static Reply trickle(qint64 bytes = 120, int pauseMs = 500)
+    {
+        Reply r;
+        r.pieces = { "." };
+        r.repeat = bytes;
+        r.pauseMs = pauseMs;
+        return r;
+    }
 };
 
 class LocalHttpServer {

@@ -303,6 +303,29 @@ TEST_F(Calendar, SpaceAndReturnGoToTheFocusedGrid)
     EXPECT_EQ(owner.renamed, 2);
 }
 
+// Return and Space that no owner takes go past the stack once, to the window around it.
+TEST_F(Calendar, KeysTheGridLeavesGoOnToTheStacksParent)
+{
+    struct KeyCount : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                ++presses;
+            return false;
+        }
+    } count;
+    QWidget window;
+    stack->setParent(&window);
+    window.installEventFilter(&count);
+    window.show();
+    pick(2, 1);
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_EQ(count.presses, 2);
+    stack->setParent(nullptr);
+}
+
 TEST_F(Calendar, JumpToGroup)
 {
     stack->setHideTitleAtJump(true);

@@ -92,7 +92,7 @@ unsigned HttpAlbumClient::getAlbumContentsListNum(uint32_t* count, const QString
                                { { QStringLiteral("album"), albumID }, { QStringLiteral("area"), m_area },
                                  { QStringLiteral("type"), m_registerType } });
     QFile answer(file);
-    const bool fetched = fetch(url, file, error) && answer.open(QIODevice::ReadOnly) && answer.size() <= kMaxListBytes;
+    const bool fetched = fetch(url, file, kMaxListBytes, error) && answer.open(QIODevice::ReadOnly);
     const QByteArray body = fetched ? answer.readAll() : QByteArray();
     answer.close();
     QFile::remove(file);
@@ -129,21 +129,29 @@ unsigned HttpAlbumClient::getImageContentFile(const QString& path, uint32_t, uin
 {
     const QString url = joined(m_imageAddress, "/image",
                                { { QStringLiteral("album"), m_albumID }, { QStringLiteral("index"), QString::number(contentsIndex) } });
-    if (fetch(url, path, error))
+    if (fetch(url, path, -1, error))
         return kOK;
     QFile::remove(path);
     return kFailed;
 }
 
-bool HttpAlbumClient::fetch(const QString& url, const QString& path, QString* error)
+bool HttpAlbumClient::fetch(const QString& url, const QString& path, qint64 maximumLength, QString* error)
 {
+    if (m_cancelled)
+        return fail(error, QStringLiteral("cancelled"));
     const char* id = nullptr;
-    if (m_http->TSP_HttpGetWithNSString(url, path, QStringLiteral("LMQ1.0.0"), kTimeoutSeconds, &id) != 0 || !id)
+    if (m_http->TSP_HttpGetWithLimit(url, path, QStringLiteral("LMQ1.0.0"), kTimeoutSeconds, maximumLength, &id) != 0
+        || !id)
         return fail(error, QStringLiteral("%1 cannot be requested").arg(url));
     HTTPSTATUS status;
+    bool cancelSent = false;
     while (m_http->TSP_HttpStatus(id, &status) == 0
            && (status.dwCommunicationStatus == 16 || status.dwCommunicationStatus == 17)) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_cancelled && !cancelSent) {
+            m_http->TSP_HttpCancel(id);
+            cancelSent = true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m_http->TSP_HttpClose(id);

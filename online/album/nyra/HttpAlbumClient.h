@@ -24,12 +24,14 @@ public:
                              QString* error) override;
     unsigned getImageContentFile(const QString& path, uint32_t albumIndex, uint32_t contentsIndex,
                                  QString* error) override;
+    void cancel() override { m_cancelled = true; }
 
     static constexpr uint32_t kTimeoutSeconds = 60;
 
 private:
-    // GETs into `path`; true on a 200 answer. Keeps the window alive while it waits.
-    bool fetch(const QString& url, const QString& path, QString* error);
+    // GETs into `path`; true on a 200 answer. Keeps the window alive (and its Cancel
+    // usable) while it waits.
+    bool fetch(const QString& url, const QString& path, qint64 maximumLength, QString* error);
 
     std::unique_ptr<IKSQKHTTP> m_http;
     QString m_contentsAddress;
@@ -38,4 +40,5 @@ private:
     QString m_registerType;
     QString m_albumID;
     QList<QVariantMap> m_items;
+    bool m_cancelled = false;
 };

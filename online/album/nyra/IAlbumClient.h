@@ -24,4 +24,7 @@ public:
                                      QString* error) = 0;
     virtual unsigned getImageContentFile(const QString& path, uint32_t albumIndex, uint32_t contentsIndex,
                                          QString* error) = 0;
+    // Asked (on the thread that runs the operations, from inside one of them) to end the
+    // operation under way and fail the ones that follow.
+    virtual void cancel() { }
 };

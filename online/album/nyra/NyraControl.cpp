@@ -3,7 +3,9 @@
 #include "platform/core/StandardFolders.h"
 #include "platform/core/StringsFile.h"
 
+#include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 QString nyraText(const char* key, const char* fallback)
@@ -21,7 +23,9 @@ NyraControl::NyraControl()
     : oComment1(new QLabel)
     , oComment2(new QLabel)
     , oProgressComment(new QLabel)
+    , m_cancelButton(new QPushButton(nyraText("Cancel", "Cancel")))
 {
+    setObjectName(QStringLiteral("NyraControl"));
     setWindowTitle(QStringLiteral("NyraDownLoadAPP"));
     setWindowFlag(Qt::Dialog);
     auto* layout = new QVBoxLayout(this);
@@ -33,6 +37,9 @@ NyraControl::NyraControl()
     oComment1->setText(nyraText("Download", "Downloading images..."));
     oComment2->setText(nyraText("Wait", "Please wait a few moments."));
     oProgressComment->setText(QStringLiteral(" "));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    layout->addWidget(m_cancelButton, 0, Qt::AlignRight);
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     setFixedWidth(360);
 
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -68,7 +75,27 @@ void NyraControl::setDialogComplete(const platform::Notification&)
 
 void NyraControl::endDialog()
 {
+    m_ending = true;
     close();
+}
+
+void NyraControl::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_cancelButton->setEnabled(false);
+    if (m_cancelHandler)
+        m_cancelHandler();
+}
+
+void NyraControl::closeEvent(QCloseEvent* event)
+{
+    // The window's close control cancels; the window itself goes when the download has ended.
+    if (m_ending)
+        return QWidget::closeEvent(event);
+    event->ignore();
+    cancel();
 }
 
 QString NyraControl::comment1() const { return oComment1->text(); }

@@ -1,12 +1,16 @@
 // The album downloader's small progress window: two lines of explanation and a counter,
-// driven by the downloader's "SetCountNotification" and "SetCompleteNotification".
+// driven by the downloader's "SetCountNotification" and "SetCompleteNotification", and a
+// Cancel button (closing the window does the same) that stops the download.
 #pragma once
 
 #include "platform/core/NotificationCenter.h"
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 
 class NyraControl : public QWidget {
 public:
@@ -17,6 +21,11 @@ public:
     void setDialogComplete(const platform::Notification& notification);
     void endDialog();
 
+    // Told once when the user cancels.
+    void setCancelHandler(std::function<void()> handler) { m_cancelHandler = std::move(handler); }
+    bool isCancelled() const { return m_cancelled; }
+    void cancel();
+
     QString comment1() const;
     QString comment2() const;
     QString progressComment() const;
@@ -24,10 +33,17 @@ public:
     static constexpr const char* kCountNotification = "SetCountNotification";
     static constexpr const char* kCompleteNotification = "SetCompleteNotification";
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QLabel* oComment1 = nullptr;
     QLabel* oComment2 = nullptr;
     QLabel* oProgressComment = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    std::function<void()> m_cancelHandler;
+    bool m_cancelled = false;
+    bool m_ending = false;
 };
 
 // The downloader's own texts: its string table, else the default given.

@@ -6,12 +6,14 @@ QString NyraDownLoadAPPAppDelegate::handleAEStartApplication(const QString& prdt
 {
     if (prdt.isNull() || prdt.toUtf8().size() > kMaxPathBytes)
         return {};
+    // The path comes from whoever started us: only a parameter file of ours is read, acted on
+    // and deleted.
+    if (!AlbumParameters::isOurParameterFile(prdt))
+        return {};
     AlbumParameters parameters;
     QString folder;
     if (AlbumParameters::readFile(prdt, &parameters))
         folder = NyraDownLoad::NyraDownLoadStart(parameters, setUp);
-    // Only a parameter file of ours is deleted: the path comes from whoever started us.
-    if (AlbumParameters::isOurParameterFile(prdt))
-        QFile::remove(prdt);
+    QFile::remove(prdt);
     return folder;
 }

@@ -1,5 +1,6 @@
-// What the album downloader does with the open request it was started with: read the album
-// parameter file, delete it when it is one of ours, and run the download.
+// What the album downloader does with the open request it was started with: when it names a
+// parameter file of ours (the user's own, private, in the hand-off folder), read it, run the
+// download and delete the file; any other path is left alone.
 #pragma once
 
 #include "online/album/nyra/RalvoPlumetContentsPluginDownloadCtrlView.h"

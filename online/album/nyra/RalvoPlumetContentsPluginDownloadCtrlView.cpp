@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -136,6 +137,17 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
     std::unique_ptr<IAlbumClient> client = m_clientFactory ? m_clientFactory() : nullptr;
     if (!client)
         return finish();
+    m_control->setCancelHandler([&client] { client->cancel(); });
+    QStringList written;
+    // A cancelled run leaves nothing: the images it fetched go, and so does its folder.
+    const auto cancelled = [&] {
+        if (!m_control->isCancelled())
+            return false;
+        for (const QString& path : written)
+            QFile::remove(path);
+        QDir().rmdir(folder);
+        return true;
+    };
     QString error;
     uint32_t count = 0;
     QList<QVariantMap> list;
@@ -144,6 +156,8 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
                                                      arguments[5], QStringLiteral("1.00"), &error) == 1
         && client->getAlbumContentsListNum(&count, arguments[4], &error) == 1
         && ((available = count), client->getContentsList(&list, &available, 0, count, &error) == 1);
+    if (cancelled())
+        return finish();
     if (!ready) {
         showAlert("Error", "Connection error has occurred.");
         return finish();
@@ -182,8 +196,11 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
         const QString title = item.value(QStringLiteral("VQLContentInfoTitle")).toString();
         if (title.isEmpty())
             break;
-        const QString name = fileNameForTitle(title, &used);
-        client->getImageContentFile(QStringLiteral("%1/%2").arg(folder, name), 0, i, &error);
+        const QString path = QStringLiteral("%1/%2").arg(folder, fileNameForTitle(title, &used));
+        client->getImageContentFile(path, 0, i, &error);
+        written.append(path);
+        if (cancelled())
+            return finish();
     }
 
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {

@@ -9,9 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -235,16 +243,85 @@ TEST_F(AlbumDownload, HandOffEndToEndThroughTheHttpClientAgainstAStandIn)
     EXPECT_EQ(m_launched.size(), 1);
     EXPECT_FALSE(QFile::exists(parameters)) << "our parameter file is deleted once read";
 
-    // A path that is not one of our parameter files is read but never deleted.
-    QTemporaryDir elsewhere;
-    const QString foreign = elsewhere.filePath("LMQ.xml");
-    const AlbumParameters other { "https://a", "https://b", "", "", "" };
-    ASSERT_TRUE(other.writeFile(foreign));
-    NyraDownLoadAPPAppDelegate::handleAEStartApplication(foreign, [this](View& v) {
-        setUp(v, [] { return std::unique_ptr<IAlbumClient>(); });
-    });
-    EXPECT_TRUE(QFile::exists(foreign));
     EXPECT_TRUE(NyraDownLoadAPPAppDelegate::handleAEStartApplication(QString()).isEmpty());
+}
+
+// Only the user's own private parameter files in the hand-off folder are acted on: any other
+// path is neither read nor deleted, and no download starts.
+TEST_F(AlbumDownload, OnlyTheUsersOwnPrivateParameterFilesAreTaken)
+{
+    const QString handOff = AlbumParameters::parameterFolder();
+    ASSERT_FALSE(handOff.isEmpty());
+    QTemporaryDir elsewhere;
+    const AlbumParameters album { "https://a", "https://b", "", "7", "" };
+    ASSERT_TRUE(album.writeFile(elsewhere.filePath("LMQ.xml")));
+    ASSERT_TRUE(album.writeFile(handOff + "/LMQ_0003.xml"));
+    ASSERT_TRUE(QFile::setPermissions(handOff + "/LMQ_0003.xml", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("LMQ.xml"), handOff + "/LMQ_0004.xml"));
+    ASSERT_TRUE(album.writeFile(handOff + "/album.xml"));
+    const char* refused[] = { "elsewhere", "readable by others", "a link", "not one of our names" };
+    const QStringList paths { elsewhere.filePath("LMQ.xml"), handOff + "/LMQ_0003.xml", handOff + "/LMQ_0004.xml",
+                              handOff + "/album.xml" };
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        bool asked = false;
+        const QString folder = NyraDownLoadAPPAppDelegate::handleAEStartApplication(paths[i], [&](View& v) {
+            setUp(v, [&] {
+                asked = true;
+                return std::make_unique<FakeAlbumClient>(QList<Item> { { 1, 1, "a.jpg" } });
+            });
+        });
+        EXPECT_TRUE(folder.isEmpty()) << refused[i];
+        EXPECT_FALSE(asked) << refused[i];
+        EXPECT_TRUE(QFileInfo(paths[i]).isSymLink() || QFile::exists(paths[i])) << refused[i];
+    }
+    EXPECT_FALSE(QFileInfo::exists(base())) << "no run folder was made";
+    EXPECT_TRUE(m_launched.isEmpty());
+}
+
+// An album served a byte every half second: the progress window's Cancel ends the run at
+// once, starts nothing and leaves no folder behind.
+TEST_F(AlbumDownload, CancelEndsADownloadThatCrawls)
+{
+    QString error;
+    ASSERT_TRUE(onlinetest::loadBundle("PlugIns/kslmqhttp.plugin", &error)) << error.toStdString();
+    testhttp::LocalHttpServer server([](const testhttp::Request& request) {
+        testhttp::Reply reply;
+        if (QUrl(QString::fromUtf8(request.path)).path() == "/list/contents") {
+            reply.pieces << "1\t5\tfirst.jpg\n1\t5\tsecond.jpg\n";
+        } else {
+            reply = testhttp::Reply::trickle(400);
+            reply.contentType = "image/jpeg";
+        }
+        return reply;
+    });
+    QElapsedTimer clock;
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* window = dynamic_cast<NyraControl*>(top);
+            if (clicked || !window || !window->isVisible() || window->progressComment() != "1/2")
+                continue;
+            auto* cancel = window->findChild<QPushButton*>("cancelButton");
+            ASSERT_TRUE(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            clicked = true;
+            clock.start();
+        }
+    });
+    poll.start();
+    const QString folder = NyraDownLoad::NyraDownLoadStart(
+        { server.url("/list").toString(), server.url("/img").toString(), "jp", "7", "1" },
+        [this](View& v) { setUp(v, [] { return std::unique_ptr<IAlbumClient>(HttpAlbumClient::make()); }); });
+    poll.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_LT(clock.elapsed(), 5000) << "the run ended long after the Cancel";
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(m_launched.isEmpty());
+    EXPECT_TRUE(m_alerts.isEmpty());
+    EXPECT_EQ(server.requestCount("/img/image?album=7&index=1"), 0) << "the second image was never asked for";
 }
 
 TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication)
@@ -282,13 +359,18 @@ TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication
     ASSERT_TRUE(handoff.waitForFinished(10000));
     EXPECT_EQ(handoff.exitCode(), 0) << handoff.readAllStandardError().constData();
 
-    for (int i = 0; i < 200 && !QFile::exists(record); ++i)
-        QThread::msleep(50);
+    // The downloader runs on its own: wait for each thing it does, generously.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1200 && !done(); ++i)
+            QThread::msleep(50);
+        return done();
+    };
     QFile launched(record);
-    ASSERT_TRUE(launched.open(QIODevice::ReadOnly))
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }) && launched.open(QIODevice::ReadOnly))
         << "the application was not started";
     EXPECT_EQ(launched.readAll(), "-f=\"APP_TREE_PHOTOPRINT\"\n-d=\"" + runFolder(1).toUtf8() + "\"\n");
     EXPECT_EQ(names(runFolder(1)), (QStringList { "sun.jpg", "sun_0001.jpg" }));
-    EXPECT_EQ(QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files), QStringList())
+    // The file goes once the download is over, which may be after the application started.
+    EXPECT_TRUE(waitFor([] { return QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files).isEmpty(); }))
         << "the downloader deletes the file it was handed";
 }

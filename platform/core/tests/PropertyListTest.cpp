@@ -119,6 +119,9 @@ TEST(PropertyList, MalformedInputGivesAReasonAndNoValue)
         { "bad integer", QByteArray("<plist version=\"1.0\"><integer>12abc</integer></plist>") },
         { "bad base64", QByteArray("<plist version=\"1.0\"><data>!!!!</data></plist>") },
         { "nested too deeply", deep },
+        { "a NUL byte in a text", QByteArray("<plist version=\"1.0\"><string>a\0b</string></plist>", 49) },
+        { "declared in another encoding",
+          QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist version=\"1.0\"><string>+AGEAAA-</string></plist>") },
         { "binary header only", QByteArray("bplist00") },
         { "binary cut", bin.left(bin.size() - 5) },
         { "binary bad trailer", badTrailer },
@@ -139,22 +142,41 @@ QByteArray xmlOf(const char* tag, const char* text)
     return QByteArray("<plist version=\"1.0\"><") + tag + ">" + text + "</" + tag + "></plist>";
 }
 
-// A binary list whose only object is a 16-byte integer with the given high and low halves.
-QByteArray binaryWideInteger(quint64 high, quint64 low)
+// A binary list of the given objects (their bytes, marker first), the first one on top;
+// offsets and references take two bytes (see ref()).
+QByteArray binaryList(const QList<QByteArray>& objects)
 {
     QByteArray data("bplist00");
-    data += char(0x14);
-    for (quint64 half : { high, low })
-        for (int i = 7; i >= 0; --i)
-            data += char((half >> (8 * i)) & 0xff);
-    data += char(8); // offset table: the object at 8
+    QList<int> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(int(data.size()));
+        data += object;
+    }
+    const quint64 table = quint64(data.size());
+    for (int offset : offsets)
+        data += char(offset >> 8) + QByteArray(1, char(offset & 0xff));
     data += QByteArray(6, 0);
-    data += char(1); // offset size
-    data += char(1); // reference size
-    for (quint64 field : { quint64(1), quint64(0), quint64(25) })
+    data += char(2); // offset size
+    data += char(2); // reference size
+    for (quint64 field : { quint64(objects.size()), quint64(0), table })
         for (int i = 7; i >= 0; --i)
             data += char((field >> (8 * i)) & 0xff);
     return data;
+}
+
+QByteArray ref(int index)
+{
+    return QByteArray(1, char(index >> 8)) + char(index & 0xff);
+}
+
+// A list whose only object is a 16-byte integer with the given high and low halves.
+QByteArray binaryWideInteger(quint64 high, quint64 low)
+{
+    QByteArray object(1, char(0x14));
+    for (quint64 half : { high, low })
+        for (int i = 7; i >= 0; --i)
+            object += char((half >> (8 * i)) & 0xff);
+    return binaryList({ object });
 }
 
 } // namespace
@@ -219,4 +241,106 @@ TEST(PropertyList, MissingFileAndWrongTopLevelAreReported)
     ASSERT_TRUE(PropertyList::writeFile(home.file("list.plist"), QVariantList { 1, 2 }));
     EXPECT_FALSE(PropertyList::readDictionaryFile(home.file("list.plist"), &error));
     EXPECT_NE(error.indexOf("dictionary"), -1);
+}
+
+// Binary lists that libplist itself would abort on, recurse through or expand without end are
+// refused with a reason before it reads them.
+TEST(PropertyList, BinaryListsThatWouldBringDownTheReaderAreRefused)
+{
+    const QByteArray array1 = QByteArray(1, char(0xA1)) + ref(1);
+    const QByteArray nulAscii = QByteArray("\x53" "a\0b", 4);
+    const QByteArray nulUtf16 = QByteArray("\x62\0a\0\0", 5);
+    // A dictionary whose key holds the NUL: {"a\0b": "x"}.
+    const QByteArray dict = QByteArray(1, char(0xD1)) + ref(1) + ref(2);
+    // A long text whose length follows the marker, with its NUL far in.
+    QByteArray longText = QByteArray("\x5f\x11\x01\x00", 4) + QByteArray(255, 'x') + QByteArray(1, 0);
+    // An array holding itself.
+    const QByteArray self = QByteArray(1, char(0xA1)) + ref(0);
+    // Forty levels of an array that holds the next level twice: 2^40 values once expanded.
+    QList<QByteArray> laughs;
+    for (int level = 0; level < 40; ++level)
+        laughs.append(QByteArray(1, char(0xA2)) + ref(level + 1) + ref(level + 1));
+    laughs.append(QByteArray("\x51" "x", 2));
+    // Arrays nested 5000 deep.
+    QList<QByteArray> chain;
+    for (int level = 0; level < 5000; ++level)
+        chain.append(QByteArray(1, char(0xA1)) + ref(level + 1));
+    chain.append(QByteArray(1, char(0x08)));
+
+    const struct {
+        const char* what;
+        QByteArray data;
+        const char* reason;
+    } cases[] = {
+        { "a text with a NUL", binaryList({ array1, nulAscii }), "NUL" },
+        { "a UTF-16 text with a NUL", binaryList({ array1, nulUtf16 }), "NUL" },
+        { "a key with a NUL", binaryList({ dict, nulAscii, QByteArray("\x51" "x", 2) }), "NUL" },
+        { "a long text with a NUL", binaryList({ array1, longText }), "NUL" },
+        { "a text longer than the list", binaryList({ array1, QByteArray("\x5f\x13\x7f\xff\xff\xff", 6) }), "beyond" },
+        { "an array inside itself", binaryList({ self }), "inside itself" },
+        { "2^40 values by reference", binaryList(laughs), "more values than" },
+        { "nested 5000 deep", binaryList(chain), "nested too deeply" },
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyList::fromData(c.data, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.what << ": " << error.toStdString();
+    }
+    // Shared values that are not containers stay fine: an array naming one text twice.
+    const auto twice = PropertyList::fromData(binaryList({ QByteArray(1, char(0xA2)) + ref(1) + ref(1), QByteArray("\x52" "ok", 3) }));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->toList(), (QVariantList { QStringLiteral("ok"), QStringLiteral("ok") }));
+}
+
+// Texts with characters an XML document cannot carry (a folder named "ctrl\001dir") are
+// written so that they read back as they were; a NUL is refused and the old file stays.
+TEST(PropertyList, WhatIsWrittenReadsBackWhateverTheTextsHold)
+{
+    testsupport::TempHome home;
+    const QString path = home.file("tree.plist");
+    const QString texts[] = {
+        QStringLiteral("ctrl\001dir"), QStringLiteral("line\nand\ttab"), QStringLiteral("carriage\rreturn"),
+        QStringLiteral("escape \x1b[1m"), QStringLiteral("<&> ]]> \"'"), QStringLiteral("Caf\u00e9 \u65e5\u672c \U0001F600"),
+        QString(QChar(0xFFFF)),
+    };
+    for (const QString& text : texts) {
+        const QVariantMap value { { QStringLiteral("selected"), QVariantList { text } }, { text, true } };
+        QString error;
+        ASSERT_TRUE(PropertyList::writeFile(path, value, &error)) << error.toStdString();
+        const auto back = PropertyList::readDictionaryFile(path, &error);
+        ASSERT_TRUE(back) << text.toStdString() << ": " << error.toStdString();
+        EXPECT_EQ(*back, value) << text.toStdString();
+    }
+    const QVariantMap kept { { QStringLiteral("selected"), QStringLiteral("/home/u/Pictures") } };
+    ASSERT_TRUE(PropertyList::writeFile(path, kept));
+    for (const QVariantMap& bad : { QVariantMap { { QStringLiteral("selected"), QString(QStringLiteral("a%1b")).arg(QChar(0)) } },
+                                    QVariantMap { { QString(QStringLiteral("k%1")).arg(QChar(0)), 1 } } }) {
+        QString error;
+        EXPECT_FALSE(PropertyList::writeFile(path, bad, &error));
+        EXPECT_TRUE(error.contains(QLatin1String("NUL"))) << error.toStdString();
+        EXPECT_EQ(PropertyList::readDictionaryFile(path), kept);
+    }
+}
+
+// Binary dates keep their milliseconds on both sides of 2001, however often they are written
+// and read; only the second just before 2001 keeps its whole second.
+TEST(PropertyList, BinaryDatesBefore2001KeepTheirFraction)
+{
+    const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
+    };
+    const struct {
+        QDateTime written, read;
+    } cases[] = {
+        { utc(1999, 12, 31, 23, 59, 58, 4), utc(1999, 12, 31, 23, 59, 58, 4) },
+        { utc(1970, 1, 1, 0, 0, 0, 750), utc(1970, 1, 1, 0, 0, 0, 750) },
+        { utc(2001, 1, 1, 0, 0, 1, 250), utc(2001, 1, 1, 0, 0, 1, 250) },
+        { utc(2000, 12, 31, 23, 59, 59, 500), utc(2000, 12, 31, 23, 59, 59, 0) },
+    };
+    for (const auto& c : cases) {
+        QVariant value = QVariantList { c.written };
+        for (int round = 0; round < 3; ++round)
+            value = *PropertyList::fromData(*PropertyList::toData(value, PropertyList::Format::Binary));
+        EXPECT_EQ(value.toList().value(0).toDateTime().toString(Qt::ISODateWithMs), c.read.toString(Qt::ISODateWithMs));
+    }
 }

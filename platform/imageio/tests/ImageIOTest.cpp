@@ -117,6 +117,27 @@ TEST(ImageSource, DecodesAtReducedSize)
     EXPECT_EQ(source->decode().size(), QSize(2000, 1500));
 }
 
+// The quality a JPEG was written with, from its own table: Qt's writer and ImageMagick's at
+// several qualities, and none for a file that is no JPEG.
+TEST(ImageSource, TellsTheQualityAJpegWasWrittenWith)
+{
+    QTemporaryDir dir;
+    const QImage image = pattern(64, 48);
+    for (int quality : { 30, 75, 92, 100 }) {
+        const QString path = dir.filePath(QStringLiteral("q%1.jpg").arg(quality));
+        ASSERT_TRUE(image.save(path, "JPEG", quality));
+        auto source = ImageSource::open(path);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->jpegQuality(), quality);
+    }
+    const QString png = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(image.save(png));
+    EXPECT_EQ(ImageSource::open(png)->jpegQuality(), 0);
+    const QString magick = dir.filePath(QStringLiteral("im.jpg"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), { png, QStringLiteral("-quality"), QStringLiteral("88"), magick }), 0);
+    EXPECT_EQ(ImageSource::open(magick)->jpegQuality(), 88);
+}
+
 // Each writable format: the dictionary's tags as exiftool reads them, null values left out,
 // and the pixels still decodable after exiv2 has rewritten the file.
 TEST(ImageDestination, WritesMetadataThatExiftoolReads)

@@ -271,3 +271,58 @@ TEST(MovieFile, StepsBackOneFrameAtATime)
     EXPECT_FALSE(movie->stepBackward());
     EXPECT_EQ(movie->currentTime(), 0.0);
 }
+
+// The listed frame times are the times of the frames the decoder gives, frame for frame,
+// whatever the codec's reordering; at 29.97 frames per second in ticks of 1/600 s they are
+// the stream's own (round(N × 20.02)), not multiples of a nominal frame length. An AVI of
+// packed B-frames, whose packets carry no presentation times, lists none.
+TEST(MovieFile, FrameTimesAreTheDecodedFramesOwn)
+{
+    struct Case {
+        QString path;
+        int frames;
+        bool listed;
+    };
+    const Case cases[] = {
+        {moviesDir() + QLatin1String("/h264.mp4"), 50, true},
+        {moviesDir() + QLatin1String("/hevc.mp4"), 50, true},
+        {moviesDir() + QLatin1String("/mpeg4.mov"), 50, true},
+        {moviesDir() + QLatin1String("/mjpeg.mov"), 50, true},
+        {moviesDir() + QLatin1String("/ntsc600.mp4"), 60, true},
+        {sampleDir() + QLatin1String("/vtest.avi"), 795, true},
+        {sampleDir() + QLatin1String("/Megamind.avi"), 270, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto movie = MovieFile::open(c.path);
+        ASSERT_TRUE(movie);
+        // Asked for midway: the decoder keeps its place.
+        ASSERT_TRUE(movie->seek(1.0));
+        const double before = movie->currentTime();
+        const std::vector<qint64> times = movie->frameTimes();
+        ASSERT_TRUE(movie->stepForward());
+        EXPECT_GT(movie->currentTime(), before);
+        EXPECT_LT(movie->currentTime(), before + 0.2);
+
+        std::vector<qint64> decoded;
+        ASSERT_TRUE(movie->seek(0));
+        do
+            decoded.push_back(std::llround(movie->currentTime() * movie->timeScale()));
+        while (movie->stepForward());
+        EXPECT_EQ(int(decoded.size()), c.frames);
+        EXPECT_EQ(times, c.listed ? decoded : std::vector<qint64>());
+    }
+    auto ntsc = MovieFile::openQuickTime(moviesDir() + QLatin1String("/ntsc600.mp4"));
+    ASSERT_TRUE(ntsc);
+    ASSERT_EQ(ntsc->timeScale(), 600);
+    const std::vector<qint64>& times = ntsc->frameTimes();
+    ASSERT_EQ(times.size(), 60u);
+    for (int n = 0; n < 60; ++n) {
+        EXPECT_EQ(times[n], std::llround(n * 600 * 1001 / 30000.0)) << n;
+        // The frame at each listed time is that frame (green 4 N), also just before the next.
+        EXPECT_NEAR(qGreen(ntsc->frameAtTime(double(times[n]) / 600).pixel(150, 110)), 4 * n, 6) << n;
+        if (n < 59) {
+            EXPECT_NEAR(qGreen(ntsc->frameAtTime(double(times[n + 1] - 1) / 600).pixel(150, 110)), 4 * n, 6) << n;
+        }
+    }
+}

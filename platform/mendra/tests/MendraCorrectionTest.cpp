@@ -1,5 +1,6 @@
 // The one-image function and the correction on real pixels: bad bitmaps are refused before a
-// byte is touched, a cast grey is pulled back to grey whichever way the rows run, and a red
+// byte is touched, the cast of a scene under warm light is taken out of its greys whichever way
+// the rows run, and a red
 // pupil turns dark while the skin around it stays.
 #include "platform/mendra/MendraApi.h"
 #include "platform/mendra/MendraCorrection.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -20,7 +22,8 @@ struct Bitmap {
     int stride = 0;
 };
 
-// A greyish gradient with a warm cast: red raised, blue lowered.
+// A room under warm light: grey walls (the left three quarters, a gradient) beside coloured
+// things (hues at several lightnesses), the red of everything raised and its blue lowered.
 Bitmap castPicture(int width, int height, bool bottomUp)
 {
     Bitmap b;
@@ -28,11 +31,24 @@ Bitmap castPicture(int width, int height, bool bottomUp)
     b.pixels.assign(size_t(b.stride * height), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int grey = 40 + (x * 170) / width;
+            int r, g, bl;
+            if (x < width * 3 / 4) {
+                r = g = bl = 40 + (y * 170) / height;
+            } else {
+                const double hue = double(x - width * 3 / 4) / (width / 4) * 6.0, light = 60 + (y * 150.0) / height;
+                r = int(light * (0.6 + 0.4 * std::cos(hue)));
+                g = int(light * (0.6 + 0.4 * std::cos(hue - 2.1)));
+                bl = int(light * (0.6 + 0.4 * std::cos(hue + 2.1)));
+            }
+            // The light's colour scales each channel in linear light, as a wrong white balance does.
+            const auto lit = [](int v, double gain) {
+                const double linear = std::pow(v / 255.0, 2.2) * gain;
+                return uint8_t(std::lround(std::pow(std::min(1.0, linear), 1 / 2.2) * 255));
+            };
             uint8_t* p = &b.pixels[size_t(y * b.stride + x * 3)];
-            p[0] = uint8_t(std::min(255, grey + 35));
-            p[1] = uint8_t(grey);
-            p[2] = uint8_t(std::max(0, grey - 30));
+            p[0] = lit(r, 1.35);
+            p[1] = lit(g, 1.0);
+            p[2] = lit(bl, 0.65);
         }
     }
     b.header.biSize = 40;
@@ -44,17 +60,18 @@ Bitmap castPicture(int width, int height, bool bottomUp)
     return b;
 }
 
+// The cast left on the grey walls.
 double meanCast(const Bitmap& b)
 {
     double sum = 0;
     const int height = std::abs(b.header.biHeight);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < b.header.biWidth; ++x) {
+        for (int x = 0; x < b.header.biWidth / 2; ++x) {
             const uint8_t* p = &b.pixels[size_t(y * b.stride + x * 3)];
             sum += std::abs(int(p[0]) - int(p[1])) + std::abs(int(p[2]) - int(p[1]));
         }
     }
-    return sum / (double(b.header.biWidth) * height);
+    return sum / (double(b.header.biWidth / 2) * height);
 }
 
 TEST(MendraFunction, RefusesBitmapsThatDoNotMatchTheirHeader)

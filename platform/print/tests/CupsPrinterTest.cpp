@@ -7,12 +7,18 @@
 #include "platform/testsupport/PrivateCupsd.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
 
 using namespace platform::print;
 using testsupport::IppTestPrinter;
@@ -39,6 +45,24 @@ QString writePdf(const QString& folder, int pages)
         if (!IppTestPrinter::isAvailable(&missing))                     \
             GTEST_SKIP() << missing.toStdString() << " is not installed"; \
     } while (0)
+
+
+// A running photo printer reached directly, and a PDF of `pages` pages to send it.
+struct DirectPhotoPrinter {
+    IppTestPrinter printer {QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes()};
+    QTemporaryDir dir;
+    QString pdf;
+    std::unique_ptr<CupsPrinter> cups;
+
+    bool start(int pages, QString* error)
+    {
+        if (!printer.start(error))
+            return false;
+        pdf = writePdf(dir.path(), pages);
+        cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+        return cups != nullptr;
+    }
+};
 
 } // namespace
 
@@ -135,12 +159,12 @@ TEST(CupsPrinter, RefusesAddressesThatAreNotIppPrinters)
 TEST(CupsPrinter, SubmitsADocumentWithItsSettings)
 {
     REQUIRE_PRINTER_TOOLS();
-    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    DirectPhotoPrinter photo;
     QString error;
-    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
-    QTemporaryDir dir;
-    const QString pdf = writePdf(dir.path(), 2);
-    auto cups = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+    ASSERT_TRUE(photo.start(2, &error)) << error.toStdString();
+    IppTestPrinter& printer = photo.printer;
+    const QString& pdf = photo.pdf;
+    CupsPrinter* cups = photo.cups.get();
 
     PrintJobOptions options;
     options.title = QStringLiteral("Two pages");
@@ -195,4 +219,117 @@ TEST(CupsPrinter, ReportsRefusedSettingsAndUnreachablePrinters)
     const PrintSubmission lost = gone->submitPdf(pdf, PrintJobOptions());
     EXPECT_FALSE(lost.connected);
     EXPECT_FALSE(lost.succeeded());
+}
+
+TEST(CupsPrinter, AQueueAddedTheUsualWayNamesItsMediaAndPrintsOnTheChosenOne)
+{
+    REQUIRE_PRINTER_TOOLS();
+    QString missing;
+    if (!testsupport::PrivateCupsd::canAddQueues(&missing))
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    testsupport::TempHome home;
+    IppTestPrinter printer(QStringLiteral("Photo"), IppTestPrinter::photoPrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    testsupport::PrivateCupsd cupsd;
+    ASSERT_TRUE(cupsd.start({}, &error)) << error.toStdString();
+    ASSERT_TRUE(cupsd.addQueue(QStringLiteral("Photo_Queue"), printer.uri(), &error)) << error.toStdString();
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", cupsd.server());
+
+    auto queue = CupsPrinter::queue(QStringLiteral("Photo_Queue"));
+    ASSERT_TRUE(queue);
+    const auto caps = queue->capabilities(&error);
+    ASSERT_TRUE(caps) << error.toStdString();
+    QStringList sizes;
+    for (const MediaSizeVariant& m : caps->media)
+        sizes.append(m.name);
+    for (const char* name : {"iso_a4_210x297mm", "na_letter_8.5x11in", "na_index-4x6_4x6in", "oe_photo-l_3.5x5in"})
+        EXPECT_TRUE(sizes.contains(QLatin1String(name))) << name << " in " << sizes.join(' ').toStdString();
+    // Such a queue has no names of its own for its sizes: none is kept, rather than an empty one.
+    for (auto it = caps->mediaNames.constBegin(); it != caps->mediaNames.constEnd(); ++it)
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("photo.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QSizeF(288, 432), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 0, writer.width(), writer.height()), Qt::darkGreen);
+    }
+    PrintJobOptions options;
+    options.title = QStringLiteral("Through the queue");
+    options.media = QStringLiteral("na_index-4x6_4x6in");
+    options.width = 10160;
+    options.length = 15240;
+    options.bottom = options.left = options.right = options.top = 0;
+    options.mediaType = QStringLiteral("photographic-glossy");
+    const PrintSubmission sent = queue->submitPdf(pdf, options);
+    ASSERT_TRUE(sent.succeeded()) << sent.message.toStdString();
+
+    // The scheduler hands the job on to the printer, which numbers it itself.
+    const QStringList documents = printer.documents(1, 60000);
+    ASSERT_EQ(documents.size(), 1) << cupsd.errorLog().right(3000).toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {documents.first()});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QLatin1String("288 x 432 pts")));
+    const int printerJob = QFileInfo(documents.first()).fileName().section(QLatin1Char('-'), 0, 0).toInt();
+    const QString media = printer.jobAttributes(printerJob, &error).value(QStringLiteral("media-col"));
+    for (const char* part : {"x-dimension=10160", "y-dimension=15240"})
+        EXPECT_TRUE(media.contains(QLatin1String(part))) << media.toStdString() << " lacks " << part << error.toStdString();
+}
+
+TEST(CupsPrinter, APrinterThatStopsAnsweringIsGivenUpOnOrLeftWhenCancelled)
+{
+    REQUIRE_PRINTER_TOOLS();
+    DirectPhotoPrinter photo;
+    QString error;
+    ASSERT_TRUE(photo.start(1, &error)) << error.toStdString();
+    IppTestPrinter& printer = photo.printer;
+    const QString& pdf = photo.pdf;
+    CupsPrinter* cups = photo.cups.get();
+    ASSERT_TRUE(cups->capabilities(&error)) << error.toStdString();
+    printer.pause();
+
+    PrinterWait shortly;
+    shortly.timeoutMsec = 1500;
+    const PrintSubmission quiet = cups->submitPdf(pdf, PrintJobOptions(), shortly);
+    EXPECT_FALSE(quiet.succeeded());
+    EXPECT_EQ(quiet.outcome(), PrintOutcome::NotAnswering) << quiet.message.toStdString();
+
+    auto fresh = CupsPrinter::direct(QStringLiteral("Photo"), printer.uri());
+    PrintOutcome why = PrintOutcome::Printed;
+    EXPECT_FALSE(fresh->capabilities(&error, shortly, &why));
+    EXPECT_EQ(why, PrintOutcome::NotAnswering);
+
+    // Cancelled from another thread a moment after it began, long before its time-out.
+    PrinterWait patient;
+    patient.timeoutMsec = 120000;
+    PrintSubmission cancelled;
+    std::thread call([&] { cancelled = cups->submitPdf(pdf, PrintJobOptions(), patient); });
+    QThread::msleep(300);
+    patient.requestCancel();
+    call.join();
+    EXPECT_EQ(cancelled.outcome(), PrintOutcome::Cancelled) << cancelled.message.toStdString();
+
+    printer.resume();
+    EXPECT_TRUE(CupsPrinter::direct(QStringLiteral("Photo"), printer.uri())->capabilities(&error))
+        << "the printer answers again: " << error.toStdString();
+}
+
+TEST(CupsPrinter, APrinterBusyWithAnotherJobIsAskedAgain)
+{
+    REQUIRE_PRINTER_TOOLS();
+    // ippeveprinter prints one job at a time and refuses another meanwhile as busy.
+    DirectPhotoPrinter photo;
+    QString error;
+    ASSERT_TRUE(photo.start(1, &error)) << error.toStdString();
+    for (int job = 1; job <= 2; ++job) {
+        const PrintSubmission sent = photo.cups->submitPdf(photo.pdf, PrintJobOptions());
+        EXPECT_TRUE(sent.succeeded()) << job << ": " << sent.message.toStdString();
+    }
+    EXPECT_EQ(photo.printer.documents(2).size(), 2);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -193,6 +194,47 @@ TEST(FaceSensing, FindsTheFacesOfRealPictures)
             EXPECT_LE(centreOf(s.faces[i - 1]).x, centreOf(s.faces[i]).x) << c.what;
         }
     }
+}
+
+// Head shots as people crop them for a profile: 150 x 150 pixels, the face filling most of
+// the picture (a square 1.3 times the face's quadrangle, cut from real photos), so that the
+// face's quadrangle reaches past the edges. Every one is found, once.
+TEST(FaceSensing, FindsTheFaceOfEveryCloseUp)
+{
+    const std::string folder = LUMENO_REAL_PEOPLE;
+    std::vector<std::string> names;
+    for (const char* n : {"img12.jpg", "img16.jpg", "img17.jpg", "img18.jpg", "img19.jpg", "img22.jpg", "img23.jpg",
+                          "img26.jpg", "img27.jpg", "img28.jpg", "img3.jpg", "img34.jpg", "img35.jpg", "img36.jpg",
+                          "img37.jpg", "img42.jpg", "img43.jpg", "img44.jpg", "img45.jpg", "img46.jpg", "img53.jpg",
+                          "img54.jpg", "img55.jpg", "img56.jpg", "img59.jpg", "img61.jpg", "img62.jpg", "img67.jpg"})
+        names.push_back(n);
+    int found = 0;
+    std::string missed;
+    for (const std::string& name : names) {
+        cv::Mat bgr = cv::imread(folder + "/" + name), rgba;
+        ASSERT_FALSE(bgr.empty()) << name;
+        cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+        const Sensed whole = sense(rgba);
+        ASSERT_FALSE(whole.faces.empty()) << name << ": no face in the photo itself";
+        const TLBFacePosition* largest = &whole.faces.front();
+        for (const TLBFacePosition& f : whole.faces)
+            if (side(f) > side(*largest))
+                largest = &f;
+        const cv::Point2d c = centreOf(*largest);
+        const double s = 1.3 * side(*largest);
+        const cv::Rect square = cv::Rect(cvRound(c.x - s / 2), cvRound(c.y - s / 2), cvRound(s), cvRound(s))
+            & cv::Rect(0, 0, rgba.cols, rgba.rows);
+        cv::Mat closeUp;
+        cv::resize(rgba(square), closeUp, cv::Size(150, 150), 0, 0, cv::INTER_AREA);
+        const Sensed near = sense(closeUp);
+        if (near.faces.size() == 1) {
+            ++found;
+            expectWellFormed(near.faces.front(), closeUp, name + " close up");
+        } else {
+            missed += " " + name + " (" + std::to_string(near.faces.size()) + " faces)";
+        }
+    }
+    EXPECT_EQ(found, int(names.size())) << "missed:" << missed;
 }
 
 TEST(FaceSensing, FindsNoFacesWhereThereAreNone)

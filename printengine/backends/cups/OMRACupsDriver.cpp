@@ -58,22 +58,40 @@ QString OMRACupsDriver::printerName() const
     return m_printer->name();
 }
 
-bool OMRACupsDriver::ensureLoaded()
+int OMRACupsDriver::prepare(const platform::print::PrinterWait& wait)
 {
-    if (!m_loaded) {
+    if (m_loaded)
+        return OMRAResult::kSuccess;
+    platform::print::PrintOutcome why = platform::print::PrintOutcome::Unreachable;
+    const auto caps = m_printer->capabilities(nullptr, wait, &why);
+    if (caps) {
+        m_caps = *caps;
         m_loaded = true;
-        const auto caps = m_printer->capabilities();
-        if (caps) {
-            m_caps = *caps;
-            m_loadResult = OMRAResult::kSuccess;
-            build();
-        } else {
-            m_loadResult = OMRAResult::kNoPrinter;
-            for (int i = 0; i < kOMRAItemCount; ++i)
-                m_items.setUnsupported(OMRAItem(i), OMRAResult::kNoPrinter);
-        }
+        m_loadResult = OMRAResult::kSuccess;
+        build();
+    } else {
+        m_loadResult = engineResult(why);
     }
-    return m_loadResult == OMRAResult::kSuccess;
+    return m_loadResult;
+}
+
+int OMRACupsDriver::engineResult(platform::print::PrintOutcome outcome)
+{
+    switch (outcome) {
+    case platform::print::PrintOutcome::Printed:
+        return OMRAResult::kSuccess;
+    case platform::print::PrintOutcome::Unreachable:
+        return OMRAResult::kNoPrinter;
+    case platform::print::PrintOutcome::NotAnswering:
+        return OMRAResult::kNotAnswering;
+    case platform::print::PrintOutcome::SettingsRefused:
+        return OMRAResult::kPrinterChanged;
+    case platform::print::PrintOutcome::Cancelled:
+        return OMRAResult::kCancelled;
+    case platform::print::PrintOutcome::Failed:
+        break;
+    }
+    return OMRAResult::kFailed;
 }
 
 void OMRACupsDriver::build()
@@ -92,7 +110,7 @@ void OMRACupsDriver::build()
             if (!omraRangeContains(sizes, size->itemID)) {
                 OMRAChoice choice;
                 choice.itemID = size->itemID;
-                choice.name = m_caps.mediaNames.value(variant.name, size->paperName);
+                choice.name = nameOr(m_caps.mediaNames.value(variant.name), variant.name, size->paperName);
                 choice.cdrAvailable = false;
                 sizes.append(choice);
             }
@@ -260,14 +278,12 @@ bool OMRACupsDriver::duplexAvailable()
 
 int OMRACupsDriver::query(OMRAItem item, OMRAItemValue* value)
 {
-    ensureLoaded();
-    return m_items.query(item, value);
+    return ensureLoaded() ? m_items.query(item, value) : m_loadResult;
 }
 
 int OMRACupsDriver::enumerate(OMRAItem item, OMRARange* range, OMRAItemValue* current)
 {
-    ensureLoaded();
-    return m_items.enumerate(item, range, current);
+    return ensureLoaded() ? m_items.enumerate(item, range, current) : m_loadResult;
 }
 
 int OMRACupsDriver::set(OMRAItem item, const OMRAItemValue& value, QList<OMRAItem>* dependents)
@@ -364,24 +380,12 @@ PrintJobOptions OMRACupsDriver::currentOptions()
     return o;
 }
 
-int OMRACupsDriver::print(const OMRAPrintJob& job)
+int OMRACupsDriver::print(const OMRAPrintJob& job, const platform::print::PrinterWait& wait)
 {
     if (!ensureLoaded())
         return m_loadResult;
     PrintJobOptions options = currentOptions();
     options.title = job.title;
     options.documentName = job.title;
-    switch (m_printer->submitPdf(job.documentPath, options).outcome()) {
-    case platform::print::PrintOutcome::Printed:
-        return OMRAResult::kSuccess;
-    case platform::print::PrintOutcome::Unreachable:
-        return OMRAResult::kNoPrinter;
-    case platform::print::PrintOutcome::SettingsRefused:
-        return OMRAResult::kPrinterChanged;
-    case platform::print::PrintOutcome::Cancelled:
-        return OMRAResult::kCancelled;
-    case platform::print::PrintOutcome::Failed:
-        break;
-    }
-    return OMRAResult::kFailed;
+    return engineResult(m_printer->submitPdf(job.documentPath, options, wait).outcome());
 }

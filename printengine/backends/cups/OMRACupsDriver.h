@@ -6,7 +6,8 @@
 // default, and the direct-grayscale query answers "open" (-12) where the printer prints both
 // colour and monochrome. The preview information is the current sheet with its margins.
 //
-// The capabilities are read once, on first use.
+// The capabilities are read once, by prepare(); until a read succeeds every item answers the
+// reason it failed (the printer cannot be reached, did not answer, or the user stopped it).
 #pragma once
 
 #include "printengine/common/OMRAPreviewGeometry.h"
@@ -25,11 +26,13 @@ public:
     explicit OMRACupsDriver(std::unique_ptr<platform::print::CupsPrinter> printer);
 
     QString printerName() const override;
+    bool isPrepared() const override { return m_loaded; }
+    int prepare(const platform::print::PrinterWait& wait) override;
     int query(OMRAItem item, OMRAItemValue* value) override;
     int enumerate(OMRAItem item, OMRARange* range, OMRAItemValue* current) override;
     int set(OMRAItem item, const OMRAItemValue& value, QList<OMRAItem>* dependents) override;
     bool capability(OMRACapability capability) override;
-    int print(const OMRAPrintJob& job) override;
+    int print(const OMRAPrintJob& job, const platform::print::PrinterWait& wait) override;
 
     // The job settings of the current values.
     platform::print::PrintJobOptions currentOptions();
@@ -42,7 +45,8 @@ private:
         OMRAMargins smallest;
     };
 
-    bool ensureLoaded();
+    static int engineResult(platform::print::PrintOutcome outcome);
+    bool ensureLoaded() const { return m_loaded; }
     void build();
     void updateMedia();
     void updatePreview();
@@ -52,7 +56,7 @@ private:
 
     std::unique_ptr<platform::print::CupsPrinter> m_printer;
     bool m_loaded = false;
-    int m_loadResult = OMRAResult::kSuccess;
+    int m_loadResult = OMRAResult::kNoPrinter;
     platform::print::PrinterCapabilities m_caps;
     OMRASettingItems m_items;
     QMap<quint32, Sheet> m_sheets;

@@ -4,6 +4,9 @@
 #include "printengine/common/OMRAPaperSizeTable.h"
 #include "printengine/common/OMRAPreviewGeometry.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <QFile>
 
 namespace {
@@ -128,12 +131,33 @@ bool OMRAFakeDriver::capability(OMRACapability capability)
     return false;
 }
 
-int OMRAFakeDriver::print(const OMRAPrintJob& job)
+bool OMRAFakeDriver::isPrepared() const
+{
+    const OMRAFakePrinter* printer = script();
+    return !printer || printer->prepareResult == OMRAResult::kSuccess;
+}
+
+int OMRAFakeDriver::prepare(const platform::print::PrinterWait& wait)
+{
+    (void)wait;
+    m_backend->record(QStringLiteral("prepare"));
+    const OMRAFakePrinter* printer = script();
+    return printer ? printer->prepareResult : OMRAResult::kNoPrinter;
+}
+
+int OMRAFakeDriver::print(const OMRAPrintJob& job, const platform::print::PrinterWait& wait)
 {
     m_backend->record(QStringLiteral("print %1 pages=%2").arg(job.title).arg(job.pageCount));
     OMRAFakePrinter* printer = script();
     if (!printer)
         return OMRAResult::kNoPrinter;
+    if (!printer->answersPrint) {
+        QElapsedTimer quiet;
+        quiet.start();
+        while (!wait.isCancelled() && quiet.elapsed() < wait.timeoutMsec)
+            QThread::msleep(10);
+        return wait.isCancelled() ? OMRAResult::kCancelled : OMRAResult::kNotAnswering;
+    }
     if (printer->printResult != OMRAResult::kSuccess)
         return printer->printResult;
     OMRAFakeJob kept;

@@ -12,11 +12,13 @@ public:
     OMRAFakeDriver(OMRAFakeBackend* backend, const QString& name);
 
     QString printerName() const override { return m_name; }
+    bool isPrepared() const override;
+    int prepare(const platform::print::PrinterWait& wait) override;
     int query(OMRAItem item, OMRAItemValue* value) override;
     int enumerate(OMRAItem item, OMRARange* range, OMRAItemValue* current) override;
     int set(OMRAItem item, const OMRAItemValue& value, QList<OMRAItem>* dependents) override;
     bool capability(OMRACapability capability) override;
-    int print(const OMRAPrintJob& job) override;
+    int print(const OMRAPrintJob& job, const platform::print::PrinterWait& wait) override;
 
 private:
     OMRAFakePrinter* script() const;

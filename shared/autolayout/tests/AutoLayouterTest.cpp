@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
+#include "platform/xml/NSXMLDocument.h"
+#include "platform/xml/XPath.h"
 
 namespace {
 
@@ -35,25 +36,28 @@ QString images(const QStringList& paths)
 
 const QString kLayoutInfo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><layoutInfo xmlns=\"urn:lumeno:tqv\"/>");
 
+// The values of one attribute of the elements an expression selects, in document order.
+QStringList attributes(const QString& text, const char* expression, const char* attribute)
+{
+    const auto document = platform::NSXMLDocument::fromData(text.toUtf8());
+    EXPECT_TRUE(document) << text.toStdString();
+    QStringList values;
+    if (!document)
+        return values;
+    for (platform::NSXMLNode* n : platform::XPath::nodesForXPath(document.get(), QString::fromLatin1(expression)))
+        values << static_cast<platform::NSXMLElement*>(n)->attribute(QString::fromLatin1(attribute));
+    return values;
+}
+
 // The pictures a page shows, in slot order.
 QStringList placed(const QString& text)
 {
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(text.toUtf8().constData())) << text.toStdString();
-    QStringList hrefs;
-    for (const pugi::xpath_node& n : doc.select_nodes("//tqv:image"))
-        hrefs << QString::fromUtf8(n.node().attribute("xlink:href").value());
-    return hrefs;
+    return attributes(text, "//tqv:image", "xlink:href");
 }
 
 QStringList paths(const QString& imageInfo)
 {
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(imageInfo.toUtf8().constData())) << imageInfo.toStdString();
-    QStringList out;
-    for (const pugi::xpath_node& n : doc.select_nodes("//imageInfo"))
-        out << QString::fromUtf8(n.node().attribute("filepath").value());
-    return out;
+    return attributes(imageInfo, "//imageInfo", "filepath");
 }
 
 struct LayoutRun {

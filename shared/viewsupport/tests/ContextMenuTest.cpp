@@ -169,6 +169,28 @@ TEST(ContextMenu, OwnerDecidesWhatIsEnabled)
     EXPECT_FALSE(menu.validateMenuItem(menu.open()));
 }
 
+TEST(ContextMenu, EveryItemReachesTheOwnerAfterTheMenuIsRebuilt)
+{
+    GXContextMenu menu;
+    Owner owner;
+    owner.menu = &menu;
+    menu.setDelegate(&owner);
+    // Each shown tag rebuilds the menu, and the owners rebuild it again after the titles.
+    menu.setMenuTitleDictionaries(titles({ 100, 130, 140, 150, 190, 230 }));
+    menu.updateMenuItems();
+    int top = 0;
+    for (QAction* item : menu.actions()) {
+        if (item->isSeparator())
+            continue;
+        ++top;
+        owner.chosen.clear();
+        item->trigger();
+        ASSERT_EQ(owner.chosen.size(), 1u) << NSMenuUtility::tag(item);
+        EXPECT_EQ(owner.chosen[0].first, NSMenuUtility::tag(item));
+    }
+    EXPECT_EQ(top, 6);
+}
+
 TEST(ContextMenu, SingleChoicesAndCheckMarks)
 {
     GXContextMenu menu;

@@ -203,7 +203,7 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
         bool match;
     } cases[] = {
         {five, 129, true}, {five, 128, false}, // all five features: must beat the threshold itself
-        {two, 99, true},   {two, 98, false},   // three short: the bar is 30 lower
+        {two, 126, true},  {two, 125, false},  // three short: the bar is 3 lower
         {ext(4, 1), 255, false},                          // its record cannot be read
     };
     for (const auto& c : cases) {
@@ -211,19 +211,19 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
         EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 128), c.match ? c.person : MNLHelper::kNoPerson)
             << c.person << " at " << c.similarity;
     }
-    // At the thresholds the preferences allow, the lowering stops at half the threshold: a
-    // two-feature person at the shipped 17 needs more than 8, not more than -13.
+    // At the shipped 17 a two-feature person needs more than 14; the lowering stops at
+    // half the threshold, which only very low thresholds reach.
     const struct {
         int32_t similarity;
         bool match;
-    } low[] = {{9, true}, {8, false}, {0, false}};
+    } low[] = {{15, true}, {14, false}, {0, false}};
     for (const auto& c : low) {
         const QList<MNLWSimilarity> list {MNLWSimilarity(two, c.similarity)};
         EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 17), c.match ? two : MNLHelper::kNoPerson) << c.similarity;
     }
-    EXPECT_EQ(MNLHelper::matchBar(17, 1), 8);
-    EXPECT_EQ(MNLHelper::matchBar(25, 4), 15);
-    EXPECT_EQ(MNLHelper::matchBar(128, 1), 88);
+    EXPECT_EQ(MNLHelper::matchBar(17, 1), 13);
+    EXPECT_EQ(MNLHelper::matchBar(25, 4), 24);
+    EXPECT_EQ(MNLHelper::matchBar(6, 1), 3);
     const QList<MNLWSimilarity> empty;
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&empty, 0), MNLHelper::kNoPerson);
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(nullptr, 0), MNLHelper::kNoPerson);

@@ -159,9 +159,9 @@ TEST_F(RealFaces, RegisteredPersonIsRecognisedInALaterFrame)
     std::printf("similarity: same scene %d, other person %d, other person's own entry %d\n", same, stranger,
                 list.back().similarity());
     EXPECT_GT(same, stranger + 20);
-    // A threshold between the two tells them apart; the match rule lowers the bar by 40
-    // for a person with one feature.
-    const int32_t threshold = (same + stranger) / 2 + 40;
+    // A threshold between the two tells them apart; the match rule lowers the bar by a
+    // point per feature short of five.
+    const int32_t threshold = (same + stranger) / 2 + (MNLHelper::kMaxFeaturesPerPerson - 1);
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, threshold), hero);
     QList<MNLWSimilarity> strangerList {MNLWSimilarity(hero, stranger)};
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&strangerList, threshold), MNLHelper::kNoPerson);

@@ -2,9 +2,11 @@
 // as the engine found them, adjusted for the face identification library; pictures without
 // faces give no face list; a photo file stored turned, with its EXIF orientation saying so,
 // gives faces that the identification library cuts upright from its bottom-up rows; and the
-// answers and outputs of calls that cannot run.
+// answers and outputs of calls that cannot run; the final run for the faces alone finds the
+// full final run's faces.
 #include "TqvWrapperTestSupport.h"
 
+#include "wrappers/tqv/TLB.h"
 #include "wrappers/tqv/TQVHelper.h"
 
 #include "wrappers/mnl/MNLHelper.h"
@@ -14,6 +16,7 @@
 
 #include "facematch/api/MNL.h"
 #include "platform/tqv/Orientation.h"
+#include "platform/tqv/TlbEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -284,4 +287,71 @@ TEST(Sensing, TurnedPhotoFilesGiveFacesTheLibraryCutsUpright)
             EXPECT_GT(same, upsideDown + 0.1) << what;
         }
     }
+}
+
+// The final run for the faces alone finds what the full final run finds, on an sRGB and an
+// Adobe RGB record alike, and leaves the picture as it was; it refuses what the full run
+// refuses.
+TEST(Sensing, TheFacesOnlyFinalRunFindsTheFullRunsFaces)
+{
+    const QImage picture = scaled(sample(QStringLiteral("messi5.jpg")), 3).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_FALSE(picture.isNull());
+    auto facesOf = [&](bool adobe, bool facesOnly, const QImage& bitmap) {
+        TLBParam record;
+        record.handle = TLB_ParamInit(&record);
+        EXPECT_TRUE(TLB_CheckDeviceType(&record, 1, 0));
+        if (adobe) {
+            const stTlbRational primaries[6] = {{64, 100}, {33, 100}, {21, 100}, {71, 100}, {15, 100}, {6, 100}};
+            EXPECT_TRUE(TLB_SetExifPrimaryChroma(&record, primaries, 6));
+        }
+        TLB engine;
+        TLBImagesRGBA8_0 source, destination;
+        source.SetBufferWithoutCopy(const_cast<uchar*>(bitmap.constBits()), bitmap.width(), bitmap.height(),
+                                    int32_t(bitmap.bytesPerLine()));
+        std::vector<uint8_t> scratch(size_t(bitmap.bytesPerLine()) * bitmap.height());
+        destination.SetBufferWithoutCopy(scratch.data(), bitmap.width(), bitmap.height(), int32_t(bitmap.bytesPerLine()));
+        EXPECT_TRUE(engine.SensingForLayout(&record, &source)) << engine.lastResult;
+        EXPECT_TRUE(TLB_FaceDetectOn(&record));
+        EXPECT_TRUE(facesOnly ? engine.ExecFinalFaces(&record, &source) : engine.ExecFinal(&record, &source, &destination))
+            << engine.lastResult;
+        std::vector<TLBFacePosition> faces(size_t(std::max(0, TLB_GetFacePosNum(&record))));
+        if (!faces.empty()) {
+            EXPECT_TRUE(TLB_GetFacePos(&record, faces.data(), int32_t(faces.size())));
+        }
+        TLB_ParamExit(record.handle);
+        return faces;
+    };
+    for (const bool adobe : {false, true}) {
+        const std::string what = adobe ? "Adobe RGB" : "sRGB";
+        const QImage before = picture.copy();
+        const std::vector<TLBFacePosition> full = facesOf(adobe, false, picture);
+        const std::vector<TLBFacePosition> only = facesOf(adobe, true, picture);
+        EXPECT_EQ(full.size(), 1u) << what;
+        ASSERT_EQ(only.size(), full.size()) << what;
+        for (size_t i = 0; i < full.size(); ++i) {
+            const TLBFacePosition &a = only[i], &b = full[i];
+            const TLBPoint* pa[] = {&a.leftTop, &a.rightTop, &a.leftBottom, &a.rightBottom, &a.leftEye, &a.rightEye, &a.mouth};
+            const TLBPoint* pb[] = {&b.leftTop, &b.rightTop, &b.leftBottom, &b.rightBottom, &b.leftEye, &b.rightEye, &b.mouth};
+            for (int k = 0; k < 7; ++k) {
+                EXPECT_EQ(pa[k]->x, pb[k]->x) << what << " face " << i << " point " << k;
+                EXPECT_EQ(pa[k]->y, pb[k]->y) << what << " face " << i << " point " << k;
+            }
+            EXPECT_EQ(a.info, b.info) << what << " face " << i;
+        }
+        EXPECT_EQ(picture, before) << what;
+    }
+
+    TLBParam record;
+    record.handle = TLB_ParamInit(&record);
+    TLB engine;
+    ASSERT_TRUE(engine.Reset());
+    EXPECT_FALSE(engine.ExecFinalFaces(&record, nullptr));
+    EXPECT_EQ(engine.lastResult, TLBException::resultOfKind(TLBEx_BadArgument));
+    QImage narrow(31, 400, QImage::Format_RGBA8888);
+    narrow.fill(Qt::gray);
+    TLBImagesRGBA8_0 tiny;
+    tiny.SetBufferWithoutCopy(narrow.bits(), narrow.width(), narrow.height(), int32_t(narrow.bytesPerLine()));
+    EXPECT_FALSE(engine.ExecFinalFaces(&record, &tiny));
+    EXPECT_EQ(engine.lastResult, TLBException::resultOfKind(TLBEx_TooSmall));
+    TLB_ParamExit(record.handle);
 }

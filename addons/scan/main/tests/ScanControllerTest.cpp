@@ -26,11 +26,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,103 @@ TEST_F(ScanController, RotationAndTrimmingUndoInTurn)
     EXPECT_FALSE(controller->canUndo());
     controller->undo();
     EXPECT_EQ(page->renderedImage().size(), QSize(100, 60));
+}
+
+TEST_F(ScanController, AnUndoTakesBackOneWholeActionOfTheLastSix)
+{
+    picture(folder + "/a.jpg", 100, 60);
+    picture(folder + "/b.jpg", 100, 60);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    const auto a = controller->pages().at(0), b = controller->pages().at(1);
+    // Both pages turn in one action; one undo turns both back and selects them again.
+    controller->selectPages({ 0, 1 });
+    controller->rotate(90);
+    controller->selectPages({ 1 });
+    controller->undo();
+    EXPECT_EQ(a->angle(), 0);
+    EXPECT_EQ(b->angle(), 0);
+    EXPECT_EQ(controller->selectedPages(), (QList<ScanViewController::Page> { a, b }));
+    EXPECT_FALSE(controller->canUndo());
+
+    // Seven turns keep the last six: the first stays.
+    controller->selectPages({ 0 });
+    for (int i = 0; i < 7; ++i)
+        controller->rotate(90);
+    int undos = 0;
+    while (controller->canUndo()) {
+        controller->undo();
+        ++undos;
+    }
+    EXPECT_EQ(undos, 6);
+    EXPECT_EQ(a->angle(), 90);
+
+    // A deleted page leaves the actions it was in; an action left empty goes.
+    controller->selectPages({ 0, 1 });
+    controller->rotate(90);
+    controller->selectPages({ 1 });
+    controller->rotate(90);
+    ASSERT_TRUE(controller->thumbnailClear(false));
+    ASSERT_EQ(controller->pages(), QList<ScanViewController::Page> { a });
+    controller->undo();
+    EXPECT_EQ(a->angle(), 90);
+    EXPECT_FALSE(controller->canUndo());
+}
+
+// The list's keys as a person presses them: Return renames the page, Space opens it, Ctrl+Z
+// undoes (Ctrl+Shift+Z does not).
+TEST_F(ScanController, TheListsKeysRenameOpenAndUndo)
+{
+    picture(folder + "/scan.jpg");
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    controller->resize(600, 400);
+    controller->show();
+    controller->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller));
+    QListWidget* list = controller->thumbnailList();
+    list->setFocus();
+    controller->selectPages({ 0 });
+    const auto page = controller->pages().at(0);
+
+    QTest::keyClick(list, Qt::Key_Return);
+    QLineEdit* editor = list->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, "Letter");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->filePath() == folder + "/Letter.jpg"; }, 5000)) << page->filePath().toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "/Letter.jpg"));
+
+    controller->rotate(90);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page->angle(), 90);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(page->angle(), 0);
+
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(controller->displayMode(), 2);
+}
+
+TEST_F(ScanController, AListOfAThousandPagesTakesNoFurtherScan)
+{
+    ScanViewController* controller = open();
+    QStringList paths;
+    for (int i = 0; i < 1000; ++i)
+        paths.append(picture(folder + QString("/Scan_%1.png").arg(i, 4, 10, QChar('0')), 8, 8));
+    scantest::registerScanProgram(home.file("support"), QStringLiteral("/bin/true"));
+    controller->addPage(paths.mid(0, 999), false);
+    EXPECT_EQ(controller->scan(ScanCommandBuilder::Auto), ScanUtilityWindowController::Result::Launched);
+    controller->addPage(paths.mid(999), false);
+    ASSERT_EQ(controller->pages().size(), 1000);
+    host.messages.clear();
+    EXPECT_EQ(controller->scan(ScanCommandBuilder::Photo), ScanUtilityWindowController::Result::TooManyPages);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages.first().contains("1000"));
+    // The scanning program's settings are never refused.
+    EXPECT_EQ(controller->scan(ScanCommandBuilder::Settings), ScanUtilityWindowController::Result::Launched);
 }
 
 TEST_F(ScanController, RenameKeepsTheKindAndRefusesNamesThatLeaveTheFolder)

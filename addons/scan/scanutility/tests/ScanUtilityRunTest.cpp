@@ -4,6 +4,8 @@
 #include "common/launch/InterprocessMessageReceiver.h"
 #include "common/launch/InterprocessMessageReceiverDelegate.h"
 
+#include "pdfutility/reading/VWNWUtility.h"
+
 #include "platform/testsupport/SaneTestConfig.h"
 #include "platform/testsupport/TestSupport.h"
 
@@ -82,9 +84,11 @@ TEST_F(ScanProgramRun, AutoScanWritesAPageAndItsListAndReturns)
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.first().endsWith(".jpg"));
     const QImage page(m_scans + "/" + files.first());
-    // 30 x 20 mm at the Auto scan's 300 dpi.
+    // 30 x 20 mm at the Auto scan's 300 dpi, and the file says so.
     EXPECT_NEAR(page.width(), 354, 2);
     EXPECT_NEAR(page.height(), 236, 2);
+    EXPECT_NEAR(page.dotsPerMeterX() * 0.0254, 300, 1);
+    EXPECT_NEAR(page.dotsPerMeterY() * 0.0254, 300, 1);
     EXPECT_EQ(testsupport::readFile(list), (m_scans + "/" + files.first() + "\r\n").toUtf8());
     EXPECT_EQ(m_listener.received, QStringList { R"(-f="ZUL_Scan")" });
 }
@@ -104,6 +108,24 @@ TEST_F(ScanProgramRun, ProjectScanWritesPicturesOnlyAndNamesTheListInItsReturn)
     EXPECT_TRUE(QImage(folder + "/" + files.first()).isGrayscale());
     EXPECT_EQ(m_listener.received,
               QStringList { QString(R"(-f="ZUL_WorkShop_CalendarPrint:P1" -d="%1")").arg(list) });
+}
+
+TEST_F(ScanProgramRun, DocumentScanIsAPdfPageOfTheScannedSize)
+{
+    ASSERT_EQ(run({ R"(-s="Document")", QString("-p=\"%1\"").arg(m_scans), QString("-y=\"%1/list.txt\"").arg(m_scans),
+                    R"(-f="LMQ_Scan")", R"(-l="ZUL_Scan")" }),
+              0)
+        << m_stderr.toStdString();
+    const QStringList files = scannedFiles();
+    ASSERT_EQ(files.size(), 1);
+    ASSERT_TRUE(files.first().endsWith(".pdf"));
+    const QString pdf = m_scans + "/" + files.first();
+    ASSERT_EQ(VWNWUtility::pdfPageNum(pdf), 1);
+    QSizeF points;
+    ASSERT_EQ(VWNWUtility::pageSizeAtPath(pdf, 1, &points), 0);
+    // The 30 x 20 mm scan area, not its pixels at 96 dpi.
+    EXPECT_NEAR(points.width() / 72 * 25.4, 30.0, 0.3);
+    EXPECT_NEAR(points.height() / 72 * 25.4, 20.0, 0.3);
 }
 
 TEST_F(ScanProgramRun, StitchJoinsTwoScansAndSettingsReturnNothing)

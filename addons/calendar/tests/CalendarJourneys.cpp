@@ -1,0 +1,347 @@
+// Journeys through the calendar on the sample library, whose garden party photos were taken
+// on 15, 16 and 17 June 2024: an event registered on a day and the day opened, an event
+// renamed on its bar with Return and left with Escape, its end dragged, deleted, opened; a new
+// name and period the catalog refuses; the photos of a day renamed in place; an event edited
+// and renamed in the event list. Each is judged by the catalog after
+// the program quits and by what the calendar shows.
+#include "app/tests/journey/Journey.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using journey::Item;
+using journey::Widget;
+
+namespace {
+
+const QString kTree = QStringLiteral("oOutlineView");
+const QString kMonths = QStringLiteral("CalendarGroupStackView");
+const QString kThumbnails = QStringLiteral("oCalendarThumbnailStack");
+const QString kRenameField = QStringLiteral("eventRenameField");
+const QString kParty = QStringLiteral("2024-06 Garden party");
+// The alert of a change the catalog refused.
+const QString kRefused = QStringLiteral("could not be updated");
+
+struct Event {
+    QString name;
+    QString start;
+    QString end;
+    QString primaryFile;
+};
+
+QList<Event> events(journey::Session& app)
+{
+    QList<Event> list;
+    static const QRegularExpression line(
+        QStringLiteral("^event master \\d+ \"([^\"]*)\" type \\d+: (\\S+) to (\\S+);[^\\n]*?(?:primary file (.*))?$"),
+        QRegularExpression::MultilineOption);
+    auto it = line.globalMatch(app.catalogctl({QStringLiteral("events")}));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        list.append({m.captured(1), m.captured(2), m.captured(3), QFileInfo(m.captured(4)).fileName()});
+    }
+    return list;
+}
+
+// The garden party's photos of those days, as the sample library has them.
+QStringList photosOf(journey::Session& app, const QStringList& names)
+{
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(app.sampleFolder(kParty) + QLatin1Char('/') + name);
+    return paths;
+}
+
+// The sample library with an event registered over the days, as a user of the command line
+// would register it.
+void addEvent(journey::Session& app, const QString& name, const QString& start, const QString& end, const QStringList& files)
+{
+    app.catalogctl(QStringList {QStringLiteral("add-event"), name, start, end} + photosOf(app, files));
+}
+
+bool onScreen(const Item& item)
+{
+    return item.visibleHitRect.width() > 4 && item.visibleHitRect.height() > 4;
+}
+
+// The month stack on June 2024, through the jump control's year and month.
+void openJune2024(journey::Session& app)
+{
+    app.clickItem(kTree, QStringLiteral("Calendar"));
+    for (const auto& [field, value] : {std::pair {QStringLiteral("jumpYear"), QStringLiteral("2024")},
+                                       std::pair {QStringLiteral("jumpMonth"), QStringLiteral("6")}}) {
+        app.clickWidget(field);
+        app.waitForWidget(field, [](const Widget& w) { return w.focus; }, QStringLiteral("the field has the keyboard"));
+        app.key(QStringLiteral("ctrl+a"));
+        app.type(value);
+        app.key(QStringLiteral("Return"));
+    }
+    app.waitForItem(kMonths, QStringLiteral("2024-06-17"), onScreen, QStringLiteral("June 2024 is shown"));
+}
+
+// The sample library with one event (none when `name` is empty), the program on June 2024.
+void openJune2024With(journey::Session& app, const QString& name = QString(), const QString& start = QString(),
+                      const QString& end = QString(), const QStringList& files = {})
+{
+    app.useSampleLibrary();
+    if (!name.isEmpty())
+        addEvent(app, name, start, end, files);
+    app.openMainWindow();
+    openJune2024(app);
+}
+
+// "Garden party" from 15 to 16 June with those photos, the program on June 2024.
+void openJune2024WithTheParty(journey::Session& app, const QStringList& files)
+{
+    openJune2024With(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"), files);
+}
+
+// The one event the catalog holds once the program has quit.
+Event theStoredEvent(journey::Session& app)
+{
+    app.stop();
+    const QList<Event> stored = events(app);
+    EXPECT_EQ(stored.size(), 1);
+    return stored.value(0);
+}
+
+// Drags the bar's end onto the day; the day.
+Item dragTheEndOf(journey::Session& app, const QString& event, const QString& day)
+{
+    const Item bar = app.waitForItem(kMonths, event, onScreen);
+    const Item onto = app.waitForItem(kMonths, day, onScreen);
+    // The bar's real end, a few pixels inside it.
+    app.drag(QPoint(bar.rect.right() - 3, bar.rect.center().y()), onto.rect.center());
+    return onto;
+}
+
+bool shows(journey::Session& app, const QString& widget, const QString& name)
+{
+    const QList<Item> items = app.items(widget);
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) { return item.name == name; });
+}
+
+bool renaming(journey::Session& app)
+{
+    const std::optional<Widget> field = app.widget(kRenameField);
+    return field && field->visible;
+}
+
+void waitForRenameField(journey::Session& app)
+{
+    app.waitForWidget(kRenameField, [](const Widget& w) { return w.focus; }, QStringLiteral("the bar's name field has the keyboard"));
+}
+
+// Opens the bar's name field from its menu and types over the name (no Return yet).
+void typeANewNameFromTheBarsMenu(journey::Session& app, const QString& event, const QString& name)
+{
+    app.rightClickItem(kMonths, event);
+    app.chooseMenuItem(QStringLiteral("Rename Event"));
+    waitForRenameField(app);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(name);
+}
+
+} // namespace
+
+LUMENO_JOURNEY(calendar, RegisterAnEventOnADayAndOpenIt)
+{
+    openJune2024With(app);
+    app.clickItem(kMonths, QStringLiteral("2024-06-17"));
+    app.rightClickItem(kMonths, QStringLiteral("2024-06-17"));
+    app.chooseMenuItem(QStringLiteral("Register Event..."));
+    app.waitForActiveWindow(QStringLiteral("Register Event"));
+    app.clickWidget(QStringLiteral("oOKBtn"));
+    app.waitForWindowGone(QStringLiteral("Register Event"));
+    // A bar lies on the day.
+    const Item day = app.waitForItem(kMonths, QStringLiteral("2024-06-17"));
+    app.waitUntil(QStringLiteral("the new event's bar is drawn on the day"), [&] {
+        for (const Item& item : app.items(kMonths)) {
+            if (!item.name.startsWith(QLatin1String("2024-")) && day.rect.contains(item.rect.center()))
+                return true;
+        }
+        return false;
+    });
+    app.screenshot(QStringLiteral("registered"));
+    // The day's Open shows its photos.
+    app.rightClickItem(kMonths, QStringLiteral("2024-06-17"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kThumbnails, QStringLiteral("IMG_0024.jpg"), onScreen, QStringLiteral("the day's photo is shown"));
+    app.screenshot(QStringLiteral("day"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.start, QStringLiteral("2024-06-17"));
+    EXPECT_EQ(stored.end, QStringLiteral("2024-06-17"));
+}
+
+LUMENO_JOURNEY(calendar, RenameAnEventFromItsMenu)
+{
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
+    typeANewNameFromTheBarsMenu(app, QStringLiteral("Garden party"), QStringLiteral("Picnic"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kMonths, QStringLiteral("Picnic"));
+    app.waitUntil(QStringLiteral("the name field closes"), [&] { return !renaming(app); });
+    app.screenshot(QStringLiteral("renamed"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Picnic"));
+}
+
+LUMENO_JOURNEY(calendar, RenameKeysReturnAndEscape)
+{
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
+    // Return on the selected bar opens its field; Escape closes it with the old name.
+    app.clickItem(kMonths, QStringLiteral("Garden party"));
+    app.key(QStringLiteral("Return"));
+    waitForRenameField(app);
+    app.type(QStringLiteral("Picnic"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("Escape closes the name field"), [&] { return !renaming(app); });
+    app.waitForItem(kMonths, QStringLiteral("Garden party"));
+    // Return with the name unchanged closes the field, and it stays closed.
+    app.key(QStringLiteral("Return"));
+    waitForRenameField(app);
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("Return closes the name field"), [&] { return !renaming(app); });
+    app.screenshot(QStringLiteral("closed"));
+    EXPECT_FALSE(renaming(app)) << "the name field opened again";
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Garden party"));
+}
+
+LUMENO_JOURNEY(calendar, DragAnEventsEnd)
+{
+    openJune2024With(app, QStringLiteral("Walk"), QStringLiteral("2024-06-17"), QStringLiteral("2024-06-17"),
+                     {QStringLiteral("IMG_0024.jpg")});
+    const Item wednesday = dragTheEndOf(app, QStringLiteral("Walk"), QStringLiteral("2024-06-19"));
+    app.waitUntil(QStringLiteral("the bar reaches Wednesday"), [&] {
+        for (const Item& item : app.items(kMonths)) {
+            if (item.name == QLatin1String("Walk"))
+                return item.rect.right() > wednesday.rect.center().x();
+        }
+        return false;
+    });
+    app.screenshot(QStringLiteral("dragged"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.start, QStringLiteral("2024-06-17"));
+    EXPECT_EQ(stored.end, QStringLiteral("2024-06-19"));
+}
+
+LUMENO_JOURNEY(calendar, ChangesTheCatalogRefusesLeaveTheStoredEvent)
+{
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
+    const auto endOf = [&](const QString& name) {
+        for (const Item& item : app.items(kMonths)) {
+            if (item.name == name)
+                return item.rect.right();
+        }
+        return -1;
+    };
+    const int end = app.waitForItem(kMonths, QStringLiteral("Garden party"), onScreen).rect.right();
+    // The disk is full: a new name is refused and said, and the bar keeps the stored one.
+    typeANewNameFromTheBarsMenu(app, QStringLiteral("Garden party"), QStringLiteral("Picnic"));
+    app.onAFullDisk([&] { app.key(QStringLiteral("Return")); }, kRefused);
+    app.waitUntil(QStringLiteral("the name field closes"), [&] { return !renaming(app); });
+    app.waitForItem(kMonths, QStringLiteral("Garden party"));
+    EXPECT_FALSE(shows(app, kMonths, QStringLiteral("Picnic")));
+    // So is a longer period; the bar ends where it did.
+    app.onAFullDisk([&] { dragTheEndOf(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-19")); }, kRefused);
+    app.waitUntil(QStringLiteral("the bar ends where it did"), [&] { return endOf(QStringLiteral("Garden party")) == end; });
+    app.screenshot(QStringLiteral("refused"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Garden party"));
+    EXPECT_EQ(stored.end, QStringLiteral("2024-06-16"));
+}
+
+LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)
+{
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Delete"));
+    app.waitForAlert(QStringLiteral("delete"));
+    app.answerAlert(QStringLiteral("Delete"));
+    app.waitForItemGone(kMonths, QStringLiteral("Garden party"));
+    app.stop();
+    EXPECT_TRUE(events(app).isEmpty());
+    // The photos stay.
+    EXPECT_TRUE(QFileInfo::exists(photosOf(app, {QStringLiteral("IMG_0018.jpg")}).first()));
+}
+
+LUMENO_JOURNEY(calendar, OpenAnEventFromItsBar)
+{
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kThumbnails, QStringLiteral("IMG_0018.jpg"));
+    app.waitForItem(kThumbnails, QStringLiteral("IMG_0022.jpg"));
+    app.screenshot(QStringLiteral("event"));
+}
+
+LUMENO_JOURNEY(calendar, RenameAPhotoOfADayInPlace)
+{
+    openJune2024With(app);
+    // A double-click on a day opens the day view.
+    app.doubleClickItem(kMonths, QStringLiteral("2024-06-15"));
+    app.waitForItem(kThumbnails, QStringLiteral("IMG_0019.jpg"), onScreen);
+    // Select All from a photo's menu selects every photo.
+    app.rightClickItem(kThumbnails, QStringLiteral("IMG_0019.jpg"));
+    app.chooseMenuItem(QStringLiteral("Select All"));
+    app.waitUntil(QStringLiteral("every photo is selected"), [&] {
+        const QList<Item> items = app.items(kThumbnails);
+        return !items.isEmpty() && std::all_of(items.begin(), items.end(), [](const Item& i) { return i.selected; });
+    });
+    // Rename takes the name under the photo, without its extension.
+    app.clickItem(kThumbnails, QStringLiteral("IMG_0019.jpg"));
+    app.rightClickItem(kThumbnails, QStringLiteral("IMG_0019.jpg"));
+    app.chooseMenuItem(QStringLiteral("Rename"));
+    const Widget field = app.waitForWidget(QStringLiteral("oFileNameField"), [](const Widget& w) { return w.focus; },
+                                           QStringLiteral("the photo's name field has the keyboard"));
+    EXPECT_EQ(field.text, QStringLiteral("IMG_0019"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Friends"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kThumbnails, QStringLiteral("Friends.jpg"));
+    app.screenshot(QStringLiteral("renamed"));
+    const QString folder = app.sampleFolder(kParty);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Friends.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0019.jpg")));
+    app.stop();
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/Friends.jpg")}, &status);
+    EXPECT_EQ(status, 0) << "the catalog does not know the new name";
+}
+
+LUMENO_JOURNEY(calendar, EditAndRenameInTheEventList)
+{
+    app.useSampleLibrary();
+    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg"), QStringLiteral("IMG_0022.jpg")});
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("Events"));
+    const Item before = app.waitForItem(kThumbnails, QStringLiteral("Garden party"), [](const Item& i) { return i.ready; });
+    const QImage was = app.screenshot(QStringLiteral("list")).copy(before.hitRect);
+    // The event dialog: another name and another picture; the list shows both.
+    app.rightClickItem(kThumbnails, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Edit Event..."));
+    app.waitForActiveWindow(QStringLiteral("Edit Event"));
+    app.clickWidget(QStringLiteral("oEventName"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Summer party"));
+    app.clickWidget(QStringLiteral("oNextBtn"));
+    app.clickWidget(QStringLiteral("oOKBtn"));
+    app.waitForWindowGone(QStringLiteral("Edit Event"));
+    const Item after = app.waitForItem(kThumbnails, QStringLiteral("Summer party"), [](const Item& i) { return i.ready; });
+    EXPECT_NE(app.screenshot(QStringLiteral("edited")).copy(after.hitRect), was) << "the list keeps the old picture";
+    // Rename in place.
+    app.rightClickItem(kThumbnails, QStringLiteral("Summer party"));
+    app.chooseMenuItem(QStringLiteral("Rename"));
+    waitForRenameField(app);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Picnic"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kThumbnails, QStringLiteral("Picnic"));
+    const Event stored = theStoredEvent(app);
+    EXPECT_EQ(stored.name, QStringLiteral("Picnic"));
+    EXPECT_EQ(stored.primaryFile, QStringLiteral("IMG_0019.jpg"));
+}

@@ -1,0 +1,128 @@
+// Journeys through movie capture: a movie of the library opened from the folder view's Capture
+// button, its frames captured from the remote control and saved, used with the pointer and
+// judged by the stills on disk.
+#include "addons/moviecapture/tests/NumberedFrames.h"
+
+#include "app/tests/journey/Journey.h"
+#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/ImageSource.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kGrid = QStringLiteral("oCollectionView");
+const QString kStrip = QStringLiteral("thumbnailCollectionView");
+
+// 150 numbered frames at 29.97 a second in ticks of 1/600 s, as a camera writes them: frame N
+// starts at round(N × 20.02) ticks.
+void makeMovie(const QString& path, const QDateTime& date)
+{
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("color=c=gray:size=320x240:rate=30000/1001:duration=6,") + mctest::numberBarsFilter(),
+                  QStringLiteral("-frames:v"), QStringLiteral("150"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-video_track_timescale"),
+                  QStringLiteral("600"), path});
+    if (!ffmpeg.waitForFinished(journey::Session::scaled(120000)) || ffmpeg.exitCode() != 0)
+        throw journey::JourneyError(QStringLiteral("ffmpeg: %1").arg(QString::fromLocal8Bit(ffmpeg.readAll())));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(date, QFileDevice::FileModificationTime))
+        throw journey::JourneyError(QStringLiteral("cannot date %1").arg(path));
+}
+
+qint64 startOfFrame(int n)
+{
+    return std::llround(n * 600 * 1001 / 30000.0);
+}
+
+} // namespace
+
+// All frames of the movie, captured with the remote control and saved with their times: the
+// 150 stills, each the frame its name and shooting date say.
+LUMENO_JOURNEY(moviecapture, AllFramesSaved)
+{
+    const QString folder = app.picturesFolder() + QStringLiteral("/Clips");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDateTime date(QDate(2024, 5, 17), QTime(10, 0, 0));
+    makeMovie(folder + QStringLiteral("/clip.mp4"), date);
+    app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), folder});
+    app.openMainWindow({folder});
+
+    app.clickItem(kGrid, QStringLiteral("clip.mp4"));
+    app.waitForWidget(QStringLiteral("Capture"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the Capture button is on for the selected movie"));
+    app.clickWidget(QStringLiteral("Capture"));
+    const journey::Widget seesaw = app.waitForWidget(QStringLiteral("modeSwitch"));
+    app.screenshot(QStringLiteral("player"));
+    // The automatic end of the seesaw, then all frames of the whole movie.
+    app.click(QPoint(seesaw.visibleRect.right() - seesaw.visibleRect.width() / 4, seesaw.visibleRect.center().y()));
+    app.waitForWidget(QStringLiteral("allFrameRadio"));
+    app.clickWidget(QStringLiteral("allFrameRadio"));
+    app.waitForWidget(QStringLiteral("frameCountText"),
+                      [](const journey::Widget& w) { return w.text == QLatin1String("Total: 150 pictures"); },
+                      QStringLiteral("the remote counts the movie's 150 frames"));
+    app.screenshot(QStringLiteral("all-frames"));
+    app.clickWidget(QStringLiteral("autoCaptureButton"));
+    app.waitUntil(QStringLiteral("the strip holds 150 frames"), [&] { return app.items(kStrip).size() == 150; }, 300000);
+    const QList<journey::Item> strip = app.items(kStrip);
+    EXPECT_EQ(strip.first().name.toStdString(), "0:00:00.00");
+    EXPECT_EQ(strip.last().name.toStdString(), "0:00:04.97");
+    app.screenshot(QStringLiteral("captured"));
+
+    // Save As with the capture time in the names, into the folder the dialog shows.
+    app.clickWidget(QStringLiteral("saveAsButton"));
+    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
+    // A check box is clicked on its box, at its left end.
+    const journey::Widget addTime = app.waitForWidget(QStringLiteral("addCaptureTime"));
+    if (!addTime.checked.value_or(false))
+        app.click(QPoint(addTime.visibleRect.left() + 8, addTime.visibleRect.center().y()));
+    app.waitForWidget(QStringLiteral("addCaptureTime"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the capture time goes into the names"));
+    const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
+    const QString baseName = app.waitForWidget(QStringLiteral("fileName")).text;
+    app.screenshot(QStringLiteral("save-dialog"));
+    app.clickWidget(QStringLiteral("saveButton"));
+    app.waitForWindowGone(QStringLiteral("Save Captured Frames"));
+    QStringList stills;
+    app.waitUntil(QStringLiteral("150 stills are written"), [&] {
+        stills = QDir(saveFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+        return stills.size() == 150;
+    }, 120000);
+    app.waitUntil(QStringLiteral("the save's progress window is gone"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::none_of(windows.begin(), windows.end(), [](const journey::Window& w) { return w.modal; });
+    });
+    app.screenshot(QStringLiteral("saved"));
+
+    QList<int> held;
+    for (const QString& name : stills) {
+        auto source = platform::ImageSource::open(QDir(saveFolder).filePath(name));
+        ASSERT_TRUE(source) << name.toStdString();
+        const int n = mctest::frameNumber(source->decode());
+        held.append(n);
+        // The name: the frame's start in hundredths of a second; the date: that start in
+        // whole seconds after the movie's date.
+        const qint64 start = startOfFrame(n);
+        const QString expected = baseName + QString::asprintf("_%07lld.jpg", (long long)(start * 100 / 600));
+        EXPECT_EQ(name.toStdString(), expected.toStdString());
+        const QVariantMap exif = source->properties().value(platform::imageprops::kExifDictionary).toMap();
+        EXPECT_EQ(exif.value(platform::imageprops::kExifDateTimeOriginal).toString().toStdString(),
+                  date.addSecs(start / 600).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString())
+            << name.toStdString();
+    }
+    QList<int> every;
+    for (int n = 0; n < 150; ++n)
+        every.append(n);
+    EXPECT_EQ(held, every) << "each frame once, in order";
+}

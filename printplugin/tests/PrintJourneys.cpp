@@ -1,0 +1,212 @@
+// Journeys through printing: photos printed from the folder view to a printer the user added
+// the usual way (an IPP Everywhere queue of a private CUPS scheduler, made with lpadmin -m
+// everywhere, for an ippeveprinter), judged by the jobs the printer received.
+#include "app/tests/journey/Journey.h"
+
+#include "platform/testsupport/IppTestPrinter.h"
+#include "platform/testsupport/PrivateCupsd.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using journey::Item;
+using journey::Widget;
+using testsupport::IppTestPrinter;
+using testsupport::PrivateCupsd;
+
+namespace {
+
+const QString kGrid = QStringLiteral("oCollectionView");
+const QString kSpringWalk = QStringLiteral("2023-03 Spring walk");
+
+// The printer and its queue, for the program's CUPS_SERVER; the journey is skipped without them.
+struct PrinterQueue {
+    IppTestPrinter printer {QStringLiteral("Journey Photo"), IppTestPrinter::photoPrinterAttributes()};
+    PrivateCupsd cupsd;
+
+    bool start(journey::Session& app, QString* error)
+    {
+        if (!printer.start(error) || !cupsd.start({}, error, app.folder() + QStringLiteral("/cupsd"))
+            || !cupsd.addQueue(QStringLiteral("Photo_Printer"), printer.uri(), error, true))
+            return false;
+        app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
+        return true;
+    }
+};
+
+#define REQUIRE_PRINTING_TOOLS()                                                       \
+    do {                                                                               \
+        QString missing;                                                               \
+        if (!IppTestPrinter::isAvailable(&missing) || !PrivateCupsd::canAddQueues(&missing)) \
+            GTEST_SKIP() << missing.toStdString() << " is not installed";              \
+    } while (0)
+
+// Chooses the item of a pop-up as a person does: open it, step to the item, Return.
+void choosePopUpItem(journey::Session& app, const QString& popUp, const QString& itemText)
+{
+    const QList<Item> items = app.items(popUp);
+    int current = -1, wanted = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].selected)
+            current = i;
+        if (items[i].name == itemText)
+            wanted = i;
+    }
+    ASSERT_GE(wanted, 0) << itemText.toStdString() << " is not offered";
+    if (wanted == current)
+        return;
+    app.clickWidget(popUp);
+    for (int i = std::max(current, 0); i < wanted; ++i)
+        app.key(QStringLiteral("Down"));
+    for (int i = std::max(current, 0); i > wanted; --i)
+        app.key(QStringLiteral("Up"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(popUp, [&](const Widget& w) { return w.text == itemText; }, itemText + QStringLiteral(" is chosen"));
+}
+
+// Presses Print in the open print dialog and answers the print guide; the dialog goes.
+void pressPrint(journey::Session& app)
+{
+    app.clickWidget(QStringLiteral("printButton"));
+    app.waitForAlert(QStringLiteral("Load the paper"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); },
+                  journey::Session::scaled(120000));
+}
+
+// A page of a received document as a picture, one pixel a point.
+QImage renderedPage(const QString& pdf)
+{
+    QTemporaryDir dir;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                               QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    render.waitForFinished(60000);
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
+    return files.isEmpty() ? QImage() : QImage(dir.filePath(files.first()));
+}
+
+int printerJobOf(const QString& document)
+{
+    return QFileInfo(document).fileName().section(QLatin1Char('-'), 0, 0).toInt();
+}
+
+} // namespace
+
+LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+
+    // The same photo twice on 4 x 6 in paper: once with the date stamp, once without, so that
+    // the stamp is what differs.
+    QStringList documents;
+    for (const bool stamp : {true, false}) {
+        app.clickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+        app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+        app.chooseMenuItem(QStringLiteral("Print..."));
+        app.waitForActiveWindow(QStringLiteral("Print"));
+        app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                          QStringLiteral("the print dialog can print"));
+        const Widget printer = app.waitForWidget(QStringLiteral("PrinterList"));
+        EXPECT_EQ(printer.text, QStringLiteral("Photo_Printer")) << "the default queue is chosen";
+        // The queue's paper sizes are offered by name.
+        QStringList sizes;
+        for (const Item& item : app.items(QStringLiteral("PaperSizeList")))
+            sizes.append(item.name);
+        for (const char* size : {"4 x 6 in", "A4", "Letter"})
+            EXPECT_TRUE(sizes.contains(QLatin1String(size))) << size << " in " << sizes.join(", ").toStdString();
+        choosePopUpItem(app, QStringLiteral("PaperSizeList"), QStringLiteral("4 x 6 in"));
+        app.clickWidget(QStringLiteral("DetailExpander"));
+        const Widget box = app.waitForWidget(QStringLiteral("Date Stamp"), [](const Widget& w) { return w.enabled; },
+                                             QStringLiteral("the date stamp can be chosen"));
+        if (box.checked.value_or(false) != stamp) {
+            app.clickWidget(QStringLiteral("Date Stamp"));
+            app.waitForWidget(QStringLiteral("Date Stamp"), [stamp](const Widget& w) { return w.checked == stamp; },
+                              QStringLiteral("the date stamp is set"));
+        }
+        app.screenshot(stamp ? QStringLiteral("dialog-with-stamp") : QStringLiteral("dialog-without-stamp"));
+        pressPrint(app);
+        documents = queue.printer.documents(documents.size() + 1, journey::Session::scaled(120000));
+        ASSERT_EQ(documents.size(), stamp ? 1 : 2) << queue.cupsd.errorLog().right(2000).toStdString();
+    }
+
+    // Both on the chosen paper, as the printer was told and as the document is.
+    for (const QString& document : documents) {
+        const QString media = queue.printer.jobAttributes(printerJobOf(document), &error).value(QStringLiteral("media-col"));
+        for (const char* part : {"x-dimension=10160", "y-dimension=15240"})
+            EXPECT_TRUE(media.contains(QLatin1String(part))) << media.toStdString() << " lacks " << part;
+    }
+    QImage stamped = renderedPage(documents[0]);
+    QImage plain = renderedPage(documents[1]);
+    stamped.save(app.screenshotFolder() + QStringLiteral("/printed-with-stamp.png"));
+    ASSERT_EQ(plain.size(), stamped.size());
+    // The queue hands the landscape page on upright on the portrait sheet, turned a quarter.
+    if (stamped.size() == QSize(288, 432)) {
+        stamped = stamped.transformed(QTransform().rotate(90));
+        plain = plain.transformed(QTransform().rotate(90));
+    }
+    ASSERT_EQ(stamped.size(), QSize(432, 288)) << "a 4 x 6 in sheet";
+
+    // The stamp: a line of text of about 17 points (4 % of the sheet's longer edge) in the
+    // photo's lower right corner, not letters across the photo.
+    QRect ink;
+    for (int y = 0; y < stamped.height(); ++y) {
+        for (int x = 0; x < stamped.width(); ++x) {
+            const QColor a = stamped.pixelColor(x, y), b = plain.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "the stamp is printed";
+    EXPECT_GT(ink.height(), 6) << "readable";
+    EXPECT_LT(ink.height(), 24) << "one line of about 17 points";
+    EXPECT_GT(ink.width(), 40);
+    EXPECT_LT(ink.width(), 160);
+    EXPECT_GT(ink.left(), 432 / 2);
+    EXPECT_GT(ink.top(), 288 * 2 / 3);
+}
+
+LUMENO_JOURNEY(print, StickersRefusedPaper)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    app.useSampleLibrary(false);
+    app.start({app.sampleFolder(kSpringWalk)});
+    app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    // A new sticker sheet; the editor says how photos come onto it.
+    app.clickWidget(QStringLiteral("Stickers"));
+    app.waitForWidget(QStringLiteral("EditInformationDialog"));
+    app.key(QStringLiteral("Return"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.chooseMainMenu({QStringLiteral("File"), QStringLiteral("Print…")});
+
+    // The printer has no sticker paper: the dialog says so and will not print.
+    app.waitForAlert(QStringLiteral("does not support this paper size"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return !w.enabled; },
+                      QStringLiteral("the Print button is off"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PaperSizeList")).text, QStringLiteral("Photo Stickers"))
+        << "the project's own paper, not one the printer has";
+    app.screenshot(QStringLiteral("refused"));
+    // Return, which presses the default button, does nothing while Print is off.
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return !w.enabled && w.visible; },
+                      QStringLiteral("the dialog stays, its Print button off"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    EXPECT_TRUE(queue.printer.documents(0, 0).isEmpty()) << "nothing was printed on another paper";
+}
