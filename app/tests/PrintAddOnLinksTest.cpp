@@ -69,12 +69,25 @@ protected:
         return QDir(work()).entryList({ "*.lmq" }, QDir::Dirs | QDir::NoDotAndDotDot);
     }
     // The photos in the one project the add-on holds.
+    // The photos of the one project, by the names of the files they are copies of (the
+    // project names its copies itself).
     QStringList projectPhotos() const
     {
         const QStringList made = projects();
         if (made.size() != 1)
             return { QString("%1 projects").arg(made.size()) };
-        return QDir(work() + "/" + made.front() + "/work/srcimage").entryList(QDir::Files);
+        const QDir srcimage(work() + "/" + made.front() + "/work/srcimage");
+        const QDir home(m_host->home(QString()));
+        QStringList names;
+        for (const QString& copy : srcimage.entryList(QDir::Files)) {
+            QString name = "unknown copy " + copy;
+            for (const QString& photo : home.entryList({ "photo*.jpg" }, QDir::Files))
+                if (testsupport::readFile(srcimage.filePath(copy)) == testsupport::readFile(home.filePath(photo)))
+                    name = photo;
+            names.append(name);
+        }
+        names.sort();
+        return names;
     }
     QStringList writePhotos(int count)
     {

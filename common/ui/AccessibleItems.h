@@ -18,6 +18,8 @@ struct AccessibleItem {
     bool onScreen = false;
     // Its content (a thumbnail, say) is drawn, not a placeholder.
     bool ready = false;
+    // What a person reads off the item beyond its name ("in use", the photo it shows).
+    QString description;
 };
 
 class IAccessibleItems {

@@ -493,6 +493,7 @@ QList<AccessibleItem> GXCollectionView::accessibleItems()
         item.selected = object.selected();
         item.onScreen = !cell.isEmpty() && visible.intersects(cell);
         item.ready = object.isContentShown();
+        item.description = object.accessibleDescription();
         items.append(item);
     }
     return items;

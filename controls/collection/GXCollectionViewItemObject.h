@@ -74,6 +74,8 @@ public:
     virtual void didLeaveScreen() {}
     // What assistive tools call the item, and whether its content is drawn (main thread).
     virtual QString accessibleName() const { return {}; }
+    // What a person reads off the item beyond its name (a mark on it, say); empty for none.
+    virtual QString accessibleDescription() const { return {}; }
     virtual bool isContentShown() const { return completed(); }
 
     void addObserver(IGXCollectionViewItemObjectObserver* observer);

@@ -25,6 +25,8 @@ GXActionButtonView::GXActionButtonView(QWidget* parent)
 {
     m_leftBtn->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ArrowListBox_LeftArrowButton")));
     m_rightBtn->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ArrowListBox_RightArrowButton")));
+    m_leftBtn->setAccessibleName(tr("Earlier buttons"));
+    m_rightBtn->setAccessibleName(tr("More buttons"));
     layoutChrome();
     arrangeObjects();
 }

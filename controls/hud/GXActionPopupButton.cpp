@@ -35,6 +35,7 @@ bool GXActionPopupButton::applyActionControl(const QList<std::shared_ptr<ActionC
 
     if (const auto first = attrs::attributesOf(found.first().get())) {
         setText(attrs::stringOf(*first, ActionControl::kCaption));
+        setAccessibleName(text());
         setPartsImage(attrs::partsImageOf(*first));
         if (first->contains(QLatin1String(ActionControl::kToolTip)))
             setToolTip(attrs::stringOf(*first, ActionControl::kToolTip));

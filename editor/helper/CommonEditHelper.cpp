@@ -30,6 +30,7 @@ float g_pageScale = 0.0f;
 QSizeF g_integralPreviewScale(0, 0);
 float g_lastViewScale = 1.0f;
 bool g_showInvalidImageMessage = false;
+QStringList g_invalidImageNames;
 std::unique_ptr<platform::Object> g_paperSizeResources;
 
 std::recursive_mutex& classLock()
@@ -206,12 +207,33 @@ QImage CommonEditHelper::imageFromView(QWidget* view, const QSizeF& size)
     return image;
 }
 
+void CommonEditHelper::nameControlsByToolTip(QWidget* palette, const QString& name)
+{
+    if (!palette)
+        return;
+    palette->setAccessibleName(name);
+    for (QWidget* control : palette->findChildren<QWidget*>())
+        if (control->accessibleName().isEmpty() && !control->toolTip().isEmpty())
+            control->setAccessibleName(control->toolTip());
+}
+
 // ---- Invalid-image warning ---------------------------------------------------------------------------
 
 void CommonEditHelper::setNeedsShowInvalidImageMessage(bool needed)
 {
     std::lock_guard<std::recursive_mutex> guard(classLock());
     g_showInvalidImageMessage = needed;
+    if (!needed)
+        g_invalidImageNames.clear();
+}
+
+void CommonEditHelper::addInvalidImage(const QString& path)
+{
+    std::lock_guard<std::recursive_mutex> guard(classLock());
+    g_showInvalidImageMessage = true;
+    const QString name = QFileInfo(path).fileName();
+    if (!name.isEmpty() && !g_invalidImageNames.contains(name))
+        g_invalidImageNames.append(name);
 }
 
 bool CommonEditHelper::needsShowInvalidImageMessage()
@@ -226,7 +248,18 @@ void CommonEditHelper::showInvalidImageMessageIfNeeded(QWidget* parentWindow)
     if (!g_showInvalidImageMessage)
         return;
     g_showInvalidImageMessage = false;
-    MessageUtility::showMessageWithID(0x40000007, parentWindow);
+    const QStringList names = std::exchange(g_invalidImageNames, {});
+    if (names.isEmpty()) {
+        MessageUtility::showMessageWithID(0x40000007, parentWindow);
+    } else {
+        QStringList quoted;
+        for (const QString& name : names)
+            quoted.append(QStringLiteral("“%1”").arg(name));
+        MessageUtility::showMessage(ResourceSelector::frameworkLocalizedString(QStringLiteral("InvalidImagesNamedMessage"))
+                                        .arg(quoted.join(QStringLiteral(", "))),
+                                    ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")),
+                                    QString(), QString(), MessageUtility::kIconWarning, parentWindow);
+    }
     g_showInvalidImageMessage = false;
 }
 

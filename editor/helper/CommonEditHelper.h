@@ -75,10 +75,16 @@ public:
     static float lastViewScale();
     static QSizeF integralPreviewScale();
 
+    // The controls of a palette named for assistive tools by their tool tips (those that have
+    // no name yet), the palette itself `name`.
+    static void nameControlsByToolTip(QWidget* palette, const QString& name);
+
     // The view drawn into a picture of `size`; a null image for no view or an empty one.
     static QImage imageFromView(QWidget* view, const QSizeF& size);
 
     static void setNeedsShowInvalidImageMessage(bool needed);
+    // The message is due and names the photo (by its file name) among those left out.
+    static void addInvalidImage(const QString& path);
     static bool needsShowInvalidImageMessage();
     // Shows the pending warning once, over `parentWindow`.
     static void showInvalidImageMessageIfNeeded(QWidget* parentWindow);

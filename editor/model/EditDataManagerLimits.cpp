@@ -104,7 +104,7 @@ bool EditDataManagerBase::checkValidImagePathAndShowMessage(const QString& path)
     IMaterialList* materials = m_editViewBaseController ? m_editViewBaseController->materialList() : nullptr;
     if (!materials || materials->indexOfThumbnail(path) < 0)
         return false;
-    CommonEditHelper::setNeedsShowInvalidImageMessage(true);
+    CommonEditHelper::addInvalidImage(path);
     // Taking a broken image out of the list is not a step the user could want back.
     if (m_undoManager)
         m_undoManager->disableUndoRegistration();

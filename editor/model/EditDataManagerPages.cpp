@@ -165,7 +165,9 @@ bool EditDataManagerBase::createWorkInfo(int situation, bool autoLayout)
         return true;
     const QString subCategory = theme->value(QStringLiteral("type")).toMap().value(QStringLiteral("subCategory")).toString();
     const QVariantMap defaults = defaultInfoWithTheme(*theme);
-    const auto pages = m_workManager->createDesign(defaults.value(kPageLayoutID).toString(), m_designImages, category(),
+    // A new theme flows the photos the list holds now, added ones too.
+    const QStringList images = situation == 1 ? materialOrder() : m_designImages;
+    const auto pages = m_workManager->createDesign(defaults.value(kPageLayoutID).toString(), images, category(),
                                                    &subCategory, situation, autoLayout, isUseUpImages(), flowType());
     const QVariantMap background = defaults.value(kPageBackgroundID).toMap();
     m_workManager->setDefaultBackground(background.value(kBackgroundOriginalName).toString(),
@@ -401,7 +403,7 @@ void EditDataManagerBase::showSelectThemeDialog()
         return;
     bool changed = false;
     quint32 error = 0;
-    const QStringList images = m_designImages;
+    const QStringList images = materialOrder();
     if (!files->showThemeSelectionDialog(nullptr, this, images, editView() && editView()->isDisplayCast(), &changed, &error)
         || !changed)
         return;
@@ -419,6 +421,8 @@ void EditDataManagerBase::changeThemeInWorkerThread()
     const bool built = files && makeAllPageDataOfSelectedTheme(files->themeSelectionInfo(), 1);
     if (m_editViewBaseController)
         m_editViewBaseController->rebuildScreen(0);
+    // The new pages place other photos: the list's marks follow them.
+    refleshImageUsingMark();
     if (!built)
         return;
     resetDrawTargetToCurrentPage();
@@ -433,5 +437,6 @@ void EditDataManagerBase::reloadAfterThemeSwap()
     makeAllPageDataOfSelectedTheme(std::nullopt, 4);
     if (m_editViewBaseController)
         m_editViewBaseController->rebuildScreen(clampedPageIndex(stored));
+    refleshImageUsingMark();
     resetDrawTargetToCurrentPage();
 }

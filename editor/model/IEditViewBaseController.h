@@ -5,6 +5,9 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class EditDataManagerBase;
 class EditViewBase;
@@ -62,4 +65,11 @@ public:
     virtual void hideBackgroundToolTipImmediately() {}
     // The insert-menu kind a drag on the page adds now; 0 outside that mode.
     virtual int insertModeTag() const { return 0; }
+    // The photos the user picked in the open panel and the project took in; none when the
+    // panel was not shown or was cancelled.
+    virtual std::optional<QStringList> addImageFromOpenDialog(bool multipleSelection)
+    {
+        (void)multipleSelection;
+        return std::nullopt;
+    }
 };

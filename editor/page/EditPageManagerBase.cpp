@@ -40,6 +40,27 @@ void drawLayer(SVGElement* layer, QPainter& painter, const QSizeF& size, const A
     }
 }
 
+// From the layout's place of a control to where its object is now: the layout's own drawing
+// behind and in front of the control (a frame, a shadow) follows a moved, resized or turned
+// object instead of staying where the layout put it. The identity for an object still there.
+QTransform followObject(const WKXControlRecord& control, const PageObjectControllerBase& object)
+{
+    const QRectF frame = object.controlFrame();
+    if (frame == QRectF(control.origin, control.size) && object.controlRotation() == control.rotate)
+        return {};
+    if (control.size.isEmpty() || frame.isEmpty())
+        return {};
+    const QTransform layout = QTransform()
+                                  .translate(control.origin.x(), control.origin.y())
+                                  .rotate(control.rotate)
+                                  .scale(control.size.width(), control.size.height());
+    const QTransform now = QTransform()
+                               .translate(frame.x(), frame.y())
+                               .rotate(object.controlRotation())
+                               .scale(frame.width(), frame.height());
+    return layout.inverted() * now;
+}
+
 } // namespace
 
 EditPageManagerBase::EditPageManagerBase() = default;
@@ -334,13 +355,16 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
         return slot && slot->kObjType() == kTypeImageSlot && !slot->slotView()->hasImage();
     };
     for (const WKXLayerRecord& item : layout->drawingInfoList) {
-        if (printing && item.control && emptyPhotoSlot(controllerForEntry(item.control->entryName)))
+        PageObjectControllerBase* object = item.control ? controllerForEntry(item.control->entryName) : nullptr;
+        if (printing && emptyPhotoSlot(object))
             continue;
+        const QTransform follow = object ? followObject(*item.control, *object) : QTransform();
         painter.save();
+        painter.setTransform(follow, true);
         drawLayer(item.back, painter, size, entries);
         painter.restore();
         if (const auto& c = item.control) {
-            if (PageObjectControllerBase* object = controllerForEntry(c->entryName)) {
+            if (object) {
                 drawSlot(object);
             } else if (c->type != WKXControlRecord::kImageSlot) {
                 if (APPEntryElement* entry = entries->value(c->entryName)) {
@@ -355,6 +379,7 @@ void EditPageManagerBase::drawPage(QPainter& painter, qreal deviceScale)
             }
         }
         painter.save();
+        painter.setTransform(follow, true);
         drawLayer(item.front, painter, size, entries);
         painter.restore();
     }

@@ -111,7 +111,7 @@ void EditPageManagerBase::drawAnchorOperationPrediction(QPainter& painter, int a
 
 void EditPageManagerBase::anchorOperationDoing(PageObjectControllerBase*)
 {
-    // Nothing to hide while the gesture runs: the objects have no outer palette yet.
+    // The canvas puts the outer palette away while the gesture runs (it owns the palette).
 }
 
 void EditPageManagerBase::anchorOperationDidEnd(int anchorType, PageObjectControllerBase* target,

@@ -144,10 +144,7 @@ bool ProjectBackuperForMendra::checkSaveFilePath(const QVariantList& result)
     const QString last = paths.back();
     if (QFileInfo(last).absolutePath() != QFileInfo(srcimage()).absoluteFilePath()) {
         // A result saved elsewhere becomes a photo of the project, under a name of its own.
-        const QString extension = QFileInfo(last).suffix();
-        const QString copy = QDir(srcimage()).filePath(
-            CommonEditHelper::randomStringWithPath(srcimage(), QString(), QStringLiteral(".") + extension)
-            + QLatin1Char('.') + extension);
+        const QString copy = CommonEditHelper::randomStringWithPath(srcimage(), QString(), QFileInfo(last).suffix());
         if (!QFile::copy(last, copy)) {
             showAlertNoSpaceLeftOnDisk();
             deleteDirectory(m_strPrefPath);

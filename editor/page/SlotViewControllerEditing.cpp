@@ -19,7 +19,6 @@
 #include "editor/view/EditViewBase.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTransform>
 
@@ -178,17 +177,11 @@ void SlotViewController::removeImageFromSlot()
 void SlotViewController::insertImageFromOpenDialog()
 {
     EditDataManagerBase* data = dataManager();
-    EditViewBase* view = data ? data->editView() : nullptr;
-    if (!view)
+    IEditViewBaseController* screen = data ? data->editViewBaseController() : nullptr;
+    const auto added = screen ? screen->addImageFromOpenDialog(false) : std::nullopt;
+    if (!added || added->isEmpty())
         return;
-    const QString chosen = QFileDialog::getOpenFileName(
-        view->mainWindow(), QString(), QString(), QObject::tr("Photos (*.jpg *.jpeg *.png *.tif *.tiff)"));
-    if (chosen.isEmpty())
-        return;
-    QStringList copies;
-    if (view->addImagesToWorkshop({ chosen }, &copies) != kStatusOK || copies.isEmpty())
-        return;
-    if (insertImageIfAllowed(copies.front())) {
+    if (insertImageIfAllowed(added->front())) {
         data->updatePageObjectsInfo({ this });
         data->refleshImageUsingMark();
     }

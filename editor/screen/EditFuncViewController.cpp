@@ -63,7 +63,7 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
 
     const auto selector = ResourceSelector::resourceSelectorWithClass(QStringLiteral("EditDataManagerBase"));
     const auto text = [&](const char* key) { return selector->loadLocalizedString(QLatin1String(key)); };
-    makeButton(kAddPhoto, text("ActionButtonAddPhoto"), text("ToolTipAddImageButton"), nullptr);
+    makeButton(kAddPhoto, text("ActionButtonAddPhoto"), text("ToolTipAddImageButton"), &EditFuncViewController::addImageAction);
     const bool cast = controller && controller->editView() && controller->editView()->isDisplayCast();
     makeButton(kTheme, text(cast ? "ActionButtonTheme" : "ThemeButtonWithNoCast"),
                text(cast ? "ToolTipThemeButton" : "ToolTipThemeButtonWithNoCast"), &EditFuncViewController::themeSelectAction);
@@ -73,6 +73,7 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     m_insert = new ActionPopUpButton(view);
     m_insert->setObjectName(QStringLiteral("oInsertPopupButton"));
     m_insert->setText(text("ActionButtonInsert"));
+    m_insert->setAccessibleName(text("ActionButtonInsert"));
     m_insert->setToolTip(text("ToolTipAddObjectButton"));
     for (const InsertItem& item : kInsertItems)
         m_insert->addMenuItem(text(item.key), item.tag, [this](int tag) { insertMenuDidSelect(tag); });
@@ -102,6 +103,8 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
         b->setFocusPolicy(Qt::NoFocus);
         b->setText(text(title));
         b->setToolTip(text(tip));
+        // The arrows and the printer are pictures: the tool tip names them.
+        b->setAccessibleName(text(tip));
         connect(b, &QAbstractButton::clicked, this, [this, b, action] {
             buttonAction(b);
             (this->*action)();
@@ -116,7 +119,7 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     m_print->setText(QString());
     m_print->setBordered(false);
     m_print->setFixedWidth(48);
-    setHiddenActionButtons(kNotAvailable);
+    setHiddenActionButtons(0);
 }
 
 EditFuncViewController::~EditFuncViewController()
@@ -131,6 +134,7 @@ GXHUDButton* EditFuncViewController::makeButton(quint32 kind, const QString& tit
     b->setFocusPolicy(Qt::NoFocus);
     b->setText(title);
     b->setToolTip(toolTip);
+    b->setAccessibleName(title);
     b->hide();
     connect(b, &QAbstractButton::clicked, this, [this, b, action] {
         buttonAction(b);
@@ -248,6 +252,12 @@ bool EditFuncViewController::isDXRContents() const
 }
 
 // ---- Actions ---------------------------------------------------------------------------------
+
+void EditFuncViewController::addImageAction()
+{
+    if (m_controller)
+        m_controller->addPhotoFromOpenPanel();
+}
 
 void EditFuncViewController::themeSelectAction()
 {

@@ -34,8 +34,6 @@ public:
     static constexpr quint32 kDetailSettings = 0x200;
     static constexpr quint32 kUndo = 0x400;
     static constexpr quint32 kAddPhoto = 0x800;
-    // Kinds whose commands the editor does not have yet: their buttons stay out of the bar.
-    static constexpr quint32 kNotAvailable = kAddPhoto;
     // Insert-menu tags.
     static constexpr int kInsertImageSlot = 1;
 
@@ -67,6 +65,8 @@ public:
     bool isDXRContents() const;
 
     // ---- Actions -------------------------------------------------------------------------------
+    // The open panel for photos (several at once).
+    void addImageAction();
     void themeSelectAction();
     void addPageAction();
     void deletePageAction();

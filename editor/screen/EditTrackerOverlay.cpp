@@ -1,4 +1,5 @@
 #include "editor/screen/EditTrackerOverlay.h"
+#include "editor/screen/PageObjectOuterOperatorController.h"
 
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/helper/EditGeometry.h"
@@ -348,6 +349,10 @@ void EditTrackerOverlay::mouseDragged(QMouseEvent* event)
         return;
     m_currentPoint = toPage(event->position());
     m_isDragging = true;
+    // The palette stays out of the way of a drag or a band until it ends (the release puts
+    // it back beside the object).
+    if ((m_eventHandleType == kHandleAnchor || m_eventHandleType == kHandleBand) && m_outerOperator)
+        m_outerOperator->showForObject(nullptr);
     if (m_eventHandleType == kHandleAnchor) {
         page->anchorOperationDoing(liveTarget());
         if (PageObjectControllerBase* target = liveTarget())

@@ -2,6 +2,8 @@
 // context menu, the palette under the selection and drops of photos onto the page.
 #include "editor/screen/EditTrackerOverlay.h"
 
+#include "editor/model/EditDataKeys.h"
+
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/IEditViewBaseController.h"
@@ -63,8 +65,11 @@ void EditTrackerOverlay::selectionChanged()
         return;
     EditPageManagerBase* page = pageManager();
     PageObjectControllerBase* primary = page ? page->primaryObject() : nullptr;
-    // Only an object the user may edit gets the palette.
-    outerOperatorController()->showForObject(primary && page->isObjectEditable(primary) ? primary : nullptr);
+    // Only an object the user may edit gets the palette, and a text box not while it is typed
+    // in (the text palette takes that place).
+    const bool typing = primary && primary->kObjType() == editkeys::kTypeTextBox && primary->isPageObjectEditing();
+    const bool shows = primary && page->isObjectEditable(primary) && !typing;
+    outerOperatorController()->showForObject(shows ? primary : nullptr);
 }
 
 PageObjectOuterOperatorController* EditTrackerOverlay::outerOperatorController()

@@ -28,11 +28,16 @@
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
+#include "common/util/GXHelper.h"
+#include "editor/main/ResourceSelector.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -236,7 +241,7 @@ bool EditViewBaseController::startCreateWorkshopView()
     // the user that the project has none.
     m_dataManager->checkImageNumberAndSlotNumber(materialList() != nullptr);
     // The insert button appears once the theme has said what may be added.
-    m_funcView->setHiddenActionButtons(EditFuncViewController::kNotAvailable);
+    m_funcView->setHiddenActionButtons(0);
     m_funcView->isEnabledChangeActionButtons(false, EditFuncViewController::kCorrection | EditFuncViewController::kFilters);
     m_dataManager->setEnabledToUndoButton();
     m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();
@@ -269,6 +274,9 @@ void EditViewBaseController::rebuildScreen(quint32 pageIndex)
     if (!m_pageViewController || !m_dataManager)
         return;
     platform::MainThread::run([this, pageIndex] {
+        // The pages are rebuilt after the project's folders were put in place anew.
+        if (m_materials)
+            m_materials->watchProjectFolder();
         m_pageViewController->removeAllPageThumbnails();
         if (m_dataManager->previewCount() == 0)
             return;
@@ -441,10 +449,37 @@ IMaterialList* EditViewBaseController::materialList() const
     return m_materials.get();
 }
 
-void EditViewBaseController::addPhotoFromOpenPanel()
+std::optional<QStringList> EditViewBaseController::addImageFromOpenDialog(bool multipleSelection)
 {
-    if (m_materials)
-        m_materials->addPhotosFromOpenPanel();
+    if (!m_editView || !m_materials)
+        return std::nullopt;
+    if (m_materials->isMaterialImageNumberExceedLimit()) {
+        m_editView->showMaterialLimitMessage();
+        return std::nullopt;
+    }
+    if (m_latestOpenedFolder.isEmpty())
+        m_latestOpenedFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QStringList patterns;
+    for (const QString& extension : GXHelper::supportedFileExtensionsArray())
+        if (GXHelper::isImageFile(QStringLiteral("a.") + extension))
+            patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+    const auto strings = ResourceSelector::resourceSelectorWithClass(QStringLiteral("EditDataManagerBase"));
+    QFileDialog panel(m_view ? m_view->window() : nullptr, strings->loadLocalizedString(QStringLiteral("FileOpenDialogTitle")),
+                      m_latestOpenedFolder);
+    panel.setObjectName(QStringLiteral("FileOpenDialog"));
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setFileMode(multipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // No new folders from here; hidden files stay hidden.
+    panel.setOption(QFileDialog::ReadOnly);
+    panel.setNameFilter(strings->loadLocalizedString(QStringLiteral("FileOpenDialogFilter")).arg(patterns.join(QLatin1Char(' '))));
+    if (panel.exec() != QDialog::Accepted)
+        return std::nullopt;
+    m_latestOpenedFolder = panel.directory().absolutePath();
+    if (const auto page = m_dataManager ? m_dataManager->currentEditPageManager() : nullptr)
+        page->deselectAllObjects();
+    QStringList added;
+    m_editView->addImagesToWorkshop(panel.selectedFiles(), &added);
+    return added;
 }
 
 void EditViewBaseController::initializeMaterials()

@@ -70,7 +70,12 @@ public:
     IMaterialList* materialList() const override;
     PictureThumbnailListViewController* pictureThumbnailListViewController() const { return m_materials.get(); }
     // The open dialog for photos, as the add-photo action asks for it.
-    void addPhotoFromOpenPanel();
+    void addPhotoFromOpenPanel() { addImageFromOpenDialog(true); }
+    // The open panel for photos (titled, at the folder it showed last, the user's Pictures at
+    // first; photo files only): the chosen files go into the project. The photos it added;
+    // none when the material list is full or the panel was cancelled.
+    std::optional<QStringList> addImageFromOpenDialog(bool multipleSelection) override;
+    QString latestOpenedFolder() const { return m_latestOpenedFolder; }
     void insertPageThumbnail(quint32 pageIndex) override;
     void removePageThumbnail(quint32 pageIndex) override;
     void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
@@ -144,4 +149,5 @@ private:
     QPointer<QWidget> m_detailView;
     bool m_isShowingDetailView = false;
     bool m_materialListOwnsFileMenu = false;
+    QString m_latestOpenedFolder;
 };

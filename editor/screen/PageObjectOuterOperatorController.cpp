@@ -1,5 +1,7 @@
 #include "editor/screen/PageObjectOuterOperatorController.h"
 
+#include "editor/helper/CommonEditHelper.h"
+
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditAlignment.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -158,6 +160,7 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
     if (auto* area = qobject_cast<QAbstractScrollArea*>(hitTestBaseView->parentWidget()))
         for (QScrollBar* bar : { area->horizontalScrollBar(), area->verticalScrollBar() })
             connect(bar, &QScrollBar::valueChanged, this, [this] { showForObject(nullptr); });
+    CommonEditHelper::nameControlsByToolTip(m_panel, tr("Object palette"));
 }
 
 PageObjectOuterOperatorController::~PageObjectOuterOperatorController()

@@ -1,7 +1,15 @@
 #include "editor/screen/PageScrollView.h"
 
 #include "editor/helper/CommonEditHelper.h"
+#include "editor/model/EditDataKeys.h"
+#include "editor/model/PageObjectControllerBase.h"
+#include "editor/page/EditPageManagerBase.h"
 #include "editor/page/PrintPreview.h"
+#include "editor/objects/TextBoxViewController.h"
+#include "editor/page/SlotView.h"
+#include "editor/page/SlotViewController.h"
+
+#include <QFileInfo>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +21,7 @@ PageScrollView::PageScrollView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    setAccessibleName(tr("Page"));
     setViewportMargins(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -188,4 +197,50 @@ bool PageScrollView::viewportEvent(QEvent* event)
 void PageScrollView::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+QList<AccessibleItem> PageScrollView::accessibleItems()
+{
+    QList<AccessibleItem> items;
+    EditPageManagerBase* sheet = m_preview ? m_preview->pageManager() : nullptr;
+    EditPageManagerBase* page = sheet ? sheet->objectPageManager() : nullptr;
+    if (!page)
+        return items;
+    const QPointF origin = pageRectInViewport().topLeft() + sheet->objectPageOrigin(page) * m_scale;
+    const QRect visible = viewport()->rect();
+    const auto add = [&](const PageObjectControllerBase& object, const QString& name) {
+        const QRectF frame = object.controlFrame();
+        const QTransform turn = QTransform().translate(frame.x(), frame.y()).rotate(object.controlRotation());
+        const QTransform toViewport = turn * QTransform::fromScale(m_scale, m_scale) * QTransform::fromTranslate(origin.x(), origin.y());
+        const QRect local = toViewport.mapRect(QRectF(QPointF(), frame.size())).toAlignedRect();
+        const QPointF middle = toViewport.map(QPointF(frame.width() / 2, frame.height() / 2));
+        const QRect hit(middle.toPoint() - QPoint(4, 4), QSize(9, 9));
+        AccessibleItem item;
+        item.name = name;
+        item.rect = QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+        item.hitRect = QRect(viewport()->mapToGlobal(hit.topLeft()), hit.size());
+        item.selected = object.isPageObjectSelected();
+        item.onScreen = visible.intersects(local);
+        item.ready = !object.isEmpty();
+        if (const auto* slot = dynamic_cast<const SlotViewController*>(&object); slot && slot->slotView())
+            item.description = QFileInfo(slot->slotView()->imagePath()).fileName();
+        else if (const auto* text = dynamic_cast<const TextBoxViewController*>(&object))
+            item.description = text->userText();
+        items.append(item);
+    };
+    // The paper itself first.
+    const QRect paper = QRectF(origin, page->printPreview() ? page->printPreview()->size() * m_scale : QSizeF()).toAlignedRect();
+    AccessibleItem whole;
+    whole.name = QStringLiteral("paper");
+    whole.rect = QRect(viewport()->mapToGlobal(paper.topLeft()), paper.size());
+    whole.hitRect = whole.rect;
+    whole.onScreen = visible.intersects(paper);
+    whole.ready = true;
+    items.append(whole);
+    for (SlotViewController* background : page->backgroundList())
+        if (background->kObjType() == editkeys::kTypeUserImage)
+            add(*background, QStringLiteral("background"));
+    for (const auto& object : page->objectControllers())
+        add(*object, object->entryName().isEmpty() ? object->controlID() : object->entryName());
+    return items;
 }

@@ -2,7 +2,12 @@
 // than the visible area, the visible centre kept while the scale changes. A scroll area
 // with a virtual document size; the page is painted from a picture of it at the current
 // scale, made again only when the page or the scale changes.
+//
+// It names the objects of the page it shows (image slots, text boxes, the photo background)
+// with their places on the screen, for assistive tools and the journeys' probe.
 #pragma once
+
+#include "common/ui/AccessibleItems.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -14,7 +19,7 @@
 class PrintPreview;
 class QPainter;
 
-class PageScrollView : public QAbstractScrollArea {
+class PageScrollView : public QAbstractScrollArea, public IAccessibleItems {
     Q_OBJECT
 public:
     static constexpr int kLeftMargin = 10;
@@ -48,6 +53,11 @@ public:
     QRectF pageRectInViewport() const;
     // The page is drawn again at the next paint.
     void redrawPage();
+    // The paper ("paper"), then the page's objects back to front, by their layout entry names
+    // (the id for objects the user added, "background" for the photo background): the turned frame's bounds, the
+    // middle as the place a click takes it, selected, ready when it holds a photo or text, and
+    // as description the photo's file name or the text.
+    QList<AccessibleItem> accessibleItems() override;
 
     std::function<void(double)> onScaleChanged;
     std::function<void(bool)> onFittingChanged;

@@ -1,5 +1,6 @@
 #include "editor/screen/PageThumbnailListViewController.h"
 
+#include "common/ui/AccessibleItems.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPageManagerBase.h"
@@ -26,8 +27,8 @@ const QColor kSelectColor(80, 150, 255);
 
 } // namespace
 
-// The painted row of thumbnails (cells are painted, not widgets).
-class PageStripItemsView : public QWidget {
+// The painted row of thumbnails (cells are painted, not widgets), named "Page 1" on.
+class PageStripItemsView : public QWidget, public IAccessibleItems {
 public:
     explicit PageStripItemsView(PageThumbnailListViewController* owner)
         : QWidget(nullptr)
@@ -36,6 +37,24 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAutoFillBackground(false);
         setObjectName(QStringLiteral("pageStripItems"));
+        setAccessibleName(QObject::tr("Pages"));
+    }
+
+    QList<AccessibleItem> accessibleItems() override
+    {
+        QList<AccessibleItem> cells;
+        const QRect shown = visibleRegion().boundingRect();
+        for (int i = 0; i < items.size(); ++i) {
+            AccessibleItem cell;
+            cell.name = QObject::tr("Page %1").arg(i + 1);
+            cell.rect = QRect(mapToGlobal(cellRect(i).topLeft()), cellRect(i).size());
+            cell.hitRect = cell.rect;
+            cell.selected = i == selected;
+            cell.onScreen = isVisible() && shown.intersects(cellRect(i));
+            cell.ready = !items.at(i).isNull();
+            cells.append(cell);
+        }
+        return cells;
     }
 
     QList<QImage> items;
@@ -231,9 +250,14 @@ void PageThumbnailListViewController::makePreviewList(const QList<QImage>& image
 void PageThumbnailListViewController::addPageThumbnail(const QImage& image, int index)
 {
     platform::MainThread::run([this, image, index] {
-        m_items->items.insert(std::clamp<qsizetype>(index, 0, m_items->items.size()), image);
-        m_items->selected = index;
+        const int at = int(std::clamp<qsizetype>(index, 0, m_items->items.size()));
+        m_items->items.insert(at, image);
+        if (m_items->selected >= at)
+            ++m_items->selected;
         m_items->relayout();
+        // The new page is selected as a click selects it: the canvas, the tab and the page
+        // buttons follow.
+        selectPageAtIndex(at);
     });
 }
 

@@ -20,6 +20,7 @@ PageThumbnailListViewUpdownButton::PageThumbnailListViewUpdownButton(QWidget* pa
 {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(tr("Page tab"));
     QFont f = font();
     f.setPointSizeF(9);
     setFont(f);
@@ -30,6 +31,8 @@ void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int tota
     m_currentPage = currentPage;
     m_totalPage = totalPage;
     m_paperName = paperName;
+    // What the tab reads, for assistive tools.
+    setProperty("text", m_paperName.isEmpty() ? pageText() : m_paperName + QLatin1Char(' ') + pageText());
     updateMask();
     update();
 }

@@ -2,6 +2,8 @@
 
 #include "controls/collection/GXCollectionView.h"
 
+#include <QFileInfo>
+
 PictureThumbnail::PictureThumbnail(const QString& fileFullPath, const QString& fileCachePath, const QImage& image,
                                    PictureThumbnailListViewController* controller)
     : m_fileFullPath(fileFullPath)
@@ -24,4 +26,14 @@ void PictureThumbnail::setIsUsingImage(bool using_)
 void PictureThumbnail::load()
 {
     setCompleted(true);
+}
+
+QString PictureThumbnail::accessibleName() const
+{
+    return QFileInfo(m_fileFullPath).fileName();
+}
+
+QString PictureThumbnail::accessibleDescription() const
+{
+    return m_isUsingImage ? QObject::tr("in use") : QString();
 }

@@ -28,6 +28,9 @@ public:
     PictureThumbnailListViewController* controller() const { return m_controller; }
 
     void load() override;
+    // The photo's file name; "in use" while it is placed on a page.
+    QString accessibleName() const override;
+    QString accessibleDescription() const override;
 
 private:
     QString m_fileFullPath;

@@ -76,6 +76,7 @@ PictureThumbnailListViewController::PictureThumbnailListViewController(QWidget* 
     : m_view(new GXCollectionView(parent, false))
 {
     m_view->setObjectName(QStringLiteral("PictureThumbnailListView"));
+    m_view->setAccessibleName(QObject::tr("Photos"));
     m_view->setItemPrototype(std::make_unique<PictureThumbnailListViewItem>());
     m_view->setDelegate(this);
     m_view->setOperationCount(1);
@@ -92,6 +93,11 @@ PictureThumbnailListViewController::PictureThumbnailListViewController(QWidget* 
     m_view->setAcceptsDropFromFinder(true);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
+    // The editor's own moves (undo, the removal check) are over before the check runs.
+    m_missingCheck.setSingleShot(true);
+    m_missingCheck.setInterval(300);
+    connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_missingCheck.start(); });
+    connect(&m_missingCheck, &QTimer::timeout, this, [this] { dropMissingMaterials(); });
 }
 
 PictureThumbnailListViewController::~PictureThumbnailListViewController()
@@ -124,6 +130,41 @@ void PictureThumbnailListViewController::initializePictureThumbnails(const std::
     }
     if (!list.isEmpty())
         addThumbnails(list, false, -1);
+    watchProjectFolder();
+}
+
+void PictureThumbnailListViewController::watchProjectFolder()
+{
+    EditDataManagerBase* data = dataManager();
+    ProjectFileManager* files = data ? data->projectFileManager() : nullptr;
+    const QString folder = files ? files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage() : QString();
+    // Watched anew: a folder put back in place (a theme change, its undo) is another folder.
+    if (!m_folderWatcher.directories().isEmpty())
+        m_folderWatcher.removePaths(m_folderWatcher.directories());
+    if (!folder.isEmpty())
+        m_folderWatcher.addPath(folder);
+}
+
+void PictureThumbnailListViewController::dropMissingMaterials()
+{
+    EditDataManagerBase* data = dataManager();
+    if (!data || !m_view)
+        return;
+    // A modal step may be moving the project's files: look again once it is over.
+    if (modalWindowIsUp()) {
+        m_missingCheck.start();
+        return;
+    }
+    QStringList missing;
+    for (const PictureThumbnailPtr& item : items())
+        if (!QFileInfo::exists(item->fileFullPath()))
+            missing.append(item->fileFullPath());
+    if (missing.isEmpty())
+        return;
+    for (const QString& path : std::as_const(missing))
+        data->checkValidImagePathAndShowMessage(path);
+    data->refleshImageUsingMark();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(m_view->window());
 }
 
 std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::items() const
@@ -336,22 +377,6 @@ void PictureThumbnailListViewController::clearAddedImages()
 {
     m_validImages.clear();
     m_invalidImages.clear();
-}
-
-void PictureThumbnailListViewController::addPhotosFromOpenPanel()
-{
-    EditViewBase* view = m_screen ? m_screen->editView() : nullptr;
-    if (!view)
-        return;
-    if (materialCount() >= kMaxMaterials) {
-        view->showMaterialLimitMessage();
-        return;
-    }
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        m_view ? m_view->window() : nullptr, QString(), QString(),
-        QObject::tr("Photos (*.jpg *.jpeg *.png *.tif *.tiff *.JPG *.JPEG *.PNG *.TIF *.TIFF)"));
-    if (!paths.isEmpty())
-        view->addImages(paths);
 }
 
 QStringList PictureThumbnailListViewController::droppedPaths(const QMimeData* data)

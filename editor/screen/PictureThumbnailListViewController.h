@@ -11,8 +11,10 @@
 #include "editor/model/IMaterialList.h"
 #include "editor/screen/PictureThumbnail.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <map>
 #include <optional>
@@ -44,8 +46,14 @@ public:
     void setEditViewBaseController(IEditViewBaseController* screen) { m_screen = screen; }
     platform::UndoManager* undoManager() const { return m_undoManager; }
 
-    // With none, every file of the project's "srcimage" folder; not undoable.
+    // With none, every file of the project's "srcimage" folder; not undoable. From then on the
+    // folder is watched: a photo that goes from it behind the editor's back leaves the list
+    // and the user is told its name.
     void initializePictureThumbnails(const std::optional<QStringList>& paths);
+    // Watches the project's "srcimage" folder as it is now on disk.
+    void watchProjectFolder();
+    // Takes out the items whose files are gone, then names them to the user.
+    void dropMissingMaterials();
     std::vector<PictureThumbnailPtr> items() const;
     // Items of the paths (hidden files skipped, unreadable ones listed as invalid).
     std::vector<PictureThumbnailPtr> makeThumbnails(const QStringList& paths);
@@ -63,8 +71,8 @@ public:
     void removeSelectedThumbnails();
     // The items of the paths read again from their cache or file.
     std::vector<PictureThumbnailPtr> reloadPictureThumbnailImage(const QStringList& paths);
-    // Adds the photos the user picks in the open dialog (through the add-on view).
-    void addPhotosFromOpenPanel();
+    // The list is full: 1000 materials or more.
+    bool isMaterialImageNumberExceedLimit() const { return materialCount() >= kMaxMaterials; }
     // The photos of a drop from outside (file-manager URLs, or the path list of the
     // application's drag payload).
     static QStringList droppedPaths(const QMimeData* data);
@@ -127,4 +135,6 @@ private:
     // The list itself takes items out (undo, redo): no removal check, no new undo step.
     bool m_quiet = false;
     std::map<const GXCollectionViewItemObject*, int> m_removedAt;
+    QFileSystemWatcher m_folderWatcher;
+    QTimer m_missingCheck;
 };

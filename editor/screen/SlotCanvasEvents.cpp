@@ -4,6 +4,7 @@
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/model/PageObjectViewBase.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/screen/EditTrackerOverlay.h"
@@ -22,6 +23,14 @@ namespace {
 
 // The press landed on the page's photo background, which has no object id of its own.
 const QString kBackgroundPress = QStringLiteral("\x01background");
+
+// The object's own outline, turned as it is drawn, holds the page point.
+bool holds(const PageObjectControllerBase& object, const QPointF& pagePoint)
+{
+    if (const PageObjectViewBase* view = object.controlView())
+        return view->hitTest(pagePoint);
+    return object.controlFrame().contains(pagePoint);
+}
 
 } // namespace
 
@@ -82,10 +91,10 @@ SlotViewController* SlotCanvasEvents::slotAt(const QPointF& viewportPoint) const
     const QPointF at = sheetPoint - sheet->objectPageOrigin(page);
     const auto& objects = page->objectControllers();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if ((*it)->controlFrame().contains(at))
+        if (holds(**it, at))
             return dynamic_cast<SlotViewController*>(it->get());
     for (SlotViewController* background : page->backgroundList())
-        if (background->kObjType() == kTypeUserImage && background->controlFrame().contains(at))
+        if (background->kObjType() == kTypeUserImage && holds(*background, at))
             return background;
     return nullptr;
 }
@@ -188,14 +197,17 @@ bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        SlotViewController* slot = slotAt(drag->position());
-        const bool acceptsFiles = slot && slot->kObjType() != kTypeTemplatePattern && slot->kObjType() != kTypeSolidColor
+        const bool carriesPhoto = !photoOfDrop(drag->mimeData(), drag->source(), false).isEmpty();
+        SlotViewController* slot = carriesPhoto ? slotAt(drag->position()) : nullptr;
+        const bool takesPhoto = slot && slot->kObjType() != kTypeTemplatePattern && slot->kObjType() != kTypeSolidColor
             && slot->kObjType() != kTypeNoBackground;
-        if (slot && acceptsFiles && !photoOfDrop(drag->mimeData(), drag->source(), false).isEmpty()) {
+        if (takesPhoto) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
-        } else if (event->type() == QEvent::DragEnter && drag->mimeData()->hasUrls()) {
-            // Accepted on entering so that moves over the page keep asking.
+        } else if (event->type() == QEvent::DragEnter && carriesPhoto) {
+            // A photo entering over the margin or the paper between frames: accepted so that
+            // the moves over the page keep coming (Qt sends none after a refused entry); the
+            // drop itself is refused until the pointer is over a frame.
             drag->accept();
         } else {
             drag->ignore();
@@ -247,7 +259,7 @@ bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
         if (!editing)
             return true;
         const QPointF at = toPage(mouse->position());
-        if (editing->controlFrame().contains(at)) {
+        if (holds(*editing, at)) {
             editing->trimSlotImage(at - m_lastPage);
             m_trimMoved = true;
             m_canvas->viewport()->setCursor(Qt::ClosedHandCursor);
@@ -283,7 +295,7 @@ bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
         const QPointF at = toPage(mouse->position());
         const bool inside = m_canvas->viewport()->rect().contains(mouse->position().toPoint());
         SlotViewController* over = inside ? slotAt(mouse->position()) : nullptr;
-        if (editing->controlFrame().contains(at)) {
+        if (holds(*editing, at)) {
             if (m_trimMoved && editing->editPageManager()) {
                 if (editing->synchronizesOtherSlots())
                     editing->editPageManager()->updateAllObjects();

@@ -1,5 +1,7 @@
 #include "editor/screen/SlotOperatorController.h"
 
+#include "editor/helper/CommonEditHelper.h"
+
 #include "editor/main/ResourceSelector.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
@@ -118,6 +120,8 @@ SlotOperatorController::SlotOperatorController(QWidget* parent)
             &SlotOperatorController::actionBgTransparencySliderIncreaseButton);
     connect(m_imgRotate, &QToolButton::clicked, this, &SlotOperatorController::actionImgRotateButton);
     connect(m_imgDate, &QToolButton::clicked, this, &SlotOperatorController::actionImgDateButton);
+    CommonEditHelper::nameControlsByToolTip(m_imgView, tr("Photo palette"));
+    CommonEditHelper::nameControlsByToolTip(m_bgView, tr("Background palette"));
 }
 
 SlotOperatorController::~SlotOperatorController()

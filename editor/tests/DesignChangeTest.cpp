@@ -423,7 +423,8 @@ TEST_F(Design, LayoutDialogChangesTheShownPageAndIsUndone)
         EXPECT_FALSE(step([&] { return screen->layoutAction(); }));
         EXPECT_TRUE(driver.done());
     }
-    EXPECT_EQ(listed, QStringList({ "2" }));
+    // The paper's three layouts and a twin of each.
+    EXPECT_EQ(listed, QStringList({ "6" }));
     EXPECT_EQ(preselected, 0);
     EXPECT_EQ(layoutOf(page), current);
     EXPECT_EQ(data->editableObjectsInfo(), editableBefore);

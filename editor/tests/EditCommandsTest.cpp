@@ -330,6 +330,46 @@ TEST_F(Commands, CopyPasteDeleteAndUndoByKeys)
     EXPECT_TRUE(data->dictionaryTemplateObjectInfo(slotId, pageId));
 }
 
+TEST_F(Commands, TheLayoutsOwnFrameGoesWithAMovedSlot)
+{
+    const auto imageSlots = [&] {
+        QList<SlotViewController*> out;
+        for (const auto& c : page()->objectControllers())
+            if (auto* slot = dynamic_cast<SlotViewController*>(c.get()); slot && slot->kObjType() == kTypeImageSlot)
+                out.append(slot);
+        return out;
+    };
+    ASSERT_GE(imageSlots().size(), 2);
+    SlotViewController* moved = imageSlots().front();
+    const QRectF old = moved->controlFrame();
+    const QRectF kept = imageSlots().back()->controlFrame();
+    // Moved down and to the right by half its size, as a drag leaves it.
+    moved->updateControlWithOperationResult(old.translated(old.width() / 2, old.height() / 2), moved->controlRotation());
+    data->updatePageObjectsInfo({ moved });
+    // The page as the thumbnails and the printed pages draw it (the canvas draws it alike).
+    const auto drawn = data->makePageManagerAtPageNumber(0, EditPageManagerBase::kStateThumbnail);
+    ASSERT_TRUE(drawn);
+    drawn->arrangeObjects();
+    constexpr double k = 6;
+    const QImage picture = drawn->printPreview()->imageWithSize(drawn->printPreview()->size() * k);
+    drawn->releasePageObject();
+    // The lightest pixel of a small area (page points): paper between the pattern's dots is
+    // white, a shadow darkens all of it.
+    const auto lightest = [&](const QRectF& area) {
+        int most = 0;
+        const QRect pixels = QRectF(area.topLeft() * k, area.size() * k).toRect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                most = std::max(most, qGray(picture.pixel(x, y)));
+        return most;
+    };
+    // Where the slot was, the paper: its shadow and frame went with it.
+    EXPECT_GT(lightest(QRectF(old.topLeft() + QPointF(old.width() / 8, old.height() / 8), QSizeF(old.width() / 4, old.height() / 4))),
+              245);
+    // A slot left in its place keeps the layout's shadow beside it.
+    EXPECT_LT(lightest(QRectF(kept.right() + 1.25, kept.center().y() - 5, 0.1, 10)), 230);
+}
+
 TEST_F(Commands, StackingAlignAndRotateAreSingleUndoSteps)
 {
     SlotViewController* slot = firstSlot();
@@ -512,8 +552,7 @@ TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
     // Hiding add and delete page keeps the others in order; without free editing there is no
     // insert button.
     const QList<QWidget*> before = bar->shownButtons();
-    bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable | EditFuncViewController::kAddPage
-                                | EditFuncViewController::kDeletePage);
+    bar->setHiddenActionButtons(EditFuncViewController::kAddPage | EditFuncViewController::kDeletePage);
     QList<QWidget*> expected = before;
     expected.removeAll(addPage);
     expected.removeAll(deletePage);
@@ -522,10 +561,11 @@ TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
     for (quint32 kind : { EditFuncViewController::kTheme, EditFuncViewController::kBackground,
                           EditFuncViewController::kLayout, EditFuncViewController::kAutoFlow })
         EXPECT_TRUE(bar->shownButtons().contains(bar->button(kind))) << kind;
-    EXPECT_FALSE(bar->shownButtons().contains(bar->button(EditFuncViewController::kAddPhoto)));
+    // The add-photo button leads the bar.
+    EXPECT_EQ(bar->shownButtons().value(0), bar->button(EditFuncViewController::kAddPhoto));
     data->setSlotEditEnabled(false);
     data->setTextEditEnabled(false);
-    bar->setHiddenActionButtons(EditFuncViewController::kNotAvailable);
+    bar->setHiddenActionButtons(0);
     EXPECT_FALSE(bar->shownButtons().contains(bar->insertButton()));
 
     // A premium theme never gets add or delete page, whatever the masks say.

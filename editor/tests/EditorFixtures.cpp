@@ -63,13 +63,17 @@ AddOnFixture::~AddOnFixture()
     main.unInitialize();
 }
 
-AlertAnswerer::AlertAnswerer()
+AlertAnswerer::AlertAnswerer(const QString& buttonTitle)
 {
     m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+    QObject::connect(&m_timer, &QTimer::timeout, [this, buttonTitle] {
         if (auto* panel = dynamic_cast<AlertPanel*>(QApplication::activeModalWidget()); panel && panel->isVisible()) {
             texts.append(panel->messageLabel()->text());
-            QTest::mouseClick(panel->defaultButton(), Qt::LeftButton);
+            QPushButton* button = panel->defaultButton();
+            for (QPushButton* other : { panel->alternateButton(), panel->otherButton() })
+                if (other && !buttonTitle.isEmpty() && other->text() == buttonTitle)
+                    button = other;
+            QTest::mouseClick(button, Qt::LeftButton);
         }
     });
     m_timer.start();

@@ -93,10 +93,11 @@ public:
     TestPrintMain main;
 };
 
-// Answers every modal alert with its default button and keeps its text.
+// Answers every modal alert with its default button (or the button of that title) and keeps
+// its text.
 class AlertAnswerer {
 public:
-    AlertAnswerer();
+    explicit AlertAnswerer(const QString& buttonTitle = {});
     QStringList texts;
 
 private:

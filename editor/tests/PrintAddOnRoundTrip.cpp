@@ -86,14 +86,23 @@ EditDataManagerBase* PrintAddOnHome::open(EditViewBase& view, QWidget& window)
     return screen->dataManager();
 }
 
-QStringList slotPhotos(const EditDataManagerBase& data)
+QStringList slotPhotos(const EditDataManagerBase& data, const QStringList& sources)
 {
+    QList<QPair<QByteArray, QString>> originals;
+    for (const QString& source : sources)
+        originals.append({ testsupport::readFile(source), QFileInfo(source).fileName() });
     QStringList names;
     for (const auto* sets : { &data.templateObjectsInfo(), &data.editableObjectsInfo() })
         for (const QVariant& objects : *sets)
             for (const QVariant& object : objects.toMap().value(editkeys::kEditObjects).toMap())
-                if (const QString path = object.toMap().value(editkeys::kSlotImagePath).toString(); !path.isEmpty())
-                    names.append(QFileInfo(path).fileName());
+                if (const QString path = object.toMap().value(editkeys::kSlotImagePath).toString(); !path.isEmpty()) {
+                    QString name = QFileInfo(path).fileName();
+                    const QByteArray bytes = originals.isEmpty() ? QByteArray() : testsupport::readFile(path);
+                    for (const auto& [content, original] : std::as_const(originals))
+                        if (content == bytes)
+                            name = original;
+                    names.append(name);
+                }
     names.sort();
     return names;
 }
@@ -151,7 +160,7 @@ void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
         EditDataManagerBase* data = home.open(*view, window);
         ASSERT_TRUE(data);
         out->sheets = data->previewCount();
-        out->slotPhotos = slotPhotos(*data);
+        out->slotPhotos = slotPhotos(*data, photos);
         ASSERT_TRUE(view->canDestroyView()) << "the new project is saved";
         view->destroyView();
         view->unInitialize();
@@ -165,7 +174,7 @@ void runRoundTrip(PrintAddOnHome& home, PrintMainBase& main,
     EditDataManagerBase* data = home.open(*view, window);
     ASSERT_TRUE(data);
     out->reopenedSheets = data->previewCount();
-    out->reopenedSlotPhotos = slotPhotos(*data);
+    out->reopenedSlotPhotos = slotPhotos(*data, photos);
 
     QString missing;
     if (testsupport::IppTestPrinter::isAvailable(&missing)) {

@@ -87,7 +87,7 @@ struct RoundTrip {
     QString projectId;
     quint32 sheets = 0;
     quint32 reopenedSheets = 0;
-    QStringList slotPhotos;         // file names, sorted, of every photo in a slot
+    QStringList slotPhotos;         // file names, sorted, of the photos in the slots (of the user's files they copy)
     QStringList reopenedSlotPhotos;
     int printedPages = -1;          // -1: no printer here
     QRectF printedMediaBox;
@@ -111,8 +111,9 @@ void expectKeptAndPrinted(const RoundTrip& trip);
 // its theme file cannot be rewritten.
 bool setThemeSubCategory(const QString& projectFolder, const QString& subCategory);
 
-// File names, sorted, of the photos in the slots of every page.
-QStringList slotPhotos(const EditDataManagerBase& data);
+// File names, sorted, of the photos in the slots of every page. The project keeps copies under
+// names of its own: with `sources`, each copy is named by the source whose bytes it holds.
+QStringList slotPhotos(const EditDataManagerBase& data, const QStringList& sources = {});
 
 // A proposal exec's preview action on `projectFolder`: broken requests fail and write nothing;
 // a request of 210 pixels writes a PNG whose longer side is 210 and that is not a blank sheet.

@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSlider>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -556,6 +557,9 @@ TEST_F(Slots, ACorrectionIntoANewFileChangesOnlyTheTargetAndItsUndoTakesTheFileB
     const QString shown = slotById(target)->slotView()->imagePath();
     EXPECT_NE(shown, before);
     EXPECT_EQ(QFileInfo(shown).absolutePath(), QFileInfo(srcimage()).absoluteFilePath());
+    // A new name of eight letters and digits with the result's own extension.
+    EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{8}\\.jpg$").match(QFileInfo(shown).fileName()).hasMatch())
+        << shown.toStdString();
     EXPECT_EQ(bytes(shown), bytes(result));
     EXPECT_EQ(list->materialCount(), count + 1);
     EXPECT_GE(list->indexOfThumbnail(shown), 0);

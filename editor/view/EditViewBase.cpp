@@ -5,6 +5,7 @@
 #include "editor/screen/PageViewController.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include "common/ui/AlertPanel.h"
 #include "common/ui/MessageUtility.h"
 #include "common/util/GXHelper.h"
 #include "controls/appearance/GXPartsImage.h"
@@ -13,6 +14,8 @@
 #include "editor/main/ResourceSelector.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/IEditViewBaseController.h"
+#include "editor/project/DamagedProjectFiles.h"
+#include "editor/project/ProjectFileIdentifier.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditViewStatus.h"
 #include "templates/theme/ThemeUtility.h"
@@ -221,6 +224,8 @@ StatusCode EditViewBase::validateOpenProject(QWidget* parentWindow)
         return kStatusInvalidArgument;
     if (!m_pjManager || m_pjManager->currentIdentifier().isNull())
         return kStatusNoProject;
+    if (const StatusCode status = checkDamagedFiles(parentWindow); status != kStatusOK)
+        return status;
     if (m_execProjectMode != 1)
         return kStatusOK;
     const auto paper = ThemeUtility::getPaperSizeAndOrientation(m_pjManager->pathAddOnXPrintWorkXPrintLmq());
@@ -232,6 +237,40 @@ StatusCode EditViewBase::validateOpenProject(QWidget* parentWindow)
                                 QString(), paper ? MessageUtility::kIconWarning : MessageUtility::kIconCritical,
                                 parentWindow);
     return kStatusFailure;
+}
+
+StatusCode EditViewBase::checkDamagedFiles(QWidget* parentWindow)
+{
+    const QString project = m_pjManager ? m_pjManager->pathAddOnXPrintWorkXPrintLmq() : QString();
+    const QStringList damaged = DamagedProjectFiles::find(project);
+    if (damaged.isEmpty())
+        return kStatusOK;
+    QStringList names;
+    for (const QString& file : damaged)
+        names.append(QStringLiteral("“%1”").arg(QFileInfo(file).fileName()));
+    const QString work = m_pjManager->currentProjectId()->projectName();
+    const auto text = [](const char* key) { return ResourceSelector::frameworkLocalizedString(QLatin1String(key)); };
+    const QString list = names.join(QStringLiteral(", "));
+    // Without a page left there is nothing to open: the user is told, and nothing changes.
+    if (!DamagedProjectFiles::leavesAPage(project, damaged)) {
+        MessageUtility::showMessage(text("DamagedProjectCannotOpenMessage").arg(work, list), text("CommonEdit_00110"),
+                                    QString(), QString(), MessageUtility::kIconCritical, parentWindow);
+        return kStatusFailure;
+    }
+    // Nothing is touched unless the user says so: the default (and Escape) keeps the work
+    // closed as it is.
+    const qint32 answer = MessageUtility::showMessage(
+        text("DamagedProjectFilesMessage").arg(work, list, DamagedProjectFiles::kFolderName),
+        text("DamagedProjectFilesKeepClosed"), QString(), text("DamagedProjectFilesOpen"), MessageUtility::kIconWarning,
+        parentWindow);
+    if (answer != AlertPanel::kOtherReturn)
+        return kStatusFailure;
+    if (DamagedProjectFiles::keepAside(project, damaged).isEmpty()) {
+        MessageUtility::showMessage(text("DamagedProjectFilesNotKept").arg(work), text("CommonEdit_00110"), QString(),
+                                    QString(), MessageUtility::kIconCritical, parentWindow);
+        return kStatusFailure;
+    }
+    return kStatusOK;
 }
 
 StatusCode EditViewBase::deleteProject(bool askUser)

@@ -63,6 +63,9 @@ public:
     StatusCode createProject(QVariantMap* project) override;
     StatusCode setProject(const QString& projectId) override;
     StatusCode validateOpenProject(QWidget* parentWindow) override;
+    // Files of the project that cannot be read are named to the user, who keeps the project
+    // closed as it is or opens it with a copy of them kept aside; kStatusFailure unless opened.
+    StatusCode checkDamagedFiles(QWidget* parentWindow);
     StatusCode deleteProject(bool askUser) override;
     StatusCode renameProject(const QString& name, QString* resultName) override;
     StatusCode duplicateProject(QVariantMap* project, bool needsErrorDialog, bool* dialogIsDisplayed) override;

@@ -1,7 +1,6 @@
 // What the print add-ons' views share to make a project from a theme: the theme folder named
 // by a liaison (among the user's installed themes, then the add-on's own), the theme copied
-// into a new project, and photographs copied into a project with the information files the
-// automatic flow reads.
+// into a new project with its photos.
 #pragma once
 
 #include "common/contract/StatusCode.h"
@@ -23,7 +22,4 @@ public:
     // the photos; a project that has its theme already (returned from scanning or copied
     // from another work) is left as it is. A failure removes the project.
     static StatusCode fillNewProject(EditViewBase& view, const QString& themeFolder, const QStringList& photos);
-    // Copies the supported pictures among `paths` into the project (a name taken twice gets
-    // "-2", "-3"...), and writes its image and layout information files.
-    static StatusCode copyPhotos(ProjectFileManager& files, const QStringList& paths);
 };

@@ -92,6 +92,7 @@ void ThemeListDialogController::buildWindow()
     m_guidance->setWordWrap(true);
     column->addWidget(m_guidance);
     m_themeList = new QListWidget;
+    m_themeList->setObjectName(QStringLiteral("themeList"));
     m_themeList->setViewMode(QListView::IconMode);
     m_themeList->setIconSize(QSize(160, 120));
     m_themeList->setGridSize(QSize(180, 160));
@@ -140,6 +141,7 @@ void ThemeListDialogController::buildWindow()
     buttons->addStretch(1);
     auto* cancel = new QPushButton(localized(QStringLiteral("ThemeCancel")));
     m_okButton = new QPushButton(localized(QStringLiteral("CommonEdit_00110")));
+    m_okButton->setObjectName(QStringLiteral("ok"));
     m_okButton->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(m_okButton);

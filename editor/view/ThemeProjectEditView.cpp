@@ -1,6 +1,5 @@
 #include "editor/view/ThemeProjectEditView.h"
 
-#include "editor/model/IEditViewBaseController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/view/EditViewStatus.h"
 #include "editor/view/EditViewThemeProject.h"
@@ -41,16 +40,6 @@ StatusCode ThemeProjectEditView::createProject(QVariantMap* project)
     if (const StatusCode status = EditViewBase::createProject(project); status != kStatusOK)
         return status;
     return EditViewThemeProject::fillNewProject(*this, chosen, photos);
-}
-
-StatusCode ThemeProjectEditView::addImages(const QStringList& paths)
-{
-    // With the edit screen open, photos go through the editor's intake: the material list,
-    // its undo and the project's limit.
-    if (editViewBaseController() && editViewBaseController()->materialList())
-        return EditViewBase::addImages(paths);
-    const auto files = projectFileManager();
-    return files ? EditViewThemeProject::copyPhotos(*files, paths) : kStatusNoProject;
 }
 
 QString ThemeProjectEditView::themeFolder(const QString& themeId) const

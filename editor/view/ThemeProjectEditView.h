@@ -1,6 +1,7 @@
 // The view of a print add-on whose new projects come from a theme: the add-on's "Move"
 // liaison names the theme (among the user's installed themes, then the add-on's own; the
-// first of them when it names none) and the photos, which the new project copies in.
+// first of them when it names none) and the photos, which the new project takes in as every
+// photo comes in: through the add-on view's one intake (its limit, messages and names).
 #pragma once
 
 #include "editor/view/EditViewBase.h"
@@ -13,7 +14,6 @@ public:
     StatusCode setLiaisonParameters(const QString& actionType, platform::Object* delegate,
                                     const QVariantList& liaisonParams) override;
     StatusCode createProject(QVariantMap* project) override;
-    StatusCode addImages(const QStringList& paths) override;
 
     // The theme folder a new project takes: `themeId` among the user's installed themes or the
     // add-on's own, or the first of those when it is empty; empty when there is none.

@@ -113,6 +113,7 @@ struct ThemeSpec {
     QList<Paper> jp, other;
     QStringList groups; // wanted paper-type groups, the first the default
     QList<Box> frames;
+    QList<QList<Box>> otherLayouts; // further arrangements offered on every paper, after `frames`
     QList<Text> texts;
     QString pageType;
     bool personSlot = false;   // the first slot asks for the main persons
@@ -151,6 +152,9 @@ QList<ThemeSpec> themes()
         s.groups = { "Photo", "Glossy", "Plain" };
         s.frames = { { 0.06, 0.12, 0.88, 0.46 }, { 0.06, 0.61, 0.42, 0.16 }, { 0.52, 0.61, 0.42, 0.16 },
                     { 0.06, 0.79, 0.42, 0.16 }, { 0.52, 0.79, 0.42, 0.16 } };
+        s.otherLayouts = { { { 0.06, 0.12, 0.88, 0.40 }, { 0.06, 0.55, 0.42, 0.40 }, { 0.52, 0.55, 0.42, 0.40 } },
+                           { { 0.06, 0.12, 0.42, 0.26 }, { 0.52, 0.12, 0.42, 0.26 }, { 0.06, 0.405, 0.42, 0.26 },
+                             { 0.52, 0.405, 0.42, 0.26 }, { 0.06, 0.69, 0.42, 0.26 }, { 0.52, 0.69, 0.42, 0.26 } } };
         s.texts = { { "title", "custom", { 0.06, 0.03, 0.88, 0.07 }, "Our Days", 7, "center" } };
         s.pageType = "page";
         s.personSlot = true;
@@ -188,6 +192,9 @@ QList<ThemeSpec> themes()
         s.other = { { "4x6", true, true }, { "A4", false, false } };
         s.groups = { "Photo", "Glossy" };
         s.frames = { { 0.04, 0.05, 0.44, 0.42 }, { 0.52, 0.05, 0.44, 0.42 }, { 0.04, 0.53, 0.44, 0.42 }, { 0.52, 0.53, 0.44, 0.42 } };
+        s.otherLayouts = { { { 0.04, 0.05, 0.44, 0.90 }, { 0.52, 0.05, 0.44, 0.90 } },
+                           { { 0.04, 0.05, 0.28, 0.42 }, { 0.36, 0.05, 0.28, 0.42 }, { 0.68, 0.05, 0.28, 0.42 },
+                             { 0.04, 0.53, 0.28, 0.42 }, { 0.36, 0.53, 0.28, 0.42 }, { 0.68, 0.53, 0.28, 0.42 } } };
         s.pageType = "page";
         t.append(s);
     }
@@ -313,9 +320,11 @@ struct Page {
     bool landscape;
 };
 
-QString layoutName(const ThemeSpec& s, const Page& p)
+// The first arrangement of a paper has the plain name, the others a number after it.
+QString layoutName(const ThemeSpec& s, const Page& p, int n)
 {
-    return QStringLiteral("%1_%2_%3.wkx").arg(s.subCategory, p.sizeName, p.landscape ? "L" : "P");
+    const QString base = QStringLiteral("%1_%2_%3").arg(s.subCategory, p.sizeName, p.landscape ? "L" : "P");
+    return (n == 1 ? base : QStringLiteral("%1_%2").arg(base).arg(n)) + QStringLiteral(".wkx");
 }
 
 QString patternName(const ThemeSpec& s, const Page& p, int n)
@@ -759,15 +768,22 @@ void writeTheme(const ThemeSpec& s, const PaperTables& tables, const QString& ad
         }
         const Page page { pointsOf(tables, paper), paper.size, paper.landscape };
         const QString orientation = paper.landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
-        const QString layout = layoutName(s, page);
         const QString pattern1 = patternName(s, page, 1), pattern2 = patternName(s, page, 2);
-        writeLayout(s, page, pattern1, folder + QStringLiteral("/wkx/") + layout);
-        const QString thumb = QString(layout).replace(QStringLiteral(".wkx"), QStringLiteral(".png"));
-        savePng(layoutThumbnail(s, page.points, 160, true), folder + QStringLiteral("/wkx/thmb/") + thumb);
         NSXMLElement* ps = add(layoutInfo, E(QStringLiteral("paperSize"), { { "size", paper.size } }));
         NSXMLElement* po = add(ps, E(QStringLiteral("paperOrientation"), { { "orientation", orientation } }));
         NSXMLElement* ll = add(po, E(QStringLiteral("layoutList")));
-        add(ll, E(QStringLiteral("layout"), { { "data", layout }, { "thumbnail", thumb }, { "prtPositionBmp", thumb }, { "default", "yes" } }));
+        const QList<QList<Box>> arrangements = QList<QList<Box>> { s.frames } + s.otherLayouts;
+        for (int n = 1; n <= arrangements.size(); ++n) {
+            ThemeSpec arranged = s;
+            arranged.frames = arrangements[n - 1];
+            const QString layout = layoutName(s, page, n);
+            writeLayout(arranged, page, pattern1, folder + QStringLiteral("/wkx/") + layout);
+            const QString thumb = QString(layout).replace(QStringLiteral(".wkx"), QStringLiteral(".png"));
+            savePng(layoutThumbnail(arranged, page.points, 160, true), folder + QStringLiteral("/wkx/thmb/") + thumb);
+            NSXMLElement* entry = add(ll, E(QStringLiteral("layout"), { { "data", layout }, { "thumbnail", thumb }, { "prtPositionBmp", thumb } }));
+            if (n == 1)
+                entry->setAttribute(QStringLiteral("default"), QStringLiteral("yes"));
+        }
 
         NSXMLElement* sps = add(sample, E(QStringLiteral("paperSize"), { { "size", paper.size } }));
         NSXMLElement* spo = add(sps, E(QStringLiteral("paperOrientation"), { { "orientation", orientation } }));

@@ -5,7 +5,16 @@
 #include "addons/collageprint/CollagePrintMain.h"
 #include "addons/collageprint/CollageProposalData.h"
 
+#include "editor/project/ProjectFileManager.h"
+#include "editor/tests/EditorPhotos.h"
 #include "editor/tests/PrintAddOnRoundTrip.h"
+#include "editor/view/EditViewStatus.h"
+
+#include "controls/collection/GXDragPayload.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +45,74 @@ TEST(CollagePrint, AProjectIsMadeSavedReopenedAndPrinted)
     EXPECT_EQ(trip.slotPhotos, (QStringList { "photo000.jpg", "photo001.jpg", "photo002.jpg", "photo003.jpg" }));
     EXPECT_TRUE(trip.printAllowed) << "the test printer has the project's paper";
     edittest::expectKeptAndPrinted(trip);
+}
+
+// The photos of the host's selection and of the navigation tree's drops come in as every photo
+// does: under random names, within the project's limit of 1000, and said so when refused.
+TEST(CollagePrint, PhotosFromTheHostComeInThroughTheOneIntake)
+{
+    edittest::NamedMain<CollagePrintMain> main("CollagePrint");
+    edittest::PrintAddOnHome home(main, "CollagePrint");
+    const QString work = home.host.dataRoot + "/CollagePrint/work";
+    const QStringList many = edittest::writePhotos(home.file("Pictures"), 1011, QSize(24, 16));
+    ASSERT_EQ(many.size(), 1011);
+    {
+        // Print Works with 1,011 photos: no project, and the user is told the limit.
+        StagedCollageView view(COLLAGE_WORK_MANAGER_PLUGIN);
+        view.setPrintMain(&main);
+        view.initialize();
+        ASSERT_EQ(view.setLiaisonParameters("CollagePrint", nullptr,
+                                            { QVariantMap { { "theme", home.themeId() }, { "images", many } } }),
+                  kStatusOK);
+        QVariantMap info;
+        EXPECT_NE(view.createProject(&info), kStatusOK);
+        EXPECT_TRUE(QDir(work).entryList({ "*.lmq" }, QDir::Dirs).isEmpty());
+        ASSERT_EQ(home.answers.texts.size(), 1);
+        EXPECT_TRUE(home.answers.texts.front().contains("1000")) << home.answers.texts.front().toStdString();
+        view.unInitialize();
+    }
+    home.answers.texts.clear();
+    StagedCollageView view(COLLAGE_WORK_MANAGER_PLUGIN);
+    view.setPrintMain(&main);
+    view.initialize();
+    ASSERT_EQ(view.setLiaisonParameters("CollagePrint", nullptr,
+                                        { QVariantMap { { "theme", home.themeId() }, { "images", many.mid(0, 3) } } }),
+              kStatusOK);
+    QVariantMap info;
+    ASSERT_EQ(view.createProject(&info), kStatusOK);
+    const QString project = view.getProjectID().toString();
+    const QDir srcimage(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
+    const QRegularExpression random("^[A-Za-z0-9]{8}\\.jpg$");
+    for (const QString& copy : srcimage.entryList(QDir::Files))
+        EXPECT_TRUE(random.match(copy).hasMatch()) << copy.toStdString();
+    EXPECT_EQ(srcimage.entryList(QDir::Files).size(), 3);
+    view.unInitialize();
+
+    // Drops from the navigation tree onto the project, on a view made for the drop alone.
+    const auto drop = [&](const QStringList& photos) {
+        StagedCollageView target(COLLAGE_WORK_MANAGER_PLUGIN);
+        target.setPrintMain(&main);
+        target.initialize();
+        QMimeData data;
+        GXDragPayload::write(&data, QVariantMap { { "Source", "FOLDER" },
+                                                  { "TypeInfoList", QVariantList { QVariantMap { { "Type", "PathList" },
+                                                                                                 { "Content", photos },
+                                                                                                 { "Operation", "Copy" } } } } });
+        const QVariantMap node { { "AddOnId", "CollagePrint" }, { "NodeId", project } };
+        quint32 operation = 0;
+        EXPECT_EQ(target.canExecuteDrop(&data, 0, node, &operation), kStatusOK);
+        EXPECT_EQ(operation, 1u);
+        const StatusCode status = target.executeDrop(&data, node, nullptr);
+        target.unInitialize();
+        return status;
+    };
+    EXPECT_EQ(drop(many.mid(3, 998)), kStatusOK);
+    EXPECT_EQ(srcimage.entryList(QDir::Files).size(), 3) << "998 more would make 1001: none is copied";
+    EXPECT_EQ(home.answers.texts.size(), 1);
+    EXPECT_EQ(drop(many.mid(3, 997)), kStatusOK);
+    EXPECT_EQ(srcimage.entryList(QDir::Files).size(), 1000);
+    for (const QString& copy : srcimage.entryList(QDir::Files))
+        EXPECT_TRUE(random.match(copy).hasMatch()) << copy.toStdString();
 }
 
 TEST(CollagePrint, AProposedWorkGetsItsFirstPageAsPreview)

@@ -33,7 +33,10 @@ class PhotoLayout : public ::testing::Test {
 protected:
     QString installTheme() { return home.installTheme(); }
     EditDataManagerBase* open(PhotoLayoutPrintEditView& view, QWidget& window) { return home.open(view, window); }
-    static QStringList slotPhotos(const EditDataManagerBase& data) { return edittest::slotPhotos(data); }
+    static QStringList slotPhotos(const EditDataManagerBase& data, const QStringList& sources = {})
+    {
+        return edittest::slotPhotos(data, sources);
+    }
 
     edittest::NamedMain<PhotoLayoutPrintMain> main { "PhotoLayoutPrint" };
     edittest::PrintAddOnHome home { main, "PhotoLayoutPrint", false };
@@ -102,9 +105,18 @@ TEST_F(PhotoLayout, ANewProjectFromTheHostsSelectionTakesTheFirstTheme)
     QStringList photos = edittest::writePhotos(home.file("A"), 1) + edittest::writePhotos(home.file("B"), 1);
     photos.append(home.file("A/notes.txt"));
     QFile(photos.last()).open(QIODevice::WriteOnly);
+    // The one that is no photo is said so, as for every photo the project takes in.
+    edittest::ModalDialogDriver information("EditInformationDialog", { [](QDialog* d) { d->accept(); } });
     ASSERT_EQ(view.addImages(photos), kStatusOK);
-    QStringList copied = QDir(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(copied, (QStringList { "photo000-2.jpg", "photo000.jpg" }));
+    EXPECT_TRUE(information.done());
+    // Both photos of one name, each under a name of the project's own.
+    const QDir srcimage(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
+    const QStringList copied = srcimage.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(copied.size(), 2);
+    for (const QString& copy : copied) {
+        EXPECT_NE(copy, "photo000.jpg");
+        EXPECT_EQ(testsupport::readFile(srcimage.filePath(copy)), testsupport::readFile(photos.front()));
+    }
     EXPECT_TRUE(QFileInfo(files.pathAddOnXPrintWorkXPrintLmqWork() + "/imageinfo.xml").isFile());
     view.unInitialize();
 }
@@ -137,7 +149,7 @@ TEST_F(PhotoLayout, LiaisonMakesAProjectWithItsPhotosThatReopens)
     EditDataManagerBase* data = open(view, window);
     ASSERT_TRUE(data);
     ASSERT_GE(data->previewCount(), 1u);
-    const QStringList shown = slotPhotos(*data);
+    const QStringList shown = slotPhotos(*data, photos);
     QStringList expected;
     for (const QString& photo : photos)
         expected.append(QFileInfo(photo).fileName());
@@ -156,7 +168,7 @@ TEST_F(PhotoLayout, LiaisonMakesAProjectWithItsPhotosThatReopens)
     EditDataManagerBase* again = open(reopened, second);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->previewCount(), pages);
-    EXPECT_EQ(slotPhotos(*again), expected);
+    EXPECT_EQ(slotPhotos(*again, photos), expected);
     reopened.destroyView();
     reopened.unInitialize();
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,7 +194,8 @@ TEST_F(Selection, EachTargetFindsItsPhotosAndTheme)
         ASSERT_EQ(m->collages().size(), 1);
         const Scenario& s = *m->collages().first();
         EXPECT_EQ(idsOf(s.fileObjectList()), five);
-        EXPECT_TRUE(s.templatePath().endsWith(u"/CL_Basic_A4_P.wkx")) << s.templatePath().toStdString();
+        static const QRegularExpression a4Layout(QStringLiteral("/CL_Basic_A4_P(_[0-9]+)?\\.wkx$"));
+        EXPECT_TRUE(a4Layout.match(s.templatePath()).hasMatch()) << s.templatePath().toStdString();
         QList<qint64> persons;
         for (const ProposalPerson& p : s.personObjectList())
             persons.append(p.personId);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,13 +49,18 @@ TEST_F(TemplateChoice, APageIsOfferedWhenItHasRoomAndItsPaperIsAllowedInTheRegio
     QString path;
     ASSERT_EQ(ScenarioTemplateChoice::getTemplateFilePath(a4, 100, QStringLiteral("Other"), installed(), downloaded(), &path), 0u);
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_TRUE(path.endsWith(u"/CollagePrint/template/org.lumeno.collage.simple.lmq/template/wkx/CL_Basic_A4_P.wkx"))
-        << path.toStdString();
+    // One of the theme's A4 portrait layouts.
+    static const QRegularExpression a4Layout(QStringLiteral("/CollagePrint/template/org.lumeno.collage.simple.lmq/template/wkx/CL_Basic_A4_P(_[0-9]+)?\\.wkx$"));
+    EXPECT_TRUE(a4Layout.match(path).hasMatch()) << path.toStdString();
     EXPECT_TRUE(QFileInfo(path).isFile());
-    const unsigned room = TemplateUtility::getAllPageImageSlotCount(path);
+    unsigned room = 0;
+    for (const QFileInfo& layout : QDir(QFileInfo(path).absolutePath()).entryInfoList({QStringLiteral("CL_Basic_A4_P*.wkx")})) {
+        const unsigned count = TemplateUtility::getAllPageImageSlotCount(layout.filePath());
+        room = room == 0 ? count : std::min(room, count);
+    }
     ASSERT_GT(room, 0u);
 
-    // Exactly enough photos, and one too few.
+    // Exactly enough photos for the smallest layout, and one too few.
     EXPECT_EQ(ScenarioTemplateChoice::getTemplateFilePath(a4, room, QStringLiteral("Other"), installed(), downloaded(), &path), 0u);
     EXPECT_FALSE(path.isEmpty());
     EXPECT_EQ(ScenarioTemplateChoice::getTemplateFilePath(a4, room - 1, QStringLiteral("Other"), installed(), downloaded(), &path), 0u);

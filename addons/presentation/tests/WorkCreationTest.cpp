@@ -157,10 +157,14 @@ TEST_F(WorkCreation, ACollageAndACardAreMadeWithTheirPagesPhotosAndPreviews)
         ASSERT_TRUE(pages);
         EXPECT_EQ(pages->first(), QStringLiteral("WorkPageID1"));
         const QString page = QString::fromUtf8(testsupport::readFile(folder + QStringLiteral("/wkx/WorkPageID1.wkx")));
-        EXPECT_TRUE(page.contains(QStringLiteral("../srcimage/") + copies.first())) << page.left(400).toStdString();
+        for (const QString& copy : copies)
+            EXPECT_TRUE(page.contains(QStringLiteral("../srcimage/") + copy)) << copy.toStdString();
     }
-    // The collage used five photos, the card one.
-    EXPECT_EQ(QDir(m->madeWorks().at(0).workPath + QStringLiteral("/work/srcimage")).entryList(QDir::Files).size(), 5);
+    // The collage used the photos of the layout it was given (the theme's collage layouts hold
+    // three to six), the card one.
+    const qsizetype collage = QDir(m->madeWorks().at(0).workPath + QStringLiteral("/work/srcimage")).entryList(QDir::Files).size();
+    EXPECT_GE(collage, 3);
+    EXPECT_LE(collage, 6);
     EXPECT_EQ(QDir(m->madeWorks().at(1).workPath + QStringLiteral("/work/srcimage")).entryList(QDir::Files).size(), 1);
 
     EXPECT_TRUE(QFileInfo(user() + QStringLiteral("/AddOn/Presentation/WorkLists.xml")).isFile());

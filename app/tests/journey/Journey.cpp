@@ -150,6 +150,7 @@ Item itemOf(const QJsonObject& json)
     i.hasChildren = json.value(QStringLiteral("hasChildren")).toBool();
     i.submenu = json.value(QStringLiteral("submenu")).toBool();
     i.depth = json.value(QStringLiteral("depth")).toInt();
+    i.description = json.value(QStringLiteral("description")).toString();
     return i;
 }
 
@@ -949,6 +950,29 @@ void Session::drag(const QPoint& from, const QPoint& to)
     }
     args << QStringLiteral("mouseup") << QStringLiteral("1");
     xdotool(args);
+}
+
+void Session::press(const QPoint& point, int button)
+{
+    moveTo(point);
+    xdotool({QStringLiteral("mousedown"), QString::number(button), QStringLiteral("sleep"), QStringLiteral("0.2")});
+}
+
+void Session::moveHeld(const QPoint& from, const QPoint& to)
+{
+    QStringList args;
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+        const QPoint at = from + (to - from) * i / kSteps;
+        args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y()) << QStringLiteral("sleep")
+             << QStringLiteral("0.05");
+    }
+    xdotool(args);
+}
+
+void Session::release(int button)
+{
+    xdotool({QStringLiteral("mouseup"), QString::number(button)});
 }
 
 void Session::type(const QString& text)

@@ -91,6 +91,8 @@ struct Item {
     bool hasChildren = false;
     bool submenu = false;
     int depth = 0;
+    // What the item says of itself beyond its name, when the list tells.
+    QString description;
 };
 
 struct Alert {
@@ -207,6 +209,12 @@ public:
     void scroll(const QPoint& point, int dx, int dy);
     // Press, move in steps with the button held, release.
     void drag(const QPoint& from, const QPoint& to);
+    // The parts of a drag, for a look at the screen while the button is held: press at a
+    // point, move from one point to another in steps with the button held, release where the
+    // pointer is.
+    void press(const QPoint& point, int button = 1);
+    void moveHeld(const QPoint& from, const QPoint& to);
+    void release(int button = 1);
     void type(const QString& text);
     // X key names, with modifiers: "Return", "Escape", "Tab", "Delete", "ctrl+a".
     void key(const QString& keys);

@@ -1,5 +1,6 @@
 // The sample themes staged in the application folder: one per print add-on, readable in both
-// regions, with every file they name present and every layout usable as a design list.
+// regions, with every file they name present and every layout usable as a design list; collages and photo layouts
+// offer several layouts on every paper.
 #include "templates/theme/ThemeUtility.h"
 #include "templates/utility/TemplateUtility.h"
 
@@ -54,12 +55,21 @@ TEST(SampleThemes, OnePerPrintAddOnReadableInBothRegions)
                 const QVariantMap e = v.toMap();
                 EXPECT_TRUE(papers.contains(e.value("paperSize").toString())) << e.value("paperSize").toString().toStdString();
                 EXPECT_FALSE(e.value("paperType").toStringList().isEmpty());
-                const QString layout = tpl.filePath("wkx/" + e.value("DefaultLayout").toMap().value("LayoutFile").toString());
-                const auto designs = TemplateUtility::createDesignXmlList(layout, prints.indexOf(print), 0, 0);
-                ASSERT_TRUE(designs && !designs->isEmpty()) << layout.toStdString();
-                EXPECT_GT(TemplateUtility::getAllPageImageSlotCount(layout), 0u);
-                EXPECT_FALSE(QImage(tpl.filePath("wkx/thmb/" + e.value("DefaultLayout").toMap().value("LayoutThumbnailFile").toString()))
-                                 .isNull());
+                EXPECT_FALSE(e.value("DefaultLayout").toMap().value("LayoutFile").toString().isEmpty());
+                // Collages and photo layouts give the layout dialog a choice on every paper.
+                const QVariantList layouts = e.value("layoutList").toList();
+                const bool choice = print == QLatin1String("CollagePrint") || print == QLatin1String("PhotoLayoutPrint");
+                EXPECT_GE(layouts.size(), choice ? 3 : 1) << print.toStdString() << " " << e.value("paperSize").toString().toStdString();
+                QSet<unsigned> slotCounts;
+                for (const QVariant& l : layouts) {
+                    const QString layout = tpl.filePath("wkx/" + l.toMap().value("LayoutFile").toString());
+                    const auto designs = TemplateUtility::createDesignXmlList(layout, prints.indexOf(print), 0, 0);
+                    ASSERT_TRUE(designs && !designs->isEmpty()) << layout.toStdString();
+                    slotCounts.insert(TemplateUtility::getAllPageImageSlotCount(layout));
+                    EXPECT_FALSE(QImage(tpl.filePath("wkx/thmb/" + l.toMap().value("LayoutThumbnailFile").toString())).isNull());
+                }
+                EXPECT_FALSE(slotCounts.contains(0u));
+                EXPECT_EQ(slotCounts.size(), layouts.size()) << "each layout holds its own number of photos";
                 for (const QVariant& p : e.value("PatternList").toList())
                     EXPECT_TRUE(QFileInfo::exists(tpl.filePath("bg/" + p.toMap().value("BackgroundFile").toString())));
                 EXPECT_FALSE(e.value("PatternList").toList().isEmpty());

@@ -1,0 +1,455 @@
+// Journeys through the print-project editor: a collage made from the folder view's Print
+// Works, edited with the mouse and the keyboard, saved, reopened and printed.
+#include "app/tests/journey/Journey.h"
+
+#include "platform/testsupport/IppTestPrinter.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using journey::Item;
+using journey::Widget;
+
+namespace {
+
+const QString kGrid = QStringLiteral("Thumbnails");
+const QString kMaterials = QStringLiteral("Photos");
+const QString kCanvas = QStringLiteral("Page");
+const QString kStrip = QStringLiteral("Pages");
+const QString kTab = QStringLiteral("Page tab");
+const QString kGardenParty = QStringLiteral("2024-06 Garden party");
+
+[[maybe_unused]] QList<Item> itemsWhere(journey::Session& app, const QString& list, const std::function<bool(const Item&)>& condition)
+{
+    QList<Item> found;
+    for (const Item& item : app.items(list))
+        if (condition(item))
+            found.append(item);
+    return found;
+}
+
+// Every frame of the page shown is on the screen with what it holds.
+QList<Item> waitForCanvas(journey::Session& app, const QString& what)
+{
+    QList<Item> items;
+    app.waitUntil(what, [&] {
+        items = app.items(kCanvas);
+        return !items.isEmpty() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.onScreen; });
+    });
+    return items;
+}
+
+[[maybe_unused]] Item canvasItem(journey::Session& app, const QString& name)
+{
+    for (const Item& item : app.items(kCanvas))
+        if (item.name == name)
+            return item;
+    throw journey::JourneyError(QStringLiteral("the page shows no %1").arg(name));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A work of the navigation tree's Saved Works clicked open.
+void openSavedWork(journey::Session& app, const QString& name)
+{
+    const QString tree = QStringLiteral("Navigation");
+    const auto shown = [&] {
+        const QList<Item> nodes = app.items(tree);
+        return std::any_of(nodes.cbegin(), nodes.cend(), [&](const Item& i) { return i.name == name; });
+    };
+    if (!shown()) {
+        app.clickItem(tree, QStringLiteral("Saved Works"));
+        app.key(QStringLiteral("Right"));
+        app.waitForItem(tree, QStringLiteral("Collage"));
+        app.clickItem(tree, QStringLiteral("Collage"));
+        app.key(QStringLiteral("Right"));
+        app.waitForItem(tree, name);
+    }
+    app.clickItem(tree, name);
+}
+
+// The first page of a printed document as a picture, kept as printed.png in `folder`.
+QImage renderedPage(const QString& document, const QString& folder)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), document, folder + QStringLiteral("/printed")});
+    if (!render.waitForFinished(journey::Session::scaled(60000)) || render.exitCode() != 0)
+        return {};
+    return QImage(folder + QStringLiteral("/printed.png"));
+}
+
+// A button of the edit screen's bar, scrolled into view as a person scrolls the bar.
+void clickBarButton(journey::Session& app, const QString& name)
+{
+    for (int i = 0; i < 12; ++i) {
+        const auto button = app.widget(name);
+        if (button && button->visible && !button->visibleRect.isEmpty())
+            break;
+        const auto more = app.widget(QStringLiteral("More buttons"));
+        if (!more || !more->visible || !more->enabled)
+            break;
+        app.clickWidget(QStringLiteral("More buttons"));
+    }
+    app.clickWidget(name);
+}
+
+// Return in the dialog once it is the active window: its default button. (A frameless dialog
+// placed by the window manager is not always where the program believes, so a click at the
+// button's reported place may miss it.)
+void pressDefaultButton(journey::Session& app, const QString& dialog)
+{
+    app.waitUntil(QStringLiteral("the dialog is the active window"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [&](const journey::Window& w) { return w.active && w.objectName == dialog; });
+    });
+    app.key(QStringLiteral("Return"));
+}
+
+// The collage's edit screen from the photos of a folder: all of them chosen in the folder
+// view, then Print Works, Collage.
+void openCollageFromFolder(journey::Session& app, const QString& folder)
+{
+    app.openMainWindow({folder});
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    app.waitForItem(kGrid, files.front());
+    app.clickItem(kGrid, files.front());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo of the folder is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == files.size() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(QStringLiteral("Collage"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the edit screen is up"));
+    app.waitUntil(QStringLiteral("the material list holds the folder's photos"), [&] {
+        return app.items(kMaterials).size() == files.size();
+    });
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, CollageToPrinter)
+{
+    // A photo printer of the journey's own, which the program reaches as its only printer.
+    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
+                                        testsupport::IppTestPrinter::photoPrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    openCollageFromFolder(app, folder);
+    QList<Item> frames = waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    app.screenshot(QStringLiteral("collage-made"));
+    QStringList shown;
+    for (const Item& f : frames)
+        if (f.name.startsWith(QLatin1String("slot")))
+            shown.append(f.description);
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_FALSE(shown.contains(QString())) << "every frame holds a photo";
+
+    // A photo the page does not show yet, dragged from the list onto the second frame.
+    const QList<Item> unused = itemsWhere(app, kMaterials, [](const Item& i) { return i.description.isEmpty(); });
+    ASSERT_FALSE(unused.isEmpty());
+    const QString dragged = unused.front().name;
+    const QString replaced = canvasItem(app, QStringLiteral("slot2")).description;
+    app.drag(unused.front().visibleHitRect.center(), canvasItem(app, QStringLiteral("slot2")).hitRect.center());
+    app.waitUntil(QStringLiteral("the second frame shows the dragged photo"),
+                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+    app.waitForItem(kMaterials, dragged, [](const Item& i) { return i.description == QLatin1String("in use"); },
+                    QStringLiteral("the dragged photo is marked in use"));
+    app.waitForItem(kMaterials, replaced, [](const Item& i) { return i.description.isEmpty(); },
+                    QStringLiteral("the photo it replaced is no longer marked"));
+    app.screenshot(QStringLiteral("photo-dropped"));
+
+    // A page added: the strip, the tab and the canvas show it; deleted again, the first page
+    // with its photo is back.
+    clickBarButton(app, QStringLiteral("Add Page"));
+    app.waitForWidget(kTab, [](const Widget& w) { return w.text.endsWith(QLatin1String("page 2 of 2")); },
+                      QStringLiteral("the tab says page 2 of 2"));
+    app.waitUntil(QStringLiteral("the strip selects the new page"), [&] {
+        const QList<Item> pages = app.items(kStrip);
+        return pages.size() == 2 && pages[1].selected && !pages[0].selected;
+    });
+    waitForCanvas(app, QStringLiteral("the new page is shown"));
+    EXPECT_NE(canvasItem(app, QStringLiteral("slot2")).description, dragged) << "the canvas shows the new page";
+    EXPECT_FALSE(app.widget(QStringLiteral("Next page"))->enabled);
+    EXPECT_TRUE(app.widget(QStringLiteral("Previous page"))->enabled);
+    app.screenshot(QStringLiteral("page-added"));
+    clickBarButton(app, QStringLiteral("Delete Page"));
+    app.waitForWidget(kTab, [](const Widget& w) { return w.text.endsWith(QLatin1String("page 1 of 1")); },
+                      QStringLiteral("the tab says page 1 of 1"));
+    app.waitUntil(QStringLiteral("the first page with the dragged photo is shown"),
+                  [&] { return app.items(kStrip).size() == 1 && canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+
+    // A text box drawn on the page and typed in.
+    const QList<Item> before = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Insert"));
+    app.chooseMenuItem(QStringLiteral("Text"));
+    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
+    Item text;
+    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
+        for (const Item& item : app.items(kCanvas))
+            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
+                text = item;
+        return !text.name.isEmpty();
+    });
+    app.screenshot(QStringLiteral("text-box-drawn"));
+    app.doubleClick(text.hitRect.center());
+    const QString typed = QStringLiteral("Garden Party 2024");
+    app.type(typed);
+    app.screenshot(QStringLiteral("text-typed"));
+    const auto palette = app.widget(QStringLiteral("Object palette"));
+    EXPECT_FALSE(palette && palette->visible) << "the object palette is not over the text palette while typing";
+    // A click on the paper beside the frames ends the typing.
+    const QRect paper = canvasItem(app, QStringLiteral("slot4")).rect;
+    app.click(QPoint(paper.left() - 8, paper.center().y()));
+    const auto textShows = [&](const QString& what) {
+        for (const Item& item : app.items(kCanvas))
+            if (item.name == text.name)
+                return item.description == what;
+        return false;
+    };
+    app.waitUntil(QStringLiteral("the text box holds the typed text"), [&] { return textShows(typed); });
+
+    // Undo and redo with the keyboard, the page having it.
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitUntil(QStringLiteral("the typing is undone"), [&] { return !textShows(typed); });
+    app.screenshot(QStringLiteral("undone"));
+    app.key(QStringLiteral("ctrl+shift+z"));
+    app.waitUntil(QStringLiteral("the typing is done again"), [&] { return textShows(typed); });
+    app.screenshot(QStringLiteral("redone"));
+
+    // Quit, and the work opened again from the navigation tree.
+    app.stop();
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    openSavedWork(app, QStringLiteral("Project 1"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+    waitForCanvas(app, QStringLiteral("the reopened page is shown"));
+    EXPECT_EQ(canvasItem(app, QStringLiteral("slot2")).description, dragged);
+    EXPECT_EQ(canvasItem(app, text.name).description, typed);
+    app.screenshot(QStringLiteral("reopened"));
+
+    // Printed: the printer's page holds the five photos where the page shows them.
+    const QList<Item> page = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Print the project"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the print dialog is up"));
+    app.screenshot(QStringLiteral("print-dialog"));
+    pressDefaultButton(app, QStringLiteral("PrintDialog"));
+    app.waitForAlert(QStringLiteral("Load the paper"));
+    app.answerAlert(QStringLiteral("OK"));
+    const QStringList documents = printer.documents(1, journey::Session::scaled(120000));
+    ASSERT_EQ(documents.size(), 1) << "the printer received the collage";
+    const QImage printed = renderedPage(documents.front(), app.folder());
+    ASSERT_FALSE(printed.isNull());
+    const QRect paperOnScreen = page.front().rect;
+    ASSERT_EQ(page.front().name, QStringLiteral("paper"));
+    int photos = 0;
+    for (const Item& frame : page) {
+        if (!frame.name.startsWith(QLatin1String("slot")))
+            continue;
+        // The middle half of the frame, at its place on the printed page.
+        const QRectF part = QRectF(frame.rect).adjusted(frame.rect.width() / 4.0, frame.rect.height() / 4.0,
+                                                        -frame.rect.width() / 4.0, -frame.rect.height() / 4.0);
+        const double sx = double(printed.width()) / paperOnScreen.width(), sy = double(printed.height()) / paperOnScreen.height();
+        const QRect there((part.left() - paperOnScreen.left()) * sx, (part.top() - paperOnScreen.top()) * sy,
+                          part.width() * sx, part.height() * sy);
+        photos += journey::Session::holdsPicture(printed, there) ? 1 : 0;
+    }
+    EXPECT_EQ(photos, 5) << "see " << qPrintable(app.folder()) << "/printed.png";
+}
+
+LUMENO_JOURNEY(editor, DamagedProjectKept)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    app.stop();
+    // The work's settings cut short, as a crash in the middle of a save leaves them.
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    ASSERT_EQ(projects.size(), 1);
+    const QString project = work.filePath(projects.front());
+    const QString settings = project + QStringLiteral("/work/ProjectSettings.plist");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    const QByteArray cut = readAll(settings);
+
+    // The program opens the work it showed last: the damaged file is named.
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForAlert(QStringLiteral("ProjectSettings.plist"));
+    app.screenshot(QStringLiteral("damaged-named"));
+    // Kept closed: the file is as it was.
+    app.answerAlert(QStringLiteral("Keep It Closed"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(readAll(settings), cut);
+    EXPECT_FALSE(QFileInfo::exists(project + QStringLiteral("/damaged")));
+    EXPECT_FALSE(app.widget(QStringLiteral("Add Page")).has_value()) << "the work stays closed";
+
+    // Opened anyway: the file is moved aside as it is and stays so after the work is saved.
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Calendar"));
+    openSavedWork(app, QStringLiteral("Project 1"));
+    app.waitForAlert(QStringLiteral("ProjectSettings.plist"));
+    app.answerAlert(QStringLiteral("Open Without Them"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+    waitForCanvas(app, QStringLiteral("the work's page is shown"));
+    app.screenshot(QStringLiteral("opened-anyway"));
+    app.stop();
+    QStringList kept;
+    for (QDirIterator it(project + QStringLiteral("/damaged"), {QStringLiteral("ProjectSettings.plist")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        kept.append(it.next());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readAll(kept.front()), cut);
+    EXPECT_TRUE(QFileInfo(settings).isFile()) << "the work has its settings again";
+}
+
+LUMENO_JOURNEY(editor, TurnedFrame)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const QString palette = QStringLiteral("Object palette");
+    const QString photoPalette = QStringLiteral("Photo palette");
+    const auto visible = [&](const QString& name) {
+        const auto w = app.widget(name);
+        return w && w->visible;
+    };
+    // Moved by a drag on its edge: the palette is put away while the button is held, and is
+    // beside the frame after.
+    const QRect before = canvasItem(app, QStringLiteral("slot1")).rect;
+    const QPoint from(before.left() + 1, before.center().y());
+    app.press(from);
+    app.moveHeld(from, from + QPoint(30, 20));
+    app.screenshot(QStringLiteral("moving"));
+    EXPECT_FALSE(visible(palette)) << "no palette in the way of the drag";
+    app.release();
+    app.waitUntil(QStringLiteral("the frame moved"), [&] { return canvasItem(app, QStringLiteral("slot1")).rect != before; });
+    app.waitForWidget(palette, [](const Widget& w) { return w.visible; }, QStringLiteral("the palette is back"));
+
+    // Turned a quarter: the frame stands on its short side.
+    const QRect flat = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.clickWidget(QStringLiteral("Rotate 90°"));
+    app.waitUntil(QStringLiteral("the frame is turned"), [&] {
+        const QRect r = canvasItem(app, QStringLiteral("slot1")).rect;
+        return r.height() > r.width();
+    });
+    const QRect turned = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.screenshot(QStringLiteral("turned"));
+    ASSERT_TRUE(canvasItem(app, QStringLiteral("slot1")).selected);
+
+    // A click beside the turned frame, where it lay before it turned, is a click on the paper.
+    const QPoint beside(flat.left() + 12, flat.center().y());
+    ASSERT_FALSE(turned.contains(beside));
+    app.click(beside);
+    app.waitUntil(QStringLiteral("the click beside it deselects the frame"),
+                  [&] { return !canvasItem(app, QStringLiteral("slot1")).selected; });
+    app.screenshot(QStringLiteral("clicked-beside"));
+    EXPECT_FALSE(visible(photoPalette)) << "a click beside the frame does not put its photo into trimming";
+
+    // On the frame itself two clicks put the photo into trimming, its palette beside it.
+    app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
+    app.waitUntil(QStringLiteral("the turned frame is selected"), [&] { return canvasItem(app, QStringLiteral("slot1")).selected; });
+    app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
+    app.waitForWidget(photoPalette, [](const Widget& w) { return w.visible; }, QStringLiteral("the photo is in trimming"));
+    app.screenshot(QStringLiteral("trimming"));
+}
+
+// The list's marks name exactly the photos the page shows.
+static void expectMarksMatchThePage(journey::Session& app, const QString& when)
+{
+    app.waitUntil(QStringLiteral("the list marks the photos the page shows %1").arg(when), [&] {
+        QStringList shown, marked;
+        for (const Item& item : app.items(kCanvas))
+            if (item.name.startsWith(QLatin1String("slot")) && !item.description.isEmpty())
+                shown.append(item.description);
+        for (const Item& item : app.items(kMaterials))
+            if (item.description == QLatin1String("in use"))
+                marked.append(item.name);
+        shown.sort();
+        shown.removeDuplicates();
+        marked.sort();
+        return !shown.isEmpty() && shown == marked;
+    });
+}
+
+LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    // A photo the page did not show put into a frame: the new design flows the list's photos
+    // in order, so it no longer shows the dragged one.
+    const QList<Item> unused = itemsWhere(app, kMaterials, [](const Item& i) { return i.description.isEmpty(); });
+    ASSERT_FALSE(unused.isEmpty());
+    const QString dragged = unused.back().name;
+    app.drag(unused.back().visibleHitRect.center(), canvasItem(app, QStringLiteral("slot2")).hitRect.center());
+    app.waitUntil(QStringLiteral("the second frame shows the dragged photo"),
+                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+    expectMarksMatchThePage(app, QStringLiteral("after the drop"));
+
+    // The theme chosen again on another paper.
+    clickBarButton(app, QStringLiteral("Theme"));
+    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
+    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
+    app.clickWidget(QStringLiteral("paperSize"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
+                      QStringLiteral("another paper is chosen"));
+    app.screenshot(QStringLiteral("theme-dialog"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
+    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    expectMarksMatchThePage(app, QStringLiteral("after the theme change"));
+    app.screenshot(QStringLiteral("theme-changed"));
+
+    // Undone: the first design and its marks are back.
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return w.text.startsWith(paper); }, QStringLiteral("the first paper is back"));
+    app.waitUntil(QStringLiteral("the dragged photo is shown again"),
+                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+    expectMarksMatchThePage(app, QStringLiteral("after the undo"));
+
+    // A photo the page shows, deleted from the work's folder behind the program's back: it is
+    // named, and leaves the list.
+    QString removed;
+    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {dragged}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/work/srcimage/")))
+            removed = path;
+    }
+    ASSERT_FALSE(removed.isEmpty()) << "the dragged photo is in the work's folder";
+    ASSERT_TRUE(QFile::remove(removed));
+    app.waitForAlert(dragged);
+    app.screenshot(QStringLiteral("deleted-named"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForItemGone(kMaterials, dragged);
+    expectMarksMatchThePage(app, QStringLiteral("after the photo is gone"));
+}
