@@ -281,17 +281,21 @@ QList<QWidget*> widgetsNamed(const QString& name)
     return found;
 }
 
-// The visible one first: a name may also stand on a hidden copy (a view kept for later).
+// The visible one first: a name may also stand on a hidden copy (a view kept for later). A name
+// given to the widget goes before a button's caption that happens to read the same.
 QWidget* firstWidgetNamed(const QString& name)
 {
-    QWidget* hidden = nullptr;
+    QWidget* best = nullptr;
+    int bestRank = -1;
     for (QWidget* widget : widgetsNamed(name)) {
-        if (widget->isVisible())
-            return widget;
-        if (!hidden)
-            hidden = widget;
+        const bool given = widget->objectName() == name || widget->accessibleName() == name;
+        const int rank = (widget->isVisible() ? 2 : 0) + (given ? 1 : 0);
+        if (rank > bestRank) {
+            best = widget;
+            bestRank = rank;
+        }
     }
-    return hidden;
+    return best;
 }
 
 QList<QWidget*> visibleTopLevels()

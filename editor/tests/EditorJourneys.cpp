@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 using journey::Item;
 using journey::Widget;
@@ -35,10 +36,17 @@ const QString kGardenParty = QStringLiteral("2024-06 Garden party");
 QList<Item> waitForCanvas(journey::Session& app, const QString& what)
 {
     QList<Item> items;
-    app.waitUntil(what, [&] {
-        items = app.items(kCanvas);
-        return !items.isEmpty() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.onScreen; });
-    });
+    try {
+        app.waitUntil(what, [&] {
+            items = app.items(kCanvas);
+            return !items.isEmpty() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.onScreen; });
+        });
+    } catch (const journey::JourneyError& error) {
+        QStringList off;
+        for (const Item& item : items)
+            off.append(QStringLiteral("%1%2").arg(item.name, item.onScreen ? QString() : QStringLiteral(" (off screen)")));
+        throw journey::JourneyError(QString::fromUtf8(error.what()) + QStringLiteral("; the canvas lists: ") + off.join(QStringLiteral(", ")));
+    }
     return items;
 }
 
@@ -373,6 +381,9 @@ LUMENO_JOURNEY(editor, TurnedFrame)
     // On the frame itself two clicks put the photo into trimming, its palette beside it.
     app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
     app.waitUntil(QStringLiteral("the turned frame is selected"), [&] { return canvasItem(app, QStringLiteral("slot1")).selected; });
+    // Two clicks, not a double-click: a person's second click comes after a pause longer than
+    // the program's double-click time (Qt's 400 ms).
+    QThread::msleep(700);
     app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
     app.waitForWidget(photoPalette, [](const Widget& w) { return w.visible; }, QStringLiteral("the photo is in trimming"));
     app.screenshot(QStringLiteral("trimming"));
