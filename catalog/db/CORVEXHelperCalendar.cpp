@@ -110,12 +110,22 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
     };
     std::vector<Keyed> keyed;
     keyed.reserve(candidates->size());
-    CorvexObjectList unreadable;
+    // The files that reach the access check, in order; their status is read in one go, and
+    // their hash strings while their records are at hand.
+    struct Checked {
+        const CorvexObjectPtr* object;
+        std::shared_ptr<CorvexFileObject> file;
+        QString hash;
+    };
+    std::vector<Checked> checked;
+    checked.reserve(candidates->size());
+    QStringList paths;
+    paths.reserve(qsizetype(candidates->size()));
     for (const CorvexObjectPtr& object : *candidates) {
-        const auto file = as<CorvexFileObject>(object);
+        auto file = as<CorvexFileObject>(object);
         if (!file)
             continue;
-        const QString path = getFilePathWithObject(file.get());
+        QString path = getFilePathWithObject(file.get());
         if (path.isEmpty() || intOf(file->fileState()) == 0)
             continue;
         const qint64 type = intOf(file->fileType());
@@ -123,8 +133,15 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
             continue;
         if (type != 2 || MovieUtility::isSupportedMovie(path))
             keyed.push_back({takenKeyOf(object), &object});
-        excludesAccessAuthorityNoneFile(object, *file, path, &unreadable);
+        QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
+        checked.push_back({&object, std::move(file), std::move(hash)});
+        paths.push_back(std::move(path));
     }
+    const std::vector<std::optional<FileStat>> stats = DBHelperUtility::getFileStats(paths);
+    CorvexObjectList unreadable;
+    for (size_t i = 0; i < checked.size(); ++i)
+        excludesAccessAuthorityNoneFile(*checked[i].object, *checked[i].file, paths.at(qsizetype(i)),
+                                        checked[i].hash, stats[i], &unreadable);
     // Files without a taken date sort among the others; the order among equals is kept.
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const Keyed& a, const Keyed& b) { return compareTakenKeys(a.key, b.key) < 0; });
