@@ -71,15 +71,18 @@ struct TakenKey {
     bool dated = false;
 };
 
-TakenKey takenKeyOf(const CorvexObjectPtr& object)
+TakenKey takenKeyOf(const CorvexFileObject& file)
 {
-    const auto file = as<CorvexFileObject>(object);
-    if (!file)
-        return {};
-    const QVariant taken = file->takenDateTime();
+    const QVariant taken = file.takenDateTime();
     if (taken.isNull())
         return {};
     return {taken.toDateTime(), true};
+}
+
+TakenKey takenKeyOf(const CorvexObjectPtr& object)
+{
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object.get());
+    return file ? takenKeyOf(*file) : TakenKey{};
 }
 
 int compareTakenKeys(const TakenKey& a, const TakenKey& b)
@@ -114,7 +117,7 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
     // their hash strings while their records are at hand.
     struct Checked {
         const CorvexObjectPtr* object;
-        std::shared_ptr<CorvexFileObject> file;
+        CorvexFileObject* file; // owned by the candidates
         QString hash;
     };
     std::vector<Checked> checked;
@@ -122,19 +125,19 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
     QStringList paths;
     paths.reserve(qsizetype(candidates->size()));
     for (const CorvexObjectPtr& object : *candidates) {
-        auto file = as<CorvexFileObject>(object);
+        auto* file = dynamic_cast<CorvexFileObject*>(object.get());
         if (!file)
             continue;
-        QString path = getFilePathWithObject(file.get());
+        QString path = getFilePathWithObject(file);
         if (path.isEmpty() || intOf(file->fileState()) == 0)
             continue;
         const qint64 type = intOf(file->fileType());
         if (type != 1 && type != 2 && type != 4)
             continue;
         if (type != 2 || MovieUtility::isSupportedMovie(path))
-            keyed.push_back({takenKeyOf(object), &object});
+            keyed.push_back({takenKeyOf(*file), &object});
         QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
-        checked.push_back({&object, std::move(file), std::move(hash)});
+        checked.push_back({&object, file, std::move(hash)});
         paths.push_back(std::move(path));
     }
     const std::vector<std::optional<FileStat>> stats = DBHelperUtility::getFileStats(paths);
