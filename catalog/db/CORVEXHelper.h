@@ -621,6 +621,10 @@ private:
     // The check above for a file whose path the caller already has.
     bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file, const QString& path,
                                          CorvexObjectList* removeFiles);
+    // The same with the file's hash string and status already read (none for a missing file).
+    bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file, const QString& path,
+                                         const QString& hash, const std::optional<FileStat>& stat,
+                                         CorvexObjectList* removeFiles);
     // Posts "update objects" with the state value and the change set.
     static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
     // The short form of a writing operation: a change set of its own for `call` (the long

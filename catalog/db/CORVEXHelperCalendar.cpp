@@ -71,15 +71,18 @@ struct TakenKey {
     bool dated = false;
 };
 
-TakenKey takenKeyOf(const CorvexObjectPtr& object)
+TakenKey takenKeyOf(const CorvexFileObject& file)
 {
-    const auto file = as<CorvexFileObject>(object);
-    if (!file)
-        return {};
-    const QVariant taken = file->takenDateTime();
+    const QVariant taken = file.takenDateTime();
     if (taken.isNull())
         return {};
     return {taken.toDateTime(), true};
+}
+
+TakenKey takenKeyOf(const CorvexObjectPtr& object)
+{
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object.get());
+    return file ? takenKeyOf(*file) : TakenKey{};
 }
 
 int compareTakenKeys(const TakenKey& a, const TakenKey& b)
@@ -110,21 +113,38 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
     };
     std::vector<Keyed> keyed;
     keyed.reserve(candidates->size());
-    CorvexObjectList unreadable;
+    // The files that reach the access check, in order; their status is read in one go, and
+    // their hash strings while their records are at hand.
+    struct Checked {
+        const CorvexObjectPtr* object;
+        CorvexFileObject* file; // owned by the candidates
+        QString hash;
+    };
+    std::vector<Checked> checked;
+    checked.reserve(candidates->size());
+    QStringList paths;
+    paths.reserve(qsizetype(candidates->size()));
     for (const CorvexObjectPtr& object : *candidates) {
-        const auto file = as<CorvexFileObject>(object);
+        auto* file = dynamic_cast<CorvexFileObject*>(object.get());
         if (!file)
             continue;
-        const QString path = getFilePathWithObject(file.get());
+        QString path = getFilePathWithObject(file);
         if (path.isEmpty() || intOf(file->fileState()) == 0)
             continue;
         const qint64 type = intOf(file->fileType());
         if (type != 1 && type != 2 && type != 4)
             continue;
         if (type != 2 || MovieUtility::isSupportedMovie(path))
-            keyed.push_back({takenKeyOf(object), &object});
-        excludesAccessAuthorityNoneFile(object, *file, path, &unreadable);
+            keyed.push_back({takenKeyOf(*file), &object});
+        QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
+        checked.push_back({&object, file, std::move(hash)});
+        paths.push_back(std::move(path));
     }
+    const std::vector<std::optional<FileStat>> stats = DBHelperUtility::getFileStats(paths);
+    CorvexObjectList unreadable;
+    for (size_t i = 0; i < checked.size(); ++i)
+        excludesAccessAuthorityNoneFile(*checked[i].object, *checked[i].file, paths.at(qsizetype(i)),
+                                        checked[i].hash, stats[i], &unreadable);
     // Files without a taken date sort among the others; the order among equals is kept.
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const Keyed& a, const Keyed& b) { return compareTakenKeys(a.key, b.key) < 0; });

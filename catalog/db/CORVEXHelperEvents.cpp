@@ -436,8 +436,15 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
 {
     if (path.isEmpty())
         return true;
-    const QString hash = DBHelperUtility::createFileHashString(path, file.updateDateTime(), file.fileSize());
-    const std::optional<FileStat> stat = DBHelperUtility::getFileStat(path);
+    return excludesAccessAuthorityNoneFile(
+        object, file, path, DBHelperUtility::createFileHashString(path, file.updateDateTime(), file.fileSize()),
+        DBHelperUtility::getFileStat(path), removeFiles);
+}
+
+bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file,
+                                                   const QString& path, const QString& hash,
+                                                   const std::optional<FileStat>& stat, CorvexObjectList* removeFiles)
+{
     if (!stat)
         return true;
     const AttributeEntry entry{path, stat};

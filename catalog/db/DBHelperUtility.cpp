@@ -12,9 +12,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -515,6 +517,30 @@ std::optional<FileStat> DBHelperUtility::getFileStat(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return statOf(st);
+}
+
+std::vector<std::optional<FileStat>> DBHelperUtility::getFileStats(const QStringList& paths)
+{
+    constexpr qsizetype kPerThread = 4096;
+    std::vector<std::optional<FileStat>> stats(size_t(paths.size()));
+    const auto range = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            stats[size_t(i)] = getFileStat(paths.at(i));
+    };
+    const qsizetype threads = std::clamp<qsizetype>(paths.size() / kPerThread, 1,
+                                                    qsizetype(std::max(1u, std::thread::hardware_concurrency())));
+    if (threads == 1) {
+        range(0, paths.size());
+        return stats;
+    }
+    const qsizetype chunk = (paths.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (qsizetype t = 1; t < threads; ++t)
+        workers.emplace_back(range, t * chunk, std::min(paths.size(), (t + 1) * chunk));
+    range(0, std::min(paths.size(), chunk));
+    for (std::thread& worker : workers)
+        worker.join();
+    return stats;
 }
 
 bool DBHelperUtility::isDirectory(const FileStat& stat)

@@ -18,6 +18,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
 
 // The status of one entry as the link-status call gave it.
 struct FileStat {
@@ -82,6 +83,9 @@ public:
     static bool checkFileAccessAuthority(const AttributeEntry* entry, int mode);
 
     static std::optional<FileStat> getFileStat(const QString& path);
+    // getFileStat of every path, in order; a long list is read on several threads, as each
+    // status waits on the kernel's path walk.
+    static std::vector<std::optional<FileStat>> getFileStats(const QStringList& paths);
     static bool isDirectory(const FileStat& stat);
     static bool isRegularFile(const FileStat& stat);
 

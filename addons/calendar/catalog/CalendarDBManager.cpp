@@ -143,14 +143,19 @@ CorvexObjectList CalendarDBManager::resolvePaths(const QStringList& paths)
 
 // ---- Records ------------------------------------------------------------------------------
 
-CalendarFileObjectPtr CalendarDBManager::calendarFileObject(const CorvexObjectPtr& object)
+CalendarFileObjectPtr CalendarDBManager::calendarFileObject(const CorvexObjectPtr& object,
+                                                            CalendarDays::WallClockDays* days)
 {
     const auto file = as<CorvexFileObject>(object);
     if (!file)
         return nullptr;
     auto record = std::make_shared<CalendarFileObject>();
     record->setFileId(quint32(intOf(file->fileId())));
-    record->setTakenDateTime(CorvexFileObjectExtension::takenDateTimeEx(*file));
+    const QDateTime stored = file->takenDateTime().toDateTime();
+    CalendarDays::WallClockDays once;
+    bool steady = false;
+    const QDate day = (days ? days : &once)->dayOf(stored, &steady);
+    record->setTaken(stored, day, steady);
     record->setFileName(file->fileName().toString());
     record->setFolderPath(file->folderPath().toString());
     return record;
@@ -217,6 +222,11 @@ int CalendarDBManager::eventObjSort(const CalendarEventMasterObject& a, const Ca
 
 int CalendarDBManager::fileObjSort(const CalendarFileObject& a, const CalendarFileObject& b)
 {
+    if (a.steadyDay() && b.steadyDay() && a.takenDay() == b.takenDay()) {
+        if (a.wallClockSeconds() != b.wallClockSeconds())
+            return a.wallClockSeconds() < b.wallClockSeconds() ? -1 : 1;
+        return FileUtility::comparePath(a.fileName(), b.fileName());
+    }
     if (!a.takenDateTime().isValid() || !b.takenDateTime().isValid())
         return 0;
     if (a.takenDateTime() != b.takenDateTime())

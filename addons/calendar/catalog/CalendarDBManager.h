@@ -15,6 +15,7 @@
 
 #include "addons/calendar/records/CalendarEventMasterObject.h"
 #include "addons/calendar/records/CalendarFileObject.h"
+#include "addons/calendar/util/CalendarDays.h"
 
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "common/contract/StatusCode.h"
@@ -46,7 +47,9 @@ public:
     static StatusCode errConv(quint32 catalogCode);
 
     // ---- Records --------------------------------------------------------------------------
-    static CalendarFileObjectPtr calendarFileObject(const CorvexObjectPtr& file);
+    // With `days`, the record's day comes from that load's table of dates.
+    static CalendarFileObjectPtr calendarFileObject(const CorvexObjectPtr& file,
+                                                    CalendarDays::WallClockDays* days = nullptr);
     // The id of a catalog event master; 0 for anything else.
     static quint32 masterIdOf(const CorvexObjectPtr& master);
     // Null when the master's periods cannot be read.

@@ -21,7 +21,7 @@ QList<CalendarThumbnailModeController::Group> CalendarEventDetailViewController:
     const quint32 masterId = m_controller->groupId().toUInt();
     QMap<QDate, CalendarFileObjectList> byDay;
     for (const CalendarFileObjectPtr& file : CalendarDBManager::getEventFileObjects(masterId))
-        byDay[CalendarDays::localDay(file->takenDateTime())].append(file);
+        byDay[file->takenDay()].append(file);
     for (auto it = byDay.begin(); it != byDay.end(); ++it) {
         Group group;
         group.title = QLocale().toString(it.key(), QLocale::LongFormat);

@@ -188,7 +188,7 @@ StatusCode CalendarGroupViewController::notifyDataBaseEvent(const QString& state
 void CalendarGroupViewController::updateDateObjects(const CalendarFileObjectList& objects)
 {
     for (const CalendarFileObjectPtr& file : objects) {
-        const QDate day = CalendarDays::localDay(file->takenDateTime());
+        const QDate day = file->takenDay();
         if (day.isValid())
             m_updateDates[CalendarDays::monthKey(day.year(), day.month())].insert(day.day());
     }

@@ -241,7 +241,7 @@ CorvexObjectList CalendarViewController::dateWithinLimitsObjects(const CorvexObj
         const CalendarFileObjectPtr record = CalendarDBManager::calendarFileObject(object);
         if (!record)
             continue;
-        const QDate day = CalendarDays::localDay(record->takenDateTime());
+        const QDate day = record->takenDay();
         if (day.isValid() && day <= end)
             within.push_back(object);
     }
@@ -266,11 +266,12 @@ void CalendarViewController::createCacheFileObjects()
     const QDate end = m_calEnd.date();
     CalendarFileObjectList records;
     records.reserve(sorted->size());
+    CalendarDays::WallClockDays days;
     for (const CorvexObjectPtr& object : *sorted) {
-        CalendarFileObjectPtr record = CalendarDBManager::calendarFileObject(object);
+        CalendarFileObjectPtr record = CalendarDBManager::calendarFileObject(object, &days);
         if (!record)
             continue;
-        const QDate day = CalendarDays::localDay(record->takenDateTime());
+        const QDate day = record->takenDay();
         if (day.isValid() && day <= end)
             records << std::move(record);
     }
@@ -279,7 +280,7 @@ void CalendarViewController::createCacheFileObjects()
     setStartTakenDate(records.first()->takenDateTime());
     setEndTakenDate(records.last()->takenDateTime());
     for (const CalendarFileObjectPtr& record : std::as_const(records)) {
-        m_cacheFileObjects[CalendarDays::localDay(record->takenDateTime())].append(record);
+        m_cacheFileObjects[record->takenDay()].append(record);
         m_fileIndex.insert(record->fileId(), record);
     }
 }
@@ -321,7 +322,7 @@ void CalendarViewController::createEventOrderTable()
 
 void CalendarViewController::insertCacheFileObject(const CalendarFileObjectPtr& file, QList<QDate>* keys)
 {
-    const QDate day = CalendarDays::localDay(file->takenDateTime());
+    const QDate day = file->takenDay();
     if (!day.isValid())
         return;
     m_cacheFileObjects[day].append(file);
@@ -332,7 +333,7 @@ void CalendarViewController::insertCacheFileObject(const CalendarFileObjectPtr& 
 
 void CalendarViewController::removeCacheFileObject(const CalendarFileObjectPtr& file)
 {
-    const QDate day = CalendarDays::localDay(file->takenDateTime());
+    const QDate day = file->takenDay();
     auto it = m_cacheFileObjects.find(day);
     if (it == m_cacheFileObjects.end())
         return;

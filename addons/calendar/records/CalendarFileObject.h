@@ -7,13 +7,23 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class CalendarFileObject {
 public:
     quint32 fileId() const { return m_fileId; }
     void setFileId(quint32 id) { m_fileId = id; }
-    QDateTime takenDateTime() const { return m_takenDateTime; }
-    void setTakenDateTime(const QDateTime& date) { m_takenDateTime = date; }
+    // The local shooting time, made from the stored value at its first use: a local time
+    // asks the C library's zone (a file status each time), too dear for every file of a load.
+    QDateTime takenDateTime() const;
+    // The local calendar day of the shooting time.
+    QDate takenDay() const { return m_takenDay; }
+    // The catalog's stored value (the wall-clock time in a UTC value), its local day and
+    // whether the zone's offset stays the same all that day.
+    void setTaken(const QDateTime& stored, const QDate& day, bool steadyDay);
+    // On a day of one offset the wall-clock order (to the second) is the order in time.
+    bool steadyDay() const { return m_steadyDay; }
+    qint64 wallClockSeconds() const { return m_wallClockSeconds; }
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& name) { m_fileName = name; }
     QString folderPath() const { return m_folderPath; }
@@ -24,7 +34,12 @@ public:
 
 private:
     quint32 m_fileId = 0;
-    QDateTime m_takenDateTime;
+    QDateTime m_storedTaken;
+    QDate m_takenDay;
+    bool m_steadyDay = false;
+    qint64 m_wallClockSeconds = 0;
+    mutable std::once_flag m_localMade;
+    mutable QDateTime m_takenDateTime;
     QString m_fileName;
     QString m_folderPath;
 };

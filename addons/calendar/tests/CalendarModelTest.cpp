@@ -7,6 +7,9 @@
 #include "addons/calendar/model/CalendarViewSettings.h"
 #include "addons/calendar/model/ICalendarMonthStack.h"
 #include "addons/calendar/util/CalendarDays.h"
+#include "addons/calendar/catalog/CalendarDBManager.h"
+#include "catalog/db/CorvexObjectExtensionUtil.h"
+#include "common/util/FileUtility.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -158,6 +162,60 @@ TEST(CalendarDaysTest, RunsAndStepsAcrossDaylightSavingChanges)
     CalendarDays::rangeDays(split.at(1), &start, &end);
     EXPECT_EQ(start, QDate(2024, 5, 7));
     EXPECT_EQ(end, QDate(2024, 5, 7));
+}
+
+// A load's days and order of stored shooting times (wall-clock fields in a UTC value) agree
+// with the times made local, around skipped and repeated hours and Samoa's skipped day.
+TEST(CalendarDaysTest, LoadDaysAndOrderAgreeWithLocalTimes)
+{
+    struct Case {
+        const char* zone;
+        QDate changeDay;
+    } cases[] = { { "Europe/Berlin", QDate(2021, 3, 28) }, { "Europe/Berlin", QDate(2021, 10, 31) },
+                  { "America/Sao_Paulo", QDate(2018, 11, 4) }, { "Pacific/Apia", QDate(2011, 12, 29) } };
+    for (const Case& c : cases) {
+        ScopedZone zone(c.zone);
+        CalendarDays::WallClockDays days;
+        CalendarFileObjectList records;
+        for (int step = 0; step < 4 * 48; ++step) {
+            // Every 30 minutes over four days from the day before the change, names descending
+            // so that equal times show their order by name.
+            const QDateTime stored(c.changeDay.addDays(-1), QTime(0, 0, 0, 250), Qt::UTC);
+            const QDateTime wall = stored.addSecs(qint64(step) * 1800);
+            bool steady = true;
+            const QDate day = days.dayOf(wall, &steady);
+            const QDate local = CalendarDays::localDay(CorvexObjectExtensionUtil::localDateFromGmtDate(wall));
+            EXPECT_EQ(day, local) << c.zone << " " << wall.toString(Qt::ISODate).toStdString();
+            if (wall.date() == c.changeDay) {
+                EXPECT_FALSE(steady) << c.zone;
+            } else if (wall.date() == c.changeDay.addDays(2)) {
+                EXPECT_TRUE(steady) << c.zone;
+            }
+            auto record = std::make_shared<CalendarFileObject>();
+            record->setTaken(wall, day, steady);
+            record->setFileName(QStringLiteral("IMG_%1.jpg").arg(1000 - step));
+            records << record;
+        }
+        const auto namesSorted = [&](auto before) {
+            CalendarFileObjectList sorted = records;
+            std::stable_sort(sorted.begin(), sorted.end(), before);
+            QStringList names;
+            for (const CalendarFileObjectPtr& record : sorted)
+                names << record->fileName();
+            return names;
+        };
+        // By the local times as made, a time the zone cannot show (invalid) equal to all.
+        const QStringList byLocal = namesSorted([](const auto& a, const auto& b) {
+            if (!a->takenDateTime().isValid() || !b->takenDateTime().isValid())
+                return false;
+            if (a->takenDateTime() != b->takenDateTime())
+                return a->takenDateTime() < b->takenDateTime();
+            return FileUtility::comparePath(a->fileName(), b->fileName()) < 0;
+        });
+        const QStringList byLoad = namesSorted(
+            [](const auto& a, const auto& b) { return CalendarDBManager::fileObjSort(*a, *b) < 0; });
+        EXPECT_EQ(byLoad, byLocal) << c.zone;
+    }
 }
 
 TEST(EventCategories, ShippedTableAndColours)

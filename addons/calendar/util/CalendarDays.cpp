@@ -1,5 +1,7 @@
 #include "addons/calendar/util/CalendarDays.h"
 
+#include "catalog/db/CorvexObjectExtensionUtil.h"
+
 #include <QVariantMap>
 
 #include <atomic>
@@ -115,4 +117,35 @@ QVariantList CalendarDays::dateRanges(const QList<QDateTime>& dates)
     if (previous.isValid())
         ranges.append(range(start, previous));
     return ranges;
+}
+
+QDate CalendarDays::WallClockDays::dayOf(const QDateTime& stored, bool* steadyDay)
+{
+    if (steadyDay)
+        *steadyDay = false;
+    if (!stored.isValid())
+        return QDate();
+    const QDate day = stored.toUTC().date();
+    auto steady = m_steady.constFind(day.toJulianDay());
+    if (steady == m_steady.cend()) {
+        const std::optional<int> start = midnightOffset(day);
+        const std::optional<int> next = midnightOffset(day.addDays(1));
+        steady = m_steady.insert(day.toJulianDay(), start && next && *start == *next);
+    }
+    if (steadyDay)
+        *steadyDay = *steady;
+    if (*steady)
+        return day;
+    return localDay(CorvexObjectExtensionUtil::localDateFromGmtDate(stored));
+}
+
+std::optional<int> CalendarDays::WallClockDays::midnightOffset(const QDate& day)
+{
+    auto known = m_midnights.constFind(day.toJulianDay());
+    if (known == m_midnights.cend()) {
+        const QDateTime midnight(day, QTime(0, 0), Qt::LocalTime);
+        known = m_midnights.insert(day.toJulianDay(),
+                                   midnight.isValid() ? std::optional<int>(midnight.offsetFromUtc()) : std::nullopt);
+    }
+    return *known;
 }

@@ -8,9 +8,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 class CalendarDays {
 public:
@@ -48,4 +51,21 @@ public:
     // A range dictionary's two days; false when it is not one.
     static bool rangeDays(const QVariant& range, QDate* start, QDate* end);
     static QVariantMap range(const QDate& start, const QDate& end);
+
+    // The local days of stored shooting times (wall-clock fields in a UTC value) over one
+    // load: a stored time's own date, unless the zone's offset changes on that date (then the
+    // time is made local, as a time in a skipped hour may move to the next day). Each date's
+    // offsets are asked once per load.
+    class WallClockDays {
+    public:
+        // `steady` (when given) tells whether the offset stays the same all that day.
+        QDate dayOf(const QDateTime& stored, bool* steady = nullptr);
+
+    private:
+        // The offset at a day's first moment, each day asked once (neighbours share one).
+        std::optional<int> midnightOffset(const QDate& day);
+
+        QHash<qint64, bool> m_steady;
+        QHash<qint64, std::optional<int>> m_midnights;
+    };
 };
