@@ -185,15 +185,31 @@ void CORVEXHelper::terminateDB()
 
 void CORVEXHelper::initializeMNLWithPath(const QString& folder)
 {
+    std::lock_guard opening(m_mnlOpenLock);
+    if (m_mnlOpening.valid())
+        m_mnlOpening.wait();
     MNLHelper::setFolderPath(folder);
-    std::shared_ptr<MNLHelper> helper = MNLHelper::instance();
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_faceDicFolderPath = folder;
+        m_mnlHelper.reset();
+    }
+    m_mnlOpening = std::async(std::launch::async, [] { return MNLHelper::instance(); });
+}
+
+void CORVEXHelper::adoptOpenedMnlHelper() const
+{
+    std::lock_guard opening(m_mnlOpenLock);
+    if (!m_mnlOpening.valid())
+        return;
+    std::shared_ptr<MNLHelper> helper = m_mnlOpening.get();
     std::lock_guard guard(m_fieldLock);
-    m_faceDicFolderPath = folder;
     m_mnlHelper = std::move(helper);
 }
 
 void CORVEXHelper::terminateMNL()
 {
+    adoptOpenedMnlHelper();
     std::shared_ptr<MNLHelper> helper;
     {
         std::lock_guard guard(m_fieldLock);
@@ -207,6 +223,7 @@ void CORVEXHelper::terminateMNL()
 
 std::shared_ptr<MNLHelper> CORVEXHelper::mnlHelper() const
 {
+    adoptOpenedMnlHelper();
     std::lock_guard guard(m_fieldLock);
     return m_mnlHelper;
 }

@@ -41,6 +41,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -127,6 +128,8 @@ public:
     // Stops the timer and a running pass, closes the catalog.
     void terminateDB();
     // The face dictionary in `folder`; `mnlHelper` stays none while its store cannot be opened.
+    // It opens on a worker (the face engine's network takes a while to load); the first
+    // caller of `mnlHelper` waits for it.
     void initializeMNLWithPath(const QString& folder);
     void terminateMNL();
     std::shared_ptr<MNLHelper> mnlHelper() const;
@@ -569,6 +572,9 @@ private:
     CORVEXHelper();
     ~CORVEXHelper();
 
+    // Waits for an opening of the face dictionary still under way and keeps its helper.
+    void adoptOpenedMnlHelper() const;
+
     struct RegistrationThread {
         std::thread thread;
         std::thread::id id;
@@ -654,7 +660,11 @@ private:
     std::atomic<bool> m_useFaceDetection{false};
     std::atomic<bool> m_initializeComplete{false};
     SensingStep m_sensingStep;
-    std::shared_ptr<MNLHelper> m_mnlHelper;
+    // Both filled in by the first `mnlHelper` after an opening; `m_mnlOpenLock` is taken
+    // before `m_fieldLock`, never while holding it.
+    mutable std::shared_ptr<MNLHelper> m_mnlHelper;
+    mutable std::future<std::shared_ptr<MNLHelper>> m_mnlOpening;
+    mutable std::mutex m_mnlOpenLock;
     QString m_lastSensingError;
     QString m_lastRegistrationError;
     mutable std::mutex m_noFacePersonsLock;

@@ -31,8 +31,11 @@ using PersonExt = CorvexPersonObjectExtension;
 
 quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
 {
+    // The helper first: the reason is known once its opening is over.
+    if (!isCatalogOpen() || !mnlHelper())
+        return kCatalogSuccess;
     const MNLHelper::FeatureRebuild reason = MNLHelper::featureRebuildNeeded();
-    if (reason == MNLHelper::FeatureRebuild::None || !isCatalogOpen() || !mnlHelper())
+    if (reason == MNLHelper::FeatureRebuild::None)
         return kCatalogSuccess;
     stopBackgroundRegistering();
     // A dictionary of its own from the start: nothing of the old one is kept.

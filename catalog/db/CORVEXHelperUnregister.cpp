@@ -315,6 +315,7 @@ quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelat
     }
     // 2. The face dictionary: emptied whole, or rid of the features that go.
     if (clearMnl) {
+        adoptOpenedMnlHelper();
         std::shared_ptr<MNLHelper> helper;
         {
             std::lock_guard guard(m_fieldLock);

@@ -437,6 +437,8 @@ TEST_F(FaceSensing, APictureTheCatalogCannotStoreLeavesNoFaceBehind)
         EXPECT_TRUE(persons().empty());
         EXPECT_TRUE(QDir(thumbnails()).entryList(QDir::Files).isEmpty());
         int32_t features = -1;
+        // The dictionary is there once the catalog hands out its helper.
+        ASSERT_TRUE(m_helper->mnlHelper());
         EXPECT_EQ(MNLHelper::allFeatureCount(&features), 0u);
         EXPECT_EQ(features, 0);
     };
