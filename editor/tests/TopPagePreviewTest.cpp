@@ -88,11 +88,13 @@ TEST(TopPagePreview, SlotsShowTheirCropAndTurn)
         ASSERT_FALSE(image.isNull());
         const std::pair<QColor, QPointF> checks[] = { { c.left, { 0.2, 0.5 } }, { c.right, { 0.8, 0.5 } },
                                                       { c.top, { 0.5, 0.2 } }, { c.bottom, { 0.5, 0.8 } } };
-        for (const auto& [want, where] : checks)
-            if (want.isValid())
+        for (const auto& [want, where] : checks) {
+            if (want.isValid()) {
                 EXPECT_TRUE(near(at(image, where.x(), where.y()), want))
                     << c.what << " at " << where.x() << "," << where.y() << ": "
                     << at(image, where.x(), where.y()).name().toStdString();
+            }
+        }
     }
 }
 
