@@ -469,6 +469,7 @@ TEST_F(Screen, PrintDataCodesAndHeadlessPages)
     info->paper->setResolutionY(300);
     info->correct = info->redEye = info->exif = true;
     EXPECT_EQ(EditPrintData::printPageState(*info), 120);
+    info->correct = info->redEye = info->exif = false;
     ASSERT_EQ(print.setPrintInfo(info), IPrintData::kOK);
     QImage printed;
     ASSERT_EQ(print.makePage(1, &printed), IPrintData::kOK);
@@ -488,6 +489,23 @@ TEST_F(Screen, PrintDataCodesAndHeadlessPages)
                 ++differing;
         }
     EXPECT_LT(differing, 40);
+
+    // With correction the engine corrects the photos where they lie; the paper around them stays.
+    info->correct = true;
+    QImage corrected;
+    ASSERT_EQ(print.makePage(1, &corrected), IPrintData::kOK);
+    ASSERT_EQ(corrected.size(), printed.size());
+    int changed = 0, photo = 0;
+    for (int y = 0; y < printed.height(); y += 9)
+        for (int x = 0; x < printed.width(); x += 9) {
+            const QColor a = printed.pixelColor(x, y), b = corrected.pixelColor(x, y);
+            const bool paper = a == QColor(Qt::white);
+            photo += paper ? 0 : 1;
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 12)
+                ++changed;
+        }
+    EXPECT_GT(changed, photo / 4) << "the photos are corrected";
+    EXPECT_EQ(corrected.pixelColor(2, 2), printed.pixelColor(2, 2));
     print.unInitialize();
     EXPECT_EQ(print.makePage(1, &printed), IPrintData::kNotInitialised);
     EXPECT_EQ(print.setPrintInfo(info), IPrintData::kNotInitialised);
