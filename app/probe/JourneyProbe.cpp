@@ -40,9 +40,13 @@ QJsonArray rectJson(const QRect& rect)
     return QJsonArray {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
+// On screen, from the window's geometry rather than mapToGlobal: for a window moved before it was
+// shown, the position mapToGlobal uses can stay where the window was made (seconds, under load)
+// while the window is shown, and takes clicks, where it was moved to.
 QRect globalRect(const QWidget* widget, const QRect& local)
 {
-    return QRect(widget->mapToGlobal(local.topLeft()), local.size());
+    const QWidget* window = widget->window();
+    return QRect(window->geometry().topLeft() + widget->mapTo(window, local.topLeft()), local.size());
 }
 
 // The part of the widget that is not clipped away by the widgets it lies in.

@@ -401,8 +401,7 @@ TEST_F(MaterialMenu, TheViewerPlugInShowsTheActivePhotoOverTheEditScreen)
 {
     // The application folder with the viewer plug-in, where the helper looks for it.
     QTemporaryDir app;
-    ASSERT_TRUE(testsupport::copyTree(qEnvironmentVariable("LUMENO_VIEWER_PLUGIN"),
-                                      app.filePath("PlugIns/kslmqdetailviewcontrol.plugin")));
+    ASSERT_TRUE(testsupport::copyPlugIn(qEnvironmentVariable("LUMENO_VIEWER_PLUGIN"), app.path()));
     testsupport::ScopedEnv env;
     env.set("LUMENO_APP_DIR", app.path());
     open();

@@ -95,6 +95,15 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+bool copyPlugIn(const QString& bundle, const QString& appDir)
+{
+    const QString libraries = QDir::cleanPath(bundle + QLatin1String("/../../lib"));
+    const QString link = appDir + QLatin1String("/lib");
+    if (!QFileInfo::exists(link) && !QFile::link(libraries, link))
+        return false;
+    return copyTree(bundle, appDir + QLatin1String("/PlugIns/") + QFileInfo(bundle).fileName());
+}
+
 QString sourceDir()
 {
     return qEnvironmentVariable("LUMENO_SOURCE_DIR");

@@ -52,6 +52,9 @@ QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& data);
 // Copies the folder's files and folders below `to`, keeping their permissions.
 bool copyTree(const QString& from, const QString& to);
+// Copies a plug-in bundle of the built application folder into PlugIns/ of `appDir`, with a
+// link to the application's lib/ beside it, where the bundle's run path looks for libraries.
+bool copyPlugIn(const QString& bundle, const QString& appDir);
 // The source tree and the build tree, as CTest passes them.
 QString sourceDir();
 QString binaryDir();

@@ -26,10 +26,7 @@ namespace {
 struct AppFolder {
     AppFolder()
     {
-        const QString plugIns = dir.filePath(QStringLiteral("PlugIns"));
-        QDir().mkpath(plugIns);
-        copied = testsupport::copyTree(qEnvironmentVariable("LUMENO_VIEWER_PLUGIN"),
-                                       plugIns + QLatin1String("/kslmqdetailviewcontrol.plugin"));
+        copied = testsupport::copyPlugIn(qEnvironmentVariable("LUMENO_VIEWER_PLUGIN"), dir.path());
         env.set("LUMENO_APP_DIR", dir.path());
         GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(16) << 20);
     }
