@@ -305,6 +305,7 @@ void SlotView::draw(QPainter& painter, qreal deviceScale)
     const int state = m_ctrl->pageState();
     painter.save();
     painter.setClipRect(QRectF(QPointF(), f), Qt::IntersectClip);
+    clipPainter(painter, clipPathList());
     prepareImage(deviceScale);
     QImage image = m_slotImage;
     // Only the screen keeps its pictures between drawings.
@@ -336,7 +337,10 @@ void SlotView::draw(QPainter& painter, qreal deviceScale)
         const QRectF shown = place.inverted().mapRect(QRectF(QPointF(), f)).intersected(target);
         const qreal k = image.width() / scaled.width();
         const QRect cut = QRectF(shown.topLeft() * k, shown.size() * k).toAlignedRect().intersected(image.rect());
-        const qreal need = std::max(f.width(), f.height()) * std::max<qreal>(deviceScale, 0.01);
+        const EditPageManagerBase* page = m_ctrl->editPageManager();
+        const qreal perPoint = page && page->resolution() > 0 ? page->resolution() / 72.0 * page->scaleForPrint()
+                                                              : std::max<qreal>(deviceScale, 0.01);
+        const qreal need = std::max(f.width(), f.height()) * perPoint;
         const QImage corrected = correctedForPrint(image.copy(cut), int(need), state);
         if (!corrected.isNull()) {
             image = corrected;
