@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,26 +24,64 @@ void drawLayer(SVGElement* layer, QPainter& painter, const QSizeF& size, const A
     }
 }
 
-// The photo scaled to cover the frame, centred, at the pixels the preview needs.
-void drawPhoto(QPainter& painter, const QString& path, const QRectF& frame, qreal scale)
+// A rectangle of fractions of a picture, carried along with the picture by `t`.
+QRectF carried(const QTransform& t, const QRectF& fraction)
 {
-    QImageReader reader(path);
+    const QRectF whole = t.mapRect(QRectF(0, 0, 1, 1));
+    return t.mapRect(fraction).translated(-whole.topLeft());
+}
+
+// What the stored pixels go through to stand upright.
+QTransform uprightTransform(QImageIOHandler::Transformations orientation)
+{
+    QTransform t;
+    if (orientation & QImageIOHandler::TransformationMirror)
+        t *= QTransform::fromScale(-1, 1);
+    if (orientation & QImageIOHandler::TransformationFlip)
+        t *= QTransform::fromScale(1, -1);
+    if (orientation & QImageIOHandler::TransformationRotate90)
+        t *= QTransform().rotate(90);
+    return t;
+}
+
+// The slot's photo as the editor places it: the part its crop keeps (of the stored pixels)
+// turned by its angle, filling the frame, at the pixels the preview needs.
+void drawPhoto(QPainter& painter, const QVariantMap& slot, const QRectF& frame, qreal scale)
+{
+    QImageReader reader(slot.value(QStringLiteral("xlink:href")).toString());
     reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isEmpty() || frame.isEmpty())
+    const QSize stored = reader.size();
+    if (stored.isEmpty() || frame.isEmpty())
         return;
-    const qreal cover = std::max(frame.width() / full.width(), frame.height() / full.height());
-    const QSize wanted(std::max(1, int(std::ceil(full.width() * cover * scale))),
-                       std::max(1, int(std::ceil(full.height() * cover * scale))));
-    if (wanted.width() < full.width())
-        reader.setScaledSize(wanted);
+    const QTransform upright = uprightTransform(reader.transformation());
+    const QTransform turn = QTransform().rotate(-slot.value(QStringLiteral("angle")).toInt());
+    const QSizeF shown = turn.mapRect(upright.mapRect(QRectF(QPointF(), QSizeF(stored)))).size();
+    QRectF kept(0, 0, 1, 1);
+    const QVariantMap crop = slot.value(QStringLiteral("tqv:crop")).toMap();
+    if (!crop.isEmpty()) {
+        const qreal t = crop.value(QStringLiteral("top")).toDouble() / 10000, b = crop.value(QStringLiteral("bottom")).toDouble() / 10000;
+        const qreal l = crop.value(QStringLiteral("left")).toDouble() / 10000, r = crop.value(QStringLiteral("right")).toDouble() / 10000;
+        if (l + r < 1 && t + b < 1)
+            kept = QRectF(l, t, 1 - l - r, 1 - t - b);
+    }
+    kept = carried(turn, carried(upright, kept));
+    // The kept width spans the frame, never less than covering it nor more than eight times that.
+    const qreal cover = std::max(frame.width() / shown.width(), frame.height() / shown.height());
+    const qreal s = std::clamp(frame.width() / (kept.width() * shown.width()), cover, cover * 8);
+    const QSizeF drawn = shown * s;
+    const qreal cx = std::clamp(kept.center().x() * drawn.width(), frame.width() / 2, drawn.width() - frame.width() / 2);
+    const qreal cy = std::clamp(kept.center().y() * drawn.height(), frame.height() / 2, drawn.height() - frame.height() / 2);
+    const qreal pixels = std::min<qreal>(1, s * scale);
+    if (pixels < 1)
+        reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * pixels))),
+                                   std::max(1, int(std::ceil(stored.height() * pixels)))));
     const QImage photo = reader.read();
     if (photo.isNull())
         return;
-    const QSizeF drawn(full.width() * cover, full.height() * cover);
     painter.save();
     painter.setClipRect(frame);
-    painter.drawImage(QRectF(frame.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), photo);
+    painter.translate(frame.center() - QPointF(cx, cy));
+    painter.drawImage(QRectF(QPointF(), drawn), photo.transformed(turn));
     painter.restore();
 }
 
@@ -97,9 +136,10 @@ QImage WorkPagePreview::imageOfTopPage(WorkManager& work, int longerSide)
             painter.rotate(c->rotate);
             const QRectF frame(QPointF(), c->size);
             if (c->type == WKXControlRecord::kImageSlot) {
-                const QString photo = slotRecords.value(c->entryName).value(QStringLiteral("xlink:href")).toString();
+                const QVariantMap slot = slotRecords.value(c->entryName);
+                const QString photo = slot.value(QStringLiteral("xlink:href")).toString();
                 if (!photo.isEmpty() && WKXReferenceScope::mayRead(photo))
-                    drawPhoto(painter, photo, frame, scale);
+                    drawPhoto(painter, slot, frame, scale);
             } else if (APPEntryElement* entry = entries->value(c->entryName)) {
                 platform::CGContext context(&painter);
                 context.concatCTM(painter.transform());

@@ -1,6 +1,6 @@
 // The first page of a work drawn off screen, for previews of proposed works: its background,
 // its layers with their custom entries (a calendar, texts), and the photographs of its image
-// slots filling their frames. Uses QPainter only, so it runs on any thread.
+// slots, cropped and turned as the page places them. Uses QPainter only, so it runs on any thread.
 #pragma once
 
 #include <QImage>

@@ -162,3 +162,24 @@ void PageObjectViewBase::drawHoverFrame(QPainter& painter, double scale) const
     painter.drawPath(p);
     painter.restore();
 }
+
+void PageObjectViewBase::clipPainter(QPainter& painter, const SVGClipPathList& list)
+{
+    for (const std::vector<SVGClipPathEntry>& group : list) {
+        QPainterPath area;
+        bool any = false;
+        for (const SVGClipPathEntry& entry : group) {
+            QPainterPath outline = entry.clipPath.path();
+            // A lone outline of an unknown rule, or an empty one, clips nothing.
+            if (outline.isEmpty() || (group.size() == 1 && entry.rule != 0 && entry.rule != 1))
+                continue;
+            outline.setFillRule(entry.rule == 1 ? Qt::OddEvenFill : Qt::WindingFill);
+            area = any ? area.united(outline) : outline;
+            any = true;
+        }
+        if (any)
+            painter.setClipPath(area, Qt::IntersectClip);
+        else if (group.size() > 1)
+            painter.setClipRect(QRectF(), Qt::IntersectClip); // a mask with nothing filled
+    }
+}

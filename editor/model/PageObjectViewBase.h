@@ -5,6 +5,8 @@
 // turn (about the frame's origin) are the controller's.
 #pragma once
 
+#include "workdocs/svg/SVGClipPathEntry.h"
+
 #include <QCursor>
 #include <QPainterPath>
 #include <QRectF>
@@ -57,7 +59,15 @@ public:
 
     bool wasCommandAtMouseDown() const { return m_wasCommandAtMouseDown; }
 
+    // The page's clip paths over the object, in the object's own coordinates.
+    const SVGClipPathList& clipPathList() const { return m_clipPathList; }
+    void setClipPathList(const SVGClipPathList& list) { m_clipPathList = list; }
+    // Clips a painter in the object's coordinates by such a list: the outlines of a group
+    // unite, the groups intersect.
+    static void clipPainter(QPainter& painter, const SVGClipPathList& list);
+
 private:
+    SVGClipPathList m_clipPathList;
     PageObjectControllerBase* m_controller;
     bool m_wasCommandAtMouseDown = false;
 };

@@ -377,15 +377,18 @@ bool TextBoxViewController::hitTest(const QPointF& pagePoint) const
 
 void TextBoxViewController::drawOnPage(QPainter& painter) const
 {
+    painter.save();
+    const QTransform page = painter.transform();
+    painter.translate(controlFrame().topLeft());
+    painter.rotate(controlRotation());
+    PageObjectViewBase::clipPainter(painter, m_viewClipPaths);
     if (m_arcTextView) {
+        painter.setTransform(page);
         m_arcTextView->draw(painter);
     } else if (m_textView) {
-        painter.save();
-        painter.translate(controlFrame().topLeft());
-        painter.rotate(controlRotation());
         m_textView->draw(painter);
-        painter.restore();
     }
+    painter.restore();
 }
 
 void TextBoxViewController::redraw()

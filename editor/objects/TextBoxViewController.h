@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/model/PageObjectControllerBase.h"
+#include "workdocs/svg/SVGClipPathEntry.h"
 
 #include <QColor>
 #include <QFont>
@@ -164,6 +165,8 @@ public:
     // The layout's opacity of the text (not of the background).
     float viewOpacity() const { return m_viewOpacity; }
     void setViewOpacity(float opacity) { m_viewOpacity = opacity; }
+    // The page's clip paths over the box, in its own coordinates.
+    void setViewClipPaths(const SVGClipPathList& list) { m_viewClipPaths = list; }
 
     // The last arc a radial move accepted.
     float validStartAngle() const { return m_validStartAngle; }
@@ -236,4 +239,5 @@ private:
     float m_validEndAngle = 0;
     bool m_validIsReverse = false;
     float m_viewOpacity = 1;
+    SVGClipPathList m_viewClipPaths;
 };

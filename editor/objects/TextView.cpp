@@ -4,6 +4,7 @@
 #include "editor/objects/TextGlyphPainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextLine>
@@ -29,6 +30,33 @@ float layoutLines(QTextLayout& layout, const TextBoxAttributedString& a, float w
     }
     layout.endLayout();
     return y;
+}
+
+// The form a character takes standing in a column: punctuation and brackets have their own
+// vertical forms; the long vowel mark and the wave dash turn a quarter.
+struct ColumnForm {
+    QString text;
+    bool turned = false;
+};
+
+ColumnForm columnForm(const QString& ch)
+{
+    static const QHash<char16_t, char16_t> forms {
+        { 0xFF0C, 0xFE10 }, { 0x3001, 0xFE11 }, { 0x3002, 0xFE12 }, { 0xFF1A, 0xFE13 }, { 0xFF1B, 0xFE14 },
+        { 0xFF01, 0xFE15 }, { 0xFF1F, 0xFE16 }, { 0x3016, 0xFE17 }, { 0x3017, 0xFE18 }, { 0x2025, 0xFE30 },
+        { 0x2014, 0xFE31 }, { 0x2013, 0xFE32 }, { 0xFF3F, 0xFE33 }, { 0xFF08, 0xFE35 }, { 0xFF09, 0xFE36 },
+        { 0xFF5B, 0xFE37 }, { 0xFF5D, 0xFE38 }, { 0x3014, 0xFE39 }, { 0x3015, 0xFE3A }, { 0x3010, 0xFE3B },
+        { 0x3011, 0xFE3C }, { 0x300A, 0xFE3D }, { 0x300B, 0xFE3E }, { 0x3008, 0xFE3F }, { 0x3009, 0xFE40 },
+        { 0x300C, 0xFE41 }, { 0x300D, 0xFE42 }, { 0x300E, 0xFE43 }, { 0x300F, 0xFE44 }, { 0xFF3B, 0xFE47 },
+        { 0xFF3D, 0xFE48 },
+    };
+    if (ch.size() != 1)
+        return { ch };
+    const char16_t c = ch.at(0).unicode();
+    if (const auto it = forms.constFind(c); it != forms.constEnd())
+        return { QString(QChar(*it)) };
+    const bool turned = c == 0x30FC || c == 0x301C || c == 0xFF5E || c == 0xFF0D || c == 0x2500;
+    return { ch, turned };
 }
 
 } // namespace
@@ -222,8 +250,9 @@ void TextView::drawVertical(QPainter& painter, const QSizeF& size) const
     const QFontMetricsF fm(a.font);
     for (const VerticalGlyph& g : layout.glyphs) {
         const QString ch = a.text.mid(g.textIndex, g.length);
+        const ColumnForm form = g.sideways ? ColumnForm { ch } : columnForm(ch);
         // Laid out alone so that a character the font lacks comes from a fallback font.
-        QTextLayout one(ch, a.font);
+        QTextLayout one(form.text, a.font);
         one.beginLayout();
         one.createLine();
         one.endLayout();
@@ -239,6 +268,12 @@ void TextView::drawVertical(QPainter& painter, const QSizeF& size) const
             painter.rotate(90);
             TextGlyphPainter::drawGlyph(painter, font, glyphs.first(), QPointF(), a);
         } else {
+            if (form.turned) {
+                const QPointF centre(g.baseline.x(), g.baseline.y() + advance / 2);
+                painter.translate(centre);
+                painter.rotate(90);
+                painter.translate(-centre);
+            }
             const float baselineY = float(g.baseline.y()) + (advance - float(fm.ascent() + fm.descent())) / 2
                 + float(fm.ascent());
             TextGlyphPainter::drawGlyph(painter, font, glyphs.first(), QPointF(g.baseline.x() - advance / 2, baselineY), a);

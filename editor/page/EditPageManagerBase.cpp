@@ -158,6 +158,7 @@ void EditPageManagerBase::arrangeLayersOfLayout()
         if (type == TextBoxViewController::kObjType) {
             auto text = TextBoxViewController::createForPage(*info, frame, pageFrame, this);
             text->setViewOpacity(c.opacity);
+            text->setViewClipPaths(c.clipPaths);
             m_objectControllers.push_back(std::move(text));
             continue;
         }
@@ -168,6 +169,7 @@ void EditPageManagerBase::arrangeLayersOfLayout()
         slot->setEntryName(c.entryName);
         slot->setControlInfoWithProject(*info);
         slot->slotView()->setOpacity(c.opacity);
+        slot->slotView()->setClipPathList(c.clipPaths);
         m_objectControllers.push_back(std::move(slot));
     }
     m_templateCount = m_objectControllers.size();

@@ -8,6 +8,9 @@
 #include "editor/model/EditDataKeys.h"
 #include "editor/page/SlotViewController.h"
 
+#include "common/image/MendraUtility.h"
+#include "platform/mendra/MendraApi.h"
+
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
@@ -259,6 +262,36 @@ void SlotView::prepareImage(qreal deviceScale)
         m_slotImage = decoded;
 }
 
+QImage SlotView::correctedForPrint(const QImage& cut, int need, int pageState) const
+{
+    if (cut.isNull())
+        return {};
+    QImage part = cut;
+    if (need > 0 && std::max(part.width(), part.height()) > need)
+        part = part.scaled(QSize(need, need), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    BITMAPINFOHEADER* header = nullptr;
+    uchar* pixels = nullptr;
+    // The cut stands upright already: no orientation of the file's is applied again.
+    QImage bitmap = MendraUtility::newNSImageWithBitmapInfoHeaderFromCGImage(part, nullptr, &header, &pixels,
+                                                                             part.width(), part.height());
+    QImage out;
+    if (!bitmap.isNull() && header && pixels) {
+        uint32_t flags = kMendraCorrect;
+        if (pageState & 32)
+            flags |= kMendraRedEye;
+        if (pageState & 64)
+            flags |= kMendraUseExif;
+        const QByteArray app1 = MendraUtility::app1AtPath(m_imagePath);
+        const uint32_t bits = header->biBitCount == 24 || header->biBitCount == 32 ? 8 : 16;
+        if (Mendra(nullptr, flags, bits, 0, header, pixels, app1.isEmpty() ? nullptr : app1.constData(),
+                   uint32_t(app1.size()), 0, 0, 100, 0)
+            == kMendraOK)
+            out = bitmap.copy();
+    }
+    MendraUtility::releaseBitmapInfoHeader(header);
+    return out;
+}
+
 void SlotView::draw(QPainter& painter, qreal deviceScale)
 {
     if (!m_ctrl)
@@ -272,6 +305,7 @@ void SlotView::draw(QPainter& painter, qreal deviceScale)
     const int state = m_ctrl->pageState();
     painter.save();
     painter.setClipRect(QRectF(QPointF(), f), Qt::IntersectClip);
+    clipPainter(painter, clipPathList());
     prepareImage(deviceScale);
     QImage image = m_slotImage;
     // Only the screen keeps its pictures between drawings.
@@ -290,12 +324,30 @@ void SlotView::draw(QPainter& painter, qreal deviceScale)
     painter.setOpacity(painter.opacity() * m_transparency * m_opacity);
     const qreal s = m_scaleFactor;
     const QSizeF scaled(m_imageSize.width() * s, m_imageSize.height() * s);
-    painter.translate(f.width() / 2, f.height() / 2);
+    QTransform place;
+    place.translate(f.width() / 2, f.height() / 2);
     // Stored turns are counter-clockwise on the page.
-    painter.rotate(-normalized(m_rotation));
-    painter.translate(-m_selectionCenterPoint.x(), -(scaled.height() - m_selectionCenterPoint.y()));
+    place.rotate(-normalized(m_rotation));
+    place.translate(-m_selectionCenterPoint.x(), -(scaled.height() - m_selectionCenterPoint.y()));
+    painter.setTransform(place, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRectF(QPointF(), scaled), image);
+    QRectF target(QPointF(), scaled);
+    if ((state & EditPageManagerBase::kStatePrinted) && (state & 16)) {
+        // Only the part the slot shows goes to the correction engine, at the pixels the print needs.
+        const QRectF shown = place.inverted().mapRect(QRectF(QPointF(), f)).intersected(target);
+        const qreal k = image.width() / scaled.width();
+        const QRect cut = QRectF(shown.topLeft() * k, shown.size() * k).toAlignedRect().intersected(image.rect());
+        const EditPageManagerBase* page = m_ctrl->editPageManager();
+        const qreal perPoint = page && page->resolution() > 0 ? page->resolution() / 72.0 * page->scaleForPrint()
+                                                              : std::max<qreal>(deviceScale, 0.01);
+        const qreal need = std::max(f.width(), f.height()) * perPoint;
+        const QImage corrected = correctedForPrint(image.copy(cut), int(need), state);
+        if (!corrected.isNull()) {
+            image = corrected;
+            target = QRectF(QPointF(cut.topLeft()) / k, QSizeF(cut.size()) / k);
+        }
+    }
+    painter.drawImage(target, image);
     painter.restore();
     drawDateStamp(painter);
 }

@@ -75,6 +75,9 @@ private:
     QSizeF frameSize() const;
     QSizeF spanAlongImage() const;
     QImage decode(const QSize& pixels) const;
+    // The upright cut scaled down to `need` pixels on its longer side and corrected by the
+    // engine as the printed page's state asks; null when the engine does not correct it.
+    QImage correctedForPrint(const QImage& cut, int need, int pageState) const;
     void createEmptyImage(const QSizeF& size);
 
     SlotViewController* m_ctrl;

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QToolButton>
@@ -616,6 +617,44 @@ bool PictureThumbnailListViewController::collectionViewDidChooseItem(GXCollectio
 {
     if (EditViewBaseController* screen = screenController())
         screen->showDetailView();
+    return true;
+}
+
+bool PictureThumbnailListViewController::collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&,
+                                                                       QMenu** outMenu)
+{
+    EditViewBaseController* screen = screenController();
+    if (!m_view || !screen || !outMenu)
+        return false;
+    if (!m_contextMenu) {
+        m_contextMenu = new QMenu(m_view);
+        m_contextMenu->setObjectName(QStringLiteral("materialListMenu"));
+        // Queued: the menu has closed before a viewer, a dialog or a removal starts.
+        auto add = [this](const QString& name, const QString& text, auto&& act) {
+            QAction* action = m_contextMenu->addAction(text);
+            action->setObjectName(name);
+            connect(action, &QAction::triggered, this, act, Qt::QueuedConnection);
+        };
+        add(QStringLiteral("materialMenuOpen"), tr("Open"), [this] {
+            if (EditViewBaseController* s = screenController())
+                s->showDetailView();
+        });
+        add(QStringLiteral("materialMenuSimplePrint"), tr("Print Photos…"), [this] { simplePrint(); });
+        add(QStringLiteral("materialMenuDelete"), tr("Remove Photo"), [this] { removeSelectedThumbnails(); });
+        m_contextMenu->addSeparator();
+        add(QStringLiteral("materialMenuSelectAll"), tr("Select All Photos"), [this] { actionEditMenuSelectAll(); });
+        m_contextMenu->addSeparator();
+        add(QStringLiteral("materialMenuPrint"), tr("Print…"), [this] {
+            if (EditViewBaseController* s = screenController())
+                s->actionFileMenuPrint();
+        });
+    }
+    const bool selected = !m_view->layoutManager()->selectedIndexes().empty();
+    for (const char* name : { "materialMenuOpen", "materialMenuSimplePrint", "materialMenuDelete" })
+        m_contextMenu->findChild<QAction*>(QLatin1String(name))->setEnabled(selected);
+    m_contextMenu->findChild<QAction*>(QStringLiteral("materialMenuSelectAll"))->setEnabled(materialCount() > 0);
+    m_contextMenu->findChild<QAction*>(QStringLiteral("materialMenuPrint"))->setEnabled(!screen->isDetailViewActive());
+    *outMenu = m_contextMenu;
     return true;
 }
 

@@ -24,6 +24,7 @@ class EditDataManagerBase;
 class EditViewBaseController;
 
 class IEditViewBaseController;
+class QMenu;
 class QWidget;
 
 class PictureThumbnailListViewController : public QObject,
@@ -119,6 +120,8 @@ public:
     // A double click and Return open the detail viewer.
     void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
     bool collectionViewDidChooseItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
+    // The list's own menu: open, print and remove the selected photos, select all, print the work.
+    bool collectionViewWillMenuForEvent(GXCollectionView*, const GXMouseEvent&, QMenu** outMenu) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +131,7 @@ private:
     EditViewBaseController* screenController() const;
 
     QPointer<GXCollectionView> m_view;
+    QPointer<QMenu> m_contextMenu;
     IEditViewBaseController* m_screen = nullptr;
     platform::UndoManager* m_undoManager = nullptr;
     QStringList m_validImages;

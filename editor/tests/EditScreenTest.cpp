@@ -45,6 +45,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -443,6 +444,16 @@ public:
 
 TEST_F(Screen, PrintDataCodesAndHeadlessPages)
 {
+    // Real photos gone flat and pale, as faded prints scanned, so that correction has work to do.
+    QImage faded(QStringLiteral("/usr/share/doc/opencv-doc/examples/data/fruits.jpg"));
+    if (!faded.isNull()) {
+        faded = faded.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < faded.height(); ++y)
+            for (QRgb& px : std::span(reinterpret_cast<QRgb*>(faded.scanLine(y)), size_t(faded.width())))
+                px = qRgb(90 + qRed(px) * 80 / 255, 90 + qGreen(px) * 80 / 255, 90 + qBlue(px) * 80 / 255);
+        for (const QString& photo : photos)
+            ASSERT_TRUE(faded.save(photo, "JPEG", 95));
+    }
     open();
     // The project's page, upright, printed turned.
     const QSizeF page = data->pageSizeInPoints();
@@ -469,6 +480,7 @@ TEST_F(Screen, PrintDataCodesAndHeadlessPages)
     info->paper->setResolutionY(300);
     info->correct = info->redEye = info->exif = true;
     EXPECT_EQ(EditPrintData::printPageState(*info), 120);
+    info->correct = info->redEye = info->exif = false;
     ASSERT_EQ(print.setPrintInfo(info), IPrintData::kOK);
     QImage printed;
     ASSERT_EQ(print.makePage(1, &printed), IPrintData::kOK);
@@ -488,6 +500,25 @@ TEST_F(Screen, PrintDataCodesAndHeadlessPages)
                 ++differing;
         }
     EXPECT_LT(differing, 40);
+
+    // With correction the engine corrects the photos where they lie; the paper around them stays.
+    info->correct = true;
+    QImage corrected;
+    ASSERT_EQ(print.makePage(1, &corrected), IPrintData::kOK);
+    ASSERT_EQ(corrected.size(), printed.size());
+    int changed = 0, photo = 0;
+    for (int y = 0; y < printed.height(); y += 9)
+        for (int x = 0; x < printed.width(); x += 9) {
+            const QColor a = printed.pixelColor(x, y), b = corrected.pixelColor(x, y);
+            const bool paper = a == QColor(Qt::white);
+            photo += paper ? 0 : 1;
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 12)
+                ++changed;
+        }
+    if (!faded.isNull()) {
+        EXPECT_GT(changed, photo / 4) << "the photos are corrected";
+    }
+    EXPECT_EQ(corrected.pixelColor(2, 2), printed.pixelColor(2, 2));
     print.unInitialize();
     EXPECT_EQ(print.makePage(1, &printed), IPrintData::kNotInitialised);
     EXPECT_EQ(print.setPrintInfo(info), IPrintData::kNotInitialised);

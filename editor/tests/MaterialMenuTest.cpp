@@ -337,6 +337,66 @@ TEST_F(MaterialMenu, TheListsDeleteSelectAllAndSimplePrintActOnTheSelectedPhotos
     EXPECT_FALSE(item("fileMenuDelete")->isEnabled());
 }
 
+TEST_F(MaterialMenu, TheListsOwnMenuActsOnThePhotoClickedWithTheRightButton)
+{
+    openWithViewer();
+    ASSERT_FALSE(HasFatalFailure());
+    addOn.host.print = &printer;
+    const QStringList order = list->settingMaterialItemOrder();
+    ASSERT_GE(order.size(), 3);
+    QWidget* surface = list->collectionView()->selectionLayer();
+    // The menu up at a right click; the state of its items by name.
+    auto menuAt = [&](const QPoint& where) -> QMenu* {
+        QTest::mousePress(surface, Qt::RightButton, {}, where);
+        QTest::mouseRelease(surface, Qt::RightButton, {}, where);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    auto enabled = [](QMenu* m) {
+        QStringList on;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on.append(a->objectName());
+        return on;
+    };
+    auto choose = [](QMenu* m, const char* name) {
+        QAction* a = m->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(a);
+        m->close();
+        a->trigger();
+        QApplication::processEvents();
+    };
+
+    // Beside every photo: nothing selected, only select all and the work's print.
+    const QRectF last = list->collectionView()->layoutManager()->frameOfIndex(qint32(order.size()) - 1);
+    QMenu* menu = menuAt(list->collectionView()->viewportPointFromDocument(last.bottomRight() + QPointF(40, 40)).toPoint());
+    ASSERT_TRUE(menu) << "no menu at a right click on the list";
+    EXPECT_EQ(enabled(menu), (QStringList { "materialMenuSelectAll", "materialMenuPrint" }));
+    ASSERT_NO_FATAL_FAILURE(choose(menu, "materialMenuPrint"));
+    EXPECT_EQ(printer.projectPrints, 1);
+
+    // On a photo: it is selected and the menu acts on it.
+    menu = menuAt(cellCentre(2));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(list->collectionView()->layoutManager()->selectedIndexes(), GXIndexSet { 2 });
+    EXPECT_EQ(enabled(menu).size(), 5);
+    ASSERT_NO_FATAL_FAILURE(choose(menu, "materialMenuSimplePrint"));
+    ASSERT_EQ(printer.calls.size(), 1);
+    EXPECT_EQ(printer.calls[0].first, QStringList { order[2] });
+    menu = menuAt(cellCentre(2));
+    ASSERT_NO_FATAL_FAILURE(choose(menu, "materialMenuOpen"));
+    EXPECT_TRUE(screen->isDetailViewActive());
+    screen->closeDetailView();
+    QApplication::processEvents();
+    menu = menuAt(cellCentre(2));
+    ASSERT_NO_FATAL_FAILURE(choose(menu, "materialMenuDelete"));
+    QStringList left = order;
+    left.removeAt(2);
+    EXPECT_EQ(list->settingMaterialItemOrder(), left);
+    menu = menuAt(cellCentre(0));
+    ASSERT_NO_FATAL_FAILURE(choose(menu, "materialMenuSelectAll"));
+    EXPECT_EQ(list->collectionView()->layoutManager()->selectedIndexes().size(), size_t(left.size()));
+}
+
 TEST_F(MaterialMenu, TheViewerPlugInShowsTheActivePhotoOverTheEditScreen)
 {
     // The application folder with the viewer plug-in, where the helper looks for it.

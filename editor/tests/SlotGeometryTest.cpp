@@ -64,6 +64,42 @@ protected:
     QString wide;
 };
 
+TEST_F(SlotGeometry, ThePagesClipPathsUniteInAGroupAndIntersectAcrossGroups)
+{
+    auto rect = [](qreal x, qreal y, qreal w, qreal h, int rule = 0) {
+        QPainterPath p;
+        p.addRect(x, y, w, h);
+        return SVGClipPathEntry { PathContainer(p), rule };
+    };
+    // A ring: an even-odd outline with a hole.
+    QPainterPath ring;
+    ring.addRect(0, 0, 100, 100);
+    ring.addRect(25, 25, 50, 50);
+    struct Case {
+        const char* what;
+        SVGClipPathList clips;
+        std::vector<std::pair<QPoint, bool>> painted; // samples of the 100 x 100 slot
+    };
+    const Case cases[] = {
+        { "none", {}, { { { 10, 10 }, true }, { { 90, 90 }, true } } },
+        { "a group of two", { { rect(0, 0, 30, 100), rect(70, 0, 30, 100) } },
+          { { { 10, 50 }, true }, { { 90, 50 }, true }, { { 50, 50 }, false } } },
+        { "two groups", { { rect(0, 0, 50, 100) }, { rect(0, 0, 100, 50) } },
+          { { { 20, 20 }, true }, { { 80, 20 }, false }, { { 20, 80 }, false } } },
+        { "even-odd", { { SVGClipPathEntry { PathContainer(ring), 1 } } },
+          { { { 10, 10 }, true }, { { 50, 50 }, false } } },
+        { "an unknown rule clips nothing", { { rect(0, 0, 10, 10, 7) } }, { { { 50, 50 }, true } } },
+    };
+    for (const Case& c : cases) {
+        auto slot = slotOf({ 100, 100 });
+        slot->setControlInfoWithProject({ { kSlotImagePath, wide } });
+        slot->slotView()->setClipPathList(c.clips);
+        const QImage image = drawn(*slot);
+        for (const auto& [at, painted] : c.painted)
+            EXPECT_EQ(image.pixelColor(at) != QColor(Qt::white), painted) << c.what << " at " << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(SlotGeometry, FitScaleClampAndVisiblePart)
 {
     struct Case {

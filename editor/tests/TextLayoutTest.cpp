@@ -170,6 +170,35 @@ TEST(TextLayout, VerticalInkRunsDownFromTheRight)
     EXPECT_GT(r.height(), 3 * r.width());
 }
 
+TEST(TextLayout, VerticalPunctuationTakesItsColumnForm)
+{
+    // Each character alone in the column, drawn large; an ideograph fills the cell.
+    auto inkOf = [](const QString& text) {
+        auto b = box(QRectF(100, 100, 200, 300), text);
+        b->setFontSize(60);
+        b->setIsWritingModeTbRlObj(QStringLiteral("1"));
+        b->setAlignmentType(2);
+        return ink(render(*b));
+    };
+    const QRect cell = inkOf(QString::fromUtf8("\u6f22"));
+    ASSERT_FALSE(cell.isNull());
+    struct Case {
+        const char* text;
+        bool upperRight; // the mark sits high and to the right, as it does in a column
+    };
+    for (const Case& c : { Case { "\u3002", true }, Case { "\u3001", true }, Case { "\uff0c", true } }) {
+        const QRect r = inkOf(QString::fromUtf8(c.text));
+        ASSERT_FALSE(r.isNull()) << c.text;
+        EXPECT_GT(r.center().x(), cell.center().x()) << c.text;
+        EXPECT_LT(r.center().y(), cell.center().y()) << c.text;
+    }
+    // Brackets open downwards; the long vowel mark runs along the column.
+    const QRect opening = inkOf(QString::fromUtf8("\u300c"));
+    EXPECT_GT(opening.width(), opening.height()) << "the corner bracket lies across the column";
+    const QRect mark = inkOf(QString::fromUtf8("\u30fc"));
+    EXPECT_GT(mark.height(), 2 * mark.width()) << "the long vowel mark stands along the column";
+}
+
 TEST(TextLayout, ArcLinesAlignBetweenTheCircles)
 {
     // A ring of radius 200, 100 thick, over the top of the page centre.
