@@ -128,3 +128,19 @@ LUMENO_JOURNEY(launch, EscapeOnTheTaskWindowKeepsTheStartFolder)
     app.waitForItem(kGrid, QStringLiteral("DSC_0001.jpg"), [](const Item& i) { return i.ready; });
     app.screenshot(QStringLiteral("after-escape"));
 }
+
+LUMENO_JOURNEY(launch, TaskWindowAskedForByTheMenuEntryCloses)
+{
+    // The menu entry's "Choose a Task" while the program runs: its task window, and Close goes
+    // back to the main window, the program still running.
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    const journey::RunResult handed = app.runLumeno({QStringLiteral("-f=QDK")});
+    EXPECT_EQ(handed.exitCode, 0) << handed.standardError.constData();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.screenshot(QStringLiteral("task-window"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    EXPECT_TRUE(app.isRunning());
+}
