@@ -5,7 +5,6 @@
 #include <QString>
 
 class GXHUDButton;
-class QFileDialog;
 class QWidget;
 
 class DialogLook {
