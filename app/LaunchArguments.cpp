@@ -3,8 +3,11 @@
 #include "common/launch/AnalyzeOption.h"
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageSender.h"
+#include "platform/core/CommandLine.h"
 
 #include <QDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -128,7 +131,7 @@ QStringList LaunchArguments::messages(const LaunchRequest& request)
 QString LaunchArguments::usage()
 {
     return QStringLiteral(
-        "Usage: Lumeno [OPTION...] [FILE...]\n"
+        "usage: Lumeno [-f=FUNCTION] [-d=FILE] [-p=PRINTER] [--] [FILE...]\n"
         "Opens the photo library; when Lumeno runs already, hands the request to it.\n"
         "The first FILE (a picture, movie, PDF or folder) is shown in the library.\n"
         "\n"
@@ -142,9 +145,22 @@ QString LaunchArguments::usage()
         "  --version    print the version and exit\n");
 }
 
-QString LaunchArguments::version()
+std::optional<int> LaunchArguments::answerWithoutStarting(const LaunchRequest& request)
 {
-    return QStringLiteral("Lumeno " LUMENO_VERSION "\n");
+    const QByteArray text = usage().toLocal8Bit();
+    if (!request.error.isEmpty())
+        return platform::CommandLine::refuse("Lumeno", request.error.toLocal8Bit().constData(), text.constData());
+    switch (request.query) {
+    case LaunchRequest::kHelp:
+        std::fputs(text.constData(), stdout);
+        return 0;
+    case LaunchRequest::kVersion:
+        platform::CommandLine::printVersion("Lumeno");
+        return 0;
+    case LaunchRequest::kNoQuery:
+        break;
+    }
+    return std::nullopt;
 }
 
 bool LaunchArguments::handOver(const LaunchRequest& request)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct LaunchRequest {
     enum Query { kNoQuery, kHelp, kVersion };
     QString options;    // -f="..." -d="..."; empty when none were given
@@ -26,9 +28,12 @@ public:
     // The messages that carry the request to a running instance (an empty one for none, which
     // asks it to come to the front). Of several files only the first is opened, as at a start.
     static QStringList messages(const LaunchRequest& request);
-    // What --help and --version print.
+    // What --help prints.
     static QString usage();
-    static QString version();
+    // A request that is no start, answered as every program of the application answers it:
+    // the usage or the version on standard output (status 0), a command line it cannot use on
+    // standard error (status 2). Empty for a start.
+    static std::optional<int> answerWithoutStarting(const LaunchRequest& request);
     // True when a running instance took every message of the request.
     static bool handOver(const LaunchRequest& request);
 };

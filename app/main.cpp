@@ -10,6 +10,7 @@
 #include "app/tree/TreeViewController.h"
 
 #include "common/settings/GXFolderPath.h"
+#include "controls/appearance/GXMenuAppearance.h"
 
 #include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
@@ -50,15 +51,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const LaunchRequest request = LaunchArguments::fromArguments(arguments, QDir::currentPath());
-    if (!request.error.isEmpty()) {
-        say(request.error);
-        return 2;
-    }
-    if (request.query != LaunchRequest::kNoQuery) {
-        const QString text = request.query == LaunchRequest::kHelp ? LaunchArguments::usage() : LaunchArguments::version();
-        std::fputs(text.toLocal8Bit().constData(), stdout);
-        return 0;
-    }
+    if (const auto answered = LaunchArguments::answerWithoutStarting(request))
+        return *answered;
     // Before anything else: a running instance takes the request, and this process is done.
     if (LaunchArguments::handOver(request)) {
         say(QStringLiteral("already running; the request was handed to the running instance."));
@@ -76,6 +70,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lumeno.Lumeno")));
     // A background job runs without a window; the user interface quits through its own check.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every pop-up menu, an add-on's too, in the windows' dark look rather than the style's light one.
+    QApplication::setPalette(GXMenuAppearance::palette(), "QMenu");
     platform::QuitOnSignals::install();
     // Only the journey tests set its variable.
     JourneyProbe::startFromEnvironment(&app);

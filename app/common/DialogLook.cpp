@@ -6,6 +6,8 @@
 #include "controls/appearance/GXHUDFont.h"
 #include "controls/hud/GXHUDButton.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QPalette>
 #include <QWidget>
 
@@ -31,6 +33,21 @@ void DialogLook::apply(QWidget* window)
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->setFont(GXHUDFont::systemFont(12));
+}
+
+QString DialogLook::chooseFolder(QWidget* parent, const QString& title, const QString& start, const QString& objectName)
+{
+    QFileDialog panel(parent, title, start);
+    if (!objectName.isEmpty())
+        panel.setObjectName(objectName);
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly, true);
+    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    apply(&panel);
+    if (panel.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = panel.selectedFiles();
+    return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen.first());
 }
 
 void DialogLook::makeImageToggle(GXHUDButton* button)

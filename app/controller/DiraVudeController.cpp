@@ -7,6 +7,7 @@
 #include "app/addon/AddOnManager.h"
 #include "app/addon/DiraVudeInterface.h"
 #include "app/addon/ExecAddOnHost.h"
+#include "app/common/DialogLook.h"
 #include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
 #include "app/folderview/FolderViewFrameController.h"
@@ -51,7 +52,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -975,8 +975,7 @@ void DiraVudeController::aboutAction()
 
 void DiraVudeController::openFolderAction()
 {
-    const QString folder = QFileDialog::getExistingDirectory(mainWindow(), HostBundle::text("OpenFolderTitle"),
-                                                             selectedNodeFullPath());
+    const QString folder = DialogLook::chooseFolder(mainWindow(), HostBundle::text("OpenFolderTitle"), selectedNodeFullPath());
     if (folder.isEmpty())
         return;
     IGlobalMenuTree* navigation = tree();

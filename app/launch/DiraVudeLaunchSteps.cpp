@@ -9,10 +9,17 @@ void DiraVudeLaunchSteps::dataWritten(InterprocessMessageReceiver* receiver)
 {
     // Only later starts reach this connection: each is a reopen of the running instance.
     const QString received = receiver ? receiver->getMessage() : QString();
-    ReopenRequest::restoreWindow(m_controller.mainWindow(), received);
-    m_controller.dataWritten(received);
-    if (m_controller.isAppDidFinishLaunching())
-        m_controller.hideSplashWindow();
+    // Served after the answer to the starting program: a request may open a modal window (the
+    // task window), and that program, a menu entry's, must not wait for the window to close.
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, received] {
+            ReopenRequest::restoreWindow(m_controller.mainWindow(), received);
+            m_controller.dataWritten(received);
+            if (m_controller.isAppDidFinishLaunching())
+                m_controller.hideSplashWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 int DiraVudeLaunchSteps::bootingMode() const { return m_controller.bootMode(); }

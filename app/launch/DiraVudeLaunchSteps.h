@@ -6,6 +6,8 @@
 
 #include "common/launch/InterprocessMessageReceiverDelegate.h"
 
+#include <QObject>
+
 class DiraVudeController;
 
 class DiraVudeLaunchSteps : public LaunchRequestSteps, public InterprocessMessageReceiverDelegate {
@@ -37,4 +39,6 @@ public:
 
 private:
     DiraVudeController& m_controller;
+    // Requests served later go with it.
+    QObject m_context;
 };

@@ -31,15 +31,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const LaunchRequest request = LaunchArguments::fromArguments(arguments, QDir::currentPath());
-    if (!request.error.isEmpty()) {
-        say(request.error);
-        return 2;
-    }
-    if (request.query != LaunchRequest::kNoQuery) {
-        const QString text = request.query == LaunchRequest::kHelp ? LaunchArguments::usage() : LaunchArguments::version();
-        std::fputs(text.toLocal8Bit().constData(), stdout);
-        return 0;
-    }
+    if (const auto answered = LaunchArguments::answerWithoutStarting(request))
+        return *answered;
     if (LaunchArguments::handOver(request)) {
         say(QStringLiteral("already running; the request was handed to the running instance."));
         return 0;

@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const char* const kGroups[] = { "Print1", "Print2", "FileManage", "Scan", "DXR" };
@@ -77,6 +79,21 @@ QVariantMap attributesOf(const GXActionButton* button)
     return attributes;
 }
 
+// Closing the window (Escape, its close button) is its Close button: the dialog's own reject
+// would end it with the code of a chosen function, and no function was chosen.
+class NavigationDialog : public QDialog {
+public:
+    explicit NavigationDialog(std::function<void()> close)
+        : m_close(std::move(close))
+    {
+    }
+
+    void reject() override { m_close(); }
+
+private:
+    std::function<void()> m_close;
+};
+
 } // namespace
 
 QStringList NavigationWindowController::groups()
@@ -90,7 +107,7 @@ QStringList NavigationWindowController::groups()
 NavigationWindowController::NavigationWindowController(DiraVudeController& host)
     : m_host(host)
 {
-    auto window = std::make_unique<QDialog>();
+    auto window = std::make_unique<NavigationDialog>([this] { cancelButtonAction(); });
     window->setObjectName(QStringLiteral("NavigationWindow"));
     window->setWindowTitle(HostBundle::text("NavigateWindowTitle"));
     auto* background = new GXSettingDialogView(window.get());

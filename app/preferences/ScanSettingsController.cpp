@@ -1,5 +1,6 @@
 #include "app/preferences/ScanSettingsController.h"
 
+#include "app/common/DialogLook.h"
 #include "app/common/HostBundle.h"
 #include "app/preferences/LanguageSelectController.h"
 
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -158,15 +158,11 @@ bool ScanSettingsController::takeChosenFolder(QLineEdit* field, const QString& p
 
 void ScanSettingsController::browseTemporaryFolder(QLineEdit* field)
 {
-    QFileDialog panel(preferenceDialogWindowHandle());
-    panel.setObjectName(QStringLiteral("browseFolderPanel"));
-    panel.setFileMode(QFileDialog::Directory);
-    panel.setOption(QFileDialog::ShowDirsOnly, true);
-    panel.setOption(QFileDialog::DontUseNativeDialog, true);
-    panel.setDirectory(field->text().isEmpty() ? QDir::homePath() : field->text());
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return;
-    takeChosenFolder(field, QDir::cleanPath(panel.selectedFiles().first()));
+    const QString chosen = DialogLook::chooseFolder(preferenceDialogWindowHandle(), QString(),
+                                                    field->text().isEmpty() ? QDir::homePath() : field->text(),
+                                                    QStringLiteral("browseFolderPanel"));
+    if (!chosen.isEmpty())
+        takeChosenFolder(field, chosen);
 }
 
 void ScanSettingsController::browseAppTemporary()

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTreeView>
@@ -35,9 +36,31 @@ namespace {
 // A query is a short line; anything longer is no peer of ours.
 constexpr qint64 kMaxQueryLength = 64 * 1024;
 
-QJsonArray rectJson(const QRect& rect)
+QJsonArray pixelRectJson(const QRect& rect)
 {
     return QJsonArray {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The X screen's pixels of a rectangle in the program's points: twice as many at 2x scale,
+// which is what input and screenshots go by.
+qreal screenRatio()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QRect screenPixels(const QRect& rect)
+{
+    const qreal ratio = screenRatio();
+    if (ratio == 1)
+        return rect;
+    return QRect(qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound(rect.width() * ratio),
+                 qRound(rect.height() * ratio));
+}
+
+QJsonArray rectJson(const QRect& rect)
+{
+    return pixelRectJson(screenPixels(rect));
 }
 
 // On screen, from the window's geometry rather than mapToGlobal: for a window moved before it was
@@ -221,8 +244,8 @@ QJsonArray itemsWithVisibleParts(QWidget* widget)
     for (QJsonValueRef value : items) {
         QJsonObject item = value.toObject();
         const QJsonArray hit = item.value(QStringLiteral("hitRect")).toArray();
-        const QRect visible = QRect(hit[0].toInt(), hit[1].toInt(), hit[2].toInt(), hit[3].toInt()).intersected(shown);
-        item.insert(QStringLiteral("visibleHitRect"), rectJson(visible));
+        const QRect visible = QRect(hit[0].toInt(), hit[1].toInt(), hit[2].toInt(), hit[3].toInt()).intersected(screenPixels(shown));
+        item.insert(QStringLiteral("visibleHitRect"), pixelRectJson(visible));
         value = item;
     }
     return items;
@@ -448,7 +471,8 @@ QJsonObject JourneyProbe::answer(const QJsonObject& query)
     if (kind == QLatin1String("at")) {
         // The widget under a screen point, and the ones it lies in.
         QJsonArray chain;
-        const QPoint point(query.value(QStringLiteral("x")).toInt(), query.value(QStringLiteral("y")).toInt());
+        const qreal ratio = screenRatio();
+        const QPoint point(qRound(query.value(QStringLiteral("x")).toInt() / ratio), qRound(query.value(QStringLiteral("y")).toInt() / ratio));
         for (QWidget* widget = QApplication::widgetAt(point); widget; widget = widget->parentWidget())
             chain.append(widgetJson(widget));
         return {{QStringLiteral("widgets"), chain}};

@@ -3,6 +3,7 @@
 #include "app/tests/journey/Journey.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 using journey::Item;
 using journey::Widget;
@@ -38,6 +39,13 @@ LUMENO_JOURNEY(detail, NextAndPrevious)
 {
     openViewer(app, QStringLiteral("IMG_0001.jpg"));
     expectShown(app, QStringLiteral("IMG_0001.jpg"));
+    // Above the landscape photo, the viewer's own dark ground, not the style's white.
+    const QRect viewer = app.waitForWidget(QStringLiteral("oPlaceViewerView")).visibleRect;
+    const QImage screen = app.grabScreen();
+    int light = 0;
+    for (int x = viewer.left(); x <= viewer.right(); ++x)
+        light += qGray(screen.pixel(x, viewer.top() + 4)) > 128 ? 1 : 0;
+    EXPECT_LT(light, viewer.width() / 10) << "the viewer's ground is light";
     EXPECT_FALSE(app.waitForWidget(QStringLiteral("previousButton")).enabled) << "nothing comes before the first photo";
     app.clickWidget(QStringLiteral("nextButton"));
     expectShown(app, QStringLiteral("IMG_0002.jpg"));

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cmath>
 
 using journey::Item;
 
@@ -231,4 +235,63 @@ LUMENO_JOURNEY(folder, NewUserSeesManyThumbnails)
     // Both ways of zooming are open.
     EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomInButton")).enabled);
     EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomOutButton")).enabled);
+}
+
+namespace {
+
+// How sharp a part of the screen is: the mean step between neighbouring pixels over the mean
+// step two pixels apart. About 1 for fine detail drawn pixel for pixel; about 1/2 when each
+// pixel was drawn twice as large and smoothed (0.5 before the grid drew at the screen's pixels).
+double sharpness(const QImage& screen, const QRect& rect)
+{
+    double near = 0;
+    double far = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x + 2 <= rect.right(); ++x) {
+            const int grey = qGray(screen.pixel(x, y));
+            near += std::abs(grey - qGray(screen.pixel(x + 1, y)));
+            far += std::abs(grey - qGray(screen.pixel(x + 2, y)));
+        }
+    }
+    return far > 0 ? near / far : 0;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(folder, ThumbnailsSharpAtDoubleScale)
+{
+    // Photos of fine grain, so that a thumbnail drawn at half the screen's pixels shows.
+    const QString folder = app.picturesFolder() + QStringLiteral("/Grain");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QRandomGenerator random(64);
+    for (int n = 1; n <= 3; ++n) {
+        // Grains of 8 pixels: about one pixel each of a small thumbnail on that screen.
+        QImage grain(1200, 900, QImage::Format_RGB32);
+        QPainter painter(&grain);
+        for (int y = 0; y < grain.height(); y += 8) {
+            for (int x = 0; x < grain.width(); x += 8)
+                painter.fillRect(x, y, 8, 8, QColor::fromHsv(random.bounded(360), 200, random.bounded(256)));
+        }
+        painter.end();
+        ASSERT_TRUE(grain.save(QStringLiteral("%1/grain%2.jpg").arg(folder).arg(n), "JPEG", 95));
+    }
+    // The usual screen at twice its density.
+    app.useScreen(QStringLiteral("2800x1800x24"));
+    app.setProgramEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    app.start({folder});
+    app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    const Item item = app.waitForItem(kGrid, QStringLiteral("grain1.jpg"), [](const Item& i) { return i.ready; });
+    const QImage screen = app.screenshot(QStringLiteral("double-scale"));
+    ASSERT_EQ(item.visibleHitRect, item.hitRect) << "the thumbnail is not wholly on screen";
+    ASSERT_GE(item.hitRect.width(), 80) << "the grid does not draw at twice the size";
+    // Inside the picture's frame and its border.
+    const QRect inside = item.hitRect.adjusted(item.hitRect.width() / 4, item.hitRect.height() / 4,
+                                               -item.hitRect.width() / 4, -item.hitRect.height() / 4);
+    EXPECT_TRUE(journey::Session::holdsPicture(screen, inside));
+    const double measured = sharpness(screen, inside);
+    EXPECT_GT(measured, 0.68) << "the thumbnail is drawn at half the screen's pixels";
 }

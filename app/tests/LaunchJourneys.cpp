@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using journey::Item;
@@ -31,12 +32,12 @@ LUMENO_JOURNEY(launch, HelpAndVersion)
     const journey::RunResult help = app.runLumeno({QStringLiteral("--help")});
     EXPECT_FALSE(help.crashed);
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.standardOutput.startsWith("Usage: Lumeno")) << help.standardOutput.constData();
+    EXPECT_TRUE(help.standardOutput.startsWith("usage: Lumeno ")) << help.standardOutput.constData();
     EXPECT_TRUE(help.standardOutput.contains("-f=FUNCTION")) << help.standardOutput.constData();
     EXPECT_TRUE(help.standardError.isEmpty()) << help.standardError.constData();
     const journey::RunResult version = app.runLumeno({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.standardOutput.startsWith("Lumeno 0.")) << version.standardOutput.constData();
+    EXPECT_TRUE(version.standardOutput.startsWith("Lumeno (Lumeno) 0.")) << version.standardOutput.constData();
     // A bad option still says what is wrong, on the error output, with a failing status.
     const journey::RunResult bad = app.runLumeno({QStringLiteral("--frobnicate")});
     EXPECT_EQ(bad.exitCode, 2);
@@ -105,4 +106,41 @@ LUMENO_JOURNEY(launch, FolderUnderTmpIsShownWhenAskedFor)
         }
     }
     EXPECT_EQ(inTmp, QStringList {QDir(shared.path()).dirName()});
+}
+
+LUMENO_JOURNEY(launch, EscapeOnTheTaskWindowKeepsTheStartFolder)
+{
+    // A new user's first start on a folder of photos of their own.
+    const QString photos = app.picturesFolder() + QStringLiteral("/Party");
+    ASSERT_TRUE(QDir().mkpath(photos));
+    for (int n = 1; n <= 8; ++n) {
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(QColor::fromHsv(n * 40, 160, 200));
+        ASSERT_TRUE(photo.save(QStringLiteral("%1/DSC_%2.jpg").arg(photos).arg(n, 4, 10, QLatin1Char('0')), "JPEG"));
+    }
+    app.start({photos});
+    app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    waitForFolderShown(app, photos);
+    app.waitForItem(kGrid, QStringLiteral("DSC_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.screenshot(QStringLiteral("after-escape"));
+}
+
+LUMENO_JOURNEY(launch, TaskWindowAskedForByTheMenuEntryCloses)
+{
+    // The menu entry's "Choose a Task" while the program runs: its task window, and Close goes
+    // back to the main window, the program still running.
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    const journey::RunResult handed = app.runLumeno({QStringLiteral("-f=QDK")});
+    EXPECT_EQ(handed.exitCode, 0) << handed.standardError.constData();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.screenshot(QStringLiteral("task-window"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    EXPECT_TRUE(app.isRunning());
 }

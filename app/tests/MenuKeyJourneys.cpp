@@ -4,10 +4,25 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+
+#include <optional>
 
 namespace {
 
 const QString kGrid = QStringLiteral("oCollectionView");
+
+// The mean grey of a part of the screen: a window in the dark look is well below the middle.
+double meanGrey(const QImage& screen, const QRect& rect)
+{
+    const QRect area = rect.intersected(screen.rect());
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(screen.pixel(x, y));
+    }
+    return area.isEmpty() ? 255 : sum / (double(area.width()) * area.height());
+}
 
 } // namespace
 
@@ -56,8 +71,21 @@ LUMENO_JOURNEY(menus, OpenFolderAndDeleteKey)
     const QString other = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
     const QStringList photos = QDir(other).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_GE(photos.size(), 2);
+    // A menu's pop-up and the folder chooser in the main window's dark look.
+    const journey::Item photoMenu = app.revealItem(QStringLiteral("oMainMenu"), QStringLiteral("Photo"));
+    app.click(photoMenu.rect.center());
+    app.waitUntil(QStringLiteral("the Photo menu is open"), [&] { return !app.openMenus().isEmpty(); });
+    std::optional<journey::Window> popup;
+    for (const journey::Window& w : app.windows())
+        popup = w.popup ? std::optional(w) : popup;
+    ASSERT_TRUE(popup.has_value());
+    EXPECT_LT(meanGrey(app.screenshot(QStringLiteral("menu")), popup->rect), 110);
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menu is closed"), [&] { return app.openMenus().isEmpty(); });
+
     app.key(QStringLiteral("ctrl+o"));
-    app.waitForActiveWindow(QStringLiteral("Open Folder"));
+    const journey::Window chooser = app.waitForActiveWindow(QStringLiteral("Open Folder"));
+    EXPECT_LT(meanGrey(app.screenshot(QStringLiteral("folder-chooser")), chooser.rect), 110);
     app.type(other);
     app.key(QStringLiteral("Return"));
     app.waitForWindowGone(QStringLiteral("Open Folder"));

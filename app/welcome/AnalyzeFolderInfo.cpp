@@ -1,7 +1,8 @@
 #include "app/welcome/AnalyzeFolderInfo.h"
 
+#include "app/common/DialogLook.h"
+
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 bool AnalyzeFolderInfo::setFolderInfoWithPath(const QString& path)
@@ -23,16 +24,7 @@ std::optional<AnalyzeFolderInfo> AnalyzeFolderInfo::initWithPath(const QString& 
 
 QString AnalyzeFolderInfo::browseFolder(QWidget* parent)
 {
-    QFileDialog panel(parent);
-    panel.setObjectName(QStringLiteral("browseFolderPanel"));
-    panel.setFileMode(QFileDialog::Directory);
-    panel.setOption(QFileDialog::ShowDirsOnly, true);
-    panel.setOption(QFileDialog::DontUseNativeDialog, true);
-    panel.setDirectory(QDir::homePath());
-    if (panel.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = panel.selectedFiles();
-    return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen.first());
+    return DialogLook::chooseFolder(parent, QString(), QDir::homePath(), QStringLiteral("browseFolderPanel"));
 }
 
 std::optional<AnalyzeFolderInfo> AnalyzeFolderInfo::initWithBrowse(QWidget* parent)

@@ -84,10 +84,10 @@ bool GXThumbnailCollectionViewItem::canUnload() const
     return !cache || cache->isDiskCache(object->cacheId());
 }
 
-void GXThumbnailCollectionViewItem::collectionViewItemDidAddSubview(GXCollectionView*)
+void GXThumbnailCollectionViewItem::collectionViewItemDidAddSubview(GXCollectionView* view)
 {
     if (GXThumbnailCollectionViewItemObject* object = thumbnailObject())
-        object->loadImage(imageBox(viewSize()).size());
+        object->loadImage(imageBox(viewSize()).size(), view ? view->devicePixelRatioF() : 1.0);
 }
 
 void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
@@ -113,18 +113,21 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
     } else if (image.isNull()) {
         GXThumbnailImageView::drawMissingOutline(painter, frame);
     } else if (object->imageScaling() == GXThumbnailCollectionViewItemObject::ScalingToFit) {
-        const QSize target = frame.size().toSize();
+        // Drawn at the device's pixels, not scaled up from the frame's points.
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QSize target = GXThumbnailCollectionViewItemObject::devicePixelSize(frame.size().toSize(), ratio);
         const QImage display = object->displayImage();
         if (display.size() == target) {
             // Scaled on a reader thread already.
-            painter->drawImage(frame.topLeft(), display);
+            painter->drawImage(QRectF(frame.topLeft(), frame.size()), display);
         } else {
             if (m_scaledKey != image.cacheKey() || m_scaledSize != target) {
                 m_scaled = QPixmap::fromImage(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_scaled.setDevicePixelRatio(ratio);
                 m_scaledKey = image.cacheKey();
                 m_scaledSize = target;
             }
-            painter->drawPixmap(frame.topLeft(), m_scaled);
+            painter->drawPixmap(QRectF(frame.topLeft(), frame.size()), m_scaled, QRectF(m_scaled.rect()));
         }
         QPen pen(GXCollectionColors::thumbnailOuterFrameColor());
         pen.setWidthF(1);

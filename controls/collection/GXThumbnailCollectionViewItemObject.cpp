@@ -253,7 +253,12 @@ void GXThumbnailCollectionViewItemObject::loadImage()
     loadImage(QSizeF());
 }
 
-void GXThumbnailCollectionViewItemObject::loadImage(const QSizeF& displayBox)
+QSize GXThumbnailCollectionViewItemObject::devicePixelSize(const QSizeF& size, qreal pixelRatio)
+{
+    return QSize(qRound(size.width() * pixelRatio), qRound(size.height() * pixelRatio));
+}
+
+void GXThumbnailCollectionViewItemObject::loadImage(const QSizeF& displayBox, qreal pixelRatio)
 {
     const qint32 id = m_cacheId;
     if (id == -1)
@@ -269,8 +274,8 @@ void GXThumbnailCollectionViewItemObject::loadImage(const QSizeF& displayBox)
         return;
     }
     const bool scaled = displayBox.width() > 0 && displayBox.height() > 0;
-    auto displaySize = [displayBox](const QImage& image) {
-        return GXThumbnailImageView::fittedFrame(displayBox, QSizeF(image.size()), 4).size();
+    auto displaySize = [displayBox, pixelRatio](const QImage& image) {
+        return devicePixelSize(GXThumbnailImageView::fittedFrame(displayBox, QSizeF(image.size()), 4).size(), pixelRatio);
     };
     // Decoded (and scaled for this cell) already: shown at once, without a placeholder.
     const QImage kept = cache->keptImageByCacheId(id);
@@ -287,8 +292,10 @@ void GXThumbnailCollectionViewItemObject::loadImage(const QSizeF& displayBox)
     auto self = [weak] { return std::static_pointer_cast<GXThumbnailCollectionViewItemObject>(weak.lock()); };
     GXThumbnailCacheManager::Prepare prepare;
     if (scaled) {
-        prepare = [displaySize](const QImage& image) {
-            return image.scaled(displaySize(image), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        prepare = [displaySize, pixelRatio](const QImage& image) {
+            QImage display = image.scaled(displaySize(image), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            display.setDevicePixelRatio(pixelRatio);
+            return display;
         };
     }
     cache->readImageInBackground(

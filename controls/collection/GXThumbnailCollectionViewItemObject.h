@@ -67,9 +67,12 @@ public:
     bool isContentShown() const override { return !m_image.isNull(); }
     // Main thread: the cached thumbnail again, read back in the background when the cache does
     // not keep it decoded. With a display box the reader also scales the picture to the
-    // frame it gets in that box (displayImage), so that the cell does not scale it here.
+    // frame it gets in that box (displayImage), so that the cell does not scale it here; at the
+    // screen's pixel ratio, so that a high-density screen shows every pixel it has.
     void loadImage();
-    void loadImage(const QSizeF& displayBox);
+    void loadImage(const QSizeF& displayBox, qreal pixelRatio = 1);
+    // The device pixels of a frame of `size` at `pixelRatio`.
+    static QSize devicePixelSize(const QSizeF& size, qreal pixelRatio);
     // The shown image scaled for the display box it was read back for; null when none.
     QImage displayImage() const { return m_displayImage; }
     // Main thread: a background read-back for the shown cell has not answered yet.

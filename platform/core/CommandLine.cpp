@@ -15,11 +15,16 @@ std::optional<int> CommandLine::answerStandardOptions(const char* program, int a
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s (Lumeno) %s\n", program, LUMENO_VERSION);
+            printVersion(program);
             return 0;
         }
     }
     return std::nullopt;
+}
+
+void CommandLine::printVersion(const char* program)
+{
+    std::printf("%s (Lumeno) %s\n", program, LUMENO_VERSION);
 }
 
 int CommandLine::refuse(const char* program, const char* problem, const char* usage)

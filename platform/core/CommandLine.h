@@ -17,6 +17,8 @@ public:
     // line break) or "<program> (Lumeno) <version>" on standard output and answers 0; otherwise
     // nothing happens and the answer is empty.
     static std::optional<int> answerStandardOptions(const char* program, int argc, char** argv, const char* usage);
+    // "<program> (Lumeno) <version>" on standard output.
+    static void printVersion(const char* program);
     // "<program>: <problem>" and the usage on standard error; answers kUsageError.
     static int refuse(const char* program, const char* problem, const char* usage);
 };

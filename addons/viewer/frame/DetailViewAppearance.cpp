@@ -13,6 +13,8 @@ void fillBackground(QWidget* widget, const QColor& color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
+    // A scroll area's viewport fills with the base colour, white in the style's palette.
+    palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

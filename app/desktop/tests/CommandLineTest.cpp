@@ -17,6 +17,7 @@ struct Program {
 };
 
 const Program kPrograms[] = {
+    {"Lumeno", "Lumeno"},
     {"catalogctl", "catalogctl"},
     {"lmq-album-handoff", "lmq-album-handoff"},
     {"AddOn/NYRA/NyraDownLoadAPP", "NyraDownLoadAPP"},

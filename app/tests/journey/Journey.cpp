@@ -376,7 +376,7 @@ void Session::startDisplayOnce()
     m_xserver->setStandardErrorFile(m_root + QLatin1String("/xvfb.log"));
     // -displayfd 1: the server picks a free display and says its number on standard output.
     m_xserver->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QLatin1String(kScreen), QStringLiteral("-nolisten"),
+                                              QStringLiteral("0"), m_screen.isEmpty() ? QString::fromLatin1(kScreen) : m_screen, QStringLiteral("-nolisten"),
                                               QStringLiteral("tcp"), QStringLiteral("-auth"), serverAuth,
                                               QStringLiteral("-dpi"), QStringLiteral("96")});
     if (!m_xserver->waitForStarted(scaled(30000)))

@@ -147,6 +147,8 @@ public:
     // The program start() and runLumeno() run: the build's application folder's Lumeno unless
     // a journey names another (an installed launcher), before start().
     void useProgram(const QString& path) { m_programPath = path; }
+    // Another screen than the usual 1400x900 ("2800x1800x24", a high-density one), before start().
+    void useScreen(const QString& geometry) { m_screen = geometry; }
     // An environment variable for the program (a private printer scheduler, say), set before start().
     void setProgramEnvironment(const QString& name, const QString& value);
     // From now on the running program's writes stop `bytes` into any file, as on a full disk,
@@ -279,6 +281,7 @@ private:
     bool m_finished = false;
     QMap<QString, QString> m_extraEnvironment;
     QString m_programPath;
+    QString m_screen;
     friend class AlertsAnswered;
 };
 
