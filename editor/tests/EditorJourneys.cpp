@@ -52,9 +52,8 @@ QList<Item> waitForCanvas(journey::Session& app, const QString& what)
 
 [[maybe_unused]] Item canvasItem(journey::Session& app, const QString& name)
 {
-    for (const Item& item : app.items(kCanvas))
-        if (item.name == name)
-            return item;
+    if (const std::optional<Item> item = app.item(kCanvas, name))
+        return *item;
     throw journey::JourneyError(QStringLiteral("the page shows no %1").arg(name));
 }
 
@@ -227,10 +226,8 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     const QRect paper = canvasItem(app, QStringLiteral("slot4")).rect;
     app.click(QPoint(paper.left() - 8, paper.center().y()));
     const auto textShows = [&](const QString& what) {
-        for (const Item& item : app.items(kCanvas))
-            if (item.name == text.name)
-                return item.description == what;
-        return false;
+        const std::optional<Item> box = app.item(kCanvas, text.name);
+        return box && box->description == what;
     };
     app.waitUntil(QStringLiteral("the text box holds the typed text"), [&] { return textShows(typed); });
 

@@ -120,8 +120,7 @@ Item dragTheEndOf(journey::Session& app, const QString& event, const QString& da
 
 bool shows(journey::Session& app, const QString& widget, const QString& name)
 {
-    const QList<Item> items = app.items(widget);
-    return std::any_of(items.begin(), items.end(), [&](const Item& item) { return item.name == name; });
+    return app.item(widget, name).has_value();
 }
 
 bool renaming(journey::Session& app)
@@ -216,11 +215,8 @@ LUMENO_JOURNEY(calendar, DragAnEventsEnd)
                      {QStringLiteral("IMG_0024.jpg")});
     const Item wednesday = dragTheEndOf(app, QStringLiteral("Walk"), QStringLiteral("2024-06-19"));
     app.waitUntil(QStringLiteral("the bar reaches Wednesday"), [&] {
-        for (const Item& item : app.items(kMonths)) {
-            if (item.name == QLatin1String("Walk"))
-                return item.rect.right() > wednesday.rect.center().x();
-        }
-        return false;
+        const std::optional<Item> bar = app.item(kMonths, QStringLiteral("Walk"));
+        return bar && bar->rect.right() > wednesday.rect.center().x();
     });
     app.screenshot(QStringLiteral("dragged"));
     const Event stored = theStoredEvent(app);
@@ -232,11 +228,8 @@ LUMENO_JOURNEY(calendar, ChangesTheCatalogRefusesLeaveTheStoredEvent)
 {
     openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
     const auto endOf = [&](const QString& name) {
-        for (const Item& item : app.items(kMonths)) {
-            if (item.name == name)
-                return item.rect.right();
-        }
-        return -1;
+        const std::optional<Item> bar = app.item(kMonths, name);
+        return bar ? bar->rect.right() : -1;
     };
     const int end = app.waitForItem(kMonths, QStringLiteral("Garden party"), onScreen).rect.right();
     // The disk is full: a new name is refused and said, and the bar keeps the stored one.

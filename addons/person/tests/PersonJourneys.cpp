@@ -78,11 +78,7 @@ QStringList facesOfStack(journey::Session& app, int n)
 
 bool shows(journey::Session& app, const QString& widget, const QString& name)
 {
-    for (const Item& item : app.items(widget)) {
-        if (item.name == name)
-            return true;
-    }
-    return false;
+    return app.item(widget, name).has_value();
 }
 
 // The sample library, the program on the unnamed faces' screen, every cluster's faces drawn.

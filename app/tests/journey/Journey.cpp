@@ -710,6 +710,15 @@ QList<Item> Session::items(const QString& widgetName)
     return list;
 }
 
+std::optional<Item> Session::item(const QString& widgetName, const QString& itemName)
+{
+    for (const Item& entry : items(widgetName)) {
+        if (entry.name == itemName)
+            return entry;
+    }
+    return std::nullopt;
+}
+
 Item Session::waitForItem(const QString& widgetName, const QString& itemName, const std::function<bool(const Item&)>& condition,
                           const QString& what)
 {
@@ -737,13 +746,8 @@ Item Session::waitForItem(const QString& widgetName, const QString& itemName, co
 
 void Session::waitForItemGone(const QString& widgetName, const QString& itemName)
 {
-    waitUntil(QStringLiteral("\"%1\" goes from \"%2\"").arg(itemName, widgetName), [&] {
-        for (const Item& item : items(widgetName)) {
-            if (item.name == itemName)
-                return false;
-        }
-        return true;
-    });
+    waitUntil(QStringLiteral("\"%1\" goes from \"%2\"").arg(itemName, widgetName),
+              [&] { return !item(widgetName, itemName); });
 }
 
 Item Session::revealItem(const QString& widgetName, const QString& itemName)

@@ -188,6 +188,8 @@ public:
     // The widget under a screen point first, then the widgets it lies in.
     QList<Widget> widgetsAt(const QPoint& point);
     QList<Item> items(const QString& widgetName);
+    // The item of that name as the list holds it now, if it holds one.
+    std::optional<Item> item(const QString& widgetName, const QString& itemName);
     Item waitForItem(const QString& widgetName, const QString& itemName,
                      const std::function<bool(const Item&)>& condition = {}, const QString& what = {});
     void waitForItemGone(const QString& widgetName, const QString& itemName);
