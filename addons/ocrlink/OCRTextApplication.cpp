@@ -2,6 +2,7 @@
 
 #include "addons/ocrlink/OCRLinkUtility.h"
 
+#include "platform/core/DesktopEntry.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
 
@@ -50,34 +51,15 @@ bool usable(const DesktopEntry& entry)
 
 DesktopEntry readEntry(const QString& path)
 {
+    const QHash<QString, QString> values = platform::readDesktopEntry(path);
+    const auto isTrue = [&](const char* key) { return values.value(QLatin1String(key)) == QLatin1String("true"); };
     DesktopEntry entry;
-    QFile file(path);
-    if (file.size() > 1024 * 1024 || !file.open(QIODevice::ReadOnly))
-        return entry;
-    bool inMain = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw.trimmed());
-        if (line.startsWith(QLatin1Char('['))) {
-            inMain = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inMain || equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
-        if (key == QLatin1String("Name"))
-            entry.name = value;
-        else if (key == QLatin1String("Exec"))
-            entry.exec = value;
-        else if (key == QLatin1String("MimeType"))
-            entry.mimeTypes = value;
-        else if (key == QLatin1String("Type"))
-            entry.application = value == QLatin1String("Application");
-        else if (key == QLatin1String("Terminal"))
-            entry.terminal = value == QLatin1String("true");
-        else if (key == QLatin1String("Hidden") || key == QLatin1String("NoDisplay"))
-            entry.hidden = entry.hidden || value == QLatin1String("true");
-    }
+    entry.name = values.value(QStringLiteral("Name"));
+    entry.exec = values.value(QStringLiteral("Exec"));
+    entry.mimeTypes = values.value(QStringLiteral("MimeType"));
+    entry.application = values.value(QStringLiteral("Type")) == QLatin1String("Application");
+    entry.terminal = isTrue("Terminal");
+    entry.hidden = isTrue("Hidden") || isTrue("NoDisplay");
     return entry;
 }
 

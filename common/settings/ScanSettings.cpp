@@ -6,6 +6,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,25 +36,6 @@ bool existsAt(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The key of a desktop entry's main group, or null.
-QString desktopEntryValue(const QByteArray& contents, const QByteArray& key)
-{
-    bool inMain = false;
-    for (const QByteArray& raw : contents.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inMain = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inMain || !line.startsWith(key))
-            continue;
-        const QByteArray rest = line.mid(key.size()).trimmed();
-        if (rest.startsWith('='))
-            return QString::fromUtf8(rest.mid(1).trimmed());
-    }
-    return {};
-}
-
 QStringList applicationFolders()
 {
     QStringList folders;
@@ -69,15 +51,12 @@ QString findDesktopEntry(const std::function<bool(const QString& id, const QStri
     for (const QString& folder : applicationFolders()) {
         const QDir dir(folder);
         for (const QString& file : dir.entryList({ QStringLiteral("*.desktop") }, QDir::Files, QDir::Name)) {
-            QFile entry(dir.filePath(file));
-            if (entry.size() > 1024 * 1024 || !entry.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray contents = entry.readAll();
-            if (desktopEntryValue(contents, "Type") != QLatin1String("Application")
-                || desktopEntryValue(contents, "Hidden") == QLatin1String("true"))
+            const QHash<QString, QString> entry = platform::readDesktopEntry(dir.filePath(file));
+            if (entry.value(QStringLiteral("Type")) != QLatin1String("Application")
+                || entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
                 continue;
             const QString id = file.chopped(int(qstrlen(".desktop")));
-            if (matches(id, desktopEntryValue(contents, "Name")))
+            if (matches(id, entry.value(QStringLiteral("Name"))))
                 return dir.filePath(file);
         }
     }
