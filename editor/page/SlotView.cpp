@@ -282,8 +282,8 @@ QImage SlotView::correctedForPrint(const QImage& cut, int need, int pageState) c
         if (pageState & 64)
             flags |= kMendraUseExif;
         const QByteArray app1 = MendraUtility::app1AtPath(m_imagePath);
-        const uint32_t bits = header->biBitCount == 24 || header->biBitCount == 32 ? 8 : 16;
-        if (Mendra(nullptr, flags, bits, 0, header, pixels, app1.isEmpty() ? nullptr : app1.constData(),
+        // The bitmap holds 8-bit samples, as every bitmap made for the engine does.
+        if (Mendra(nullptr, flags, 8, 0, header, pixels, app1.isEmpty() ? nullptr : app1.constData(),
                    uint32_t(app1.size()), 0, 0, 100, 0)
             == kMendraOK)
             out = bitmap.copy();
