@@ -13,30 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Tells when an edit is over, changed or not.
-class NameField : public GXFileNameTextField {
-public:
-    NameField(QWidget* parent, std::function<void()> ended)
-        : GXFileNameTextField(parent)
-        , m_ended(std::move(ended))
-    {
-    }
-
-protected:
-    void textDidEndEditing() override
-    {
-        GXFileNameTextField::textDidEndEditing();
-        m_ended();
-    }
-
-private:
-    std::function<void()> m_ended;
-};
-
-} // namespace
-
 FolderViewNameEditor::FolderViewNameEditor(GXCollectionView* grid, Rename rename)
     : m_grid(grid)
     , m_rename(std::move(rename))
@@ -54,10 +30,9 @@ bool FolderViewNameEditor::beginEditing(int index, const QString& name)
         return false;
     delete m_field.data();
     m_grid->scrollAtIndex(index);
-    const QRectF cell = m_grid->layoutManager()->frameOfIndex(index);
-    const double height = GXThumbnailCollectionViewItem::kLabelHeight + 4;
-    const QRectF label(cell.left(), cell.bottom() - height + 2, cell.width(), height);
-    auto* field = new NameField(m_grid->viewport(), [this] {
+    const QRectF label = GXThumbnailCollectionViewItem::labelFieldFrame(m_grid->layoutManager()->frameOfIndex(index));
+    auto* field = new GXFileNameTextField(m_grid->viewport());
+    field->setEditingEndedHandler([this] {
         // Not from inside the field's own focus handling.
         QTimer::singleShot(0, this, [this] { editingEnded(); });
     });

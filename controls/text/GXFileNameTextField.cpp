@@ -71,6 +71,8 @@ void GXFileNameTextField::textDidEndEditing()
     setText(changed ? newFull : orgFull);
     if (changed && m_fileNameDelegate)
         m_fileNameDelegate->fileNameTextFieldDidEndEditing(this, newFull, orgFull);
+    if (m_ended)
+        m_ended();
 }
 
 bool GXFileNameTextField::doCommandBySelector(Command command)

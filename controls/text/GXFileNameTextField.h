@@ -6,6 +6,8 @@
 #include "controls/text/GXFileNameTextFieldDelegate.h"
 #include "controls/text/GXTextField.h"
 
+#include <functional>
+
 class GXFileNameTextField : public GXTextField {
     Q_OBJECT
 public:
@@ -13,6 +15,8 @@ public:
 
     GXFileNameTextFieldDelegate* fileNameDelegate() const { return m_fileNameDelegate; }
     void setFileNameDelegate(GXFileNameTextFieldDelegate* delegate) { m_fileNameDelegate = delegate; }
+    // Called when an edit is over, changed or not, after the delegate heard of a change.
+    void setEditingEndedHandler(std::function<void()> ended) { m_ended = std::move(ended); }
     // The extension split off when editing began (empty when none); null outside an edit.
     QString pathExt() const { return m_pathExt; }
     QString backupText() const { return m_backupText; }
@@ -40,4 +44,5 @@ private:
     QString m_pathExt;
     QString m_backupText;
     GXFileNameTextFieldDelegate* m_fileNameDelegate = nullptr;
+    std::function<void()> m_ended;
 };

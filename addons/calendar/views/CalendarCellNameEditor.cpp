@@ -9,39 +9,6 @@
 #include <QApplication>
 #include <QTimer>
 
-namespace {
-
-// A file's name field that says when its edit is over, and passes a changed name on.
-class FileNameField : public GXFileNameTextField, public GXFileNameTextFieldDelegate {
-public:
-    FileNameField(QWidget* parent, CalendarCellNameEditor::FileRenamed renamed, std::function<void()> ended)
-        : GXFileNameTextField(parent)
-        , m_renamed(std::move(renamed))
-        , m_ended(std::move(ended))
-    {
-        setFileNameDelegate(this);
-    }
-
-    void fileNameTextFieldDidEndEditing(QLineEdit*, const QString& newText, const QString& orgText) override
-    {
-        if (m_renamed)
-            m_renamed(orgText, newText);
-    }
-
-protected:
-    void textDidEndEditing() override
-    {
-        GXFileNameTextField::textDidEndEditing();
-        m_ended();
-    }
-
-private:
-    CalendarCellNameEditor::FileRenamed m_renamed;
-    std::function<void()> m_ended;
-};
-
-} // namespace
-
 CalendarCellNameEditor::CalendarCellNameEditor(QWidget* home)
     : m_home(home)
 {
@@ -60,15 +27,10 @@ bool CalendarCellNameEditor::beginFileName(GXCollectionView* grid, int index, co
     const QRect frame = nameFrame(grid, index);
     // Both reported once the field's own key or focus handling is over: the rename rebuilds
     // the grid that holds the field.
-    auto* field = new FileNameField(
-        grid->viewport(),
-        [this, renamed](const QString& before, const QString& after) {
-            QTimer::singleShot(0, this, [renamed, before, after] {
-                if (renamed)
-                    renamed(before, after);
-            });
-        },
-        [this] { QTimer::singleShot(0, this, [this] { ended(); }); });
+    auto* field = new GXFileNameTextField(grid->viewport());
+    m_renamed = std::move(renamed);
+    field->setFileNameDelegate(this);
+    field->setEditingEndedHandler([this] { QTimer::singleShot(0, this, [this] { ended(); }); });
     m_field = field;
     field->setObjectName(QStringLiteral("oFileNameField"));
     field->setAccessibleName(QStringLiteral("File Name"));
@@ -104,6 +66,14 @@ QRect CalendarCellNameEditor::nameFrame(GXCollectionView* grid, int index)
     grid->scrollAtIndex(index);
     const QRectF label = GXThumbnailCollectionViewItem::labelFieldFrame(grid->layoutManager()->frameOfIndex(index));
     return label.translated(-grid->documentOffset()).toAlignedRect();
+}
+
+void CalendarCellNameEditor::fileNameTextFieldDidEndEditing(QLineEdit*, const QString& newText, const QString& orgText)
+{
+    QTimer::singleShot(0, this, [renamed = m_renamed, orgText, newText] {
+        if (renamed)
+            renamed(orgText, newText);
+    });
 }
 
 void CalendarCellNameEditor::ended()

@@ -4,6 +4,8 @@
 // name goes to the owner first.
 #pragma once
 
+#include "controls/text/GXFileNameTextFieldDelegate.h"
+
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +14,7 @@
 
 class GXCollectionView;
 
-class CalendarCellNameEditor : public QObject {
+class CalendarCellNameEditor : public QObject, public GXFileNameTextFieldDelegate {
 public:
     // The previous and the new full file name.
     using FileRenamed = std::function<void(const QString& before, const QString& after)>;
@@ -28,6 +30,8 @@ public:
     bool beginEventName(GXCollectionView* grid, int index, const QString& name, EventNamed named);
     QLineEdit* field() const { return m_field; }
 
+    void fileNameTextFieldDidEndEditing(QLineEdit* field, const QString& newText, const QString& orgText) override;
+
 private:
     // The frame of the cell's name in the grid's viewport, scrolled into view.
     QRect nameFrame(GXCollectionView* grid, int index);
@@ -35,4 +39,5 @@ private:
 
     QPointer<QWidget> m_home;
     QPointer<QLineEdit> m_field;
+    FileRenamed m_renamed;
 };
