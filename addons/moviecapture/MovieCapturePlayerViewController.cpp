@@ -41,6 +41,7 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     m_remoconWindow->movieSliderCell()->setDelegate(this);
     m_remoconWindow->setController(this);
     m_remoconWindow->changeCurrentFrameFormatter();
+    m_remoconWindow->setKeptClearViews({m_playerView->movieCenteringView(), m_playerView->thumbnailPlaceHolderView()});
 
     MovieCaptureRemoconWindow* remote = m_remoconWindow;
     connect(remote->playButton(), &QAbstractButton::clicked, this, [this] { play(); });

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -415,14 +416,65 @@ void MovieCaptureRemoconWindow::setRemoconPosition()
         }
         gPlaced.store(true);
     }
-    // Centred on the origin view, the bottom edge on the main window's bottom edge.
     if (!m_originView)
         return;
+    // Screen rectangles from the window's geometry: mapToGlobal can lag behind a window that
+    // moved before it was shown.
     const QWidget* main = m_originView->window();
-    const QPoint originTopLeft = m_originView->mapToGlobal(QPoint(0, 0));
-    const int x = originTopLeft.x() + (m_originView->width() - width()) / 2;
-    const int bottom = main->frameGeometry().bottom();
-    move(x, bottom - height() + 1);
+    const auto onScreen = [main](const QWidget* view) {
+        return QRect(main->geometry().topLeft() + view->mapTo(main, QPoint(0, 0)), view->size());
+    };
+    QList<QRect> kept;
+    for (const QPointer<QWidget>& view : std::as_const(m_keptClearViews)) {
+        if (view && view->isVisible() && view->window() == main)
+            kept.append(onScreen(view));
+    }
+    const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(defaultPlacement(size(), main->frameGeometry(), screen->availableGeometry(), kept,
+                          onScreen(m_originView).center().x()));
+}
+
+void MovieCaptureRemoconWindow::setKeptClearViews(const QList<QWidget*>& views)
+{
+    m_keptClearViews.clear();
+    for (QWidget* view : views)
+        m_keptClearViews.append(view);
+}
+
+QPoint MovieCaptureRemoconWindow::defaultPlacement(const QSize& size, const QRect& window, const QRect& screen,
+                                                   const QList<QRect>& kept, int centreX)
+{
+    const int w = size.width(), h = size.height();
+    const int left = centreX - w / 2;
+    // Below the window first, then beside it with the bottom edges level, then above it; the
+    // old spot over the window's bottom edge is the last resort.
+    const QPoint candidates[] = {
+        {left, window.bottom() + 1},
+        {window.right() + 1, window.bottom() - h + 1},
+        {window.left() - w, window.bottom() - h + 1},
+        {left, window.top() - h},
+        {window.left(), window.bottom() - h + 1},
+        {left, window.bottom() - h + 1},
+    };
+    QPoint best;
+    qint64 bestCovered = -1;
+    for (QPoint spot : candidates) {
+        spot.setX(std::clamp(spot.x(), screen.left(), std::max(screen.left(), screen.right() - w + 1)));
+        spot.setY(std::clamp(spot.y(), screen.top(), std::max(screen.top(), screen.bottom() - h + 1)));
+        const QRect frame(spot, size);
+        qint64 covered = 0;
+        for (const QRect& rect : kept) {
+            const QRect both = frame.intersected(rect);
+            covered += qint64(both.width()) * both.height();
+        }
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = spot;
+            bestCovered = covered;
+        }
+    }
+    return best;
 }
 
 bool MovieCaptureRemoconWindow::isKeyWindow() const

@@ -11,7 +11,9 @@
 
 #include "common/ui/GXTitlelessWindow.h"
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 
 class GXHUDButton;
 class MovieCapturePlayerViewController;
@@ -38,6 +40,13 @@ public:
     MovieCapturePlayerViewController* controller() const { return m_controller; }
     // The view under which the window is centred by default (in the main window).
     void setOriginView(QWidget* view) { m_originView = view; }
+    // The views the window should not cover when it is placed: the movie and the frame strip.
+    void setKeptClearViews(const QList<QWidget*>& views);
+    // Where a window of `size` goes by default: wholly within `screen`, over as little of the
+    // `kept` rectangles as can be (below, beside or above `window`, where the screen has
+    // room), centred on `centreX` when it lies below or above. Screen coordinates.
+    static QPoint defaultPlacement(const QSize& size, const QRect& window, const QRect& screen,
+                                   const QList<QRect>& kept, int centreX);
 
     void setCaptureMode(int mode);
     int captureMode() const;
@@ -123,6 +132,7 @@ private:
     // Not held: the controller owns this window.
     MovieCapturePlayerViewController* m_controller = nullptr;
     QPointer<QWidget> m_originView;
+    QList<QPointer<QWidget>> m_keptClearViews;
     GXHUDButton* m_stepBackwardButton = nullptr;
     GXHUDButton* m_stepForwardButton = nullptr;
     GXHUDButton* m_playButton = nullptr;
