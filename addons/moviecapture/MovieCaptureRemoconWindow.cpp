@@ -173,7 +173,12 @@ void MovieCaptureRemoconWindow::setCaptureMode(int mode)
     m_captureEndPosButton->setVisible(automatic);
     movieSliderCell()->setRanged(automatic);
     m_modeSwitch->setKnobValue(automatic ? 1.0 : 0.0);
+    const QSize before = size();
     resize(kWidth, automatic ? kAutoHeight : kSingleHeight);
+    // Grown or shrunk where the default put it (not where the user moved it): placed anew, so
+    // that the taller remote of automatic capture covers no more than it must.
+    if (size() != before && m_defaultPosition && pos() == *m_defaultPosition)
+        placeByDefault();
     layoutControls();
     m_movieSlider->update();
 }
@@ -416,6 +421,11 @@ void MovieCaptureRemoconWindow::setRemoconPosition()
         }
         gPlaced.store(true);
     }
+    placeByDefault();
+}
+
+void MovieCaptureRemoconWindow::placeByDefault()
+{
     if (!m_originView)
         return;
     // Screen rectangles from the window's geometry: mapToGlobal can lag behind a window that
@@ -432,8 +442,11 @@ void MovieCaptureRemoconWindow::setRemoconPosition()
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    move(defaultPlacement(size(), main->frameGeometry(), screen->availableGeometry(), kept,
-                          onScreen(m_originView).center().x()));
+    // Centred on the origin view when below or above the main window.
+    const QRect origin = onScreen(m_originView);
+    m_defaultPosition = defaultPlacement(size(), main->frameGeometry(), screen->availableGeometry(), kept,
+                                         origin.x() + (origin.width() - width()) / 2);
+    move(*m_defaultPosition);
 }
 
 void MovieCaptureRemoconWindow::setKeptClearViews(const QList<QWidget*>& views)
@@ -444,10 +457,9 @@ void MovieCaptureRemoconWindow::setKeptClearViews(const QList<QWidget*>& views)
 }
 
 QPoint MovieCaptureRemoconWindow::defaultPlacement(const QSize& size, const QRect& window, const QRect& screen,
-                                                   const QList<QRect>& kept, int centreX)
+                                                   const QList<QRect>& kept, int left)
 {
     const int w = size.width(), h = size.height();
-    const int left = centreX - w / 2;
     // Below the window first, then beside it with the bottom edges level, then above it; the
     // old spot over the window's bottom edge is the last resort.
     const QPoint candidates[] = {
