@@ -283,7 +283,7 @@ void MovieCapturePlayerViewController::updateCaptureButtons()
     const std::shared_ptr<MovieCaptureAsset> movie = asset();
     const bool waiting = movie && !movie->frameTimesReady();
     const bool ready = movie && !waiting;
-    if (m_remoconWindow->singleCaptureButton()->isEnabled() != ready) {
+    if (m_remoconWindow->singleCaptureButton()->isEnabledTo(m_remoconWindow) != ready) {
         m_remoconWindow->singleCaptureButton()->setEnabled(ready);
         m_remoconWindow->autoCaptureButton()->setEnabled(ready);
         // The run's count, now in the movie's own frames.

@@ -460,8 +460,9 @@ QPoint MovieCaptureRemoconWindow::defaultPlacement(const QSize& size, const QRec
                                                    const QList<QRect>& kept, int left)
 {
     const int w = size.width(), h = size.height();
-    // Below the window first, then beside it with the bottom edges level, then above it; the
-    // old spot over the window's bottom edge is the last resort.
+    // Below the window first, then beside it with the bottom edges level, then above it; where
+    // the screen has no room for any, inside the window's lower left corner (over the tree) or
+    // centred over its bottom edge. Each is moved onto the screen before it is judged.
     const QPoint candidates[] = {
         {left, window.bottom() + 1},
         {window.right() + 1, window.bottom() - h + 1},
