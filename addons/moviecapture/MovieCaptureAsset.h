@@ -33,7 +33,6 @@
 #include <thread>
 #include <vector>
 
-
 class MovieCaptureAsset {
 public:
     // Opening gives up after this long on a stalled volume.
@@ -76,17 +75,16 @@ public:
 
 private:
     MovieCaptureAsset() = default;
+    // The movie's frame times; empty until m_frameTimesReady, and for a movie without times.
+    const std::vector<qint64>& frameTimes() const;
+    qint64 frameCountOf(const std::vector<qint64>& times) const;
+    void startReadingFrameTimes(platform::MovieFile::FrameTimesTask task);
 
     QString m_path;
     CMTime m_duration;
     QSizeF m_naturalSize;
     float m_frameRate = 0;
     qint64 m_nominalStep = 0;
-    // The movie's frame times; empty until m_frameTimesReady, and for a movie without times.
-    const std::vector<qint64>& frameTimes() const;
-    qint64 frameCountOf(const std::vector<qint64>& times) const;
-    void startReadingFrameTimes(platform::MovieFile::FrameTimesTask task);
-
     std::vector<qint64> m_frameTimes;
     std::mutex m_lock;
     std::unique_ptr<platform::MovieFile> m_file;
@@ -94,6 +92,6 @@ private:
     std::atomic<bool> m_closing {false};
     mutable std::mutex m_readingLock;
     mutable std::condition_variable m_readingDone;
-    // Last: joined before the members it writes go.
+    // Joined by the destructor, before the members it writes go.
     std::thread m_reader;
 };
