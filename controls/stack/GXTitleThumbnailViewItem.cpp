@@ -95,6 +95,8 @@ void GXTitleThumbnailViewItem::loadNib(QWidget* view)
     // from the stack (and empty it) each time a group is loaded.
     auto* grid = new GXCollectionView(view, false);
     grid->setGeometry(12, kDefaultTitleHeight, size.width() - 24, size.height() - kDefaultTitleHeight - 8);
+    // Screen readers name the group's grid by its title.
+    title->setBuddy(grid);
     setTitleView(title);
     setCollectionView(grid);
 }
