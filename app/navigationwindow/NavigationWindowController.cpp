@@ -11,7 +11,7 @@
 #include "common/ui/GXSettingDialogView.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXFontColors.h"
-#include "controls/appearance/GXHUDFont.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionButtonView.h"
@@ -62,7 +62,7 @@ void setFontColors(GXHUDButtonCell* cell)
 QLabel* titleLabel(const QString& text, QWidget* parent, int pixels = 13)
 {
     auto* label = new QLabel(text, parent);
-    QFont font = GXHUDFont::systemFont(pixels);
+    QFont font = interfaceFont(pixels);
     font.setBold(true);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -167,7 +167,7 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
     m_prototypeButton->setObjectName(QStringLiteral("prototypeButton"));
     m_prototypeButton->setGeometry(0, 0, kButtonWidth, kButtonHeight);
     m_prototypeButton->setBordered(false);
-    m_prototypeButton->setFont(GXHUDFont::systemFont(11));
+    m_prototypeButton->setFont(interfaceFont(11));
     m_prototypeButton->hide();
 
     QObject::connect(m_closeButton, &QAbstractButton::clicked, window.get(), [this] { cancelButtonAction(); });

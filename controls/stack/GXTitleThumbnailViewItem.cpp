@@ -1,4 +1,5 @@
 #include "controls/stack/GXTitleThumbnailViewItem.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
@@ -83,8 +84,7 @@ void GXTitleThumbnailViewItem::loadNib(QWidget* view)
 {
     const QSize size = view->size();
     auto* title = new QLabel(view);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(11);
+    QFont font = interfaceFont(15);
     font.setBold(true);
     title->setFont(font);
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")

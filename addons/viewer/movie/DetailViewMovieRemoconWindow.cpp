@@ -1,4 +1,5 @@
 #include "addons/viewer/movie/DetailViewMovieRemoconWindow.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "addons/viewer/frame/DetailViewBundle.h"
 #include "addons/viewer/frame/DetailViewKeyCodes.h"
@@ -68,10 +69,7 @@ DetailViewMovieRemoconWindow::DetailViewMovieRemoconWindow(QWidget* ownerWindow)
     m_playTimeText->setObjectName(QStringLiteral("playTimeText"));
     m_playTimeText->setStyleSheet(QStringLiteral("color: rgb(210,210,210);"));
     m_playTimeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont mono = m_playTimeText->font();
-    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPointSizeF(9);
-    m_playTimeText->setFont(mono);
+    m_playTimeText->setFont(interfaceFixedFont(12));
     m_playTimeText->setText(DetailViewMovieUtility::formatLabel(0, 0, 0, 0));
     m_frontShadowView = new QWidget(this);
     m_frontShadowView->setObjectName(QStringLiteral("frontShadowView"));
