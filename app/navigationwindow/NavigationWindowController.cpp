@@ -16,10 +16,14 @@
 #include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionButtonView.h"
 #include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDScroller.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -29,6 +33,8 @@ namespace {
 const char* const kGroups[] = { "Print1", "Print2", "FileManage", "Scan", "DXR" };
 // The icons' side: the button's height without its caption band.
 constexpr int kIconSide = 40;
+// What the window manager adds around a window: its title bar and borders.
+constexpr QSize kFrameAllowance(8, 32);
 
 // The rows' area: the select-menu background image behind the buttons.
 class FunctionArea : public QWidget {
@@ -143,7 +149,20 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
         rows->addWidget(row);
         m_rows.insert(group, row);
     }
-    layout->addWidget(functions, 1);
+    // On a screen too small for every row (a small screen at a high scale) the rows scroll.
+    auto* scroller = new QScrollArea(background);
+    scroller->setObjectName(QStringLiteral("oFuncScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, scroller));
+    scroller->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, scroller));
+    // The window's background shows in the corner between the two bars.
+    scroller->setCornerWidget(new QWidget(scroller));
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    scroller->setWidget(functions);
+    functions->setAutoFillBackground(false);
+    layout->addWidget(scroller, 1);
 
     auto* bottom = new QHBoxLayout;
     m_showAtLaunchButton = new GXHUDButton(background);
@@ -173,6 +192,15 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
     QObject::connect(m_closeButton, &QAbstractButton::clicked, window.get(), [this] { cancelButtonAction(); });
     QObject::connect(m_showAtLaunchButton, &QAbstractButton::clicked, window.get(),
                      [this] { changeNavigationWindowShowState(); });
+    // As large as the rows where the screen has room for them.
+    const QSize wanted = functions->sizeHint();
+    scroller->setMinimumSize(wanted);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - (window->sizeHint() - wanted) - kFrameAllowance;
+        scroller->setMinimumSize(wanted.boundedTo(room));
+        // The sizes asked for above are kept by the layouts until told.
+        background->updateGeometry();
+    }
     window->adjustSize();
     setWindow(std::move(window));
 }
