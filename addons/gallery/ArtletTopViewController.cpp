@@ -1,7 +1,7 @@
 #include "addons/gallery/ArtletTopViewController.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/gallery/ArtletViewController.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/contract/IDiraVudeAddOnController.h"
 #include "common/contract/IDiraVudeInterface.h"

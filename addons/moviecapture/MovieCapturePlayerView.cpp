@@ -1,9 +1,9 @@
 #include "addons/moviecapture/MovieCapturePlayerView.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"

@@ -1,5 +1,4 @@
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/moviecapture/MovieCaptureArtwork.h"
 #include "addons/moviecapture/MovieCaptureAsset.h"
@@ -9,6 +8,7 @@
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/hud/GXHUDButton.h"
 

@@ -1,7 +1,7 @@
 #include "addons/moviecapture/MovieCaptureThumbnailViewItem.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/collection/GXCollectionColors.h"
 

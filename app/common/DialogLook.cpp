@@ -1,9 +1,9 @@
 #include "app/common/DialogLook.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXFontColors.h"
-#include "common/ui/InterfaceFont.h"
 #include "controls/hud/GXHUDButton.h"
 
 #include <QDir>

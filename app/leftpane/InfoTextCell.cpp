@@ -1,7 +1,7 @@
 #include "app/leftpane/InfoTextCell.h"
 
-#include "controls/appearance/GXFontColors.h"
 #include "common/ui/InterfaceFont.h"
+#include "controls/appearance/GXFontColors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

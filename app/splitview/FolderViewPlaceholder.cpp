@@ -5,10 +5,10 @@
 #include "app/splitview/AddOnViewController.h"
 
 #include "common/contract/PlaceHolderView.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXFontColors.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "common/util/FileUtility.h"
 #include "platform/core/PropertyList.h"

@@ -1,4 +1,5 @@
 #include "app/tree/GlobalMenuTreeModel.h"
+
 #include "common/ui/InterfaceFont.h"
 
 #include <QFont>

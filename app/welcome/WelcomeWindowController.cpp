@@ -1,9 +1,9 @@
 #include "app/welcome/WelcomeWindowController.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "app/common/DialogLook.h"
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/ModalWindowController.h"

@@ -1,7 +1,7 @@
 #include "app/window/SplashWindow.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "app/common/HostBundle.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"

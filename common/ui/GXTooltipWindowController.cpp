@@ -1,4 +1,5 @@
 #include "common/ui/GXTooltipWindowController.h"
+
 #include "common/ui/InterfaceFont.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "controls/collection/GXDragImage.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/collection/GXCollectionColors.h"
 
 #include <QFont>

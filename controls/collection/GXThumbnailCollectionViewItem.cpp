@@ -1,6 +1,6 @@
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"

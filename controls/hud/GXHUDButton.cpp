@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDButton.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "common/util/GXHelper.h"
 

@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDButtonCell.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicColors.h"
 #include "controls/appearance/GXFontColors.h"
 #include "controls/appearance/GXPartsImage.h"

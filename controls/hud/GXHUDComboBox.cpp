@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDComboBox.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXTextBoxColors.h"
 #include "common/util/GXHelper.h"
 

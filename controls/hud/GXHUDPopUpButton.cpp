@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDPopUpButton.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "common/util/GXHelper.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDRadioMatrix.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "common/util/GXHelper.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "controls/stack/GXStackViewBase.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/hud/GXHUDScroller.h"

@@ -1,6 +1,6 @@
 #include "controls/stack/GXTitleThumbnailViewItem.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 

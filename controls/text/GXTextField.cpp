@@ -1,6 +1,6 @@
 #include "controls/text/GXTextField.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/text/GXEndEditingObserver.h"
 #include "common/util/GXHelper.h"
 

@@ -1,6 +1,6 @@
 #include "editor/screen/PageThumbnailListViewUpdownButton.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "editor/main/ResourceSelector.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "editor/view/BackgroundToolTipController.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "editor/main/ResourceSelector.h"
 
 #include <QCursor>

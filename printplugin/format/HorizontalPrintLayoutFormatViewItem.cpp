@@ -1,6 +1,6 @@
 #include "printplugin/format/HorizontalPrintLayoutFormatViewItem.h"
-#include "common/ui/InterfaceFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "printplugin/format/HorizontalPrintLayoutFormatView.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 

@@ -13,9 +13,9 @@
 #include "printplugin/utility/PrintDialogUtility.h"
 
 #include "common/contract/PlaceHolderView.h"
+#include "common/ui/InterfaceFont.h"
 #include "common/util/GXNumberFormatter.h"
 #include "common/util/GXRangeFormatter.h"
-#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXColorWellCell.h"

@@ -3,9 +3,9 @@
 // action entries. With --open popup or --open menu the pop-up's menu or the entry menu
 // opens after a moment, so that a screen grab shows it.
 #include "common/contract/ActionControl.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
-#include "common/ui/InterfaceFont.h"
 #include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionButtonView.h"
 #include "controls/hud/GXActionPopupButton.h"

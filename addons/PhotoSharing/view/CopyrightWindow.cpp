@@ -1,7 +1,7 @@
 #include "addons/PhotoSharing/view/CopyrightWindow.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "addons/calendar/views/CalendarDayViewController.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/calendar/util/CalendarUtility.h"
 #include "addons/calendar/views/CalendarColors.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "addons/calendar/views/CalendarEventLabelView.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/calendar/views/CalendarColors.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QFont>
 #include <QFontMetrics>

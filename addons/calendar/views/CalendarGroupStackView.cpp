@@ -1,5 +1,4 @@
 #include "addons/calendar/views/CalendarGroupStackView.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"
@@ -12,6 +11,7 @@
 #include "addons/calendar/views/CalendarEventLabelText.h"
 #include "addons/calendar/views/CalendarMonthView.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/util/GXHelper.h"
 #include "controls/collection/GXCollectionView.h"

@@ -1,7 +1,7 @@
 #include "addons/person/support/PersonFaceItem.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/person/support/PersonFaceObject.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/collection/GXCollectionColors.h"
 

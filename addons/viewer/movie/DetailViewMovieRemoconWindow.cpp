@@ -1,5 +1,4 @@
 #include "addons/viewer/movie/DetailViewMovieRemoconWindow.h"
-#include "common/ui/InterfaceFont.h"
 
 #include "addons/viewer/frame/DetailViewBundle.h"
 #include "addons/viewer/frame/DetailViewKeyCodes.h"
@@ -9,6 +8,7 @@
 #include "addons/viewer/movie/DetailViewMovieSlider.h"
 #include "addons/viewer/movie/DetailViewMovieUtility.h"
 #include "addons/viewer/movie/DetailViewMovieView.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/contract/DetailViewSettings.h"
 #include "common/util/MovieUtility.h"
