@@ -117,15 +117,16 @@ LUMENO_JOURNEY(menus, QuitWhileHelpIsStillLooking)
     app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
     app.chooseMainMenu({QStringLiteral("Help"), QStringLiteral("Lumeno Help")});
     app.waitForActiveWindow(QStringLiteral("Lumeno Help"));
-    app.waitUntil(QStringLiteral("the help's check reaches the proxy"), [&] { return silent.waitForNewConnection(0); });
+    // The journey's own event loop may have taken the connection in already.
+    app.waitUntil(QStringLiteral("the help's check reaches the proxy"),
+                  [&] { return silent.hasPendingConnections() || silent.waitForNewConnection(0); });
     QElapsedTimer asked;
     asked.start();
     const journey::Widget status = app.waitForWidget(QStringLiteral("oManualStatus"));
     EXPECT_FALSE(status.text.contains(QStringLiteral("cannot be reached"))) << status.text.toStdString();
-    app.key(QStringLiteral("Escape"));
-    app.waitForWindowGone(QStringLiteral("Lumeno Help"));
 
-    // Quitting meanwhile ends the program at once: the check is cancelled, not waited for.
+    // Quitting meanwhile (the help still open) ends the program at once: the check is
+    // cancelled, not waited for.
     app.chooseMainMenu({QStringLiteral("Lumeno"), QStringLiteral("Quit Lumeno")});
     app.waitForExit();
     EXPECT_TRUE(app.exitedNormally());

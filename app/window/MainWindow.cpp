@@ -73,11 +73,10 @@ void MainWindow::setWindowRect(const QRect& saved)
     const QScreen* shownOn = QGuiApplication::screenAt(frame.center());
     if (!shownOn)
         shownOn = primary;
-    // Inside the screen's visible part, the window manager's title bar included.
-    if (shownOn) {
-        const QRect visible = shownOn->availableGeometry();
-        frame = MainWindowFrame::fitted(frame, visible.adjusted(0, kTitleBarAllowance, 0, 0));
-    }
+    // A frame the screen cannot show whole goes inside its visible part, the window manager's
+    // title bar included.
+    if (shownOn && !shownOn->availableGeometry().contains(frame))
+        frame = MainWindowFrame::fitted(frame, shownOn->availableGeometry().adjusted(0, kTitleBarAllowance, 0, 0));
     setGeometry(frame);
     // Held in place during the start (the splash) at this frame, not where it was made.
     m_fixedPosition = pos();

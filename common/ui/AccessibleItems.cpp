@@ -106,16 +106,15 @@ public:
         return widgetIndex < 0 ? -1 : int(items().size()) + widgetIndex;
     }
 
+    // The items first: the viewport they are painted on is a child widget that covers them all.
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        if (QAccessibleInterface* widgetChild = QAccessibleWidget::childAt(x, y))
-            return widgetChild;
         const QList<AccessibleItem>& all = items();
         for (int i = 0; i < all.size(); ++i) {
             if (all.at(i).onScreen && all.at(i).rect.contains(x, y))
                 return child(i);
         }
-        return nullptr;
+        return QAccessibleWidget::childAt(x, y);
     }
 
     QAccessibleInterface* focusChild() const override
