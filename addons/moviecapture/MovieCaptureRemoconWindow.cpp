@@ -8,6 +8,7 @@
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/hud/GXHUDButton.h"
 
@@ -68,10 +69,7 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_playTimeText->setObjectName(QStringLiteral("playTimeText"));
     m_playTimeText->setStyleSheet(QLatin1String(kLabelStyle));
     m_playTimeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont mono = m_playTimeText->font();
-    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPointSizeF(9);
-    m_playTimeText->setFont(mono);
+    m_playTimeText->setFont(interfaceFixedFont(12));
     m_playTimeText->setText(MovieCaptureUtility::labelForCurrentTime({0, 600, 1, 0}));
 
     m_stepBackwardButton = remoconButton(this, "stepBackwardButton", "McapRemoCon_Button_Back", "TOOLTIP_STEP_BACKWARD");
