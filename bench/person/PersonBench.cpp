@@ -10,14 +10,18 @@
 // Targets: open at most 500 ms, the change set within 16 ms (one frame) on the main thread.
 //
 //   person_bench [FOLDER]
+// The catalog is made in FOLDER, or without one made once in the build folder and kept there
+// (made again when the generator's parameters change); each run then works on a copy of it.
 // With LUMENO_PERSON_BENCH_SHOTS set to a folder, the first run saves pictures of the screen
 // there (as opened, a page down, half way down), outside the timings.
+#include "addons/person/data/PersonRecords.h"
 #include "addons/person/hub/PersonViewController.h"
 #include "addons/person/support/PersonBundle.h"
 #include "addons/person/support/PersonViewResource.h"
 #include "addons/person/unregistered/UnregisteredPersonViewController.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/DBManager.h"
 #include "catalog/db/CorvexFaceObjectInfoExtension.h"
 #include "catalog/db/CorvexPersonObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
@@ -43,11 +47,13 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -123,22 +129,27 @@ struct SensedFace {
     QString thumbnail;
 };
 
-std::vector<SensedFace> sensedFaces(CORVEXHelper* helper)
+// The sensed faces among the catalog's faces, by id (the copies share their files).
+std::vector<SensedFace> sensedFaces(CORVEXHelper* helper, const QSet<qint64>& ids)
 {
     std::vector<SensedFace> out;
     OptionalCorvexObjectList files;
     helper->getFileObjects(&files);
     for (const CorvexObjectPtr& file : files.value_or(CorvexObjectList())) {
-        OptionalCorvexObjectList faces;
-        if (helper->getFaceObjectsWithFile(file, &faces) != kCatalogSuccess || !faces)
+        OptionalCorvexObjectList all;
+        if (helper->getFaceObjectsWithFile(file, &all) != kCatalogSuccess || !all)
             continue;
-        helper->loadDetailInfoObjects(&*faces, kCorvexFaceObjectType);
-        for (const CorvexObjectPtr& f : *faces) {
-            const auto face = as<CorvexFaceObject>(f);
-            if (const auto info = face ? face->faceObjectInfo() : nullptr)
+        CorvexObjectList faces;
+        for (const CorvexObjectPtr& f : *all) {
+            if (const auto face = as<CorvexFaceObject>(f); face && ids.contains(idOf(face->faceId())))
+                faces.push_back(f);
+        }
+        helper->loadDetailInfoObjects(&faces, kCorvexFaceObjectType);
+        for (const CorvexObjectPtr& f : faces) {
+            if (const auto info = as<CorvexFaceObject>(f)->faceObjectInfo())
                 out.push_back({file, info->faceSensingData(), info->faceThumbnailFilePath().toString()});
         }
-        helper->releaseDetailInfoObjects(&*faces, kCorvexFaceObjectType);
+        helper->releaseDetailInfoObjects(&faces, kCorvexFaceObjectType);
     }
     return out;
 }
@@ -255,6 +266,142 @@ int faceReads(CORVEXHelper* helper, FacesOf facesOf)
     return found;
 }
 
+// The catalog made once is kept in the build folder; each run works on a copy of it in the
+// same place (the catalog stores absolute paths), since the change sets write to it.
+constexpr char kReadyFile[] = "catalog-ready";
+
+// What a kept catalog was made with, and which of its faces and persons sensing made (the
+// sources of the copies) as against the generated clusters.
+struct Made {
+    QString key;
+    QSet<qint64> sensedFaces;
+    QSet<qint64> sensedPersons;
+};
+
+// The generator's parameters; raise the version when it writes a different catalog.
+QString generatorKey()
+{
+    return QStringLiteral("clusters %1, faces %2, catalog %3, generator 1")
+        .arg(kClusters)
+        .arg(kFacesPerCluster)
+        .arg(QLatin1String(DBManager::kCurrentVersion));
+}
+
+QString idsText(const QSet<qint64>& ids)
+{
+    QList<qint64> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList parts;
+    for (qint64 id : sorted)
+        parts.append(QString::number(id));
+    return parts.join(QLatin1Char(' '));
+}
+
+QSet<qint64> idsOf(const QString& line)
+{
+    QSet<qint64> ids;
+    for (const QString& part : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        ids.insert(part.toLongLong());
+    return ids;
+}
+
+// The kept catalog's record, when it was made completely with today's parameters.
+std::optional<Made> keptCatalog(const QString& folder)
+{
+    QFile ready(folder + QLatin1Char('/') + QLatin1String(kReadyFile));
+    if (!ready.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(ready.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 3 || lines[0] != generatorKey())
+        return std::nullopt;
+    Made made {lines[0], idsOf(lines[1]), idsOf(lines[2])};
+    if (made.sensedFaces.isEmpty())
+        return std::nullopt;
+    return made;
+}
+
+// A fresh copy of a folder in place of `to`; false with the reason printed.
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    std::error_code error;
+    std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                          std::filesystem::copy_options::recursive, error);
+    if (error)
+        std::fprintf(stderr, "person bench: %s could not be copied: %s\n", qPrintable(from), error.message().c_str());
+    return !error;
+}
+
+bool keepCatalog(const QString& from, const QString& to, const Made& made)
+{
+    QFile ready(to + QLatin1Char('/') + QLatin1String(kReadyFile));
+    return copyFolder(from, to) && ready.open(QIODevice::WriteOnly)
+        && ready.write((made.key + QLatin1Char('\n') + idsText(made.sensedFaces) + QLatin1Char('\n')
+                        + idsText(made.sensedPersons) + QLatin1Char('\n'))
+                           .toUtf8())
+        > 0;
+}
+
+bool openCatalog(CORVEXHelper* helper, const QString& data)
+{
+    // No registration pass starts by itself while the benchmark runs.
+    helper->setTickInterval(3600 * 1000);
+    helper->setThumbnailFolderPath(data + QStringLiteral("/Fthumb"));
+    helper->initializeMNLWithPath(data + QStringLiteral("/MNL"));
+    helper->initializeDBWithPath(data + QStringLiteral("/imgdata"));
+    return helper->isCatalogOpen();
+}
+
+void closeCatalog(CORVEXHelper* helper)
+{
+    helper->terminateDB();
+    helper->terminateMNL();
+}
+
+// Senses the photos and writes the clusters: each a new unnamed person with copies of one
+// sensed face (and a few of the next ones), its first face the primary one.
+std::optional<Made> makeCatalog(CORVEXHelper* helper)
+{
+    sense(helper);
+    OptionalCorvexObjectList sensedFiles;
+    helper->getFileObjects(&sensedFiles);
+    Made made {generatorKey(), {}, {}};
+    for (const CorvexObjectPtr& file : sensedFiles.value_or(CorvexObjectList())) {
+        OptionalCorvexObjectList faces;
+        helper->getFaceObjectsWithFile(file, &faces);
+        for (const CorvexObjectPtr& face : faces.value_or(CorvexObjectList()))
+            made.sensedFaces.insert(PersonRecords::faceIdOf(face));
+    }
+    const std::vector<SensedFace> sources = sensedFaces(helper, made.sensedFaces);
+    OptionalCorvexObjectList sensedPersons;
+    helper->getPersonObjects(&sensedPersons);
+    for (const CorvexObjectPtr& person : sensedPersons.value_or(CorvexObjectList()))
+        made.sensedPersons.insert(PersonRecords::personIdOf(person));
+    if (sources.size() < 3) {
+        std::fprintf(stderr, "person bench: only %zu faces were sensed\n", sources.size());
+        return std::nullopt;
+    }
+    for (int c = int(made.sensedPersons.size()); c < kClusters; c += 100) {
+        std::vector<std::pair<CorvexObjectPtr, int>> batch;
+        CorvexObjectList persons;
+        for (int i = c; i < std::min(c + 100, kClusters); ++i) {
+            persons.push_back(helper->createPersonObject(nullptr));
+            batch.emplace_back(persons.back(), i);
+        }
+        CorvexObjectList faces;
+        if (CorvexUtilWrapper::addObjects(persons, kCorvexPersonObjectType, nullptr) != 0
+            || !addFaceCopies(helper, batch, kFacesPerCluster, sources, nullptr, &faces)) {
+            std::fprintf(stderr, "person bench: the faces could not be written\n");
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < batch.size(); ++i)
+            CorvexPersonObjectExtension::registerPrimaryFaceObjectEx(*as<CorvexPersonObject>(batch[i].first),
+                                                                     faces[i * kFacesPerCluster], nullptr);
+        CorvexUtilWrapper::updateObjects(persons, kCorvexPersonObjectType, nullptr);
+    }
+    return made;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -266,24 +413,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "person bench: opencv-doc's sample photos are not installed\n");
         return 1;
     }
-    QTemporaryDir temporary;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    // Without a folder given, the catalog is kept between runs in the build folder.
+    const bool keeping = argc <= 1;
+    const QString kept = QStringLiteral(LUMENO_BENCH_DATA "/kept");
+    const QString folder = keeping ? QStringLiteral(LUMENO_BENCH_DATA "/work") : QString::fromLocal8Bit(argv[1]);
     const QString library = folder + QStringLiteral("/library");
     const QString data = folder + QStringLiteral("/data");
+    QElapsedTimer build;
+    build.start();
+    std::optional<Made> made = keeping ? keptCatalog(kept) : std::nullopt;
+    const bool reused = made.has_value();
+    if (keeping && !reused)
+        QDir(folder).removeRecursively();
+    if (reused && !copyFolder(kept, folder))
+        return 1;
     for (const QString& sub : {library, data + QStringLiteral("/Fthumb"), folder + QStringLiteral("/home")})
         QDir().mkpath(sub);
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         qputenv(variable, QFile::encodeName(folder + QStringLiteral("/home")));
-    if (!writePhotos(library)) {
+    if (!reused && !writePhotos(library)) {
         std::fprintf(stderr, "person bench: the photos could not be made\n");
         return 1;
     }
 
     CORVEXHelper* helper = CORVEXHelper::instance();
-    helper->setThumbnailFolderPath(data + QStringLiteral("/Fthumb"));
-    helper->initializeMNLWithPath(data + QStringLiteral("/MNL"));
-    helper->initializeDBWithPath(data + QStringLiteral("/imgdata"));
-    if (!helper->isCatalogOpen()) {
+    if (!openCatalog(helper, data)) {
         std::fprintf(stderr, "person bench: the catalog did not open\n");
         return 1;
     }
@@ -294,41 +448,40 @@ int main(int argc, char** argv)
     view->setUseFaceDetection(true);
     preferences.setViewSettings(view);
     helper->setPreferenceSettings(&preferences);
-    sense(helper);
-    const std::vector<SensedFace> sources = sensedFaces(helper);
-    OptionalCorvexObjectList sensedPersons;
-    helper->getPersonObjects(&sensedPersons);
-    if (sources.size() < 3) {
-        std::fprintf(stderr, "person bench: only %zu faces were sensed\n", sources.size());
-        return 1;
-    }
-
-    // The clusters: each a new unnamed person with copies of one sensed face (and a few of the
-    // next ones), its first face the primary one.
-    QElapsedTimer build;
-    build.start();
-    std::vector<std::pair<CorvexObjectPtr, int>> clusters;
-    const int sensedClusters = int(sensedPersons.value_or(CorvexObjectList()).size());
-    for (int c = sensedClusters; c < kClusters; c += 100) {
-        std::vector<std::pair<CorvexObjectPtr, int>> batch;
-        CorvexObjectList persons;
-        for (int i = c; i < std::min(c + 100, kClusters); ++i) {
-            persons.push_back(helper->createPersonObject(nullptr));
-            batch.emplace_back(persons.back(), i);
-        }
-        CorvexObjectList faces;
-        if (CorvexUtilWrapper::addObjects(persons, kCorvexPersonObjectType, nullptr) != 0
-            || !addFaceCopies(helper, batch, kFacesPerCluster, sources, nullptr, &faces)) {
-            std::fprintf(stderr, "person bench: the faces could not be written\n");
+    // A catalog just made is opened again, as a kept one is (and as the user's is at start).
+    if (!reused) {
+        made = makeCatalog(helper);
+        closeCatalog(helper);
+        if (!made || (keeping && !keepCatalog(folder, kept, *made)) || !openCatalog(helper, data)) {
+            std::fprintf(stderr, "person bench: the catalog could not be made\n");
             return 1;
         }
-        for (size_t i = 0; i < batch.size(); ++i)
-            CorvexPersonObjectExtension::registerPrimaryFaceObjectEx(*as<CorvexPersonObject>(batch[i].first),
-                                                                     faces[i * kFacesPerCluster], nullptr);
-        CorvexUtilWrapper::updateObjects(persons, kCorvexPersonObjectType, nullptr);
-        clusters.insert(clusters.end(), batch.begin(), batch.end());
     }
     const double buildSeconds = build.elapsed() / 1000.0;
+    const std::vector<SensedFace> sources = sensedFaces(helper, made->sensedFaces);
+    // The generated clusters in the order they were written, each with its first source.
+    OptionalCorvexObjectList allPersons;
+    helper->getPersonObjects(&allPersons);
+    CorvexObjectList generated;
+    for (const CorvexObjectPtr& person : allPersons.value_or(CorvexObjectList())) {
+        if (!made->sensedPersons.contains(PersonRecords::personIdOf(person)))
+            generated.push_back(person);
+    }
+    std::sort(generated.begin(), generated.end(), [](const CorvexObjectPtr& a, const CorvexObjectPtr& b) {
+        return PersonRecords::personIdOf(a) < PersonRecords::personIdOf(b);
+    });
+    const int sensedClusters = int(made->sensedPersons.size());
+    std::vector<std::pair<CorvexObjectPtr, int>> clusters;
+    for (const CorvexObjectPtr& person : generated)
+        clusters.emplace_back(person, sensedClusters + int(clusters.size()));
+    if (sources.size() != size_t(made->sensedFaces.size()) || int(clusters.size()) != kClusters - sensedClusters) {
+        std::fprintf(stderr, "person bench: the catalog in %s is not as made (%zu sensed faces, %zu clusters)%s\n",
+                     qPrintable(folder), sources.size(), clusters.size(),
+                     reused ? "; the kept one is removed, run again" : "");
+        if (reused)
+            QDir(kept).removeRecursively();
+        return 1;
+    }
 
     const QString appFolder = qEnvironmentVariableIsEmpty("LUMENO_APP_DIR") ? QStringLiteral(LUMENO_APP_FOLDER)
                                                                              : qEnvironmentVariable("LUMENO_APP_DIR");
@@ -451,9 +604,9 @@ int main(int argc, char** argv)
         rebuildMs = timer.nsecsElapsed() / 1e6;
     }
     const double readMs = median(reads), openMs = median(open), updateMs = median(update);
-    std::printf("person: %zu faces sensed from %d photos; catalog of %d clusters x %d faces written in %.1f s\n",
+    std::printf("person: %zu faces sensed from %d photos; catalog of %d clusters x %d faces %s in %.1f s\n",
                 sources.size(), int(QDir(library).entryList(QDir::Files).size()), kClusters, kFacesPerCluster,
-                buildSeconds);
+                reused ? "copied from the one kept" : "written", buildSeconds);
     std::printf("person: the screen shows %lld stacks, %lld faces; the catalog reads give %d faces, %d icons\n",
                 static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces, icons);
     std::printf("person: the catalog's persons, faces and primary faces alone %.1f ms (by the reference filter "
