@@ -1,7 +1,8 @@
 // Person benchmark, in one run on one catalog:
 //   - opening the unregistered-persons screen (the hub on the unregistered node, shown and laid
 //     out) on 20,000 faces in 2,000 clusters, beside the catalog reads it makes (every person,
-//     each cluster's faces and primary face);
+//     each cluster's faces, their photos and primary face) and the reads it leaves for the
+//     stacks it shows (each face's thumbnail, photo and person);
 //   - one sensing change set of 50 new faces in existing clusters applied to the open screen;
 //   - beside them, once, the same catalog reads with each person's faces found by the filter
 //     over every cached face (the catalog's read before its relation index), as the reference.
@@ -232,23 +233,26 @@ bool readsAgree(CORVEXHelper* helper)
     return true;
 }
 
-// The reads the screen makes, without the screen: the faces found and the stacks' icons.
-int catalogReads(CORVEXHelper* helper, FacesOf facesOf, int* icons)
+// The reads the screen makes on opening, without the screen: every person, each cluster's
+// faces and primary face, and each face's photo (for the order by date); the faces found and
+// the primary faces.
+int catalogReads(CORVEXHelper* helper, FacesOf facesOf, int* primaries)
 {
-    *icons = 0;
+    *primaries = 0;
     OptionalCorvexObjectList persons;
     helper->getPersonObjects(&persons);
     int faces = 0;
     for (const CorvexObjectPtr& person : persons.value_or(CorvexObjectList())) {
         const OptionalCorvexObjectList list = facesOf(helper, person);
-        faces += list ? int(list->size()) : 0;
-        const QString primary = helper->getFaceThumbnailFilePath(helper->getPrimaryFaceObject(person));
-        *icons += primary.isEmpty() ? 0 : 1;
+        for (const CorvexObjectPtr& face : list.value_or(CorvexObjectList()))
+            faces += PersonRecords::photoOfFace(face) ? 1 : 0;
+        *primaries += helper->getPrimaryFaceObject(person) ? 1 : 0;
     }
     return faces;
 }
 
-// The reads the screen makes for each face shown: its photo, its person and its thumbnail.
+// The reads the screen made for every face on opening, and now makes for the faces of the
+// stacks it shows: its photo (with the access check), its person and its thumbnail.
 int faceReads(CORVEXHelper* helper, FacesOf facesOf)
 {
     OptionalCorvexObjectList persons;
@@ -493,8 +497,8 @@ int main(int argc, char** argv)
     PersonBundle::setBundleForTesting(bundle);
     GXThumbnailCacheManager::initialize(folder + QStringLiteral("/cache"), qint64(64) << 20);
 
-    // Once each: the per-face reads, the larger part of what opening costs below the screen,
-    // with the faces read through the catalog and by the reference filter.
+    // Once each: the per-face reads for every face, with the faces read through the catalog and
+    // by the reference filter.
     QElapsedTimer perFace;
     perFace.start();
     const int readable = faceReads(helper, indexedFaces);
@@ -502,19 +506,19 @@ int main(int argc, char** argv)
     perFace.restart();
     const int readableScanned = faceReads(helper, scannedFaces);
     const double perFaceScannedMs = perFace.nsecsElapsed() / 1e6;
-    int scannedIcons = 0;
+    int scannedPrimaries = 0;
     perFace.restart();
-    const int scannedFacesRead = catalogReads(helper, scannedFaces, &scannedIcons);
+    const int scannedFacesRead = catalogReads(helper, scannedFaces, &scannedPrimaries);
     const double readScannedMs = perFace.nsecsElapsed() / 1e6;
     const bool agree = readsAgree(helper);
 
     std::vector<double> reads, open, update;
-    int readFaces = 0, icons = 0;
+    int readFaces = 0, primaries = 0;
     qsizetype stacks = 0, shownFaces = 0, grown = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        readFaces = catalogReads(helper, indexedFaces, &icons);
+        readFaces = catalogReads(helper, indexedFaces, &primaries);
         reads.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.restart();
@@ -607,12 +611,13 @@ int main(int argc, char** argv)
     std::printf("person: %zu faces sensed from %d photos; catalog of %d clusters x %d faces %s in %.1f s\n",
                 sources.size(), int(QDir(library).entryList(QDir::Files).size()), kClusters, kFacesPerCluster,
                 reused ? "copied from the one kept" : "written", buildSeconds);
-    std::printf("person: the screen shows %lld stacks, %lld faces; the catalog reads give %d faces, %d icons\n",
-                static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces, icons);
-    std::printf("person: the catalog's persons, faces and primary faces alone %.1f ms (by the reference filter "
+    std::printf("person: the screen shows %lld stacks, %lld faces; the catalog reads give %d faces, %d primary faces\n",
+                static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces, primaries);
+    std::printf("person: the catalog's persons, faces, their photos and primary faces alone %.1f ms (by the reference filter "
                 "over all faces, once before the change sets: %.1f ms, %d faces), opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
                 readMs, readScannedMs, scannedFacesRead, openMs, openMs <= 500 ? "met" : "NOT met");
-    std::printf("person: of which below the screen, once: each face's photo, person and thumbnail read %.1f ms "
+    std::printf("person: once, each face's photo, person and thumbnail, read for every face (the screen reads them "
+                "for the stacks it shows) %.1f ms "
                 "(%d faces; with the reference filter %.1f ms, %d faces); both reads give the same faces in the same order: %s\n",
                 perFaceMs, readable, perFaceScannedMs, readableScanned, agree ? "yes" : "NO");
     std::printf("person: sensing change set of %d faces %.2f ms (target <= 16 ms) %s; a touched stack grew by %lld\n",
