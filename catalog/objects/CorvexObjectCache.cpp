@@ -68,7 +68,7 @@ void CorvexObjectCache::build(Index* index, int column) const
                    });
         });
         if (grouped)
-            index->groups[value].push_back(object);
+            index->groups[value].push_back(&it.value());
     }
 }
 
@@ -81,5 +81,11 @@ CorvexObjectList CorvexObjectCache::objectsWithColumnValue(int column, qint64 va
     if (made || it->second.stamp != stampOf(column))
         build(&it->second, column);
     const auto group = it->second.groups.constFind(value);
-    return group == it->second.groups.cend() ? CorvexObjectList() : group.value();
+    if (group == it->second.groups.cend())
+        return {};
+    CorvexObjectList objects;
+    objects.reserve(group.value().size());
+    for (const CorvexObjectPtr* object : group.value())
+        objects.push_back(*object);
+    return objects;
 }
