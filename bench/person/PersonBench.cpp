@@ -8,7 +8,8 @@
 //     over every cached face (the catalog's read before its relation index), as the reference.
 // The faces are sensed from opencv-doc's sample photos; for scale each cluster gets copies of
 // one sensed face (record, face information and its own thumbnail file) through the catalog.
-// Targets: open at most 500 ms, the change set within 16 ms (one frame) on the main thread.
+// Targets: open at most 500 ms, the change set within 16 ms (one frame) on the main thread
+// (announced on a thread of its own, as the catalog's sensing pass announces it).
 //
 //   person_bench [FOLDER]
 // The catalog is made in FOLDER, or without one made once in the build folder and kept there
@@ -52,9 +53,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -512,7 +515,7 @@ int main(int argc, char** argv)
     const double readScannedMs = perFace.nsecsElapsed() / 1e6;
     const bool agree = readsAgree(helper);
 
-    std::vector<double> reads, open, update;
+    std::vector<double> reads, open, update, announce;
     int readFaces = 0, primaries = 0;
     qsizetype stacks = 0, shownFaces = 0, grown = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -584,10 +587,25 @@ int main(int argc, char** argv)
         changes->setUpdatePersons(persons);
         const qint64 first = idOf(as<CorvexPersonObject>(touched.front().first)->personId());
         const qsizetype before = screen->faceIdsOfStack(first).size();
+        // Announced on a thread of its own, as the sensing pass announces its batches; the main
+        // thread's share is its longest pass of the event loop meanwhile (the screen's update
+        // comes over in one).
         timer.restart();
-        screen->notifyDataBaseEvent(QString::fromLatin1(UpdateCorvexObjects::kUpdateFaceObjects), changes, nullptr);
-        QCoreApplication::processEvents();
-        update.push_back(timer.nsecsElapsed() / 1e6);
+        std::atomic<bool> announced {false};
+        std::thread announcer([&] {
+            screen->notifyDataBaseEvent(QString::fromLatin1(UpdateCorvexObjects::kUpdateFaceObjects), changes, nullptr);
+            announced = true;
+        });
+        double longest = 0;
+        while (!announced) {
+            QElapsedTimer pass;
+            pass.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+        }
+        announcer.join();
+        announce.push_back(timer.nsecsElapsed() / 1e6);
+        update.push_back(longest);
         grown = screen->faceIdsOfStack(first).size() - before;
         hub->destroyView();
         window.reset();
@@ -607,7 +625,8 @@ int main(int argc, char** argv)
         indexedFaces(helper, clusters.front().first);
         rebuildMs = timer.nsecsElapsed() / 1e6;
     }
-    const double readMs = median(reads), openMs = median(open), updateMs = median(update);
+    const double readMs = median(reads), openMs = median(open), updateMs = median(update),
+                 announceMs = median(announce);
     std::printf("person: %zu faces sensed from %d photos; catalog of %d clusters x %d faces %s in %.1f s\n",
                 sources.size(), int(QDir(library).entryList(QDir::Files).size()), kClusters, kFacesPerCluster,
                 reused ? "copied from the one kept" : "written", buildSeconds);
@@ -620,8 +639,9 @@ int main(int argc, char** argv)
                 "for the stacks it shows) %.1f ms "
                 "(%d faces; with the reference filter %.1f ms, %d faces); both reads give the same faces in the same order: %s\n",
                 perFaceMs, readable, perFaceScannedMs, readableScanned, agree ? "yes" : "NO");
-    std::printf("person: sensing change set of %d faces %.2f ms (target <= 16 ms) %s; a touched stack grew by %lld\n",
-                kUpdateFaces, updateMs, updateMs <= 16 ? "met" : "NOT met", static_cast<long long>(grown));
+    std::printf("person: sensing change set of %d faces, on the main thread %.2f ms (target <= 16 ms) %s; from the "
+                "announcement to the screen updated %.2f ms; a touched stack grew by %lld\n",
+                kUpdateFaces, updateMs, updateMs <= 16 ? "met" : "NOT met", announceMs, static_cast<long long>(grown));
     std::printf("person: of which the catalog's first read of a person's faces after a write, with the relation "
                 "index built again over every face: %.2f ms\n",
                 rebuildMs);

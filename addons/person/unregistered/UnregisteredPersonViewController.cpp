@@ -442,6 +442,7 @@ StatusCode UnregisteredPersonViewController::notifyDataBaseEvent(const QString&,
     // The persons the change touches: its own, those its faces belong to now and those
     // whose stacks showed its faces.
     QSet<qint64> persons;
+    CorvexObjectPtr anyPerson;
     for (const CorvexObjectList& list : {updates->addPersons(), updates->removePersons(), updates->updatePersons()}) {
         for (const CorvexObjectPtr& person : list)
             persons.insert(PersonRecords::personIdOf(person));
@@ -451,12 +452,21 @@ StatusCode UnregisteredPersonViewController::notifyDataBaseEvent(const QString&,
         for (const CorvexObjectPtr& face : list) {
             faceIds.append(PersonRecords::faceIdOf(face));
             CorvexObjectPtr person;
-            if (CORVEXHelper::instance()->getPersonObject(face, &person) == kCatalogSuccess && person)
+            if (CORVEXHelper::instance()->getPersonObject(face, &person) == kCatalogSuccess && person) {
                 persons.insert(PersonRecords::personIdOf(person));
+                anyPerson = person;
+            }
         }
     }
     if (persons.isEmpty() && faceIds.isEmpty())
         return kStatusOK;
+    // The first read of a person's faces after a write builds the catalog's relation index
+    // again over every face: made here on the thread that announces the change (the sensing
+    // pass's), the main thread finds it made.
+    if (anyPerson && !platform::MainThread::isCurrent()) {
+        OptionalCorvexObjectList faces;
+        CORVEXHelper::instance()->getFaceObjectsWithPerson(anyPerson, &faces);
+    }
     QPointer<UnregisteredPersonViewController> self(this);
     mainthreadhop::call([self, persons, faceIds]() mutable {
         if (!self)
