@@ -429,6 +429,8 @@ public:
     CorvexObjectPtr getPrimaryFaceObject(const CorvexObjectPtr& person);
     CorvexObjectPtr getFaceFileObject(const CorvexObjectPtr& face);
     QString getFaceThumbnailFilePath(const CorvexObjectPtr& face);
+    // The same for many faces in one read of their detail rows, in the faces' order.
+    QStringList getFaceThumbnailFilePaths(const CorvexObjectList& faces);
     static bool isIgnorePerson(const CorvexObjectPtr& person);
     quint32 getIgnorePersons(OptionalCorvexObjectList* persons);
     quint32 getIgnoreFaces(OptionalCorvexObjectList* faces);

@@ -16,9 +16,31 @@
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexPersonObject.h"
+#include "catalog/objects/CorvexUtilManager.h"
 
 using facade::as;
 using facade::intOf;
+
+namespace {
+
+// What the query "key == id" finds among the cached objects of the kind, from the cache's
+// own lookup by key rather than a pass over every object; false when the id is no whole
+// number (the query then answers). Only while the catalog is open.
+bool objectsWithKey(int type, const QVariant& id, CorvexObjectList* found)
+{
+    qint64 key = 0;
+    if (!corvexkey::toInt64(id, &key))
+        return false;
+    CorvexObjectPtr object;
+    CorvexUtilManager::getOneToOneRelationshipToCorvexObject(&object, type, QVariant::fromValue(key));
+    qint64 own = 0;
+    if (object && corvexkey::toInt64(object->primaryKey(), &own) && own == key
+        && !CorvexUtilWrapper::isRemovedObject(object.get(), type))
+        found->push_back(object);
+    return true;
+}
+
+} // namespace
 
 void CORVEXHelper::announce(const char* state, const UpdateCorvexObjectsPtr& updates)
 {
@@ -171,7 +193,10 @@ quint32 CORVEXHelper::getPersonObjectsFromIds(const QVariantList& ids, OptionalC
     persons->reset();
     CorvexObjectList gathered;
     quint32 result = kCatalogSuccess;
+    const bool open = isCatalogOpen();
     for (const QVariant& id : ids) {
+        if (open && objectsWithKey(kCorvexPersonObjectType, id, &gathered))
+            continue;
         OptionalCorvexObjectList found;
         result = CorvexUtilWrapper::getObjectsWithQuery(kCorvexPersonObjectType, QStringLiteral("personId"),
                                                         QStringLiteral("=="), id, CorvexUtilWrapper::kPropObject14,
@@ -201,7 +226,10 @@ quint32 CORVEXHelper::getFaceObjectsFromIds(const QVariantList& ids, OptionalCor
         return kCatalogSuccess;
     faces->reset();
     CorvexObjectList gathered;
+    const bool open = isCatalogOpen();
     for (const QVariant& id : ids) {
+        if (open && objectsWithKey(kCorvexFaceObjectType, id, &gathered))
+            continue;
         OptionalCorvexObjectList found;
         const quint32 result = CorvexUtilWrapper::getObjectsWithQuery(
             kCorvexFaceObjectType, QStringLiteral("faceId"), QStringLiteral("=="), id,
@@ -241,17 +269,26 @@ CorvexObjectPtr CORVEXHelper::getFaceFileObject(const CorvexObjectPtr& object)
 
 QString CORVEXHelper::getFaceThumbnailFilePath(const CorvexObjectPtr& object)
 {
-    const auto face = as<CorvexFaceObject>(object);
-    if (!face)
-        return QString();
-    const CorvexObjectList one{face};
-    QString path;
-    if (loadDetailInfoObjects(&one, kCorvexFaceObjectType) == kCatalogSuccess) {
-        if (const auto info = face->faceObjectInfo())
-            path = info->faceThumbnailFilePath().toString();
+    return getFaceThumbnailFilePaths({object}).value(0);
+}
+
+QStringList CORVEXHelper::getFaceThumbnailFilePaths(const CorvexObjectList& objects)
+{
+    CorvexObjectList faces;
+    for (const CorvexObjectPtr& object : objects) {
+        if (as<CorvexFaceObject>(object))
+            faces.push_back(object);
     }
-    releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
-    return path;
+    QStringList paths;
+    const bool loaded = !faces.empty() && loadDetailInfoObjects(&faces, kCorvexFaceObjectType) == kCatalogSuccess;
+    for (const CorvexObjectPtr& object : objects) {
+        const auto face = as<CorvexFaceObject>(object);
+        const auto info = face && loaded ? face->faceObjectInfo() : nullptr;
+        paths.append(info ? info->faceThumbnailFilePath().toString() : QString());
+    }
+    if (!faces.empty())
+        releaseDetailInfoObjects(&faces, kCorvexFaceObjectType);
+    return paths;
 }
 
 bool CORVEXHelper::isIgnorePerson(const CorvexObjectPtr& object)

@@ -26,6 +26,14 @@ QDateTime CorvexObjectExtensionUtil::localDateFromGmtDate(const QDateTime& date)
     return QDateTime(gmt.date(), wholeSeconds(gmt.time()), Qt::LocalTime);
 }
 
+QDateTime CorvexObjectExtensionUtil::wallClockFromGmtDate(const QDateTime& date)
+{
+    if (!date.isValid())
+        return QDateTime();
+    const QDateTime gmt = date.toUTC();
+    return QDateTime(gmt.date(), wholeSeconds(gmt.time()), Qt::UTC);
+}
+
 QDateTime CorvexObjectExtensionUtil::storedNullDate()
 {
     return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);

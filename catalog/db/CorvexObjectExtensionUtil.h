@@ -13,6 +13,9 @@ public:
     static QDateTime gmtDateFromLocalDate(const QDateTime& date);
     // The date whose local reading equals the GMT reading of `date`.
     static QDateTime localDateFromGmtDate(const QDateTime& date);
+    // The GMT reading itself as a GMT date: the wall-clock reading without the zone lookup a
+    // local date costs, for ordering many dates (it orders as the local dates do).
+    static QDateTime wallClockFromGmtDate(const QDateTime& date);
     // The stored form of the null date (0001-01-01 00:00:00 GMT).
     static QDateTime storedNullDate();
 };

@@ -31,6 +31,14 @@ public:
 
     corvex::EntityPtr dbEntity() const;
     void setDbEntity(corvex::EntityPtr entity);
+    // Calls `f(const corvex::DataBaseEntity*)` with the row (null for none) while it cannot be
+    // replaced: for passes over many objects' rows without a counted copy of each.
+    template <class F>
+    decltype(auto) withDbEntity(F&& f) const
+    {
+        std::lock_guard guard(m_refLock);
+        return f(static_cast<const corvex::DataBaseEntity*>(m_entity.get()));
+    }
     // How often any object's row has been replaced, counted after the replacement.
     static quint64 rowReplacementCount();
     // Any value a caller attaches; never stored in the engine.

@@ -53,14 +53,22 @@ void CorvexObjectCache::build(Index* index, int column) const
     // The stamp is read before the pass: a write the pass misses moves it afterwards.
     index->stamp = stampOf(column);
     index->groups.clear();
+    const corvex::TableSpec* spec = corvex::tableSpecForType(m_type);
+    const int keyColumn = spec ? spec->keyIndex : 0;
     for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it) {
         const CorvexObjectPtr& object = it.value();
-        if (!object || !object->isValid())
+        if (!object)
             continue;
-        const corvex::EntityPtr row = object->dbEntity();
-        qint64 value;
-        if (row && row->entityType() == m_type && corvexkey::toInt64(row->value(column), &value))
-            index->groups[value].push_back(object);
+        // The object's key (its isValid(): the key column of its own row) and the column's
+        // value, read in place: the pass is made again after every write, over every object.
+        qint64 value = 0;
+        const bool grouped = object->withDbEntity([&](const corvex::DataBaseEntity* row) {
+            return row && row->entityType() == m_type && row->withValues([&](const QVariant* values) {
+                       return values[keyColumn].isValid() && corvexkey::toInt64(values[column], &value);
+                   });
+        });
+        if (grouped)
+            index->groups[value].push_back(&it.value());
     }
 }
 
@@ -73,5 +81,11 @@ CorvexObjectList CorvexObjectCache::objectsWithColumnValue(int column, qint64 va
     if (made || it->second.stamp != stampOf(column))
         build(&it->second, column);
     const auto group = it->second.groups.constFind(value);
-    return group == it->second.groups.cend() ? CorvexObjectList() : group.value();
+    if (group == it->second.groups.cend())
+        return {};
+    CorvexObjectList objects;
+    objects.reserve(group.value().size());
+    for (const CorvexObjectPtr* object : group.value())
+        objects.push_back(*object);
+    return objects;
 }

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class CorvexObjectCache {
 public:
@@ -36,9 +37,11 @@ public:
     CorvexObjectList objectsWithColumnValue(int column, qint64 value);
 
 private:
+    // The groups point into the dictionary, whose every change drops the indexes: a pass
+    // copies no object's handle.
     struct Index {
         quint64 stamp = 0;
-        QHash<qint64, CorvexObjectList> groups;
+        QHash<qint64, std::vector<const CorvexObjectPtr*>> groups;
     };
 
     // Grows with every write that can move an object into or out of the column's groups.

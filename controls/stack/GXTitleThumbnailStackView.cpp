@@ -429,8 +429,13 @@ void GXTitleThumbnailStackView::insertObjects(const GXStackObjectList& objects, 
             i += n;
     }
     for (const auto& object : objects) {
-        if (auto group = GXTitleThumbnailViewItemInfo::fromStackObject(object))
+        if (auto group = GXTitleThumbnailViewItemInfo::fromStackObject(object)) {
             group->setDelegate(this);
+            // A group may come with its objects (filled before it joins, without the stack
+            // being arranged for each).
+            for (const auto& o : group->objects())
+                m_objectAndGroup[o.get()] = group.get();
+        }
     }
 }
 
@@ -716,10 +721,17 @@ void GXTitleThumbnailStackView::thumbnailCacheManagerDidAttach(GXThumbnailCacheM
 
 // --- Group models ------------------------------------------------------------------------------------
 
+void GXTitleThumbnailStackView::groupWillShowObjects(GXTitleThumbnailViewItemInfo* group, const GXObjectList& objects)
+{
+    if (m_titleDelegate && group && !objects.empty())
+        m_titleDelegate->titleThumbnailStackViewWillShowObjects(this, group, objects);
+}
+
 void GXTitleThumbnailStackView::titleThumbnailViewItemInfoDidAddObjects(GXTitleThumbnailViewItemInfo* group,
                                                                        const GXObjectList& objects)
 {
     if (GXCollectionView* grid = collectionViewOfObject(group)) {
+        groupWillShowObjects(group, objects);
         grid->addObjects(objects);
         grid->arrangeObjects();
     }

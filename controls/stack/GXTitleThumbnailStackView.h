@@ -133,6 +133,8 @@ public:
     void thumbnailCacheManagerWillDetach(GXThumbnailCacheManager* cache) override;
 
     // --- Group models ---
+    // Tells the owner that these objects of the group go into its grid now.
+    void groupWillShowObjects(GXTitleThumbnailViewItemInfo* group, const GXObjectList& objects);
     void titleThumbnailViewItemInfoDidAddObjects(GXTitleThumbnailViewItemInfo* group, const GXObjectList& objects) override;
     void titleThumbnailViewItemInfoDidRemoveObjects(GXTitleThumbnailViewItemInfo* group, const GXObjectList& objects) override;
     void titleThumbnailViewItemInfoDidSortUsingFunction(GXTitleThumbnailViewItemInfo* group, GXObjectCompareFunction function,

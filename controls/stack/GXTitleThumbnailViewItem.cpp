@@ -146,6 +146,8 @@ void GXTitleThumbnailViewItem::awakeFromNib()
     collectionView->setUseSharedCacheManager(true);
     collectionView->layoutManager()->setLeftMargin(0.0);
     collectionView->layoutManager()->setTopMargin(0.0);
+    if (m_delegate)
+        m_delegate->groupWillShowObjects(info.get(), info->objects());
     for (const auto& object : info->objects())
         collectionView->addObject(object);
     updateTitle();

@@ -30,6 +30,11 @@ public:
     virtual void titleThumbnailStackViewWillMouseDown(GXTitleThumbnailStackView*, const GXMouseEvent&) {}
     virtual void titleThumbnailStackViewDidMouseDown(GXTitleThumbnailStackView*, const GXMouseEvent&) {}
     virtual void titleThumbnailStackViewDidArrangeObjects(GXTitleThumbnailStackView*) {}
+    // The objects are about to go into their group's grid: all of them when the grid is made
+    // (its group comes on screen), added ones as they join a grid already made. An owner that
+    // leaves what only showing needs unread, for the many groups never shown, reads it here.
+    virtual void titleThumbnailStackViewWillShowObjects(GXTitleThumbnailStackView*, GXTitleThumbnailViewItemInfo*,
+                                                        const GXObjectList&) {}
     // False refuses the group as a drop target; none leaves the stack's own rule.
     virtual std::optional<bool> titleThumbnailStackViewCanDropOperation(GXTitleThumbnailStackView*, const GXDraggingInfo&,
                                                                         qint32 /*dropTargetIndex*/)

@@ -1,6 +1,8 @@
 #include "addons/person/data/PersonRecords.h"
 
+#include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexFileObjectExtension.h"
+#include "catalog/db/CorvexObjectExtensionUtil.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexPersonObject.h"
@@ -69,10 +71,19 @@ QString PersonRecords::folderPathOf(const CorvexObjectPtr& file)
     return f ? f->folderPath().toString() : QString();
 }
 
-QDateTime PersonRecords::takenDateTimeOf(const CorvexObjectPtr& file)
+QDateTime PersonRecords::takenWallClockOf(const CorvexObjectPtr& file)
 {
     const auto f = std::dynamic_pointer_cast<CorvexFileObject>(file);
-    return f ? CorvexFileObjectExtension::takenDateTimeEx(*f) : QDateTime();
+    return f ? CorvexObjectExtensionUtil::wallClockFromGmtDate(f->takenDateTime().toDateTime()) : QDateTime();
+}
+
+CorvexObjectPtr PersonRecords::photoOfFace(const CorvexObjectPtr& face)
+{
+    const auto f = std::dynamic_pointer_cast<CorvexFaceObject>(face);
+    CorvexObjectPtr file;
+    if (f)
+        CorvexFaceObjectExtension::getFileObjectEx(*f, &file);
+    return file;
 }
 
 qint64 PersonRecords::ratingOf(const CorvexObjectPtr& file)

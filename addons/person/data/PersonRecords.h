@@ -31,8 +31,13 @@ public:
     static QString filePathOf(const CorvexObjectPtr& file);
     static QString fileNameOf(const CorvexObjectPtr& file);
     static QString folderPathOf(const CorvexObjectPtr& file);
-    static QDateTime takenDateTimeOf(const CorvexObjectPtr& file);
+    // The shooting date's wall-clock reading as the catalog stores it (a GMT date that no zone
+    // shifts): what an order by date compares, without a zone lookup per file.
+    static QDateTime takenWallClockOf(const CorvexObjectPtr& file);
     static qint64 ratingOf(const CorvexObjectPtr& file);
+    // A face's photo as the catalog relates them, without the access check (a file status
+    // read) that CORVEXHelper::getFaceFileObject makes.
+    static CorvexObjectPtr photoOfFace(const CorvexObjectPtr& face);
 
     // Ids as the catalog takes them in lists.
     static QVariantList idList(const QList<qint64>& ids);

@@ -15,8 +15,15 @@ PersonFaceObject::PersonFaceObject(const QString& drawnPath, qint64 faceId, qint
     setAcceptsCanAddObjectChecks(false);
 }
 
+void PersonFaceObject::setImageFilePath(const QString& path)
+{
+    m_imageFilePath = path;
+    m_imageFileName = QFileInfo(path).fileName();
+}
+
 void PersonFaceObject::showMode(qint32 mode)
 {
+    m_mode = mode;
     const QString path = mode == 2 ? m_imageFilePath : m_faceFilePath;
     if (path == filePath())
         return;
@@ -26,33 +33,66 @@ void PersonFaceObject::showMode(qint32 mode)
 
 std::shared_ptr<PersonFaceObject> PersonFaceObject::fromFace(const CorvexObjectPtr& face, qint32 mode)
 {
-    CORVEXHelper* helper = CORVEXHelper::instance();
-    const CorvexObjectPtr file = helper->getFaceFileObject(face);
+    CorvexObjectPtr person;
+    CORVEXHelper::instance()->getPersonObject(face, &person);
+    auto object = fromFaceDeferred(face, mode, PersonRecords::personIdOf(person));
+    if (object)
+        readDeferred({object});
+    return object;
+}
+
+std::shared_ptr<PersonFaceObject> PersonFaceObject::fromFaceDeferred(const CorvexObjectPtr& face, qint32 mode,
+                                                                     qint64 personId)
+{
+    const CorvexObjectPtr file = PersonRecords::photoOfFace(face);
     if (!file)
         return nullptr;
-    CorvexObjectPtr person;
-    helper->getPersonObject(face, &person);
     const QString photo = PersonRecords::filePathOf(file);
-    const QString crop = helper->getFaceThumbnailFilePath(face);
-    auto object = std::make_shared<PersonFaceObject>(mode == 2 ? photo : crop, PersonRecords::faceIdOf(face),
-                                                     PersonRecords::personIdOf(person));
+    auto object = std::make_shared<PersonFaceObject>(mode == 2 ? photo : QString(), PersonRecords::faceIdOf(face),
+                                                     personId);
+    object->m_deferred = face;
+    object->m_mode = mode;
     object->setImageFilePath(photo);
-    object->setFaceFilePath(crop);
-    object->setTakenDateTime(PersonRecords::takenDateTimeOf(file));
+    object->setTakenWallClock(PersonRecords::takenWallClockOf(file));
     return object;
+}
+
+void PersonFaceObject::readDeferred(const QList<std::shared_ptr<PersonFaceObject>>& faces)
+{
+    QList<std::shared_ptr<PersonFaceObject>> unread;
+    CorvexObjectList records;
+    for (const std::shared_ptr<PersonFaceObject>& face : faces) {
+        if (face && face->m_deferred) {
+            unread.append(face);
+            records.push_back(face->m_deferred);
+        }
+    }
+    if (unread.isEmpty())
+        return;
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    const QStringList crops = helper->getFaceThumbnailFilePaths(records);
+    for (qsizetype i = 0; i < unread.size(); ++i) {
+        const std::shared_ptr<PersonFaceObject>& face = unread[i];
+        // The check marks a photo the user can no longer read in the catalog.
+        helper->getFaceFileObject(face->m_deferred);
+        face->m_deferred = nullptr;
+        face->setFaceFilePath(crops.value(i));
+        if (face->m_mode != 2)
+            face->setFilePath(face->m_faceFilePath);
+    }
 }
 
 int PersonFaceObject::compare(const PersonFaceObject& a, const PersonFaceObject& b, qint32 sortKey, qint32 sortOrder)
 {
     // The names only when the order comes down to them: a sort by date compares thousands of
     // faces that differ in date.
-    const auto nameOf = [](const PersonFaceObject& o) { return QFileInfo(o.imageFilePath()).fileName(); };
+    const auto nameOf = [](const PersonFaceObject& o) -> const QString& { return o.m_imageFileName; };
     const auto sign = [](qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
     const auto byName = [&] { return sign(FileUtility::comparePath(nameOf(a), nameOf(b))); };
     const auto byDate = [&] {
-        if (a.takenDateTime() == b.takenDateTime())
+        if (a.takenWallClock() == b.takenWallClock())
             return 0;
-        return a.takenDateTime() < b.takenDateTime() ? -1 : 1;
+        return a.takenWallClock() < b.takenWallClock() ? -1 : 1;
     };
     int result = 0;
     switch (sortKey) {
@@ -108,5 +148,5 @@ QStringList PersonFaceObject::imagePathsOf(const QList<std::shared_ptr<PersonFac
 
 QString PersonFaceObject::accessibleName() const
 {
-    return m_label.isEmpty() ? QFileInfo(m_imageFilePath).fileName() : m_label;
+    return m_label.isEmpty() ? m_imageFileName : m_label;
 }

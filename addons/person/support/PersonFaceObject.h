@@ -18,6 +18,14 @@ public:
     // The thumbnail of a catalog face in the mode (1 the crop, 2 the photo); null for a face
     // without a file.
     static std::shared_ptr<PersonFaceObject> fromFace(const CorvexObjectPtr& face, qint32 mode);
+    // The same with what only showing it needs (the crop's path, a catalog read per face, and
+    // the photo's access check) left for readDeferred(), for screens of thousands of faces
+    // that show a few; `personId` is the person it stands under.
+    static std::shared_ptr<PersonFaceObject> fromFaceDeferred(const CorvexObjectPtr& face, qint32 mode,
+                                                              qint64 personId);
+    // Reads what the faces left unread, in one catalog read.
+    static void readDeferred(const QList<std::shared_ptr<PersonFaceObject>>& faces);
+    bool isDeferred() const { return m_deferred != nullptr; }
 
     qint64 faceId() const { return m_faceId; }
     qint64 personId() const { return m_personId; }
@@ -26,14 +34,15 @@ public:
     void setLabel(const QString& label) { m_label = label; }
     // The photo the face was found in.
     QString imageFilePath() const { return m_imageFilePath; }
-    void setImageFilePath(const QString& path) { m_imageFilePath = path; }
+    void setImageFilePath(const QString& path);
     QString faceFilePath() const { return m_faceFilePath; }
     void setFaceFilePath(const QString& path) { m_faceFilePath = path; }
     // Shown under the face in place of an empty name (empty: the photo's file name).
     QString placeHolderString() const { return m_placeHolder; }
     void setPlaceHolderString(const QString& text) { m_placeHolder = text; }
-    QDateTime takenDateTime() const { return m_taken; }
-    void setTakenDateTime(const QDateTime& taken) { m_taken = taken; }
+    // The photo's shooting date as the catalog stores it (PersonRecords::takenWallClockOf).
+    QDateTime takenWallClock() const { return m_taken; }
+    void setTakenWallClock(const QDateTime& taken) { m_taken = taken; }
     // The order of the photo screens: key 1 shooting date (then name), 2 file type (then
     // date, name), 3 file name; order 2 descending. -1, 0 or 1.
     static int compare(const PersonFaceObject& a, const PersonFaceObject& b, qint32 sortKey, qint32 sortOrder);
@@ -52,10 +61,15 @@ public:
     QString accessibleName() const override;
 
 private:
+    // The catalog face while the crop is unread.
+    CorvexObjectPtr m_deferred;
+    qint32 m_mode = 1;
     qint64 m_faceId;
     qint64 m_personId;
     QString m_label;
     QString m_imageFilePath;
+    // Its file name, which the orders compare.
+    QString m_imageFileName;
     QString m_faceFilePath;
     QDateTime m_taken;
     QString m_placeHolder;

@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +81,7 @@ protected:
     }
 
     // The hub on the node, in a window as the host lays it out: the view over its control bar.
-    void open(const char* groupType, const QString& groupId = QString())
+    void open(const char* groupType, const QString& groupId = QString(), const QSize& size = QSize(1100, 720))
     {
         m_hub = std::make_unique<PersonViewController>(nullptr);
         m_hub->setResources(std::make_shared<PersonViewResource>());
@@ -93,7 +94,7 @@ protected:
         layout->addWidget(m_hub->createView(), 1);
         layout->addWidget(m_hub->controlPlaceHolderView());
         m_hub->setDestroyed(false);
-        m_window->resize(1100, 720);
+        m_window->resize(size);
         m_window->show();
         settle();
     }
@@ -220,6 +221,61 @@ TEST(PersonDetailViewerOrder, TheViewerKeepsItsFaceOrTheNearestOneLeft)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PersonDetailViewer::anchoredIndex(old, c.shown, c.now), c.expected) << c.shown;
+}
+
+// A face's crop (a catalog read each) is read when its stack comes on screen: a face merged
+// into a stack on screen shows its crop at once under its new cluster, and scrolling brings
+// the crops of the others, in the mode chosen meanwhile.
+TEST_F(Screens, FacesAreReadWhenTheirStackComesOnScreen)
+{
+    // Room for the first stack alone.
+    open("UnregisteredPersonGroup", QString(), QSize(1100, 250));
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    GXTitleThumbnailStackView* stack = screen->stackView();
+    const QList<qint64> ids = screen->stackPersonIds();
+    ASSERT_EQ(ids.size(), 3);
+    const auto grid = [&](qint64 id) { return stack->collectionViewOfObject(screen->stackOf(id).get()); };
+    const auto faces = [&](qint64 id) { return PersonFaceObject::facesOf(screen->stackOf(id)->objects()); };
+    const auto showsCrop = [&](const PersonFaceObjectPtr& face) {
+        return !face->isDeferred() && !face->filePath().isEmpty() && face->filePath() == face->faceFilePath()
+            && QFileInfo::exists(face->filePath());
+    };
+    ASSERT_TRUE(grid(ids.first()));
+    ASSERT_FALSE(grid(ids.last()));
+    for (const PersonFaceObjectPtr& face : faces(ids.first()))
+        EXPECT_TRUE(showsCrop(face));
+    for (const PersonFaceObjectPtr& face : faces(ids.last())) {
+        EXPECT_TRUE(face->isDeferred());
+        EXPECT_TRUE(face->filePath().isEmpty());
+    }
+
+    // The last cluster, never shown, merges into the first.
+    const QList<qint64> moved = screen->faceIdsOfStack(ids.last());
+    ASSERT_FALSE(moved.isEmpty());
+    ASSERT_TRUE(screen->moveFaces(moved, ids.first()));
+    EXPECT_FALSE(screen->stackPersonIds().contains(ids.last()));
+    qsizetype arrived = 0;
+    for (const PersonFaceObjectPtr& face : faces(ids.first())) {
+        if (!moved.contains(face->faceId()))
+            continue;
+        ++arrived;
+        EXPECT_TRUE(showsCrop(face));
+        EXPECT_EQ(face->personId(), ids.first());
+        EXPECT_GE(grid(ids.first())->indexOfObject(face.get()), 0);
+    }
+    EXPECT_EQ(arrived, moved.size());
+
+    // Pictures and back to crops while the middle stack is off screen, then down to it.
+    ASSERT_FALSE(grid(ids[1]));
+    screen->setThumbnailMode(2);
+    screen->setThumbnailMode(1);
+    stack->scrollPoint(QPointF(0, stack->frameSize().height()));
+    settle(200);
+    ASSERT_TRUE(grid(ids[1]));
+    for (const PersonFaceObjectPtr& face : faces(ids[1]))
+        EXPECT_TRUE(showsCrop(face));
+    EXPECT_TRUE(m_alerts.isEmpty());
 }
 
 TEST_F(Screens, OpeningAFaceShowsItsPhotoInTheViewer)

@@ -285,9 +285,10 @@ void UnregisteredPersonViewController::addCluster(const CorvexObjectPtr& person)
         return;
     auto stack = std::make_shared<UnregisteredPersonStackViewItemInfo>(id);
     m_stacks.insert(id, stack);
-    m_stack->addGroup(stack);
     setPrimaryFace(stack, helper->getPrimaryFaceObject(person));
+    // Filled before it joins the stack view, which is then arranged once, not for each cluster.
     setFaces(stack, *faces);
+    m_stack->addGroup(stack);
 }
 
 void UnregisteredPersonViewController::removeStack(qint64 personId)
@@ -306,6 +307,7 @@ void UnregisteredPersonViewController::setFaces(const UnregisteredPersonStackVie
                                                 const CorvexObjectList& faces)
 {
     const qint32 mode = m_hub->settings()->unregisteredThumbnailMode();
+    const QString unnamed = text("Person_00038");
     QSet<qint64> wanted;
     GXObjectList added;
     for (const CorvexObjectPtr& face : faces) {
@@ -318,11 +320,11 @@ void UnregisteredPersonViewController::setFaces(const UnregisteredPersonStackVie
             if (const UnregisteredPersonStackViewItemInfoPtr old = m_stacks.value(shown->personId()))
                 m_stack->removeCollectionViewObjects({shown});
         }
-        PersonFaceObjectPtr object = PersonFaceObject::fromFace(face, mode == 2 ? 2 : 1);
+        // The crop is read when the stack's grid is made (titleThumbnailStackViewWillShowObjects).
+        PersonFaceObjectPtr object = PersonFaceObject::fromFaceDeferred(face, mode == 2 ? 2 : 1, stack->personId());
         if (!object)
             continue;
-        object->setPersonId(stack->personId());
-        object->setPlaceHolderString(text("Person_00038"));
+        object->setPlaceHolderString(unnamed);
         m_faces.insert(faceId, object);
         added.push_back(object);
     }
@@ -350,9 +352,9 @@ void UnregisteredPersonViewController::setPrimaryFace(const UnregisteredPersonSt
 {
     if (!stack || !face)
         return;
-    const QString path = CORVEXHelper::instance()->getFaceThumbnailFilePath(face);
-    // The picture is read when a title bar first shows it, not for every cluster up front.
-    stack->setImageMaker([path] { return primaryFaceIcon(path); });
+    // The picture and its path are read when a title bar first shows it, not for every
+    // cluster up front.
+    stack->setImageMaker([face] { return primaryFaceIcon(CORVEXHelper::instance()->getFaceThumbnailFilePath(face)); });
     stack->setPrimaryFaceId(PersonRecords::faceIdOf(face));
 }
 
@@ -384,17 +386,19 @@ void UnregisteredPersonViewController::refreshComplementItems()
     m_complementItems = PersonNameField::registeredCandidates();
 }
 
-void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds)
+void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds, bool named)
 {
     if (!m_stack)
         return;
     bool newStacks = false;
-    bool registered = false;
+    // The name fields' candidates are the registered persons: a change of clusters alone
+    // leaves them as they are.
+    bool candidates = named;
     CORVEXHelper* helper = CORVEXHelper::instance();
     for (qint64 id : personIds) {
         const CorvexObjectPtr person = PersonViewDataManager().getPersonObjectById(id);
-        if (person && PersonRecords::personStateOf(person) == PersonRecords::kStateRegistered)
-            registered = true;
+        if (!person || PersonRecords::personStateOf(person) == PersonRecords::kStateRegistered)
+            candidates = true;
         if (!isCluster(person)) {
             removeStack(id);
             continue;
@@ -413,7 +417,7 @@ void UnregisteredPersonViewController::syncPersons(const QSet<qint64>& personIds
         setPrimaryFace(stack, helper->getPrimaryFaceObject(person));
         setFaces(stack, *faces);
     }
-    if (registered || !personIds.isEmpty()) {
+    if (candidates) {
         refreshComplementItems();
         // Only stacks with a title bar made: the others take the candidates when it is made.
         for (qint32 i = 0; i < m_stack->count(); ++i) {
@@ -438,6 +442,7 @@ StatusCode UnregisteredPersonViewController::notifyDataBaseEvent(const QString&,
     // The persons the change touches: its own, those its faces belong to now and those
     // whose stacks showed its faces.
     QSet<qint64> persons;
+    CorvexObjectPtr anyPerson;
     for (const CorvexObjectList& list : {updates->addPersons(), updates->removePersons(), updates->updatePersons()}) {
         for (const CorvexObjectPtr& person : list)
             persons.insert(PersonRecords::personIdOf(person));
@@ -447,12 +452,21 @@ StatusCode UnregisteredPersonViewController::notifyDataBaseEvent(const QString&,
         for (const CorvexObjectPtr& face : list) {
             faceIds.append(PersonRecords::faceIdOf(face));
             CorvexObjectPtr person;
-            if (CORVEXHelper::instance()->getPersonObject(face, &person) == kCatalogSuccess && person)
+            if (CORVEXHelper::instance()->getPersonObject(face, &person) == kCatalogSuccess && person) {
                 persons.insert(PersonRecords::personIdOf(person));
+                anyPerson = person;
+            }
         }
     }
     if (persons.isEmpty() && faceIds.isEmpty())
         return kStatusOK;
+    // The first read of a person's faces after a write builds the catalog's relation index
+    // again over every face: made here on the thread that announces the change (the sensing
+    // pass's), the main thread finds it made.
+    if (anyPerson && !platform::MainThread::isCurrent()) {
+        OptionalCorvexObjectList faces;
+        CORVEXHelper::instance()->getFaceObjectsWithPerson(anyPerson, &faces);
+    }
     QPointer<UnregisteredPersonViewController> self(this);
     mainthreadhop::call([self, persons, faceIds]() mutable {
         if (!self)
@@ -624,7 +638,7 @@ bool UnregisteredPersonViewController::nameStack(qint64 personId, const QString&
     QSet<qint64> touched {personId};
     if (pickedPersonId)
         touched.insert(*pickedPersonId);
-    syncPersons(touched);
+    syncPersons(touched, true);
     return true;
 }
 
@@ -644,7 +658,7 @@ bool UnregisteredPersonViewController::nameFace(qint64 faceId, const QString& te
     QSet<qint64> touched {from};
     if (pickedPersonId)
         touched.insert(*pickedPersonId);
-    syncPersons(touched);
+    syncPersons(touched, true);
     return true;
 }
 
@@ -711,6 +725,13 @@ void UnregisteredPersonViewController::reportFailure()
 }
 
 // ---- The stack view's delegate and the menu ----------------------------------------------------
+
+void UnregisteredPersonViewController::titleThumbnailStackViewWillShowObjects(GXTitleThumbnailStackView*,
+                                                                              GXTitleThumbnailViewItemInfo*,
+                                                                              const GXObjectList& objects)
+{
+    PersonFaceObject::readDeferred(PersonFaceObject::facesOf(objects));
+}
 
 void UnregisteredPersonViewController::titleThumbnailStackViewDidSelectionChange(GXTitleThumbnailStackView*,
                                                                                  const GXObjectList&)

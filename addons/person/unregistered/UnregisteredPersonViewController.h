@@ -90,10 +90,14 @@ public:
     void sortGroupBy(qint32 order);
     // Faces shown as crops (1) or as whole pictures (2), kept in the settings.
     void setThumbnailMode(qint32 mode);
-    // Brings the stacks of these persons in line with the catalog.
-    void syncPersons(const QSet<qint64>& personIds);
+    // Brings the stacks of these persons in line with the catalog; the name fields' list of
+    // registered persons is read again when one of them is registered or gone, or when `named`
+    // (a naming may have made a new registered person).
+    void syncPersons(const QSet<qint64>& personIds, bool named = false);
 
     // The stack view's delegate.
+    void titleThumbnailStackViewWillShowObjects(GXTitleThumbnailStackView*, GXTitleThumbnailViewItemInfo*,
+                                                const GXObjectList& objects) override;
     void titleThumbnailStackViewDidSelectionChange(GXTitleThumbnailStackView*, const GXObjectList&) override;
     quint32 draggingViewWillDrag(GXCollectionView* view, QMimeData* pasteboard) override;
     void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr& object) override;
