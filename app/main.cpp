@@ -60,9 +60,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The web view of an add-on (loaded later, as a plug-in) shares OpenGL contexts with the
-    // application, which must be said before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL driver at every start. The
+    // one add-on with web views gets the shared context from the host before it loads.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumeno"));
     QApplication::setOrganizationDomain(GXFolderPath::makerDomain());

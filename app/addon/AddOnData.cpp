@@ -8,6 +8,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/graphics/SharedOpenGLContext.h"
 
 #include <QFileInfo>
 
@@ -51,6 +52,13 @@ QString AddOnData::loadProblem() const
 
 bool AddOnData::loadAddOnMain()
 {
+    {
+        std::lock_guard guard(m_mainLock);
+        if (m_addOnMainBasic)
+            return true;
+    }
+    // Outside the lock: the context is made on the main thread, which may be waiting for it.
+    prepareMainBundle();
     std::lock_guard guard(m_mainLock);
     if (m_addOnMainBasic)
         return true;
@@ -61,6 +69,14 @@ bool AddOnData::loadAddOnMain()
         m_problemLogged = true;
     }
     return loaded;
+}
+
+void AddOnData::prepareMainBundle() const
+{
+    const auto bundle = m_addOnMainPath.isEmpty() ? nullptr : platform::Bundle::open(m_addOnMainPath);
+    if (bundle && bundle->objectForInfoDictionaryKey(QLatin1String(kSharesOpenGLContextsKey)).toString()
+                      .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        platform::SharedOpenGLContext::ensure();
 }
 
 // Called with m_mainLock held.

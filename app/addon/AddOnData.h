@@ -70,8 +70,13 @@ public:
     // Why the last main load failed; empty when it did not.
     QString loadProblem() const;
 
+    // The Info.plist key of a main bundle whose web views share OpenGL contexts with the
+    // application ("true"): the shared context is made before the bundle loads.
+    static constexpr const char* kSharesOpenGLContextsKey = "LumenoSharesOpenGLContexts";
+
 private:
     bool addOnMainLoad();
+    void prepareMainBundle() const;
 
     std::unique_ptr<AddOnEntry> m_addOnEntry;
     QString m_addOnEntryPath;

@@ -3,6 +3,7 @@
 // loaded once.
 #include "app/tests/FakeAddOns.h"
 
+#include "app/addon/AddOnData.h"
 #include "app/addon/AddOnManager.h"
 #include "app/addon/DiraVudeInterface.h"
 #include "app/controller/DiraVudeController.h"
@@ -15,6 +16,9 @@
 #include "common/contract/IAddOnView.h"
 #include "common/contract/ProjectAction.h"
 
+#include "platform/graphics/SharedOpenGLContext.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -261,6 +265,34 @@ TEST(AddOnRegistry, AMainBundleAskedForByTwoThreadsAtOnceMakesOneMainObject)
     EXPECT_TRUE(registry.loadAddOnMain(0));
     EXPECT_EQ(log.count("FakeMain.created"), 1);
     EXPECT_FALSE(registry.loadAddOnMain(5));
+}
+
+// The OpenGL context web views share is not made at start: a main bundle that says its web
+// views need it gets it before its code loads, and no other does.
+TEST(AddOnRegistry, OnlyAMainBundleWithWebViewsGetsTheSharedOpenGLContextBeforeItLoads)
+{
+    fake::AddOnFolder folder;
+    folder.add("Alpha", fake::entryData("org.alpha"));
+    // Beta's main bundle has no code: its load fails, after the context was made for it.
+    QVariantMap beta = fake::entryData("org.beta");
+    QVariantMap main = beta.value("AddOnMain").toMap();
+    main.insert("AddOnMainName", "kslmqwebmain.plugin");
+    beta.insert("AddOnMain", main);
+    folder.add("Beta", beta);
+    const QByteArray info = *platform::PropertyList::toData(QVariantMap {
+        { "CFBundleExecutable", "kslmqwebmain.so" },
+        { QLatin1String(AddOnData::kSharesOpenGLContextsKey), "true" } });
+    ASSERT_TRUE(testsupport::writeFile(fake::fixtures() + "/Beta/kslmqwebmain.plugin/Info.plist", info));
+
+    DiraVudeController host;
+    host.createAddOnManager(folder.path());
+    AddOnManager& registry = *host.addOnManager();
+    ASSERT_FALSE(platform::SharedOpenGLContext::exists());
+    EXPECT_TRUE(registry.loadAddOnMain(registry.addOnDataListIndexWithAddOnID("org.alpha")));
+    EXPECT_FALSE(platform::SharedOpenGLContext::exists()) << "an add-on without web views makes no context";
+    EXPECT_FALSE(registry.loadAddOnMain(registry.addOnDataListIndexWithAddOnID("org.beta")));
+    EXPECT_TRUE(platform::SharedOpenGLContext::exists());
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 }
 
 TEST(AddOnRegistry, InterfacesComeOnlyFromOfferedAddOnsAndAreHandedBackAtUnload)

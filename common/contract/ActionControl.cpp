@@ -1,6 +1,7 @@
 #include "common/contract/ActionControl.h"
 
 #include "common/contract/EntryPlistReading.h"
+#include "common/image/ResourceImageCache.h"
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
@@ -57,7 +58,7 @@ QImage ActionControl::getImageResource(const QString& name) const
     if (!bundle)
         return {};
     const QString path = bundle->pathForResource(name);
-    return path.isEmpty() ? QImage() : QImage(path);
+    return path.isEmpty() ? QImage() : ResourceImageCache::image(path);
 }
 
 std::shared_ptr<platform::Bundle> ActionControl::resourceBundle() const
@@ -99,7 +100,7 @@ bool ActionControl::makeAttributesWithDictionary(const QVariantMap& item)
         if (name.isEmpty())
             return;
         const QString path = bundle->pathForResource(name);
-        const QImage picture = path.isEmpty() ? QImage() : QImage(path);
+        const QImage picture = path.isEmpty() ? QImage() : ResourceImageCache::image(path);
         if (!picture.isNull())
             attributes.insert(QLatin1String(key), picture);
     };

@@ -29,14 +29,16 @@ QString AddOnEntry::addOnName() const
 
 std::optional<QVariantMap> AddOnEntry::readEntryPlist() const
 {
-    const auto bundle = entryBundle();
-    const QString name = addOnName();
-    if (!bundle || name.isEmpty())
-        return std::nullopt;
-    const QString path = bundle->pathForResource(name, QStringLiteral("plist"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return platform::PropertyList::readDictionaryFile(path);
+    // Read once: the host asks for the entry data and the action controls several times at
+    // start, and a bundle's resources do not change while its code is loaded.
+    std::call_once(m_plistOnce, [this] {
+        const auto bundle = entryBundle();
+        const QString name = addOnName();
+        const QString path = bundle && !name.isEmpty() ? bundle->pathForResource(name, QStringLiteral("plist")) : QString();
+        if (!path.isEmpty())
+            m_plist = platform::PropertyList::readDictionaryFile(path);
+    });
+    return m_plist;
 }
 
 std::optional<QVariantMap> AddOnEntry::getAddOnEntryData()

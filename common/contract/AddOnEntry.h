@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 class Bundle;
@@ -46,4 +47,6 @@ protected:
 private:
     mutable std::once_flag m_nameOnce;
     mutable QString m_addOnName;
+    mutable std::once_flag m_plistOnce;
+    mutable std::optional<QVariantMap> m_plist;
 };

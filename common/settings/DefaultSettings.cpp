@@ -4,6 +4,12 @@
 
 #include "platform/core/PropertyList.h"
 
+#include <QFile>
+
+#include <mutex>
+
+#include <sys/stat.h>
+
 namespace defaultsettings {
 
 namespace {
@@ -24,6 +30,34 @@ bool isNumber(const QVariant& v)
     return id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Double || id == QMetaType::Bool;
 }
 
+// What a file was when it was read: the shipped defaults are read again only when it changed.
+struct FileStamp {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified {};
+
+    static FileStamp of(const QString& path)
+    {
+        FileStamp stamp;
+        stamp.path = path;
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+            stamp.device = status.st_dev;
+            stamp.inode = status.st_ino;
+            stamp.size = status.st_size;
+            stamp.modified = status.st_mtim;
+        }
+        return stamp;
+    }
+    bool operator==(const FileStamp& other) const
+    {
+        return path == other.path && device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
 } // namespace
 
 std::optional<QVariantMap> defaults()
@@ -31,7 +65,23 @@ std::optional<QVariantMap> defaults()
     const QString path = GXFolderPath::appDefaultSettingsPlistFilePath();
     if (path.isEmpty())
         return std::nullopt;
-    return dictionaryIn(platform::PropertyList::readDictionaryFile(path), QStringLiteral("DefaultSettings"));
+    // Every settings object asks for the defaults, some for each value; the file is parsed
+    // once per version of it (it was read 160 times in a run, 20 of them before the window).
+    static std::mutex lock;
+    static FileStamp readStamp;
+    static std::optional<QVariantMap> read;
+    const FileStamp stamp = FileStamp::of(path);
+    {
+        std::lock_guard guard(lock);
+        if (stamp.size >= 0 && stamp == readStamp)
+            return read;
+    }
+    std::optional<QVariantMap> fresh = dictionaryIn(platform::PropertyList::readDictionaryFile(path),
+                                                    QStringLiteral("DefaultSettings"));
+    std::lock_guard guard(lock);
+    readStamp = stamp;
+    read = fresh;
+    return fresh;
 }
 
 std::optional<QVariantMap> preferenceSettings()

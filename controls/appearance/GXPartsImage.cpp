@@ -1,5 +1,7 @@
 #include "controls/appearance/GXPartsImage.h"
 
+#include "common/image/ResourceImageCache.h"
+
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -15,7 +17,7 @@ QImage imageAt(const std::shared_ptr<platform::Bundle>& bundle, const QString& n
     const QString path = bundle->pathForResource(name, extension);
     if (path.isEmpty())
         return {};
-    return QImage(path);
+    return ResourceImageCache::image(path);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/image/CGImageUtility.h"
 #include "pdfutility/capture/PDFCreatorInfo.h"
+#include "pdfutility/reading/PdfEngine.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/StandardFolders.h"
@@ -105,8 +106,8 @@ DRTIMG* corrected(const DRTIMG* source, int turn, double skew)
     auto* block = static_cast<DRTIMG*>(std::calloc(1, sizeof(DRTIMG)));
     if (!block)
         return nullptr;
-    if (DRFF_spcorrect(source, block, turn, skew) != DRFC_OK) {
-        DRFF_spfreeimage(block);
+    if (pdfutility::pdfEngine().DRFF_spcorrect(source, block, turn, skew) != DRFC_OK) {
+        pdfutility::pdfEngine().DRFF_spfreeimage(block);
         std::free(block);
         return nullptr;
     }
@@ -188,7 +189,7 @@ void DRFCaptureUtility::releaseDRTIMG(DRTIMG* image, int imageType)
         VWNWUtility::releaseDRTIMG(image);
         break;
     case kImageCorrected:
-        DRFF_spfreeimage(image);
+        pdfutility::pdfEngine().DRFF_spfreeimage(image);
         std::free(image);
         break;
     default:
@@ -223,16 +224,16 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
 {
     if (canceled)
         *canceled = false;
-    if (DRFC_changepath(QFile::encodeName(dictionaryFolder(info)).constData()) != DRFC_OK)
+    if (pdfutility::pdfEngine().DRFC_changepath(QFile::encodeName(dictionaryFolder(info)).constData()) != DRFC_OK)
         return false;
     int language = 0;
     int codepage = 0;
     languageOfRegionCode(info.region(), &language, &codepage);
-    if (DRFC_exmodeset(info.exmodeType(), language, codepage) != DRFC_OK)
+    if (pdfutility::pdfEngine().DRFC_exmodeset(info.exmodeType(), language, codepage) != DRFC_OK)
         return false;
     const DRFCSUBMODE0 block0;
     const DRFCSUBMODE30 block30;
-    if (DRFC_submodeset(DRFC_SUBMODE_0, &block0) < 0 || DRFC_submodeset(DRFC_SUBMODE_30, &block30) < 0)
+    if (pdfutility::pdfEngine().DRFC_submodeset(DRFC_SUBMODE_0, &block0) < 0 || pdfutility::pdfEngine().DRFC_submodeset(DRFC_SUBMODE_30, &block30) < 0)
         return false;
 
     const QList<DRFCSavePage>& pages = info.pages();
@@ -255,23 +256,23 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
     }
 
     int option = info.exopenOption() | (ownForm ? kOptionOwnForm | kOptionLandscape : 0);
-    if (DRFC_exopen(QFile::encodeName(info.filepath()).constData(), option, 0) != DRFC_OK)
+    if (pdfutility::pdfEngine().DRFC_exopen(QFile::encodeName(info.filepath()).constData(), option, 0) != DRFC_OK)
         return false;
     if (info.fileType() == 0) {
         const DRFCSUBMODE150 block150;
-        bool ok = DRFC_submodeset(DRFC_SUBMODE_150, &block150) >= 0;
+        bool ok = pdfutility::pdfEngine().DRFC_submodeset(DRFC_SUBMODE_150, &block150) >= 0;
         if (ok && ownForm) {
             PDFCreatorInfo creator;
             creator.isCompress = info.exmodeType() == 2;
             creator.isPlain = !creator.isCompress;
             creator.isSearchable = (info.exopenOption() & DRFCSaveInfo::kOptionSearchable) != 0;
             creator.isEdit = true;
-            ok = DRFC_PDFcreator(creator.creatorString().toUtf8().constData(),
+            ok = pdfutility::pdfEngine().DRFC_PDFcreator(creator.creatorString().toUtf8().constData(),
                                  PDFCreatorInfo::producerString().toUtf8().constData())
                 == DRFC_OK;
         }
         if (!ok) {
-            DRFC_exclose(1);
+            pdfutility::pdfEngine().DRFC_exclose(1);
             return false;
         }
     }
@@ -320,7 +321,7 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
             double skew = 0;
             int detected = -1;
             if (greyRecord) {
-                detected = DRFD_spdetect(greyRecord, (option & DRFCSaveInfo::kOptionOrientation) ? &orientation : nullptr,
+                detected = pdfutility::pdfEngine().DRFD_spdetect(greyRecord, (option & DRFCSaveInfo::kOptionOrientation) ? &orientation : nullptr,
                                          (option & DRFCSaveInfo::kOptionSkew) ? &skew : nullptr);
                 releaseDRTIMG(greyRecord, kImageBuilt);
             }
@@ -346,7 +347,7 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
                 break;
             }
         }
-        DRFC_changeoption(option & ~(DRFCSaveInfo::kOptionSkew | DRFCSaveInfo::kOptionOrientation));
+        pdfutility::pdfEngine().DRFC_changeoption(option & ~(DRFCSaveInfo::kOptionSkew | DRFCSaveInfo::kOptionOrientation));
         if (info.fileType() == 0) {
             bool turned = false;
             if (landscape) {
@@ -356,10 +357,10 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
                 }
             }
             option = turned ? (option | kOptionLandscape) : (option & ~kOptionLandscape);
-            DRFC_changeoption(option);
+            pdfutility::pdfEngine().DRFC_changeoption(option);
         }
-        const int made = DRFC_spmake(image.get(), 0);
-        DRFC_changeoption(option);
+        const int made = pdfutility::pdfEngine().DRFC_spmake(image.get(), 0);
+        pdfutility::pdfEngine().DRFC_changeoption(option);
         if (made != DRFC_OK) {
             answer = false;
             break;
@@ -367,7 +368,7 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
     }
     // A cancelled or failed job leaves no output behind.
     const bool discard = stopped || !answer;
-    if (DRFC_exclose(discard ? 1 : 0) != DRFC_OK && !discard)
+    if (pdfutility::pdfEngine().DRFC_exclose(discard ? 1 : 0) != DRFC_OK && !discard)
         answer = false;
     if (canceled)
         *canceled = stopped;
@@ -429,7 +430,7 @@ bool DRFCaptureUtility::savePDF(DRFCSaveInfo& info, const QString& cacheDirector
         VWNWHANDLE& reader = readers[cachePath];
         if (!reader) {
             int32_t error = 0;
-            reader = VWNWread_open(QFile::encodeName(cachePath).constData(), 0, 0, &error);
+            reader = pdfutility::pdfEngine().VWNWread_open(QFile::encodeName(cachePath).constData(), 0, 0, &error);
         }
         VWNWADDPAGE& entry = entries[std::size_t(i)];
         entry = VWNWADDPAGE{};
@@ -442,13 +443,13 @@ bool DRFCaptureUtility::savePDF(DRFCSaveInfo& info, const QString& cacheDirector
     }
     int result = 0;
     if (!canceled) {
-        VWNWEDITHANDLE edit = VWNWedit_start(QFile::encodeName(info.filepath()).constData(), 0);
-        VWNWedit_addpage(edit, entries.data(), int32_t(entries.size()));
-        result = VWNWedit_end(&edit, 0);
+        VWNWEDITHANDLE edit = pdfutility::pdfEngine().VWNWedit_start(QFile::encodeName(info.filepath()).constData(), 0);
+        pdfutility::pdfEngine().VWNWedit_addpage(edit, entries.data(), int32_t(entries.size()));
+        result = pdfutility::pdfEngine().VWNWedit_end(&edit, 0);
     }
     for (VWNWHANDLE reader : std::as_const(readers)) {
         if (reader)
-            VWNWread_close(&reader);
+            pdfutility::pdfEngine().VWNWread_close(&reader);
     }
     QFile::remove(cachePath);
     const int error = vwnwErrorToDRFCaptureSaveError(result);
@@ -596,7 +597,7 @@ bool DRFCaptureUtility::createPDFThumbnail(const DRTIMG* image, const QString&, 
         picture, platform::imageprops::kTypeJPEG, {{platform::imageprops::kLossyCompressionQuality, 1.0}});
     if (jpeg.isEmpty())
         return false;
-    return DRFC_PDFthumbnail(reinterpret_cast<const unsigned char*>(jpeg.constData()), int32_t(jpeg.size()), width,
+    return pdfutility::pdfEngine().DRFC_PDFthumbnail(reinterpret_cast<const unsigned char*>(jpeg.constData()), int32_t(jpeg.size()), width,
                              height, 1, 1)
         == DRFC_OK;
 }

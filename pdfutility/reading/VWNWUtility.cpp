@@ -1,5 +1,7 @@
 #include "pdfutility/reading/VWNWUtility.h"
 
+#include "pdfutility/reading/PdfEngine.h"
+
 #include "platform/pdf/PageImageLibrary.h"
 
 #include <QDateTime>
@@ -23,14 +25,14 @@ public:
     explicit Reader(const QString& path)
     {
         const QByteArray native = path.toUtf8();
-        m_handle = path.isEmpty() ? nullptr : VWNWread_open(native.constData(), 0, 0, &m_error);
+        m_handle = path.isEmpty() ? nullptr : pdfutility::pdfEngine().VWNWread_open(native.constData(), 0, 0, &m_error);
         if (path.isEmpty())
             m_error = VWNW_ERR_PARAM;
     }
     ~Reader()
     {
         if (m_handle)
-            VWNWread_close(&m_handle);
+            pdfutility::pdfEngine().VWNWread_close(&m_handle);
     }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -58,7 +60,7 @@ public:
             close();
         if (!m_handle && !path.isEmpty()) {
             int32_t error = VWNW_ERR_OPEN;
-            m_handle = VWNWread_open(path.toUtf8().constData(), 0, 0, &error);
+            m_handle = pdfutility::pdfEngine().VWNWread_open(path.toUtf8().constData(), 0, 0, &error);
             if (m_handle && error != VWNW_OK)
                 close();
             m_path = path;
@@ -76,7 +78,7 @@ private:
     void close()
     {
         if (m_handle)
-            VWNWread_close(&m_handle);
+            pdfutility::pdfEngine().VWNWread_close(&m_handle);
     }
 
     VWNWHANDLE m_handle = nullptr;
@@ -128,19 +130,19 @@ bool VWNWUtility::canCreatePageImageFromPDF(const QString& path, int page)
     Reader reader(path);
     if (!reader.opened())
         return false;
-    VWNWread_seek(reader.handle(), page);
-    return VWNWread_pagecheck(reader.handle()) == VWNW_OK;
+    pdfutility::pdfEngine().VWNWread_seek(reader.handle(), page);
+    return pdfutility::pdfEngine().VWNWread_pagecheck(reader.handle()) == VWNW_OK;
 }
 
 int VWNWUtility::firstPageWithoutImageInPDF(const QString& path)
 {
     Reader reader(path);
     int32_t count = 0;
-    if (!reader.opened() || VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
+    if (!reader.opened() || pdfutility::pdfEngine().VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
         return -1;
     for (int32_t page = 1; page <= count; ++page) {
-        VWNWread_seek(reader.handle(), page);
-        if (VWNWread_pagecheck(reader.handle()) != VWNW_OK)
+        pdfutility::pdfEngine().VWNWread_seek(reader.handle(), page);
+        if (pdfutility::pdfEngine().VWNWread_pagecheck(reader.handle()) != VWNW_OK)
             return page;
     }
     return 0;
@@ -152,7 +154,7 @@ int VWNWUtility::pdfPageNum(const QString& path)
     if (!reader.opened())
         return -1;
     int32_t count = 0;
-    if (VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
+    if (pdfutility::pdfEngine().VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
         return -1;
     return count;
 }
@@ -163,8 +165,8 @@ QString VWNWUtility::pdfMetadata(const QString& path, int type)
     if (!reader.opened())
         return {};
     char32_t* value = nullptr;
-    if (VWNWread_metadata(reader.handle(), type, &value) != VWNW_OK) {
-        VWNW_memfree(value);
+    if (pdfutility::pdfEngine().VWNWread_metadata(reader.handle(), type, &value) != VWNW_OK) {
+        pdfutility::pdfEngine().VWNW_memfree(value);
         return {};
     }
     QString text;
@@ -175,18 +177,18 @@ QString VWNWUtility::pdfMetadata(const QString& path, int type)
         if (length > 0 && validCodePoints(value, length))
             text = QString::fromUcs4(value, length);
     }
-    VWNW_memfree(value);
+    pdfutility::pdfEngine().VWNW_memfree(value);
     return text.isEmpty() ? QString() : text;
 }
 
 int VWNWUtility::pageSizeAtPath(const QString& path, int page, QSizeF* pageSize)
 {
     Reader reader(path);
-    if (!reader.opened() || VWNWread_seek(reader.handle(), page) != VWNW_OK)
+    if (!reader.opened() || pdfutility::pdfEngine().VWNWread_seek(reader.handle(), page) != VWNW_OK)
         return -1;
     float width = 0;
     float height = 0;
-    if (VWNWread_pagesize(reader.handle(), &width, &height) != VWNW_OK)
+    if (pdfutility::pdfEngine().VWNWread_pagesize(reader.handle(), &width, &height) != VWNW_OK)
         return -1;
     if (pageSize)
         *pageSize = QSizeF(width, height);
@@ -197,15 +199,15 @@ QList<QSizeF> VWNWUtility::pageSizesOfPDF(const QString& path)
 {
     Reader reader(path);
     int32_t count = 0;
-    if (!reader.opened() || VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
+    if (!reader.opened() || pdfutility::pdfEngine().VWNWread_pagenum(reader.handle(), &count) != VWNW_OK)
         return {};
     QList<QSizeF> sizes;
     sizes.reserve(count);
     for (int32_t page = 1; page <= count; ++page) {
         float width = 0;
         float height = 0;
-        const bool read = VWNWread_seek(reader.handle(), page) == VWNW_OK
-            && VWNWread_pagesize(reader.handle(), &width, &height) == VWNW_OK;
+        const bool read = pdfutility::pdfEngine().VWNWread_seek(reader.handle(), page) == VWNW_OK
+            && pdfutility::pdfEngine().VWNWread_pagesize(reader.handle(), &width, &height) == VWNW_OK;
         sizes.append(read ? QSizeF(width, height) : QSizeF());
     }
     return sizes;
@@ -221,7 +223,7 @@ int VWNWUtility::pdfPasswordType(const QString& path)
     if (!reader.handle())
         return -1;
     VWNWCRYPTINFO info{};
-    if (VWNWread_cryptinfo(reader.handle(), &info) != VWNW_OK)
+    if (pdfutility::pdfEngine().VWNWread_cryptinfo(reader.handle(), &info) != VWNW_OK)
         return -1;
     return info.passwordType;
 }
@@ -330,15 +332,15 @@ DRTIMG* VWNWUtility::newDRTIMGFromPDF(const QString& path, int page, int pixel)
     const VWNWHANDLE reader = t_keptReader.handleFor(path);
     if (!reader)
         return nullptr;
-    VWNWread_seek(reader, page);
+    pdfutility::pdfEngine().VWNWread_seek(reader, page);
     int32_t dpi = 0; // the library's own resolution
     float width = 0, height = 0;
-    if (pixel > 0 && VWNWread_pagesize(reader, &width, &height) == VWNW_OK && std::max(width, height) > 0)
+    if (pixel > 0 && pdfutility::pdfEngine().VWNWread_pagesize(reader, &width, &height) == VWNW_OK && std::max(width, height) > 0)
         dpi = int32_t(std::clamp(std::ceil(pixel * 72.0 / std::max(width, height)), 1.0, 1200.0));
     int32_t error = VWNW_ERR_RENDER;
-    DRTIMG* record = VWNWread_pageimage(reader, dpi, dpi, &error);
+    DRTIMG* record = pdfutility::pdfEngine().VWNWread_pageimage(reader, dpi, dpi, &error);
     if (error != VWNW_OK) {
-        VWNW_memfree(record);
+        pdfutility::pdfEngine().VWNW_memfree(record);
         return nullptr;
     }
     return record;
@@ -431,7 +433,7 @@ void VWNWUtility::releaseDRTIMG(DRTIMG* record)
 
 void VWNWUtility::releaseNativeDRTIMG(DRTIMG* record)
 {
-    VWNW_memfree(record);
+    pdfutility::pdfEngine().VWNW_memfree(record);
 }
 
 void VWNWUtility::scaleDownImageWithQuality(QImage* image, float limit)

@@ -1,13 +1,6 @@
 #include "platform/media/MovieFile.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/display.h>
-#include <libavutil/encryption_info.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/media/FFmpegLibraries.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -26,17 +19,22 @@ namespace platform {
 
 namespace {
 
+const ffmpeg::Functions& ff()
+{
+    return ffmpeg::functions();
+}
+
 Q_LOGGING_CATEGORY(lcFfmpeg, "lumeno.media.ffmpeg")
 
 // FFmpeg's messages join the program's own log, where the program decides what is shown,
 // instead of going to stderr of the whole process by themselves.
 void forwardLog(void* context, int level, const char* format, va_list arguments)
 {
-    if (level > av_log_get_level())
+    if (level > ff().av_log_get_level())
         return;
     thread_local int printPrefix = 1;
     char line[1024];
-    av_log_format_line2(context, level, format, arguments, line, int(sizeof line), &printPrefix);
+    ff().av_log_format_line2(context, level, format, arguments, line, int(sizeof line), &printPrefix);
     const QByteArray text = QByteArray(line).trimmed();
     if (!text.isEmpty())
         qCWarning(lcFfmpeg, "%s", text.constData());
@@ -47,16 +45,16 @@ void quietLibrariesOnce()
     static std::once_flag once;
     std::call_once(once, [] {
         // Only errors: FFmpeg's informational chatter is of no use to anyone here.
-        if (av_log_get_level() > AV_LOG_ERROR)
-            av_log_set_level(AV_LOG_ERROR);
-        av_log_set_callback(forwardLog);
+        if (ff().av_log_get_level() > AV_LOG_ERROR)
+            ff().av_log_set_level(AV_LOG_ERROR);
+        ff().av_log_set_callback(forwardLog);
     });
 }
 
 QString errorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff().av_strerror(code, text, sizeof text);
     return QString::fromLocal8Bit(text);
 }
 
@@ -65,21 +63,21 @@ QString errorText(int code)
 // files. On failure the context is freed and null.
 int openContainer(AVFormatContext** format, const QString& path, bool quickTime, const AVIOInterruptCB& interrupt)
 {
-    *format = avformat_alloc_context();
+    *format = ff().avformat_alloc_context();
     if (!*format)
         return AVERROR(ENOMEM);
     (*format)->interrupt_callback = interrupt;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    ff().av_dict_set(&options, "protocol_whitelist", "file", 0);
     const AVInputFormat* container = nullptr;
     if (quickTime) {
-        container = av_find_input_format("mov");
-        av_dict_set(&options, "enable_drefs", "0", 0);
-        av_dict_set(&options, "use_absolute_path", "0", 0);
+        container = ff().av_find_input_format("mov");
+        ff().av_dict_set(&options, "enable_drefs", "0", 0);
+        ff().av_dict_set(&options, "use_absolute_path", "0", 0);
     }
     const QByteArray url = "file:" + QFile::encodeName(path);
-    const int result = avformat_open_input(format, url.constData(), container, &options);
-    av_dict_free(&options);
+    const int result = ff().avformat_open_input(format, url.constData(), container, &options);
+    ff().av_dict_free(&options);
     return result;
 }
 
@@ -129,7 +127,7 @@ std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::at
         stop.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(source.timeoutMs);
     std::vector<qint64> times;
     AVFormatContext* scan = nullptr;
-    AVPacket* scanned = av_packet_alloc();
+    AVPacket* scanned = ff().av_packet_alloc();
     // The same reader numbers the streams of the same file the same way.
     if (scanned && openContainer(&scan, source.path, source.quickTime, {&ReadingStop::interrupted, &stop}) >= 0
         && unsigned(source.stream) < scan->nb_streams) {
@@ -142,7 +140,7 @@ std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::at
                 cut = true;
                 break;
             }
-            if (const int result = av_read_frame(scan, scanned); result < 0) {
+            if (const int result = ff().av_read_frame(scan, scanned); result < 0) {
                 cut = result == AVERROR_EXIT;
                 break;
             }
@@ -154,7 +152,7 @@ std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::at
                 if (timed && scanned->pts >= source.startPts)
                     times.push_back(qint64(scanned->pts - source.startPts) * source.timeBase.num);
             }
-            av_packet_unref(scanned);
+            ff().av_packet_unref(scanned);
         }
         // A reading cut short leaves no list rather than part of one.
         if (!timed || cut) {
@@ -164,8 +162,8 @@ std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::at
             times.erase(std::unique(times.begin(), times.end()), times.end());
         }
     }
-    av_packet_free(&scanned);
-    avformat_close_input(&scan);
+    ff().av_packet_free(&scanned);
+    ff().avformat_close_input(&scan);
     return times;
 }
 
@@ -199,12 +197,12 @@ struct MovieFile::State {
 
     ~State()
     {
-        sws_freeContext(scaler);
-        av_frame_free(&current);
-        av_frame_free(&pending);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        ff().sws_freeContext(scaler);
+        ff().av_frame_free(&current);
+        ff().av_frame_free(&pending);
+        ff().av_packet_free(&packet);
+        ff().avcodec_free_context(&codec);
+        ff().avformat_close_input(&format);
     }
 
     double secondsOf(const AVFrame* frame) const
@@ -229,7 +227,7 @@ struct MovieFile::State {
         if (ended)
             return false;
         for (;;) {
-            int result = avcodec_receive_frame(codec, out);
+            int result = ff().avcodec_receive_frame(codec, out);
             if (result == 0)
                 return true;
             if (result != AVERROR(EAGAIN)) {
@@ -240,15 +238,15 @@ struct MovieFile::State {
                 ended = true;
                 return false;
             }
-            result = av_read_frame(format, packet);
+            result = ff().av_read_frame(format, packet);
             if (result < 0) {
-                avcodec_send_packet(codec, nullptr);
+                ff().avcodec_send_packet(codec, nullptr);
                 draining = true;
                 continue;
             }
             if (packet->stream_index == stream)
-                avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+                ff().avcodec_send_packet(codec, packet);
+            ff().av_packet_unref(packet);
         }
     }
 
@@ -256,10 +254,10 @@ struct MovieFile::State {
     {
         if (hasPending) {
             std::swap(current, pending);
-            av_frame_unref(pending);
+            ff().av_frame_unref(pending);
             hasPending = false;
         } else {
-            av_frame_unref(current);
+            ff().av_frame_unref(current);
             if (!decodeInto(current)) {
                 hasCurrent = false;
                 return false;
@@ -278,13 +276,13 @@ struct MovieFile::State {
         for (double back : {0.0, 1.0, 4.0, 16.0, -1.0}) {
             const double from = back < 0 ? 0.0 : std::max(0.0, seconds - back);
             const int64_t ts = startPts + int64_t(std::floor(from / av_q2d(timeBase)));
-            if (av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD) < 0
-                && (back >= 0 || avformat_seek_file(format, stream, INT64_MIN, startPts, startPts, 0) < 0))
+            if (ff().av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD) < 0
+                && (back >= 0 || ff().avformat_seek_file(format, stream, INT64_MIN, startPts, startPts, 0) < 0))
                 continue;
-            avcodec_flush_buffers(codec);
+            ff().avcodec_flush_buffers(codec);
             draining = ended = hasPending = hasCurrent = false;
             currentTime = -1;
-            av_frame_unref(current);
+            ff().av_frame_unref(current);
             if (!decodeInto(current))
                 continue;
             const double first = secondsOf(current);
@@ -297,7 +295,7 @@ struct MovieFile::State {
             if (std::abs(currentTime - seconds) <= eps)
                 return true;
             for (;;) {
-                av_frame_unref(pending);
+                ff().av_frame_unref(pending);
                 if (!decodeInto(pending)) {
                     // The last frame is current; it is shown until its own end.
                     return seconds < currentTime + frameDuration() + eps;
@@ -333,15 +331,15 @@ struct MovieFile::State {
     bool findEncryption()
     {
         for (unsigned i = 0; i < format->nb_streams; ++i) {
-            if (av_stream_get_side_data(format->streams[i], AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr))
+            if (ff().av_stream_get_side_data(format->streams[i], AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr))
                 return true;
         }
         bool found = false;
-        for (int n = 0; n < 16 && !found && av_read_frame(format, packet) >= 0; ++n) {
-            found = av_packet_get_side_data(packet, AV_PKT_DATA_ENCRYPTION_INFO, nullptr) != nullptr;
-            av_packet_unref(packet);
+        for (int n = 0; n < 16 && !found && ff().av_read_frame(format, packet) >= 0; ++n) {
+            found = ff().av_packet_get_side_data(packet, AV_PKT_DATA_ENCRYPTION_INFO, nullptr) != nullptr;
+            ff().av_packet_unref(packet);
         }
-        avformat_seek_file(format, -1, INT64_MIN, format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time,
+        ff().avformat_seek_file(format, -1, INT64_MIN, format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time,
                            INT64_MAX, 0);
         return found;
     }
@@ -352,22 +350,22 @@ struct MovieFile::State {
         const int height = storedDisplaySize.height();
         if (width <= 0 || height <= 0 || frame->width <= 0 || frame->height <= 0)
             return {};
-        scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
+        scaler = ff().sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
                                       height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!scaler)
             return {};
         int space = frame->colorspace;
         if (space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB)
             space = frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
-        const int* coefficients = sws_getCoefficients(space);
-        sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
+        const int* coefficients = ff().sws_getCoefficients(space);
+        ff().sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
                                  1 << 16, 1 << 16);
         QImage image(width, height, QImage::Format_RGB32);
         if (image.isNull())
             return {};
         uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
         int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
+        if (ff().sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
             return {};
         if (rotation != 0)
             image = image.transformed(QTransform().rotate(rotation));
@@ -391,12 +389,16 @@ std::unique_ptr<MovieFile> MovieFile::openQuickTime(const QString& path, QString
 
 std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* error, bool quickTime, int timeoutMs)
 {
-    quietLibrariesOnce();
     auto fail = [error](const QString& why) -> std::unique_ptr<MovieFile> {
         if (error)
             *error = why;
         return nullptr;
     };
+    // Every other call reaches FFmpeg through an object opened here.
+    QString problem;
+    if (!ffmpeg::load(&problem))
+        return fail(problem);
+    quietLibrariesOnce();
     if (path.isEmpty() || !QFile::exists(path))
         return fail(QStringLiteral("no such file"));
 
@@ -409,33 +411,33 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     int result = openContainer(&state->format, path, quickTime, {&ReadingStop::interrupted, &state->opening});
     if (result < 0)
         return fail(result == AVERROR_EXIT ? QStringLiteral("opening took too long") : errorText(result));
-    if ((result = avformat_find_stream_info(state->format, nullptr)) < 0)
+    if ((result = ff().avformat_find_stream_info(state->format, nullptr)) < 0)
         return fail(result == AVERROR_EXIT ? QStringLiteral("opening took too long") : errorText(result));
     const AVCodec* decoder = nullptr;
-    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    state->stream = ff().av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (state->stream < 0 || !decoder)
         return fail(QStringLiteral("no picture track that can be decoded"));
     AVStream* stream = state->format->streams[state->stream];
     state->timeBase = stream->time_base;
     state->startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
 
-    state->codec = avcodec_alloc_context3(decoder);
-    if (!state->codec || avcodec_parameters_to_context(state->codec, stream->codecpar) < 0)
+    state->codec = ff().avcodec_alloc_context3(decoder);
+    if (!state->codec || ff().avcodec_parameters_to_context(state->codec, stream->codecpar) < 0)
         return fail(QStringLiteral("decoder setup failed"));
     state->codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     if (!wantsFrameThreads(stream->codecpar->codec_id, stream->codecpar->width, stream->codecpar->height))
         state->codec->thread_type = FF_THREAD_SLICE;
-    if ((result = avcodec_open2(state->codec, decoder, nullptr)) < 0)
+    if ((result = ff().avcodec_open2(state->codec, decoder, nullptr)) < 0)
         return fail(errorText(result));
-    state->packet = av_packet_alloc();
-    state->current = av_frame_alloc();
-    state->pending = av_frame_alloc();
+    state->packet = ff().av_packet_alloc();
+    state->current = ff().av_frame_alloc();
+    state->pending = ff().av_frame_alloc();
     if (!state->packet || !state->current || !state->pending)
         return fail(QStringLiteral("out of memory"));
 
-    if (const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+    if (const uint8_t* matrix = ff().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
         // The matrix turns counter-clockwise; frames are shown turned the other way round.
-        const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+        const double degrees = -ff().av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
         if (std::isfinite(degrees)) {
             int quarter = int(std::lround(degrees / 90.0)) % 4;
             if (quarter < 0)
@@ -447,7 +449,7 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     const int height = stream->codecpar->height;
     if (width <= 0 || height <= 0)
         return fail(QStringLiteral("the picture track has no size"));
-    AVRational aspect = av_guess_sample_aspect_ratio(state->format, stream, nullptr);
+    AVRational aspect = ff().av_guess_sample_aspect_ratio(state->format, stream, nullptr);
     double scale = aspect.num > 0 && aspect.den > 0 ? av_q2d(aspect) : 1.0;
     if (!(scale > 0.01 && scale < 100))
         scale = 1.0;
@@ -516,7 +518,7 @@ qint64 MovieFile::durationValue() const
 
 bool MovieFile::hasAudio() const
 {
-    return av_find_best_stream(m_state->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    return ff().av_find_best_stream(m_state->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
 }
 
 bool MovieFile::isProtected() const
