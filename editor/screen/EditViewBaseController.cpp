@@ -28,17 +28,19 @@
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
+#include "common/ui/MessageWindow.h"
+#include "common/ui/MessageWindowController.h"
 #include "common/util/GXHelper.h"
 #include "editor/main/ResourceSelector.h"
 
 #include <QCollator>
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -113,8 +115,6 @@ void EditViewBaseController::createWorkshopView(EditViewBase* editView, const QS
     m_toolTip = std::make_unique<BackgroundToolTipController>();
     m_toolTipWatcher = new BackgroundToolTipWatcher(m_pageViewController->pageScrollView(), m_toolTip.get());
     m_toolTipWatcher->setDataManager(m_dataManager.get());
-    // The host shows the view first; the build follows from the event loop.
-    QTimer::singleShot(0, this, [this] { startCreateWorkshopView(); });
 }
 
 QWidget* EditViewBaseController::createControlView()
@@ -199,16 +199,60 @@ QStringList EditViewBaseController::getMaterialItemOrder() const
     return paths;
 }
 
-bool EditViewBaseController::startCreateWorkshopView()
+// What the worker's half of the build hands the main thread's half.
+struct EditViewBaseController::Build {
+    bool hadSettings = false;
+    quint32 storedPage = 0;
+    bool pages = false;
+    std::vector<PictureThumbnailPtr> materials;
+    QList<QImage> pageThumbnails;
+};
+
+bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
 {
-    if (m_built || !m_dataManager || !m_editView)
+    if (m_built)
+        return isBuilt() && m_builtPages;
+    if (!m_dataManager || !m_editView)
         return false;
     m_built = true;
     CommonEditHelper::setNeedsShowInvalidImageMessage(false);
     ProjectFileManager* files = m_dataManager->projectFileManager();
     if (!files)
         return false;
-    const bool hadSettings = QFileInfo::exists(files->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
+    Build build;
+    build.hadSettings = QFileInfo::exists(files->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
+    const auto strings = m_editView->printMain() ? m_editView->printMain()->resSelector() : nullptr;
+    MessageWindowController wait;
+    wait.messageWindow()->setObjectName(QStringLiteral("OpeningWaitWindow"));
+    wait.setParentWindow(parentWindow ? parentWindow : (m_view ? m_view->window() : nullptr));
+    wait.setTitle(QString(), strings ? strings->loadLocalizedString(QStringLiteral("WaitMessage")) : QString(), QString());
+    wait.showIndicator(false);
+    // Until the screen is shown nothing of the project has been saved: cancelling leaves it as
+    // it was.
+    wait.showCancelButton(true);
+    wait.setCancelButtonAutoDisable(true);
+    bool finished = false;
+    wait.runModalWithSelector(
+        [&](MessageWindowWorkerArgument* args) {
+            finished = buildOnWorkerThread(build, [args] { return args->canceled(); });
+        },
+        nullptr, {});
+    if (wait.failed()) {
+        qWarning().noquote() << "the edit screen could not be built:" << wait.errorMessage();
+        m_buildFailed = true;
+        return false;
+    }
+    if (!finished || wait.isCanceled()) {
+        m_buildCanceled = true;
+        return false;
+    }
+    showBuild(build);
+    return m_builtPages;
+}
+
+bool EditViewBaseController::buildOnWorkerThread(Build& build, const std::function<bool()>& canceled)
+{
+    ProjectFileManager* files = m_dataManager->projectFileManager();
     // Undo history never outlives an opening.
     const QString undo = files->pathAddOnXPrintWorkXPrintLmqUndo();
     if (QFileInfo(undo).isDir()) {
@@ -218,24 +262,38 @@ bool EditViewBaseController::startCreateWorkshopView()
         QDir(undo).removeRecursively();
     }
     const int situation = m_themeInfo ? 0 : 4;
-    const quint32 stored = m_dataManager->loadProjectData();
+    build.storedPage = m_dataManager->loadProjectData();
     m_editView->evCreateImageListFromSrcimage();
-    initializeMaterials();
+    if (m_materials)
+        build.materials = m_materials->makeInitialThumbnails(initialMaterialPaths(), canceled);
+    if (canceled())
+        return false;
     m_dataManager->loadDefaultTextInfo();
     m_dataManager->setDesignImages(getMaterialItemOrder());
-    const bool built = m_dataManager->makeAllPageDataOfSelectedTheme(m_themeInfo, situation);
+    build.pages = m_dataManager->makeAllPageDataOfSelectedTheme(m_themeInfo, situation, canceled);
+    if (canceled())
+        return false;
     m_dataManager->createUndoManager();
     m_dataManager->checkSettingsPlistCompatibility();
-    if (built) {
+    if (build.pages)
+        build.pageThumbnails = m_pageViewController->makePageAllThumbnails(true, canceled);
+    return !canceled();
+}
+
+void EditViewBaseController::showBuild(Build& build)
+{
+    if (m_materials)
+        m_materials->showInitialThumbnails(build.materials);
+    if (build.pages) {
+        m_pageViewController->pageThumbnailListViewController()->makePreviewList(build.pageThumbnails);
         // A stored page past the last one shows the last page.
-        const quint32 page = m_dataManager->clampedPageIndex(stored);
-        m_pageViewController->showThumbnails(true);
-        m_pageViewController->initializePreview(page);
-        if (!hadSettings) {
+        m_pageViewController->initializePreview(m_dataManager->clampedPageIndex(build.storedPage));
+        if (!build.hadSettings) {
             m_dataManager->saveProjectData();
             m_dataManager->resetDrawTargetToCurrentPage();
         }
     }
+    m_builtPages = build.pages;
     m_dataManager->refleshImageUsingMark();
     // The count of photos comes from the material list; without one the check would tell
     // the user that the project has none.
@@ -246,7 +304,6 @@ bool EditViewBaseController::startCreateWorkshopView()
     m_dataManager->setEnabledToUndoButton();
     m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();
     m_editView->setBCreateWorkshopCompleted(true);
-    return built;
 }
 
 void EditViewBaseController::showPreview(quint32 pageIndex)
@@ -482,11 +539,11 @@ std::optional<QStringList> EditViewBaseController::addImageFromOpenDialog(bool m
     return added;
 }
 
-void EditViewBaseController::initializeMaterials()
+QStringList EditViewBaseController::initialMaterialPaths() const
 {
     ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
-    if (!m_materials || !files)
-        return;
+    if (!files)
+        return {};
     // The stored order first, then photos the order does not know yet, by name.
     const QDir folder(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
     QStringList paths;
@@ -498,5 +555,5 @@ void EditViewBaseController::initializeMaterials()
     for (const QString& path : sortedPictures(folder))
         if (!paths.contains(path))
             paths.append(path);
-    m_materials->initializePictureThumbnails(paths);
+    return paths;
 }

@@ -102,23 +102,41 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
         if (!themeInfo)
             return kStatusEditScreenFailed;
     }
-    auto controller = std::make_unique<EditViewBaseController>();
+    auto made = std::make_unique<EditViewBaseController>();
+    EditViewBaseController* controller = made.get();
     controller->createWorkshopView(this, images, themeInfo);
     if (!controller->dataManager() || !controller->view())
         return kStatusEditScreenFailed;
-    if (addOnView)
-        *addOnView = controller->view();
-    if (controlView)
-        *controlView = controller->createControlView();
-    if (menu)
-        *menu = AddOnMenuBar::holding(controller->fileMenu());
-    setEditViewBaseController(std::move(controller));
+    QWidget* control = controller->createControlView();
+    setEditViewBaseController(std::move(made));
     // Started by the scanning program: its photos are in the project's folder already and
     // reach the material list as the screen is built.
     if (m_isOptionBootForScan) {
         scanDidDonePart1();
         scanDidDonePart2(false);
     }
+    // Built before the host takes the views: a cancelled opening leaves the window as it was.
+    controller->startCreateWorkshopView(ownerWindow);
+    if (controller->isBuildCanceled() || !controller->isBuilt()) {
+        const bool canceled = controller->isBuildCanceled();
+        m_editViewBaseController.reset();
+        m_isOptionBootForScan = false;
+        if (!canceled)
+            return kStatusEditScreenFailed;
+        // A work this opening made goes again, as one abandoned in the theme dialog does.
+        if (!m_createdProjectIdentifier.isEmpty() && m_createdProjectIdentifier == m_pjManager->currentIdentifier()) {
+            m_pjManager->deleteCurrentProject();
+            m_createdProjectIdentifier.clear();
+            return kStatusNewProjectAbandoned;
+        }
+        return kStatusOpeningCanceled;
+    }
+    if (addOnView)
+        *addOnView = controller->view();
+    if (controlView)
+        *controlView = control;
+    if (menu)
+        *menu = AddOnMenuBar::holding(controller->fileMenu());
     return kStatusOK;
 }
 
