@@ -37,9 +37,11 @@
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -59,6 +61,15 @@ QStringList sortedPictures(const QDir& folder)
         if (CommonEditHelper::isSupportedFileType(name))
             paths.append(folder.filePath(name));
     return paths;
+}
+
+// Every file below `folder`.
+QSet<QString> filesBelow(const QString& folder)
+{
+    QSet<QString> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files.insert(it.next());
+    return files;
 }
 
 } // namespace
@@ -221,6 +232,8 @@ bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
         return false;
     Build build;
     build.hadSettings = QFileInfo::exists(files->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
+    const QString cacheFolder = files->pathAddOnXPrintWorkXPrintLmqCache();
+    const QSet<QString> cached = filesBelow(cacheFolder);
     const auto strings = m_editView->printMain() ? m_editView->printMain()->resSelector() : nullptr;
     MessageWindowController wait;
     wait.messageWindow()->setObjectName(QStringLiteral("OpeningWaitWindow"));
@@ -243,6 +256,10 @@ bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
         return false;
     }
     if (!finished || wait.isCanceled()) {
+        // The thumbnails made for a screen never shown go with it.
+        for (const QString& file : filesBelow(cacheFolder))
+            if (!cached.contains(file))
+                QFile::remove(file);
         m_buildCanceled = true;
         return false;
     }
