@@ -228,8 +228,10 @@ bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
     m_built = true;
     CommonEditHelper::setNeedsShowInvalidImageMessage(false);
     ProjectFileManager* files = m_dataManager->projectFileManager();
-    if (!files)
+    if (!files) {
+        m_buildFailed = true;
         return false;
+    }
     Build build;
     build.hadSettings = QFileInfo::exists(files->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
     const QString cacheFolder = files->pathAddOnXPrintWorkXPrintLmqCache();

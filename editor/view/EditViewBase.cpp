@@ -107,7 +107,7 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     controller->createWorkshopView(this, images, themeInfo);
     if (!controller->dataManager() || !controller->view())
         return kStatusEditScreenFailed;
-    QWidget* control = controller->createControlView();
+    QWidget* control = controlView ? controller->createControlView() : nullptr;
     setEditViewBaseController(std::move(made));
     // Started by the scanning program: its photos are in the project's folder already and
     // reach the material list as the screen is built.
@@ -117,12 +117,16 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     }
     // Built before the host takes the views: a cancelled opening leaves the window as it was.
     controller->startCreateWorkshopView(ownerWindow);
-    if (controller->isBuildCanceled() || !controller->isBuilt()) {
+    if (!controller->isBuilt()) {
         const bool canceled = controller->isBuildCanceled();
         m_editViewBaseController.reset();
         m_isOptionBootForScan = false;
-        if (!canceled)
+        if (!canceled) {
+            MessageUtility::showMessage(ResourceSelector::frameworkLocalizedString(QStringLiteral("FailedToLoad")),
+                                        ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")),
+                                        QString(), QString(), MessageUtility::kIconCritical, ownerWindow);
             return kStatusEditScreenFailed;
+        }
         // A work this opening made goes again, as one abandoned in the theme dialog does.
         if (!m_createdProjectIdentifier.isEmpty() && m_createdProjectIdentifier == m_pjManager->currentIdentifier()) {
             m_pjManager->deleteCurrentProject();
