@@ -28,6 +28,7 @@
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
+#include "common/ui/MessageUtility.h"
 #include "common/ui/MessageWindow.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/GXHelper.h"
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -126,6 +128,8 @@ void EditViewBaseController::createWorkshopView(EditViewBase* editView, const QS
     m_toolTip = std::make_unique<BackgroundToolTipController>();
     m_toolTipWatcher = new BackgroundToolTipWatcher(m_pageViewController->pageScrollView(), m_toolTip.get());
     m_toolTipWatcher->setDataManager(m_dataManager.get());
+    // The host shows the view first; the build follows from the event loop.
+    QTimer::singleShot(0, this, [this] { startCreateWorkshopView(); });
 }
 
 QWidget* EditViewBaseController::createControlView()
@@ -219,7 +223,7 @@ struct EditViewBaseController::Build {
     QList<QImage> pageThumbnails;
 };
 
-bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
+bool EditViewBaseController::startCreateWorkshopView()
 {
     if (m_built)
         return isBuilt() && m_builtPages;
@@ -239,7 +243,7 @@ bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
     const auto strings = m_editView->printMain() ? m_editView->printMain()->resSelector() : nullptr;
     MessageWindowController wait;
     wait.messageWindow()->setObjectName(QStringLiteral("OpeningWaitWindow"));
-    wait.setParentWindow(parentWindow ? parentWindow : (m_view ? m_view->window() : nullptr));
+    wait.setParentWindow(m_view ? m_view->window() : nullptr);
     wait.setTitle(QString(), strings ? strings->loadLocalizedString(QStringLiteral("WaitMessage")) : QString(), QString());
     wait.showIndicator(false);
     // Until the screen is shown nothing of the project has been saved: cancelling leaves it as
@@ -255,6 +259,10 @@ bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
     if (wait.failed()) {
         qWarning().noquote() << "the edit screen could not be built:" << wait.errorMessage();
         m_buildFailed = true;
+        MessageUtility::showMessage(ResourceSelector::frameworkLocalizedString(QStringLiteral("FailedToLoad")),
+                                    ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")),
+                                    QString(), QString(), MessageUtility::kIconCritical, m_view ? m_view->window() : nullptr);
+        QTimer::singleShot(0, m_view.data(), [view = m_editView] { view->closeAbandonedOpening(); });
         return false;
     }
     if (!finished || wait.isCanceled()) {
@@ -263,6 +271,8 @@ bool EditViewBaseController::startCreateWorkshopView(QWidget* parentWindow)
             if (!cached.contains(file))
                 QFile::remove(file);
         m_buildCanceled = true;
+        // The view goes once this call is over.
+        QTimer::singleShot(0, m_view.data(), [view = m_editView] { view->closeAbandonedOpening(); });
         return false;
     }
     showBuild(build);

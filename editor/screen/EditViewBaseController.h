@@ -35,20 +35,20 @@ public:
     EditViewBaseController();
     ~EditViewBaseController() override;
 
-    // Makes the data model and the views. `themeInfo` is the theme of a new project
-    // (situation 0); without it the project's work is reopened (situation 4).
+    // Makes the data model and the views, and queues the build. `themeInfo` is the theme of
+    // a new project (situation 0); without it the project's work is reopened (situation 4).
     void createWorkshopView(EditViewBase* editView, const QStringList& imagePaths,
                             const std::optional<QVariantMap>& themeInfo);
-    // The build, behind a wait window over `parentWindow` (the view's window without one):
-    // the project is read and its pages and thumbnails are made on a worker thread while the
-    // windows keep painting; the views take the result on the main thread. Run once; later
-    // calls answer the first one's result. False when the project has no pages, the user
-    // cancelled or the build failed.
-    bool startCreateWorkshopView(QWidget* parentWindow = nullptr);
+    // The build, behind a wait window over the view's window: the project is read and its
+    // pages and thumbnails are made on a worker thread while the windows keep painting; the
+    // views take the result on the main thread. Cancelled, nothing of the project is written
+    // and the add-on view asks the host to close it. Run once; later calls answer the first
+    // one's result. False when the project has no pages, the user cancelled or the build failed.
+    bool startCreateWorkshopView();
     // The build ran to its end (it may have found no pages).
     bool isBuilt() const { return m_built && !m_buildCanceled && !m_buildFailed; }
-    // The user cancelled the build: the screen is not to be shown, and nothing was saved.
-    bool isBuildCanceled() const { return m_buildCanceled; }
+    // The user cancelled the build, or it failed: the view is to close without saving.
+    bool isBuildAbandoned() const { return m_buildCanceled || m_buildFailed; }
 
     QWidget* view() const { return m_view; }
     QWidget* createControlView();

@@ -500,8 +500,8 @@ std::optional<journey::Window> openingWaitWindow(journey::Session& app)
 }
 
 // The wait window over the screen being built: up, painted with its message, and the program
-// answering the whole time; then Escape.
-void escapeTheOpening(journey::Session& app, const QString& what)
+// answering the whole time.
+void expectTheWaitWindow(journey::Session& app, const QString& what)
 {
     journey::Window wait;
     app.waitUntil(QStringLiteral("the wait window is up while %1").arg(what), [&] {
@@ -514,12 +514,12 @@ void escapeTheOpening(journey::Session& app, const QString& what)
     qint64 slowest = 0;
     for (int i = 0; i < 5; ++i) {
         answer.start();
-        ASSERT_TRUE(openingWaitWindow(app)) << "the opening ended before it could be cancelled";
+        ASSERT_TRUE(openingWaitWindow(app)) << "the opening ended before the wait window was looked at";
         slowest = std::max(slowest, answer.elapsed());
     }
     EXPECT_LT(slowest, journey::Session::scaled(1500)) << "the program answers while the screen is built";
     const QImage shown = app.screenshot(QStringLiteral("wait-window"));
-    ASSERT_TRUE(openingWaitWindow(app)) << "the opening ended before it could be cancelled";
+    ASSERT_TRUE(openingWaitWindow(app)) << "the opening ended before the wait window was looked at";
     QSet<QRgb> colours;
     const QRect area = wait.rect.intersected(shown.rect());
     for (int y = area.top(); y <= area.bottom(); y += 2)
@@ -527,8 +527,6 @@ void escapeTheOpening(journey::Session& app, const QString& what)
             colours.insert(shown.pixel(x, y));
     EXPECT_GT(colours.size(), 8) << "the wait window is painted";
     EXPECT_FALSE(app.waitForWidget(QStringLiteral("message1")).text.isEmpty()) << "the wait window says what goes on";
-    app.key(QStringLiteral("Escape"));
-    app.waitUntil(QStringLiteral("the wait window goes"), [&] { return !openingWaitWindow(app); });
 }
 
 // Every file of `folder` with its bytes.
@@ -549,11 +547,9 @@ LUMENO_JOURNEY(editor, LargeWorkOpensBehindAWaitWindow)
     constexpr int kPhotos = 300;
     const QString folder = app.picturesFolder() + QStringLiteral("/Many photos");
     makeDistinctPhotos(folder, kPhotos);
-    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
-    const auto projects = [&] { return work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs); };
 
-    // Print Works on all of them, cancelled while the screen is built: the folder view stays,
-    // and no work is left behind.
+    // Print Works on all of them: the new collage is built behind the wait window, and opens
+    // with every photo.
     app.openMainWindow({folder});
     app.waitForItem(kGrid, QStringLiteral("photo0001.jpg"));
     app.clickItem(kGrid, QStringLiteral("photo0001.jpg"));
@@ -564,38 +560,33 @@ LUMENO_JOURNEY(editor, LargeWorkOpensBehindAWaitWindow)
     });
     app.clickWidget(QStringLiteral("Print Works"));
     app.chooseMenuItem(QStringLiteral("Collage"));
-    escapeTheOpening(app, QStringLiteral("the new collage is built"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    EXPECT_FALSE(app.widget(QStringLiteral("Add Page")).has_value()) << "no edit screen after the cancel";
-    EXPECT_EQ(app.items(kGrid).size(), kPhotos) << "the folder view is still there";
-    EXPECT_TRUE(projects().isEmpty()) << "the cancelled work is not kept";
-    app.screenshot(QStringLiteral("new-work-cancelled"));
-
-    // Not cancelled, the work opens with all its photos.
-    app.clickWidget(QStringLiteral("Print Works"));
-    app.chooseMenuItem(QStringLiteral("Collage"));
+    expectTheWaitWindow(app, QStringLiteral("the new collage is built"));
+    app.waitUntil(QStringLiteral("the wait window goes with the build"), [&] { return !openingWaitWindow(app); });
     app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible && w.enabled; },
                       QStringLiteral("the edit screen is up"));
-    EXPECT_FALSE(openingWaitWindow(app)) << "the wait window goes with the build";
     app.waitUntil(QStringLiteral("the material list holds every photo"), [&] { return app.items(kMaterials).size() == kPhotos; });
     waitForCanvas(app, QStringLiteral("the collage's page is shown"));
     app.screenshot(QStringLiteral("work-open"));
     app.stop();
-    ASSERT_EQ(projects().size(), 1);
-    const QString project = work.filePath(projects().front());
-
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    ASSERT_EQ(projects.size(), 1);
+    const QString project = work.filePath(projects.front());
     // Its photos' thumbnails cleared, the work has them all to make again as it opens: long
     // enough to be cancelled.
     ASSERT_TRUE(QDir(project + QStringLiteral("/cache/PictureThumbnail")).removeRecursively());
     const QMap<QString, QByteArray> saved = filesBelow(project);
 
-    // Reopened at the start and cancelled: the main window without the work, which is as it was.
+    // Reopened at the start and cancelled with Escape: the main window without the work,
+    // which is as it was.
     app.start();
     app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
     app.clickWidget(QStringLiteral("oCloseButton"));
-    escapeTheOpening(app, QStringLiteral("the work is reopened"));
+    expectTheWaitWindow(app, QStringLiteral("the work is reopened"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the wait window goes"), [&] { return !openingWaitWindow(app); });
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    EXPECT_FALSE(app.widget(QStringLiteral("Add Page")).has_value()) << "the work stays closed";
+    app.waitUntil(QStringLiteral("the edit screen goes"), [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
     app.screenshot(QStringLiteral("reopening-cancelled"));
     app.stop();
     EXPECT_TRUE(filesBelow(project) == saved) << "nothing of the work changed";

@@ -5,6 +5,8 @@
 #include "editor/screen/PageViewController.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeViewController.h"
 #include "common/ui/AlertPanel.h"
 #include "common/ui/MessageUtility.h"
 #include "common/util/GXHelper.h"
@@ -102,46 +104,31 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
         if (!themeInfo)
             return kStatusEditScreenFailed;
     }
-    auto made = std::make_unique<EditViewBaseController>();
-    EditViewBaseController* controller = made.get();
+    auto controller = std::make_unique<EditViewBaseController>();
     controller->createWorkshopView(this, images, themeInfo);
     if (!controller->dataManager() || !controller->view())
         return kStatusEditScreenFailed;
-    QWidget* control = controlView ? controller->createControlView() : nullptr;
-    setEditViewBaseController(std::move(made));
+    if (addOnView)
+        *addOnView = controller->view();
+    if (controlView)
+        *controlView = controller->createControlView();
+    if (menu)
+        *menu = AddOnMenuBar::holding(controller->fileMenu());
+    setEditViewBaseController(std::move(controller));
     // Started by the scanning program: its photos are in the project's folder already and
     // reach the material list as the screen is built.
     if (m_isOptionBootForScan) {
         scanDidDonePart1();
         scanDidDonePart2(false);
     }
-    // Built before the host takes the views: a cancelled opening leaves the window as it was.
-    controller->startCreateWorkshopView(ownerWindow);
-    if (!controller->isBuilt()) {
-        const bool canceled = controller->isBuildCanceled();
-        m_editViewBaseController.reset();
-        m_isOptionBootForScan = false;
-        if (!canceled) {
-            MessageUtility::showMessage(ResourceSelector::frameworkLocalizedString(QStringLiteral("FailedToLoad")),
-                                        ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")),
-                                        QString(), QString(), MessageUtility::kIconCritical, ownerWindow);
-            return kStatusEditScreenFailed;
-        }
-        // A work this opening made goes again, as one abandoned in the theme dialog does.
-        if (!m_createdProjectIdentifier.isEmpty() && m_createdProjectIdentifier == m_pjManager->currentIdentifier()) {
-            m_pjManager->deleteCurrentProject();
-            m_createdProjectIdentifier.clear();
-            return kStatusNewProjectAbandoned;
-        }
-        return kStatusOpeningCanceled;
-    }
-    if (addOnView)
-        *addOnView = controller->view();
-    if (controlView)
-        *controlView = control;
-    if (menu)
-        *menu = AddOnMenuBar::holding(controller->fileMenu());
     return kStatusOK;
+}
+
+void EditViewBase::closeAbandonedOpening()
+{
+    IDiraVudeInterface* host = m_printMain ? m_printMain->diraVudeIF() : nullptr;
+    if (auto* windows = host ? host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+        windows->requestDestroyAddOnView(this);
 }
 
 StatusCode EditViewBase::updateView()
@@ -161,6 +148,10 @@ StatusCode EditViewBase::updateView()
 
 bool EditViewBase::canDestroyView()
 {
+    // An abandoned opening has nothing to save: the project stays as it was.
+    const auto* screen = dynamic_cast<EditViewBaseController*>(m_editViewBaseController.get());
+    if (screen && screen->isBuildAbandoned())
+        return true;
     if (!m_bCreateWorkshopCompleted)
         return false;
     if (!AddOnView::canDestroyView())

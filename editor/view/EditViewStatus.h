@@ -11,5 +11,3 @@ inline constexpr StatusCode kStatusEditScreenFailed = 0x80030002;
 inline constexpr StatusCode kStatusLaunchOptionsNotHandled = 0x80010005;
 // A new project was abandoned in the theme dialog.
 inline constexpr StatusCode kStatusNewProjectAbandoned = 0x80010006;
-// The user cancelled the opening of a work while its screen was being built.
-inline constexpr StatusCode kStatusOpeningCanceled = 0x80010007;
