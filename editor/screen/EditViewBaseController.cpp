@@ -34,6 +34,7 @@
 #include "common/util/GXHelper.h"
 #include "editor/main/ResourceSelector.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QDebug>
 #include <QDir>
@@ -241,9 +242,10 @@ bool EditViewBaseController::startCreateWorkshopView()
     const QString cacheFolder = files->pathAddOnXPrintWorkXPrintLmqCache();
     const QSet<QString> cached = filesBelow(cacheFolder);
     const auto strings = m_editView->printMain() ? m_editView->printMain()->resSelector() : nullptr;
+    QPointer<QWidget> window = m_view ? m_view->window() : nullptr;
     MessageWindowController wait;
     wait.messageWindow()->setObjectName(QStringLiteral("OpeningWaitWindow"));
-    wait.setParentWindow(m_view ? m_view->window() : nullptr);
+    wait.setParentWindow(window);
     wait.setTitle(QString(), strings ? strings->loadLocalizedString(QStringLiteral("WaitMessage")) : QString(), QString());
     wait.showIndicator(false);
     // Until the screen is shown nothing of the project has been saved: cancelling leaves it as
@@ -256,12 +258,15 @@ bool EditViewBaseController::startCreateWorkshopView()
             finished = buildOnWorkerThread(build, [args] { return args->canceled(); });
         },
         nullptr, {});
+    // The wait window took the keyboard: the window it stood over has it again.
+    if (window && window->isVisible() && !QApplication::activeWindow())
+        window->activateWindow();
     if (wait.failed()) {
         qWarning().noquote() << "the edit screen could not be built:" << wait.errorMessage();
         m_buildFailed = true;
         MessageUtility::showMessage(ResourceSelector::frameworkLocalizedString(QStringLiteral("FailedToLoad")),
                                     ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")),
-                                    QString(), QString(), MessageUtility::kIconCritical, m_view ? m_view->window() : nullptr);
+                                    QString(), QString(), MessageUtility::kIconCritical, window);
         QTimer::singleShot(0, m_view.data(), [view = m_editView] { view->closeAbandonedOpening(); });
         return false;
     }
