@@ -10,6 +10,7 @@
 #include "app/tree/TreeViewController.h"
 
 #include "common/settings/GXFolderPath.h"
+#include "common/ui/AccessibleItems.h"
 #include "controls/appearance/GXMenuAppearance.h"
 
 #include "platform/core/QuitOnSignals.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     // Every pop-up menu, an add-on's too, in the windows' dark look rather than the style's light one.
     QApplication::setPalette(GXMenuAppearance::palette(), "QMenu");
     platform::QuitOnSignals::install();
+    // The painted lists (thumbnails, calendar days, a page's objects) tell screen readers their items.
+    installAccessibleItems();
     // Only the journey tests set its variable.
     JourneyProbe::startFromEnvironment(&app);
 

@@ -1,6 +1,7 @@
 #include "addons/gallery/ArtletTopViewController.h"
 
 #include "addons/gallery/ArtletViewController.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/contract/IDiraVudeAddOnController.h"
 #include "common/contract/IDiraVudeInterface.h"
@@ -70,7 +71,8 @@ void ArtletTopViewController::buildButtons()
         button->setToolTip(GXActionControlAttributes::stringOf(*attributes, "ToolTip"));
         auto* label = new QLabel(caption, cell);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setStyleSheet(QStringLiteral("color: rgb(200,200,200); font-size: 10px;"));
+        label->setStyleSheet(QStringLiteral("color: rgb(200,200,200);"));
+        label->setFont(interfaceFont(10));
         column->addWidget(button, 0, Qt::AlignHCenter);
         column->addWidget(label, 1);
         bool can = false;

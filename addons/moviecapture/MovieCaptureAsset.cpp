@@ -26,35 +26,89 @@ std::shared_ptr<MovieCaptureAsset> MovieCaptureAsset::assetWithPath(const QStrin
     const float f = std::floor(asset->m_frameRate * 1000.0f);
     if (f > 0)
         asset->m_nominalStep = MovieCaptureTime::makeWithSeconds(1000.0 / double(f), file->timeScale()).value;
-    asset->m_frameTimes = file->frameTimes();
+    asset->startReadingFrameTimes(file->frameTimesTask());
     asset->m_file = std::move(file);
     return asset;
 }
 
-qint64 MovieCaptureAsset::frameCount() const
+namespace {
+
+std::mutex gHookLock;
+std::function<void(const std::atomic<bool>&)> gReadingHook;
+
+} // namespace
+
+void MovieCaptureAsset::setFrameTimesReadingHookForTesting(std::function<void(const std::atomic<bool>& cancelled)> hook)
 {
-    if (!m_frameTimes.empty())
-        return qint64(m_frameTimes.size());
+    std::lock_guard guard(gHookLock);
+    gReadingHook = std::move(hook);
+}
+
+void MovieCaptureAsset::startReadingFrameTimes(platform::MovieFile::FrameTimesTask task)
+{
+    std::function<void(const std::atomic<bool>&)> hook;
+    {
+        std::lock_guard guard(gHookLock);
+        hook = gReadingHook;
+    }
+    // The worker holds no reference to the asset: the asset's destructor joins it.
+    m_reader = std::thread([this, task = std::move(task), hook = std::move(hook)] {
+        if (hook)
+            hook(m_closing);
+        std::vector<qint64> times = task(m_closing);
+        {
+            std::lock_guard guard(m_readingLock);
+            m_frameTimes = std::move(times);
+            m_frameTimesReady.store(true, std::memory_order_release);
+        }
+        m_readingDone.notify_all();
+    });
+}
+
+bool MovieCaptureAsset::waitForFrameTimes(int timeoutMs) const
+{
+    std::unique_lock guard(m_readingLock);
+    return m_readingDone.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] { return frameTimesReady(); });
+}
+
+const std::vector<qint64>& MovieCaptureAsset::frameTimes() const
+{
+    static const std::vector<qint64> kNone;
+    return frameTimesReady() ? m_frameTimes : kNone;
+}
+
+// Each answer takes the frame times once: the reading may finish between two looks.
+qint64 MovieCaptureAsset::frameCountOf(const std::vector<qint64>& times) const
+{
+    if (!times.empty())
+        return qint64(times.size());
     // Nominal frames: those that start before the end.
     return m_nominalStep > 0 && m_duration.value > 0 ? (m_duration.value - 1) / m_nominalStep + 1 : 0;
 }
 
+qint64 MovieCaptureAsset::frameCount() const
+{
+    return frameCountOf(frameTimes());
+}
+
 qint64 MovieCaptureAsset::frameIndexAt(qint64 value) const
 {
-    const qint64 count = frameCount();
+    const std::vector<qint64>& times = frameTimes();
+    const qint64 count = frameCountOf(times);
     if (count == 0)
         return -1;
-    if (m_frameTimes.empty())
+    if (times.empty())
         return std::clamp<qint64>(value / m_nominalStep, 0, count - 1);
-    const auto after = std::upper_bound(m_frameTimes.begin(), m_frameTimes.end(), value);
-    return after == m_frameTimes.begin() ? 0 : qint64(after - m_frameTimes.begin()) - 1;
+    const auto after = std::upper_bound(times.begin(), times.end(), value);
+    return after == times.begin() ? 0 : qint64(after - times.begin()) - 1;
 }
 
 qint64 MovieCaptureAsset::frameTimeAt(qint64 index) const
 {
-    if (index < 0 || index >= frameCount())
+    const std::vector<qint64>& times = frameTimes();
+    if (index < 0 || index >= frameCountOf(times))
         return -1;
-    return m_frameTimes.empty() ? index * m_nominalStep : m_frameTimes[size_t(index)];
+    return times.empty() ? index * m_nominalStep : times[size_t(index)];
 }
 
 qint64 MovieCaptureAsset::frameStartAt(qint64 value) const
@@ -63,7 +117,12 @@ qint64 MovieCaptureAsset::frameStartAt(qint64 value) const
     return index < 0 ? value : frameTimeAt(index);
 }
 
-MovieCaptureAsset::~MovieCaptureAsset() = default;
+MovieCaptureAsset::~MovieCaptureAsset()
+{
+    m_closing.store(true);
+    if (m_reader.joinable())
+        m_reader.join();
+}
 
 QImage MovieCaptureAsset::copyImageAtTime(const CMTime& time)
 {

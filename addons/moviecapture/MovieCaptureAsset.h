@@ -8,23 +8,30 @@
 // lasts 20 or 21 ticks, so walking by a nominal frame length would drift onto the frame
 // before. A movie that lists no frame times counts in multiples of the nominal length.
 //
+// Reading the frame times takes a pass over the whole file (a third of a second for a large
+// movie, longer on a slow volume), so it runs on a worker of its own once the movie is open;
+// until it is done frames count in nominal lengths, as in a movie that lists no times.
+// Closing the movie stops the reading.
+//
 // Frame requests may come from any thread; they are served one at a time. The frame times
-// are fixed when the movie opens and read without a lock.
+// are written once by the worker and read without a lock after frameTimesReady().
 #pragma once
 
 #include "addons/moviecapture/MovieCaptureTime.h"
+
+#include "platform/media/MovieFile.h"
 
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
-
-namespace platform {
-class MovieFile;
-}
 
 class MovieCaptureAsset {
 public:
@@ -47,6 +54,13 @@ public:
     // scale; 0 without a usable rate.
     qint64 nominalFrameStep() const { return m_nominalStep; }
 
+    // The movie's own frame times are in use (or the movie lists none): the reading is over.
+    bool frameTimesReady() const { return m_frameTimesReady.load(std::memory_order_acquire); }
+    // Waits up to `timeoutMs` for frameTimesReady(); for workers and tests, never the window.
+    bool waitForFrameTimes(int timeoutMs) const;
+    // Runs on the reading worker before the reading, with the flag that closing sets; for tests.
+    static void setFrameTimesReadingHookForTesting(std::function<void(const std::atomic<bool>& cancelled)> hook);
+
     qint64 frameCount() const;
     // The frame shown at `value`: the last one starting at or before it (the first frame for
     // earlier times); -1 for a movie without frames.
@@ -61,6 +75,10 @@ public:
 
 private:
     MovieCaptureAsset() = default;
+    // The movie's frame times; empty until m_frameTimesReady, and for a movie without times.
+    const std::vector<qint64>& frameTimes() const;
+    qint64 frameCountOf(const std::vector<qint64>& times) const;
+    void startReadingFrameTimes(platform::MovieFile::FrameTimesTask task);
 
     QString m_path;
     CMTime m_duration;
@@ -70,4 +88,10 @@ private:
     std::vector<qint64> m_frameTimes;
     std::mutex m_lock;
     std::unique_ptr<platform::MovieFile> m_file;
+    std::atomic<bool> m_frameTimesReady {false};
+    std::atomic<bool> m_closing {false};
+    mutable std::mutex m_readingLock;
+    mutable std::condition_variable m_readingDone;
+    // Joined by the destructor, before the members it writes go.
+    std::thread m_reader;
 };

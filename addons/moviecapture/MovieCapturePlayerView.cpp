@@ -3,6 +3,7 @@
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"
@@ -64,10 +65,7 @@ MovieCapturePlayerView::MovieCapturePlayerView(QWidget* parent)
     m_playTimeText = new QLabel(this);
     m_playTimeText->setObjectName(QStringLiteral("playTimeText"));
     m_playTimeText->setStyleSheet(QStringLiteral("color: rgb(215,215,215);"));
-    QFont mono = m_playTimeText->font();
-    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPointSizeF(9);
-    m_playTimeText->setFont(mono);
+    m_playTimeText->setFont(interfaceFixedFont(12));
     m_playTimeText->setFixedWidth(96);
     m_playTimeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_playTimeText->setText(MovieCaptureUtility::labelForCurrentTime({0, 600, 1, 0}));

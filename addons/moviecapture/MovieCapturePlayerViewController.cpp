@@ -41,6 +41,7 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     m_remoconWindow->movieSliderCell()->setDelegate(this);
     m_remoconWindow->setController(this);
     m_remoconWindow->changeCurrentFrameFormatter();
+    m_remoconWindow->setKeptClearViews({m_playerView->movieCenteringView(), m_playerView->thumbnailPlaceHolderView()});
 
     MovieCaptureRemoconWindow* remote = m_remoconWindow;
     connect(remote->playButton(), &QAbstractButton::clicked, this, [this] { play(); });
@@ -115,8 +116,7 @@ bool MovieCapturePlayerViewController::setMovieForPath(const QString& path)
         return false;
     m_movieFilePath = path;
     m_playerView->movieCenteringView()->setActualSize(movie->naturalSize());
-    m_remoconWindow->singleCaptureButton()->setEnabled(true);
-    m_remoconWindow->autoCaptureButton()->setEnabled(true);
+    updateCaptureButtons();
     return true;
 }
 
@@ -241,6 +241,7 @@ void MovieCapturePlayerViewController::timer()
 {
     updatePlayTime();
     updateButtons();
+    updateCaptureButtons();
 }
 
 void MovieCapturePlayerViewController::invalidateTimer()
@@ -275,6 +276,28 @@ void MovieCapturePlayerViewController::updateButtons()
     if (!m_playerSliderTrackingWithPlayMovie)
         m_remoconWindow->setPlaying(movie->isPlaying());
     m_remoconWindow->setMuted(movie->isMuted());
+}
+
+void MovieCapturePlayerViewController::updateCaptureButtons()
+{
+    const std::shared_ptr<MovieCaptureAsset> movie = asset();
+    const bool waiting = movie && !movie->frameTimesReady();
+    const bool ready = movie && !waiting;
+    if (m_remoconWindow->singleCaptureButton()->isEnabledTo(m_remoconWindow) != ready) {
+        m_remoconWindow->singleCaptureButton()->setEnabled(ready);
+        m_remoconWindow->autoCaptureButton()->setEnabled(ready);
+        // The run's count, now in the movie's own frames.
+        m_remoconWindow->updateAutoCaptureFrameCount();
+    }
+    if (waiting == m_waitingForFrameTimes)
+        return;
+    m_waitingForFrameTimes = waiting;
+    for (QWidget* view : {static_cast<QWidget*>(m_remoconWindow), static_cast<QWidget*>(m_playerView)}) {
+        if (waiting)
+            view->setCursor(Qt::BusyCursor);
+        else
+            view->unsetCursor();
+    }
 }
 
 void MovieCapturePlayerViewController::initLiaisonButton(IDiraVudeInterface* host)
@@ -353,6 +376,9 @@ QString MovieCapturePlayerViewController::getTooltipText(MovieCaptureSliderCell*
 
 void MovieCapturePlayerViewController::capture()
 {
+    // Return captures too: it waits for the frame times as the buttons do.
+    if (const std::shared_ptr<MovieCaptureAsset> movie = asset(); movie && !movie->frameTimesReady())
+        return;
     m_frameCapture->capture();
 }
 

@@ -55,6 +55,9 @@ public:
     bool isTimerActive() const;
     void updatePlayTime();
     void updateButtons();
+    // Capture takes the movie's own frame times: its buttons wait, under a busy pointer, until
+    // the movie's reading of them is over (a moment after opening).
+    void updateCaptureButtons();
     void initLiaisonButton(IDiraVudeInterface* host);
 
     // Captured frames: the strip, capture, and the actions of the player screen's buttons.
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<GXTooltipWindowController> m_tooltip;
     QTimer* m_timer = nullptr;
     bool m_playerSliderTrackingWithPlayMovie = false;
+    bool m_waitingForFrameTimes = false;
     std::unique_ptr<MovieCaptureThumbnailViewController> m_thumbnailViewController;
     std::unique_ptr<MovieCaptureFrameCapture> m_frameCapture;
     std::unique_ptr<MovieCaptureFrameDrag> m_frameDrag;

@@ -8,6 +8,7 @@
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/hud/GXHUDButton.h"
 
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -67,10 +69,7 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_playTimeText->setObjectName(QStringLiteral("playTimeText"));
     m_playTimeText->setStyleSheet(QLatin1String(kLabelStyle));
     m_playTimeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont mono = m_playTimeText->font();
-    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPointSizeF(9);
-    m_playTimeText->setFont(mono);
+    m_playTimeText->setFont(interfaceFixedFont(12));
     m_playTimeText->setText(MovieCaptureUtility::labelForCurrentTime({0, 600, 1, 0}));
 
     m_stepBackwardButton = remoconButton(this, "stepBackwardButton", "McapRemoCon_Button_Back", "TOOLTIP_STEP_BACKWARD");
@@ -172,7 +171,12 @@ void MovieCaptureRemoconWindow::setCaptureMode(int mode)
     m_captureEndPosButton->setVisible(automatic);
     movieSliderCell()->setRanged(automatic);
     m_modeSwitch->setKnobValue(automatic ? 1.0 : 0.0);
+    const QSize before = size();
     resize(kWidth, automatic ? kAutoHeight : kSingleHeight);
+    // Grown or shrunk where the default put it (not where the user moved it): placed anew, so
+    // that the taller remote of automatic capture covers no more than it must.
+    if (size() != before && m_defaultPosition && pos() == *m_defaultPosition)
+        placeByDefault();
     layoutControls();
     m_movieSlider->update();
 }
@@ -415,14 +419,73 @@ void MovieCaptureRemoconWindow::setRemoconPosition()
         }
         gPlaced.store(true);
     }
-    // Centred on the origin view, the bottom edge on the main window's bottom edge.
+    placeByDefault();
+}
+
+void MovieCaptureRemoconWindow::placeByDefault()
+{
     if (!m_originView)
         return;
+    // Screen rectangles from the window's geometry: mapToGlobal can lag behind a window that
+    // moved before it was shown.
     const QWidget* main = m_originView->window();
-    const QPoint originTopLeft = m_originView->mapToGlobal(QPoint(0, 0));
-    const int x = originTopLeft.x() + (m_originView->width() - width()) / 2;
-    const int bottom = main->frameGeometry().bottom();
-    move(x, bottom - height() + 1);
+    const auto onScreen = [main](const QWidget* view) {
+        return QRect(main->geometry().topLeft() + view->mapTo(main, QPoint(0, 0)), view->size());
+    };
+    QList<QRect> kept;
+    for (const QPointer<QWidget>& view : std::as_const(m_keptClearViews)) {
+        if (view && view->isVisible() && view->window() == main)
+            kept.append(onScreen(view));
+    }
+    const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Centred on the origin view when below or above the main window.
+    const QRect origin = onScreen(m_originView);
+    m_defaultPosition = defaultPlacement(size(), main->frameGeometry(), screen->availableGeometry(), kept,
+                                         origin.x() + (origin.width() - width()) / 2);
+    move(*m_defaultPosition);
+}
+
+void MovieCaptureRemoconWindow::setKeptClearViews(const QList<QWidget*>& views)
+{
+    m_keptClearViews.clear();
+    for (QWidget* view : views)
+        m_keptClearViews.append(view);
+}
+
+QPoint MovieCaptureRemoconWindow::defaultPlacement(const QSize& size, const QRect& window, const QRect& screen,
+                                                   const QList<QRect>& kept, int left)
+{
+    const int w = size.width(), h = size.height();
+    // Below the window first, then beside it with the bottom edges level, then above it; where
+    // the screen has no room for any, inside the window's lower left corner (over the tree) or
+    // centred over its bottom edge. Each is moved onto the screen before it is judged.
+    const QPoint candidates[] = {
+        {left, window.bottom() + 1},
+        {window.right() + 1, window.bottom() - h + 1},
+        {window.left() - w, window.bottom() - h + 1},
+        {left, window.top() - h},
+        {window.left(), window.bottom() - h + 1},
+        {left, window.bottom() - h + 1},
+    };
+    QPoint best;
+    qint64 bestCovered = -1;
+    for (QPoint spot : candidates) {
+        spot.setX(std::clamp(spot.x(), screen.left(), std::max(screen.left(), screen.right() - w + 1)));
+        spot.setY(std::clamp(spot.y(), screen.top(), std::max(screen.top(), screen.bottom() - h + 1)));
+        const QRect frame(spot, size);
+        qint64 covered = 0;
+        for (const QRect& rect : kept) {
+            const QRect both = frame.intersected(rect);
+            covered += qint64(both.width()) * both.height();
+        }
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = spot;
+            bestCovered = covered;
+        }
+    }
+    return best;
 }
 
 bool MovieCaptureRemoconWindow::isKeyWindow() const

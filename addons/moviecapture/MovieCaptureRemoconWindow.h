@@ -11,7 +11,11 @@
 
 #include "common/ui/GXTitlelessWindow.h"
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
+
+#include <optional>
 
 class GXHUDButton;
 class MovieCapturePlayerViewController;
@@ -38,6 +42,13 @@ public:
     MovieCapturePlayerViewController* controller() const { return m_controller; }
     // The view under which the window is centred by default (in the main window).
     void setOriginView(QWidget* view) { m_originView = view; }
+    // The views the window should not cover when it is placed: the movie and the frame strip.
+    void setKeptClearViews(const QList<QWidget*>& views);
+    // Where a window of `size` goes by default: wholly within `screen`, over as little of the
+    // `kept` rectangles as can be (below, beside or above `window`, where the screen has
+    // room), its left edge at `left` when it lies below or above. Screen coordinates.
+    static QPoint defaultPlacement(const QSize& size, const QRect& window, const QRect& screen,
+                                   const QList<QRect>& kept, int left);
 
     void setCaptureMode(int mode);
     int captureMode() const;
@@ -119,10 +130,14 @@ private:
     RunSpan runSpan() const;
     double customValue() const;
     void layoutControls();
+    void placeByDefault();
 
     // Not held: the controller owns this window.
     MovieCapturePlayerViewController* m_controller = nullptr;
     QPointer<QWidget> m_originView;
+    QList<QPointer<QWidget>> m_keptClearViews;
+    // Where the default placement put the window last.
+    std::optional<QPoint> m_defaultPosition;
     GXHUDButton* m_stepBackwardButton = nullptr;
     GXHUDButton* m_stepForwardButton = nullptr;
     GXHUDButton* m_playButton = nullptr;

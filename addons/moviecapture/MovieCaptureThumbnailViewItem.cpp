@@ -1,6 +1,7 @@
 #include "addons/moviecapture/MovieCaptureThumbnailViewItem.h"
 
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/collection/GXCollectionColors.h"
 
@@ -73,9 +74,7 @@ void MovieCaptureThumbnailViewItem::paint(QPainter* painter, GXCollectionView*)
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(QPointF(1, 1), size - QSizeF(2, 2)), 5, 5);
     }
-    QFont font = painter->font();
-    font.setPointSizeF(8.5);
-    painter->setFont(font);
+    painter->setFont(interfaceFont(11));
     painter->setPen(frame->selected() ? QColor(255, 255, 255) : QColor(200, 200, 200));
     painter->drawText(QRectF(0, size.height() - kLabelHeight - 4, size.width(), kLabelHeight), Qt::AlignCenter,
                       frame->label().trimmed());

@@ -1,9 +1,9 @@
 #include "app/common/DialogLook.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXFontColors.h"
-#include "controls/appearance/GXHUDFont.h"
 #include "controls/hud/GXHUDButton.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ void DialogLook::apply(QWidget* window)
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, GXFontColors::grayoutColor());
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-    window->setFont(GXHUDFont::systemFont(12));
+    window->setFont(interfaceFont(12));
 }
 
 QString DialogLook::chooseFolder(QWidget* parent, const QString& title, const QString& start, const QString& objectName)

@@ -60,7 +60,6 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QSet>
-#include <QThreadPool>
 
 #include <mutex>
 
@@ -946,14 +945,18 @@ void DiraVudeController::showHelpAction()
     window->setStatus(HostBundle::text("ManualLooking").arg(manual.host()));
     window->show();
     QPointer<ManualWindow> shown(window);
-    QThreadPool::globalInstance()->start([manual, shown] {
+    const std::atomic<bool>* cancelled = &m_helpCheckCancelled;
+    m_helpCheck.start([manual, shown, cancelled] {
         platform::URLRequest request(manual, 10.0);
         request.httpMethod = "HEAD";
         platform::URLResponse response;
         platform::URLError error;
         QByteArray body;
-        const bool answered = platform::URLConnection::sendSynchronousRequest(request, &response, &body, &error)
+        const bool answered = platform::URLConnection::sendSynchronousRequest(request, &response, &body, &error, cancelled)
             && response.statusCode > 0 && response.statusCode < 400;
+        // The program is quitting: nobody waits for the answer.
+        if (cancelled->load())
+            return;
         const QString reason = answered ? QString()
             : !error.message.isEmpty() ? error.message
                                        : QStringLiteral("HTTP %1").arg(response.statusCode);

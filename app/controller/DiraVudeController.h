@@ -27,10 +27,12 @@
 #include <QUrl>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 #include <QVariantList>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -438,6 +440,10 @@ private:
     std::shared_ptr<PreferenceSettings> m_defaultPreferenceSettings;
     QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_manualWindow;
+    // The online help's check runs on a thread of its own; a quit cancels it instead of
+    // waiting for its time-out (declared after the flag, so the pool is waited for first).
+    std::atomic<bool> m_helpCheckCancelled {false};
+    QThreadPool m_helpCheck;
     // The reasons face sensing stopped that were shown already (each once a run).
     std::mutex m_sensingAlertLock;
     QSet<QString> m_sensingAlertsShown;

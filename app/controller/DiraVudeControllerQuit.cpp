@@ -56,6 +56,8 @@ void DiraVudeController::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    m_helpCheckCancelled = true;
+    m_helpCheck.waitForDone();
     // No launch request is taken from here on, and no catalog change reaches the add-ons.
     if (m_messageReceiver) {
         m_messageReceiver->terminate();

@@ -1,13 +1,13 @@
 #include "app/leftpane/InfoTextCell.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXFontColors.h"
-#include "controls/appearance/GXHUDFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 InfoTextCell::InfoTextCell()
-    : m_font(GXHUDFont::systemFont(11))
+    : m_font(interfaceFont(11))
 {
 }
 

@@ -9,17 +9,21 @@
 #include "common/contract/ActionControl.h"
 #include "common/contract/AddOnEntry.h"
 #include "common/ui/GXSettingDialogView.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXFontColors.h"
-#include "controls/appearance/GXHUDFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionButtonView.h"
 #include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDScroller.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -29,6 +33,8 @@ namespace {
 const char* const kGroups[] = { "Print1", "Print2", "FileManage", "Scan", "DXR" };
 // The icons' side: the button's height without its caption band.
 constexpr int kIconSide = 40;
+// What the window manager adds around a window: its title bar and borders.
+constexpr QSize kFrameAllowance(8, 32);
 
 // The rows' area: the select-menu background image behind the buttons.
 class FunctionArea : public QWidget {
@@ -62,7 +68,7 @@ void setFontColors(GXHUDButtonCell* cell)
 QLabel* titleLabel(const QString& text, QWidget* parent, int pixels = 13)
 {
     auto* label = new QLabel(text, parent);
-    QFont font = GXHUDFont::systemFont(pixels);
+    QFont font = interfaceFont(pixels);
     font.setBold(true);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -143,7 +149,20 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
         rows->addWidget(row);
         m_rows.insert(group, row);
     }
-    layout->addWidget(functions, 1);
+    // On a screen too small for every row (a small screen at a high scale) the rows scroll.
+    auto* scroller = new QScrollArea(background);
+    scroller->setObjectName(QStringLiteral("oFuncScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, scroller));
+    scroller->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, scroller));
+    // The window's background shows in the corner between the two bars.
+    scroller->setCornerWidget(new QWidget(scroller));
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    scroller->setWidget(functions);
+    functions->setAutoFillBackground(false);
+    layout->addWidget(scroller, 1);
 
     auto* bottom = new QHBoxLayout;
     m_showAtLaunchButton = new GXHUDButton(background);
@@ -167,12 +186,21 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
     m_prototypeButton->setObjectName(QStringLiteral("prototypeButton"));
     m_prototypeButton->setGeometry(0, 0, kButtonWidth, kButtonHeight);
     m_prototypeButton->setBordered(false);
-    m_prototypeButton->setFont(GXHUDFont::systemFont(11));
+    m_prototypeButton->setFont(interfaceFont(11));
     m_prototypeButton->hide();
 
     QObject::connect(m_closeButton, &QAbstractButton::clicked, window.get(), [this] { cancelButtonAction(); });
     QObject::connect(m_showAtLaunchButton, &QAbstractButton::clicked, window.get(),
                      [this] { changeNavigationWindowShowState(); });
+    // As large as the rows where the screen has room for them.
+    const QSize wanted = functions->sizeHint();
+    scroller->setMinimumSize(wanted);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - (window->sizeHint() - wanted) - kFrameAllowance;
+        scroller->setMinimumSize(wanted.boundedTo(room));
+        // The sizes asked for above are kept by the layouts until told.
+        background->updateGeometry();
+    }
     window->adjustSize();
     setWindow(std::move(window));
 }

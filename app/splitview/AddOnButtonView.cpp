@@ -6,7 +6,7 @@
 #include "app/splitview/AddOnViewController.h"
 
 #include "common/contract/ActionControl.h"
-#include "controls/appearance/GXHUDFont.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionPopupButton.h"
 
@@ -40,7 +40,7 @@ void setAttributesCommonButton(QAbstractButton* button, bool popup)
 {
     auto* hud = static_cast<GXHUDButton*>(button);
     hud->setBordered(false);
-    hud->setFont(GXHUDFont::systemFont(11));
+    hud->setFont(interfaceFont(11));
     // The blank plate the state images are drawn over.
     QImage blank(popup ? QSize(64, 36) : QSize(36, 36), QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::transparent);

@@ -5,10 +5,10 @@
 #include "app/splitview/AddOnViewController.h"
 
 #include "common/contract/PlaceHolderView.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXFontColors.h"
-#include "controls/appearance/GXHUDFont.h"
 
 #include "common/util/FileUtility.h"
 #include "platform/core/PropertyList.h"
@@ -34,7 +34,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), GXBasicWindowColors::areaBackgroundColor());
         painter.setPen(GXColorMaker::grey(150));
-        painter.setFont(GXHUDFont::systemFont(12));
+        painter.setFont(interfaceFont(12));
         painter.drawText(rect(), Qt::AlignCenter, HostBundle::text("FolderView_Empty"));
     }
 };

@@ -69,6 +69,26 @@ TEST(MainWindowFrame, RestoresTheSavedFrameOnlyWhereAScreenStillShowsIt)
     EXPECT_EQ(MainWindowFrame::centred(QRect(0, 0, 1024, 545), QRect(0, 24, 1024, 576)), QRect(0, 39, 1024, 545));
 }
 
+TEST(MainWindowFrame, FittedIntoASmallerScreen)
+{
+    const QRect small(0, 24, 700, 426);
+    const struct {
+        const char* what;
+        QRect frame;
+        QRect area;
+        QRect fitted;
+    } cases[] = {
+        { "larger both ways, centred off the top left", QRect(-162, -36, 1024, 545), small, QRect(0, 24, 700, 426) },
+        { "narrower but too low", QRect(100, 300, 400, 300), small, QRect(100, 150, 400, 300) },
+        { "fits: unchanged", QRect(10, 40, 600, 300), small, QRect(10, 40, 600, 300) },
+        { "past the right edge of a second screen", QRect(2500, 100, 900, 600), QRect(1400, 0, 1920, 1080),
+          QRect(2420, 100, 900, 600) },
+        { "no screen: unchanged", QRect(-162, -36, 1024, 545), QRect(), QRect(-162, -36, 1024, 545) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindowFrame::fitted(c.frame, c.area), c.fitted) << c.what;
+}
+
 } // namespace
 
 namespace {

@@ -1,10 +1,12 @@
 // Journeys through the main window's menus and the desktop's standard keys: Help with the
-// online help out of reach, About, F11, Ctrl+O and Delete in the photo grid.
+// online help out of reach or still being looked for, About, F11, Ctrl+O and Delete in the photo grid.
 #include "app/tests/journey/Journey.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QTcpServer>
 
 #include <optional>
 
@@ -102,4 +104,32 @@ LUMENO_JOURNEY(menus, OpenFolderAndDeleteKey)
     EXPECT_FALSE(QFileInfo::exists(other + QLatin1Char('/') + photos.first()));
     EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/") + photos.first()));
     EXPECT_TRUE(QFileInfo::exists(other + QLatin1Char('/') + photos.at(1)));
+}
+
+LUMENO_JOURNEY(menus, QuitWhileHelpIsStillLooking)
+{
+    // The online help's address is reached through a proxy that takes the connection and never
+    // answers, so the check waits for its time-out of 10 s.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    app.setProgramEnvironment(QStringLiteral("https_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.chooseMainMenu({QStringLiteral("Help"), QStringLiteral("Lumeno Help")});
+    app.waitForActiveWindow(QStringLiteral("Lumeno Help"));
+    // The journey's own event loop may have taken the connection in already.
+    app.waitUntil(QStringLiteral("the help's check reaches the proxy"),
+                  [&] { return silent.hasPendingConnections() || silent.waitForNewConnection(0); });
+    QElapsedTimer asked;
+    asked.start();
+    const journey::Widget status = app.waitForWidget(QStringLiteral("oManualStatus"));
+    EXPECT_FALSE(status.text.contains(QStringLiteral("cannot be reached"))) << status.text.toStdString();
+
+    // Quitting meanwhile (the help still open) ends the program at once: the check is
+    // cancelled, not waited for.
+    app.chooseMainMenu({QStringLiteral("Lumeno"), QStringLiteral("Quit Lumeno")});
+    app.waitForExit();
+    EXPECT_TRUE(app.exitedNormally());
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_LT(asked.elapsed(), 10000) << "the quit waited for the check's time-out";
 }

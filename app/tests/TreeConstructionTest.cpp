@@ -11,6 +11,7 @@
 #include "common/contract/IThumbnailGroup.h"
 #include "common/util/ScanUtilityLocator.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -154,6 +155,16 @@ TEST_F(TreeConstructionTest, CategoryNodesAppearWithTheirFirstProjectInTheirShip
     const DirectoryInfoPtr created = tree->nodeAtIndexPath(GlobalMenuTreeModel::indexPathOf(tree->treeNodeWithAddOnId("PhotoLayoutPrint", "p2")));
     EXPECT_EQ(created->fullName(), "Workshop/PhotoLayoutPrint/p2");
     EXPECT_FLOAT_EQ(created->fontSize(), 16.0f);
+    // The rows follow the application's font (the desktop's); a project stands out by its size.
+    const QFont shipped = QApplication::font();
+    QApplication::setFont(QFont("DejaVu Serif", 15));
+    const QFont projectFont = tree->treeNodeWithAddOnId("PhotoLayoutPrint", "p2").data(Qt::FontRole).value<QFont>();
+    const QFont calendarFont = tree->topItemWithNodeId("CalendarGroup").data(Qt::FontRole).value<QFont>();
+    QApplication::setFont(shipped);
+    EXPECT_EQ(projectFont.family(), "DejaVu Serif");
+    EXPECT_DOUBLE_EQ(projectFont.pointSizeF(), 15.0 * 16 / 13);
+    EXPECT_EQ(calendarFont.family(), "DejaVu Serif");
+    EXPECT_DOUBLE_EQ(calendarFont.pointSizeF(), 15.0);
     EXPECT_EQ(selectedId(), "p2") << "selected when asked";
     EXPECT_TRUE(host.calls.filter("launch").isEmpty()) << "without running its add-on: its editor is shown already";
     EXPECT_FALSE(tree->addWorkshopProjectNode(project, "Calendar", false)) << "the calendar has no category node";

@@ -133,9 +133,10 @@ TEST_F(TreeWindowTest, TrianglesAndDoubleClicksOpenOneItemAndTheHoveredRowLights
     const auto brightest = [&](const QModelIndex& item) {
         const QRect row = outline()->visualRect(item).translated(outline()->viewport()->mapTo(tree->treeView(), QPoint()));
         int best = 0;
-        // The name, right of the icon.
-        for (int x = row.left() + 26; x < row.right(); ++x)
-            best = std::max(best, qGray(shot.pixel(x, row.center().y())));
+        // The name, right of the icon, through the middle of its letters.
+        for (int y = row.center().y() - 3; y <= row.center().y() + 3; ++y)
+            for (int x = row.left() + 26; x < row.right(); ++x)
+                best = std::max(best, qGray(shot.pixel(x, y)));
         return best;
     };
     EXPECT_EQ(brightest(rowOf("lib/Other")), 255);

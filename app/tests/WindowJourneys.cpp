@@ -27,3 +27,29 @@ LUMENO_JOURNEY(window, InfoButtonBesideNavigateWithPdfEdit)
     const Widget back = app.waitForWidget(QStringLiteral("oInfoButton"));
     EXPECT_FALSE(back.visibleRect.intersects(app.waitForWidget(QStringLiteral("oSelectMenuButton")).visibleRect));
 }
+
+// A small screen at twice its density (700 x 450 of the program's pixels): every window of a
+// first start lies wholly on it, the buttons a person needs included.
+LUMENO_JOURNEY(window, FirstStartFitsASmallScreenAtDoubleScale)
+{
+    app.useSampleLibrary(false);
+    app.setProgramEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    const QRect screen = app.grabScreen().rect();
+    const auto expectOnScreen = [&](const QString& title, const QString& button) {
+        const journey::Window window = app.waitForActiveWindow(title);
+        app.screenshot(title);
+        EXPECT_TRUE(screen.contains(window.rect)) << title.toStdString() << " at " << window.rect.x() << ","
+                                                 << window.rect.y() << " " << window.rect.width() << "x"
+                                                 << window.rect.height();
+        const Widget shown = app.waitForWidget(button);
+        EXPECT_TRUE(screen.contains(shown.rect)) << button.toStdString();
+        app.clickWidget(button);
+    };
+    expectOnScreen(QStringLiteral("Welcome to Lumeno"), QStringLiteral("okButton"));
+    expectOnScreen(QStringLiteral("What would you like to do?"), QStringLiteral("oCloseButton"));
+    const journey::Window main = app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.screenshot(QStringLiteral("main"));
+    EXPECT_TRUE(screen.contains(main.rect)) << main.rect.x() << "," << main.rect.y() << " " << main.rect.width() << "x"
+                                            << main.rect.height();
+}

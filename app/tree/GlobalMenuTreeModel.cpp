@@ -1,5 +1,7 @@
 #include "app/tree/GlobalMenuTreeModel.h"
 
+#include "common/ui/InterfaceFont.h"
+
 #include <QFont>
 
 GlobalMenuTreeModel::GlobalMenuTreeModel(QObject* parent)
@@ -279,9 +281,8 @@ QVariant GlobalMenuTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return node->icon();
     case Qt::FontRole: {
-        QFont font(node->fontName().isEmpty() ? QStringLiteral("DejaVu Sans") : node->fontName());
-        font.setPixelSize(int(node->fontSize() > 0 ? node->fontSize() : DirectoryInfo::kDefaultFontSize));
-        return font;
+        // The node's size (projects stand out) relative to the interface's font.
+        return interfaceFont(node->fontSize() > 0 ? node->fontSize() : DirectoryInfo::kDefaultFontSize);
     }
     default:
         return {};

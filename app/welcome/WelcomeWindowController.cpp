@@ -3,6 +3,7 @@
 #include "app/common/DialogLook.h"
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/ModalWindowController.h"
@@ -50,8 +51,7 @@ WelcomeWindowController::WelcomeWindowController(DiraVudeController& host)
     layout->setContentsMargins(24, 20, 24, 18);
     layout->setSpacing(10);
     auto* heading = new QLabel(HostBundle::text("WelcomeWindowHeading"), window);
-    QFont big = heading->font();
-    big.setPixelSize(18);
+    QFont big = interfaceFont(18);
     big.setBold(true);
     heading->setFont(big);
     layout->addWidget(heading);

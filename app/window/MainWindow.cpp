@@ -70,7 +70,16 @@ void MainWindow::setWindowRect(const QRect& saved)
     QRect frame = result.frame;
     if (result.centre && primary)
         frame = MainWindowFrame::centred(frame, primary->availableGeometry());
+    const QScreen* shownOn = QGuiApplication::screenAt(frame.center());
+    if (!shownOn)
+        shownOn = primary;
+    // A frame the screen cannot show whole goes inside its visible part, the window manager's
+    // title bar included.
+    if (shownOn && !shownOn->availableGeometry().contains(frame))
+        frame = MainWindowFrame::fitted(frame, shownOn->availableGeometry().adjusted(0, kTitleBarAllowance, 0, 0));
     setGeometry(frame);
+    // Held in place during the start (the splash) at this frame, not where it was made.
+    m_fixedPosition = pos();
 }
 
 void MainWindow::setMovable(bool movable)

@@ -20,6 +20,8 @@ public:
     // The frame of the window's own layout, used when there is no saved frame.
     static constexpr int kNibWidth = 1024;
     static constexpr int kNibHeight = 713;
+    // What the window manager adds above the window: its title bar.
+    static constexpr int kTitleBarAllowance = 32;
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -1,5 +1,7 @@
 #include "app/window/MainWindowFrame.h"
 
+#include <algorithm>
+
 namespace {
 
 bool insideHorizontally(const QRect& r, const QRect& v)
@@ -20,6 +22,16 @@ QRect MainWindowFrame::centred(const QRect& frame, const QRect& area)
         return frame;
     return QRect(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2,
                  frame.width(), frame.height());
+}
+
+QRect MainWindowFrame::fitted(const QRect& frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(area.size()));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+    return r;
 }
 
 MainWindowFrame::Result MainWindowFrame::frameForSavedRect(const QRect& saved, const QList<Screen>& screens,

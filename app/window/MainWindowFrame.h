@@ -32,4 +32,7 @@ public:
     static Result frameForSavedRect(const QRect& saved, const QList<Screen>& screens, const QSize& nibSize);
     // `frame` with its size kept, centred on `area` (unchanged for an empty area).
     static QRect centred(const QRect& frame, const QRect& area);
+    // `frame` no larger than `area` and moved into it (unchanged for an empty area): a screen
+    // smaller than the frames above (a small one at a high scale) still shows the whole window.
+    static QRect fitted(const QRect& frame, const QRect& area);
 };

@@ -1,6 +1,7 @@
 #include "app/window/SplashWindow.h"
 
 #include "app/common/HostBundle.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"
@@ -28,15 +29,12 @@ void SplashWindow::paintEvent(QPaintEvent*)
         painter.drawImage(logoRect, logo);
         textArea.setTop(logoRect.bottom() + 12);
     }
-    QFont title = font();
-    title.setPointSizeF(24);
+    QFont title = interfaceFont(32);
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(GXFontColors::selectColor());
     painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop, HostBundle::text("DiraVude_00184"));
-    QFont note = font();
-    note.setPointSizeF(10);
-    painter.setFont(note);
+    painter.setFont(interfaceFont(13));
     painter.setPen(GXFontColors::normalColor());
     painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignHCenter | Qt::AlignBottom, HostBundle::text("Splash_Starting"));
 }

@@ -1,7 +1,9 @@
 // Calendar benchmark, in one run on one catalog:
 //   - creating the calendar hub (CalendarViewController), which loads every dated file and
 //     every event into its caches, on a catalog of 100,000 dated files and 1,000 events, beside
-//     the raw SQLite query of the same file rows (sorted by shooting date) on the same file;
+//     the raw SQLite query of the same file rows (sorted by shooting date, then name) on the
+//     same file, keeping the four columns the hub keeps (and, for comparison, keeping only the
+//     id and name, which spares decoding the folders);
 //   - applying one change set of 100 updated files (new shooting dates) to that cache;
 //   - scrolling the month stack one month per step over two years, each step laid out and
 //     painted, beside painting the same day cells as plain numbered boxes (the least a month
@@ -90,8 +92,16 @@ QString databaseFile(const QString& folder)
     return {};
 }
 
-// The rows the calendar shows, as SQLite hands them out: id, date, name and folder.
-int rawQuery(const QString& path)
+// The rows the calendar shows, as SQLite hands them out, kept with the four columns the hub
+// keeps of each (id, date, name and folder) or with `lean` only the id and name.
+struct RawRow {
+    qint64 id;
+    qint64 taken;
+    QString name;
+    QString folder;
+};
+
+int rawQuery(const QString& path, bool lean)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -102,11 +112,15 @@ int rawQuery(const QString& path)
                        "AND filetype IN (1, 2, 4) ORDER BY takenDateTime, fileName COLLATE NOCASE",
                        -1, &statement, nullptr);
     int rows = 0;
-    std::vector<std::pair<qint64, QString>> kept;
+    std::vector<RawRow> kept;
     kept.reserve(kFiles);
+    const auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    };
     while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        kept.emplace_back(sqlite3_column_int64(statement, 0),
-                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))));
+        kept.push_back({ sqlite3_column_int64(statement, 0), lean ? 0 : sqlite3_column_int64(statement, 1), text(2),
+                         lean ? QString() : text(3) });
         ++rows;
     }
     sqlite3_finalize(statement);
@@ -165,12 +179,16 @@ int main(int argc, char** argv)
     helper->terminateDB();
     const QString database = databaseFile(folder + QStringLiteral("/imgdata"));
     std::vector<double> raw;
+    std::vector<double> rawLean;
     int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        rows = rawQuery(database);
+        rows = rawQuery(database, false);
         raw.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        rawQuery(database, true);
+        rawLean.push_back(timer.nsecsElapsed() / 1e6);
     }
     helper->initializeDBWithPath(folder + QStringLiteral("/imgdata"));
     files.clear();
@@ -184,7 +202,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const auto sorted = CalendarDBManager::getSortedCalendarFileObjects();
+        const auto sorted = CalendarDBManager::getSortedCalendarFileRows();
         fileRead.push_back(timer.nsecsElapsed() / 1e6);
         CalendarMonthEventTable months;
         CalendarDayEventTable days;
@@ -259,6 +277,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(cached));
     std::printf("calendar: raw SQLite query %.1f ms, hub creation %.1f ms, ratio %.2f (target <= 2.00) %s\n", rawMs,
                 createMs, createMs / rawMs, createMs <= 2 * rawMs ? "met" : "NOT met");
+    std::printf("calendar: the query keeping only id and name %.1f ms, ratio %.2f\n", median(rawLean),
+                createMs / median(rawLean));
     std::printf("calendar: of which the catalog's sorted calendar files %.1f ms, its event tables %.1f ms\n",
                 median(fileRead), median(eventRead));
     std::printf("calendar: change set of %d updated files %.2f ms (target <= 16 ms) %s\n", kUpdated, updateMs,

@@ -154,7 +154,7 @@ int measure(const QString& movie, int steps, int seeks)
 {
     auto asset = MovieCaptureAsset::assetWithPath(movie);
     Reference reference;
-    if (!asset || !reference.open(movie)) {
+    if (!asset || !asset->waitForFrameTimes(60000) || !reference.open(movie)) {
         std::fprintf(stderr, "moviecapture_bench: %s cannot be opened\n", qPrintable(movie));
         return -1;
     }

@@ -19,6 +19,7 @@
 // notifications) marks the pass stopped and returns without waiting for itself.
 #pragma once
 
+#include "catalog/db/CalendarFileRow.h"
 #include "catalog/db/CatalogResult.h"
 #include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DeleteCorvexObjectsRelation.h"
@@ -553,7 +554,10 @@ public:
     quint32 getPremiumObject(const QString& path, CorvexObjectPtr* file);
 
     // ---- Calendar queries (days are calendar days of the local time zone) --------------------
-    quint32 getCalendarFileObjects(OptionalCorvexObjectList* files);
+    // The dated files of the catalog that can appear in a calendar (as
+    // getCalendarFilesWithUnknownFiles chooses them), by taken date, then by name without
+    // regard to case, ties in the catalog's order. Each record is read in one hold of its lock.
+    quint32 getCalendarFileRows(std::vector<CalendarFileRow>* rows);
     quint32 getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates, OptionalCorvexObjectList* files);
     quint32 getCalendarFilesObjectWithUnknownFileObjects(const CorvexObjectList* candidates,
                                                          OptionalCorvexObjectList* files);
@@ -631,6 +635,13 @@ private:
     bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file, const QString& path,
                                          const QString& hash, const std::optional<FileStat>& stat,
                                          CorvexObjectList* removeFiles);
+    // A calendar candidate's fields, read in one hold of its record's lock.
+    struct CalendarCandidate;
+    // One slot for each object, filled (its object set) for those that can appear in a
+    // calendar; their files' status is read in one go, and the unreadable ones are marked as
+    // such and put into `unreadable` for the caller to write.
+    std::vector<CalendarCandidate> calendarCandidates(const std::vector<CorvexObject*>& objects,
+                                                      CorvexObjectList* unreadable);
     // Posts "update objects" with the state value and the change set.
     static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
     // The short form of a writing operation: a change set of its own for `call` (the long

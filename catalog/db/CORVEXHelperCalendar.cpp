@@ -13,7 +13,9 @@
 #include "catalog/objects/CorvexEventMasterObject.h"
 #include "catalog/objects/CorvexEventObject.h"
 #include "catalog/objects/CorvexFileObject.h"
+#include "common/util/FileUtility.h"
 #include "common/util/MovieUtility.h"
+#include "platform/corvex/CommonBaseTableEntity.h"
 
 #include <QCalendar>
 
@@ -99,6 +101,78 @@ int CORVEXHelper::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const Corv
     return compareTakenKeys(takenKeyOf(a), takenKeyOf(b));
 }
 
+struct CORVEXHelper::CalendarCandidate {
+    CorvexObject* object = nullptr; // none: not a candidate
+    CalendarFileRow row;
+    bool dated = false; // a taken date is stored (it may still not be a valid one)
+    bool shown = true; // false for a movie of a kind that cannot be played
+    qint64 type = 0;
+    QString path;
+    std::optional<FileStat> stat;
+    QString hash; // of a present file
+};
+
+std::vector<CORVEXHelper::CalendarCandidate>
+CORVEXHelper::calendarCandidates(const std::vector<CorvexObject*>& objects, CorvexObjectList* unreadable)
+{
+    using Row = corvex::CommonBaseTableEntity;
+    std::vector<CalendarCandidate> candidates(objects.size());
+    // The records and their files' status are read on several threads: records spread over
+    // the heap and a status's path walk both mostly wait.
+    DBHelperUtility::runInParts(qsizetype(objects.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            CorvexObject* object = objects[size_t(i)];
+            const corvex::EntityPtr entity = object ? object->dbEntity() : nullptr;
+            if (!entity || entity->entityType() != Row::kType)
+                continue;
+            // One hold of the record's lock for every field: read property by property, each
+            // takes the lock and copies a variant, which over a large catalog was most of the
+            // calendar's load.
+            CalendarCandidate& c = candidates[size_t(i)];
+            qint64 state = 0;
+            QVariant updated;
+            QVariant size;
+            entity->withValues([&](const QVariant* values) {
+                c.row.fileId = intOf(values[Row::kFileId]);
+                const QVariant& taken = values[Row::kTakenDateTime];
+                c.dated = !taken.isNull();
+                c.row.taken = taken.toDateTime();
+                c.row.fileName = values[Row::kFileName].toString();
+                c.row.folderPath = values[Row::kFolderPath].toString();
+                c.type = intOf(values[Row::kFiletype]);
+                state = intOf(values[Row::kFileState]);
+                updated = values[Row::kUpdateDateTime];
+                size = values[Row::kFilesize];
+            });
+            if (state == 0 || (c.type != 1 && c.type != 2 && c.type != 4) || c.row.folderPath.isEmpty()
+                || c.row.fileName.isEmpty()) {
+                c = CalendarCandidate();
+                continue;
+            }
+            c.path = c.row.folderPath.endsWith(QLatin1Char('/'))
+                ? c.row.folderPath + c.row.fileName
+                : c.row.folderPath + QLatin1Char('/') + c.row.fileName;
+            c.stat = DBHelperUtility::getFileStat(c.path);
+            c.object = object;
+            if (c.stat)
+                c.hash = DBHelperUtility::createFileHashString(c.path, updated, size);
+            else if (c.type != 2)
+                c.path.clear(); // let go on this thread, not freed one by one by the caller
+        }
+    });
+    for (CalendarCandidate& c : candidates) {
+        if (!c.object)
+            continue;
+        if (c.type == 2)
+            c.shown = MovieUtility::isSupportedMovie(c.path);
+        // A missing file has nothing to mark.
+        auto* file = c.stat ? dynamic_cast<CorvexFileObject*>(c.object) : nullptr;
+        if (file)
+            excludesAccessAuthorityNoneFile(file->shared_from_this(), *file, c.path, c.hash, c.stat, unreadable);
+    }
+    return candidates;
+}
+
 quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates,
                                                        OptionalCorvexObjectList* files)
 {
@@ -107,56 +181,32 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
     if (candidates->empty())
         return kCatalogSuccess;
     files->reset();
-    struct Keyed {
-        TakenKey key;
-        const CorvexObjectPtr* object;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(candidates->size());
-    // The files that reach the access check, in order; their status is read in one go, and
-    // their hash strings while their records are at hand.
-    struct Checked {
-        const CorvexObjectPtr* object;
-        CorvexFileObject* file; // owned by the candidates
-        QString hash;
-    };
-    std::vector<Checked> checked;
-    checked.reserve(candidates->size());
-    QStringList paths;
-    paths.reserve(qsizetype(candidates->size()));
-    for (const CorvexObjectPtr& object : *candidates) {
-        auto* file = dynamic_cast<CorvexFileObject*>(object.get());
-        if (!file)
-            continue;
-        QString path = getFilePathWithObject(file);
-        if (path.isEmpty() || intOf(file->fileState()) == 0)
-            continue;
-        const qint64 type = intOf(file->fileType());
-        if (type != 1 && type != 2 && type != 4)
-            continue;
-        if (type != 2 || MovieUtility::isSupportedMovie(path))
-            keyed.push_back({takenKeyOf(*file), &object});
-        QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
-        checked.push_back({&object, file, std::move(hash)});
-        paths.push_back(std::move(path));
-    }
-    const std::vector<std::optional<FileStat>> stats = DBHelperUtility::getFileStats(paths);
+    std::vector<CorvexObject*> objects;
+    objects.reserve(candidates->size());
+    for (const CorvexObjectPtr& object : *candidates)
+        objects.push_back(object.get());
     CorvexObjectList unreadable;
-    for (size_t i = 0; i < checked.size(); ++i)
-        excludesAccessAuthorityNoneFile(*checked[i].object, *checked[i].file, paths.at(qsizetype(i)),
-                                        checked[i].hash, stats[i], &unreadable);
-    // Files without a taken date sort among the others; the order among equals is kept.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed& a, const Keyed& b) { return compareTakenKeys(a.key, b.key) < 0; });
-    if (!keyed.empty()) {
-        CorvexObjectList taken;
-        taken.reserve(keyed.size());
-        for (const Keyed& k : keyed)
-            taken.push_back(*k.object);
-        *files = std::move(taken);
-    }
+    const std::vector<CalendarCandidate> checked = calendarCandidates(objects, &unreadable);
     if (!unreadable.empty())
         CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
+    std::vector<size_t> shown;
+    shown.reserve(checked.size());
+    for (size_t i = 0; i < checked.size(); ++i) {
+        if (checked[i].object && checked[i].shown)
+            shown.push_back(i);
+    }
+    // Files without a taken date sort among the others; the order among equals is kept.
+    std::stable_sort(shown.begin(), shown.end(), [&](size_t a, size_t b) {
+        return compareTakenKeys({checked[a].row.taken, checked[a].dated}, {checked[b].row.taken, checked[b].dated})
+            < 0;
+    });
+    if (!shown.empty()) {
+        CorvexObjectList taken;
+        taken.reserve(shown.size());
+        for (size_t i : shown)
+            taken.push_back((*candidates)[i]);
+        *files = std::move(taken);
+    }
     return kCatalogSuccess;
 }
 
@@ -166,17 +216,40 @@ quint32 CORVEXHelper::getCalendarFilesObjectWithUnknownFileObjects(const CorvexO
     return getCalendarFilesWithUnknownFiles(candidates, files);
 }
 
-quint32 CORVEXHelper::getCalendarFileObjects(OptionalCorvexObjectList* files)
+quint32 CORVEXHelper::getCalendarFileRows(std::vector<CalendarFileRow>* rows)
 {
-    if (!files)
+    if (!rows)
         return kCatalogFailure;
-    OptionalCorvexObjectList all;
-    const quint32 result = CorvexUtilWrapper::getObjects(&all, kCorvexFileObjectType);
+    rows->clear();
+    std::vector<CalendarCandidate> checked;
+    CorvexObjectList unreadable;
+    // Read while the cache holds the files: no reference counted in each of them.
+    const quint32 result = CorvexUtilWrapper::visitObjects(
+        kCorvexFileObjectType,
+        [&](const std::vector<CorvexObject*>& files) { checked = calendarCandidates(files, &unreadable); });
+    if (!unreadable.empty())
+        CorvexUtilWrapper::updateObjects(unreadable, kCorvexFileObjectType, nullptr);
     if (result != kCatalogSuccess)
         return result;
-    if (!all || all->empty())
-        return kCatalogSuccess;
-    return getCalendarFilesWithUnknownFiles(&*all, files);
+    struct Keyed {
+        qint64 taken;
+        CalendarCandidate* candidate;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(checked.size());
+    for (CalendarCandidate& c : checked) {
+        if (c.object && c.shown && c.row.taken.isValid())
+            keyed.push_back({c.row.taken.toMSecsSinceEpoch(), &c});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.taken != b.taken)
+            return a.taken < b.taken;
+        return FileUtility::comparePath(a.candidate->row.fileName, b.candidate->row.fileName) < 0;
+    });
+    rows->reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        rows->push_back(std::move(k.candidate->row));
+    return kCatalogSuccess;
 }
 
 quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, int day, OptionalCorvexObjectList* masters)

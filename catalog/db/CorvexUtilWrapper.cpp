@@ -13,7 +13,9 @@
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/CorvexUtilManager.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -368,6 +370,22 @@ quint32 CorvexUtilWrapper::getObjects(OptionalCorvexObjectList* objects, int typ
     }
     *objects = std::move(kept);
     return kCatalogSuccess;
+}
+
+quint32 CorvexUtilWrapper::visitObjects(int type, const std::function<void(const std::vector<CorvexObject*>&)>& visit)
+{
+    const int result = CorvexUtilManager::visitAdvancedCorvexObjects(type, [&](const std::vector<CorvexObject*>& all) {
+        if (type != kCorvexPersonObjectType && type != kCorvexEventMasterObjectType && type != kCorvexEventObjectType) {
+            visit(all);
+            return;
+        }
+        std::vector<CorvexObject*> kept;
+        kept.reserve(all.size());
+        std::copy_if(all.begin(), all.end(), std::back_inserter(kept),
+                     [type](const CorvexObject* o) { return !isRemovedObject(o, type); });
+        visit(kept);
+    });
+    return result == kCorvexUtilSuccess ? kCatalogSuccess : convertCorvexError(result);
 }
 
 quint32 CorvexUtilWrapper::getObjectsWithQuery(int type, const QString& propName, const QString& propCond,

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CorvexUtilWrapper {
 public:
@@ -67,6 +68,10 @@ public:
     // The cached objects of one kind; persons, masters and events without the removed ones.
     // A null out-reference gives 0 at once.
     static quint32 getObjects(OptionalCorvexObjectList* objects, int type);
+    // Calls `visit` with the same objects while the cache holds them (see
+    // CorvexUtilManager::visitAdvancedCorvexObjects): for a pass over many objects that need
+    // not be kept. `visit` must not write through the catalog.
+    static quint32 visitObjects(int type, const std::function<void(const std::vector<CorvexObject*>&)>& visit);
     // The objects of `type` whose property `propName` compares with `propValue` (boxed by
     // `propType`) by `propCond` ("==", "!=", "<", "<=", ">", ">="). The list is handed out only
     // when not empty. An unknown property or operator gives 5.

@@ -519,28 +519,18 @@ std::optional<FileStat> DBHelperUtility::getFileStat(const QString& path)
     return statOf(st);
 }
 
-std::vector<std::optional<FileStat>> DBHelperUtility::getFileStats(const QStringList& paths)
+void DBHelperUtility::runInParts(qsizetype count, const std::function<void(qsizetype from, qsizetype to)>& work)
 {
     constexpr qsizetype kPerThread = 4096;
-    std::vector<std::optional<FileStat>> stats(size_t(paths.size()));
-    const auto range = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            stats[size_t(i)] = getFileStat(paths.at(i));
-    };
-    const qsizetype threads = std::clamp<qsizetype>(paths.size() / kPerThread, 1,
-                                                    qsizetype(std::max(1u, std::thread::hardware_concurrency())));
-    if (threads == 1) {
-        range(0, paths.size());
-        return stats;
-    }
-    const qsizetype chunk = (paths.size() + threads - 1) / threads;
+    const qsizetype parts = std::clamp<qsizetype>(count / kPerThread, 1,
+                                                  qsizetype(std::max(1u, std::thread::hardware_concurrency())));
+    const qsizetype chunk = (count + parts - 1) / parts;
     std::vector<std::thread> workers;
-    for (qsizetype t = 1; t < threads; ++t)
-        workers.emplace_back(range, t * chunk, std::min(paths.size(), (t + 1) * chunk));
-    range(0, std::min(paths.size(), chunk));
+    for (qsizetype part = 1; part < parts; ++part)
+        workers.emplace_back(work, std::min(count, part * chunk), std::min(count, (part + 1) * chunk));
+    work(0, std::min(count, chunk));
     for (std::thread& worker : workers)
         worker.join();
-    return stats;
 }
 
 bool DBHelperUtility::isDirectory(const FileStat& stat)

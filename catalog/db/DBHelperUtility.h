@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -83,9 +84,11 @@ public:
     static bool checkFileAccessAuthority(const AttributeEntry* entry, int mode);
 
     static std::optional<FileStat> getFileStat(const QString& path);
-    // getFileStat of every path, in order; a long list is read on several threads, as each
-    // status waits on the kernel's path walk.
-    static std::vector<std::optional<FileStat>> getFileStats(const QStringList& paths);
+    // Work over many items that mostly waits (on the kernel's path walk for a file's status,
+    // on memory for records spread over the heap) runs on several threads: `count` items cut
+    // into ranges of at least 4,096 items, at most one per core, and `work(from, to)` run on
+    // each, the calling thread taking the first.
+    static void runInParts(qsizetype count, const std::function<void(qsizetype from, qsizetype to)>& work);
     static bool isDirectory(const FileStat& stat);
     static bool isRegularFile(const FileStat& stat);
 

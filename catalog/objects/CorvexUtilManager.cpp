@@ -368,6 +368,26 @@ int CorvexUtilManager::getAdvancedCorvexObjects(OptionalCorvexObjectList* object
     return kCorvexUtilSuccess;
 }
 
+int CorvexUtilManager::visitAdvancedCorvexObjects(int objectType,
+                                                  const std::function<void(const std::vector<CorvexObject*>&)>& visit)
+{
+    if (!isOpen())
+        return kCorvexUtilFailure;
+    std::vector<CorvexObject*> list;
+    CorvexObjectCache* cache = masterDictionaryForObjectType(objectType);
+    if (!cache) {
+        visit(list);
+        return kCorvexUtilSuccess;
+    }
+    std::lock_guard guard(*masterSyncObjectForEntityType(objectType));
+    const ObjectDictionary& dict = cache->objects();
+    list.reserve(std::size_t(dict.size()));
+    for (auto it = dict.cbegin(); it != dict.cend(); ++it)
+        list.push_back(it.value().get());
+    visit(list);
+    return kCorvexUtilSuccess;
+}
+
 int CorvexUtilManager::addCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel)
 {
     std::lock_guard write(state().writeLock);

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AdvancedCorvexObject;
 
@@ -38,6 +39,11 @@ public:
 
     // The cached objects of kind 1-5, in no particular order; an empty list for another type.
     static int getAdvancedCorvexObjects(OptionalCorvexObjectList* objects, int objectType);
+    // Calls `visit` with the same objects while the kind's lock is held: none can leave the
+    // cache meanwhile, and no reference is counted in each. `visit` may read the objects on
+    // other threads but must not write through this manager.
+    static int visitAdvancedCorvexObjects(int objectType,
+                                          const std::function<void(const std::vector<CorvexObject*>&)>& visit);
 
     static int addCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
     static int removeCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);

@@ -1,12 +1,15 @@
 // A list that paints its items, instead of holding a widget for each, says what it shows
-// through this interface: each item's name and where it stands on the screen. Assistive
-// tools and the journey tests' probe find items by it, as they find widgets by their
-// accessible names.
+// through this interface: each item's name and where it stands on the screen. Screen readers
+// (through the accessible interface installAccessibleItems() gives these lists) and the
+// journey tests' probe both read the items from here.
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QRect>
 #include <QString>
+
+class QWidget;
 
 struct AccessibleItem {
     QString name;
@@ -14,6 +17,8 @@ struct AccessibleItem {
     QRect rect;
     QRect hitRect;
     bool selected = false;
+    // The item the keyboard acts on.
+    bool focused = false;
     // Inside the list's visible part.
     bool onScreen = false;
     // Its content (a thumbnail, say) is drawn, not a placeholder.
@@ -27,4 +32,17 @@ public:
     virtual ~IAccessibleItems() = default;
     // In the list's order.
     virtual QList<AccessibleItem> accessibleItems() = 0;
+    // What the list is and what its items are, as a screen reader names them.
+    virtual QAccessible::Role accessibleListRole() const { return QAccessible::List; }
+    virtual QAccessible::Role accessibleItemRole() const { return QAccessible::ListItem; }
+    // False for a list that only gathers the items of lists inside it (which are its child
+    // widgets and speak for themselves).
+    virtual bool paintsAccessibleItems() const { return true; }
 };
+
+// Gives every widget that paints accessible items an accessible interface whose children are
+// those items. Once, after the application object exists.
+void installAccessibleItems();
+
+// Tells screen readers that the keyboard moved to the item at that index of the list.
+void notifyAccessibleItemFocus(QWidget* list, int index);

@@ -1,5 +1,7 @@
 #include "common/ui/GXTooltipWindowController.h"
 
+#include "common/ui/InterfaceFont.h"
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPalette>
@@ -28,9 +30,7 @@ GXTooltipWindowController::GXTooltipWindowController()
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setTextFormat(Qt::PlainText);
     m_textField->setAutoFillBackground(false);
-    QFont font = m_textField->font();
-    font.setPointSizeF(11.0);
-    m_textField->setFont(font);
+    m_textField->setFont(interfaceFont(15));
     QPalette text = m_textField->palette();
     text.setColor(QPalette::WindowText, Qt::black);
     m_textField->setPalette(text);

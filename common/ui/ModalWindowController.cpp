@@ -107,6 +107,13 @@ void ModalWindowController::centeringWindow()
     const QRect visible = screen ? screen->availableGeometry() : QRect();
     if (!m_window)
         return;
+    // A window larger than the screen (a small screen at a high scale) gets as small as its
+    // contents allow.
+    if (!visible.isEmpty() && (size.width() > visible.width() || size.height() > visible.height())) {
+        const QSize frame = size - m_window->size();
+        m_window->resize((visible.size() - frame).boundedTo(m_window->size()));
+        size = m_window->size() + frame;
+    }
     m_window->move(centeredFrame(reference, size, visible).topLeft());
     m_window->update();
     m_window->raise();

@@ -491,6 +491,7 @@ QList<AccessibleItem> GXCollectionView::accessibleItems()
         item.rect = toGlobal(cell);
         item.hitRect = toGlobal(hit);
         item.selected = object.selected();
+        item.focused = index == m_layoutManager.focusedIndex();
         item.onScreen = !cell.isEmpty() && visible.intersects(cell);
         item.ready = object.isContentShown();
         item.description = object.accessibleDescription();
@@ -907,6 +908,7 @@ void GXCollectionView::layoutManagerDidSetFocus(GXCollectionViewLayoutManager*, 
         object->setFocused(true);
     if (scroll)
         scrollAtIndex(index);
+    notifyAccessibleItemFocus(this, index);
     if (m_delegate)
         m_delegate->collectionViewDidFocusChange(this, index);
     viewport()->update();

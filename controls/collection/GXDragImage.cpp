@@ -1,5 +1,6 @@
 #include "controls/collection/GXDragImage.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/collection/GXCollectionColors.h"
 
 #include <QFont>
@@ -12,8 +13,7 @@ QImage GXDragImage::badgeImage(int itemCount, const QColor& fontColor)
 {
     if (itemCount < 2)
         return {};
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(11);
+    QFont font = interfaceFont(15);
     font.setBold(true);
     const QString text = QString::number(itemCount);
     const QFontMetrics metrics(font);

@@ -1,5 +1,6 @@
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
@@ -164,21 +165,18 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
     if (!isLabelShown())
         return;
     const QRectF label(2, size.height() - kLabelHeight, size.width() - 4, kLabelHeight);
-    static const QFont font = [] {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPointSizeF(8.5);
-        return f;
-    }();
+    const QFont font = interfaceFont(11);
     painter->setFont(font);
     const QColor color = textColor().isValid() ? textColor()
         : object->selected() ? GXCollectionColors::selectFontColor(GXCollectionColors::FontTable::Type0)
                              : GXCollectionColors::normalFontColor(GXCollectionColors::FontTable::Type0);
     painter->setPen(color);
-    // Measured once per name and width, not at every paint.
+    // Measured once per name, width and font, not at every paint.
     const QString path = labelText();
-    if (path != m_labelPath || int(label.width()) != m_labelWidth) {
+    if (path != m_labelPath || int(label.width()) != m_labelWidth || font != m_labelFont) {
         m_labelPath = path;
         m_labelWidth = int(label.width());
+        m_labelFont = font;
         m_labelText = elidedLabel(path, QFontMetrics(font), m_labelWidth);
     }
     painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, m_labelText);

@@ -52,5 +52,6 @@ private:
     QSize m_scaledSize;
     QString m_labelPath;
     int m_labelWidth = -1;
+    QFont m_labelFont;
     QString m_labelText;
 };

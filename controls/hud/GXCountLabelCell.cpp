@@ -1,13 +1,13 @@
 #include "controls/hud/GXCountLabelCell.h"
 
-#include "controls/appearance/GXHUDFont.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXTextBoxColors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 GXCountLabelCell::GXCountLabelCell()
-    : m_font(GXHUDFont::arial(11.0))
+    : m_font(interfaceFont(11))
     , m_textColor(GXTextBoxColors::counterFontColor())
     , m_backgroundColor(GXTextBoxColors::counterBackgroundColor())
 {

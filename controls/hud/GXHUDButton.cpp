@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDButton.h"
-#include "controls/appearance/GXHUDFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "common/util/GXHelper.h"
 
@@ -27,7 +27,7 @@ void GXHUDButton::setUp()
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    setFont(GXHUDFont::systemFont());
+    setFont(interfaceFont(11));
     setButtonType(m_cell->buttonType());
     updateMouseEntered();
 }

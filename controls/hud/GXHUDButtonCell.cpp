@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDButtonCell.h"
-#include "controls/appearance/GXHUDFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicColors.h"
 #include "controls/appearance/GXFontColors.h"
 #include "controls/appearance/GXPartsImage.h"
@@ -38,7 +38,7 @@ QPainterPath GXHUDButtonCell::outlinePath(const QRectF& r, bool roundLeft, bool 
 
 GXHUDButtonCell::GXHUDButtonCell()
 {
-    m_font = GXHUDFont::systemFont();
+    m_font = interfaceFont(11);
     GXHUDButtonCell::initSettings();
 }
 

@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDComboBox.h"
-#include "controls/appearance/GXHUDFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXTextBoxColors.h"
 #include "common/util/GXHelper.h"
 
@@ -15,7 +15,7 @@ GXHUDComboBox::GXHUDComboBox(QWidget* parent)
     setEditable(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    setFont(GXHUDFont::systemFont());
+    setFont(interfaceFont(11));
     lineEdit()->setFrame(false);
     lineEdit()->setMouseTracking(true);
     lineEdit()->installEventFilter(this);

@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDPopUpButton.h"
-#include "controls/appearance/GXHUDFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "common/util/GXHelper.h"
 
 #include <QPainter>
@@ -10,7 +10,7 @@ GXHUDPopUpButton::GXHUDPopUpButton(QWidget* parent)
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
-    setFont(GXHUDFont::systemFont());
+    setFont(interfaceFont(11));
 }
 
 void GXHUDPopUpButton::updateMouseEntered()

@@ -1,6 +1,6 @@
 #include "controls/hud/GXHUDRadioMatrix.h"
-#include "controls/appearance/GXHUDFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "common/util/GXHelper.h"
 
 #include <QMouseEvent>
@@ -19,7 +19,7 @@ GXHUDRadioMatrix::GXHUDRadioMatrix(int rows, int columns, QWidget* parent)
         m_cells.push_back(std::move(cell));
     }
     m_cells.front()->setState(1);
-    setFont(GXHUDFont::systemFont());
+    setFont(interfaceFont(11));
 }
 
 GXHUDRadioMatrix::~GXHUDRadioMatrix() = default;

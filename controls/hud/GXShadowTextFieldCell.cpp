@@ -1,7 +1,7 @@
 #include "controls/hud/GXShadowTextFieldCell.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXFontColors.h"
-#include "controls/appearance/GXHUDFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -54,7 +54,7 @@ void boxBlur(QImage& image, int radius)
 } // namespace
 
 GXShadowTextFieldCell::GXShadowTextFieldCell()
-    : m_font(GXHUDFont::arial(11.0))
+    : m_font(interfaceFont(11))
     , m_textColor(GXFontColors::normalColor())
     , m_shadowColor(Qt::black)
 {

@@ -1,5 +1,6 @@
 #include "controls/stack/GXStackViewBase.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/hud/GXHUDScroller.h"
@@ -347,8 +348,7 @@ void GXStackViewBase::drawEmptyMessage(QPainter* painter)
 {
     if (!m_visibleIndexes.empty() || m_emptyMessage.isEmpty())
         return;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(11);
+    const QFont font = interfaceFont(15);
     const GXCollectionColors::FontTable table = m_colorType == 1 ? GXCollectionColors::FontTable::Type0
                                                                  : GXCollectionColors::FontTable::Type1;
     const QSize bounds = viewport()->size();

@@ -78,6 +78,8 @@ public:
     GXTitleThumbnailViewItem* titleItemAtIndex(qint32 index) const;
     // The cells of every group whose grid is made, group by group.
     QList<AccessibleItem> accessibleItems() override;
+    // The groups' grids are child widgets that tell their own items.
+    bool paintsAccessibleItems() const override { return false; }
 
     // --- Group lookups ---
     GXCollectionView* collectionViewAtIndex(qint32 index) const;

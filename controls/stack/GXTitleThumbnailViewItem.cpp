@@ -1,5 +1,6 @@
 #include "controls/stack/GXTitleThumbnailViewItem.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 
@@ -83,8 +84,7 @@ void GXTitleThumbnailViewItem::loadNib(QWidget* view)
 {
     const QSize size = view->size();
     auto* title = new QLabel(view);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(11);
+    QFont font = interfaceFont(15);
     font.setBold(true);
     title->setFont(font);
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
@@ -95,6 +95,8 @@ void GXTitleThumbnailViewItem::loadNib(QWidget* view)
     // from the stack (and empty it) each time a group is loaded.
     auto* grid = new GXCollectionView(view, false);
     grid->setGeometry(12, kDefaultTitleHeight, size.width() - 24, size.height() - kDefaultTitleHeight - 8);
+    // Screen readers name the group's grid by its title.
+    title->setBuddy(grid);
     setTitleView(title);
     setCollectionView(grid);
 }

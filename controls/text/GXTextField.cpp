@@ -1,6 +1,6 @@
 #include "controls/text/GXTextField.h"
-#include "controls/appearance/GXHUDFont.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "controls/text/GXEndEditingObserver.h"
 #include "common/util/GXHelper.h"
 
@@ -21,7 +21,7 @@ GXTextField::GXTextField(QWidget* parent)
     setFrame(false);
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setFont(GXHUDFont::systemFont());
+    setFont(interfaceFont(11));
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!m_begun && m_editing) {
             m_begun = true;

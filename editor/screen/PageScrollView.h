@@ -58,6 +58,7 @@ public:
     // middle as the place a click takes it, selected, ready when it holds a photo or text, and
     // as description the photo's file name or the text.
     QList<AccessibleItem> accessibleItems() override;
+    QAccessible::Role accessibleListRole() const override { return QAccessible::Canvas; }
 
     std::function<void(double)> onScaleChanged;
     std::function<void(bool)> onFittingChanged;

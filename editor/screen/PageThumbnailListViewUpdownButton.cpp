@@ -1,5 +1,6 @@
 #include "editor/screen/PageThumbnailListViewUpdownButton.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "editor/main/ResourceSelector.h"
 
 #include <QMouseEvent>
@@ -21,9 +22,7 @@ PageThumbnailListViewUpdownButton::PageThumbnailListViewUpdownButton(QWidget* pa
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(tr("Page tab"));
-    QFont f = font();
-    f.setPointSizeF(9);
-    setFont(f);
+    setFont(interfaceFont(12));
 }
 
 void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int totalPage, const QString& paperName)

@@ -1,5 +1,6 @@
 #include "editor/view/BackgroundToolTipController.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "editor/main/ResourceSelector.h"
 
 #include <QCursor>
@@ -20,15 +21,13 @@ BackgroundToolTipController::BackgroundToolTipController()
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_textView = new QLabel(ResourceSelector::frameworkLocalizedString(QStringLiteral("ToolTipBackgroundImageInsert")));
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPointSizeF(10);
-    m_textView->setFont(font);
+    m_textView->setFont(interfaceFont(13));
     m_textView->setWordWrap(true);
     m_textView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_textView->setMargin(2);
     // At most 245 wide, as high as the text needs.
-    const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, kTextWidth - 4, 10000),
-                                                       Qt::TextWordWrap | Qt::AlignLeft, m_textView->text());
+    const QRect text = m_textView->fontMetrics().boundingRect(QRect(0, 0, kTextWidth - 4, 10000),
+                                                                  Qt::TextWordWrap | Qt::AlignLeft, m_textView->text());
     m_textView->setFixedSize(text.width() + 4, text.height() + 4);
     m_textView->setAutoFillBackground(true);
     QPalette palette = m_textView->palette();

@@ -16,6 +16,7 @@ extern "C" {
 #include <cstdarg>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -94,6 +95,80 @@ bool wantsFrameThreads(AVCodecID codec, int width, int height)
     return !light || qint64(width) * height >= qint64(1280) * 720;
 }
 
+// What a reading of the frame times needs of an opened movie, copied so that the reading can
+// run on another thread while the movie decodes, or after it has gone.
+struct FrameTimesSource {
+    QString path;
+    bool quickTime = false;
+    int stream = -1;
+    int64_t startPts = 0;
+    AVRational timeBase {1, 1};
+    int timeoutMs = 0;
+};
+
+// Ends a reading at its time limit or when its caller cancels it.
+struct ReadingStop {
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    const std::atomic<bool>* cancelled = nullptr;
+
+    bool stopped() const
+    {
+        return (cancelled && cancelled->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() > deadline;
+    }
+    static int interrupted(void* opaque) { return static_cast<const ReadingStop*>(opaque)->stopped() ? 1 : 0; }
+};
+
+// The frame times from a second reading of the container, so that the decoder's place is
+// kept; bounded by the open's time limit. Empty when the packets carry no times or the
+// reading was stopped.
+std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::atomic<bool>* cancelled)
+{
+    ReadingStop stop;
+    stop.cancelled = cancelled;
+    if (source.timeoutMs > 0)
+        stop.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(source.timeoutMs);
+    std::vector<qint64> times;
+    AVFormatContext* scan = nullptr;
+    AVPacket* scanned = av_packet_alloc();
+    // The same reader numbers the streams of the same file the same way.
+    if (scanned && openContainer(&scan, source.path, source.quickTime, {&ReadingStop::interrupted, &stop}) >= 0
+        && unsigned(source.stream) < scan->nb_streams) {
+        for (unsigned i = 0; i < scan->nb_streams; ++i)
+            scan->streams[i]->discard = int(i) == source.stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        bool timed = true;
+        bool cut = false;
+        for (;;) {
+            if (stop.stopped()) {
+                cut = true;
+                break;
+            }
+            if (const int result = av_read_frame(scan, scanned); result < 0) {
+                cut = result == AVERROR_EXIT;
+                break;
+            }
+            // Packets the container marks as discarded (before an edit's start) are never shown.
+            if (scanned->stream_index == source.stream && !(scanned->flags & AV_PKT_FLAG_DISCARD)) {
+                // Without presentation times (an AVI of packed B-frames) the decoder's own
+                // guesses differ from the packets' order: no list is better than a wrong one.
+                timed = timed && scanned->pts != AV_NOPTS_VALUE;
+                if (timed && scanned->pts >= source.startPts)
+                    times.push_back(qint64(scanned->pts - source.startPts) * source.timeBase.num);
+            }
+            av_packet_unref(scanned);
+        }
+        // A reading cut short leaves no list rather than part of one.
+        if (!timed || cut) {
+            times.clear();
+        } else {
+            std::sort(times.begin(), times.end());
+            times.erase(std::unique(times.begin(), times.end()), times.end());
+        }
+    }
+    av_packet_free(&scanned);
+    avformat_close_input(&scan);
+    return times;
+}
+
 } // namespace
 
 struct MovieFile::State {
@@ -119,14 +194,8 @@ struct MovieFile::State {
     int timeoutMs = 0;
     bool frameTimesRead = false;
     std::vector<qint64> frameTimes;
-    // Opening gives up at this time (none: no limit).
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-
-    static int interrupted(void* opaque)
-    {
-        const auto* self = static_cast<const State*>(opaque);
-        return std::chrono::steady_clock::now() > self->deadline ? 1 : 0;
-    }
+    // Opening gives up at its deadline (none: no limit).
+    ReadingStop opening;
 
     ~State()
     {
@@ -277,46 +346,6 @@ struct MovieFile::State {
         return found;
     }
 
-    // The frame times from a second reading of the container, so that the decoder's place is
-    // kept; bounded by the open's time limit.
-    void readFrameTimes()
-    {
-        frameTimesRead = true;
-        if (timeoutMs > 0)
-            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        AVFormatContext* scan = nullptr;
-        AVPacket* scanned = av_packet_alloc();
-        // The same reader numbers the streams of the same file the same way.
-        if (scanned && openContainer(&scan, path, quickTime, {&State::interrupted, this}) >= 0
-            && unsigned(stream) < scan->nb_streams) {
-            for (unsigned i = 0; i < scan->nb_streams; ++i)
-                scan->streams[i]->discard = int(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-            std::vector<qint64> times;
-            bool timed = true;
-            int result = 0;
-            while ((result = av_read_frame(scan, scanned)) >= 0) {
-                // Packets the container marks as discarded (before an edit's start) are never shown.
-                if (scanned->stream_index == stream && !(scanned->flags & AV_PKT_FLAG_DISCARD)) {
-                    // Without presentation times (an AVI of packed B-frames) the decoder's own
-                    // guesses differ from the packets' order: no list is better than a wrong one.
-                    timed = timed && scanned->pts != AV_NOPTS_VALUE;
-                    if (timed && scanned->pts >= startPts)
-                        times.push_back(qint64(scanned->pts - startPts) * timeBase.num);
-                }
-                av_packet_unref(scanned);
-            }
-            // A reading cut short by the time limit leaves no list rather than part of one.
-            if (timed && result != AVERROR_EXIT) {
-                std::sort(times.begin(), times.end());
-                times.erase(std::unique(times.begin(), times.end()), times.end());
-                frameTimes = std::move(times);
-            }
-        }
-        av_packet_free(&scanned);
-        avformat_close_input(&scan);
-        deadline = std::chrono::steady_clock::time_point::max();
-    }
-
     QImage toImage(const AVFrame* frame)
     {
         const int width = storedDisplaySize.width();
@@ -376,8 +405,8 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     state->quickTime = quickTime;
     state->timeoutMs = timeoutMs;
     if (timeoutMs > 0)
-        state->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    int result = openContainer(&state->format, path, quickTime, {&State::interrupted, state.get()});
+        state->opening.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int result = openContainer(&state->format, path, quickTime, {&ReadingStop::interrupted, &state->opening});
     if (result < 0)
         return fail(result == AVERROR_EXIT ? QStringLiteral("opening took too long") : errorText(result));
     if ((result = avformat_find_stream_info(state->format, nullptr)) < 0)
@@ -424,10 +453,10 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
         scale = 1.0;
     state->storedDisplaySize = QSize(std::max(1, int(std::lround(width * scale))), height);
     state->encrypted = state->findEncryption();
-    if (std::chrono::steady_clock::now() > state->deadline)
+    if (state->opening.stopped())
         return fail(QStringLiteral("opening took too long"));
     // The limit is for opening; frames are read while the user waits for them.
-    state->deadline = std::chrono::steady_clock::time_point::max();
+    state->opening.deadline = std::chrono::steady_clock::time_point::max();
     return std::unique_ptr<MovieFile>(new MovieFile(std::move(state)));
 }
 
@@ -533,9 +562,18 @@ QImage MovieFile::frameAtTime(double seconds)
 
 const std::vector<qint64>& MovieFile::frameTimes()
 {
-    if (!m_state->frameTimesRead)
-        m_state->readFrameTimes();
+    if (!m_state->frameTimesRead) {
+        m_state->frameTimes = frameTimesTask()(std::atomic<bool>(false));
+        m_state->frameTimesRead = true;
+    }
     return m_state->frameTimes;
+}
+
+MovieFile::FrameTimesTask MovieFile::frameTimesTask() const
+{
+    const State& s = *m_state;
+    const FrameTimesSource source {s.path, s.quickTime, s.stream, s.startPts, s.timeBase, s.timeoutMs};
+    return [source](const std::atomic<bool>& cancelled) { return readFrameTimes(source, &cancelled); };
 }
 
 } // namespace platform

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,12 @@ public:
     // nominal frame length. Read from the container's packets on the first call (nothing is
     // decoded; the current frame stays current); empty when they carry no times.
     const std::vector<qint64>& frameTimes();
+    // The same reading as a task for another thread: it reads the container a second time and
+    // holds nothing of this object, which may go on decoding or be gone meanwhile. The task
+    // answers what frameTimes() does, or nothing once `cancelled` turns true (it stops at the
+    // next packet or read).
+    using FrameTimesTask = std::function<std::vector<qint64>(const std::atomic<bool>& cancelled)>;
+    FrameTimesTask frameTimesTask() const;
 
 private:
     struct State;

@@ -1,5 +1,6 @@
 #include "printplugin/format/HorizontalPrintLayoutFormatViewItem.h"
 
+#include "common/ui/InterfaceFont.h"
 #include "printplugin/format/HorizontalPrintLayoutFormatView.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 
@@ -75,7 +76,7 @@ void HorizontalPrintLayoutFormatViewItem::paintEvent(QPaintEvent*)
         colour = m_isMouseDown ? GXFontColors::clickColor() : GXFontColors::mouseOverColor();
     else
         colour = m_selected ? GXFontColors::selectColor() : GXFontColors::normalColor();
-    const QFont font = PrintDialogUtility::dialogDefaultFontOfSize(12);
+    const QFont font = interfaceFont(12);
     const QRectF textBox = QFontMetricsF(font).boundingRect(QRectF(0, 0, 115, 45), Qt::TextWordWrap, m_layoutName);
     painter.setFont(font);
     painter.setPen(colour);

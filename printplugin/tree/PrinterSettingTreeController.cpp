@@ -13,9 +13,9 @@
 #include "printplugin/utility/PrintDialogUtility.h"
 
 #include "common/contract/PlaceHolderView.h"
+#include "common/ui/InterfaceFont.h"
 #include "common/util/GXNumberFormatter.h"
 #include "common/util/GXRangeFormatter.h"
-#include "controls/appearance/GXHUDFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXColorWellCell.h"
@@ -191,7 +191,7 @@ GXHUDButton* PrinterSettingTreeController::addCheckBox(QWidget* row, const QStri
     box->setAutoExclusive(false);
     box->setText(PrintHelperBundle::localizedString(titleKey));
     box->setAccessibleName(box->text());
-    box->setFont(GXHUDFont::systemFont(11));
+    box->setFont(interfaceFont(11));
     box->setGeometry(x, 4, width, 18);
     return box;
 }
@@ -219,7 +219,7 @@ void PrinterSettingTreeController::buildView()
         auto* expander = new GXExpander(m_expandView);
         expander->setGeometry(0, 0, kTreeWidth, kHeaderHeight);
         QLabel* title = printerSettingTreeLabel(text(key), expander);
-        QFont bold = GXHUDFont::systemFont(11);
+        QFont bold = interfaceFont(11);
         bold.setBold(true);
         title->setFont(bold);
         title->setGeometry(24, 4, 200, 16);
@@ -328,7 +328,7 @@ void PrinterSettingTreeController::buildView()
             *unit = printerSettingTreeLabel(QString(), row);
             (*unit)->setGeometry(174, y + 2, 22, 16);
             *range = printerSettingTreeLabel(QString(), row);
-            (*range)->setFont(GXHUDFont::systemFont(9));
+            (*range)->setFont(interfaceFont(9));
             (*range)->setGeometry(196, y + 3, 72, 14);
         };
         axis(20, "PrintOrderSettingPositioningX", &m_positioningXField, m_dirXFormatter, &m_positioningUnitXText,

@@ -2,14 +2,14 @@
 // background, dimmed when their row is not usable.
 #pragma once
 
-#include "controls/appearance/GXHUDFont.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QLabel>
 
 inline QLabel* printerSettingTreeLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(GXHUDFont::systemFont(11));
+    label->setFont(interfaceFont(11));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(200, 200, 200));
     pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(100, 100, 100));

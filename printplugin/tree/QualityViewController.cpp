@@ -7,7 +7,7 @@
 #include "printplugin/tree/PrinterSettingTreeLabel.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 
-#include "controls/appearance/GXHUDFont.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/hud/GXExpander.h"
 #include "controls/hud/GXHUDPopUpButton.h"
 

@@ -389,11 +389,6 @@ QFont PrintDialogUtility::dateTimeFontOfSize(double size)
     return font;
 }
 
-QFont PrintDialogUtility::dialogDefaultFontOfSize(double size)
-{
-    return dateTimeFontOfSize(size);
-}
-
 QDateTime PrintDialogUtility::dateFromFormatString(const QString& text)
 {
     QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));

@@ -87,7 +87,6 @@ public:
     // --- Dates and the stamp ---
     static bool isLangJapanese();
     static QFont dateTimeFontOfSize(double size);
-    static QFont dialogDefaultFontOfSize(double size);
     // The shooting date of a picture: EXIF original, else digitised, else the file's
     // modification date.
     static QDateTime getDateTimeWithFileFullPath(const QString& path);

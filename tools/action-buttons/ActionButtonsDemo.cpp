@@ -3,9 +3,9 @@
 // action entries. With --open popup or --open menu the pop-up's menu or the entry menu
 // opens after a moment, so that a screen grab shows it.
 #include "common/contract/ActionControl.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
-#include "controls/appearance/GXHUDFont.h"
 #include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionButtonView.h"
 #include "controls/hud/GXActionPopupButton.h"
@@ -108,7 +108,7 @@ std::shared_ptr<ActionControl> action(const QString& kind, const QString& liaiso
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(GXHUDFont::systemFont(10));
+    label->setFont(interfaceFont(10));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, GXBasicWindowColors::lineSeparatorColor());
     label->setPalette(pal);

@@ -3,7 +3,7 @@
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXColorType0FontColors.h"
-#include "controls/appearance/GXHUDFont.h"
+#include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXAreaView.h"
 #include "controls/hud/GXArrowScrollView.h"
@@ -46,7 +46,7 @@ namespace {
 QLabel* caption(const QString& text)
 {
     auto* label = new QLabel(text);
-    label->setFont(GXHUDFont::systemFont(10));
+    label->setFont(interfaceFont(10));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, GXBasicWindowColors::lineSeparatorColor());
     label->setPalette(pal);
@@ -56,7 +56,7 @@ QLabel* caption(const QString& text)
 QLabel* heading(const QString& text)
 {
     auto* label = new QLabel(text);
-    QFont font = GXHUDFont::systemFont(12);
+    QFont font = interfaceFont(12);
     font.setBold(true);
     label->setFont(font);
     QPalette pal = label->palette();
@@ -131,7 +131,7 @@ protected:
             p.drawLine(x, 0, x, height());
         for (int y = 0; y < height(); y += 40)
             p.drawLine(0, y, width(), y);
-        p.setFont(GXHUDFont::systemFont(10));
+        p.setFont(interfaceFont(10));
         p.setPen(GXColorMaker::grey(150));
         for (int y = 0; y < height(); y += 80)
             for (int x = 0; x < width(); x += 120)
@@ -414,7 +414,7 @@ QWidget* paneSection()
         auto* expander = new GXExpander(expandView);
         expander->setGeometry(0, 0, 300, 22);
         auto* title = new QLabel(QLatin1String(names[i]), expander);
-        title->setFont(GXHUDFont::systemFont(11));
+        title->setFont(interfaceFont(11));
         title->setGeometry(i == 2 ? 30 : 26, 3, 200, 16);
         expander->setTitleText(title);
         auto* target = new GXAreaView(expandView);

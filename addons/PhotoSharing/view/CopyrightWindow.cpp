@@ -1,6 +1,7 @@
 #include "addons/PhotoSharing/view/CopyrightWindow.h"
 
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,9 +26,7 @@ CopyrightWindow::CopyrightWindow(std::function<void(bool)> noMore)
     m_image->setAlignment(Qt::AlignTop);
     m_message->setText(PhotoSharingUtility::localizedStringForKey(QStringLiteral("CopyrightNotice")));
     m_message->setWordWrap(true);
-    QFont font = m_message->font();
-    font.setPointSize(13);
-    m_message->setFont(font);
+    m_message->setFont(interfaceFont(17));
     m_message->setMinimumWidth(380);
     m_check->setText(PhotoSharingUtility::localizedStringForKey(QStringLiteral("CopyrightNoMore")));
     m_check->setObjectName(QStringLiteral("noMoreCheck"));

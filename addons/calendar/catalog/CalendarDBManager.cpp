@@ -149,15 +149,22 @@ CalendarFileObjectPtr CalendarDBManager::calendarFileObject(const CorvexObjectPt
     const auto file = as<CorvexFileObject>(object);
     if (!file)
         return nullptr;
-    auto record = std::make_shared<CalendarFileObject>();
-    record->setFileId(quint32(intOf(file->fileId())));
-    const QDateTime stored = file->takenDateTime().toDateTime();
     CalendarDays::WallClockDays once;
+    return calendarFileObject(CalendarFileRow { intOf(file->fileId()), file->takenDateTime().toDateTime(),
+                                                file->fileName().toString(), file->folderPath().toString() },
+                              days ? days : &once);
+}
+
+CalendarFileObjectPtr CalendarDBManager::calendarFileObject(CalendarFileRow&& file, CalendarDays::WallClockDays* days)
+{
+    auto record = std::make_shared<CalendarFileObject>();
+    record->setFileId(quint32(file.fileId));
     bool steady = false;
-    const QDate day = (days ? days : &once)->dayOf(stored, &steady);
-    record->setTaken(stored, day, steady);
-    record->setFileName(file->fileName().toString());
-    record->setFolderPath(file->folderPath().toString());
+    const QDate day = days->dayOf(file.taken, &steady);
+    record->setTaken(file.taken, day, steady);
+    // Moved, not copied: a copy counts a reference in each string, far off in memory.
+    record->setFileName(std::move(file.fileName));
+    record->setFolderPath(std::move(file.folderPath));
     return record;
 }
 
@@ -275,12 +282,12 @@ CorvexObjectPtr CalendarDBManager::getEventMasterObjectFromId(quint32 masterId)
     return masters->front();
 }
 
-std::optional<CorvexObjectList> CalendarDBManager::getSortedCalendarFileObjects()
+std::optional<std::vector<CalendarFileRow>> CalendarDBManager::getSortedCalendarFileRows()
 {
-    OptionalCorvexObjectList files;
-    if (errConv(facade()->getCalendarFileObjects(&files)) != kStatusOK)
+    std::vector<CalendarFileRow> rows;
+    if (errConv(facade()->getCalendarFileRows(&rows)) != kStatusOK)
         return std::nullopt;
-    return sortedFiles(files.value_or(CorvexObjectList()));
+    return rows;
 }
 
 std::optional<CorvexObjectList> CalendarDBManager::getCalendarObjectsFiltering(const CorvexObjectList& files)

@@ -17,6 +17,7 @@
 #include "addons/calendar/records/CalendarFileObject.h"
 #include "addons/calendar/util/CalendarDays.h"
 
+#include "catalog/db/CalendarFileRow.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "common/contract/StatusCode.h"
 
@@ -29,6 +30,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FileInformation;
 class QWidget;
@@ -50,6 +52,7 @@ public:
     // With `days`, the record's day comes from that load's table of dates.
     static CalendarFileObjectPtr calendarFileObject(const CorvexObjectPtr& file,
                                                     CalendarDays::WallClockDays* days = nullptr);
+    static CalendarFileObjectPtr calendarFileObject(CalendarFileRow&& file, CalendarDays::WallClockDays* days);
     // The id of a catalog event master; 0 for anything else.
     static quint32 masterIdOf(const CorvexObjectPtr& master);
     // Null when the master's periods cannot be read.
@@ -63,9 +66,9 @@ public:
     static CalendarEventMasterObjectList getEventMasterObjectsWithYear(int year, int month, int day);
     // The catalog's master of that id, or null.
     static CorvexObjectPtr getEventMasterObjectFromId(quint32 masterId);
-    // The files the calendar shows, by shooting date, then by name without regard to case;
-    // none on a catalog error.
-    static std::optional<CorvexObjectList> getSortedCalendarFileObjects();
+    // The dated files the calendar shows, by shooting date, then by name without regard to
+    // case; none on a catalog error.
+    static std::optional<std::vector<CalendarFileRow>> getSortedCalendarFileRows();
     // Those of the files that the calendar shows; none on failure.
     static std::optional<CorvexObjectList> getCalendarObjectsFiltering(const CorvexObjectList& files);
     // The master's member files, in the order above; empty on failure.

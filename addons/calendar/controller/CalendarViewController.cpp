@@ -259,18 +259,16 @@ void CalendarViewController::createCacheFileObjects()
 {
     m_cacheFileObjects.clear();
     m_fileIndex.clear();
-    const std::optional<CorvexObjectList> sorted = CalendarDBManager::getSortedCalendarFileObjects();
+    std::optional<std::vector<CalendarFileRow>> sorted = CalendarDBManager::getSortedCalendarFileRows();
     if (!sorted)
         return;
     // The range-end filter of dateWithinLimitsObjects, on the records made once.
     const QDate end = m_calEnd.date();
     CalendarFileObjectList records;
-    records.reserve(sorted->size());
+    records.reserve(qsizetype(sorted->size()));
     CalendarDays::WallClockDays days;
-    for (const CorvexObjectPtr& object : *sorted) {
-        CalendarFileObjectPtr record = CalendarDBManager::calendarFileObject(object, &days);
-        if (!record)
-            continue;
+    for (CalendarFileRow& row : *sorted) {
+        CalendarFileObjectPtr record = CalendarDBManager::calendarFileObject(std::move(row), &days);
         const QDate day = record->takenDay();
         if (day.isValid() && day <= end)
             records << std::move(record);
@@ -279,6 +277,7 @@ void CalendarViewController::createCacheFileObjects()
         return;
     setStartTakenDate(records.first()->takenDateTime());
     setEndTakenDate(records.last()->takenDateTime());
+    m_fileIndex.reserve(records.size());
     for (const CalendarFileObjectPtr& record : std::as_const(records)) {
         m_cacheFileObjects[record->takenDay()].append(record);
         m_fileIndex.insert(record->fileId(), record);

@@ -25,9 +25,9 @@ public:
     bool steadyDay() const { return m_steadyDay; }
     qint64 wallClockSeconds() const { return m_wallClockSeconds; }
     QString fileName() const { return m_fileName; }
-    void setFileName(const QString& name) { m_fileName = name; }
+    void setFileName(QString name) { m_fileName = std::move(name); }
     QString folderPath() const { return m_folderPath; }
-    void setFolderPath(const QString& path) { m_folderPath = path; }
+    void setFolderPath(QString path) { m_folderPath = std::move(path); }
 
     // The folder path with the file name appended as a path component.
     QString filePath() const;

@@ -282,6 +282,33 @@ TEST_F(CalendarCatalog, ControllerCachesRangeAndRows)
     (void)paths;
 }
 
+// A load takes the catalog's records as they are now, unannounced changes included: a new
+// shooting date moves its file, and files of one moment follow their names without regard to case.
+TEST_F(CalendarCatalog, ALoadTakesTheRecordsAsTheyAreNow)
+{
+    const QStringList paths = photos({ QDate(2011, 3, 2), QDate(2011, 3, 2), QDate(2011, 3, 2), QDate(2011, 5, 7) });
+    QList<std::shared_ptr<CorvexFileObject>> files;
+    for (const QString& path : paths)
+        files << as<CorvexFileObject>(fileAt(path));
+    ASSERT_TRUE(files.at(0) && files.at(1) && files.at(2) && files.at(3));
+    files.at(0)->setFileName(QStringLiteral("b.jpg"));
+    files.at(1)->setFileName(QStringLiteral("C.jpg"));
+    files.at(2)->setFileName(QStringLiteral("a.jpg"));
+    CorvexFileObjectExtension::setTakenDateTimeEx(*files.at(3), QDateTime(QDate(2011, 4, 1), QTime(9, 0), Qt::LocalTime),
+                                                  nullptr);
+
+    CalendarViewController controller(nullptr);
+    QStringList names;
+    for (const CalendarFileObjectPtr& file : controller.fileObjectsAtYear(2011, 3, 2))
+        names << file->fileName();
+    EXPECT_EQ(names, QStringList({ QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("C.jpg") }));
+    EXPECT_TRUE(controller.fileObjectsAtYear(2011, 5, 7).isEmpty());
+    const CalendarFileObjectList moved = controller.fileObjectsAtYear(2011, 4, 1);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(qint64(moved.first()->fileId()), files.at(3)->fileId().toLongLong());
+    EXPECT_EQ(moved.first()->takenDateTime(), QDateTime(QDate(2011, 4, 1), QTime(9, 0), Qt::LocalTime));
+}
+
 TEST_F(CalendarCatalog, ControllerWithoutFilesStartsThisMonth)
 {
     CalendarViewController controller(nullptr);

@@ -5,9 +5,11 @@
 // and renamed in the event list. Each is judged by the catalog after
 // the program quits and by what the calendar shows.
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/ScreenReader.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -337,4 +339,30 @@ LUMENO_JOURNEY(calendar, EditAndRenameInTheEventList)
     const Event stored = theStoredEvent(app);
     EXPECT_EQ(stored.name, QStringLiteral("Picnic"));
     EXPECT_EQ(stored.primaryFile, QStringLiteral("IMG_0019.jpg"));
+}
+
+// As a screen reader reads the month: the stack is a list by its name, each day a cell by its
+// date, where it is shown, selected once clicked.
+LUMENO_JOURNEY(calendar, ScreenReaderReadsTheDays)
+{
+    const journey::ScreenReader reader(app);
+    openJune2024With(app);
+    const QString date = QStringLiteral("2024-06-17");
+    const Item day = app.waitForItem(kMonths, date, onScreen);
+    const auto months = [&] { return reader.find(QStringLiteral("list"), QStringLiteral("Calendar")); };
+    QJsonObject cell;
+    app.waitUntil(QStringLiteral("a screen reader finds the days"), [&] {
+        cell = journey::ScreenReader::childNamed(months(), date);
+        return !cell.isEmpty();
+    });
+    EXPECT_EQ(cell.value(QStringLiteral("role")).toString(), QStringLiteral("table cell"));
+    EXPECT_TRUE(journey::ScreenReader::hasState(cell, QStringLiteral("showing")));
+    EXPECT_FALSE(journey::ScreenReader::hasState(cell, QStringLiteral("selected")));
+    EXPECT_EQ(journey::ScreenReader::rectOf(cell), day.rect);
+
+    app.clickItem(kMonths, date);
+    app.waitUntil(QStringLiteral("a screen reader reads the clicked day as selected"), [&] {
+        return journey::ScreenReader::hasState(journey::ScreenReader::childNamed(months(), date), QStringLiteral("selected"));
+    });
+    app.screenshot(QStringLiteral("read-by-a-screen-reader"));
 }

@@ -218,6 +218,31 @@ TEST(CalendarDaysTest, LoadDaysAndOrderAgreeWithLocalTimes)
     }
 }
 
+// A load tells the days whose offset stays the same from the zone's list of changes; every day
+// of 1995-2030 must come out as the C library's midnights say, in zones that change at
+// midnight, by half an hour, twice within a few weeks, or skip a whole day.
+TEST(CalendarDaysTest, SteadyDaysAgreeWithTheLocalMidnights)
+{
+    for (const char* name : { "Europe/Berlin", "America/Sao_Paulo", "America/Havana", "Asia/Tehran",
+                              "Australia/Lord_Howe", "Africa/Casablanca", "Pacific/Apia", "UTC" }) {
+        ScopedZone zone(name);
+        CalendarDays::WallClockDays days;
+        int unsteady = 0;
+        for (QDate day(1995, 1, 1); day < QDate(2031, 1, 1); day = day.addDays(1)) {
+            const QDateTime midnight(day, QTime(0, 0), Qt::LocalTime);
+            const QDateTime next(day.addDays(1), QTime(0, 0), Qt::LocalTime);
+            const bool expected
+                = midnight.isValid() && next.isValid() && midnight.offsetFromUtc() == next.offsetFromUtc();
+            bool steady = !expected;
+            days.dayOf(QDateTime(day, QTime(12, 0), Qt::UTC), &steady);
+            EXPECT_EQ(steady, expected) << name << " " << day.toString(Qt::ISODate).toStdString();
+            unsteady += expected ? 0 : 1;
+        }
+        // The zones other than UTC change their offsets in these years.
+        EXPECT_EQ(unsteady == 0, std::string(name) == "UTC") << name;
+    }
+}
+
 TEST(EventCategories, ShippedTableAndColours)
 {
     const auto table = CalendarEventCategories::categories();

@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -119,6 +120,15 @@ QVariantList CalendarDays::dateRanges(const QList<QDateTime>& dates)
     return ranges;
 }
 
+CalendarDays::WallClockDays::WallClockDays()
+    : m_zone(QTimeZone::systemTimeZone())
+{
+    // Without the zone's list of changes each day asks the C library, whose local time costs a
+    // zone lookup (and a file status) each time.
+    if (!m_zone.isValid() || !m_zone.hasTransitions())
+        m_zone = QTimeZone();
+}
+
 QDate CalendarDays::WallClockDays::dayOf(const QDateTime& stored, bool* steadyDay)
 {
     if (steadyDay)
@@ -127,16 +137,39 @@ QDate CalendarDays::WallClockDays::dayOf(const QDateTime& stored, bool* steadyDa
         return QDate();
     const QDate day = stored.toUTC().date();
     auto steady = m_steady.constFind(day.toJulianDay());
-    if (steady == m_steady.cend()) {
-        const std::optional<int> start = midnightOffset(day);
-        const std::optional<int> next = midnightOffset(day.addDays(1));
-        steady = m_steady.insert(day.toJulianDay(), start && next && *start == *next);
-    }
+    if (steady == m_steady.cend())
+        steady = m_steady.insert(day.toJulianDay(), isSteady(day));
     if (steadyDay)
         *steadyDay = *steady;
     if (*steady)
         return day;
     return localDay(CorvexObjectExtensionUtil::localDateFromGmtDate(stored));
+}
+
+bool CalendarDays::WallClockDays::isSteady(const QDate& day)
+{
+    if (m_zone.isValid()) {
+        if (!m_yearsListed.contains(day.year())) {
+            m_yearsListed.insert(day.year());
+            // A change marks the local days it falls on by the offsets before and after it,
+            // and the day before them (a change at midnight is the end of that day).
+            const QDateTime from(QDate(day.year(), 1, 1).addDays(-3), QTime(0, 0), Qt::UTC);
+            const QDateTime to(QDate(day.year() + 1, 1, 1).addDays(3), QTime(0, 0), Qt::UTC);
+            for (const QTimeZone::OffsetData& change : m_zone.transitions(from, to)) {
+                const int before = m_zone.offsetFromUtc(change.atUtc.addSecs(-1));
+                const QDate first = change.atUtc.addSecs(std::min(before, change.offsetFromUtc)).date();
+                const QDate last = change.atUtc.addSecs(std::max(before, change.offsetFromUtc)).date();
+                for (QDate marked = first.addDays(-1); marked <= last; marked = marked.addDays(1))
+                    m_changeDays.insert(marked.toJulianDay());
+            }
+        }
+        // Far from any change the offset is the same all day; near one, the midnights tell.
+        if (!m_changeDays.contains(day.toJulianDay()))
+            return true;
+    }
+    const std::optional<int> start = midnightOffset(day);
+    const std::optional<int> next = midnightOffset(day.addDays(1));
+    return start && next && *start == *next;
 }
 
 std::optional<int> CalendarDays::WallClockDays::midnightOffset(const QDate& day)

@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QTimeZone>
 #include <QVariantList>
 
 #include <optional>
@@ -55,16 +57,24 @@ public:
     // The local days of stored shooting times (wall-clock fields in a UTC value) over one
     // load: a stored time's own date, unless the zone's offset changes on that date (then the
     // time is made local, as a time in a skipped hour may move to the next day). Each date's
-    // offsets are asked once per load.
+    // offsets are asked once per load, of the C library only for the days near one of the
+    // zone's changes of each year (for every day where the zone cannot list them).
     class WallClockDays {
     public:
+        WallClockDays();
         // `steady` (when given) tells whether the offset stays the same all that day.
         QDate dayOf(const QDateTime& stored, bool* steady = nullptr);
 
     private:
+        bool isSteady(const QDate& day);
         // The offset at a day's first moment, each day asked once (neighbours share one).
         std::optional<int> midnightOffset(const QDate& day);
 
+        QTimeZone m_zone;
+        QSet<int> m_yearsListed;
+        // The days of the listed years on which an offset change falls (with the day before):
+        // only these ask the C library.
+        QSet<qint64> m_changeDays;
         QHash<qint64, bool> m_steady;
         QHash<qint64, std::optional<int>> m_midnights;
     };

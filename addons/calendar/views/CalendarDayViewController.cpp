@@ -3,6 +3,7 @@
 #include "addons/calendar/util/CalendarUtility.h"
 #include "addons/calendar/views/CalendarColors.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -198,8 +199,7 @@ void CalendarDayViewController::draw(QPainter* painter, const QRect& cell) const
             painter->fillRect(image, QColor(48, 48, 48));
         }
         painter->setOpacity(1.0);
-        QFont small(QStringLiteral("Arial"));
-        small.setPixelSize(12);
+        const QFont small = interfaceFont(12);
         painter->setFont(small);
         painter->setPen(CalendarColors::smallDayFontColor());
         painter->drawText(QRect(x + 6, y + h - 24, 18, 18), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_day));
@@ -216,7 +216,8 @@ void CalendarDayViewController::draw(QPainter* painter, const QRect& cell) const
             painter->drawText(badge, Qt::AlignCenter, count);
         }
     } else {
-        QFont big(QStringLiteral("Arial"));
+        // As large as the cell allows, in the interface's face.
+        QFont big = interfaceFont();
         big.setPixelSize(std::clamp(h / 3, 12, 48));
         painter->setFont(big);
         painter->setPen(CalendarColors::bigDayFontColor());

@@ -1,6 +1,7 @@
 #include "addons/calendar/views/CalendarEventLabelView.h"
 
 #include "addons/calendar/views/CalendarColors.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -64,8 +65,7 @@ void CalendarEventLabelView::draw(QPainter* painter) const
         color.setAlphaF(0.8);
         drawEventByPath(painter, 14, color, 0);
     }
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
+    const QFont font = interfaceFont(12);
     painter->setFont(font);
     const QFontMetrics metrics(font);
     const QRect text = textFrame(metrics.horizontalAdvance(m_eventName));

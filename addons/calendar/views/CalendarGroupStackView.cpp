@@ -11,6 +11,7 @@
 #include "addons/calendar/views/CalendarEventLabelText.h"
 #include "addons/calendar/views/CalendarMonthView.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/util/GXHelper.h"
 #include "controls/collection/GXCollectionView.h"
@@ -1441,16 +1442,13 @@ void CalendarGroupStackView::drawMonthHeader(QPainter* painter, int index, int t
     const int cell = int(CalendarMonthView::cellSizeForWidth(m_width - 2 * kSideMargin));
     const int width = 7 * cell - 6;
     const QRect title(kSideMargin, top, width, kTitleHeight);
-    QFont font = painter->font();
-    font.setPixelSize(13);
+    QFont font = interfaceFont(13);
     font.setBold(true);
     painter->setFont(font);
     painter->setPen(CalendarColors::titleFontColor());
     painter->drawText(title.adjusted(4, 0, 0, -2), Qt::AlignLeft | Qt::AlignVCenter,
                       QStringLiteral("%1 / %2").arg(month->year()).arg(month->month(), 2, 10, QLatin1Char('0')));
-    font.setBold(false);
-    font.setPixelSize(11);
-    painter->setFont(font);
+    painter->setFont(interfaceFont(11));
     static const char* const keys[] = { "Calendar_00013", "Calendar_00014", "Calendar_00015", "Calendar_00016",
                                         "Calendar_00017", "Calendar_00018", "Calendar_00019" };
     for (int column = 0; column < 7; ++column) {

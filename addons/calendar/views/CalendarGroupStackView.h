@@ -59,6 +59,7 @@ public:
     // What the months on screen show: each day ("2024-06-15") and each event bar (by the
     // event's name; the later pieces of one name "Name (2)" and on).
     QList<AccessibleItem> accessibleItems() override;
+    QAccessible::Role accessibleItemRole() const override { return QAccessible::Cell; }
     CalendarMonthViewObjectPtr objectAtIndex(int index) const;
     // -1 outside the stack.
     int indexAtYear(int year, int month) const;

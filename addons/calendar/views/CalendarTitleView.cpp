@@ -1,6 +1,7 @@
 #include "addons/calendar/views/CalendarTitleView.h"
 
 #include "addons/calendar/views/CalendarColors.h"
+#include "common/ui/InterfaceFont.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -37,9 +38,7 @@ void CalendarTitleView::paintEvent(QPaintEvent* event)
     const QString text = titleText();
     if (text.isEmpty())
         return;
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(int(m_fontSize));
-    painter.setFont(font);
+    painter.setFont(interfaceFont(m_fontSize));
     painter.setPen(CalendarColors::titleFontColor());
     painter.drawText(rect().adjusted(5, 0, -5, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }

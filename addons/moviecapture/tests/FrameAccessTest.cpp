@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 using mctest::frameNumber;
@@ -21,6 +25,9 @@ std::shared_ptr<MovieCaptureAsset> open(const QString& path)
 {
     auto asset = MovieCaptureAsset::assetWithPath(path);
     EXPECT_TRUE(asset) << path.toStdString();
+    if (asset) {
+        EXPECT_TRUE(asset->waitForFrameTimes(30000)) << path.toStdString();
+    }
     return asset;
 }
 
@@ -134,6 +141,61 @@ TEST(FrameAccess, FramesAreWalkedByTheStreamsOwnTimes)
             EXPECT_EQ(kept[i], asset->frameTimeAt(c.frames - 12 + i));
         }
     }
+}
+
+// Opening does not wait for the frame times: they are read on a worker, and until they are
+// there frames count in nominal lengths. Closing the movie during the reading stops it.
+TEST(FrameAccess, FrameTimesAreReadAfterOpeningAndClosingStopsTheReading)
+{
+    const Movies::OddTimeScaleMovie c = Movies::shared().oddTimeScaleMovies().front();
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0;
+    bool released = false;
+    bool cancelSeen = false;
+    MovieCaptureAsset::setFrameTimesReadingHookForTesting([&](const std::atomic<bool>& cancelled) {
+        std::unique_lock guard(lock);
+        ++started;
+        changed.notify_all();
+        while (!released && !cancelled)
+            changed.wait_for(guard, std::chrono::milliseconds(5));
+        cancelSeen = cancelled;
+    });
+    const auto waitForStart = [&](int n) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(30), [&] { return started == n; });
+    };
+
+    auto asset = MovieCaptureAsset::assetWithPath(c.path);
+    ASSERT_TRUE(asset);
+    ASSERT_TRUE(waitForStart(1));
+    EXPECT_FALSE(asset->frameTimesReady());
+    const qint64 step = asset->nominalFrameStep();
+    ASSERT_EQ(step, 20);
+    EXPECT_EQ(asset->frameCount(), (asset->duration().value - 1) / step + 1);
+    EXPECT_EQ(asset->frameTimeAt(3), 3 * step);
+    EXPECT_EQ(frameNumber(MovieCaptureUtility::frameImageAtTimeUsingAVAsset(asset.get(), at(*asset, 0))), 0);
+    {
+        std::lock_guard guard(lock);
+        released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(asset->waitForFrameTimes(30000));
+    EXPECT_FALSE(cancelSeen);
+    EXPECT_EQ(asset->frameCount(), c.frames);
+    EXPECT_EQ(asset->frameTimeAt(c.frames - 1), c.startOf(c.frames - 1));
+
+    {
+        std::lock_guard guard(lock);
+        released = false;
+    }
+    auto closed = MovieCaptureAsset::assetWithPath(c.path);
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(waitForStart(2));
+    // Gone at once: the reading is told and stops.
+    closed.reset();
+    EXPECT_TRUE(cancelSeen);
+    MovieCaptureAsset::setFrameTimesReadingHookForTesting({});
 }
 
 TEST(FrameAccess, NeighbourImagesStayInStepWithTheirTimes)

@@ -46,15 +46,12 @@ qint64 startOfFrame(int n)
     return std::llround(n * 600 * 1001 / 30000.0);
 }
 
-} // namespace
-
-// All frames of the movie, captured with the remote control and saved with their times: the
-// 150 stills, each the frame its name and shooting date say.
-LUMENO_JOURNEY(moviecapture, AllFramesSaved)
+// The movie clip.mp4 of a new library folder, opened in movie capture from the folder view's
+// Capture button; answers the remote control's seesaw.
+journey::Widget openClip(journey::Session& app, const QString& folder, const QDateTime& date)
 {
-    const QString folder = app.picturesFolder() + QStringLiteral("/Clips");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QDateTime date(QDate(2024, 5, 17), QTime(10, 0, 0));
+    if (!QDir().mkpath(folder))
+        throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
     makeMovie(folder + QStringLiteral("/clip.mp4"), date);
     app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), folder});
     app.openMainWindow({folder});
@@ -63,7 +60,17 @@ LUMENO_JOURNEY(moviecapture, AllFramesSaved)
     app.waitForWidget(QStringLiteral("Capture"), [](const journey::Widget& w) { return w.enabled; },
                       QStringLiteral("the Capture button is on for the selected movie"));
     app.clickWidget(QStringLiteral("Capture"));
-    const journey::Widget seesaw = app.waitForWidget(QStringLiteral("modeSwitch"));
+    return app.waitForWidget(QStringLiteral("modeSwitch"));
+}
+
+} // namespace
+
+// All frames of the movie, captured with the remote control and saved with their times: the
+// 150 stills, each the frame its name and shooting date say.
+LUMENO_JOURNEY(moviecapture, AllFramesSaved)
+{
+    const QDateTime date(QDate(2024, 5, 17), QTime(10, 0, 0));
+    const journey::Widget seesaw = openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), date);
     app.screenshot(QStringLiteral("player"));
     // The automatic end of the seesaw, then all frames of the whole movie.
     app.click(QPoint(seesaw.visibleRect.right() - seesaw.visibleRect.width() / 4, seesaw.visibleRect.center().y()));
@@ -125,4 +132,29 @@ LUMENO_JOURNEY(moviecapture, AllFramesSaved)
     for (int n = 0; n < 150; ++n)
         every.append(n);
     EXPECT_EQ(held, every) << "each frame once, in order";
+}
+
+// The remote control opens on the screen where it hides neither the movie nor the frame strip,
+// in single and in automatic capture, and the strip's frames can be clicked.
+LUMENO_JOURNEY(moviecapture, RemoteLeavesMovieAndStripInSight)
+{
+    app.useScreen(QStringLiteral("1920x1200x24"));
+    const journey::Widget seesaw = openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    const auto expectInSight = [&](const QString& label) {
+        const journey::Widget remote = app.waitForWidget(QStringLiteral("oRemoconWindow"));
+        const journey::Widget movie = app.waitForWidget(QStringLiteral("movieCenteringView"));
+        const journey::Widget strip = app.waitForWidget(kStrip);
+        const QImage screen = app.screenshot(label);
+        const auto text = [](const QRect& r) {
+            return QString::asprintf("%dx%d+%d+%d", r.width(), r.height(), r.x(), r.y()).toStdString();
+        };
+        EXPECT_TRUE(screen.rect().contains(remote.rect)) << label.toStdString() << ": " << text(remote.rect);
+        EXPECT_FALSE(remote.rect.intersects(movie.rect)) << label.toStdString() << ": " << text(remote.rect) << " over the movie " << text(movie.rect);
+        EXPECT_FALSE(remote.rect.intersects(strip.rect)) << label.toStdString() << ": " << text(remote.rect) << " over the strip " << text(strip.rect);
+    };
+    expectInSight(QStringLiteral("single-capture"));
+    // The automatic end of the seesaw: the remote grows to show the run's settings.
+    app.click(QPoint(seesaw.visibleRect.right() - seesaw.visibleRect.width() / 4, seesaw.visibleRect.center().y()));
+    app.waitForWidget(QStringLiteral("allFrameRadio"));
+    expectInSight(QStringLiteral("automatic-capture"));
 }

@@ -86,10 +86,14 @@ protected:
         view->notifyViewAdded();
         return status;
     }
-    // Waits, 10 s at most, for the player to show its first frame.
+    // Waits, 10 s at most, for the player to show its first frame and to take captures (once
+    // the movie's frame times are read).
     bool waitUntilReady()
     {
-        return waitFor([this] { return player()->playerView()->avPlayerView()->isReadyForDisplay(); });
+        return waitFor([this] {
+            return player()->playerView()->avPlayerView()->isReadyForDisplay()
+                   && player()->remoconWindow()->singleCaptureButton()->isEnabled();
+        });
     }
     void leave(MovieCaptureView* view)
     {

@@ -212,18 +212,52 @@ TEST_F(ScreenTest, FilesThatAreNoPlayableMoviesAreRefused)
     leave(view);
 }
 
+// The remote's first place: off the main window where the screen has room (below, then beside,
+// then above), else where it covers least of the movie and the strip, always on the screen.
+TEST(RemotePlacement, LeavesTheMovieAndTheStripInSight)
+{
+    const QSize remote(440, 132);
+    struct Case {
+        const char* what;
+        QRect window, screen;
+        QPoint expected;
+    } const cases[] = {
+        {"room below", {100, 50, 1000, 700}, {0, 0, 1920, 1200}, {480, 750}},
+        {"room on the right only", {100, 0, 1000, 800}, {0, 0, 1920, 800}, {1100, 668}},
+        {"room on the left only", {800, 0, 1000, 800}, {0, 0, 1920, 800}, {360, 668}},
+        {"room above only", {100, 300, 1000, 600}, {0, 0, 1100, 900}, {480, 168}},
+        // The window fills the screen: over the corner of the tree beside the strip.
+        {"no room", {0, 0, 1200, 800}, {0, 0, 1200, 800}, {0, 668}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As the player screen lies in the window: the tree on the left, the movie, then the
+        // strip above the control bar.
+        const QRect& w = c.window;
+        const QRect movie(QPoint(w.left() + 200, w.top() + 40), QPoint(w.right(), w.bottom() - 260));
+        const QRect strip(w.left() + 200, w.bottom() - 250, w.width() - 200, 150);
+        const int left = w.left() + 200 + (w.width() - 200 - remote.width()) / 2;
+        const QPoint placed = MovieCaptureRemoconWindow::defaultPlacement(remote, w, c.screen, {movie, strip}, left);
+        EXPECT_EQ(placed, c.expected);
+        EXPECT_TRUE(c.screen.contains(QRect(placed, remote)));
+    }
+}
+
 TEST_F(ScreenTest, TheRemotePlacesItselfAndRemembersWhereItStood)
 {
+    // Room below the main window on the screen.
+    window.resize(1000, 500);
     MovieCaptureView* view = newView();
     ASSERT_TRUE(view);
     ASSERT_EQ(open(view, Movies::shared().h264()), 0);
     MovieCaptureRemoconWindow* remote = player()->remoconWindow();
     // The first start's origin (-1, -1) is on no screen: the default place, centred under
-    // the screen's view at the main window's bottom.
+    // the screen's view just below the main window, where it hides neither movie nor strip.
+    ASSERT_LT(window.frameGeometry().bottom() + remote->height(), window.screen()->availableGeometry().bottom());
     const QWidget* screen = MovieCaptureViewController::sharedController();
     const int expectedX = screen->mapToGlobal(QPoint(0, 0)).x() + (screen->width() - remote->width()) / 2;
     EXPECT_EQ(remote->x(), expectedX);
-    EXPECT_EQ(remote->frameGeometry().bottom(), window.frameGeometry().bottom());
+    EXPECT_EQ(remote->frameGeometry().top(), window.frameGeometry().bottom() + 1);
     remote->move(40, 50);
     leave(view);
     MovieCaptureView* again = newView();

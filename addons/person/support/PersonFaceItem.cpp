@@ -1,6 +1,7 @@
 #include "addons/person/support/PersonFaceItem.h"
 
 #include "addons/person/support/PersonFaceObject.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "controls/collection/GXCollectionColors.h"
 
@@ -33,8 +34,7 @@ void PersonFaceItem::paint(QPainter* painter, GXCollectionView* view)
     setTextColor(kept);
     const QSizeF size = viewSize();
     const QRectF label(2, size.height() - kLabelHeight, size.width() - 4, kLabelHeight);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(8.5);
+    QFont font = interfaceFont(11);
     font.setBold(!face->label().isEmpty());
     const bool placeHolder = face->label().isEmpty() && !face->placeHolderString().isEmpty();
     font.setItalic(placeHolder);

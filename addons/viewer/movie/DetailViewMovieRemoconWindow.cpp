@@ -8,6 +8,7 @@
 #include "addons/viewer/movie/DetailViewMovieSlider.h"
 #include "addons/viewer/movie/DetailViewMovieUtility.h"
 #include "addons/viewer/movie/DetailViewMovieView.h"
+#include "common/ui/InterfaceFont.h"
 
 #include "common/contract/DetailViewSettings.h"
 #include "common/util/MovieUtility.h"
@@ -68,10 +69,7 @@ DetailViewMovieRemoconWindow::DetailViewMovieRemoconWindow(QWidget* ownerWindow)
     m_playTimeText->setObjectName(QStringLiteral("playTimeText"));
     m_playTimeText->setStyleSheet(QStringLiteral("color: rgb(210,210,210);"));
     m_playTimeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont mono = m_playTimeText->font();
-    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPointSizeF(9);
-    m_playTimeText->setFont(mono);
+    m_playTimeText->setFont(interfaceFixedFont(12));
     m_playTimeText->setText(DetailViewMovieUtility::formatLabel(0, 0, 0, 0));
     m_frontShadowView = new QWidget(this);
     m_frontShadowView->setObjectName(QStringLiteral("frontShadowView"));

@@ -68,7 +68,9 @@ TEST(TooltipWindow, SizesItselfToItsTextWithTheMargins)
     EXPECT_EQ(tooltip.topMargin(), 2.0);
     EXPECT_EQ(tooltip.bottomMargin(), 2.0);
     EXPECT_EQ(tooltip.window()->palette().color(QPalette::Window), QColor(249, 249, 195));
-    EXPECT_EQ(tooltip.textField()->font().pointSizeF(), 11.0);
+    // The application's (the desktop's) font, a little larger.
+    EXPECT_EQ(tooltip.textField()->font().family(), QGuiApplication::font().family());
+    EXPECT_DOUBLE_EQ(tooltip.textField()->font().pointSizeF(), QGuiApplication::font().pointSizeF() * 15 / 13);
 
     const QFontMetricsF metrics(tooltip.textField()->font());
     tooltip.setTooltip("Short");

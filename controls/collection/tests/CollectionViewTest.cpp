@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -784,4 +785,67 @@ TEST(ThumbnailLabel, ElidesInTheMiddleKeepingTheLastNumber)
     const QString plain = elided(QStringLiteral("Boardwalk at sunset.jpg"), QStringLiteral("Boardwalk…jpg"));
     EXPECT_TRUE(plain.contains(QChar(0x2026)));
     EXPECT_LE(metrics.horizontalAdvance(plain), metrics.horizontalAdvance(QStringLiteral("Boardwalk…jpg")));
+}
+
+// Keeps the font of every piece of text painted through it.
+class TextFontRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QFont font;
+    };
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<Text>& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: case PdmHeight: return 1000;
+        case PdmWidthMM: case PdmHeightMM: return 264;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) { }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
+        void drawPath(const QPainterPath&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append({item.text(), item.font()}); }
+        Type type() const override { return User; }
+        QList<Text> texts;
+    };
+    mutable Engine m_engine;
+};
+
+// The captions follow the application's font (the desktop's), at their size relative to it.
+TEST_F(Grid, CaptionsFollowTheApplicationFont)
+{
+    add("a.jpg");
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    const QFont shipped = QApplication::font();
+    for (const QFont& desktop : {QFont(QStringLiteral("DejaVu Serif"), 15), QFont(QStringLiteral("Liberation Mono"), 8)}) {
+        QApplication::setFont(desktop);
+        TextFontRecorder device;
+        view->render(&device);
+        const auto caption = std::find_if(device.texts().cbegin(), device.texts().cend(),
+                                          [](const TextFontRecorder::Text& t) { return t.text == QLatin1String("a.jpg"); });
+        ASSERT_NE(caption, device.texts().cend()) << desktop.family().toStdString();
+        EXPECT_EQ(caption->font.family(), desktop.family());
+        EXPECT_DOUBLE_EQ(caption->font.pointSizeF(), desktop.pointSizeF() * 11 / 13);
+    }
+    QApplication::setFont(shipped);
 }

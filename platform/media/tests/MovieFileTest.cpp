@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -315,6 +318,22 @@ TEST(MovieFile, FrameTimesAreTheDecodedFramesOwn)
     auto ntsc = MovieFile::openQuickTime(moviesDir() + QLatin1String("/ntsc600.mp4"));
     ASSERT_TRUE(ntsc);
     ASSERT_EQ(ntsc->timeScale(), 600);
+    // The same reading as a task on another thread while this one decodes, and once the movie
+    // has gone; a cancelled task reads nothing.
+    MovieFile::FrameTimesTask task = ntsc->frameTimesTask();
+    std::vector<qint64> aside;
+    std::thread reader([&] { aside = task(std::atomic<bool>(false)); });
+    for (int n = 0; n < 30 && ntsc->stepForward(); ++n) {
+    }
+    reader.join();
+    EXPECT_EQ(aside, ntsc->frameTimes());
+    {
+        auto gone = MovieFile::openQuickTime(moviesDir() + QLatin1String("/ntsc600.mp4"));
+        ASSERT_TRUE(gone);
+        task = gone->frameTimesTask();
+    }
+    EXPECT_EQ(task(std::atomic<bool>(false)), ntsc->frameTimes());
+    EXPECT_TRUE(task(std::atomic<bool>(true)).empty());
     const std::vector<qint64>& times = ntsc->frameTimes();
     ASSERT_EQ(times.size(), 60u);
     for (int n = 0; n < 60; ++n) {
