@@ -248,8 +248,7 @@ bool EditViewBaseController::startCreateWorkshopView()
     wait.setParentWindow(window);
     wait.setTitle(QString(), strings ? strings->loadLocalizedString(QStringLiteral("WaitMessage")) : QString(), QString());
     wait.showIndicator(false);
-    // Until the screen is shown nothing of the project has been saved: cancelling leaves it as
-    // it was.
+    // A reopened work is only read until its screen is shown: cancelling leaves it as it was.
     wait.showCancelButton(true);
     wait.setCancelButtonAutoDisable(true);
     bool finished = false;
@@ -314,7 +313,7 @@ bool EditViewBaseController::buildOnWorkerThread(Build& build, const std::functi
     return !canceled();
 }
 
-void EditViewBaseController::showBuild(Build& build)
+void EditViewBaseController::showBuild(const Build& build)
 {
     if (m_materials)
         m_materials->showInitialThumbnails(build.materials);

@@ -41,9 +41,10 @@ public:
                             const std::optional<QVariantMap>& themeInfo);
     // The build, behind a wait window over the view's window: the project is read and its
     // pages and thumbnails are made on a worker thread while the windows keep painting; the
-    // views take the result on the main thread. Cancelled, nothing of the project is written
-    // and the add-on view asks the host to close it. Run once; later calls answer the first
-    // one's result. False when the project has no pages, the user cancelled or the build failed.
+    // views take the result on the main thread. Cancelled, a reopened work is left as it was
+    // (the cache files the build made go too) and the add-on view asks the host to close it.
+    // Run once; later calls answer the first one's result. False when the project has no
+    // pages, the user cancelled or the build failed.
     bool startCreateWorkshopView();
     // The build ran to its end (it may have found no pages).
     bool isBuilt() const { return m_built && !m_buildCanceled && !m_buildFailed; }
@@ -134,7 +135,7 @@ private:
     // The worker's half of the build; false when it was cancelled.
     bool buildOnWorkerThread(Build& build, const std::function<bool()>& canceled);
     // The main thread's half: the views take what the worker made.
-    void showBuild(Build& build);
+    void showBuild(const Build& build);
     // The bar's page buttons for the page shown and the page count.
     void updatePageButtons();
     // The material list's paths: the stored order first, then photos it does not know yet.

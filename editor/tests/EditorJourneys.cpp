@@ -86,6 +86,17 @@ void openSavedWork(journey::Session& app, const QString& name)
     app.clickItem(tree, name);
 }
 
+// The program started again, its navigation window closed and the work opened from the tree.
+void startAndOpenSavedWork(journey::Session& app, const QString& name)
+{
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    openSavedWork(app, name);
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+}
+
 // The first page of a printed document as a picture, kept as printed.png in `folder`.
 QImage renderedPage(const QString& document, const QString& folder)
 {
@@ -245,12 +256,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
 
     // Quit, and the work opened again from the navigation tree.
     app.stop();
-    app.start();
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    openSavedWork(app, QStringLiteral("Project 1"));
-    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+    startAndOpenSavedWork(app, QStringLiteral("Project 1"));
     waitForCanvas(app, QStringLiteral("the reopened page is shown"));
     EXPECT_EQ(canvasItem(app, QStringLiteral("slot2")).description, dragged);
     EXPECT_EQ(canvasItem(app, text.name).description, typed);
@@ -592,12 +598,7 @@ LUMENO_JOURNEY(editor, LargeWorkOpensBehindAWaitWindow)
     EXPECT_TRUE(filesBelow(project) == saved) << "nothing of the work changed";
 
     // Opened from the navigation tree, the whole work is back.
-    app.start();
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    openSavedWork(app, QStringLiteral("Project 1"));
-    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+    startAndOpenSavedWork(app, QStringLiteral("Project 1"));
     app.waitUntil(QStringLiteral("the material list holds every photo again"), [&] { return app.items(kMaterials).size() == kPhotos; });
     waitForCanvas(app, QStringLiteral("the reopened page is shown"));
     app.screenshot(QStringLiteral("reopened"));
