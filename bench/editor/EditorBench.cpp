@@ -1,5 +1,7 @@
 // The edit screen of a 24-page photo layout project made from the sample theme, with 96
 // photos of 6 megapixels cut from the system's wallpapers:
+//  - opening it: the whole build, and the longest the window stays without an event turn
+//    meanwhile;
 //  - switching pages: the page built from its records and painted on the canvas (target
 //    100 ms a page);
 //  - one page rendered at 300 dpi for printing, beside Qt decoding that page's photos at the
@@ -30,6 +32,7 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -124,8 +127,20 @@ int main(int argc, char** argv)
     QWidget* page = nullptr;
     QWidget* control = nullptr;
     QMenu* menu = nullptr;
+    // The longest the main thread goes without turning its event loop while the screen is
+    // built: the time the window neither paints nor answers.
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    QTimer ticks;
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, sinceTick.elapsed());
+        sinceTick.restart();
+    });
     QElapsedTimer open;
     open.start();
+    sinceTick.start();
+    ticks.start();
     if (view.createView(&window, &page, &control, &menu) != kStatusOK) {
         std::printf("editor bench: the edit screen could not be built\n");
         return 1;
@@ -140,10 +155,13 @@ int main(int argc, char** argv)
     screen->startCreateWorkshopView();
     QApplication::processEvents();
     const double openMs = open.elapsed();
+    ticks.stop();
+    longestStall = std::max(longestStall, sinceTick.elapsed());
     EditDataManagerBase* data = screen->dataManager();
     PageViewController* pages = screen->pageViewController();
     const quint32 count = data->previewCount();
-    std::printf("editor bench: %u pages of %lld photos opened in %.0f ms\n", count, qlonglong(photos.size()), openMs);
+    std::printf("editor bench: %u pages of %lld photos opened in %.0f ms, the window at most %lld ms without an event turn\n",
+                count, qlonglong(photos.size()), openMs, qlonglong(longestStall));
 
     // Page switches: each page built and painted on the canvas, twice round.
     std::vector<double> switches, builds;

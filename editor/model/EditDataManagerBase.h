@@ -291,8 +291,10 @@ public:
     QSizeF pageSizeInPoints() const;
     // Builds every page's data of the project: `theme` and situation 0 design a new work from
     // it; situation 4 reloads the work and keeps the records the settings file gave. The page
-    // to show and the location list are clamped to the pages. False without pages.
-    bool makeAllPageDataOfSelectedTheme(const std::optional<QVariantMap>& theme, int situation);
+    // to show and the location list are clamped to the pages. False without pages, and when
+    // `canceled` stopped it between pages.
+    bool makeAllPageDataOfSelectedTheme(const std::optional<QVariantMap>& theme, int situation,
+                                        const std::function<bool()>& canceled = {});
     // The stored page to show, clamped to the pages.
     quint32 clampedPageIndex(quint32 stored) const;
 

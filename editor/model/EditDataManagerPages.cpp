@@ -312,7 +312,8 @@ quint32 EditDataManagerBase::clampedPageIndex(quint32 stored) const
     return count == 0 ? 0 : std::min(stored, count - 1);
 }
 
-bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVariantMap>& theme, int situation)
+bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVariantMap>& theme, int situation,
+                                                         const std::function<bool()>& canceled)
 {
     const QString folder = projectFolderOf(projectFileManager());
     // The paper: the project's own, else the theme's default.
@@ -374,6 +375,8 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
         initializeWorkshopData();
     m_pageDataList = {};
     for (const QString& page : pageIDList()) {
+        if (canceled && canceled())
+            return false;
         const auto layout = m_workManager->layoutWKXFileName(page);
         if (const auto info = initializePageInfo(page, layout.value_or(QString(QLatin1String(""))),
                                                  m_workManager->backgroundFileInfo(page)))

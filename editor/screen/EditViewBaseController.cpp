@@ -28,15 +28,22 @@
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
+#include "common/ui/MessageUtility.h"
+#include "common/ui/MessageWindow.h"
+#include "common/ui/MessageWindowController.h"
 #include "common/util/GXHelper.h"
 #include "editor/main/ResourceSelector.h"
 
+#include <QApplication>
 #include <QCollator>
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QHBoxLayout>
@@ -57,6 +64,15 @@ QStringList sortedPictures(const QDir& folder)
         if (CommonEditHelper::isSupportedFileType(name))
             paths.append(folder.filePath(name));
     return paths;
+}
+
+// Every file below `folder`.
+QSet<QString> filesBelow(const QString& folder)
+{
+    QSet<QString> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files.insert(it.next());
+    return files;
 }
 
 } // namespace
@@ -199,16 +215,77 @@ QStringList EditViewBaseController::getMaterialItemOrder() const
     return paths;
 }
 
+// What the worker's half of the build hands the main thread's half.
+struct EditViewBaseController::Build {
+    bool hadSettings = false;
+    quint32 storedPage = 0;
+    bool pages = false;
+    std::vector<PictureThumbnailPtr> materials;
+    QList<QImage> pageThumbnails;
+};
+
 bool EditViewBaseController::startCreateWorkshopView()
 {
-    if (m_built || !m_dataManager || !m_editView)
+    if (m_built)
+        return isBuilt() && m_builtPages;
+    if (!m_dataManager || !m_editView)
         return false;
     m_built = true;
     CommonEditHelper::setNeedsShowInvalidImageMessage(false);
     ProjectFileManager* files = m_dataManager->projectFileManager();
-    if (!files)
+    if (!files) {
+        m_buildFailed = true;
         return false;
-    const bool hadSettings = QFileInfo::exists(files->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
+    }
+    Build build;
+    build.hadSettings = QFileInfo::exists(files->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
+    const QString cacheFolder = files->pathAddOnXPrintWorkXPrintLmqCache();
+    const QSet<QString> cached = filesBelow(cacheFolder);
+    const auto strings = m_editView->printMain() ? m_editView->printMain()->resSelector() : nullptr;
+    QPointer<QWidget> window = m_view ? m_view->window() : nullptr;
+    MessageWindowController wait;
+    wait.messageWindow()->setObjectName(QStringLiteral("OpeningWaitWindow"));
+    wait.setParentWindow(window);
+    wait.setTitle(QString(), strings ? strings->loadLocalizedString(QStringLiteral("WaitMessage")) : QString(), QString());
+    wait.showIndicator(false);
+    // A reopened work is only read until its screen is shown: cancelling leaves it as it was.
+    wait.showCancelButton(true);
+    wait.setCancelButtonAutoDisable(true);
+    bool finished = false;
+    wait.runModalWithSelector(
+        [&](MessageWindowWorkerArgument* args) {
+            finished = buildOnWorkerThread(build, [args] { return args->canceled(); });
+        },
+        nullptr, {});
+    // The wait window took the keyboard: the window it stood over has it again.
+    if (window && window->isVisible() && !QApplication::activeWindow())
+        window->activateWindow();
+    if (wait.failed()) {
+        qWarning().noquote() << "the edit screen could not be built:" << wait.errorMessage();
+        m_buildFailed = true;
+        MessageUtility::showMessage(ResourceSelector::frameworkLocalizedString(QStringLiteral("FailedToLoad")),
+                                    ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")),
+                                    QString(), QString(), MessageUtility::kIconCritical, window);
+        QTimer::singleShot(0, m_view.data(), [view = m_editView] { view->closeAbandonedOpening(); });
+        return false;
+    }
+    if (!finished || wait.isCanceled()) {
+        // The thumbnails made for a screen never shown go with it.
+        for (const QString& file : filesBelow(cacheFolder))
+            if (!cached.contains(file))
+                QFile::remove(file);
+        m_buildCanceled = true;
+        // The view goes once this call is over.
+        QTimer::singleShot(0, m_view.data(), [view = m_editView] { view->closeAbandonedOpening(); });
+        return false;
+    }
+    showBuild(build);
+    return m_builtPages;
+}
+
+bool EditViewBaseController::buildOnWorkerThread(Build& build, const std::function<bool()>& canceled)
+{
+    ProjectFileManager* files = m_dataManager->projectFileManager();
     // Undo history never outlives an opening.
     const QString undo = files->pathAddOnXPrintWorkXPrintLmqUndo();
     if (QFileInfo(undo).isDir()) {
@@ -218,24 +295,38 @@ bool EditViewBaseController::startCreateWorkshopView()
         QDir(undo).removeRecursively();
     }
     const int situation = m_themeInfo ? 0 : 4;
-    const quint32 stored = m_dataManager->loadProjectData();
+    build.storedPage = m_dataManager->loadProjectData();
     m_editView->evCreateImageListFromSrcimage();
-    initializeMaterials();
+    if (m_materials)
+        build.materials = m_materials->makeInitialThumbnails(initialMaterialPaths(), canceled);
+    if (canceled())
+        return false;
     m_dataManager->loadDefaultTextInfo();
     m_dataManager->setDesignImages(getMaterialItemOrder());
-    const bool built = m_dataManager->makeAllPageDataOfSelectedTheme(m_themeInfo, situation);
+    build.pages = m_dataManager->makeAllPageDataOfSelectedTheme(m_themeInfo, situation, canceled);
+    if (canceled())
+        return false;
     m_dataManager->createUndoManager();
     m_dataManager->checkSettingsPlistCompatibility();
-    if (built) {
+    if (build.pages)
+        build.pageThumbnails = m_pageViewController->makePageAllThumbnails(true, canceled);
+    return !canceled();
+}
+
+void EditViewBaseController::showBuild(const Build& build)
+{
+    if (m_materials)
+        m_materials->showInitialThumbnails(build.materials);
+    if (build.pages) {
+        m_pageViewController->pageThumbnailListViewController()->makePreviewList(build.pageThumbnails);
         // A stored page past the last one shows the last page.
-        const quint32 page = m_dataManager->clampedPageIndex(stored);
-        m_pageViewController->showThumbnails(true);
-        m_pageViewController->initializePreview(page);
-        if (!hadSettings) {
+        m_pageViewController->initializePreview(m_dataManager->clampedPageIndex(build.storedPage));
+        if (!build.hadSettings) {
             m_dataManager->saveProjectData();
             m_dataManager->resetDrawTargetToCurrentPage();
         }
     }
+    m_builtPages = build.pages;
     m_dataManager->refleshImageUsingMark();
     // The count of photos comes from the material list; without one the check would tell
     // the user that the project has none.
@@ -246,7 +337,6 @@ bool EditViewBaseController::startCreateWorkshopView()
     m_dataManager->setEnabledToUndoButton();
     m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();
     m_editView->setBCreateWorkshopCompleted(true);
-    return built;
 }
 
 void EditViewBaseController::showPreview(quint32 pageIndex)
@@ -482,11 +572,11 @@ std::optional<QStringList> EditViewBaseController::addImageFromOpenDialog(bool m
     return added;
 }
 
-void EditViewBaseController::initializeMaterials()
+QStringList EditViewBaseController::initialMaterialPaths() const
 {
     ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
-    if (!m_materials || !files)
-        return;
+    if (!files)
+        return {};
     // The stored order first, then photos the order does not know yet, by name.
     const QDir folder(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
     QStringList paths;
@@ -498,5 +588,5 @@ void EditViewBaseController::initializeMaterials()
     for (const QString& path : sortedPictures(folder))
         if (!paths.contains(path))
             paths.append(path);
-    m_materials->initializePictureThumbnails(paths);
+    return paths;
 }

@@ -39,9 +39,17 @@ public:
     // a new project (situation 0); without it the project's work is reopened (situation 4).
     void createWorkshopView(EditViewBase* editView, const QStringList& imagePaths,
                             const std::optional<QVariantMap>& themeInfo);
-    // The build itself; createWorkshopView queues it. False when the project has no pages.
+    // The build, behind a wait window over the view's window: the project is read and its
+    // pages and thumbnails are made on a worker thread while the windows keep painting; the
+    // views take the result on the main thread. Cancelled, a reopened work is left as it was
+    // (the cache files the build made go too) and the add-on view asks the host to close it.
+    // Run once; later calls answer the first one's result. False when the project has no
+    // pages, the user cancelled or the build failed.
     bool startCreateWorkshopView();
-    bool isBuilt() const { return m_built; }
+    // The build ran to its end (it may have found no pages).
+    bool isBuilt() const { return m_built && !m_buildCanceled && !m_buildFailed; }
+    // The user cancelled the build, or it failed: the view is to close without saving.
+    bool isBuildAbandoned() const { return m_buildCanceled || m_buildFailed; }
 
     QWidget* view() const { return m_view; }
     QWidget* createControlView();
@@ -123,9 +131,15 @@ public:
     void deletePageThumbnail();
 
 private:
+    struct Build;
+    // The worker's half of the build; false when it was cancelled.
+    bool buildOnWorkerThread(Build& build, const std::function<bool()>& canceled);
+    // The main thread's half: the views take what the worker made.
+    void showBuild(const Build& build);
     // The bar's page buttons for the page shown and the page count.
     void updatePageButtons();
-    void initializeMaterials();
+    // The material list's paths: the stored order first, then photos it does not know yet.
+    QStringList initialMaterialPaths() const;
     void detachDetailView();
     void releaseDetailView();
 
@@ -140,6 +154,9 @@ private:
     QStringList m_imagePaths;
     std::optional<QVariantMap> m_themeInfo;
     bool m_built = false;
+    bool m_builtPages = false;
+    bool m_buildCanceled = false;
+    bool m_buildFailed = false;
     std::unique_ptr<BackgroundToolTipController> m_toolTip;
     BackgroundToolTipWatcher* m_toolTipWatcher = nullptr;
     AutoFlowMenu* m_autoFlowMenu = nullptr;

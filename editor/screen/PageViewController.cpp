@@ -174,7 +174,7 @@ void PageViewController::showThumbnails(bool useCache)
     m_strip->makePreviewList(makePageAllThumbnails(useCache));
 }
 
-QList<QImage> PageViewController::makePageAllThumbnails(bool useCache)
+QList<QImage> PageViewController::makePageAllThumbnails(bool useCache, const std::function<bool()>& canceled)
 {
     QList<QImage> images;
     if (!m_dataManager)
@@ -182,6 +182,8 @@ QList<QImage> PageViewController::makePageAllThumbnails(bool useCache)
     const QString folder = thumbnailFolder();
     const QStringList& ids = m_dataManager->pageIDList();
     for (quint32 i = 0; i < m_dataManager->previewCount(); ++i) {
+        if (canceled && canceled())
+            return {};
         QImage image;
         if (useCache && i < quint32(ids.size()) && !folder.isEmpty()) {
             const QString file = folder + QLatin1Char('/') + ids.at(i) + QStringLiteral(".png");

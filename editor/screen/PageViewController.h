@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ControlViewController;
@@ -54,7 +55,9 @@ public:
 
     // ---- Thumbnails ----------------------------------------------------------------------------
     void showThumbnails(bool useCache);
-    QList<QImage> makePageAllThumbnails(bool useCache);
+    // Every page's thumbnail, from its cache file where it has one; any thread. `canceled`
+    // stops it between pages (empty then).
+    QList<QImage> makePageAllThumbnails(bool useCache, const std::function<bool()>& canceled = {});
     // Saved as the page's cache file; an empty square when the page cannot be drawn.
     QImage makePageThumbnail(quint32 pageIndex);
     // The page drawn with its longer side `height` pixels; null when there is no such page.

@@ -129,8 +129,20 @@ void PictureThumbnailListViewController::initializePictureThumbnails(const std::
                 list.append(folder.filePath(name));
         }
     }
-    if (!list.isEmpty())
-        addThumbnails(list, false, -1);
+    showInitialThumbnails(makeInitialThumbnails(list, {}));
+}
+
+std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::makeInitialThumbnails(const QStringList& paths,
+                                                                                         const std::function<bool()>& canceled)
+{
+    m_validImages.clear();
+    m_invalidImages.clear();
+    return makeThumbnails(paths, canceled);
+}
+
+void PictureThumbnailListViewController::showInitialThumbnails(const std::vector<PictureThumbnailPtr>& items)
+{
+    putItems(items, false, -1);
     watchProjectFolder();
 }
 
@@ -179,13 +191,16 @@ std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::items() con
     return out;
 }
 
-std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::makeThumbnails(const QStringList& paths)
+std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::makeThumbnails(const QStringList& paths,
+                                                                                  const std::function<bool()>& canceled)
 {
     EditDataManagerBase* data = dataManager();
     ProjectFileManager* files = data ? data->projectFileManager() : nullptr;
     const QString cacheFolder = files ? files->pathAddOnXPrintWorkXPrintLmqCachePict() : QString();
     std::vector<PictureThumbnailPtr> made;
     for (const QString& path : paths) {
+        if (canceled && canceled())
+            return {};
         const QString name = QFileInfo(path).fileName();
         if (name.size() >= 2 && name.startsWith(QLatin1Char('.')))
             continue;

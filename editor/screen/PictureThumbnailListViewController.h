@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -51,13 +52,17 @@ public:
     // folder is watched: a photo that goes from it behind the editor's back leaves the list
     // and the user is told its name.
     void initializePictureThumbnails(const std::optional<QStringList>& paths);
+    // The same in two halves for a screen being built: the items made on any thread
+    // (`canceled` stops it between photos; empty then), then shown on the main thread.
+    std::vector<PictureThumbnailPtr> makeInitialThumbnails(const QStringList& paths, const std::function<bool()>& canceled);
+    void showInitialThumbnails(const std::vector<PictureThumbnailPtr>& items);
     // Watches the project's "srcimage" folder as it is now on disk.
     void watchProjectFolder();
     // Takes out the items whose files are gone, then names them to the user.
     void dropMissingMaterials();
     std::vector<PictureThumbnailPtr> items() const;
     // Items of the paths (hidden files skipped, unreadable ones listed as invalid).
-    std::vector<PictureThumbnailPtr> makeThumbnails(const QStringList& paths);
+    std::vector<PictureThumbnailPtr> makeThumbnails(const QStringList& paths, const std::function<bool()>& canceled = {});
     // Appends the items; unless `select` is false they are selected with the focus on
     // `focusIndex` of them (negative: none) and scrolled to.
     void putItems(const std::vector<PictureThumbnailPtr>& items, bool select, int focusIndex);

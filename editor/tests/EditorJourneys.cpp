@@ -6,9 +6,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 
 using journey::Item;
@@ -80,6 +84,17 @@ void openSavedWork(journey::Session& app, const QString& name)
         app.waitForItem(tree, name);
     }
     app.clickItem(tree, name);
+}
+
+// The program started again, its navigation window closed and the work opened from the tree.
+void startAndOpenSavedWork(journey::Session& app, const QString& name)
+{
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    openSavedWork(app, name);
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
 }
 
 // The first page of a printed document as a picture, kept as printed.png in `folder`.
@@ -241,12 +256,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
 
     // Quit, and the work opened again from the navigation tree.
     app.stop();
-    app.start();
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    openSavedWork(app, QStringLiteral("Project 1"));
-    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+    startAndOpenSavedWork(app, QStringLiteral("Project 1"));
     waitForCanvas(app, QStringLiteral("the reopened page is shown"));
     EXPECT_EQ(canvasItem(app, QStringLiteral("slot2")).description, dragged);
     EXPECT_EQ(canvasItem(app, text.name).description, typed);
@@ -460,4 +470,136 @@ LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
     app.answerAlert(QStringLiteral("OK"));
     app.waitForItemGone(kMaterials, dragged);
     expectMarksMatchThePage(app, QStringLiteral("after the photo is gone"));
+}
+
+namespace {
+
+const QString kOpeningWait = QStringLiteral("OpeningWaitWindow");
+
+// `count` photos of 1600 x 1200, each of its own colours and shapes, in `folder`.
+void makeDistinctPhotos(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        QLinearGradient sky(0, 0, 1600, 1200);
+        sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 230));
+        sky.setColorAt(1, QColor::fromHsv((i * 37 + 140) % 360, 220, 90));
+        painter.fillRect(photo.rect(), sky);
+        painter.setPen(Qt::NoPen);
+        for (int k = 0; k < 1 + i % 5; ++k) {
+            painter.setBrush(QColor::fromHsv((i * 53 + k * 70) % 360, 200, 200));
+            painter.drawEllipse(QPoint(200 + (i * 131 + k * 290) % 1200, 200 + (i * 71 + k * 170) % 800), 180 - k * 20, 140);
+        }
+        painter.end();
+        ASSERT_TRUE(photo.save(QStringLiteral("%1/photo%2.jpg").arg(folder).arg(i + 1, 4, 10, QLatin1Char('0')), "JPEG", 85));
+    }
+}
+
+std::optional<journey::Window> openingWaitWindow(journey::Session& app)
+{
+    for (const journey::Window& w : app.windows())
+        if (w.objectName == kOpeningWait)
+            return w;
+    return std::nullopt;
+}
+
+// The wait window over the screen being built: up, painted with its message, and the program
+// answering the whole time.
+void expectTheWaitWindow(journey::Session& app, const QString& what)
+{
+    journey::Window wait;
+    app.waitUntil(QStringLiteral("the wait window is up while %1").arg(what), [&] {
+        const auto w = openingWaitWindow(app);
+        if (w)
+            wait = *w;
+        return w && w->active;
+    });
+    QElapsedTimer answer;
+    qint64 slowest = 0;
+    for (int i = 0; i < 5; ++i) {
+        answer.start();
+        ASSERT_TRUE(openingWaitWindow(app)) << "the opening ended before the wait window was looked at";
+        slowest = std::max(slowest, answer.elapsed());
+    }
+    EXPECT_LT(slowest, journey::Session::scaled(1500)) << "the program answers while the screen is built";
+    const QImage shown = app.screenshot(QStringLiteral("wait-window"));
+    ASSERT_TRUE(openingWaitWindow(app)) << "the opening ended before the wait window was looked at";
+    QSet<QRgb> colours;
+    const QRect area = wait.rect.intersected(shown.rect());
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2)
+            colours.insert(shown.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the wait window is painted";
+    EXPECT_FALSE(app.waitForWidget(QStringLiteral("message1")).text.isEmpty()) << "the wait window says what goes on";
+}
+
+// Every file of `folder` with its bytes.
+QMap<QString, QByteArray> filesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readAll(path));
+    }
+    return files;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, LargeWorkOpensBehindAWaitWindow)
+{
+    constexpr int kPhotos = 300;
+    const QString folder = app.picturesFolder() + QStringLiteral("/Many photos");
+    makeDistinctPhotos(folder, kPhotos);
+
+    // Print Works on all of them: the new collage is built behind the wait window, and opens
+    // with every photo.
+    app.openMainWindow({folder});
+    app.waitForItem(kGrid, QStringLiteral("photo0001.jpg"));
+    app.clickItem(kGrid, QStringLiteral("photo0001.jpg"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == kPhotos && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(QStringLiteral("Collage"));
+    expectTheWaitWindow(app, QStringLiteral("the new collage is built"));
+    app.waitUntil(QStringLiteral("the wait window goes with the build"), [&] { return !openingWaitWindow(app); });
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the edit screen is up"));
+    app.waitUntil(QStringLiteral("the material list holds every photo"), [&] { return app.items(kMaterials).size() == kPhotos; });
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    app.screenshot(QStringLiteral("work-open"));
+    app.stop();
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    ASSERT_EQ(projects.size(), 1);
+    const QString project = work.filePath(projects.front());
+    // Its photos' thumbnails cleared, the work has them all to make again as it opens: long
+    // enough to be cancelled.
+    ASSERT_TRUE(QDir(project + QStringLiteral("/cache/PictureThumbnail")).removeRecursively());
+    const QMap<QString, QByteArray> saved = filesBelow(project);
+
+    // Reopened at the start and cancelled with Escape: the main window without the work,
+    // which is as it was.
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    expectTheWaitWindow(app, QStringLiteral("the work is reopened"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the wait window goes"), [&] { return !openingWaitWindow(app); });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the edit screen goes"), [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
+    app.screenshot(QStringLiteral("reopening-cancelled"));
+    app.stop();
+    EXPECT_TRUE(filesBelow(project) == saved) << "nothing of the work changed";
+
+    // Opened from the navigation tree, the whole work is back.
+    startAndOpenSavedWork(app, QStringLiteral("Project 1"));
+    app.waitUntil(QStringLiteral("the material list holds every photo again"), [&] { return app.items(kMaterials).size() == kPhotos; });
+    waitForCanvas(app, QStringLiteral("the reopened page is shown"));
+    app.screenshot(QStringLiteral("reopened"));
 }

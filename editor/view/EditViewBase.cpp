@@ -5,6 +5,8 @@
 #include "editor/screen/PageViewController.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeViewController.h"
 #include "common/ui/AlertPanel.h"
 #include "common/ui/MessageUtility.h"
 #include "common/util/GXHelper.h"
@@ -122,6 +124,13 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     return kStatusOK;
 }
 
+void EditViewBase::closeAbandonedOpening()
+{
+    IDiraVudeInterface* host = m_printMain ? m_printMain->diraVudeIF() : nullptr;
+    if (auto* windows = host ? host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
+        windows->requestDestroyAddOnView(this);
+}
+
 StatusCode EditViewBase::updateView()
 {
     if (m_isOptionBootForScan) {
@@ -139,6 +148,10 @@ StatusCode EditViewBase::updateView()
 
 bool EditViewBase::canDestroyView()
 {
+    // An abandoned opening has nothing to save: the project stays as it was.
+    const auto* screen = dynamic_cast<EditViewBaseController*>(m_editViewBaseController.get());
+    if (screen && screen->isBuildAbandoned())
+        return true;
     if (!m_bCreateWorkshopCompleted)
         return false;
     if (!AddOnView::canDestroyView())

@@ -115,6 +115,9 @@ public:
     QString liaisonPaperSizeId() const { return m_liaisonPaperSizeId; }
     bool bCreateWorkshopCompleted() const { return m_bCreateWorkshopCompleted; }
     void setBCreateWorkshopCompleted(bool completed) { m_bCreateWorkshopCompleted = completed; }
+    // The screen's build was cancelled or failed: the host is asked to close the view, which
+    // then saves nothing.
+    void closeAbandonedOpening();
     bool isDisplayCast() const { return m_isDisplayCast; }
     void setIsDisplayCast(bool display) { m_isDisplayCast = display; }
     bool isDropFinder() const { return m_isDropFinder; }
