@@ -37,9 +37,11 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -257,6 +259,19 @@ void FolderViewController::postFolderDidChange(const std::optional<QStringList>&
     platform::NotificationCenter::defaultCenter().postNotification(str(kFolderSelectDidChange), nullptr, info);
 }
 
+namespace {
+
+// The last listing's items hold nothing of the window (paths, dates, pictures): letting
+// 10,000 of them go took a fifth of listing the next folder, so a worker does it.
+void releaseOffTheMainThread(GXObjectList objects)
+{
+    if (objects.empty())
+        return;
+    QThreadPool::globalInstance()->start([objects = std::move(objects)]() mutable { objects.clear(); });
+}
+
+} // namespace
+
 std::vector<std::shared_ptr<FolderViewItemInfo>> FolderViewController::makeItems(const QStringList& paths) const
 {
     // One lookup for the whole folder; a failure leaves every file without its record.
@@ -304,7 +319,7 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
     m_folderPath = notification.userInfo.value(str(kFolderPathKey)).toString();
     m_isShownFileName = isShownFileName();
     showThumbnailLabel();
-    m_grid->reset();
+    GXObjectList previous = m_grid->reset();
     if (!m_folderPath.isEmpty() && m_folderPath != QLatin1String(kDirEmpty)) {
         const QStringList supported = GXHelper::supportedFileExtensionsArray();
         const QDir folder(m_folderPath);
@@ -357,18 +372,28 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
     }
     setModeButtons(false);
     tellButtonBar(false);
+    releaseOffTheMainThread(std::move(previous));
 }
 
 void FolderViewController::sortCollectionView()
 {
     const int type = m_orderType;
     const int direction = m_orderDirection;
-    m_grid->sortUsingFunction([type, direction](const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b) {
-        const auto* x = dynamic_cast<const FolderViewItemInfo*>(&a);
-        const auto* y = dynamic_cast<const FolderViewItemInfo*>(&b);
-        if (!x || !y)
-            return 0;
-        return FolderViewOrder::compare(x->orderKey(), y->orderKey(), type, direction);
+    // The keys are looked up once per file, not twice per comparison.
+    m_grid->sortUsingOrder([type, direction](const GXObjectList& objects) {
+        std::vector<const FolderViewOrder::Key*> keys(objects.size(), nullptr);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (const auto* item = dynamic_cast<const FolderViewItemInfo*>(objects[i].get()))
+                keys[i] = &item->orderKey();
+        }
+        std::vector<qint32> order(objects.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys, type, direction](qint32 a, qint32 b) {
+            const FolderViewOrder::Key* x = keys[size_t(a)];
+            const FolderViewOrder::Key* y = keys[size_t(b)];
+            return x && y && FolderViewOrder::compare(*x, *y, type, direction) < 0;
+        });
+        return order;
     });
 }
 

@@ -11,7 +11,7 @@ FolderViewItemInfo::FolderViewItemInfo(const QString& path)
 void FolderViewItemInfo::setFileDate(const QDateTime& date)
 {
     m_fileDate = date;
-    m_orderKey.date = date;
+    m_orderKey.setDate(date);
 }
 
 void FolderViewItemInfo::updateOrderKey()

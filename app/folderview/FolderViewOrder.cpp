@@ -10,21 +10,20 @@ int sign(int value)
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
-QString nameOf(const QString& path)
+// Views into the path: a key costs its two folded strings and nothing more.
+QStringView nameOf(const QString& path)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString extensionOf(const QString& path)
+QStringView extensionOf(QStringView name)
 {
-    const QString name = nameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot + 1) : QString();
+    return dot > 0 ? name.mid(dot + 1) : QStringView();
 }
 
-QString baseNameOf(const QString& path)
+QStringView baseNameOf(QStringView name)
 {
-    const QString name = nameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.left(dot) : name;
 }
@@ -41,7 +40,16 @@ int compareText(const QString& a, const QString& b)
 
 FolderViewOrder::Key FolderViewOrder::keyOf(const QString& path, const QDateTime& date)
 {
-    return { baseNameOf(path).toCaseFolded(), extensionOf(path).toCaseFolded(), date };
+    const QStringView name = nameOf(path);
+    Key key { baseNameOf(name).toString().toCaseFolded(), extensionOf(name).toString().toCaseFolded() };
+    key.setDate(date);
+    return key;
+}
+
+void FolderViewOrder::Key::setDate(const QDateTime& value)
+{
+    hasDate = value.isValid();
+    date = hasDate ? value.toMSecsSinceEpoch() : 0;
 }
 
 int FolderViewOrder::compare(const Key& a, const Key& b, int type, int direction)
@@ -50,7 +58,7 @@ int FolderViewOrder::compare(const Key& a, const Key& b, int type, int direction
     if (type >= kDate && type <= kName) {
         if (type == kKind)
             result = compareText(a.extension, b.extension);
-        if (result == 0 && type != kName && a.date.isValid() && b.date.isValid() && a.date != b.date)
+        if (result == 0 && type != kName && a.hasDate && b.hasDate && a.date != b.date)
             result = a.date < b.date ? -1 : 1;
         if (result == 0)
             result = compareText(a.baseName, b.baseName);

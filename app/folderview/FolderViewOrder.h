@@ -16,11 +16,14 @@ public:
                        int type, int direction);
 
     // What the comparison reads of a file, computed once per file: the case-folded name
-    // without its extension and the case-folded extension, and the date.
+    // without its extension and the case-folded extension, and the date as its instant
+    // (comparing QDateTimes converts both to it on every comparison).
     struct Key {
         QString baseName;
         QString extension;
-        QDateTime date;
+        qint64 date = 0;
+        bool hasDate = false;
+        void setDate(const QDateTime& value);
     };
     static Key keyOf(const QString& path, const QDateTime& date);
     static int compare(const Key& a, const Key& b, int type, int direction);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 const QString GXCollectionView::kDidLoadNotification = QStringLiteral("GXCollectionViewItemObjectDidLoadNotification");
 const QString GXCollectionView::kRemoveMonitorNotification = QStringLiteral("GXCollectionViewRemoveMonitorNotification");
@@ -216,19 +217,35 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     GXObjectList list;
     // Positions looked up once: removing a whole grid stays linear in its size.
     std::unordered_map<const GXCollectionViewItemObject*, qint32> position;
-    {
-        std::lock_guard guard(m_objectsLock);
+    const auto lookUpPositions = [this, &position] {
         position.reserve(m_objects.size());
         for (size_t i = 0; i < m_objects.size(); ++i)
             position.emplace(m_objects[i].get(), qint32(i));
-        std::unordered_set<const GXCollectionViewItemObject*> taken;
-        for (const auto& object : requested) {
-            if (object && position.count(object.get()) && taken.insert(object.get()).second)
-                list.push_back(object);
+    };
+    // The whole grid as it stands (a reset): each object's position is its index in the list.
+    bool whole = false;
+    {
+        std::lock_guard guard(m_objectsLock);
+        whole = requested == m_objects;
+        if (whole) {
+            list = requested;
+        } else {
+            lookUpPositions();
+            std::unordered_set<const GXCollectionViewItemObject*> taken;
+            for (const auto& object : requested) {
+                if (object && position.count(object.get()) && taken.insert(object.get()).second)
+                    list.push_back(object);
+            }
         }
     }
-    if (m_delegate)
+    if (m_delegate) {
         list = m_delegate->collectionViewWillRemoveObject(this, list);
+        if (whole && list != requested) {
+            whole = false;
+            std::lock_guard guard(m_objectsLock);
+            lookUpPositions();
+        }
+    }
     if (list.empty())
         return list;
 
@@ -247,19 +264,23 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
         const auto it = position.find(object);
         return it == position.end() ? qint32(-1) : it->second;
     };
-    qint32 smallest = -1;
-    for (const auto& object : list) {
-        const qint32 index = indexOf(object.get());
-        if (index != -1 && (smallest == -1 || index < smallest))
-            smallest = index;
+    qint32 smallest = whole ? 0 : -1;
+    if (!whole) {
+        for (const auto& object : list) {
+            const qint32 index = indexOf(object.get());
+            if (index != -1 && (smallest == -1 || index < smallest))
+                smallest = index;
+        }
     }
     setMouseOverObject(nullptr);
     m_mouseOverObject = nullptr;
-    GXIndexSet indexes;
+    GXIndexSet indexes = whole ? gxIndexSetOfRange(0, qint32(list.size())) : GXIndexSet {};
     for (const auto& object : list) {
-        const qint32 index = indexOf(object.get());
-        if (index != -1)
-            indexes.insert(index);
+        if (!whole) {
+            const qint32 index = indexOf(object.get());
+            if (index != -1)
+                indexes.insert(index);
+        }
         auto item = m_objectAndItem.find(object.get());
         if (item != m_objectAndItem.end()) {
             for (auto& [row, view] : m_rowAndView) {
@@ -271,8 +292,11 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     }
     {
         std::lock_guard guard(m_objectsLock);
-        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
-            m_objects.erase(m_objects.begin() + *it);
+        if (whole)
+            m_objects.clear();
+        else
+            for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
+                m_objects.erase(m_objects.begin() + *it);
     }
     m_layoutManager.removeIndexes(indexes);
     // The loads that were running finish before the objects are let go.
@@ -308,13 +332,36 @@ GXObjectList GXCollectionView::removeAllItems()
 
 void GXCollectionView::sortUsingFunction(const CompareFunction& compare, bool fireEvent)
 {
+    sortUsingOrder(
+        [&compare](const GXObjectList& objects) {
+            std::vector<qint32> order(objects.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](qint32 a, qint32 b) { return compare(*objects[size_t(a)], *objects[size_t(b)]) < 0; });
+            return order;
+        },
+        fireEvent);
+}
+
+void GXCollectionView::sortUsingOrder(const OrderFunction& order, bool fireEvent)
+{
     const GXCollectionViewItemObjectPtr active = activeObject();
     {
         std::lock_guard guard(m_objectsLock);
-        std::stable_sort(m_objects.begin(), m_objects.end(),
-                         [&](const GXCollectionViewItemObjectPtr& a, const GXCollectionViewItemObjectPtr& b) {
-                             return compare(*a, *b) < 0;
-                         });
+        const std::vector<qint32> indexes = order(m_objects);
+        if (indexes.size() != m_objects.size())
+            return;
+        std::vector<bool> taken(m_objects.size(), false);
+        for (const qint32 index : indexes) {
+            if (index < 0 || size_t(index) >= m_objects.size() || taken[size_t(index)])
+                return;
+            taken[size_t(index)] = true;
+        }
+        GXObjectList sorted;
+        sorted.reserve(m_objects.size());
+        for (const qint32 index : indexes)
+            sorted.push_back(std::move(m_objects[size_t(index)]));
+        m_objects = std::move(sorted);
     }
     GXIndexSet selected;
     qint32 focus = -1;
@@ -548,13 +595,14 @@ void GXCollectionView::resetCacheIfAttached()
         m_cacheManager->reset();
 }
 
-void GXCollectionView::reset()
+GXObjectList GXCollectionView::reset()
 {
     cancelAndWaitAllOperation();
-    removeObjects(objects());
+    GXObjectList removed = removeObjects(objects());
     m_hasAddFailedObject = false;
     m_hasLoadFailedObject = false;
     resetCacheIfAttached();
+    return removed;
 }
 
 void GXCollectionView::reload()

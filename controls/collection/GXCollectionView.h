@@ -123,6 +123,10 @@ public:
     GXObjectList removeAllItems();
     using CompareFunction = std::function<int(const GXCollectionViewItemObject&, const GXCollectionViewItemObject&)>;
     void sortUsingFunction(const CompareFunction& compare, bool fireEvent = true);
+    // Sorts by an order worked out once over the objects as they stand: `order` returns their
+    // indexes in the new order. Anything but a permutation of them leaves the grid as it was.
+    using OrderFunction = std::function<std::vector<qint32>(const GXObjectList&)>;
+    void sortUsingOrder(const OrderFunction& order, bool fireEvent = true);
     // A copy of the array.
     GXObjectList objects() const;
     qint32 count() const;
@@ -149,7 +153,8 @@ public:
     void updateItemPrototype();
     void updateDisplayItemSize();
     void scrollAtIndex(qint32 index);
-    void reset();
+    // Empties the grid; returns what it held, for the caller to let go where it suits.
+    GXObjectList reset();
     void reload();
     static QRectF normalizeRect(const QRectF& rect);
     bool selectableViewInRect(const GXCollectionViewItemObjectPtr& object, const QRectF& rect);

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -179,20 +180,16 @@ void GXCollectionView::waitAllOperation(GXOperationQueue* queue)
 
 void GXCollectionView::waitOperations(const std::vector<GXOperationPtr>& operations, bool discardEvent)
 {
-    bool executing;
-    do {
-        executing = false;
-        for (const auto& op : operations) {
-            if (op && op->isExecuting()) {
-                executing = true;
-                break;
-            }
-        }
+    // Sleeps only while a load runs: a fixed pause here cost every folder change 20 ms.
+    const auto executing = [&operations] {
+        return std::any_of(operations.begin(), operations.end(), [](const GXOperationPtr& op) { return op && op->isExecuting(); });
+    };
+    while (executing()) {
         if (GXHelper::isMainThreadAttachedFromWorkerThread() && QCoreApplication::instance()
             && QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (executing);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     if (!discardEvent || !qApp)
         return;

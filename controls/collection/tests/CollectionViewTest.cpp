@@ -405,6 +405,38 @@ TEST_F(Grid, RemovingWhileLoadsRun)
     EXPECT_EQ(static_cast<CountingObject*>(objects[5].get())->loads, 0);
 }
 
+TEST_F(Grid, SortsStablyWithTheSelectionFollowingAndRefusesAnOrderThatIsNoPermutation)
+{
+    GXObjectList objects;
+    for (int i = 0; i < 6; ++i) {
+        auto o = std::make_shared<CountingObject>();
+        o->id = i % 3;  // ties: each key twice
+        objects.push_back(o);
+    }
+    view->addObjects(objects);
+    view->layoutManager()->selectAtIndex(4, false, false);
+    view->sortUsingFunction([](const GXCollectionViewItemObject& a, const GXCollectionViewItemObject& b) {
+        return static_cast<const CountingObject&>(a).id - static_cast<const CountingObject&>(b).id;
+    });
+    const GXObjectList sorted {objects[0], objects[3], objects[1], objects[4], objects[2], objects[5]};
+    EXPECT_EQ(view->objects(), sorted);
+    EXPECT_EQ(view->layoutManager()->selectedIndexes(), GXIndexSet {3});
+    EXPECT_EQ(view->layoutManager()->focusedIndex(), 3);
+    const std::vector<qint32> bad[] = {{0, 0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1, 2, 3, 4, 6}, {5, 4, 3, 2, 1, -1}};
+    for (const auto& order : bad) {
+        view->sortUsingOrder([&order](const GXObjectList&) { return order; });
+        EXPECT_EQ(view->objects(), sorted) << order.size();
+    }
+    view->sortUsingOrder([](const GXObjectList& all) {
+        std::vector<qint32> reversed(all.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            reversed[i] = qint32(all.size() - 1 - i);
+        return reversed;
+    });
+    EXPECT_EQ(view->objects(), GXObjectList(sorted.rbegin(), sorted.rend()));
+    EXPECT_EQ(view->layoutManager()->selectedIndexes(), GXIndexSet {2});
+}
+
 TEST_F(Grid, FailedObjectsRemovedAndCompletionReported)
 {
     CompleteDelegate delegate;
