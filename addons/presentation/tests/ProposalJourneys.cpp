@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool copyFolder(const QString& from, const QString& to)
@@ -71,6 +73,12 @@ LUMENO_JOURNEY(proposal, OpensInItsEditor)
     EXPECT_EQ(handed.exitCode, 0) << handed.standardError.toStdString();
     app.waitForWidget(QStringLiteral("EditViewBase"));
     app.waitUntil(QStringLiteral("a calendar project is made from the proposed work"), [&] { return calendarProjects(app).size() == 1; });
+    // The screen is built behind a wait window; the journey ends once it stands.
+    app.waitUntil(QStringLiteral("the edit screen is built"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::none_of(windows.begin(), windows.end(),
+                            [](const journey::Window& w) { return w.objectName == QStringLiteral("OpeningWaitWindow"); });
+    });
     app.screenshot(QStringLiteral("proposal-opened"));
     const QString project = app.catalogFolder() + QStringLiteral("/AddOn/CalendarPrint/work/") + calendarProjects(app).first();
     EXPECT_TRUE(QFileInfo(project + QStringLiteral("/template")).isDir()) << "the work's theme came along";
