@@ -1,10 +1,10 @@
 #include "pdfutility/reading/PdfEngine.h"
 
+#include "platform/core/LoadedLibraries.h"
+
 #include <QtGlobal>
 
 #include <mutex>
-
-#include <dlfcn.h>
 
 namespace pdfutility {
 
@@ -14,14 +14,10 @@ const platform::pdfengine::Functions& pdfEngine()
     static std::once_flag once;
     std::call_once(once, [] {
         // Found in this library's own folder (its run path).
-        void* handle = ::dlopen(platform::pdfengine::kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            qFatal("The PDF engines cannot be loaded: %s", ::dlerror());
-        const auto entry = reinterpret_cast<platform::pdfengine::EntryFunction>(
-            ::dlsym(handle, platform::pdfengine::kEntryPoint));
-        if (!entry)
-            qFatal("%s has no %s", platform::pdfengine::kLibraryName, platform::pdfengine::kEntryPoint);
-        functions = entry();
+        static platform::LoadedLibraries engines({ platform::pdfengine::kLibraryName }, QStringLiteral("the PDF engines"));
+        functions = engines.entryTable<platform::pdfengine::Functions>(platform::pdfengine::kEntryPoint);
+        if (!functions)
+            qFatal("%s", qPrintable(engines.problem()));
     });
     return *functions;
 }

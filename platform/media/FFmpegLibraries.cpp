@@ -1,18 +1,12 @@
 #include "platform/media/FFmpegLibraries.h"
 
-#include <mutex>
-#include <vector>
+#include "platform/core/LoadedLibraries.h"
 
-#include <dlfcn.h>
+#include <mutex>
 
 namespace platform::ffmpeg {
 
 namespace {
-
-// The versions the code was compiled against; the codec and utility libraries come in as
-// theirs.
-const char* const kLibraries[] = { "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-                                   "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR) };
 
 struct Loaded {
     Functions functions;
@@ -24,36 +18,18 @@ const Loaded& loaded()
     static Loaded state;
     static std::once_flag once;
     std::call_once(once, [] {
-        std::vector<void*> handles;
-        for (const char* name : kLibraries) {
-            void* handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                state.problem = QStringLiteral("the movie libraries cannot be loaded: %1").arg(QString::fromLocal8Bit(::dlerror()));
-                return;
-            }
-            handles.push_back(handle);
-        }
-        // Each library's handle also finds the functions of the libraries it needs.
-        auto find = [&handles](const char* name) -> void* {
-            for (void* handle : handles) {
-                if (void* symbol = ::dlsym(handle, name))
-                    return symbol;
-            }
-            return nullptr;
-        };
+        // The versions the code was compiled against; the codec and utility libraries come
+        // in as theirs.
+        static LoadedLibraries libraries({ "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                                           "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR) },
+                                         QStringLiteral("the movie libraries"));
         Functions functions;
-        QString missing;
-#define LUMENO_FFMPEG_FIND(name)                                                                                       \
-    functions.name = reinterpret_cast<decltype(functions.name)>(find(#name));                                         \
-    if (!functions.name && missing.isEmpty())                                                                         \
-        missing = QStringLiteral(#name);
+#define LUMENO_FFMPEG_FIND(name) libraries.resolve(functions.name, #name);
         LUMENO_FFMPEG_FUNCTIONS(LUMENO_FFMPEG_FIND)
 #undef LUMENO_FFMPEG_FIND
-        if (!missing.isEmpty()) {
-            state.problem = QStringLiteral("the movie libraries have no %1").arg(missing);
-            return;
-        }
-        state.functions = functions;
+        state.problem = libraries.problem();
+        if (state.problem.isEmpty())
+            state.functions = functions;
     });
     return state;
 }
