@@ -1,8 +1,8 @@
 #include "platform/net/URLConnection.h"
 
-#include <QCoreApplication>
-
 #include "platform/net/CurlLibrary.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>

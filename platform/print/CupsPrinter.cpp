@@ -1,10 +1,10 @@
 #include "platform/print/CupsPrinter.h"
 
+#include "platform/print/CupsLibrary.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-
-#include "platform/print/CupsLibrary.h"
 
 #include <algorithm>
 #include <mutex>
