@@ -4,8 +4,6 @@
 
 #include <QLoggingCategory>
 
-#include <memory>
-#include <mutex>
 
 Q_LOGGING_CATEGORY(lcPdfEngine, "lumeno.pdf.engine")
 
@@ -75,16 +73,15 @@ const Functions& loadPdfEngine(const char* libraryName, QString* problem)
 
 const Functions& pdfEngine()
 {
-    static const Functions* functions = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Found in this library's own folder (its run path).
+    // Found in this library's own folder (its run path).
+    static const Functions& functions = [] () -> const Functions& {
         QString problem;
-        functions = &loadPdfEngine(platform::pdfengine::kLibraryName, &problem);
+        const Functions& loaded = loadPdfEngine(platform::pdfengine::kLibraryName, &problem);
         if (!problem.isEmpty())
             qCCritical(lcPdfEngine).noquote() << problem << "- no PDF can be read or written";
-    });
-    return *functions;
+        return loaded;
+    }();
+    return functions;
 }
 
 } // namespace pdfutility

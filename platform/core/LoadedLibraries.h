@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -54,6 +55,51 @@ private:
     std::vector<void*> m_handles;
     QString m_what;
     QString m_problem;
+};
+
+// Functions found once, at the first call from any thread, by `fill`: it loads what it needs,
+// sets the functions and answers why it could not (empty when it could). Kept as a static of
+// the folder that wraps the library.
+template <class Functions>
+class LoadedFunctions {
+public:
+    using Fill = QString (*)(Functions& functions);
+    explicit LoadedFunctions(Fill fill)
+        : m_fill(fill)
+    {
+    }
+
+    // False, with the reason, when they could not be loaded (and so at every later call).
+    bool load(QString* error = nullptr) const
+    {
+        const QString& why = problem();
+        if (!why.isEmpty() && error)
+            *error = why;
+        return why.isEmpty();
+    }
+    // The functions; only after load() answered true.
+    const Functions& functions() const
+    {
+        problem();
+        return m_functions;
+    }
+    // Why they could not be loaded; empty when they could.
+    const QString& problem() const
+    {
+        std::call_once(m_once, [this] {
+            Functions functions {};
+            m_problem = m_fill(functions);
+            if (m_problem.isEmpty())
+                m_functions = functions;
+        });
+        return m_problem;
+    }
+
+private:
+    Fill m_fill;
+    mutable std::once_flag m_once;
+    mutable Functions m_functions {};
+    mutable QString m_problem;
 };
 
 } // namespace platform

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QLoggingCategory>
 
-#include <mutex>
 
 Q_LOGGING_CATEGORY(lcFacenet, "lumeno.facenet")
 
@@ -13,33 +12,27 @@ namespace facenet::blas {
 
 namespace {
 
-struct Loaded {
-    Functions functions;
-    std::string problem;
-};
-
-const Loaded& loaded()
+QString fill(Functions& functions)
 {
-    static Loaded state;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Tests point the loader at a library that is not there: a bare name only, so no
-        // folder of the caller's choosing.
-        QByteArray name = qgetenv("LUMENO_BLAS_LIBRARY");
-        if (name.isEmpty() || name.contains('/'))
-            name = "libopenblas.so.0";
-        static platform::LoadedLibraries library({name.constData()}, QStringLiteral("the BLAS library (OpenBLAS)"));
-        Functions functions;
-        library.resolve(functions.cblas_sgemm, "cblas_sgemm");
-        library.resolve(functions.openblas_set_num_threads, "openblas_set_num_threads");
-        if (!library.isComplete()) {
-            state.problem = library.problem().toStdString();
-            qCWarning(lcFacenet, "%s; the face networks cannot run", state.problem.c_str());
-            return;
-        }
-        functions.openblas_set_num_threads(1);
-        state.functions = functions;
-    });
+    // Tests point the loader at a library that is not there: a bare name only, so no
+    // folder of the caller's choosing.
+    QByteArray name = qgetenv("LUMENO_BLAS_LIBRARY");
+    if (name.isEmpty() || name.contains('/'))
+        name = "libopenblas.so.0";
+    static platform::LoadedLibraries library({name.constData()}, QStringLiteral("the BLAS library (OpenBLAS)"));
+    library.resolve(functions.cblas_sgemm, "cblas_sgemm");
+    library.resolve(functions.openblas_set_num_threads, "openblas_set_num_threads");
+    if (!library.isComplete()) {
+        qCWarning(lcFacenet, "%s; the face networks cannot run", qPrintable(library.problem()));
+        return library.problem();
+    }
+    functions.openblas_set_num_threads(1);
+    return QString();
+}
+
+const platform::LoadedFunctions<Functions>& loaded()
+{
+    static const platform::LoadedFunctions<Functions> state(&fill);
     return state;
 }
 
@@ -47,15 +40,16 @@ const Loaded& loaded()
 
 bool load(std::string* error)
 {
-    const Loaded& state = loaded();
-    if (!state.problem.empty() && error)
-        *error = state.problem;
-    return state.problem.empty();
+    QString why;
+    const bool loadedNow = loaded().load(&why);
+    if (!loadedNow && error)
+        *error = why.toStdString();
+    return loadedNow;
 }
 
 const Functions& functions()
 {
-    return loaded().functions;
+    return loaded().functions();
 }
 
 } // namespace facenet::blas

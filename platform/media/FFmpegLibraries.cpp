@@ -2,35 +2,26 @@
 
 #include "platform/core/LoadedLibraries.h"
 
-#include <mutex>
-
 namespace platform::ffmpeg {
 
 namespace {
 
-struct Loaded {
-    Functions functions;
-    QString problem;
-};
-
-const Loaded& loaded()
+QString fill(Functions& functions)
 {
-    static Loaded state;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The versions the code was compiled against; the codec and utility libraries come
-        // in as theirs.
-        static LoadedLibraries libraries({ "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-                                           "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR) },
-                                         QStringLiteral("the movie libraries"));
-        Functions functions;
+    // The versions the code was compiled against; the codec and utility libraries come in as
+    // theirs.
+    static LoadedLibraries libraries({ "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                                       "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR) },
+                                     QStringLiteral("the movie libraries"));
 #define LUMENO_FFMPEG_FIND(name) libraries.resolve(functions.name, #name);
-        LUMENO_FFMPEG_FUNCTIONS(LUMENO_FFMPEG_FIND)
+    LUMENO_FFMPEG_FUNCTIONS(LUMENO_FFMPEG_FIND)
 #undef LUMENO_FFMPEG_FIND
-        state.problem = libraries.problem();
-        if (state.problem.isEmpty())
-            state.functions = functions;
-    });
+    return libraries.problem();
+}
+
+const LoadedFunctions<Functions>& loaded()
+{
+    static const LoadedFunctions<Functions> state(&fill);
     return state;
 }
 
@@ -38,15 +29,12 @@ const Loaded& loaded()
 
 bool load(QString* error)
 {
-    const Loaded& state = loaded();
-    if (!state.problem.isEmpty() && error)
-        *error = state.problem;
-    return state.problem.isEmpty();
+    return loaded().load(error);
 }
 
 const Functions& functions()
 {
-    return loaded().functions;
+    return loaded().functions();
 }
 
 } // namespace platform::ffmpeg

@@ -2,8 +2,6 @@
 
 #include "platform/core/LoadedLibraries.h"
 
-#include <mutex>
-
 // The file name of the libcurl the build found (its soname), set by the build.
 #ifndef LUMENO_CURL_LIBRARY
 #error "LUMENO_CURL_LIBRARY names the libcurl to load"
@@ -13,32 +11,23 @@ namespace platform::curl {
 
 namespace {
 
-struct Loaded {
-    Functions functions;
-    QString problem;
-};
-
-const Loaded& loaded()
+QString fill(Functions& functions)
 {
-    static Loaded state;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        static LoadedLibraries library({ LUMENO_CURL_LIBRARY }, QStringLiteral("the network libraries"));
-        Functions functions;
+    static LoadedLibraries library({ LUMENO_CURL_LIBRARY }, QStringLiteral("the network libraries"));
 #define LUMENO_CURL_FIND(name) library.resolve(functions.name, #name);
-        LUMENO_CURL_FUNCTIONS(LUMENO_CURL_FIND)
+    LUMENO_CURL_FUNCTIONS(LUMENO_CURL_FIND)
 #undef LUMENO_CURL_FIND
-        state.problem = library.problem();
-        if (!state.problem.isEmpty())
-            return;
-        const CURLcode initialised = functions.curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (initialised != CURLE_OK) {
-            state.problem = QStringLiteral("the network libraries do not start: ")
-                + QString::fromUtf8(functions.curl_easy_strerror(initialised));
-            return;
-        }
-        state.functions = functions;
-    });
+    if (!library.isComplete())
+        return library.problem();
+    const CURLcode initialised = functions.curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK)
+        return QStringLiteral("the network libraries do not start: ") + QString::fromUtf8(functions.curl_easy_strerror(initialised));
+    return QString();
+}
+
+const LoadedFunctions<Functions>& loaded()
+{
+    static const LoadedFunctions<Functions> state(&fill);
     return state;
 }
 
@@ -46,15 +35,12 @@ const Loaded& loaded()
 
 bool load(QString* error)
 {
-    const Loaded& state = loaded();
-    if (!state.problem.isEmpty() && error)
-        *error = state.problem;
-    return state.problem.isEmpty();
+    return loaded().load(error);
 }
 
 const Functions& functions()
 {
-    return loaded().functions;
+    return loaded().functions();
 }
 
 } // namespace platform::curl

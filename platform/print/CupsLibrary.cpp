@@ -4,8 +4,6 @@
 
 #include <QLoggingCategory>
 
-#include <mutex>
-
 // The file name of the libcups the build found (its soname), set by the build.
 #ifndef LUMENO_CUPS_LIBRARY
 #error "LUMENO_CUPS_LIBRARY names the libcups to load"
@@ -17,27 +15,20 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCups, "lumeno.print.cups")
 
-struct Loaded {
-    Functions functions;
-    QString problem;
-};
-
-const Loaded& loaded()
+QString fill(Functions& functions)
 {
-    static Loaded state;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        static LoadedLibraries library({ LUMENO_CUPS_LIBRARY }, QStringLiteral("the printing system's libraries"));
-        Functions functions;
+    static LoadedLibraries library({ LUMENO_CUPS_LIBRARY }, QStringLiteral("the printing system's libraries"));
 #define LUMENO_CUPS_FIND(name) library.resolve(functions.name, #name);
-        LUMENO_CUPS_FUNCTIONS(LUMENO_CUPS_FIND)
+    LUMENO_CUPS_FUNCTIONS(LUMENO_CUPS_FIND)
 #undef LUMENO_CUPS_FIND
-        state.problem = library.problem();
-        if (state.problem.isEmpty())
-            state.functions = functions;
-        else
-            qCWarning(lcCups).noquote() << state.problem;
-    });
+    if (!library.isComplete())
+        qCWarning(lcCups).noquote() << library.problem();
+    return library.problem();
+}
+
+const LoadedFunctions<Functions>& loaded()
+{
+    static const LoadedFunctions<Functions> state(&fill);
     return state;
 }
 
@@ -45,15 +36,12 @@ const Loaded& loaded()
 
 bool load(QString* error)
 {
-    const Loaded& state = loaded();
-    if (!state.problem.isEmpty() && error)
-        *error = state.problem;
-    return state.problem.isEmpty();
+    return loaded().load(error);
 }
 
 const Functions& functions()
 {
-    return loaded().functions;
+    return loaded().functions();
 }
 
 } // namespace platform::print::cups

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <type_traits>
 
 Q_LOGGING_CATEGORY(lcTqvEngine, "lumeno.tqv")
@@ -15,28 +14,23 @@ namespace tqvwrapper {
 
 namespace {
 
-struct Loaded {
-    const tqv::EngineFunctions* functions = nullptr;
-    QString problem;
-};
-
-const Loaded& loaded()
+QString fill(const tqv::EngineFunctions*& functions)
 {
-    static Loaded state;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Found in this library's own folder (its run path). Tests point the loader at an
-        // engine that is not there: a bare name only, so no folder of the caller's choosing.
-        QByteArray name = qgetenv("LUMENO_TQV_ENGINE_LIBRARY");
-        if (name.isEmpty() || name.contains('/'))
-            name = tqv::kEngineLibraryName;
-        static platform::LoadedLibraries library({name.constData()}, QStringLiteral("the photo engine"));
-        state.functions = library.entryTable<tqv::EngineFunctions>(tqv::kEngineEntryPoint);
-        if (!state.functions) {
-            state.problem = library.problem();
-            qCWarning(lcTqvEngine, "%s; pictures are neither sensed nor corrected", qPrintable(state.problem));
-        }
-    });
+    // Found in this library's own folder (its run path). Tests point the loader at an
+    // engine that is not there: a bare name only, so no folder of the caller's choosing.
+    QByteArray name = qgetenv("LUMENO_TQV_ENGINE_LIBRARY");
+    if (name.isEmpty() || name.contains('/'))
+        name = tqv::kEngineLibraryName;
+    static platform::LoadedLibraries library({name.constData()}, QStringLiteral("the photo engine"));
+    functions = library.entryTable<tqv::EngineFunctions>(tqv::kEngineEntryPoint);
+    if (!functions)
+        qCWarning(lcTqvEngine, "%s; pictures are neither sensed nor corrected", qPrintable(library.problem()));
+    return library.problem();
+}
+
+const platform::LoadedFunctions<const tqv::EngineFunctions*>& loaded()
+{
+    static const platform::LoadedFunctions<const tqv::EngineFunctions*> state(&fill);
     return state;
 }
 
@@ -105,13 +99,13 @@ const tqv::EngineFunctions& absentEngine()
 
 const tqv::EngineFunctions& engine()
 {
-    const Loaded& state = loaded();
-    return state.functions ? *state.functions : absentEngine();
+    const tqv::EngineFunctions* functions = loaded().functions();
+    return functions ? *functions : absentEngine();
 }
 
 QString engineProblem()
 {
-    return loaded().problem;
+    return loaded().problem();
 }
 
 } // namespace tqvwrapper
