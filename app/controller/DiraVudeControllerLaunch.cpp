@@ -10,6 +10,7 @@
 #include "app/addon/ExecType.h"
 #include "app/common/HostMessages.h"
 #include "app/launch/AppTemporaryFolder.h"
+#include "app/launch/ApplicationIcon.h"
 #include "app/launch/BaseInfoRegistration.h"
 #include "app/launch/CloseRequestFilter.h"
 #include "app/launch/DiraVudeLaunchSteps.h"
@@ -223,6 +224,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
         }
     }
     hideSplashWindow();
+    ApplicationIcon::install();
     qCInfo(lcLaunch) << "launch finished";
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
