@@ -923,7 +923,7 @@ void DiraVudeController::prefereceSettingAction()
 {
     PreferenceController preferences(*this);
     preferences.setCurrentSettings(m_preferenceSettings);
-    preferences.setDefaultSettings(m_defaultPreferenceSettings);
+    preferences.setDefaultSettings(defaultPreferenceSettings());
     preferences.openPreferenceWindow();
 }
 

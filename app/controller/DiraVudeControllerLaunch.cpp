@@ -152,9 +152,15 @@ bool DiraVudeController::isAcceptLaunch(qint32* message) const
     return false;
 }
 
+std::shared_ptr<PreferenceSettings> DiraVudeController::defaultPreferenceSettings() const
+{
+    if (!m_defaultPreferenceSettings)
+        m_defaultPreferenceSettings = PreferenceSettings::initWithDefaultParam(true);
+    return m_defaultPreferenceSettings;
+}
+
 bool DiraVudeController::initializePreferenceSettings()
 {
-    m_defaultPreferenceSettings = PreferenceSettings::initWithDefaultParam(true);
     m_preferenceSettings = PreferenceSettings::initWithDefaultParam(false);
     if (!m_preferenceSettings)
         return false;
