@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -65,9 +64,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumeno"));
     QApplication::setOrganizationDomain(GXFolderPath::makerDomain());
-    // The installed menu entry and icon, by which the desktop groups and shows the windows.
+    // The installed menu entry, by which the desktop groups and shows the windows; the icon
+    // follows once the main window is up (ApplicationIcon).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lumeno.Lumeno"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lumeno.Lumeno")));
     // A background job runs without a window; the user interface quits through its own check.
     QApplication::setQuitOnLastWindowClosed(false);
     // Every pop-up menu, an add-on's too, in the windows' dark look rather than the style's light one.

@@ -12,6 +12,7 @@
 #include "app/common/HostMessages.h"
 #include "app/folderview/FolderViewFrameController.h"
 #include "app/launch/AddOnLauncher.h"
+#include "app/launch/ApplicationIcon.h"
 #include "app/launch/DiraVudeLaunchSteps.h"
 #include "app/launch/MenuTrackingPause.h"
 #include "app/leftpane/LeftViewController.h"
@@ -513,6 +514,7 @@ void DiraVudeController::showWelcomeWindow()
     const QString settingsFile = m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath;
     if (FileUtility::fileExistsAtPath(settingsFile))
         return;
+    ApplicationIcon::install();
     WelcomeWindowController welcome(*this);
     welcome.showModalWelcomeWindow();
 }
@@ -921,7 +923,7 @@ void DiraVudeController::prefereceSettingAction()
 {
     PreferenceController preferences(*this);
     preferences.setCurrentSettings(m_preferenceSettings);
-    preferences.setDefaultSettings(m_defaultPreferenceSettings);
+    preferences.setDefaultSettings(defaultPreferenceSettings());
     preferences.openPreferenceWindow();
 }
 

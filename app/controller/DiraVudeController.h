@@ -92,7 +92,8 @@ public:
 
     std::shared_ptr<PreferenceSettings> preferenceSettings() const { return m_preferenceSettings; }
     void setPreferenceSettings(const std::shared_ptr<PreferenceSettings>& settings) { m_preferenceSettings = settings; }
-    std::shared_ptr<PreferenceSettings> defaultPreferenceSettings() const { return m_defaultPreferenceSettings; }
+    // The shipped defaults, read at the first call (the preferences window) rather than at the start.
+    std::shared_ptr<PreferenceSettings> defaultPreferenceSettings() const;
     void setDefaultPreferenceSettings(const std::shared_ptr<PreferenceSettings>& settings)
     {
         m_defaultPreferenceSettings = settings;
@@ -437,7 +438,7 @@ private:
     std::unique_ptr<ExecAddOnHost> m_execAddOnHost;
     QList<std::shared_ptr<ActionControl>> m_actionControlList;
     std::shared_ptr<PreferenceSettings> m_preferenceSettings;
-    std::shared_ptr<PreferenceSettings> m_defaultPreferenceSettings;
+    mutable std::shared_ptr<PreferenceSettings> m_defaultPreferenceSettings;
     QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_manualWindow;
     // The online help's check runs on a thread of its own; a quit cancels it instead of

@@ -10,6 +10,7 @@
 #include "app/addon/ExecType.h"
 #include "app/common/HostMessages.h"
 #include "app/launch/AppTemporaryFolder.h"
+#include "app/launch/ApplicationIcon.h"
 #include "app/launch/BaseInfoRegistration.h"
 #include "app/launch/CloseRequestFilter.h"
 #include "app/launch/DiraVudeLaunchSteps.h"
@@ -151,9 +152,15 @@ bool DiraVudeController::isAcceptLaunch(qint32* message) const
     return false;
 }
 
+std::shared_ptr<PreferenceSettings> DiraVudeController::defaultPreferenceSettings() const
+{
+    if (!m_defaultPreferenceSettings)
+        m_defaultPreferenceSettings = PreferenceSettings::initWithDefaultParam(true);
+    return m_defaultPreferenceSettings;
+}
+
 bool DiraVudeController::initializePreferenceSettings()
 {
-    m_defaultPreferenceSettings = PreferenceSettings::initWithDefaultParam(true);
     m_preferenceSettings = PreferenceSettings::initWithDefaultParam(false);
     if (!m_preferenceSettings)
         return false;
@@ -223,6 +230,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
         }
     }
     hideSplashWindow();
+    ApplicationIcon::install();
     qCInfo(lcLaunch) << "launch finished";
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,24 @@ TEST(ApplicationImages, EveryControlOfTheFrameHasItsFiveStatesAndEveryTextItsEng
     for (const char* key : { "DiraVude_00184", "NavigateWindowButtonText", "FileMenuShowNavigateWindow", "DiraVude_00173",
                              "DiraVude_00147", "DiraVude_00060", "FolderUnit_00053" })
         EXPECT_NE(HostBundle::text(key), QLatin1String(key)) << key;
+}
+
+TEST(ApplicationTexts, FollowTheApplicationFolderWhileTheTableIsKept)
+{
+    const QString shipped = HostBundle::text("DiraVude_00184");
+    ASSERT_NE(shipped, QStringLiteral("DiraVude_00184"));
+    EXPECT_EQ(HostBundle::text("Splash_Starting"), HostBundle::text("Splash_Starting")) << "the same table asked twice";
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    QDir().mkpath(other.path() + "/Resources/en.lproj");
+    testsupport::writeFile(other.path() + "/Resources/en.lproj/Localizable.strings", "\"DiraVude_00184\" = \"Other Name\";\n");
+    {
+        testsupport::ScopedEnv env;
+        env.set("LUMENO_APP_DIR", other.path());
+        EXPECT_EQ(HostBundle::text("DiraVude_00184"), QStringLiteral("Other Name"));
+        EXPECT_EQ(HostBundle::text("Splash_Starting"), QStringLiteral("Splash_Starting")) << "no text of the other folder's";
+    }
+    EXPECT_EQ(HostBundle::text("DiraVude_00184"), shipped) << "back to the shipped table";
 }
 
 } // namespace

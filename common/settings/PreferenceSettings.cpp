@@ -257,7 +257,8 @@ bool PreferenceSettings::isEqualToPreferenceSettings(const PreferenceSettings& o
 
 std::unique_ptr<PreferenceSettings> PreferenceSettings::mutableCopy() const
 {
-    auto copy = std::make_unique<PreferenceSettings>();
+    // The parts are copies of these: none is made with its defaults first.
+    std::unique_ptr<PreferenceSettings> copy(new PreferenceSettings(Unset {}));
     copy->setViewSettings(viewSettings()->mutableCopy());
     copy->setScanSettings(scanSettings()->mutableCopy());
     copy->setGeneralSettings(generalSettings()->mutableCopy());

@@ -74,6 +74,10 @@ public:
     void setTempFolderHistory(const QStringList& history);
 
 private:
+    // No parts yet: mutableCopy gives the three at once.
+    struct Unset {};
+    explicit PreferenceSettings(Unset) { }
+
     mutable std::mutex m_lock;
     std::shared_ptr<ViewSettings> m_viewSettings;
     std::shared_ptr<ScanSettings> m_scanSettings;

@@ -13,8 +13,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 
 LUMENO_REGISTER_CLASS(ScanSettings, platform::Object)
@@ -45,20 +49,89 @@ QStringList applicationFolders()
     return folders;
 }
 
-// The first desktop entry (an application, not hidden) that `matches`.
-QString findDesktopEntry(const std::function<bool(const QString& id, const QString& name)>& matches)
+struct ApplicationEntry {
+    QString id;
+    QString name;
+    QString path;
+};
+
+// What a folder of desktop entries was when it was listed; an entry installed, removed or
+// replaced (package tools rename new files into place) changes its folder's time.
+struct FolderStamp {
+    QString path;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified {};
+
+    static FolderStamp of(const QString& path)
+    {
+        FolderStamp stamp;
+        stamp.path = path;
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+            stamp.exists = true;
+            stamp.device = status.st_dev;
+            stamp.inode = status.st_ino;
+            stamp.modified = status.st_mtim;
+        }
+        return stamp;
+    }
+    bool operator==(const FolderStamp& other) const
+    {
+        return path == other.path && exists == other.exists && device == other.device && inode == other.inode
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// The applications (not hidden) of the desktop entry folders, in search order. Every settings
+// object, each copy too, looks up the text application: the entries are read again only when
+// a folder changed, not at each look-up (ten times before the window and as many after).
+std::vector<ApplicationEntry> applicationEntries()
 {
-    for (const QString& folder : applicationFolders()) {
-        const QDir dir(folder);
+    static std::mutex lock;
+    static std::optional<QList<FolderStamp>> readStamps;
+    static std::vector<ApplicationEntry> read;
+    QList<FolderStamp> stamps;
+    for (const QString& folder : applicationFolders())
+        stamps.append(FolderStamp::of(folder));
+    {
+        std::lock_guard guard(lock);
+        if (readStamps && *readStamps == stamps)
+            return read;
+    }
+    std::vector<ApplicationEntry> fresh;
+    for (const FolderStamp& stamp : std::as_const(stamps)) {
+        if (!stamp.exists)
+            continue;
+        const QDir dir(stamp.path);
         for (const QString& file : dir.entryList({ QStringLiteral("*.desktop") }, QDir::Files, QDir::Name)) {
             const QHash<QString, QString> entry = platform::readDesktopEntry(dir.filePath(file));
             if (entry.value(QStringLiteral("Type")) != QLatin1String("Application")
                 || entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
                 continue;
-            const QString id = file.chopped(int(qstrlen(".desktop")));
-            if (matches(id, entry.value(QStringLiteral("Name"))))
-                return dir.filePath(file);
+            fresh.push_back({ file.chopped(int(qstrlen(".desktop"))), entry.value(QStringLiteral("Name")),
+                              dir.filePath(file) });
         }
+    }
+    // A folder changed within the last second may change again with the same time (its clock
+    // ticks coarsely): what was read then is not kept.
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = std::all_of(stamps.cbegin(), stamps.cend(),
+                                     [&now](const FolderStamp& stamp) { return stamp.modified.tv_sec < now.tv_sec - 1; });
+    std::lock_guard guard(lock);
+    readStamps = settled ? std::optional(stamps) : std::nullopt;
+    read = fresh;
+    return fresh;
+}
+
+// The first desktop entry (an application, not hidden) that `matches`.
+QString findDesktopEntry(const std::function<bool(const QString& id, const QString& name)>& matches)
+{
+    for (const ApplicationEntry& entry : applicationEntries()) {
+        if (matches(entry.id, entry.name))
+            return entry.path;
     }
     return {};
 }
@@ -93,7 +166,8 @@ bool ScanSettings::isEqualToScanSettings(const ScanSettings& other) const
 
 std::unique_ptr<ScanSettings> ScanSettings::mutableCopy() const
 {
-    auto copy = std::make_unique<ScanSettings>();
+    // Every field is copied: no defaults to look up first.
+    std::unique_ptr<ScanSettings> copy(new ScanSettings(Unset {}));
     std::lock_guard guard(m_lock);
     std::lock_guard copyGuard(copy->m_lock);
     copy->m_appTemporaryPath = m_appTemporaryPath;

@@ -56,6 +56,9 @@ public:
     void setOcrLanguage(qint32 language);
 
 private:
+    struct Unset {};
+    explicit ScanSettings(Unset) { }
+
     mutable std::mutex m_lock;
     QString m_appTemporaryPath;
     QString m_displayAppTemporaryPath;

@@ -314,6 +314,35 @@ TEST_F(SettingsTest, TextApplicationIsFoundByNameThenByDisplayName)
         << "only the untranslated name counts";
 }
 
+TEST_F(SettingsTest, TextApplicationFollowsEntriesInstalledAndRemoved)
+{
+    const QString applications = m_home.path() + "/data/applications";
+    const QString entry = applications + "/org.lumeno.TestEditor.desktop";
+    EXPECT_TRUE(ScanSettings::defaultOcrAppPath().isEmpty()) << "no folder of entries yet";
+    QDir().mkpath(applications);
+    testsupport::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Lumeno Test Editor\n");
+    EXPECT_EQ(ScanSettings::defaultOcrAppPath(), entry);
+    // Replaced by a hidden entry, as a package update renames its file into place.
+    testsupport::writeFile(applications + "/new.tmp", "[Desktop Entry]\nType=Application\nName=Lumeno Test Editor\nHidden=true\n");
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_TRUE(QFile::rename(applications + "/new.tmp", entry));
+    EXPECT_TRUE(ScanSettings::defaultOcrAppPath().isEmpty());
+    testsupport::writeFile(applications + "/other.desktop", "[Desktop Entry]\nType=Application\nName=Lumeno Test Editor\n");
+    EXPECT_EQ(ScanSettings::defaultOcrAppPath(), applications + "/other.desktop") << "found by its display name";
+    ASSERT_TRUE(QFile::remove(applications + "/other.desktop"));
+    EXPECT_TRUE(ScanSettings::defaultOcrAppPath().isEmpty());
+
+    // A copy holds every value of its original, the temporary folder in use included.
+    ScanSettings scan;
+    scan.setOcrAppPath("/somewhere/ocr.desktop");
+    scan.setOcrLanguage(14);
+    scan.setOcrCombineText(false);
+    const auto copy = scan.mutableCopy();
+    EXPECT_TRUE(copy->isEqualToScanSettings(scan));
+    EXPECT_EQ(copy->appTemporaryPath(), scan.appTemporaryPath());
+    EXPECT_EQ(copy->ocrAppPath(), QStringLiteral("/somewhere/ocr.desktop"));
+}
+
 TEST(ShippedDefaults, HoldEveryKeyWithAUsableRange)
 {
     const QString path = qEnvironmentVariable("LUMENO_APP_DIR") + "/DiraVudeDefaultSettings.plist";
