@@ -213,6 +213,57 @@ TEST_F(TreeConstructionTest, GroupNodesComeFromTheRecordsOfTheirType)
     EXPECT_FALSE(events->isLeaf()) << "an add-on node keeps the expandability it was declared with";
 }
 
+TEST_F(TreeConstructionTest, GroupNodesComeFromTheirAddOnWhenTheirNodeOpensOrOneIsLookedFor)
+{
+    const QVariantMap trip { { "Type", "EventGroup" }, { "Name", "Trip" }, { "Identifier", "e1" },
+                             { "Image", icon(4) }, { "ImageMouseOver", icon(5) }, { "ImageButtonDown", icon(6) } };
+    QVariantMap anna = trip;
+    anna.insert("Type", "RegisteredPersonGroup");
+    anna.insert("Name", "Anna");
+    anna.insert("Identifier", "p1");
+    host.groups = { trip, anna };
+    const auto calendar = host.manager->addOnDataWithAddOnId("Calendar");
+    const auto person = host.manager->addOnDataWithAddOnId("Person");
+    ASSERT_TRUE(calendar && person);
+
+    tree->createGlobalMenu();
+    // Everything the nodes show came from the entry plists: no main bundle was loaded.
+    for (const auto& record : host.manager->addOnDataList())
+        EXPECT_FALSE(record->addOnMainBasic()) << record->addOnID().toStdString();
+    const QModelIndex events = tree->topItemWithNodeId("EventGroup");
+    const QModelIndex people = tree->topItemWithNodeId("RegisteredPersonGroup");
+    EXPECT_TRUE(model()->hasChildren(events)) << "a closed group node still has its triangle";
+    EXPECT_FALSE(outline()->isExpanded(events));
+
+    // Opened as a click does: the calendar's main bundle makes its groups, the persons' waits.
+    outline()->toggleItem(events);
+    EXPECT_TRUE(outline()->isExpanded(events));
+    EXPECT_TRUE(calendar->addOnMainBasic());
+    EXPECT_FALSE(person->addOnMainBasic());
+    EXPECT_EQ(shape(events), "e1");
+    const DirectoryInfoPtr group = tree->nodeAtIndexPath(GlobalMenuTreeModel::indexPathOf(model()->index(0, 0, events)));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->displayName(), "Trip");
+    EXPECT_EQ(group->fullName(), "EventGroup/e1");
+    EXPECT_FALSE(group->icon().isNull());
+    outline()->toggleItem(events);
+    outline()->toggleItem(events);
+    EXPECT_EQ(shape(events), "e1") << "opened again, the groups are not made twice";
+
+    // A group looked for by the add-on or by a saved selection is there without opening its node.
+    EXPECT_EQ(tree->treeNodeWithAddOnId("Person", "p1").data().toString(), "Anna");
+    EXPECT_TRUE(person->addOnMainBasic());
+    EXPECT_FALSE(outline()->isExpanded(people));
+    EXPECT_FALSE(tree->treeNodeWithAddOnId("Person", "p2").isValid());
+    restart();
+    tree->createGlobalMenu();
+    QList<int> path = tree->topIndexPathWithNodeId("EventGroup");
+    path.append(0);
+    const DirectoryInfoPtr saved = tree->nodeAtIndexPath(path);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->nodeId(), "e1");
+}
+
 TEST_F(TreeConstructionTest, TheFirstSelectionTakesTheSavedNodeThenPicturesThenDesktopThenTheDefault)
 {
     ASSERT_TRUE(QDir().mkpath(path("lib/A")));
