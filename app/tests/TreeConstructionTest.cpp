@@ -264,6 +264,42 @@ TEST_F(TreeConstructionTest, GroupNodesComeFromTheirAddOnWhenTheirNodeOpensOrOne
     EXPECT_EQ(saved->nodeId(), "e1");
 }
 
+TEST_F(TreeConstructionTest, SavedWorksComeFromTheirAddOnsWhenTheirNodeOpensOrOneIsLookedFor)
+{
+    host.projects = { QVariantMap { { "identifier", "p1" }, { "name", "Summer" }, { "globalMenuIconNormal", icon(1) },
+                                    { "globalMenuIconMouseOver", icon(2) }, { "globalMenuIconButtonDown", icon(3) } } };
+    tree->createGlobalMenu();
+    tree->createGlobalMenuPostRegisterDB();
+    for (const auto& record : host.manager->addOnDataList())
+        EXPECT_FALSE(record->addOnMainBasic()) << record->addOnID().toStdString();
+    const QModelIndex works = tree->topItemWithNodeId("Workshop");
+    EXPECT_TRUE(model()->hasChildren(works));
+    EXPECT_FALSE(outline()->isExpanded(works));
+
+    // A work looked for by its add-on: only that add-on lists its works.
+    const QModelIndex summer = tree->treeNodeWithAddOnId("CardPrint", "p1");
+    ASSERT_TRUE(summer.isValid());
+    EXPECT_EQ(summer.data().toString(), "Summer");
+    EXPECT_EQ(model()->nodeAt(summer)->fullName(), "Workshop/CardPrint/p1");
+    EXPECT_TRUE(host.manager->addOnDataWithAddOnId("CardPrint")->addOnMainBasic());
+    EXPECT_FALSE(host.manager->addOnDataWithAddOnId("PhotoLayoutPrint")->addOnMainBasic());
+    EXPECT_EQ(shape(works), "CardPrint(p1)");
+    // The add-on saying so once more gives no second node.
+    EXPECT_TRUE(tree->addWorkshopProjectNode(host.projects.first().toMap(), "CardPrint", false));
+    EXPECT_EQ(shape(works), "CardPrint(p1)");
+
+    // Opened as a click does: every category with its works, in the shipped order.
+    outline()->toggleItem(works);
+    EXPECT_TRUE(outline()->isExpanded(works));
+    for (const char* id : { "PhotoLayoutPrint", "CardPrint", "CalendarPrint", "StickerPrint" })
+        EXPECT_TRUE(host.manager->addOnDataWithAddOnId(id)->addOnMainBasic()) << id;
+    EXPECT_EQ(shape(works), "PhotoLayoutPrint(p1) CollagePrint(p1) CardPrint(p1) CalendarPrint(p1) "
+                            "StickerPrint(p1) DiscLabelPrint(p1) MovieLayoutPrint(p1) PaperCraftPrint(p1)");
+    outline()->toggleItem(works);
+    outline()->toggleItem(works);
+    EXPECT_EQ(model()->rowCount(works), 8) << "opened again, the works are not listed twice";
+}
+
 TEST_F(TreeConstructionTest, TheFirstSelectionTakesTheSavedNodeThenPicturesThenDesktopThenTheDefault)
 {
     ASSERT_TRUE(QDir().mkpath(path("lib/A")));

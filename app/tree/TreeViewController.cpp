@@ -300,7 +300,12 @@ QModelIndex TreeViewController::itemAtIndexPath(const QList<int>& indexPath) con
 {
     if (indexPath.isEmpty())
         return {};
-    // A path through a group node whose children are not made yet makes them first.
+    // A path through a node whose children are not made yet makes them first.
+    if (indexPath.size() > 1 && !m_creatingPendingProjects && hasPendingProjects()) {
+        const DirectoryInfo* top = m_model->nodeAt(m_model->indexAtPath(indexPath.mid(0, 1)));
+        if (top && top->nodeId() == QLatin1String(DirectoryInfo::kWorkshopId))
+            const_cast<TreeViewController*>(this)->createPendingProjects();
+    }
     if (indexPath.size() > 1 && hasPendingThumbnailGroups()) {
         for (qsizetype depth = 1; depth < indexPath.size(); ++depth) {
             const DirectoryInfo* node = m_model->nodeAt(m_model->indexAtPath(indexPath.mid(0, depth)));
@@ -350,10 +355,12 @@ QModelIndex TreeViewController::treeNodeWithAddOnId(const QString& addOnId, cons
     if (!items.isEmpty())
         return search(items);
     const QModelIndex found = search(topItems());
-    // A group not made yet is made when it is looked for.
-    if (found.isValid() || !hasPendingThumbnailGroups(addOnId))
+    // A group or work not made yet is made when it is looked for.
+    if (found.isValid() || addOnId.isEmpty() || (!hasPendingThumbnailGroups(addOnId) && !hasPendingProjects(addOnId)))
         return found;
-    const_cast<TreeViewController*>(this)->createPendingThumbnailGroups(addOnId);
+    auto* self = const_cast<TreeViewController*>(this);
+    self->createPendingThumbnailGroups(addOnId);
+    self->createPendingProjects(addOnId);
     return search(topItems());
 }
 
@@ -510,8 +517,12 @@ bool TreeViewController::outlineViewShouldExpandItem() const
 
 void TreeViewController::outlineViewItemWillExpand(const QModelIndex& item)
 {
-    if (const DirectoryInfo* node = m_model->nodeAt(item); node && hasPendingThumbnailGroups(node->addOnId()))
-        createPendingThumbnailGroups(node->addOnId(), node);
+    if (const DirectoryInfo* node = m_model->nodeAt(item)) {
+        if (hasPendingThumbnailGroups(node->addOnId()))
+            createPendingThumbnailGroups(node->addOnId(), node);
+        if (node->nodeId() == QLatin1String(DirectoryInfo::kWorkshopId) && hasPendingProjects())
+            createPendingProjects();
+    }
     if (m_bExecuteItemExpand && m_model->nodeAt(item))
         addSubDirectoryNodes(item);
 }

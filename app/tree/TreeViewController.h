@@ -149,6 +149,10 @@ public:
     // node opens or when one of its children is looked for, not while the tree is built.
     bool hasPendingThumbnailGroups(const QString& addOnId = {}) const;
     void createPendingThumbnailGroups(const QString& addOnId, const DirectoryInfo* only = nullptr);
+    // The same for the saved works: their add-ons' main bundles load when the works node
+    // opens or a work or category of theirs is looked for.
+    bool hasPendingProjects(const QString& addOnId = {}) const;
+    void createPendingProjects(const QString& addOnId = {});
 
     // Selection.
     void actionWithSelectedNode(const DirectoryInfoPtr& node);
@@ -286,6 +290,8 @@ private:
     QVariantList m_defaultSettingsCategoryNodes;
     QList<DirectoryInfoPtr> m_createNodesArray;
     QList<std::weak_ptr<DirectoryInfo>> m_pendingThumbnailGroups;
+    QList<std::weak_ptr<DirectoryInfo>> m_pendingProjects;
+    bool m_creatingPendingProjects = false;
     QList<QPersistentModelIndex> m_dragNodesArray;
     QList<QPersistentModelIndex> m_stackCollapseItems;
     bool m_bDoSelectionDidChange = true;

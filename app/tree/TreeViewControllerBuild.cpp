@@ -26,6 +26,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -196,21 +197,60 @@ void TreeViewController::addProjectNodes(const QString& interfaceName)
         const std::shared_ptr<ProjectAction> action = record->projectActionForActionType(str(kOperateActionType));
         if (!action || action->actionInterface() != interfaceName)
             continue;
-        if (interfaceName == QLatin1String("IThumbnailGroup")) {
-            // Shown closed: the entry plist gave all the node itself needs.
+        // Shown closed: the entry plist gave all the node itself needs.
+        if (interfaceName == QLatin1String("IThumbnailGroup"))
             m_pendingThumbnailGroups.append(node);
+        else if (interfaceName == QLatin1String("IProjectData"))
+            m_pendingProjects.append(node);
+    }
+}
+
+bool TreeViewController::hasPendingProjects(const QString& addOnId) const
+{
+    for (const std::weak_ptr<DirectoryInfo>& weak : m_pendingProjects) {
+        const DirectoryInfoPtr node = weak.lock();
+        if (node && (addOnId.isEmpty() || node->addOnId() == addOnId))
+            return true;
+    }
+    return false;
+}
+
+void TreeViewController::createPendingProjects(const QString& addOnId)
+{
+    QList<DirectoryInfoPtr> due;
+    for (auto it = m_pendingProjects.begin(); it != m_pendingProjects.end();) {
+        const DirectoryInfoPtr node = it->lock();
+        if (node && !addOnId.isEmpty() && node->addOnId() != addOnId) {
+            ++it;
             continue;
         }
-        if (!record->loadAddOnMain())
+        if (node)
+            due.append(node);
+        it = m_pendingProjects.erase(it);
+    }
+    AddOnManager* manager = m_host->addOnManager();
+    if (due.isEmpty() || !manager)
+        return;
+    const bool savedSelection = m_bDoSelectionDidChange;
+    const bool savedExpand = m_bExecuteItemExpand;
+    // The nodes added on the way make no other add-on list its works.
+    const bool savedCreating = std::exchange(m_creatingPendingProjects, true);
+    for (const DirectoryInfoPtr& node : std::as_const(due)) {
+        const std::shared_ptr<AddOnData> record = manager->addOnDataWithAddOnId(node->addOnId());
+        const std::shared_ptr<ProjectAction> action
+            = record ? record->projectActionForActionType(str(kOperateActionType)) : nullptr;
+        if (!action || !record->loadAddOnMain())
             continue;
         platform::Object* object = record->addOnMainCreateInterface(action->actionClass());
         if (!object)
             continue;
-        if (interfaceName == QLatin1String("IProjectData"))
-            createProjectNode(node.get(), object);
+        createProjectNode(node.get(), object);
         if (AddOnMainBasic* main = record->addOnMainBasic())
             main->releaseInterface(object);
     }
+    m_creatingPendingProjects = savedCreating;
+    m_bDoSelectionDidChange = savedSelection;
+    m_bExecuteItemExpand = savedExpand;
 }
 
 void TreeViewController::createThumbnailGroupNodeFromAddOn(const DirectoryInfoPtr& node, const QString& className)
@@ -353,6 +393,22 @@ bool TreeViewController::addWorkshopProjectNode(const QVariantMap& project, cons
             return false;
     }
     const QString identifier = project.value(str("identifier")).toString();
+    // Its add-on's works were just listed when the look-up above made them: it may be among them.
+    if (!identifier.isEmpty()) {
+        for (int row = 0; row < m_model->rowCount(category); ++row) {
+            const QModelIndex item = m_model->index(row, 0, category);
+            if (m_model->nodeAt(item)->nodeId() != identifier)
+                continue;
+            if (selectionChange) {
+                const bool saved = m_bDoSelectionDidChange;
+                m_bDoSelectionDidChange = false;
+                m_outline->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                m_bDoSelectionDidChange = saved;
+                m_outline->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+    }
     const QString name = project.value(str("name")).toString();
     const QImage normal = imageOf(project.value(str("globalMenuIconNormal")));
     const QImage mouseOver = imageOf(project.value(str("globalMenuIconMouseOver")));
