@@ -216,10 +216,13 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     const bool faceDetect = useFaceDetection();
     // A face engine that cannot start would find no faces, or find faces it cannot tell
     // apart, and the pictures would count as sensed: the pass ends with the reason instead,
-    // and the pictures wait for the engines.
-    if (faceDetect && registerAnalysisInformationToDB()) {
-        QString why = TQVHelper::faceDetectionError();
-        if (const auto helper = mnlHelper(); why.isEmpty() && helper)
+    // and the pictures wait for the engines. So it does when the photo engine cannot be
+    // loaded at all, rather than open every picture to fail it.
+    if (registerAnalysisInformationToDB()) {
+        QString why = TQVHelper::sensingError();
+        if (why.isEmpty() && faceDetect)
+            why = TQVHelper::faceDetectionError();
+        if (const auto helper = mnlHelper(); why.isEmpty() && faceDetect && helper)
             why = helper->engineStartError();
         if (!why.isEmpty()) {
             setLastSensingError(why);

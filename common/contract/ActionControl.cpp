@@ -1,6 +1,7 @@
 #include "common/contract/ActionControl.h"
 
 #include "common/contract/EntryPlistReading.h"
+#include "common/image/ResourceImage.h"
 #include "common/image/ResourceImageCache.h"
 
 #include "platform/core/Bundle.h"
@@ -100,9 +101,12 @@ bool ActionControl::makeAttributesWithDictionary(const QVariantMap& item)
         if (name.isEmpty())
             return;
         const QString path = bundle->pathForResource(name);
-        const QImage picture = path.isEmpty() ? QImage() : ResourceImageCache::image(path);
+        // Decoded when a control first paints it or reads it as a QImage: an add-on's many
+        // icons are mostly for views the window does not show yet. A file that is not an
+        // image is left out as before; only its header is read for that.
+        const ResourceImage picture = path.isEmpty() ? ResourceImage() : ResourceImage::fromFile(path);
         if (!picture.isNull())
-            attributes.insert(QLatin1String(key), picture);
+            attributes.insert(QLatin1String(key), QVariant::fromValue(picture));
     };
 
     const QString controlType = entryplist::string(source, QLatin1String(kControlType));

@@ -1,6 +1,8 @@
 // Base of the action controls of the entry bundles: the attributes of one item of the entry
-// plist's "ActionControls", with its captions localised and its images loaded from the bundle
-// of the concrete class. Subclasses override canExecute() to refuse selections they cannot serve.
+// plist's "ActionControls", with its captions localised and its images taken from the bundle
+// of the concrete class. The image attributes hold ResourceImage values, decoded at first use
+// (value<QImage>() gives the image). Subclasses override canExecute() to refuse selections
+// they cannot serve.
 #pragma once
 
 #include "common/contract/IActionControl.h"

@@ -4,6 +4,7 @@
 #include "common/util/SafeFileOperations.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/print/PrinterQueues.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QSet>
 #include <QStorageInfo>
@@ -540,25 +540,33 @@ void GXHelper::endEventCapture()
 
 // --- Printers ---------------------------------------------------------------------------------
 
+// The scheduler's queues as the print engine lists them (platform/print), so that a name
+// found here is one the engine prints to.
+namespace {
+
+QString shownName(const platform::print::PrinterQueue& queue)
+{
+    return queue.info.isEmpty() ? queue.name : queue.info;
+}
+
+} // namespace
+
 QString GXHelper::defaultPrinterName()
 {
-    if (!QCoreApplication::instance())
-        return {};
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull())
-        return {};
-    return printer.description().isEmpty() ? printer.printerName() : printer.description();
+    for (const platform::print::PrinterQueue& queue : platform::print::PrinterQueues::list()) {
+        if (queue.isDefault)
+            return shownName(queue);
+    }
+    return {};
 }
 
 QString GXHelper::queueNameByPrinterName(const QString& printerName)
 {
-    if (printerName.isEmpty() || !QCoreApplication::instance())
+    if (printerName.isEmpty())
         return {};
-    // Name and queue come from the same destination record.
-    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
-        const QString name = printer.description().isEmpty() ? printer.printerName() : printer.description();
-        if (name == printerName)
-            return printer.printerName().isEmpty() ? QString() : printer.printerName();
+    for (const platform::print::PrinterQueue& queue : platform::print::PrinterQueues::list()) {
+        if (shownName(queue) == printerName)
+            return queue.name;
     }
     return {};
 }

@@ -1,7 +1,5 @@
 #include "controls/appearance/GXPartsImage.h"
 
-#include "common/image/ResourceImageCache.h"
-
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -10,14 +8,14 @@ LUMENO_REGISTER_CLASS(GXPartsImage, platform::Object)
 
 namespace {
 
-QImage imageAt(const std::shared_ptr<platform::Bundle>& bundle, const QString& name, const QString& extension)
+ResourceImage imageAt(const std::shared_ptr<platform::Bundle>& bundle, const QString& name, const QString& extension)
 {
     if (!bundle)
         return {};
     const QString path = bundle->pathForResource(name, extension);
     if (path.isEmpty())
         return {};
-    return ResourceImageCache::image(path);
+    return ResourceImage::fromFile(path);
 }
 
 } // namespace
@@ -51,6 +49,11 @@ std::shared_ptr<GXPartsImage> GXPartsImage::libraryPartsImage(const QString& bas
 }
 
 QImage GXPartsImage::libraryImage(const QString& name, const QString& extension)
+{
+    return libraryResource(name, extension).image();
+}
+
+ResourceImage GXPartsImage::libraryResource(const QString& name, const QString& extension)
 {
     return imageAt(libraryBundle(), name, extension);
 }

@@ -1,7 +1,11 @@
 // The five bitmaps of one control, one per interaction state, loaded from a bundle's
 // resources by a base name: B_N (normal), B_R (pointer over), B_C (pressed), B_H (toggled on)
 // and B_D (disabled). A missing file leaves a null image for its state; the set is still made.
+// A file's pixels are decoded when its state is first drawn or asked for, not when the set
+// is made: a control built for a view not shown yet decodes nothing.
 #pragma once
+
+#include "common/image/ResourceImage.h"
 
 #include "platform/core/Object.h"
 
@@ -28,22 +32,30 @@ public:
     static std::shared_ptr<GXPartsImage> libraryPartsImage(const QString& baseFileName, const QString& extension = QStringLiteral("png"));
     // One image of the control library's own bundle; null when it is missing.
     static QImage libraryImage(const QString& name, const QString& extension = QStringLiteral("png"));
+    // The same, decoded when first drawn.
+    static ResourceImage libraryResource(const QString& name, const QString& extension = QStringLiteral("png"));
 
-    QImage normal() const { return m_normal; }
-    void setNormal(const QImage& image) { m_normal = image; }
-    QImage select() const { return m_select; }
-    void setSelect(const QImage& image) { m_select = image; }
-    QImage click() const { return m_click; }
-    void setClick(const QImage& image) { m_click = image; }
-    QImage hold() const { return m_hold; }
-    void setHold(const QImage& image) { m_hold = image; }
-    QImage grayout() const { return m_grayout; }
-    void setGrayout(const QImage& image) { m_grayout = image; }
+    QImage normal() const { return m_normal.image(); }
+    void setNormal(const ResourceImage& image) { m_normal = image; }
+    QImage select() const { return m_select.image(); }
+    void setSelect(const ResourceImage& image) { m_select = image; }
+    QImage click() const { return m_click.image(); }
+    void setClick(const ResourceImage& image) { m_click = image; }
+    QImage hold() const { return m_hold.image(); }
+    void setHold(const ResourceImage& image) { m_hold = image; }
+    QImage grayout() const { return m_grayout.image(); }
+    void setGrayout(const ResourceImage& image) { m_grayout = image; }
+    // The same, not decoded yet: for a size, or to be handed on.
+    const ResourceImage& normalResource() const { return m_normal; }
+    const ResourceImage& selectResource() const { return m_select; }
+    const ResourceImage& clickResource() const { return m_click; }
+    const ResourceImage& holdResource() const { return m_hold; }
+    const ResourceImage& grayoutResource() const { return m_grayout; }
 
 private:
-    QImage m_normal;
-    QImage m_select;
-    QImage m_click;
-    QImage m_hold;
-    QImage m_grayout;
+    ResourceImage m_normal;
+    ResourceImage m_select;
+    ResourceImage m_click;
+    ResourceImage m_hold;
+    ResourceImage m_grayout;
 };

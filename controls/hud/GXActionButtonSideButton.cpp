@@ -7,8 +7,8 @@ GXActionButtonSideButton::GXActionButtonSideButton(int position, QWidget* parent
     : GXHUDButton(parent)
     , m_Position(position)
     // Each arrow shows the bitmap of its own direction.
-    , m_ButtonImage(GXPartsImage::libraryImage(position == Right ? QStringLiteral("ArrowListBox_RightArrowButton_N")
-                                                                 : QStringLiteral("ArrowListBox_LeftArrowButton_N")))
+    , m_ButtonImage(GXPartsImage::libraryResource(position == Right ? QStringLiteral("ArrowListBox_RightArrowButton_N")
+                                                                    : QStringLiteral("ArrowListBox_LeftArrowButton_N")))
 {
     setButtonType(GXHUDButtonCell::MomentaryChange);
     setBordered(false);

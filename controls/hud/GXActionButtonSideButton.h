@@ -18,5 +18,5 @@ public:
 
 private:
     int m_Position;
-    QImage m_ButtonImage;
+    ResourceImage m_ButtonImage;
 };

@@ -2,8 +2,6 @@
 
 #include "controls/appearance/GXPartsImage.h"
 
-#include <QPixmap>
-
 namespace GXActionControlAttributes {
 
 std::optional<QVariantMap> attributesOf(const ActionControl* control)
@@ -24,22 +22,21 @@ QString stringOf(const QVariantMap& attributes, const char* key)
 
 QImage imageOf(const QVariantMap& attributes, const char* key)
 {
-    const QVariant value = attributes.value(QLatin1String(key));
-    if (value.metaType().id() == QMetaType::QImage)
-        return value.value<QImage>();
-    if (value.metaType().id() == QMetaType::QPixmap)
-        return value.value<QPixmap>().toImage();
-    return {};
+    return ResourceImage::fromVariant(attributes.value(QLatin1String(key))).image();
 }
 
 std::shared_ptr<GXPartsImage> partsImageOf(const QVariantMap& attributes)
 {
+    // Handed on undecoded: each state is decoded when the button first draws it.
+    const auto resource = [&attributes](const char* key) {
+        return ResourceImage::fromVariant(attributes.value(QLatin1String(key)));
+    };
     auto set = std::make_shared<GXPartsImage>();
-    set->setNormal(imageOf(attributes, "IconImage"));
-    set->setSelect(imageOf(attributes, "IconImageMouseOver"));
-    set->setClick(imageOf(attributes, "IconImageButtonDown"));
-    set->setHold(imageOf(attributes, "IconImageHold"));
-    set->setGrayout(imageOf(attributes, "IconImageDisable"));
+    set->setNormal(resource("IconImage"));
+    set->setSelect(resource("IconImageMouseOver"));
+    set->setClick(resource("IconImageButtonDown"));
+    set->setHold(resource("IconImageHold"));
+    set->setGrayout(resource("IconImageDisable"));
     return set;
 }
 

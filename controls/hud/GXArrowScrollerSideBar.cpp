@@ -36,7 +36,7 @@ GXArrowScrollerSideBar::GXArrowScrollerSideBar(int position, GXHUDScrollView* sc
     , m_scrollView(scrollView)
     , m_button(new GXHUDButton(this))
 {
-    const QImage image = buttonImageAt(position);
+    const ResourceImage image = buttonImageAt(position);
     m_imageSize = image.isNull() ? QSizeF() : image.deviceIndependentSize();
     // A momentary button that shows the arrow's state bitmaps (pointer over, pressed).
     m_button->setButtonType(GXHUDButtonCell::MomentaryPushIn);
@@ -75,12 +75,12 @@ float GXArrowScrollerSideBar::gradientAngleAt(int position)
     }
 }
 
-QImage GXArrowScrollerSideBar::buttonImageAt(int position)
+ResourceImage GXArrowScrollerSideBar::buttonImageAt(int position)
 {
     const char* base = baseNameAt(position);
     if (!base)
         return {};
-    return GXPartsImage::libraryImage(QLatin1String(base) + QLatin1String("_N"));
+    return GXPartsImage::libraryResource(QLatin1String(base) + QLatin1String("_N"));
 }
 
 void GXArrowScrollerSideBar::setPartsImagead(int position)

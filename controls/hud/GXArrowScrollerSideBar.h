@@ -3,6 +3,8 @@
 // button over the whole bar that scrolls one line per step while it is held.
 #pragma once
 
+#include "common/image/ResourceImage.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +21,7 @@ public:
 
     int position() const { return m_position; }
     static float gradientAngleAt(int position);
-    static QImage buttonImageAt(int position);
+    static ResourceImage buttonImageAt(int position);
     void setPartsImagead(int position);
     GXHUDButton* button() const { return m_button; }
     QSizeF imageSize() const { return m_imageSize; }

@@ -115,7 +115,7 @@ void GXExpander::setVisible(bool visible)
 
 void GXExpander::setDisclosurePartsImage(std::shared_ptr<GXPartsImage> expandImage, std::shared_ptr<GXPartsImage> foldImage)
 {
-    const double h = expandImage ? expandImage->normal().height() : 0;
+    const double h = expandImage ? expandImage->normalResource().size().height() : 0;
     setDisclosurePartsImage(expandImage, foldImage, QPointF(0, (height() - h) / 2));
 }
 
@@ -135,7 +135,7 @@ void GXExpander::setDisclosurePartsImage(std::shared_ptr<GXPartsImage> expandIma
             connect(m_imageDisclosure, &QAbstractButton::clicked, this, [this] { expandAction(m_imageDisclosure); });
         }
         m_imageDisclosure->setChecked(m_disclosure->isChecked());
-        const QImage normal = m_expandPartsImage->normal();
+        const ResourceImage& normal = m_expandPartsImage->normalResource();
         m_imageDisclosure->setGeometry(QRectF(offset, normal.deviceIndependentSize()).toRect());
         m_imageDisclosure->setImage(normal);
         m_imageDisclosure->setPartsImage(m_imageDisclosure->isChecked() ? m_expandPartsImage : m_foldPartsImage);

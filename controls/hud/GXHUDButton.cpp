@@ -80,7 +80,8 @@ QSize GXHUDButton::sizeHint() const
     syncCell();
     const QFontMetrics metrics(font());
     const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    QSize image = m_cell->stateImage(m_cell->image()).size();
+    // From the file's header: a layout asking for the size decodes no pixels.
+    QSize image = m_cell->stateResource(m_cell->imageResource()).size();
     if (buttonType() == GXHUDButtonCell::Switch || buttonType() == GXHUDButtonCell::Radio)
         return QSize(image.width() + 8 + textWidth, std::max(image.height(), metrics.height()) + 4);
     return QSize(std::max(textWidth + 20, image.width()), std::max(metrics.height() + 8, image.height()));

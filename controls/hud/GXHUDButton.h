@@ -32,7 +32,7 @@ public:
     void setBordered(bool bordered) { m_cell->setBordered(bordered); update(); }
     bool isBordered() const { return m_cell->isBordered(); }
     // The plain image, drawn where no bitmap set applies.
-    void setImage(const QImage& image) { m_cell->setImage(image); update(); }
+    void setImage(const ResourceImage& image) { m_cell->setImage(image); update(); }
     QImage image() const { return m_cell->image(); }
 
     // Hover: whether the pointer is inside the bounds now.

@@ -129,30 +129,40 @@ QColor GXHUDButtonCell::titleColor() const
 
 QImage GXHUDButtonCell::pushStateImage(const GXPartsImage& set) const
 {
+    return pushStateResource(set).image();
+}
+
+const ResourceImage& GXHUDButtonCell::pushStateResource(const GXPartsImage& set) const
+{
     if (!m_enabled)
-        return set.grayout();
+        return set.grayoutResource();
     if (m_highlighted)
-        return set.click();
+        return set.clickResource();
     if (m_isToggle && m_state == 1)
-        return set.hold();
+        return set.holdResource();
     if (m_mouseEntered)
-        return set.select();
-    return set.normal();
+        return set.selectResource();
+    return set.normalResource();
 }
 
 QImage GXHUDButtonCell::stateImage(const QImage& fallback) const
+{
+    return stateResource(fallback).image();
+}
+
+ResourceImage GXHUDButtonCell::stateResource(const ResourceImage& fallback) const
 {
     if (m_buttonType == Switch) {
         const auto& set = m_state == 1 ? m_checkBoxOnImage : m_checkBoxOffImage;
         if (!set)
             return {};
         if (!m_enabled)
-            return set->grayout();
+            return set->grayoutResource();
         if (m_highlighted)
-            return set->click();
+            return set->clickResource();
         if (m_mouseEntered)
-            return set->select();
-        return set->normal();
+            return set->selectResource();
+        return set->normalResource();
     }
     if (m_buttonType == Radio) {
         const auto& set = m_state == 1 ? m_radioOnImage : m_radioOffImage;
@@ -160,15 +170,15 @@ QImage GXHUDButtonCell::stateImage(const QImage& fallback) const
             return {};
         // For a radio button the pointer-over image wins over the pressed one.
         if (!m_enabled)
-            return set->grayout();
+            return set->grayoutResource();
         if (m_mouseEntered)
-            return set->select();
+            return set->selectResource();
         if (m_highlighted)
-            return set->click();
-        return set->normal();
+            return set->clickResource();
+        return set->normalResource();
     }
     if (m_buttonType == MomentaryPushIn && m_partsImage)
-        return pushStateImage(*m_partsImage);
+        return pushStateResource(*m_partsImage);
     return fallback;
 }
 
@@ -189,9 +199,8 @@ QRectF GXHUDButtonCell::titleRectForBounds(const QRectF& frame) const
 {
     if (m_imagePosition == ImageLeft) {
         // Title to the right of a check-box or radio bitmap.
-        const qreal imageWidth = m_checkBoxOffImage && !m_checkBoxOffImage->normal().isNull()
-            ? m_checkBoxOffImage->normal().width()
-            : 14;
+        const QSize checkBox = m_checkBoxOffImage ? m_checkBoxOffImage->normalResource().size() : QSize();
+        const qreal imageWidth = checkBox.isEmpty() ? 14 : checkBox.width();
         return frame.adjusted(imageWidth + 6, 0, 0, 0);
     }
     return frame.adjusted(4, 0, -4, 0);
@@ -200,7 +209,7 @@ QRectF GXHUDButtonCell::titleRectForBounds(const QRectF& frame) const
 void GXHUDButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame)
 {
     drawBezelWithFrame(painter, frame);
-    const QImage image = stateImage(m_image);
+    const QImage image = stateResource(m_image).image();
     if (!image.isNull() && m_imagePosition != NoImage)
         drawImage(painter, image, imageRectForBounds(frame, image));
     if (!m_title.isEmpty() && m_imagePosition != ImageOnly)

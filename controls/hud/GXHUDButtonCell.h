@@ -4,6 +4,8 @@
 // drawing. Button types are numbered as on the original platform (see ButtonType).
 #pragma once
 
+#include "common/image/ResourceImage.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -64,6 +66,8 @@ public:
     // The bitmap drawn for the current states; `fallback` (the plain image) where no
     // bitmap set applies.
     QImage stateImage(const QImage& fallback = {}) const;
+    // The same before it is decoded: its size is read from the file's header.
+    ResourceImage stateResource(const ResourceImage& fallback = {}) const;
     QRectF titleRectForBounds(const QRectF& frame) const;
     QRectF imageRectForBounds(const QRectF& frame, const QImage& image) const;
 
@@ -80,8 +84,9 @@ public:
     void setTitle(const QString& title) { m_title = title; }
     QFont font() const { return m_font; }
     void setFont(const QFont& font) { m_font = font; }
-    QImage image() const { return m_image; }
-    void setImage(const QImage& image) { m_image = image; }
+    QImage image() const { return m_image.image(); }
+    const ResourceImage& imageResource() const { return m_image; }
+    void setImage(const ResourceImage& image) { m_image = image; }
     ImagePosition imagePosition() const { return m_imagePosition; }
     void setImagePosition(ImagePosition position) { m_imagePosition = position; }
     Qt::Alignment alignment() const { return m_alignment; }
@@ -133,6 +138,7 @@ public:
 protected:
     // The bitmap of `set` for the current states (order of the push-button rows).
     QImage pushStateImage(const GXPartsImage& set) const;
+    const ResourceImage& pushStateResource(const GXPartsImage& set) const;
 
 private:
     int m_buttonType = MomentaryPushIn;
@@ -145,7 +151,7 @@ private:
     bool m_bordered = true;
     QString m_title;
     QFont m_font;
-    QImage m_image;
+    ResourceImage m_image;
     ImagePosition m_imagePosition = ImageOverlaps;
     Qt::Alignment m_alignment = Qt::AlignCenter;
 

@@ -13,8 +13,8 @@ GXHUDSliderCell::GXHUDSliderCell()
 void GXHUDSliderCell::setKnobPartsImage(std::shared_ptr<GXPartsImage> image)
 {
     m_knobPartsImage = std::move(image);
-    m_knobSize = m_knobPartsImage && !m_knobPartsImage->normal().isNull()
-        ? m_knobPartsImage->normal().deviceIndependentSize()
+    m_knobSize = m_knobPartsImage && !m_knobPartsImage->normalResource().isNull()
+        ? m_knobPartsImage->normalResource().deviceIndependentSize()
         : QSizeF();
 }
 

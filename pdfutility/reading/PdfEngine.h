@@ -5,11 +5,17 @@
 
 #include "platform/pdf/PdfEngineFunctions.h"
 
+#include <QString>
+
 namespace pdfutility {
 
-// The engines' functions. The engine library ships beside this one; a folder without it is a
-// broken installation, and the process stops with the reason (as the loader would have
-// refused to start it before).
+// The engines' functions, loaded once. When the engine library cannot be loaded (a broken
+// installation) the reason is logged once and every function fails with the engines' own
+// error codes (no file opens, no capture starts), which the callers already report.
 const platform::pdfengine::Functions& pdfEngine();
+
+// The functions of the engine library `libraryName`, loaded anew; the failing ones, with
+// `problem` set, when it cannot be loaded. pdfEngine() is this for the shipped library.
+const platform::pdfengine::Functions& loadPdfEngine(const char* libraryName, QString* problem);
 
 } // namespace pdfutility

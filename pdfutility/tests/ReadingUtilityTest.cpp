@@ -211,3 +211,35 @@ TEST(RecordConversion, ScaleDownKeepsTheRatioAndOnlyShrinks)
 }
 
 } // namespace
+
+#include "pdfutility/reading/PdfEngine.h"
+
+// A missing engine library is reported, and the functions then fail the way the callers
+// handle (a file that does not open, a capture that does not start) instead of stopping.
+TEST(PdfEngineLoading, AMissingEngineFailsEveryCallAndTheShippedOneReads)
+{
+    QTemporaryDir dir;
+    const QByteArray pdf = QFile::encodeName(dir.filePath("one.pdf"));
+    ASSERT_TRUE(pdffixtures::writePlainPdf(QFile::decodeName(pdf), 2, QSizeF(300, 200), QStringLiteral("W")));
+
+    QString problem;
+    const auto& missing = pdfutility::loadPdfEngine("libLumenoNoSuchPdfEngine.so", &problem);
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("the PDF engines cannot be loaded: "))) << problem.toStdString();
+    int32_t error = VWNW_OK;
+    EXPECT_EQ(missing.VWNWread_open(pdf.constData(), 0, 0, &error), nullptr);
+    EXPECT_EQ(error, VWNW_ERR_OPEN);
+    EXPECT_EQ(missing.VWNWedit_start(pdf.constData(), 0), nullptr);
+    EXPECT_NE(missing.DRFC_changepath("/nowhere"), DRFC_OK);
+    EXPECT_NE(missing.DRFC_exopen(pdf.constData(), 0, 0), DRFC_OK);
+
+    problem.clear();
+    const auto& shipped = pdfutility::loadPdfEngine(platform::pdfengine::kLibraryName, &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    VWNWHANDLE handle = shipped.VWNWread_open(pdf.constData(), 0, 0, &error);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(error, VWNW_OK);
+    int32_t pages = 0;
+    EXPECT_EQ(shipped.VWNWread_pagenum(handle, &pages), VWNW_OK);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(shipped.VWNWread_close(&handle), VWNW_OK);
+}

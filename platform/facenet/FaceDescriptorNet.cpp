@@ -1,14 +1,11 @@
 #include "platform/facenet/FaceDescriptorNet.h"
 
+#include "platform/facenet/Blas.h"
 #include "platform/facenet/ConvLayer.h"
 #include "platform/facenet/WeightManifest.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-
-// OpenBLAS's own thread pool would compete with the callers' threads.
-extern "C" void openblas_set_num_threads(int);
 
 namespace facenet {
 
@@ -70,14 +67,12 @@ bool FaceDescriptorNet::loaded() const
 
 bool FaceDescriptorNet::load(const std::string& manifestPath, std::string* error)
 {
-    static std::once_flag threads;
-    std::call_once(threads, [] { openblas_set_num_threads(1); });
     std::string why;
     WeightManifest w;
     Impl& n = *m_impl;
     n.ready = false;
     n.blocks.clear();
-    bool ok = w.read(manifestPath, &why) && takeConv(w, "conv32_down", 7, 3, 32, n.first, why);
+    bool ok = blas::load(&why) && w.read(manifestPath, &why) && takeConv(w, "conv32_down", 7, 3, 32, n.first, why);
     // Stages of (name, channels in, channels out, down-sampling).
     const struct {
         const char* name;

@@ -1,14 +1,12 @@
 #include "platform/facenet/FaceDetectorNet.h"
 
+#include "platform/facenet/Blas.h"
 #include "platform/facenet/ConvLayer.h"
 #include "platform/facenet/WeightManifest.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
-
-extern "C" void openblas_set_num_threads(int);
 
 namespace facenet {
 
@@ -139,12 +137,10 @@ bool FaceDetectorNet::loaded() const
 
 bool FaceDetectorNet::load(const std::string& manifestPath, std::string* error)
 {
-    static std::once_flag threads;
-    std::call_once(threads, [] { openblas_set_num_threads(1); });
     auto fresh = std::make_unique<Impl>();
     WeightManifest w;
     std::string why;
-    if (!w.read(manifestPath, &why) || !fresh->load(w, why)) {
+    if (!blas::load(&why) || !w.read(manifestPath, &why) || !fresh->load(w, why)) {
         if (error)
             *error = why;
         m_impl = std::make_unique<Impl>();

@@ -1,6 +1,8 @@
 // Metadata of image files, over exiv2: reads a file's EXIF, TIFF, IPTC and GPS tags into the
 // sub-dictionaries of an image's property dictionary, and writes such a dictionary into an
-// encoded JPEG, PNG or TIFF. Only this file of the tree talks to exiv2.
+// encoded JPEG, PNG or TIFF. exiv2 is reached through an engine loaded at the first call
+// (ImageMetadataFunctions.h); while it cannot be loaded, nothing is read (the log says why)
+// and every write fails with the reason.
 //
 // Reading keeps what describes the picture and drops what describes the file's layout (strip
 // offsets, sub-directory pointers, maker notes), so that a dictionary read from one file can

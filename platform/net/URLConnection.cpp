@@ -1,13 +1,12 @@
 #include "platform/net/URLConnection.h"
 
-#include <QCoreApplication>
+#include "platform/net/CurlLibrary.h"
 
-#include <curl/curl.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 
 namespace platform {
 
@@ -22,10 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 10;
 
-void initialiseOnce()
+// Only once curl::load() has answered true.
+const curl::Functions& api()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return curl::functions();
 }
 
 bool isHeaderSafe(const QByteArray& text)
@@ -69,19 +68,21 @@ struct URLConnection::Transfer {
     // Set when we stop the transfer ourselves (too long an answer, a refused redirect).
     bool refused = false;
     URLError refusal;
+    // Why the transfer could not start (the library missing, a handle refused).
+    QString setUpProblem;
     URLResponse response;
     URLHeaderList pendingHeaders;
 
     ~Transfer()
     {
         if (multi && easy)
-            curl_multi_remove_handle(multi, easy);
+            api().curl_multi_remove_handle(multi, easy);
         if (easy)
-            curl_easy_cleanup(easy);
+            api().curl_easy_cleanup(easy);
         if (multi)
-            curl_multi_cleanup(multi);
+            api().curl_multi_cleanup(multi);
         if (headers)
-            curl_slist_free_all(headers);
+            api().curl_slist_free_all(headers);
     }
 
     long millisecondsLeft() const
@@ -94,58 +95,57 @@ struct URLConnection::Transfer {
     void setTimeouts()
     {
         const long left = millisecondsLeft();
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, left);
+        api().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
+        api().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, left);
     }
 
     bool setUp(const URLRequest& r)
     {
-        initialiseOnce();
         request = r;
         deadline = Clock::now()
             + std::chrono::milliseconds(qint64(std::clamp(request.timeoutInterval, 0.001, 86400.0) * 1000.0));
         secureOnly = request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-        easy = curl_easy_init();
+        easy = api().curl_easy_init();
         if (!easy)
             return false;
         const QByteArray url = request.url.toEncoded();
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        api().curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        api().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        api().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        api().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        api().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        api().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        api().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         const QByteArray agent = userAgent();
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
+        api().curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
         setTimeouts();
 
         const QByteArray method = request.httpMethod.toUpper();
         if (method == "HEAD") {
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            api().curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         } else if (method == "POST" || !request.httpBody.isEmpty()) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.httpBody.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.httpBody.constData());
+            api().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.httpBody.size()));
+            api().curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.httpBody.constData());
             if (method != "POST" && !method.isEmpty())
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
+                api().curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
         } else if (method != "GET" && !method.isEmpty() && isHeaderSafe(method) && !method.contains(' ')) {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
+            api().curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
         }
         for (const auto& field : request.headerFields) {
             if (field.first.isEmpty() || !isHeaderSafe(field.first) || field.first.contains(':') || !isHeaderSafe(field.second))
                 continue;
-            headers = curl_slist_append(headers, (field.first + ": " + field.second).constData());
+            headers = api().curl_slist_append(headers, (field.first + ": " + field.second).constData());
         }
         if (headers)
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            api().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        api().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        api().curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        api().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+        api().curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        api().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        api().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+        api().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         return true;
     }
 
@@ -174,11 +174,11 @@ struct URLConnection::Transfer {
             return true;
         announced = true;
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        api().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         char* effective = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+        api().curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
         char* type = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
+        api().curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
         response.statusCode = int(code);
         response.url = effective ? QUrl::fromEncoded(QByteArray(effective)) : QUrl();
         response.headerFields = pendingHeaders;
@@ -218,7 +218,7 @@ struct URLConnection::Transfer {
         }
         // The end of a block: announce it unless an interim answer or a redirect to follow.
         long code = 0;
-        curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
+        api().curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 100 && code < 200)
             return bytes;
         if (self->request.followRedirects && code >= 300 && code < 400 && !self->valueOf("Location").isEmpty()) {
@@ -266,7 +266,7 @@ struct URLConnection::Transfer {
     bool followRedirect()
     {
         char* next = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next);
+        api().curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next);
         const QUrl target = next ? QUrl::fromEncoded(QByteArray(next)) : QUrl();
         if (!target.isValid() || target.host().isEmpty()) {
             refuse(int(CURLE_URL_MALFORMAT), QStringLiteral("a redirect to no usable address"));
@@ -287,20 +287,20 @@ struct URLConnection::Transfer {
             return false;
         }
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-        curl_multi_remove_handle(multi, easy);
+        api().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        api().curl_multi_remove_handle(multi, easy);
         const QByteArray url = target.toEncoded();
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        api().curl_easy_setopt(easy, CURLOPT_URL, url.constData());
         // As browsers do: a 303, and a 301 or 302 after a POST, continue with a GET.
         if (code == 303 || ((code == 301 || code == 302) && request.httpMethod.toUpper() == "POST")) {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            api().curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+            api().curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
         setTimeouts();
         redirectPending = false;
         pendingHeaders.clear();
         errorBuffer[0] = '\0';
-        return curl_multi_add_handle(multi, easy) == CURLM_OK;
+        return api().curl_multi_add_handle(multi, easy) == CURLM_OK;
     }
 
     URLError errorFor(CURLcode code) const
@@ -310,7 +310,7 @@ struct URLConnection::Transfer {
         URLError error;
         error.code = int(code);
         error.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-        error.message = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        error.message = QString::fromUtf8(errorBuffer[0] ? errorBuffer : api().curl_easy_strerror(code));
         return error;
     }
 
@@ -326,16 +326,18 @@ URLConnection::URLConnection(const URLRequest& request, IURLConnectionDelegate* 
 {
     m_transfer->owner = this;
     m_transfer->delegate = delegate;
-    initialiseOnce();
-    m_transfer->multi = curl_multi_init();
+    // Failures are reported from the first runFor, on the thread that serves the connection.
+    if (!curl::load(&m_transfer->setUpProblem))
+        return;
+    m_transfer->multi = api().curl_multi_init();
     if (!m_transfer->multi || !m_transfer->setUp(request)
-        || curl_multi_add_handle(m_transfer->multi, m_transfer->easy) != CURLM_OK) {
-        // Reported from the first runFor, on the thread that serves the connection.
+        || api().curl_multi_add_handle(m_transfer->multi, m_transfer->easy) != CURLM_OK) {
+        m_transfer->setUpProblem = QStringLiteral("the request could not be set up");
         m_transfer->errorBuffer[0] = '\0';
         if (m_transfer->easy && m_transfer->multi)
-            curl_multi_remove_handle(m_transfer->multi, m_transfer->easy);
+            api().curl_multi_remove_handle(m_transfer->multi, m_transfer->easy);
         if (m_transfer->easy)
-            curl_easy_cleanup(m_transfer->easy);
+            api().curl_easy_cleanup(m_transfer->easy);
         m_transfer->easy = nullptr;
     }
 }
@@ -353,16 +355,16 @@ bool URLConnection::runFor(double seconds)
     }
     if (!t.easy) {
         t.done = true;
-        t.fail(URLError { int(CURLE_FAILED_INIT), QStringLiteral("the request could not be set up") });
+        t.fail(URLError { int(CURLE_FAILED_INIT), t.setUpProblem });
         return false;
     }
     const auto until = Clock::now() + std::chrono::milliseconds(qint64(std::max(0.0, seconds) * 1000.0));
     for (;;) {
         int running = 0;
-        curl_multi_perform(t.multi, &running);
+        api().curl_multi_perform(t.multi, &running);
         int pending = 0;
         bool restarted = false;
-        while (CURLMsg* message = curl_multi_info_read(t.multi, &pending)) {
+        while (CURLMsg* message = api().curl_multi_info_read(t.multi, &pending)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             const CURLcode result = message->data.result;
@@ -394,7 +396,7 @@ bool URLConnection::runFor(double seconds)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             return true;
-        curl_multi_poll(t.multi, nullptr, 0, int(std::min<qint64>(left, 1000)), nullptr);
+        api().curl_multi_poll(t.multi, nullptr, 0, int(std::min<qint64>(left, 1000)), nullptr);
     }
 }
 
@@ -407,7 +409,7 @@ void URLConnection::cancel()
 {
     m_transfer->cancelled.store(true);
     if (m_transfer->multi)
-        curl_multi_wakeup(m_transfer->multi);
+        api().curl_multi_wakeup(m_transfer->multi);
 }
 
 bool URLConnection::sendSynchronousRequest(const URLRequest& request, URLResponse* response, QByteArray* data,

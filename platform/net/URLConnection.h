@@ -2,7 +2,8 @@
 // it is made, and runFor serves it on the calling thread, sending the delegate's callbacks
 // from there. Only http and https are spoken (a redirect from https stays on https, and each
 // one is put to the request's own check); TLS certificates and host names are verified. cancel() may come from any thread: the transfer
-// stops at once and no callback follows it.
+// stops at once and no callback follows it. libcurl is loaded at the first connection; when it
+// cannot be, every request fails with that reason.
 #pragma once
 
 #include "platform/net/URLRequest.h"

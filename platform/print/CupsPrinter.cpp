@@ -1,10 +1,10 @@
 #include "platform/print/CupsPrinter.h"
 
+#include "platform/print/CupsLibrary.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-
-#include <cups/cups.h>
 
 #include <algorithm>
 #include <mutex>
@@ -14,6 +14,12 @@
 namespace platform::print {
 
 namespace {
+
+// Only once cups::load() has answered true: every object of this file is made after it.
+const cups::Functions& api()
+{
+    return cups::functions();
+}
 
 QString fromUtf8(const char* text)
 {
@@ -34,23 +40,23 @@ QString memberKeyword(ipp_t* collection, const char* member)
 {
     if (!collection)
         return {};
-    ipp_attribute_t* attr = ippFindAttribute(collection, member, IPP_TAG_ZERO);
-    return attr ? fromUtf8(ippGetString(attr, 0, nullptr)) : QString();
+    ipp_attribute_t* attr = api().ippFindAttribute(collection, member, IPP_TAG_ZERO);
+    return attr ? fromUtf8(api().ippGetString(attr, 0, nullptr)) : QString();
 }
 
 QStringList keywords(ipp_attribute_t* attr)
 {
     QStringList out;
-    for (int i = 0; attr && i < ippGetCount(attr); ++i)
-        out.append(fromUtf8(ippGetString(attr, i, nullptr)));
+    for (int i = 0; attr && i < api().ippGetCount(attr); ++i)
+        out.append(fromUtf8(api().ippGetString(attr, i, nullptr)));
     return out;
 }
 
 QList<int> integers(ipp_attribute_t* attr)
 {
     QList<int> out;
-    for (int i = 0; attr && i < ippGetCount(attr); ++i)
-        out.append(ippGetInteger(attr, i));
+    for (int i = 0; attr && i < api().ippGetCount(attr); ++i)
+        out.append(api().ippGetInteger(attr, i));
     return out;
 }
 
@@ -100,12 +106,12 @@ public:
         : m_http(http)
     {
         if (m_http)
-            httpSetTimeout(m_http, 0.2, Watch::goOn, watch);
+            api().httpSetTimeout(m_http, 0.2, Watch::goOn, watch);
     }
     ~Watching()
     {
         if (m_http)
-            httpSetTimeout(m_http, 30.0, nullptr, nullptr);
+            api().httpSetTimeout(m_http, 30.0, nullptr, nullptr);
     }
     Watching(const Watching&) = delete;
     Watching& operator=(const Watching&) = delete;
@@ -117,16 +123,16 @@ private:
 // Options as libcups takes them; freed with the object.
 class OptionList {
 public:
-    ~OptionList() { cupsFreeOptions(m_count, m_options); }
+    ~OptionList() { api().cupsFreeOptions(m_count, m_options); }
     void add(const char* name, const QString& value)
     {
         if (!value.isEmpty())
-            m_count = cupsAddOption(name, value.toUtf8().constData(), m_count, &m_options);
+            m_count = api().cupsAddOption(name, value.toUtf8().constData(), m_count, &m_options);
     }
     void add(const char* name, int value)
     {
         if (value > 0)
-            m_count = cupsAddIntegerOption(name, value, m_count, &m_options);
+            m_count = api().cupsAddIntegerOption(name, value, m_count, &m_options);
     }
     int count() const { return m_count; }
     cups_option_t* options() const { return m_options; }
@@ -151,11 +157,11 @@ struct CupsPrinter::Impl {
     ~Impl()
     {
         if (info)
-            cupsFreeDestInfo(info);
+            api().cupsFreeDestInfo(info);
         if (dest)
-            cupsFreeDests(1, dest);
+            api().cupsFreeDests(1, dest);
         if (http)
-            httpClose(http);
+            api().httpClose(http);
     }
 
     // A connection of the object's own, so that its calls can be watched: to the printer's
@@ -164,17 +170,17 @@ struct CupsPrinter::Impl {
     {
         const int msec = std::max(1000, wait.timeoutMsec);
         if (http) {
-            if (httpReconnect2(http, msec, cancelPointer(wait)) == 0)
+            if (api().httpReconnect2(http, msec, cancelPointer(wait)) == 0)
                 return true;
-            httpClose(http);
+            api().httpClose(http);
             http = nullptr;
         }
         QByteArray host;
         int port = 0;
-        http_encryption_t encryption = cupsEncryption();
+        http_encryption_t encryption = api().cupsEncryption();
         if (direct) {
             char scheme[32], user[256], hostName[256], resource[1024];
-            if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user,
+            if (api().httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user,
                                 sizeof user, hostName, sizeof hostName, &port, resource,
                                 sizeof resource) < HTTP_URI_STATUS_OK) {
                 if (error)
@@ -184,12 +190,12 @@ struct CupsPrinter::Impl {
             host = hostName;
             encryption = qstrcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
         } else {
-            host = cupsServer();
-            port = ippPort();
+            host = api().cupsServer();
+            port = api().ippPort();
         }
-        http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, encryption, 1, msec, cancelPointer(wait));
+        http = api().httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, encryption, 1, msec, cancelPointer(wait));
         if (!http && error)
-            *error = wait.isCancelled() ? QStringLiteral("cancelled") : fromUtf8(cupsLastErrorString());
+            *error = wait.isCancelled() ? QStringLiteral("cancelled") : fromUtf8(api().cupsLastErrorString());
         return http != nullptr;
     }
 
@@ -207,27 +213,27 @@ struct CupsPrinter::Impl {
         Watch watch(wait);
         {
             Watching watching(http, &watch);
-            info = cupsCopyDestInfo(http, dest);
+            info = api().cupsCopyDestInfo(http, dest);
         }
         if (info)
             return true;
         if (error)
             *error = watch.cancelled ? QStringLiteral("cancelled")
                 : watch.timedOut     ? QStringLiteral("the printer did not answer")
-                                     : fromUtf8(cupsLastErrorString());
+                                     : fromUtf8(api().cupsLastErrorString());
         return fail(watch.why());
     }
 
-    ipp_attribute_t* supported(const char* option) { return cupsFindDestSupported(http, dest, info, option); }
-    ipp_attribute_t* byDefault(const char* option) { return cupsFindDestDefault(http, dest, info, option); }
+    ipp_attribute_t* supported(const char* option) { return api().cupsFindDestSupported(http, dest, info, option); }
+    ipp_attribute_t* byDefault(const char* option) { return api().cupsFindDestDefault(http, dest, info, option); }
 
     PrinterCapabilities read()
     {
         PrinterCapabilities c;
-        const int count = cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+        const int count = api().cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
         for (int i = 0; i < count; ++i) {
             cups_size_t size;
-            if (!cupsGetDestMediaByIndex(http, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            if (!api().cupsGetDestMediaByIndex(http, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size))
                 continue;
             MediaSizeVariant m;
             m.name = sizeNameOf(size.media);
@@ -240,15 +246,15 @@ struct CupsPrinter::Impl {
             c.media.append(m);
             // Queues made from what an IPP Everywhere printer advertises have no names for
             // their media (libcups answers none, or the size's own keyword).
-            const QString localized = fromUtf8(cupsLocalizeDestMedia(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size));
+            const QString localized = fromUtf8(api().cupsLocalizeDestMedia(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size));
             if (!m.isBorderless() && !c.mediaNames.contains(m.name) && !localized.trimmed().isEmpty()
                 && localized != m.name && localized != fromUtf8(size.media))
                 c.mediaNames.insert(m.name, localized);
         }
         ipp_attribute_t* mediaColDefault = byDefault("media-col");
-        ipp_t* colDefault = mediaColDefault ? ippGetCollection(mediaColDefault, 0) : nullptr;
+        ipp_t* colDefault = mediaColDefault ? api().ippGetCollection(mediaColDefault, 0) : nullptr;
         if (ipp_attribute_t* media = byDefault("media"))
-            c.defaultMedia = sizeNameOf(ippGetString(media, 0, nullptr));
+            c.defaultMedia = sizeNameOf(api().ippGetString(media, 0, nullptr));
         if (c.defaultMedia.isEmpty())
             c.defaultMedia = memberKeyword(colDefault, "media-size-name");
         c.mediaColSupported = supported("media-col") != nullptr;
@@ -266,7 +272,7 @@ struct CupsPrinter::Impl {
         for (const auto& [attribute, values] : named) {
             for (const QString& value : *values) {
                 c.valueNames.insert(QLatin1String(attribute) + QLatin1Char('/') + value,
-                                    fromUtf8(cupsLocalizeDestValue(http, dest, info, attribute, value.toUtf8().constData())));
+                                    fromUtf8(api().cupsLocalizeDestValue(http, dest, info, attribute, value.toUtf8().constData())));
             }
         }
 
@@ -282,7 +288,7 @@ struct CupsPrinter::Impl {
         if (ipp_attribute_t* resolution = byDefault("printer-resolution")) {
             int y = 0;
             ipp_res_t units = IPP_RES_PER_INCH;
-            int x = ippGetResolution(resolution, 0, &y, &units);
+            int x = api().ippGetResolution(resolution, 0, &y, &units);
             if (units == IPP_RES_PER_CM) {
                 x = int(x * 2.54 + 0.5);
                 y = int(y * 2.54 + 0.5);
@@ -292,10 +298,10 @@ struct CupsPrinter::Impl {
         }
         if (ipp_attribute_t* copies = supported("copies")) {
             int upper = 1;
-            if (ippGetValueTag(copies) == IPP_TAG_RANGE)
-                ippGetRange(copies, 0, &upper);
+            if (api().ippGetValueTag(copies) == IPP_TAG_RANGE)
+                api().ippGetRange(copies, 0, &upper);
             else
-                upper = ippGetInteger(copies, 0);
+                upper = api().ippGetInteger(copies, 0);
             c.copiesMax = upper > 0 ? upper : 1;
         }
         return c;
@@ -339,30 +345,31 @@ CupsPrinter::~CupsPrinter() = default;
 
 std::unique_ptr<CupsPrinter> CupsPrinter::queue(const QString& name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || !cups::load())
         return nullptr;
     // The scheduler the client settings name now, not the one this thread first found.
-    cupsSetServer(nullptr);
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+    api().cupsSetServer(nullptr);
+    cups_dest_t* dest = api().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
     if (!dest)
         return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->name = name;
     impl->dest = dest;
-    impl->uri = fromUtf8(cupsGetOption("printer-uri-supported", dest->num_options, dest->options));
+    impl->uri = fromUtf8(api().cupsGetOption("printer-uri-supported", dest->num_options, dest->options));
     return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(impl)));
 }
 
 std::unique_ptr<CupsPrinter> CupsPrinter::direct(const QString& name, const QString& uri)
 {
-    if (name.isEmpty() || !(uri.startsWith(QLatin1String("ipp://")) || uri.startsWith(QLatin1String("ipps://"))))
+    if (name.isEmpty() || !(uri.startsWith(QLatin1String("ipp://")) || uri.startsWith(QLatin1String("ipps://")))
+        || !cups::load())
         return nullptr;
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user, host,
+    if (api().httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user, host,
                         sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK || !host[0])
         return nullptr;
-    cups_dest_t* dest = cupsGetDestWithURI(name.toUtf8().constData(), uri.toUtf8().constData());
+    cups_dest_t* dest = api().cupsGetDestWithURI(name.toUtf8().constData(), uri.toUtf8().constData());
     if (!dest)
         return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -404,7 +411,7 @@ void CupsPrinter::refresh()
 {
     std::lock_guard<std::mutex> guard(d->lock);
     if (d->info)
-        cupsFreeDestInfo(d->info);
+        api().cupsFreeDestInfo(d->info);
     d->info = nullptr;
     d->caps.reset();
 }
@@ -419,11 +426,11 @@ bool CupsPrinter::conflicts(const PrintJobOptions& others, const QString& option
     int numConflicts = 0, numResolved = 0;
     cups_option_t* conflicts = nullptr;
     cups_option_t* resolved = nullptr;
-    const int answer = cupsCopyDestConflicts(d->http, d->dest, d->info, list.count(), list.options(),
+    const int answer = api().cupsCopyDestConflicts(d->http, d->dest, d->info, list.count(), list.options(),
                                              option.toUtf8().constData(), value.toUtf8().constData(), &numConflicts,
                                              &conflicts, &numResolved, &resolved);
-    cupsFreeOptions(numConflicts, conflicts);
-    cupsFreeOptions(numResolved, resolved);
+    api().cupsFreeOptions(numConflicts, conflicts);
+    api().cupsFreeOptions(numResolved, resolved);
     return answer == 1;
 }
 
@@ -468,7 +475,7 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
         result.timedOut = watch.timedOut;
         result.message = watch.cancelled ? QStringLiteral("cancelled")
             : watch.timedOut             ? QStringLiteral("the printer did not answer")
-                                         : fromUtf8(cupsLastErrorString());
+                                         : fromUtf8(api().cupsLastErrorString());
     };
     {
         Watching watching(d->http, &watch);
@@ -477,7 +484,7 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
         QElapsedTimer busy;
         busy.start();
         for (;;) {
-            status = cupsCreateDestJob(d->http, d->dest, d->info, &jobId, title.constData(), list.count(),
+            status = api().cupsCreateDestJob(d->http, d->dest, d->info, &jobId, title.constData(), list.count(),
                                        list.options());
             if (status != IPP_STATUS_ERROR_BUSY || watch.gaveUp() || busy.elapsed() >= wait.timeoutMsec)
                 break;
@@ -498,7 +505,7 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
         watch.progressed();
 
         const QByteArray documentName = (options.documentName.isEmpty() ? options.title : options.documentName).toUtf8();
-        bool sent = cupsStartDestDocument(d->http, d->dest, d->info, jobId, documentName.constData(), CUPS_FORMAT_PDF,
+        bool sent = api().cupsStartDestDocument(d->http, d->dest, d->info, jobId, documentName.constData(), CUPS_FORMAT_PDF,
                                           0, nullptr, 1) == HTTP_STATUS_CONTINUE;
         std::vector<char> buffer(64 * 1024);
         while (sent && !wait.isCancelled()) {
@@ -507,16 +514,16 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
                 sent = false;
             if (n <= 0)
                 break;
-            sent = cupsWriteRequestData(d->http, buffer.data(), size_t(n)) == HTTP_STATUS_CONTINUE;
+            sent = api().cupsWriteRequestData(d->http, buffer.data(), size_t(n)) == HTTP_STATUS_CONTINUE;
             watch.progressed();
         }
         if (wait.isCancelled())
             watch.cancelled = true;
         const ipp_status_t finished = watch.gaveUp() ? IPP_STATUS_ERROR_INTERNAL
-                                                     : cupsFinishDestDocument(d->http, d->dest, d->info);
+                                                     : api().cupsFinishDestDocument(d->http, d->dest, d->info);
         if (!watch.gaveUp() && sent && finished <= IPP_STATUS_OK_EVENTS_COMPLETE) {
             result.status = int(finished);
-            result.message = fromUtf8(cupsLastErrorString());
+            result.message = fromUtf8(api().cupsLastErrorString());
             result.jobId = jobId;
             return result;
         }
@@ -527,7 +534,7 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
     briefly.timeoutMsec = 2000;
     Watch cancelWatch(briefly);
     Watching watching(d->http, &cancelWatch);
-    cupsCancelDestJob(d->http, d->dest, jobId);
+    api().cupsCancelDestJob(d->http, d->dest, jobId);
     return result;
 }
 

@@ -6,6 +6,9 @@
 // says: on its cancel flag, or when the printer stays quiet for its time-out. They may run on
 // any thread, one call at a time (a second one waits for the first); each talks over the
 // object's own connection, to the scheduler for a queue or to the printer for a direct one.
+//
+// libcups is loaded at the first printer asked for (CupsLibrary.h); while it cannot be, no
+// printer is made and cups::load() says why.
 #pragma once
 
 #include "platform/print/PrintJobOptions.h"

@@ -1,10 +1,15 @@
 #include "platform/print/PrinterQueues.h"
 
-#include <cups/cups.h>
+#include "platform/print/CupsLibrary.h"
 
 namespace platform::print {
 
 namespace {
+
+const cups::Functions& api()
+{
+    return cups::functions();
+}
 
 struct Collected {
     QList<PrinterQueue> queues;
@@ -20,7 +25,7 @@ int collect(void* data, unsigned flags, cups_dest_t* dest)
         return 1;
     PrinterQueue queue;
     queue.name = QString::fromUtf8(dest->name);
-    if (const char* info = cupsGetOption("printer-info", dest->num_options, dest->options))
+    if (const char* info = api().cupsGetOption("printer-info", dest->num_options, dest->options))
         queue.info = QString::fromUtf8(info);
     queue.isDefault = dest->is_default != 0;
     collected->queues.append(queue);
@@ -31,15 +36,17 @@ int collect(void* data, unsigned flags, cups_dest_t* dest)
 
 QList<PrinterQueue> PrinterQueues::list(QString* error)
 {
+    if (!cups::load(error))
+        return {};
     Collected collected;
     // libcups keeps the scheduler it first found for the thread; each listing asks the client
     // settings (CUPS_SERVER, client.conf) as they are now.
-    cupsSetServer(nullptr);
+    api().cupsSetServer(nullptr);
     // A timeout of 0 and the discovered-printer mask keep DNS-SD browsing out: only queues the
     // scheduler has are listed.
-    const int ok = cupsEnumDests(CUPS_DEST_FLAGS_NONE, 0, nullptr, 0, CUPS_PRINTER_DISCOVERED, collect, &collected);
+    const int ok = api().cupsEnumDests(CUPS_DEST_FLAGS_NONE, 0, nullptr, 0, CUPS_PRINTER_DISCOVERED, collect, &collected);
     if (!ok && error)
-        *error = QString::fromUtf8(cupsLastErrorString());
+        *error = QString::fromUtf8(api().cupsLastErrorString());
     QList<PrinterQueue> ordered;
     for (const PrinterQueue& queue : collected.queues) {
         if (queue.isDefault)
@@ -48,7 +55,7 @@ QList<PrinterQueue> PrinterQueues::list(QString* error)
             ordered.append(queue);
     }
     if (ordered.isEmpty() && error && error->isEmpty())
-        *error = QString::fromUtf8(cupsLastErrorString());
+        *error = QString::fromUtf8(api().cupsLastErrorString());
     return ordered;
 }
 

@@ -18,7 +18,8 @@ class PrinterQueues {
 public:
     PrinterQueues() = delete;
 
-    // An empty list when the scheduler cannot be reached or has no queue; `error` then says why.
+    // An empty list when libcups cannot be loaded or the scheduler cannot be reached or has no
+    // queue; `error` then says why.
     static QList<PrinterQueue> list(QString* error = nullptr);
 };
 

@@ -257,6 +257,13 @@ void TLB_ParamExit(TLBParamHandle handle)
     EngineRegistry::closeParam(handle);
 }
 
+namespace {
+
+// Records close their handles here from the moment the engine is loaded (TlbRecords.h).
+[[maybe_unused]] const bool handleCloserSet = (TLBParam_SetHandleCloser(&TLB_ParamExit), true);
+
+} // namespace
+
 TLBHandle TLB_Init(TLB* engine)
 {
     if (!engine)
@@ -604,16 +611,8 @@ void QBFree(void* block)
 
 bool QBFacePosition_MultiplyXY(TLBFacePosition* face, double xFactor, double yFactor)
 {
-    if (!face || !std::isfinite(xFactor) || !std::isfinite(yFactor) || xFactor <= 0 || yFactor <= 0)
-        return false;
-    for (TLBPoint* p : {&face->leftTop, &face->rightTop, &face->leftBottom, &face->rightBottom, &face->leftEye, &face->rightEye, &face->mouth}) {
-        if (p->x == -1 && p->y == -1)
-            continue;
-        const double x = std::round(p->x * xFactor), y = std::round(p->y * yFactor);
-        p->x = static_cast<int32_t>(std::clamp(x, -2147483648.0, 2147483647.0));
-        p->y = static_cast<int32_t>(std::clamp(y, -2147483648.0, 2147483647.0));
-    }
-    return true;
+    // The record's own arithmetic, not an override of it.
+    return face && face->TLBFacePosition::Multiply(xFactor, yFactor);
 }
 
 bool QBFacePosition_JudgeFacePosOverlap(const TLBFacePosition* newFace, const TLBFacePosition* oldFace)

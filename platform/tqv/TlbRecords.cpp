@@ -1,5 +1,14 @@
-#include "platform/tqv/TlbEngine.h"
 #include "platform/tqv/TlbRecords.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<void (*)(TLBParamHandle)> handleCloser {nullptr};
+
+} // namespace
 
 TLBException::~TLBException() = default;
 
@@ -20,10 +29,18 @@ uint32_t TLBException::getQBResult() const noexcept
     return resultOfKind(m_kind);
 }
 
+void TLBParam_SetHandleCloser(void (*closer)(TLBParamHandle)) noexcept
+{
+    handleCloser.store(closer);
+}
+
 TLBParam::~TLBParam()
 {
+    void (*close)(TLBParamHandle) = handleCloser.load();
+    if (!handle || !close)
+        return;
     try {
-        TLB_ParamExit(handle);
+        close(handle);
     } catch (...) {
     }
 }
@@ -38,5 +55,14 @@ TLBFacePosition::~TLBFacePosition() = default;
 
 bool TLBFacePosition::Multiply(double xFactor, double yFactor)
 {
-    return QBFacePosition_MultiplyXY(this, xFactor, yFactor);
+    if (!std::isfinite(xFactor) || !std::isfinite(yFactor) || xFactor <= 0 || yFactor <= 0)
+        return false;
+    for (TLBPoint* p : {&leftTop, &rightTop, &leftBottom, &rightBottom, &leftEye, &rightEye, &mouth}) {
+        if (p->x == -1 && p->y == -1)
+            continue;
+        const double x = std::round(p->x * xFactor), y = std::round(p->y * yFactor);
+        p->x = static_cast<int32_t>(std::clamp(x, -2147483648.0, 2147483647.0));
+        p->y = static_cast<int32_t>(std::clamp(y, -2147483648.0, 2147483647.0));
+    }
+    return true;
 }

@@ -1,6 +1,9 @@
 // Records that cross between the photo-correction engine and its callers: the parameter
 // record, the face record, the image records the engine reads, EXIF rationals, the
-// engine's failure kinds and its result codes.
+// engine's failure kinds and its result codes. Their out-of-line members live in
+// LumenoPlatformTqvRecords, which needs nothing of the engine: one type identity (the
+// exception caught across the boundary, the face record's virtual table) for the engine and
+// for callers that load the engine only at their first use.
 //
 // The engine reads images through the fields of TLBImageFields; a caller's image buffer
 // classes derive from the TLBImageRecord that names their pixel layout, so that a pointer
@@ -52,6 +55,14 @@ using TLBParamHandle = TLBParamState*;
 // A parameter handle with the error the engine last set on it. The handle comes from
 // TLB_ParamInit and is stored here by the caller; the destructor closes it. Closing a handle
 // twice, or a handle the engine does not know, does nothing.
+struct TLBParam;
+
+// How the destructor closes a handle: the engine registers its TLB_ParamExit when its library
+// loads. A handle only comes from a loaded engine, so these records (in a library of their
+// own, shared by the engine and by callers that load the engine at their first use) are
+// destroyed without the engine.
+void TLBParam_SetHandleCloser(void (*closer)(TLBParamHandle)) noexcept;
+
 struct TLBParam {
     TLBParamHandle handle = nullptr;
     uint32_t error = TLB_RESULT_OK;
@@ -107,7 +118,9 @@ public:
     TLBFacePosition(const TLBFacePosition&) = default;
     TLBFacePosition& operator=(const TLBFacePosition&) = default;
 
-    // Scales every set point (QBFacePosition_MultiplyXY).
+    // Multiplies x and y of every set point (not (-1, -1)) by the factors, rounding to the
+    // nearest integer; false for a factor that is not finite and positive
+    // (QBFacePosition_MultiplyXY).
     virtual bool Multiply(double xFactor, double yFactor);
 
     TLBPoint leftEye;

@@ -1,14 +1,18 @@
 #include "wrappers/tqv/RVNWrapper.h"
 
+#include "wrappers/tqv/TQVEngine.h"
 #include "wrappers/tqv/TQVWrapper.h"
 
-#include "platform/tqv/RVN.h"
-#include "platform/tqv/TlbRecords.h"
+void RVNWrapper::Release::operator()(RVN* layout) const
+{
+    tqvwrapper::engine().RVN_Delete(layout);
+}
 
 RVNWrapper::RVNWrapper()
 {
+    // Without the engine (or memory) there is no engine object, and every call fails.
     try {
-        m_rvn = std::make_unique<RVN>();
+        m_rvn.reset(tqvwrapper::engine().RVN_New());
     } catch (...) {
         m_rvn.reset();
     }
@@ -19,13 +23,15 @@ RVNWrapper::~RVNWrapper() = default;
 template <typename Call>
 uint32_t RVNWrapper::call(Call&& engineCall)
 {
-    // Without an engine object (no memory when the wrapper was made) nothing can be laid out.
+    // Without an engine object (no engine or no memory when the wrapper was made) nothing can
+    // be laid out.
     if (!m_rvn)
         return TLB_RESULT_OTHER;
     try {
-        if (engineCall(*m_rvn))
+        const tqv::EngineFunctions& engine = tqvwrapper::engine();
+        if (engineCall(engine, *m_rvn))
             return TQVWrapper::kResultSuccess;
-        const uint32_t code = m_rvn->GetErrorCode();
+        const uint32_t code = (m_rvn.get()->*engine.RVN_GetErrorCode)();
         return code != 0 ? code : TLB_RESULT_OTHER;
     } catch (...) {
         return TLB_RESULT_OTHER;
@@ -34,52 +40,52 @@ uint32_t RVNWrapper::call(Call&& engineCall)
 
 uint32_t RVNWrapper::initRVN()
 {
-    return call([](RVN& r) { return r.Init(); });
+    return call([](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_Init)(); });
 }
 
 uint32_t RVNWrapper::removeAllImageInfo()
 {
-    return call([](RVN& r) { return r.RemoveAllImageInfo(); });
+    return call([](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_RemoveAllImageInfo)(); });
 }
 
 uint32_t RVNWrapper::appendImageInfo(const char* imageInfoXml)
 {
     if (!imageInfoXml)
         return TQVWrapper::kResultMissingArgument;
-    return call([&](RVN& r) { return r.AppendImageInfo(imageInfoXml); });
+    return call([&](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_AppendImageInfo)(imageInfoXml); });
 }
 
 uint32_t RVNWrapper::setLayoutTemplate(const char* pageXml)
 {
     if (!pageXml)
         return TQVWrapper::kResultMissingArgument;
-    return call([&](RVN& r) { return r.SetLayoutTemplate(pageXml); });
+    return call([&](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_SetLayoutTemplate)(pageXml); });
 }
 
 uint32_t RVNWrapper::setLayoutOption(const char* layoutInfoXml)
 {
     if (!layoutInfoXml)
         return TQVWrapper::kResultMissingArgument;
-    return call([&](RVN& r) { return r.SetLayoutOption(layoutInfoXml); });
+    return call([&](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_SetLayoutOption)(layoutInfoXml); });
 }
 
 uint32_t RVNWrapper::startLayout(int32_t imageSelectId)
 {
-    return call([&](RVN& r) { return r.StartLayout(imageSelectId); });
+    return call([&](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_StartLayout)(imageSelectId); });
 }
 
 uint32_t RVNWrapper::getLayoutedXMLSize(int32_t* size)
 {
     if (!size)
         return TQVWrapper::kResultMissingArgument;
-    return call([&](RVN& r) { return r.GetLayoutedXMLSize(size); });
+    return call([&](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_GetLayoutedXMLSize)(size); });
 }
 
 uint32_t RVNWrapper::getLayoutedXML(char** buffer)
 {
     if (!buffer || !*buffer)
         return TQVWrapper::kResultMissingArgument;
-    return call([&](RVN& r) { return r.GetLayoutedXML(buffer); });
+    return call([&](const tqv::EngineFunctions& e, RVN& r) { return (r.*e.RVN_GetLayoutedXML)(buffer); });
 }
 
 void RVNWrapper::getVersion(int32_t*, int32_t*, int32_t*)

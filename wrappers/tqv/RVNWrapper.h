@@ -35,5 +35,9 @@ private:
     template <typename Call>
     uint32_t call(Call&& engineCall);
 
-    std::unique_ptr<RVN> m_rvn;
+    // Made and destroyed by the engine's library, which is loaded at the first wrapper made.
+    struct Release {
+        void operator()(RVN* layout) const;
+    };
+    std::unique_ptr<RVN, Release> m_rvn;
 };

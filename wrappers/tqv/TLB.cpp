@@ -2,7 +2,7 @@
 
 #include "wrappers/tqv/TLBImageConversion.h"
 
-#include "platform/tqv/TlbEngine.h"
+#include "wrappers/tqv/TQVEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ void checkRecord(const TLBParam* record)
 TLB::~TLB()
 {
     try {
-        TLB_Exit(handle);
+        tqvwrapper::engine().TLB_Exit(handle);
     } catch (...) {
     }
     handle = nullptr;
@@ -84,14 +84,14 @@ bool TLB::SetImage(TLBParam* record, const TLBImagesRGBA8_0* image)
         checkRowBytes(image->stride, image->height);
         checkRows(*image);
         bool set = false;
-        if (TLB_IsAdobeRGB(record) == 1) {
+        if (tqvwrapper::engine().TLB_IsAdobeRGB(record) == 1) {
             // The view keeps the bitmap's four-byte rows; the engine reads three of each four.
             // The stride keeps its sign: the view's rows are the bitmap's rows.
             TLBImageaRAW8_0 view;
             view.SetBufferWithoutCopy(image->buffer, image->width, image->height, image->stride);
-            set = TLB_SetImageToTLB(&view, this, record);
+            set = tqvwrapper::engine().TLB_SetImageToTLB_aRAW8(&view, this, record);
         } else {
-            set = TLB_SetImageToTLB(image, this, record);
+            set = tqvwrapper::engine().TLB_SetImageToTLB_sRGBA8(image, this, record);
         }
         if (!set)
             fail(TLBEx_Other);
@@ -108,7 +108,7 @@ bool TLB::Exec(TLBParam* record)
         checkRecord(record);
         if (!imageSetFlag)
             fail(TLBEx_NoImage);
-        if (!TLB_Exec(record, this))
+        if (!tqvwrapper::engine().TLB_Exec(record, this))
             fail(TLBEx_Other);
     });
 }
@@ -117,7 +117,7 @@ bool TLB::Reset()
 {
     Delete();
     try {
-        TLB_Exit(handle);
+        tqvwrapper::engine().TLB_Exit(handle);
     } catch (...) {
     }
     handle = nullptr;
@@ -127,7 +127,7 @@ bool TLB::Reset()
     engineField2 = 0;
     lastResult = TLB_RESULT_OK;
     try {
-        handle = TLB_Init(this);
+        handle = tqvwrapper::engine().TLB_Init(this);
     } catch (...) {
         handle = nullptr;
     }
@@ -144,9 +144,9 @@ bool TLB::SensingForLayout(TLBParam* record, const TLBImagesRGBA8_0* image)
     workValue = kSensingWorkValue;
     if (!SetImage(record, image))
         return false;
-    TLB_AutoMendraOn(record, true, false, false, -1);
-    TLB_SensingForLayoutOn(record);
-    TLB_AutoBackLightOn(record, 1);
+    tqvwrapper::engine().TLB_AutoMendraOn(record, true, false, false, -1);
+    tqvwrapper::engine().TLB_SensingForLayoutOn(record);
+    tqvwrapper::engine().TLB_AutoBackLightOn(record, 1);
     if (!Exec(record))
         return false;
     // The sensing result stays in the record.
@@ -167,14 +167,14 @@ bool TLB::ExecFinal(TLBParam* record, const TLBImagesRGBA8_0* source, TLBImagesR
         checkRows(*source);
 
         TLBImagesRAW8_8 working;
-        if (TLB_IsAdobeRGB(record) == 1) {
+        if (tqvwrapper::engine().TLB_IsAdobeRGB(record) == 1) {
             TLBImageaRGBA8_0 view;
             view.SetBufferWithoutCopy(source->buffer, source->width, source->height, source->stride);
             TLB_CopyTo(&view, &working);
         } else {
             TLB_CopyTo(source, &working);
         }
-        if (!TLB_ExecFinal(record, this, &working))
+        if (!tqvwrapper::engine().TLB_ExecFinal(record, this, &working))
             fail(TLBEx_Other);
         // The destination borrows the caller's buffer: Create keeps it and the result lands there.
         TLB_CopyTo(&working, destination);
@@ -192,14 +192,14 @@ bool TLB::ExecFinalFaces(TLBParam* record, const TLBImagesRGBA8_0* source)
             fail(TLBEx_BadArgument);
         checkRowBytes(source->stride, source->height);
         checkRows(*source);
-        if (TLB_IsAdobeRGB(record) == 1) {
+        if (tqvwrapper::engine().TLB_IsAdobeRGB(record) == 1) {
             TLBImagesRAW8_8 working;
             TLBImageaRGBA8_0 view;
             view.SetBufferWithoutCopy(source->buffer, source->width, source->height, source->stride);
             TLB_CopyTo(&view, &working);
-            if (!TLB_ExecFinal(record, this, &working))
+            if (!tqvwrapper::engine().TLB_ExecFinal(record, this, &working))
                 fail(TLBEx_Other);
-        } else if (!TLB_ExecFinalFaces(record, this, source)) {
+        } else if (!tqvwrapper::engine().TLB_ExecFinalFaces(record, this, source)) {
             fail(TLBEx_Other);
         }
     });

@@ -21,7 +21,7 @@ public:
     static constexpr int32_t kSensingWorkValue = 240;
 
     // All fields cleared, without an engine handle. Setting up the lookup table may throw
-    // TLBException (memory).
+    // TLBException (memory, or an engine that cannot be loaded).
     TLB() = default;
     ~TLB() override;
 

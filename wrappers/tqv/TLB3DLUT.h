@@ -9,7 +9,7 @@
 // that its fraction runs from 0 to a full 1024.
 #pragma once
 
-#include "platform/tqv/TlbEngine.h"
+#include "wrappers/tqv/TQVEngine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +36,9 @@ public:
     {
         release();
         try {
-            table = static_cast<Element*>(QBAlloc(kTableElements * sizeof(Element)));
-            fraction = static_cast<int32_t*>(QBAlloc(size_t(kCodes) * sizeof(int32_t)));
-            index = static_cast<int32_t*>(QBAlloc(size_t(kCodes) * sizeof(int32_t)));
+            table = static_cast<Element*>(tqvwrapper::engine().QBAlloc(kTableElements * sizeof(Element)));
+            fraction = static_cast<int32_t*>(tqvwrapper::engine().QBAlloc(size_t(kCodes) * sizeof(int32_t)));
+            index = static_cast<int32_t*>(tqvwrapper::engine().QBAlloc(size_t(kCodes) * sizeof(int32_t)));
         } catch (...) {
             release();
             throw;
@@ -68,9 +68,9 @@ public:
 private:
     void release()
     {
-        QBFree(table);
-        QBFree(fraction);
-        QBFree(index);
+        tqvwrapper::engine().QBFree(table);
+        tqvwrapper::engine().QBFree(fraction);
+        tqvwrapper::engine().QBFree(index);
         table = nullptr;
         fraction = nullptr;
         index = nullptr;

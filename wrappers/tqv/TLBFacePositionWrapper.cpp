@@ -2,7 +2,7 @@
 
 #include "common/image/FacePosition.h"
 
-#include "platform/tqv/TlbEngine.h"
+#include "wrappers/tqv/TQVEngine.h"
 #include "platform/tqv/TlbRecords.h"
 
 #include <cmath>
@@ -53,7 +53,7 @@ bool TLBFacePositionWrapper::judgeFacePosOverlap(const TLBFacePositionWrapper* o
         return false;
     const TLBFacePosition oldFace = *other->m_record;
     try {
-        return QBFacePosition_JudgeFacePosOverlap(m_record.get(), &oldFace);
+        return tqvwrapper::engine().QBFacePosition_JudgeFacePosOverlap(m_record.get(), &oldFace);
     } catch (...) {
         return false;
     }

@@ -9,7 +9,7 @@
 // image kinds carry (0, 1, 1 for every image used here).
 #pragma once
 
-#include "platform/tqv/TlbEngine.h"
+#include "wrappers/tqv/TQVEngine.h"
 #include "platform/tqv/TlbRecords.h"
 
 #include <cstddef>
@@ -47,7 +47,7 @@ public:
         if (width <= 0 || height <= 0)
             throw TLBException(TLBEx_BadArgument);
         const size_t bytes = static_cast<size_t>(width) * bytesPerPixel * static_cast<size_t>(height);
-        this->buffer = QBAlloc(bytes);
+        this->buffer = tqvwrapper::engine().QBAlloc(bytes);
         this->width = width;
         this->height = height;
         this->stride = width * bytesPerPixel;
@@ -57,7 +57,7 @@ public:
     void Delete()
     {
         if (this->ownerFlag == 1)
-            QBFree(this->buffer);
+            tqvwrapper::engine().QBFree(this->buffer);
         this->buffer = nullptr;
         this->cursor = nullptr;
         this->width = 0;

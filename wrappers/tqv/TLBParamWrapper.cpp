@@ -4,7 +4,7 @@
 
 #include "common/image/DCFWrapper.h"
 
-#include "platform/tqv/TlbEngine.h"
+#include "wrappers/tqv/TQVEngine.h"
 #include "platform/tqv/TlbRecords.h"
 
 #include <QPointF>
@@ -140,7 +140,7 @@ TLBParamWrapper::TLBParamWrapper() : m_param(new (std::nothrow) TLBParam)
     if (!m_param)
         return;
     m_param->error = TLB_RESULT_OK;
-    m_param->handle = TLB_ParamInit(m_param.get());
+    m_param->handle = tqvwrapper::engine().TLB_ParamInit(m_param.get());
 }
 
 TLBParamWrapper::~TLBParamWrapper() = default;
@@ -149,8 +149,8 @@ uint32_t TLBParamWrapper::initTLBParam()
 {
     if (!m_param)
         return TQVWrapper::kResultNoRecord;
-    TLB_ParamExit(m_param->handle);
-    m_param->handle = TLB_ParamInit(m_param.get());
+    tqvwrapper::engine().TLB_ParamExit(m_param->handle);
+    m_param->handle = tqvwrapper::engine().TLB_ParamInit(m_param.get());
     return m_param->handle ? TQVWrapper::kResultSuccess : failureOf(*m_param);
 }
 
@@ -158,25 +158,25 @@ uint32_t TLBParamWrapper::checkDeviceType()
 {
     if (!m_param)
         return TQVWrapper::kResultNoRecord;
-    return TLB_CheckDeviceType(m_param.get(), 1, 0) ? TQVWrapper::kResultSuccess : failureOf(*m_param);
+    return tqvwrapper::engine().TLB_CheckDeviceType(m_param.get(), 1, 0) ? TQVWrapper::kResultSuccess : failureOf(*m_param);
 }
 
 uint32_t TLBParamWrapper::faceDetectOn()
 {
     if (!m_param)
         return TQVWrapper::kResultNoRecord;
-    TLB_FaceDetectOn(m_param.get());
+    tqvwrapper::engine().TLB_FaceDetectOn(m_param.get());
     return TQVWrapper::kResultSuccess;
 }
 
 int32_t TLBParamWrapper::getFacePosNum()
 {
-    return m_param ? TLB_GetFacePosNum(m_param.get()) : 0;
+    return m_param ? tqvwrapper::engine().TLB_GetFacePosNum(m_param.get()) : 0;
 }
 
 uint32_t TLBParamWrapper::getSizeofSensingParamForLayout()
 {
-    return m_param ? TLB_GetSizeOfSensingParamForLayout(0) : 0;
+    return m_param ? tqvwrapper::engine().TLB_GetSizeOfSensingParamForLayout(0) : 0;
 }
 
 uint32_t TLBParamWrapper::getSensingParamForLayout(QByteArray* data)
@@ -184,9 +184,10 @@ uint32_t TLBParamWrapper::getSensingParamForLayout(QByteArray* data)
     if (!m_param || !data)
         return TQVWrapper::kResultMissingArgument;
     // The engine writes a whole blob: a shorter block would be overrun.
-    if (data->size() < qsizetype(TLB_GetSizeOfSensingParamForLayout(0)))
+    if (data->size() < qsizetype(tqvwrapper::engine().TLB_GetSizeOfSensingParamForLayout(0)))
         return TQVWrapper::kResultMissingArgument;
-    return TLB_GetSensingParamForLayout(m_param.get(), data->data()) ? TQVWrapper::kResultSuccess : failureOf(*m_param);
+    return tqvwrapper::engine().TLB_GetSensingParamForLayout(m_param.get(), data->data()) ? TQVWrapper::kResultSuccess
+                                                                                          : failureOf(*m_param);
 }
 
 uint32_t TLBParamWrapper::getFacePos(int32_t count, FacePositionList* facePoss)
@@ -197,7 +198,7 @@ uint32_t TLBParamWrapper::getFacePos(int32_t count, FacePositionList* facePoss)
     std::unique_ptr<TLBFacePosition[]> records(new (std::nothrow) TLBFacePosition[size_t(count)]);
     if (!records)
         return TQVWrapper::kResultNoFaceRecords;
-    TLB_GetFacePos(m_param.get(), records.get(), count);
+    tqvwrapper::engine().TLB_GetFacePos(m_param.get(), records.get(), count);
     convertFacePos(records.get(), count, facePoss);
     return TQVWrapper::kResultSuccess;
 }
@@ -226,7 +227,7 @@ uint32_t TLBParamWrapper::convertFacePos(const TLBFacePosition* records, int32_t
 void TLBParamWrapper::setExifReset()
 {
     if (m_param)
-        TLB_SetExifReset(m_param.get());
+        tqvwrapper::engine().TLB_SetExifReset(m_param.get());
 }
 
 void TLBParamWrapper::setExifInfo(void* dcfFile)
@@ -309,77 +310,78 @@ void TLBParamWrapper::setExifVersion(void* ifd)
     if (!m_param || !ifd)
         return;
     if (const std::optional<TagValue> v = readTag(ifd, kTagExifVersion))
-        TLB_SetExifVersion(m_param.get(), versionNumber(v->bytes));
+        tqvwrapper::engine().TLB_SetExifVersion(m_param.get(), versionNumber(v->bytes));
 }
 
 void TLBParamWrapper::setExifExpTime(void* ifd)
 {
-    rationalSetter(m_param.get(), ifd, kTagExposureTime, TLB_SetExifExpTime);
+    rationalSetter(m_param.get(), ifd, kTagExposureTime, tqvwrapper::engine().TLB_SetExifExpTime);
 }
 
 void TLBParamWrapper::setExifFlash(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagFlash, TLB_SetExifFlash);
+    integerSetter(m_param.get(), ifd, kTagFlash, tqvwrapper::engine().TLB_SetExifFlash);
 }
 
 void TLBParamWrapper::setExifExpMode(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagExposureMode, TLB_SetExifExpMode);
+    integerSetter(m_param.get(), ifd, kTagExposureMode, tqvwrapper::engine().TLB_SetExifExpMode);
 }
 
 void TLBParamWrapper::setExifWBMode(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagWhiteBalance, TLB_SetExifWBMode);
+    integerSetter(m_param.get(), ifd, kTagWhiteBalance, tqvwrapper::engine().TLB_SetExifWBMode);
 }
 
 void TLBParamWrapper::setExifSceneCaptureType(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagSceneCaptureType, TLB_SetExifSceneCaptureType);
+    integerSetter(m_param.get(), ifd, kTagSceneCaptureType, tqvwrapper::engine().TLB_SetExifSceneCaptureType);
 }
 
 void TLBParamWrapper::setExifCustomRendered(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagCustomRendered, TLB_SetExifCustomRendered);
+    integerSetter(m_param.get(), ifd, kTagCustomRendered, tqvwrapper::engine().TLB_SetExifCustomRendered);
 }
 
 void TLBParamWrapper::setExifISOSpeedRatings(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagISOSpeedRatings, TLB_SetExifISOSpeedRatings);
+    integerSetter(m_param.get(), ifd, kTagISOSpeedRatings, tqvwrapper::engine().TLB_SetExifISOSpeedRatings);
 }
 
 void TLBParamWrapper::setExifFileSource(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagFileSource, TLB_SetExifFileSource);
+    integerSetter(m_param.get(), ifd, kTagFileSource, tqvwrapper::engine().TLB_SetExifFileSource);
 }
 
 void TLBParamWrapper::setExifColorSpace(void* ifd)
 {
     // Whatever the tag holds (sRGB or uncalibrated), the engine is told 1; it tells Adobe
     // RGB by the primaries.
-    integerSetter(m_param.get(), ifd, kTagColorSpace, [](TLBParam* record, int32_t) { return TLB_SetExifColorSpace(record, 1); });
+    integerSetter(m_param.get(), ifd, kTagColorSpace,
+                  [](TLBParam* record, int32_t) { return tqvwrapper::engine().TLB_SetExifColorSpace(record, 1); });
 }
 
 void TLBParamWrapper::setExifGamma(void* ifd)
 {
-    rationalSetter(m_param.get(), ifd, kTagGamma, TLB_SetExifGamma);
+    rationalSetter(m_param.get(), ifd, kTagGamma, tqvwrapper::engine().TLB_SetExifGamma);
 }
 
 void TLBParamWrapper::setExifOrientation(void* ifd)
 {
-    integerSetter(m_param.get(), ifd, kTagOrientation, TLB_SetExifOrientation);
+    integerSetter(m_param.get(), ifd, kTagOrientation, tqvwrapper::engine().TLB_SetExifOrientation);
 }
 
 void TLBParamWrapper::setExifWhitePoint(void* ifd)
 {
-    arraySetter(m_param.get(), ifd, kTagWhitePoint, 2, TLB_SetExifWhitePoint);
+    arraySetter(m_param.get(), ifd, kTagWhitePoint, 2, tqvwrapper::engine().TLB_SetExifWhitePoint);
 }
 
 void TLBParamWrapper::setExifPrimaryChroma(void* ifd)
 {
-    arraySetter(m_param.get(), ifd, kTagPrimaryChromaticities, 6, TLB_SetExifPrimaryChroma);
+    arraySetter(m_param.get(), ifd, kTagPrimaryChromaticities, 6, tqvwrapper::engine().TLB_SetExifPrimaryChroma);
 }
 
 void TLBParamWrapper::setExifYCbCrCoef(void* ifd)
 {
-    arraySetter(m_param.get(), ifd, kTagYCbCrCoefficients, 3, TLB_SetExifYCbCrCoef);
+    arraySetter(m_param.get(), ifd, kTagYCbCrCoefficients, 3, tqvwrapper::engine().TLB_SetExifYCbCrCoef);
 }

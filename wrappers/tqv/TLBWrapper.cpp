@@ -5,7 +5,7 @@
 #include "wrappers/tqv/TLBParamWrapper.h"
 #include "wrappers/tqv/TQVWrapper.h"
 
-#include "platform/tqv/TlbEngine.h"
+#include "wrappers/tqv/TQVEngine.h"
 
 #include <new>
 
@@ -14,7 +14,7 @@ TLBWrapper::TLBWrapper()
     try {
         m_tlb = std::make_unique<TLB>();
         // A missing handle is not a failure here: every run opens a new one.
-        m_tlb->handle = TLB_Init(m_tlb.get());
+        m_tlb->handle = tqvwrapper::engine().TLB_Init(m_tlb.get());
     } catch (...) {
         m_tlb.reset();
     }

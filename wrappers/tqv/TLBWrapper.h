@@ -13,8 +13,8 @@ class TLBImageWrapper;
 
 class TLBWrapper {
 public:
-    // Makes the engine object and opens its handle; without memory for its tables the
-    // wrapper holds no engine object.
+    // Makes the engine object and opens its handle; without memory for its tables (or an
+    // engine to take them from) the wrapper holds no engine object.
     TLBWrapper();
     ~TLBWrapper();
     TLBWrapper(const TLBWrapper&) = delete;

@@ -9,7 +9,7 @@
 #include "common/image/DCFWrapper.h"
 #include "common/image/FaceImageUtility.h"
 
-#include "platform/tqv/TlbEngine.h"
+#include "wrappers/tqv/TQVEngine.h"
 
 #include <QSize>
 
@@ -112,10 +112,18 @@ void TQVHelper::closeExifInfo(void* handle)
         DCFWrapper::closeFile(handle);
 }
 
+QString TQVHelper::sensingError()
+{
+    const QString why = tqvwrapper::engineProblem();
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("Pictures cannot be sensed (%1); they are sensed when it can be loaded.").arg(why);
+}
+
 QString TQVHelper::faceDetectionError()
 {
     char why[512] = {};
-    if (TLB_FaceDetectorReady(why, int32_t(sizeof why)))
+    if (tqvwrapper::engine().TLB_FaceDetectorReady(why, int32_t(sizeof why)))
         return {};
     return QStringLiteral("Face detection cannot start (%1); pictures are sensed when it can.")
         .arg(QString::fromUtf8(why));

@@ -29,6 +29,9 @@ public:
     static void* openExifInfoWithPath(const QString& path);
     static void closeExifInfo(void* handle);
 
+    // Empty when the photo engine can sense pictures (its library loads); else why not, in
+    // a sentence for the user.
+    static QString sensingError();
     // Empty when face detection can run; else why not, in a sentence for the user.
     static QString faceDetectionError();
 

@@ -6,6 +6,8 @@
 #include "common/contract/AddOnEntry.h"
 #include "common/contract/AddOnEntryData.h"
 #include "common/contract/AddOnMainBasic.h"
+#include "common/image/ResourceImage.h"
+#include "common/image/ResourceImageCache.h"
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
@@ -68,6 +70,12 @@ TEST(EntryBundle, ActionControlsCarryLocalisedAttributesImagesAndOptions)
 
     QVariantMap button;
     ASSERT_EQ(controls.at(0)->attributes(&button), kStatusOK);
+    // Reading the controls decodes none of their icons; asking for one as a QImage does.
+    const QString disabledPath = ResourceImage::fromVariant(button.value("IconImageDisable")).path();
+    ASSERT_FALSE(disabledPath.isEmpty());
+    EXPECT_FALSE(ResourceImageCache::isDecoded(disabledPath));
+    EXPECT_EQ(button.value("IconImageDisable").value<QImage>(), QImage(disabledPath));
+    EXPECT_TRUE(ResourceImageCache::isDecoded(disabledPath));
     EXPECT_EQ(button.value("ControlType").toString(), QStringLiteral("Button"));
     EXPECT_EQ(button.value("ClassName").toString(), QStringLiteral("SampleView"));
     EXPECT_EQ(button.value("Caption").toString(), QStringLiteral("Print photos"));
@@ -76,6 +84,7 @@ TEST(EntryBundle, ActionControlsCarryLocalisedAttributesImagesAndOptions)
     EXPECT_EQ(button.value("IconImage").value<QImage>().size(), QSize(4, 3));
     EXPECT_EQ(button.value("IconImageDisable").value<QImage>().pixelColor(0, 0), QColor(0, 0, 255));
     EXPECT_FALSE(button.contains("IconImageHold")) << "a missing resource is left out";
+    EXPECT_FALSE(button.contains("IconImageMouseOver")) << "a file that is not an image is left out";
     EXPECT_FALSE(button.contains("SubCaption")) << "no sub caption on a Button";
     EXPECT_TRUE(button.contains("SubIconImage")) << "sub images whatever the type";
     EXPECT_FALSE(button.contains("AddOnId")) << "empty strings are left out";
