@@ -213,6 +213,93 @@ TEST_F(TreeConstructionTest, GroupNodesComeFromTheRecordsOfTheirType)
     EXPECT_FALSE(events->isLeaf()) << "an add-on node keeps the expandability it was declared with";
 }
 
+TEST_F(TreeConstructionTest, GroupNodesComeFromTheirAddOnWhenTheirNodeOpensOrOneIsLookedFor)
+{
+    const QVariantMap trip { { "Type", "EventGroup" }, { "Name", "Trip" }, { "Identifier", "e1" },
+                             { "Image", icon(4) }, { "ImageMouseOver", icon(5) }, { "ImageButtonDown", icon(6) } };
+    QVariantMap anna = trip;
+    anna.insert("Type", "RegisteredPersonGroup");
+    anna.insert("Name", "Anna");
+    anna.insert("Identifier", "p1");
+    host.groups = { trip, anna };
+    const auto calendar = host.manager->addOnDataWithAddOnId("Calendar");
+    const auto person = host.manager->addOnDataWithAddOnId("Person");
+    ASSERT_TRUE(calendar && person);
+
+    tree->createGlobalMenu();
+    // Everything the nodes show came from the entry plists: no main bundle was loaded.
+    for (const auto& record : host.manager->addOnDataList())
+        EXPECT_FALSE(record->addOnMainBasic()) << record->addOnID().toStdString();
+    const QModelIndex events = tree->topItemWithNodeId("EventGroup");
+    const QModelIndex people = tree->topItemWithNodeId("RegisteredPersonGroup");
+    EXPECT_TRUE(model()->hasChildren(events)) << "a closed group node still has its triangle";
+    EXPECT_FALSE(outline()->isExpanded(events));
+
+    // Opened as a click does: the calendar's main bundle makes its groups, the persons' waits.
+    outline()->toggleItem(events);
+    EXPECT_TRUE(outline()->isExpanded(events));
+    EXPECT_TRUE(calendar->addOnMainBasic());
+    EXPECT_FALSE(person->addOnMainBasic());
+    EXPECT_EQ(shape(events), "e1");
+    const DirectoryInfoPtr group = tree->nodeAtIndexPath(GlobalMenuTreeModel::indexPathOf(model()->index(0, 0, events)));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->displayName(), "Trip");
+    EXPECT_EQ(group->fullName(), "EventGroup/e1");
+    EXPECT_FALSE(group->icon().isNull());
+    outline()->toggleItem(events);
+    outline()->toggleItem(events);
+    EXPECT_EQ(shape(events), "e1") << "opened again, the groups are not made twice";
+
+    // A group looked for by the add-on or by a saved selection is there without opening its node.
+    EXPECT_EQ(tree->treeNodeWithAddOnId("Person", "p1").data().toString(), "Anna");
+    EXPECT_TRUE(person->addOnMainBasic());
+    EXPECT_FALSE(outline()->isExpanded(people));
+    EXPECT_FALSE(tree->treeNodeWithAddOnId("Person", "p2").isValid());
+    restart();
+    tree->createGlobalMenu();
+    QList<int> path = tree->topIndexPathWithNodeId("EventGroup");
+    path.append(0);
+    const DirectoryInfoPtr saved = tree->nodeAtIndexPath(path);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->nodeId(), "e1");
+}
+
+TEST_F(TreeConstructionTest, SavedWorksComeFromTheirAddOnsWhenTheirNodeOpensOrOneIsLookedFor)
+{
+    host.projects = { QVariantMap { { "identifier", "p1" }, { "name", "Summer" }, { "globalMenuIconNormal", icon(1) },
+                                    { "globalMenuIconMouseOver", icon(2) }, { "globalMenuIconButtonDown", icon(3) } } };
+    tree->createGlobalMenu();
+    tree->createGlobalMenuPostRegisterDB();
+    for (const auto& record : host.manager->addOnDataList())
+        EXPECT_FALSE(record->addOnMainBasic()) << record->addOnID().toStdString();
+    const QModelIndex works = tree->topItemWithNodeId("Workshop");
+    EXPECT_TRUE(model()->hasChildren(works));
+    EXPECT_FALSE(outline()->isExpanded(works));
+
+    // A work looked for by its add-on: only that add-on lists its works.
+    const QModelIndex summer = tree->treeNodeWithAddOnId("CardPrint", "p1");
+    ASSERT_TRUE(summer.isValid());
+    EXPECT_EQ(summer.data().toString(), "Summer");
+    EXPECT_EQ(model()->nodeAt(summer)->fullName(), "Workshop/CardPrint/p1");
+    EXPECT_TRUE(host.manager->addOnDataWithAddOnId("CardPrint")->addOnMainBasic());
+    EXPECT_FALSE(host.manager->addOnDataWithAddOnId("PhotoLayoutPrint")->addOnMainBasic());
+    EXPECT_EQ(shape(works), "CardPrint(p1)");
+    // The add-on saying so once more gives no second node.
+    EXPECT_TRUE(tree->addWorkshopProjectNode(host.projects.first().toMap(), "CardPrint", false));
+    EXPECT_EQ(shape(works), "CardPrint(p1)");
+
+    // Opened as a click does: every category with its works, in the shipped order.
+    outline()->toggleItem(works);
+    EXPECT_TRUE(outline()->isExpanded(works));
+    for (const char* id : { "PhotoLayoutPrint", "CardPrint", "CalendarPrint", "StickerPrint" })
+        EXPECT_TRUE(host.manager->addOnDataWithAddOnId(id)->addOnMainBasic()) << id;
+    EXPECT_EQ(shape(works), "PhotoLayoutPrint(p1) CollagePrint(p1) CardPrint(p1) CalendarPrint(p1) "
+                            "StickerPrint(p1) DiscLabelPrint(p1) MovieLayoutPrint(p1) PaperCraftPrint(p1)");
+    outline()->toggleItem(works);
+    outline()->toggleItem(works);
+    EXPECT_EQ(model()->rowCount(works), 8) << "opened again, the works are not listed twice";
+}
+
 TEST_F(TreeConstructionTest, TheFirstSelectionTakesTheSavedNodeThenPicturesThenDesktopThenTheDefault)
 {
     ASSERT_TRUE(QDir().mkpath(path("lib/A")));

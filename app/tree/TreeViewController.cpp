@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 QString str(const char* text)
@@ -298,6 +300,21 @@ QModelIndex TreeViewController::itemAtIndexPath(const QList<int>& indexPath) con
 {
     if (indexPath.isEmpty())
         return {};
+    // A path through a node whose children are not made yet makes them first.
+    if (indexPath.size() > 1 && !m_creatingPendingProjects && hasPendingProjects()) {
+        const DirectoryInfo* top = m_model->nodeAt(m_model->indexAtPath(indexPath.mid(0, 1)));
+        if (top && top->nodeId() == QLatin1String(DirectoryInfo::kWorkshopId))
+            const_cast<TreeViewController*>(this)->createPendingProjects();
+    }
+    if (indexPath.size() > 1 && hasPendingThumbnailGroups()) {
+        for (qsizetype depth = 1; depth < indexPath.size(); ++depth) {
+            const DirectoryInfo* node = m_model->nodeAt(m_model->indexAtPath(indexPath.mid(0, depth)));
+            if (!node)
+                break;
+            if (hasPendingThumbnailGroups(node->addOnId()))
+                const_cast<TreeViewController*>(this)->createPendingThumbnailGroups(node->addOnId(), node);
+        }
+    }
     return m_model->indexAtPath(indexPath);
 }
 
@@ -316,24 +333,35 @@ QList<int> TreeViewController::indexPathWithAddOnId(const QString& addOnId, cons
 QModelIndex TreeViewController::treeNodeWithAddOnId(const QString& addOnId, const QString& nodeId,
                                                     const QList<QModelIndex>& items) const
 {
-    const QList<QModelIndex> level = items.isEmpty() ? topItems() : items;
-    for (const QModelIndex& item : level) {
-        const DirectoryInfo* node = m_model->nodeAt(item);
-        if (!node || node->isFinder())
-            continue;
-        if (node->addOnId() == addOnId && node->nodeId() == nodeId)
-            return item;
-        const int rows = m_model->rowCount(item);
-        if (rows > 0) {
-            QList<QModelIndex> children;
-            for (int row = 0; row < rows; ++row)
-                children.append(m_model->index(row, 0, item));
-            const QModelIndex found = treeNodeWithAddOnId(addOnId, nodeId, children);
-            if (found.isValid())
-                return found;
+    const std::function<QModelIndex(const QList<QModelIndex>&)> search = [&](const QList<QModelIndex>& level) {
+        for (const QModelIndex& item : level) {
+            const DirectoryInfo* node = m_model->nodeAt(item);
+            if (!node || node->isFinder())
+                continue;
+            if (node->addOnId() == addOnId && node->nodeId() == nodeId)
+                return item;
+            const int rows = m_model->rowCount(item);
+            if (rows > 0) {
+                QList<QModelIndex> children;
+                for (int row = 0; row < rows; ++row)
+                    children.append(m_model->index(row, 0, item));
+                const QModelIndex found = search(children);
+                if (found.isValid())
+                    return found;
+            }
         }
-    }
-    return {};
+        return QModelIndex();
+    };
+    if (!items.isEmpty())
+        return search(items);
+    const QModelIndex found = search(topItems());
+    // A group or work not made yet is made when it is looked for.
+    if (found.isValid() || addOnId.isEmpty() || (!hasPendingThumbnailGroups(addOnId) && !hasPendingProjects(addOnId)))
+        return found;
+    auto* self = const_cast<TreeViewController*>(this);
+    self->createPendingThumbnailGroups(addOnId);
+    self->createPendingProjects(addOnId);
+    return search(topItems());
 }
 
 bool TreeViewController::isSubIndexPath(const QList<int>& a, const QList<int>& b)
@@ -489,6 +517,12 @@ bool TreeViewController::outlineViewShouldExpandItem() const
 
 void TreeViewController::outlineViewItemWillExpand(const QModelIndex& item)
 {
+    if (const DirectoryInfo* node = m_model->nodeAt(item)) {
+        if (hasPendingThumbnailGroups(node->addOnId()))
+            createPendingThumbnailGroups(node->addOnId(), node);
+        if (node->nodeId() == QLatin1String(DirectoryInfo::kWorkshopId) && hasPendingProjects())
+            createPendingProjects();
+    }
     if (m_bExecuteItemExpand && m_model->nodeAt(item))
         addSubDirectoryNodes(item);
 }

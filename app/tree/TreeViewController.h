@@ -145,6 +145,14 @@ public:
     void addSubDirectoryNodes(const QModelIndex& item);
     bool isExistSupportedSubDirectory(const QString& path) const;
     void createThumbnailGroupNode(DirectoryInfo* node, platform::Object* object);
+    // Group nodes whose children are not made yet: their add-on's main bundle loads when the
+    // node opens or when one of its children is looked for, not while the tree is built.
+    bool hasPendingThumbnailGroups(const QString& addOnId = {}) const;
+    void createPendingThumbnailGroups(const QString& addOnId, const DirectoryInfo* only = nullptr);
+    // The same for the saved works: their add-ons' main bundles load when the works node
+    // opens or a work or category of theirs is looked for.
+    bool hasPendingProjects(const QString& addOnId = {}) const;
+    void createPendingProjects(const QString& addOnId = {});
 
     // Selection.
     void actionWithSelectedNode(const DirectoryInfoPtr& node);
@@ -233,6 +241,7 @@ private:
     void addTopNodes();
     void addNotTopNodes();
     void addProjectNodes(const QString& interfaceName);
+    void createThumbnailGroupNodeFromAddOn(const DirectoryInfoPtr& node, const QString& className);
     void setCategoryNodePriority();
     void createProjectNode(DirectoryInfo* node, platform::Object* object);
     // A project, group or add-on-created node.
@@ -280,6 +289,9 @@ private:
     QVariantList m_defaultSettingsTopNodes;
     QVariantList m_defaultSettingsCategoryNodes;
     QList<DirectoryInfoPtr> m_createNodesArray;
+    QList<std::weak_ptr<DirectoryInfo>> m_pendingThumbnailGroups;
+    QList<std::weak_ptr<DirectoryInfo>> m_pendingProjects;
+    bool m_creatingPendingProjects = false;
     QList<QPersistentModelIndex> m_dragNodesArray;
     QList<QPersistentModelIndex> m_stackCollapseItems;
     bool m_bDoSelectionDidChange = true;

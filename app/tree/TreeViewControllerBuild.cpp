@@ -26,6 +26,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -194,24 +195,127 @@ void TreeViewController::addProjectNodes(const QString& interfaceName)
         if (!record)
             continue;
         const std::shared_ptr<ProjectAction> action = record->projectActionForActionType(str(kOperateActionType));
-        if (!action || action->actionInterface() != interfaceName || !record->loadAddOnMain())
+        if (!action || action->actionInterface() != interfaceName)
+            continue;
+        // Shown closed: the entry plist gave all the node itself needs.
+        if (interfaceName == QLatin1String("IThumbnailGroup"))
+            m_pendingThumbnailGroups.append(node);
+        else if (interfaceName == QLatin1String("IProjectData"))
+            m_pendingProjects.append(node);
+    }
+}
+
+bool TreeViewController::hasPendingProjects(const QString& addOnId) const
+{
+    for (const std::weak_ptr<DirectoryInfo>& weak : m_pendingProjects) {
+        const DirectoryInfoPtr node = weak.lock();
+        if (node && (addOnId.isEmpty() || node->addOnId() == addOnId))
+            return true;
+    }
+    return false;
+}
+
+void TreeViewController::createPendingProjects(const QString& addOnId)
+{
+    QList<DirectoryInfoPtr> due;
+    for (auto it = m_pendingProjects.begin(); it != m_pendingProjects.end();) {
+        const DirectoryInfoPtr node = it->lock();
+        if (node && !addOnId.isEmpty() && node->addOnId() != addOnId) {
+            ++it;
+            continue;
+        }
+        if (node)
+            due.append(node);
+        it = m_pendingProjects.erase(it);
+    }
+    AddOnManager* manager = m_host->addOnManager();
+    if (due.isEmpty() || !manager)
+        return;
+    const bool savedSelection = m_bDoSelectionDidChange;
+    const bool savedExpand = m_bExecuteItemExpand;
+    // The nodes added on the way make no other add-on list its works.
+    const bool savedCreating = std::exchange(m_creatingPendingProjects, true);
+    for (const DirectoryInfoPtr& node : std::as_const(due)) {
+        const std::shared_ptr<AddOnData> record = manager->addOnDataWithAddOnId(node->addOnId());
+        const std::shared_ptr<ProjectAction> action
+            = record ? record->projectActionForActionType(str(kOperateActionType)) : nullptr;
+        if (!action || !record->loadAddOnMain())
             continue;
         platform::Object* object = record->addOnMainCreateInterface(action->actionClass());
         if (!object)
             continue;
-        if (interfaceName == QLatin1String("IThumbnailGroup"))
-            createThumbnailGroupNode(node.get(), object);
-        else if (interfaceName == QLatin1String("IProjectData"))
-            createProjectNode(node.get(), object);
+        createProjectNode(node.get(), object);
         if (AddOnMainBasic* main = record->addOnMainBasic())
             main->releaseInterface(object);
     }
+    m_creatingPendingProjects = savedCreating;
+    m_bDoSelectionDidChange = savedSelection;
+    m_bExecuteItemExpand = savedExpand;
+}
+
+void TreeViewController::createThumbnailGroupNodeFromAddOn(const DirectoryInfoPtr& node, const QString& className)
+{
+    AddOnManager* manager = m_host->addOnManager();
+    const std::shared_ptr<AddOnData> record = manager ? manager->addOnDataWithAddOnId(node->addOnId()) : nullptr;
+    if (!record || className.isEmpty() || !record->loadAddOnMain())
+        return;
+    platform::Object* object = record->addOnMainCreateInterface(className);
+    if (!object)
+        return;
+    createThumbnailGroupNode(node.get(), object);
+    if (AddOnMainBasic* main = record->addOnMainBasic())
+        main->releaseInterface(object);
+}
+
+bool TreeViewController::hasPendingThumbnailGroups(const QString& addOnId) const
+{
+    for (const std::weak_ptr<DirectoryInfo>& weak : m_pendingThumbnailGroups) {
+        const DirectoryInfoPtr node = weak.lock();
+        if (node && (addOnId.isEmpty() || node->addOnId() == addOnId))
+            return true;
+    }
+    return false;
+}
+
+void TreeViewController::createPendingThumbnailGroups(const QString& addOnId, const DirectoryInfo* only)
+{
+    QList<DirectoryInfoPtr> due;
+    for (auto it = m_pendingThumbnailGroups.begin(); it != m_pendingThumbnailGroups.end();) {
+        const DirectoryInfoPtr node = it->lock();
+        if (node && ((only && node.get() != only) || (!only && !addOnId.isEmpty() && node->addOnId() != addOnId))) {
+            ++it;
+            continue;
+        }
+        if (node)
+            due.append(node);
+        it = m_pendingThumbnailGroups.erase(it);
+    }
+    // Called from expansions and look-ups that have their own settings of these.
+    const bool savedSelection = m_bDoSelectionDidChange;
+    const bool savedExpand = m_bExecuteItemExpand;
+    for (const DirectoryInfoPtr& node : std::as_const(due)) {
+        if (!m_model->indexOfNode(node.get()).isValid())
+            continue;
+        const std::shared_ptr<AddOnData> record
+            = m_host->addOnManager() ? m_host->addOnManager()->addOnDataWithAddOnId(node->addOnId()) : nullptr;
+        const std::shared_ptr<ProjectAction> action
+            = record ? record->projectActionForActionType(str(kOperateActionType)) : nullptr;
+        if (action)
+            createThumbnailGroupNodeFromAddOn(node, action->actionClass());
+    }
+    m_bDoSelectionDidChange = savedSelection;
+    m_bExecuteItemExpand = savedExpand;
 }
 
 void TreeViewController::createThumbnailGroupNode(DirectoryInfo* node, platform::Object* object)
 {
     if (!node)
         return;
+    // Made now: nothing left to make when it opens.
+    m_pendingThumbnailGroups.removeIf([node](const std::weak_ptr<DirectoryInfo>& weak) {
+        const DirectoryInfoPtr pending = weak.lock();
+        return !pending || pending.get() == node;
+    });
     QList<DirectoryInfoPtr> groups;
     QVariantList records;
     if (dynamic_cast<IThumbnailGroup*>(object)
@@ -289,6 +393,22 @@ bool TreeViewController::addWorkshopProjectNode(const QVariantMap& project, cons
             return false;
     }
     const QString identifier = project.value(str("identifier")).toString();
+    // Its add-on's works were just listed when the look-up above made them: it may be among them.
+    if (!identifier.isEmpty()) {
+        for (int row = 0; row < m_model->rowCount(category); ++row) {
+            const QModelIndex item = m_model->index(row, 0, category);
+            if (m_model->nodeAt(item)->nodeId() != identifier)
+                continue;
+            if (selectionChange) {
+                const bool saved = m_bDoSelectionDidChange;
+                m_bDoSelectionDidChange = false;
+                m_outline->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                m_bDoSelectionDidChange = saved;
+                m_outline->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+    }
     const QString name = project.value(str("name")).toString();
     const QImage normal = imageOf(project.value(str("globalMenuIconNormal")));
     const QImage mouseOver = imageOf(project.value(str("globalMenuIconMouseOver")));

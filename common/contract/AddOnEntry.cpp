@@ -97,8 +97,15 @@ AddOnEntry::getActionControlsFromPlist(const QString& plistName, const std::func
     const auto bundle = entryBundle();
     if (!bundle || plistName.isEmpty() || !make)
         return {};
-    const QString path = bundle->pathForResource(plistName, QStringLiteral("plist"));
-    const auto plist = path.isEmpty() ? std::nullopt : platform::PropertyList::readDictionaryFile(path);
+    std::optional<QVariantMap> plist;
+    // The entry plist itself is read once (the entry data came from it already).
+    if (plistName == addOnName()) {
+        plist = readEntryPlist();
+    } else {
+        const QString path = bundle->pathForResource(plistName, QStringLiteral("plist"));
+        if (!path.isEmpty())
+            plist = platform::PropertyList::readDictionaryFile(path);
+    }
     if (!plist)
         return {};
     QList<std::shared_ptr<ActionControl>> controls;

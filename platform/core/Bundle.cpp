@@ -265,16 +265,38 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
             return {};
         base += QLatin1Char('/') + subfolder;
     }
-    const QString direct = base + QLatin1Char('/') + file;
-    if (QFileInfo(direct).isFile())
-        return direct;
+    if (isResourceFile(base, file))
+        return base + QLatin1Char('/') + file;
     for (const QString& language : preferredLocalizations()) {
-        const QString localized = resourcePath() + QLatin1Char('/') + language + QLatin1String(".lproj/")
-            + (subfolder.isEmpty() ? QString() : subfolder + QLatin1Char('/')) + file;
-        if (QFileInfo(localized).isFile())
-            return localized;
+        const QString folder = resourcePath() + QLatin1Char('/') + language + QLatin1String(".lproj")
+            + (subfolder.isEmpty() ? QString() : QLatin1Char('/') + subfolder);
+        if (isResourceFile(folder, file))
+            return folder + QLatin1Char('/') + file;
     }
     return {};
+}
+
+bool Bundle::isResourceFile(const QString& folder, const QString& file) const
+{
+    // Controls ask for several images each at start: one listing per folder instead of a
+    // look at the disk per name. A name the listing lacks is looked for on the disk, so a
+    // resource put there later is still found.
+    std::shared_ptr<const QSet<QString>> files;
+    {
+        std::lock_guard guard(m_lock);
+        files = m_folderFiles.value(folder);
+    }
+    if (!files) {
+        QSet<QString> names;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            names.insert(name);
+        files = std::make_shared<const QSet<QString>>(std::move(names));
+        std::lock_guard guard(m_lock);
+        m_folderFiles.insert(folder, files);
+    }
+    if (files->contains(file) && !file.contains(QLatin1Char('/')))
+        return true;
+    return QFileInfo(folder + QLatin1Char('/') + file).isFile();
 }
 
 const QHash<QString, QString>* Bundle::tableFor(const QString& table, const QString& language) const

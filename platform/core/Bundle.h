@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -70,6 +71,7 @@ private:
     static std::shared_ptr<Bundle> make(const QString& path, const QVariantMap& info);
     static std::shared_ptr<Bundle> findBundleForLibrary(const QString& libraryPath);
     const QHash<QString, QString>* tableFor(const QString& table, const QString& language) const;
+    bool isResourceFile(const QString& folder, const QString& file) const;
 
     QString m_path;
     QVariantMap m_info;
@@ -77,6 +79,8 @@ private:
     std::unique_ptr<QLibrary> m_library;
     bool m_loaded = false;
     mutable QHash<QString, std::shared_ptr<QHash<QString, QString>>> m_tables;
+    // The files of each resource folder looked in, listed once.
+    mutable QHash<QString, std::shared_ptr<const QSet<QString>>> m_folderFiles;
 };
 
 } // namespace platform

@@ -38,12 +38,27 @@ Registry& registry()
 QString libraryPathOf(const void* address)
 {
     Dl_info info {};
-    if (address && dladdr(address, &info) != 0 && info.dli_fname && info.dli_fname[0]) {
-        QFileInfo fi(QString::fromLocal8Bit(info.dli_fname));
-        const QString canonical = fi.canonicalFilePath();
-        return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
-    }
-    return {};
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname || !info.dli_fname[0])
+        return {};
+    // A shared object registers its classes one after the other: resolve its links once,
+    // not once per class (a main bundle registers hundreds).
+    struct Last {
+        std::mutex lock;
+        void* base = nullptr;
+        QByteArray name;
+        QString path;
+    };
+    // Never destroyed, as the registry.
+    static Last* last = new Last;
+    std::lock_guard guard(last->lock);
+    if (info.dli_fbase == last->base && last->name == info.dli_fname)
+        return last->path;
+    QFileInfo fi(QString::fromLocal8Bit(info.dli_fname));
+    const QString canonical = fi.canonicalFilePath();
+    last->base = info.dli_fbase;
+    last->name = info.dli_fname;
+    last->path = canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+    return last->path;
 }
 
 } // namespace

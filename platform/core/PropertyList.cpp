@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -181,6 +182,296 @@ private:
     }
 
     QXmlStreamReader m_xml;
+};
+
+// The XML that the writers here and the shipped bundles make, read in one pass: checking the
+// document and then parsing it again in libplist costs several times as much, and start-up
+// reads dozens of lists. Whatever this reader does not know to the letter (another encoding,
+// character references, CDATA, attributes on values, reals, dates, a carriage return, any
+// malformation) it leaves alone, and the checker and libplist give the value or the reason.
+class PlainXmlPlistReader {
+public:
+    explicit PlainXmlPlistReader(const QByteArray& data)
+        : m_data(data)
+    {
+    }
+
+    std::optional<QVariant> read()
+    {
+        // A byte-order mark or text that is no UTF-8 goes the long way.
+        if (m_data.startsWith("\xEF\xBB\xBF"))
+            return std::nullopt;
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        m_text = decoder.decode(m_data);
+        if (decoder.hasError())
+            return std::nullopt;
+        m_p = m_text.constData();
+        m_end = m_p + m_text.size();
+        if (!prolog() || !startsWith(u"<plist") || !plistTag())
+            return std::nullopt;
+        if (!skipSpaceAndComments() || !at(u'<') || startsWith(u"</"))
+            return std::nullopt;
+        std::optional<QVariant> root = value(0);
+        if (!root || !skipSpaceAndComments() || !endTag(u"plist") || !skipSpaceAndComments() || m_p != m_end)
+            return std::nullopt;
+        return root;
+    }
+
+private:
+    static bool isSpace(QChar c) { return c == u' ' || c == u'\n' || c == u'\t'; }
+    // What XML allows in a text, less the carriage return, which readers turn into a line feed.
+    static bool isCharacter(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 || u == u'\t' || u == u'\n') && u != 0xFFFE && u != 0xFFFF;
+    }
+    bool at(char16_t c) const { return m_p < m_end && *m_p == c; }
+    bool startsWith(QStringView text) const { return QStringView(m_p, m_end).startsWith(text); }
+    qsizetype find(QStringView text) const { return QStringView(m_p, m_end).indexOf(text); }
+
+    // Spaces and comments; false on what would make a comment malformed.
+    bool skipSpaceAndComments()
+    {
+        for (;;) {
+            while (m_p < m_end && isSpace(*m_p))
+                ++m_p;
+            if (!startsWith(u"<!--"))
+                return true;
+            m_p += 4;
+            const qsizetype dashes = find(u"--");
+            if (dashes < 0 || m_p + dashes + 2 >= m_end || m_p[dashes + 2] != u'>')
+                return false;
+            for (const QChar c : QStringView(m_p, m_p + dashes))
+                if (!isCharacter(c))
+                    return false;
+            m_p += dashes + 3;
+        }
+    }
+
+    // The XML declaration (UTF-8 only), comments and the DOCTYPE that the writers put there.
+    bool prolog()
+    {
+        if (startsWith(u"<?xml ")) {
+            const qsizetype close = find(u"?>");
+            if (close < 0)
+                return false;
+            QStringView rest(m_p + 6, m_p + close);
+            auto take = [&rest](QStringView part, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+                if (!rest.startsWith(part, cs))
+                    return false;
+                rest = rest.mid(part.size());
+                return true;
+            };
+            if (!take(u"version=\"1.0\""))
+                return false;
+            take(u" encoding=\"UTF-8\"", Qt::CaseInsensitive);
+            if (!take(u" standalone=\"yes\""))
+                take(u" standalone=\"no\"");
+            for (const QChar c : rest)
+                if (!isSpace(c))
+                    return false;
+            m_p += close + 2;
+        }
+        bool doctype = false;
+        for (;;) {
+            if (!skipSpaceAndComments())
+                return false;
+            static constexpr QStringView kDoctype(
+                u"<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">");
+            if (!startsWith(kDoctype))
+                return !startsWith(u"<!") && !startsWith(u"<?");
+            if (doctype)
+                return false;
+            doctype = true;
+            m_p += kDoctype.size();
+        }
+    }
+
+    // <plist> or <plist version="..."> with a plain version.
+    bool plistTag()
+    {
+        m_p += 6;
+        if (startsWith(u">")) {
+            ++m_p;
+            return true;
+        }
+        if (!startsWith(u" version=\""))
+            return false;
+        m_p += 10;
+        while (m_p < m_end && *m_p != u'"') {
+            if (*m_p == u'<' || *m_p == u'&' || *m_p == u'>' || !isCharacter(*m_p))
+                return false;
+            ++m_p;
+        }
+        if (!startsWith(u"\">"))
+            return false;
+        m_p += 2;
+        return true;
+    }
+
+    bool endTag(QStringView name)
+    {
+        if (!startsWith(u"</") || !QStringView(m_p + 2, m_end).startsWith(name))
+            return false;
+        const QChar* after = m_p + 2 + name.size();
+        if (after >= m_end || *after != u'>')
+            return false;
+        m_p = after + 1;
+        return true;
+    }
+
+    // The text up to the element's end tag, the five named entities resolved; none when it
+    // holds anything else (markup, references, characters XML leaves out or changes).
+    std::optional<QString> text(QStringView name)
+    {
+        const QChar* start = m_p;
+        QString out;
+        bool copied = false;
+        while (m_p < m_end && *m_p != u'<') {
+            const char16_t c = m_p->unicode();
+            if (!isCharacter(*m_p))
+                return std::nullopt;
+            if (c == u'>' && m_p - start >= 2 && m_p[-1] == u']' && m_p[-2] == u']')
+                return std::nullopt;
+            if (c != u'&') {
+                if (copied)
+                    out.append(*m_p);
+                ++m_p;
+                continue;
+            }
+            if (!copied) {
+                out = QString(start, m_p - start);
+                copied = true;
+            }
+            static const struct {
+                const char16_t* name;
+                char16_t character;
+            } entities[] = { { u"&lt;", u'<' }, { u"&gt;", u'>' }, { u"&amp;", u'&' }, { u"&quot;", u'"' }, { u"&apos;", u'\'' } };
+            bool known = false;
+            for (const auto& entity : entities) {
+                const QStringView e(entity.name);
+                if (startsWith(e)) {
+                    out.append(QChar(entity.character));
+                    m_p += e.size();
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return std::nullopt;
+        }
+        if (!copied)
+            out = QString(start, m_p - start);
+        if (!endTag(name))
+            return std::nullopt;
+        return out;
+    }
+
+    std::optional<QVariant> value(int depth)
+    {
+        if (depth > PropertyList::kMaxDepth || !at(u'<'))
+            return std::nullopt;
+        ++m_p;
+        const QChar* nameStart = m_p;
+        while (m_p < m_end && m_p->unicode() >= u'a' && m_p->unicode() <= u'z')
+            ++m_p;
+        const QStringView name(nameStart, m_p);
+        bool empty = false;
+        if (startsWith(u"/>")) {
+            empty = true;
+            m_p += 2;
+        } else if (at(u'>')) {
+            ++m_p;
+        } else {
+            return std::nullopt;
+        }
+        if (name == u"dict" || name == u"array") {
+            const bool dict = name == u"dict";
+            QVariantMap map;
+            QVariantList list;
+            while (!empty) {
+                if (!skipSpaceAndComments())
+                    return std::nullopt;
+                if (startsWith(u"</"))
+                    break;
+                QString key;
+                if (dict) {
+                    // libplist refuses an empty key.
+                    if (!startsWith(u"<key>"))
+                        return std::nullopt;
+                    m_p += 5;
+                    auto k = text(u"key");
+                    if (!k || k->isEmpty())
+                        return std::nullopt;
+                    key = *k;
+                    if (!skipSpaceAndComments() || startsWith(u"</"))
+                        return std::nullopt;
+                }
+                auto item = value(depth + 1);
+                if (!item)
+                    return std::nullopt;
+                if (dict)
+                    map.insert(key, *item);
+                else
+                    list.append(*item);
+            }
+            if (!empty && !endTag(name))
+                return std::nullopt;
+            return dict ? QVariant(map) : QVariant(list);
+        }
+        if (name == u"true" || name == u"false") {
+            if (!empty && !endTag(name))
+                return std::nullopt;
+            return QVariant(name == u"true");
+        }
+        QString content;
+        if (!empty) {
+            auto t = text(name);
+            if (!t)
+                return std::nullopt;
+            content = *t;
+        }
+        if (name == u"string")
+            return QVariant(content);
+        if (name == u"integer") {
+            // Plain decimals only: what libplist reads its own way (a sign, a leading zero,
+            // spaces) goes the long way.
+            const QStringView digits = content.startsWith(u'-') ? QStringView(content).mid(1) : QStringView(content);
+            if (digits.isEmpty() || (digits.size() > 1 && digits.front() == u'0'))
+                return std::nullopt;
+            for (const QChar c : digits)
+                if (c < u'0' || c > u'9')
+                    return std::nullopt;
+            bool ok = false;
+            const qlonglong number = content.toLongLong(&ok);
+            return ok ? std::optional<QVariant>(QVariant(number)) : std::nullopt;
+        }
+        if (name == u"data") {
+            QByteArray compact;
+            compact.reserve(content.size());
+            for (const QChar c : std::as_const(content)) {
+                const char16_t u = c.unicode();
+                if (isSpace(c))
+                    continue;
+                if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+'
+                      || u == u'/' || u == u'='))
+                    return std::nullopt;
+                compact.append(char(u));
+            }
+            const qsizetype padding = compact.endsWith("==") ? 2 : compact.endsWith('=') ? 1 : 0;
+            const qsizetype firstPad = compact.indexOf('=');
+            if (compact.size() % 4 != 0 || (firstPad >= 0 && firstPad < compact.size() - padding))
+                return std::nullopt;
+            const auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+            return decoded ? std::optional<QVariant>(QVariant(*decoded)) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    const QByteArray& m_data;
+    QString m_text;
+    const QChar* m_p = nullptr;
+    const QChar* m_end = nullptr;
 };
 
 // Binary plists: libplist checks each reference as it parses, but aborts the process on a
@@ -622,6 +913,11 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* 
         if (data.contains('\0')) {
             setError(error, QStringLiteral("XML property list holds a NUL byte"));
             return std::nullopt;
+        }
+        if (auto plain = PlainXmlPlistReader(data).read()) {
+            if (format)
+                *format = Format::Xml;
+            return plain;
         }
         if (!XmlPlistValidator(data).run(error))
             return std::nullopt;

@@ -344,3 +344,61 @@ TEST(PropertyList, BinaryDatesBefore2001KeepTheirFraction)
         EXPECT_EQ(value.toList().value(0).toDateTime().toString(Qt::ISODateWithMs), c.read.toString(Qt::ISODateWithMs));
     }
 }
+
+TEST(PropertyList, XmlTextsReadAsWrittenWhicheverWayTheDocumentIsRead)
+{
+    const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n");
+    auto doc = [&head](const char* body) { return head + body + "\n</plist>\n"; };
+    const QVariantMap nested { { "b", QVariantList { qlonglong(-7), true, QByteArray("foobar"), QString() } } };
+    const struct {
+        const char* what;
+        QByteArray data;
+        QVariant expected;
+    } read[] = {
+        { "entities and spaces kept", doc("<string> a &amp; b &lt;c&gt; &quot;d&apos; </string>"), QString(" a & b <c> \"d' ") },
+        { "lines and tabs", doc("<string>a\n\tb</string>"), QString("a\n\tb") },
+        { "characters beyond ASCII", doc("<string>\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80</string>"),
+          QString::fromUtf8("\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80") },
+        { "a character reference", doc("<string>A&#66;C</string>"), QString("ABC") },
+        { "a CDATA section", doc("<string><![CDATA[<x>]]></string>"), QString("<x>") },
+        { "an empty text", doc("<string/>"), QString() },
+        { "the later of two equal keys", doc("<dict><key>a</key><string>1</string><key>a</key><string>2</string></dict>"),
+          QVariantMap { { "a", "2" } } },
+        { "containers, comments and data across lines",
+          doc("<dict>\n\t<!-- kept apart -->\n\t<key>a</key>\n\t<dict><key>b</key><array><integer>-7</integer><true/>"
+              "<data>\n\tZm9v\n\tYmFy\n\t</data><string></string></array></dict>\n</dict>"),
+          QVariantMap { { "a", nested } } },
+        { "a real and a date", doc("<array><real>0.5</real><date>2024-02-29T23:59:58Z</date></array>"),
+          QVariantList { 0.5, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), QTimeZone::utc()) } },
+        { "no prolog", QByteArray("<plist version=\"1.0\"><array/></plist>"), QVariantList() },
+    };
+    for (const auto& c : read) {
+        QString error;
+        auto value = PropertyList::fromData(c.data, &error);
+        ASSERT_TRUE(value) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(*value, c.expected) << c.what;
+    }
+
+    const struct {
+        const char* what;
+        QByteArray data;
+    } refused[] = {
+        { "an empty key", doc("<dict><key/><true/></dict>") },
+        { "two dashes inside a comment", doc("<!-- a -- b --><dict/>") },
+        { "]]> in a text", doc("<string>a]]>b</string>") },
+        { "an unknown entity", doc("<string>&bogus;</string>") },
+        { "a control character", doc("<string>a\x01</string>") },
+        { "text that is no UTF-8", doc("<string>\xc3</string>") },
+        { "a second value", doc("<dict/><dict/>") },
+        { "content after the list", doc("<dict/>") + "<dict/>" },
+        { "mismatched end tag", doc("<dict></array>") },
+        { "text in a dictionary", doc("<dict>x</dict>") },
+        { "a declaration with a stray attribute", QByteArray("<?xml version=\"1.0\" foo=\"x\"?><plist version=\"1.0\"><dict/></plist>") },
+    };
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_FALSE(PropertyList::fromData(c.data, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
