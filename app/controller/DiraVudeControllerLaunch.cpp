@@ -217,9 +217,11 @@ bool DiraVudeController::applicationDidFinishLaunching()
         const int optionMode = analyzeOptions();
         showMainWindow();
         qCInfo(lcLaunch) << "main window shown";
+        DBManager::instance()->startOpeningFaceDictionary();
         registerDatabase();
         showDiraVudeUI(optionMode);
     } else {
+        DBManager::instance()->startOpeningFaceDictionary();
         initializeDiraVudeContents();
         registerDatabase();
         bool alive = false;

@@ -188,27 +188,49 @@ void CORVEXHelper::initializeMNLWithPath(const QString& folder)
     std::lock_guard opening(m_mnlOpenLock);
     if (m_mnlOpening.valid())
         m_mnlOpening.wait();
+    m_mnlOpening = {};
     MNLHelper::setFolderPath(folder);
     {
         std::lock_guard guard(m_fieldLock);
         m_faceDicFolderPath = folder;
         m_mnlHelper.reset();
     }
+    m_mnlPending = !folder.isEmpty();
+}
+
+void CORVEXHelper::startOpeningMnl()
+{
+    std::lock_guard opening(m_mnlOpenLock);
+    if (!m_mnlPending)
+        return;
+    m_mnlPending = false;
     m_mnlOpening = std::async(std::launch::async, [] { return MNLHelper::instance(); });
 }
 
 void CORVEXHelper::adoptOpenedMnlHelper() const
 {
     std::lock_guard opening(m_mnlOpenLock);
-    if (!m_mnlOpening.valid())
+    std::shared_ptr<MNLHelper> helper;
+    if (m_mnlPending) {
+        // Asked for before its opening was started: opened here.
+        m_mnlPending = false;
+        helper = MNLHelper::instance();
+    } else if (m_mnlOpening.valid()) {
+        helper = m_mnlOpening.get();
+    } else {
         return;
-    std::shared_ptr<MNLHelper> helper = m_mnlOpening.get();
+    }
     std::lock_guard guard(m_fieldLock);
     m_mnlHelper = std::move(helper);
 }
 
 void CORVEXHelper::terminateMNL()
 {
+    {
+        // One never asked for is not opened only to be closed.
+        std::lock_guard opening(m_mnlOpenLock);
+        m_mnlPending = false;
+    }
     adoptOpenedMnlHelper();
     std::shared_ptr<MNLHelper> helper;
     {

@@ -129,9 +129,11 @@ public:
     // Stops the timer and a running pass, closes the catalog.
     void terminateDB();
     // The face dictionary in `folder`; `mnlHelper` stays none while its store cannot be opened.
-    // It opens on a worker (the face engine's network takes a while to load); the first
-    // caller of `mnlHelper` waits for it.
+    // `startOpeningMnl` opens it on a worker (the face engine's libraries and network take a
+    // while to load: the start leaves that until its window is shown); the first caller of
+    // `mnlHelper` waits for it, or opens it itself when no opening was started.
     void initializeMNLWithPath(const QString& folder);
+    void startOpeningMnl();
     void terminateMNL();
     std::shared_ptr<MNLHelper> mnlHelper() const;
     void setThumbnailFolderPath(const QString& folder);
@@ -677,6 +679,8 @@ private:
     // before `m_fieldLock`, never while holding it.
     mutable std::shared_ptr<MNLHelper> m_mnlHelper;
     mutable std::future<std::shared_ptr<MNLHelper>> m_mnlOpening;
+    // A folder is set and its opening not yet started.
+    mutable bool m_mnlPending = false;
     mutable std::mutex m_mnlOpenLock;
     QString m_lastSensingError;
     QString m_lastRegistrationError;

@@ -99,6 +99,12 @@ void DBManager::initializeWithCommonFolder(const QString& commonFolder)
     helper->initializeDBWithPath(QDir(dbFolderPath()).filePath(QString::fromLatin1(kDatabaseFile)));
 }
 
+void DBManager::startOpeningFaceDictionary()
+{
+    if (CORVEXHelper* helper = corvexHelper())
+        helper->startOpeningMnl();
+}
+
 QString DBManager::recordedDatabaseVersion() const
 {
     const QString file = QDir(dbFolderPath()).filePath(QString::fromLatin1(kSettingsFile));

@@ -32,6 +32,9 @@ public:
 
     // Lays out the data folder inside `commonFolder` and opens the catalog; nothing for none.
     void initializeWithCommonFolder(const QString& commonFolder);
+    // Starts opening the face dictionary on a worker (left out of the catalog's opening: its
+    // libraries and network would compete with the start); nothing without a catalog.
+    void startOpeningFaceDictionary();
     // Makes the folders that are missing (mode 0700) and sets the three paths.
     void checkDataSaveFolderWithCommonFolder(const QString& commonFolder);
     void checkLastVersionAndUpdateApplicationData();

@@ -27,6 +27,12 @@ QString fill(Functions& functions)
         return library.problem();
     }
     functions.openblas_set_num_threads(1);
+    // The pthread build starts a thread per core as it loads, and each spins for about a
+    // tenth of a second before it sleeps: with one thread in use they only take cores from
+    // the window. Stopping them is safe: one-thread calls never use them.
+    using Shutdown = int (*)();
+    if (const auto shutdown = reinterpret_cast<Shutdown>(library.find("blas_thread_shutdown_")))
+        shutdown();
     return QString();
 }
 

@@ -77,6 +77,45 @@ TEST_F(DataFolder, TheLayoutIsMadePerUserAndTheCatalogOpened)
     EXPECT_TRUE(manager->corvexHelper()->mnlHelper());
 }
 
+TEST_F(DataFolder, TheFaceDictionaryOpensWhenStartedOrAskedForAndNotOtherwise)
+{
+    const struct {
+        const char* name;
+        bool start;
+        bool ask;
+    } cases[] = {
+        {"asked for before its opening is started", false, true},
+        {"asked for after its opening is started", true, true},
+        {"ended while its opening runs", true, false},
+        {"never started nor asked for", false, false},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempHome home;
+        const QString store = common() + QStringLiteral("/MNL/MNL.dat");
+        DBManager* manager = DBManager::instance();
+        manager->initializeWithCommonFolder(common());
+        EXPECT_FALSE(QFileInfo::exists(store)) << c.name;
+        if (c.start)
+            manager->startOpeningFaceDictionary();
+        if (c.ask) {
+            const auto dictionary = manager->corvexHelper()->mnlHelper();
+            EXPECT_TRUE(dictionary) << c.name;
+            // Asking again, or starting after it opened, keeps the same one.
+            manager->startOpeningFaceDictionary();
+            EXPECT_EQ(manager->corvexHelper()->mnlHelper(), dictionary) << c.name;
+        }
+        DBManager::terminate();
+        EXPECT_EQ(QFileInfo::exists(store), c.start || c.ask) << c.name;
+
+        // The next catalog opens its own dictionary.
+        manager = DBManager::instance();
+        manager->initializeWithCommonFolder(common());
+        manager->startOpeningFaceDictionary();
+        EXPECT_TRUE(manager->corvexHelper()->mnlHelper()) << c.name;
+        DBManager::terminate();
+    }
+}
+
 TEST_F(DataFolder, AFirstVersionCheckSendsSensedImagesBackToSensing)
 {
     DBManager* manager = DBManager::instance();
