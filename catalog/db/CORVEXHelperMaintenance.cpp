@@ -161,7 +161,8 @@ quint32 CORVEXHelper::deleteInvalidData()
         }
     }
 
-    if (mnlHelper())
+    // Only then: the start's registration would wait for the dictionary's opening.
+    if ((!dictionaryPersons.isEmpty() || !features.isEmpty()) && mnlHelper())
         dropFromDictionary(dictionaryPersons, features);
     if (!faceRemovals.empty())
         CorvexUtilWrapper::removeObjects(faceRemovals, kCorvexFaceObjectType, changes);
@@ -282,7 +283,8 @@ quint32 CORVEXHelper::removeLeftovers()
         if (!path.isEmpty())
             deleteFaceThumbnailFile(path);
     }
-    if (mnlHelper())
+    // Only then: the start's registration would wait for the dictionary's opening.
+    if ((!dictionaryPersons.isEmpty() || !features.isEmpty()) && mnlHelper())
         dropFromDictionary(dictionaryPersons, features);
     return kCatalogSuccess;
 }
