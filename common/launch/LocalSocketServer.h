@@ -25,7 +25,6 @@ public:
     LocalSocketConnection& operator=(const LocalSocketConnection&) = delete;
 
     bool isOpen() const { return m_descriptor >= 0; }
-    int descriptor() const { return m_descriptor; }
     // What has arrived and was not taken yet; the reader removes what it took.
     QByteArray& received() { return m_received; }
     // Sends `bytes`, keeping what the peer does not take yet; false once closed.
