@@ -13,6 +13,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/StandardFolders.h"
+#include "platform/core/TrustedPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,8 @@ void AddOnManager::initAddOnInfo()
         report(QStringLiteral("no add-on folder: the program's own folder cannot be found"));
         return;
     }
+    // The add-ons' bundles share their parent folders: each is examined once in this pass.
+    const platform::TrustedPath::Scan trustScan;
     const QDir folder(m_addOnFolder);
     // Name order: first matches depend on it, and the file system's own order is none.
     QStringList names = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);

@@ -45,6 +45,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/TemporaryFolder.h"
+#include "platform/core/TrustedPath.h"
 #include "platform/print/CupsPrinter.h"
 
 #include <QApplication>
@@ -243,6 +244,8 @@ bool DiraVudeController::applicationDidFinishLaunching()
 
 void DiraVudeController::initializeDiraVudeContents()
 {
+    // The add-ons' and plug-ins' bundles share their parent folders: each is examined once.
+    const platform::TrustedPath::Scan trustScan;
     if (!m_addOnManager)
         createAddOnManager(AddOnManager::trustedAddOnFolder());
     collectActionControl();

@@ -1,6 +1,6 @@
 #include "app/probe/JourneyProbe.h"
 
-#include "common/launch/LocalConnection.h"
+#include "common/launch/LocalSocketServer.h"
 #include "common/ui/AccessibleItems.h"
 #include "common/ui/AlertPanel.h"
 
@@ -17,8 +17,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -402,6 +400,8 @@ JourneyProbe::JourneyProbe(QObject* parent)
 {
 }
 
+JourneyProbe::~JourneyProbe() = default;
+
 void JourneyProbe::startFromEnvironment(QObject* parent)
 {
     const QString path = qEnvironmentVariable(kSocketVariable);
@@ -419,35 +419,28 @@ bool JourneyProbe::listen(const QString& path)
         std::fprintf(stderr, "Lumeno: the probe socket %s must be a new absolute path\n", qPrintable(path));
         return false;
     }
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
-        std::fprintf(stderr, "Lumeno: the probe cannot listen on %s: %s\n", qPrintable(path),
-                     qPrintable(m_server->errorString()));
+    // The server accepts only peers of this user.
+    m_server = std::make_unique<LocalSocketServer>();
+    QString error;
+    if (!m_server->listen(path, &error)) {
+        std::fprintf(stderr, "Lumeno: the probe cannot listen on %s: %s\n", qPrintable(path), qPrintable(error));
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &JourneyProbe::acceptConnections);
-    return true;
-}
-
-void JourneyProbe::acceptConnections()
-{
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!localconnection::peerIsSameUser(int(socket->socketDescriptor()))) {
-            socket->abort();
-            continue;
-        }
-        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-            while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine(kMaxQueryLength);
+    m_server->onConnection = [](LocalSocketConnection* socket) {
+        socket->onReadyRead = [socket] {
+            QByteArray& received = socket->received();
+            qsizetype end;
+            while (socket->isOpen() && (end = received.indexOf('\n')) >= 0) {
+                const QByteArray line = received.left(end + 1);
+                received.remove(0, end + 1);
                 const QJsonObject query = QJsonDocument::fromJson(line).object();
                 socket->write(QJsonDocument(answer(query)).toJson(QJsonDocument::Compact) + '\n');
             }
-            if (socket->bytesAvailable() > kMaxQueryLength)
+            if (received.size() > kMaxQueryLength)
                 socket->abort();
-        });
-    }
+        };
+    };
+    return true;
 }
 
 QJsonObject JourneyProbe::answer(const QJsonObject& query)

@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QObject>
 
-class QLocalServer;
+#include <memory>
+
+class LocalSocketServer;
 
 class JourneyProbe : public QObject {
     Q_OBJECT
@@ -23,8 +25,8 @@ public:
 private:
     static QJsonObject answer(const QJsonObject& query);
     explicit JourneyProbe(QObject* parent);
+    ~JourneyProbe() override;
     bool listen(const QString& path);
-    void acceptConnections();
 
-    QLocalServer* m_server = nullptr;
+    std::unique_ptr<LocalSocketServer> m_server;
 };

@@ -1,11 +1,10 @@
 #include "common/launch/NamedPipeServerStream.h"
 
 #include "common/launch/LocalConnection.h"
+#include "common/launch/LocalSocketServer.h"
 #include "common/launch/NamedPipeServerStreamDelegate.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
 
 #include <cerrno>
@@ -53,27 +52,27 @@ std::unique_ptr<NamedPipeServerStream> NamedPipeServerStream::initWithName(const
     stream->m_serverName = name;
     stream->m_socketPath = path;
     stream->m_lockDescriptor = lock;
-    stream->m_server = std::make_unique<QLocalServer>();
-    stream->m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
-    if (!stream->m_server->listen(path)) {
-        setError(error, QStringLiteral("cannot listen on %1: %2").arg(path, stream->m_server->errorString()));
+    stream->m_server = std::make_unique<LocalSocketServer>();
+    // What is left at the path belongs to a holder that died.
+    const QByteArray native = QFile::encodeName(path);
+    if (::unlink(native.constData()) != 0 && errno != ENOENT) {
+        setError(error, QStringLiteral("cannot remove the stale socket %1: %2").arg(path,
+                                                                                QString::fromLocal8Bit(std::strerror(errno))));
         return nullptr;
     }
+    if (!stream->m_server->listen(path, error))
+        return nullptr;
     NamedPipeServerStream* self = stream.get();
-    QObject::connect(stream->m_server.get(), &QLocalServer::newConnection, stream->m_server.get(),
-                     [self] { self->accept(); });
+    stream->m_server->onConnection = [self](LocalSocketConnection* socket) { self->accept(socket); };
     return stream;
 }
 
 NamedPipeServerStream::~NamedPipeServerStream()
 {
     m_alive.reset();
-    for (const QPointer<QLocalSocket>& socket : std::as_const(m_sockets)) {
-        if (socket) {
+    for (const QPointer<LocalSocketConnection>& socket : std::as_const(m_sockets)) {
+        if (socket)
             socket->abort();
-            socket->deleteLater();
-        }
     }
     // The socket file goes before the lock, so that the next holder of the name finds it free.
     if (m_server)
@@ -91,51 +90,41 @@ bool NamedPipeServerStream::beginWaitForConnection()
     return true;
 }
 
-void NamedPipeServerStream::accept()
+void NamedPipeServerStream::accept(LocalSocketConnection* socket)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        // Sockets are not children of the server: the stream may be destroyed from inside a
-        // call that one of them is delivering, so they go later, through the event loop.
-        socket->setParent(nullptr);
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!localconnection::peerIsSameUser(int(socket->socketDescriptor()))) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        m_sockets.removeIf([](const QPointer<QLocalSocket>& kept) { return kept.isNull(); });
-        m_sockets.append(socket);
-        // The server is the context: once it is gone, nothing calls back into the stream.
-        QObject::connect(socket, &QLocalSocket::readyRead, m_server.get(), [this, socket] { readFrom(socket); });
-        if (socket->bytesAvailable() > 0)
+    // The server has checked the peer's user. The connection owns itself: the stream may be
+    // destroyed from inside a call that it is delivering.
+    m_sockets.removeIf([](const QPointer<LocalSocketConnection>& kept) { return kept.isNull(); });
+    m_sockets.append(socket);
+    const std::weak_ptr<bool> alive = m_alive;
+    socket->onReadyRead = [this, alive, socket] {
+        if (!alive.expired())
             readFrom(socket);
-    }
+    };
 }
 
-void NamedPipeServerStream::readFrom(QLocalSocket* socket)
+void NamedPipeServerStream::readFrom(LocalSocketConnection* socket)
 {
-    while (socket->bytesAvailable() >= localconnection::kHeaderSize) {
-        char header[localconnection::kHeaderSize];
-        socket->peek(header, sizeof header);
+    QByteArray& received = socket->received();
+    while (socket->isOpen() && received.size() >= localconnection::kHeaderSize) {
         quint32 size = 0;
         for (int i = 0; i < 4; ++i)
-            size |= quint32(quint8(header[1 + i])) << (8 * i);
-        const char kind = header[0];
+            size |= quint32(quint8(received[1 + i])) << (8 * i);
+        const char kind = received[0];
         const bool known = kind == localconnection::kKindInteger || kind == localconnection::kKindString
             || kind == localconnection::kKindNullString;
         if (!known || size > localconnection::kMaxPayload) {
             socket->abort();
             return;
         }
-        if (socket->bytesAvailable() < qint64(localconnection::kHeaderSize + size))
+        if (received.size() < qsizetype(localconnection::kHeaderSize + size))
             return;
-        socket->skip(localconnection::kHeaderSize);
-        const QByteArray payload = socket->read(size);
+        const QByteArray payload = received.mid(localconnection::kHeaderSize, size);
+        received.remove(0, localconnection::kHeaderSize + size);
 
         bool served = true;
-        // The delegate may end the stream, and with it the socket, while it runs.
+        // The delegate may end the stream while it runs; the connection then is closed.
         const std::weak_ptr<bool> alive = m_alive;
-        const QPointer<QLocalSocket> guard(socket);
         if (m_serving) {
             if (kind == localconnection::kKindInteger)
                 served = endWrite(payload);
@@ -145,11 +134,10 @@ void NamedPipeServerStream::readFrom(QLocalSocket* socket)
             else
                 served = endWriteWithString(QString());
         }
-        if (alive.expired() || !guard || socket->state() != QLocalSocket::ConnectedState)
+        if (alive.expired() || !socket->isOpen())
             return;
         const char answer = served ? localconnection::kAnswerDone : localconnection::kAnswerNotServed;
-        socket->write(&answer, 1);
-        socket->flush();
+        socket->write(QByteArray(1, answer));
     }
 }
 

@@ -12,9 +12,9 @@
 
 #include <memory>
 
+class LocalSocketConnection;
+class LocalSocketServer;
 class NamedPipeServerStreamDelegate;
-class QLocalServer;
-#include <QLocalSocket>
 
 class NamedPipeServerStream : public KSMainApplicationServices {
 public:
@@ -39,14 +39,14 @@ public:
 
 private:
     NamedPipeServerStream() = default;
-    void accept();
-    void readFrom(QLocalSocket* socket);
+    void accept(LocalSocketConnection* socket);
+    void readFrom(LocalSocketConnection* socket);
 
     QString m_serverName;
     QString m_socketPath;
     int m_lockDescriptor = -1;
-    std::unique_ptr<QLocalServer> m_server;
-    QList<QPointer<QLocalSocket>> m_sockets;
+    std::unique_ptr<LocalSocketServer> m_server;
+    QList<QPointer<LocalSocketConnection>> m_sockets;
     bool m_serving = false;
     QString m_message;
     NamedPipeServerStreamDelegate* m_delegate = nullptr;

@@ -2,7 +2,10 @@
 
 #include "common/ui/UiText.h"
 
+#include "platform/core/QuitOnSignals.h"
+
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -65,6 +68,19 @@ void MessageWindow::closeEvent(QCloseEvent* event)
     // The controller hides the window when the work is done; any close is the user's.
     windowShouldClose();
     event->ignore();
+    // A quit the system asked for (SIGTERM, the session ending) stops at this refusal, which
+    // cancelled the work; it goes ahead once the work has stopped and the window goes.
+    if (platform::QuitOnSignals::wasAsked())
+        m_refusedQuit = true;
+}
+
+void MessageWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (m_refusedQuit && !event->spontaneous()) {
+        m_refusedQuit = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    }
 }
 
 void MessageWindow::reject()

@@ -30,10 +30,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* m_message1 = nullptr;
     QLabel* m_message2 = nullptr;
     QProgressBar* m_indicator = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    bool m_refusedQuit = false;
 };

@@ -597,6 +597,16 @@ LUMENO_JOURNEY(editor, LargeWorkOpensBehindAWaitWindow)
     app.stop();
     EXPECT_TRUE(filesBelow(project) == saved) << "nothing of the work changed";
 
+    // The session ends (SIGTERM) while the work is reopened: the opening is cancelled and the
+    // program ends, where it used to stay up behind the wait window.
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitUntil(QStringLiteral("the wait window is up while the work is reopened again"),
+                  [&] { return openingWaitWindow(app).has_value(); });
+    app.stop();
+    EXPECT_TRUE(filesBelow(project) == saved) << "a quit during the opening changes nothing of the work";
+
     // Opened from the navigation tree, the whole work is back.
     startAndOpenSavedWork(app, QStringLiteral("Project 1"));
     app.waitUntil(QStringLiteral("the material list holds every photo again"), [&] { return app.items(kMaterials).size() == kPhotos; });

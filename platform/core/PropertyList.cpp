@@ -946,7 +946,16 @@ std::optional<QVariant> PropertyList::readFile(const QString& path, QString* err
         setError(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxInputSize));
         return std::nullopt;
     }
-    const QByteArray data = file.read(kMaxInputSize + 1);
+    // Read what the file holds rather than through a buffer of the largest size allowed: that
+    // allocation (and its unmapping) cost more than parsing a small plist. A file that grows
+    // meanwhile, or reports no size (a pipe), is read on in chunks up to the limit.
+    QByteArray data = file.read(file.size() + 1);
+    while (data.size() <= kMaxInputSize) {
+        const QByteArray more = file.read(qMin<qint64>(qint64(64) * 1024, kMaxInputSize + 1 - data.size()));
+        if (more.isEmpty())
+            break;
+        data += more;
+    }
     QString reason;
     auto value = fromData(data, &reason, format);
     if (!value)

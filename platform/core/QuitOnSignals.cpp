@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 int g_pipe[2] = { -1, -1 };
+bool g_asked = false;
 
 void onSignal(int sig)
 {
@@ -35,8 +36,10 @@ bool QuitOnSignals::install()
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char c = 0;
         [[maybe_unused]] ssize_t n = ::read(g_pipe[0], &c, 1);
+        g_asked = true;
         QCoreApplication::quit();
     });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { g_asked = false; });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -45,6 +48,11 @@ bool QuitOnSignals::install()
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGHUP, &sa, nullptr);
     return true;
+}
+
+bool QuitOnSignals::wasAsked()
+{
+    return g_asked;
 }
 
 } // namespace platform

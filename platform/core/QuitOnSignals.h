@@ -8,6 +8,9 @@ class QuitOnSignals {
 public:
     // Call once, after the application object exists.
     static bool install();
+    // True from a signal's quit until the event loop has ended. A window that refused that
+    // quit because work still runs under it asks for the quit again once the work has stopped.
+    static bool wasAsked();
 };
 
 } // namespace platform

@@ -28,7 +28,23 @@ QString checkOne(const QString& path, bool isLeaf)
                                                                                       : QStringLiteral("its group"));
 }
 
+thread_local TrustedPath::Scan* t_scan = nullptr;
+
 } // namespace
+
+TrustedPath::Scan::Scan()
+{
+    if (!t_scan) {
+        t_scan = this;
+        m_owner = true;
+    }
+}
+
+TrustedPath::Scan::~Scan()
+{
+    if (m_owner)
+        t_scan = nullptr;
+}
 
 QString TrustedPath::whyUntrusted(const QString& path)
 {
@@ -37,18 +53,30 @@ QString TrustedPath::whyUntrusted(const QString& path)
     const QString real = QFileInfo(path).canonicalFilePath();
     if (real.isEmpty())
         return QStringLiteral("%1 does not exist").arg(path);
+    Scan* const scan = t_scan;
+    QStringList checkedFolders;
     QString current = real;
     bool leaf = true;
     for (;;) {
+        // A folder is remembered only once everything above it was found trustworthy too.
+        if (!leaf && scan && scan->m_trustedFolders.contains(current))
+            break;
         const QString why = checkOne(current, leaf);
         if (!why.isEmpty())
             return why;
+        if (!leaf && scan)
+            checkedFolders.append(current);
         if (current == QLatin1String("/"))
-            return {};
+            break;
         const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
         current = slash <= 0 ? QStringLiteral("/") : current.left(slash);
         leaf = false;
     }
+    if (scan) {
+        for (const QString& folder : std::as_const(checkedFolders))
+            scan->m_trustedFolders.insert(folder);
+    }
+    return {};
 }
 
 } // namespace platform

@@ -1,14 +1,17 @@
 // The single-instance connection: registering a name, synchronous hand-over, the death of the
-// server, a stale socket after a crash, and peers of another user.
+// server, a stale socket after a crash, peers of another user, frames cut anywhere, and the
+// plain socket server under it.
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageReceiver.h"
 #include "common/launch/InterprocessMessageReceiverDelegate.h"
 #include "common/launch/InterprocessMessageSender.h"
 #include "common/launch/LocalConnection.h"
+#include "common/launch/LocalSocketServer.h"
 
 #include "platform/testsupport/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,13 +20,18 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <grp.h>
 #include <linux/capability.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +76,59 @@ bool waitForLine(QProcess& process, const QByteArray& prefix, QByteArray* line, 
 }
 
 const QString kName = QStringLiteral("org.lumeno.tests.connection");
+
+struct RawReply {
+    QByteArray bytes;
+    bool hungUp = false;
+};
+
+// Connects to the socket at `path` as a peer of its own, sends `pieces` with a pause after
+// each, and reads until `expected` bytes came back, the server hung up, or 10 s passed.
+RawReply rawExchange(const QString& path, const QList<QByteArray>& pieces, qsizetype expected)
+{
+    RawReply reply;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        reply.hungUp = true;
+        return reply;
+    }
+    for (const QByteArray& piece : pieces) {
+        for (qsizetype sent = 0; sent < piece.size();) {
+            const ssize_t n = ::send(fd, piece.constData() + sent, size_t(piece.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (reply.bytes.size() < expected && timer.elapsed() < 10000) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[65536];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            reply.hungUp = true;
+            break;
+        }
+        reply.bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return reply;
+}
+
+QByteArray stringFrame(const QByteArray& text)
+{
+    return localconnection::frame(localconnection::kKindString, text);
+}
 
 } // namespace
 
@@ -140,6 +201,7 @@ TEST(Connection, SocketLivesInAPrivateFolderOfThisUser)
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &folder), 0);
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &socket), 0);
     EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_mode & 077, 0u) << "the socket itself is for this user alone";
     EXPECT_EQ(folder.st_mode & 077, 0u);
     EXPECT_EQ(folder.st_uid, ::geteuid());
 
@@ -175,6 +237,15 @@ TEST(Connection, AnotherProcessHandsItsRequestOver)
     QByteArray line;
     ASSERT_TRUE(waitForLine(server, "message:", &line));
     EXPECT_EQ(QString::fromUtf8(line.mid(8)), request);
+
+    // Far more than a socket's buffer: it reaches the other process in many reads.
+    QString large;
+    for (int i = 0; large.size() < 600 * 1024; ++i)
+        large += QStringLiteral("-d=\"/tmp/ordner ü %1\" ").arg(i);
+    // The other process prints it as it comes: its output is read while the call waits.
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(large); }), 0);
+    ASSERT_TRUE(waitForLine(server, "message:", &line));
+    EXPECT_EQ(QString::fromUtf8(line.mid(8)), large.trimmed()) << "the large request arrived whole";
 
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(10000));
@@ -240,4 +311,157 @@ TEST(Connection, APeerOfAnotherUserIsRefused)
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.messages.isEmpty()) << "the request of another user never reached the delegate";
     EXPECT_TRUE(receiver->getMessage().isNull());
+}
+
+TEST(Connection, FramesArriveWholeHoweverTheyAreCut)
+{
+    testsupport::TempHome home;
+    auto receiver = InterprocessMessageReceiver::initWithName(kName);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_TRUE(receiver->startWaiting());
+    const QString path = localconnection::socketPath(kName);
+
+    const QByteArray cut = stringFrame(QStringLiteral("-f=\"ZUL_OCR\" ünï").toUtf8());
+    const QByteArray large(700 * 1024, 'x');
+    struct Case {
+        const char* what;
+        QList<QByteArray> pieces;
+        QStringList messages;
+    } cases[] = {
+        { "a frame cut inside its header and its text", { cut.left(1), cut.mid(1, 3), cut.mid(4, 6), cut.mid(10) },
+          { QStringLiteral("-f=\"ZUL_OCR\" ünï") } },
+        { "two frames in one write", { stringFrame("first") + stringFrame("second") },
+          { QStringLiteral("first"), QStringLiteral("second") } },
+        { "a text larger than the socket's buffer", { stringFrame(large) }, { QString::fromLatin1(large) } },
+        { "an empty text", { stringFrame({}) }, { QStringLiteral("") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder recorder;
+        receiver->setDelegate(&recorder);
+        const RawReply reply
+            = whileServing([&] { return rawExchange(path, c.pieces, qsizetype(c.messages.size())); });
+        EXPECT_EQ(reply.bytes, QByteArray(c.messages.size(), localconnection::kAnswerDone));
+        EXPECT_EQ(recorder.messages, c.messages);
+    }
+    receiver->setDelegate(nullptr);
+}
+
+TEST(Connection, ABrokenFrameEndsOnlyItsOwnConnection)
+{
+    testsupport::TempHome home;
+    auto receiver = InterprocessMessageReceiver::initWithName(kName);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_TRUE(receiver->startWaiting());
+    Recorder recorder;
+    receiver->setDelegate(&recorder);
+    const QString path = localconnection::socketPath(kName);
+
+    QByteArray tooLong = stringFrame("x");
+    const quint32 size = localconnection::kMaxPayload + 1;
+    for (int i = 0; i < 4; ++i)
+        tooLong[1 + i] = char((size >> (8 * i)) & 0xFF);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        { "an unknown kind", localconnection::frame(localconnection::Kind('X'), "text") },
+        { "a length over the limit", tooLong },
+    };
+    InterprocessMessageSender sender;
+    ASSERT_EQ(sender.connectServer(kName), InterprocessMessageSender::kConnected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RawReply reply = whileServing([&] { return rawExchange(path, { c.bytes }, 1); });
+        EXPECT_TRUE(reply.hungUp);
+        EXPECT_TRUE(reply.bytes.isEmpty());
+        EXPECT_TRUE(recorder.messages.isEmpty());
+        // A peer connected all along is still served.
+        EXPECT_EQ(whileServing([&] { return sender.sendStringValue(QStringLiteral("still here")); }), 0);
+        EXPECT_EQ(recorder.messages, QStringList { QStringLiteral("still here") });
+        recorder.messages.clear();
+    }
+}
+
+TEST(Connection, TheDelegateMayEndTheReceiver)
+{
+    testsupport::TempHome home;
+    auto receiver = InterprocessMessageReceiver::initWithName(kName);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_TRUE(receiver->startWaiting());
+    class Ender : public InterprocessMessageReceiverDelegate {
+    public:
+        explicit Ender(std::unique_ptr<InterprocessMessageReceiver>& receiver)
+            : m_receiver(receiver)
+        {
+        }
+        void dataWritten(InterprocessMessageReceiver* receiver) override
+        {
+            messages.append(receiver->getMessage());
+            m_receiver.reset();
+        }
+        QStringList messages;
+
+    private:
+        std::unique_ptr<InterprocessMessageReceiver>& m_receiver;
+    } ender(receiver);
+    receiver->setDelegate(&ender);
+
+    InterprocessMessageSender sender;
+    ASSERT_EQ(sender.connectServer(kName), InterprocessMessageSender::kConnected);
+    // The receiver went before it could answer: the call is not reported as delivered.
+    EXPECT_EQ(whileServing([&] { return sender.sendStringValue(QStringLiteral("quit")); }),
+              InterprocessMessageSender::kFailed);
+    EXPECT_EQ(ender.messages, QStringList { QStringLiteral("quit") });
+    EXPECT_EQ(receiver, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(localconnection::socketPath(kName))) << "the socket file went with it";
+    EXPECT_NE(InterprocessMessageReceiver::initWithName(kName), nullptr) << "the name is free again";
+}
+
+TEST(LocalSocketServer, LongAnswersGoOutWholeAndTheSocketIsOnlyOurs)
+{
+    testsupport::TempHome home;
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("probe"));
+    // A file in the way is not replaced.
+    {
+        QFile inTheWay(path);
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+    LocalSocketServer blocked;
+    QString error;
+    EXPECT_FALSE(blocked.listen(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    ASSERT_TRUE(QFile::remove(path));
+
+    // Each line is answered with many times a socket's buffer: the rest goes as the peer reads.
+    const QByteArray answer = QByteArray(3 * 1024 * 1024, 'a') + '\n';
+    int connections = 0;
+    auto server = std::make_unique<LocalSocketServer>();
+    ASSERT_TRUE(server->listen(path, &error)) << error.toStdString();
+    server->onConnection = [&](LocalSocketConnection* socket) {
+        ++connections;
+        socket->onReadyRead = [socket, &answer] {
+            QByteArray& received = socket->received();
+            while (received.contains('\n')) {
+                received.remove(0, received.indexOf('\n') + 1);
+                socket->write(answer);
+            }
+        };
+    };
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const RawReply reply = whileServing([&] { return rawExchange(path, { "one\ntwo\n" }, 2 * answer.size()); });
+    EXPECT_EQ(connections, 1);
+    EXPECT_EQ(reply.bytes.size(), 2 * answer.size());
+    EXPECT_EQ(reply.bytes, answer + answer);
+
+    server.reset();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the socket file goes with the server";
+    EXPECT_TRUE(whileServing([&] { return rawExchange(path, { "three\n" }, 1); }).hungUp);
 }

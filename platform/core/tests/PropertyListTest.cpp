@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <thread>
 #include <limits>
 
 using platform::PropertyList;
@@ -241,6 +242,49 @@ TEST(PropertyList, MissingFileAndWrongTopLevelAreReported)
     ASSERT_TRUE(PropertyList::writeFile(home.file("list.plist"), QVariantList { 1, 2 }));
     EXPECT_FALSE(PropertyList::readDictionaryFile(home.file("list.plist"), &error));
     EXPECT_NE(error.indexOf("dictionary"), -1);
+}
+
+// The file is read by its size: large lists, lists without a size (a pipe) and lists beyond the
+// limit each come out whole or are refused.
+TEST(PropertyList, FilesOfAnySizeReadWholeOrAreRefused)
+{
+    testsupport::TempHome home;
+    QVariantList many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(QStringLiteral("entry number %1").arg(i));
+    const QVariantMap large { { QStringLiteral("Entries"), many } };
+    for (auto format : { PropertyList::Format::Xml, PropertyList::Format::Binary }) {
+        const QString path = home.file(format == PropertyList::Format::Xml ? "large.xml.plist" : "large.bin.plist");
+        ASSERT_TRUE(PropertyList::writeFile(path, large, nullptr, format));
+        ASSERT_GT(QFileInfo(path).size(), 256 * 1024);
+        QString error;
+        auto back = PropertyList::readDictionaryFile(path, &error);
+        ASSERT_TRUE(back) << error.toStdString();
+        EXPECT_EQ(*back, large);
+    }
+
+    const QString fifo = home.file("pipe.plist");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray bytes = *PropertyList::toData(large, PropertyList::Format::Xml);
+    std::thread writer([&] {
+        QFile out(fifo);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+    });
+    QString error;
+    auto piped = PropertyList::readDictionaryFile(fifo, &error);
+    writer.join();
+    ASSERT_TRUE(piped) << error.toStdString();
+    EXPECT_EQ(*piped, large);
+
+    const QString huge = home.file("huge.plist");
+    {
+        QFile out(huge);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(PropertyList::kMaxInputSize + 1));
+    }
+    EXPECT_FALSE(PropertyList::readFile(huge, &error));
+    EXPECT_NE(error.indexOf("larger than"), -1) << error.toStdString();
 }
 
 // Binary lists that libplist itself would abort on, recurse through or expand without end are

@@ -76,3 +76,41 @@ TEST(TrustedPath, AFileOfAnotherUserIsNotTrusted)
     ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
     EXPECT_TRUE(TrustedPath::whyUntrusted(file).endsWith("belongs to another user"));
 }
+
+// A scan remembers trustworthy folders for its own pass only: the file itself is examined on
+// every call, a refused folder is never remembered, and a later scan sees a folder changed since.
+TEST(TrustedPath, AScanRemembersFoldersOnlyForItsOwnPass)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("addons");
+    const QString first = folder + "/a/first.so";
+    const QString second = folder + "/b/second.so";
+    ASSERT_TRUE(testsupport::writeFile(first, "x"));
+    ASSERT_TRUE(testsupport::writeFile(second, "x"));
+    chmodPath(folder, 0755);
+    chmodPath(first, 0755);
+    chmodPath(second, 0755);
+    {
+        TrustedPath::Scan scan;
+        EXPECT_TRUE(TrustedPath::isTrusted(first));
+        EXPECT_TRUE(TrustedPath::isTrusted(second));
+        chmodPath(second, 0775);
+        EXPECT_TRUE(TrustedPath::whyUntrusted(second).endsWith("second.so can be written by its group"));
+        chmodPath(second, 0755);
+        {
+            TrustedPath::Scan inner;
+            EXPECT_TRUE(TrustedPath::isTrusted(second));
+        }
+    }
+    chmodPath(folder, 0775);
+    {
+        TrustedPath::Scan scan;
+        EXPECT_TRUE(TrustedPath::whyUntrusted(first).endsWith("addons can be written by its group"));
+        EXPECT_TRUE(TrustedPath::whyUntrusted(second).endsWith("addons can be written by its group"));
+        chmodPath(folder, 0777);
+        EXPECT_TRUE(TrustedPath::whyUntrusted(second).endsWith("addons can be written by anyone"));
+    }
+    EXPECT_TRUE(TrustedPath::whyUntrusted(first).endsWith("addons can be written by anyone"));
+    chmodPath(folder, 0755);
+}
