@@ -82,9 +82,9 @@ struct RawReply {
     bool hungUp = false;
 };
 
-// Connects to the socket at `path` as a peer of its own, sends `pieces` with a pause after
+// Connects to the socket at `path` as a peer of its own, sends `chunks` with a pause after
 // each, and reads until `expected` bytes came back, the server hung up, or 10 s passed.
-RawReply rawExchange(const QString& path, const QList<QByteArray>& pieces, qsizetype expected)
+RawReply rawExchange(const QString& path, const QList<QByteArray>& chunks, qsizetype expected)
 {
     RawReply reply;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -98,9 +98,9 @@ RawReply rawExchange(const QString& path, const QList<QByteArray>& pieces, qsize
         reply.hungUp = true;
         return reply;
     }
-    for (const QByteArray& piece : pieces) {
-        for (qsizetype sent = 0; sent < piece.size();) {
-            const ssize_t n = ::send(fd, piece.constData() + sent, size_t(piece.size() - sent), MSG_NOSIGNAL);
+    for (const QByteArray& chunk : chunks) {
+        for (qsizetype sent = 0; sent < chunk.size();) {
+            const ssize_t n = ::send(fd, chunk.constData() + sent, size_t(chunk.size() - sent), MSG_NOSIGNAL);
             if (n <= 0)
                 break;
             sent += n;
@@ -325,7 +325,7 @@ TEST(Connection, FramesArriveWholeHoweverTheyAreCut)
     const QByteArray large(700 * 1024, 'x');
     struct Case {
         const char* what;
-        QList<QByteArray> pieces;
+        QList<QByteArray> chunks;
         QStringList messages;
     } cases[] = {
         { "a frame cut inside its header and its text", { cut.left(1), cut.mid(1, 3), cut.mid(4, 6), cut.mid(10) },
@@ -340,7 +340,7 @@ TEST(Connection, FramesArriveWholeHoweverTheyAreCut)
         Recorder recorder;
         receiver->setDelegate(&recorder);
         const RawReply reply
-            = whileServing([&] { return rawExchange(path, c.pieces, qsizetype(c.messages.size())); });
+            = whileServing([&] { return rawExchange(path, c.chunks, qsizetype(c.messages.size())); });
         EXPECT_EQ(reply.bytes, QByteArray(c.messages.size(), localconnection::kAnswerDone));
         EXPECT_EQ(recorder.messages, c.messages);
     }
