@@ -62,6 +62,52 @@ QString ownerPath(const QString& fullName, const QString& id)
     return fullName + QLatin1Char('/') + id;
 }
 
+using PendingNodes = QList<std::weak_ptr<DirectoryInfo>>;
+
+bool hasPendingNode(const PendingNodes& pending, const QString& addOnId)
+{
+    for (const std::weak_ptr<DirectoryInfo>& weak : pending) {
+        const DirectoryInfoPtr node = weak.lock();
+        if (node && (addOnId.isEmpty() || node->addOnId() == addOnId))
+            return true;
+    }
+    return false;
+}
+
+// Takes the pending nodes that `due` accepts out of `pending`; nodes already gone go as well.
+template <typename Due>
+QList<DirectoryInfoPtr> takePendingNodes(PendingNodes& pending, Due due)
+{
+    QList<DirectoryInfoPtr> taken;
+    for (auto it = pending.begin(); it != pending.end();) {
+        const DirectoryInfoPtr node = it->lock();
+        if (node && !due(*node)) {
+            ++it;
+            continue;
+        }
+        if (node)
+            taken.append(node);
+        it = pending.erase(it);
+    }
+    return taken;
+}
+
+// Lets `use` work with the object of class `className` that the node's add-on main bundle
+// makes, loading that bundle first; nothing happens when the bundle or the object is missing.
+template <typename Use>
+void withAddOnMainObject(AddOnManager* manager, const DirectoryInfo& node, const QString& className, Use use)
+{
+    const std::shared_ptr<AddOnData> record = manager ? manager->addOnDataWithAddOnId(node.addOnId()) : nullptr;
+    if (!record || className.isEmpty() || !record->loadAddOnMain())
+        return;
+    platform::Object* object = record->addOnMainCreateInterface(className);
+    if (!object)
+        return;
+    use(object);
+    if (AddOnMainBasic* main = record->addOnMainBasic())
+        main->releaseInterface(object);
+}
+
 } // namespace
 
 bool TreeViewController::loadDiraVudeDefaultSettings()
@@ -207,27 +253,14 @@ void TreeViewController::addProjectNodes(const QString& interfaceName)
 
 bool TreeViewController::hasPendingProjects(const QString& addOnId) const
 {
-    for (const std::weak_ptr<DirectoryInfo>& weak : m_pendingProjects) {
-        const DirectoryInfoPtr node = weak.lock();
-        if (node && (addOnId.isEmpty() || node->addOnId() == addOnId))
-            return true;
-    }
-    return false;
+    return hasPendingNode(m_pendingProjects, addOnId);
 }
 
 void TreeViewController::createPendingProjects(const QString& addOnId)
 {
-    QList<DirectoryInfoPtr> due;
-    for (auto it = m_pendingProjects.begin(); it != m_pendingProjects.end();) {
-        const DirectoryInfoPtr node = it->lock();
-        if (node && !addOnId.isEmpty() && node->addOnId() != addOnId) {
-            ++it;
-            continue;
-        }
-        if (node)
-            due.append(node);
-        it = m_pendingProjects.erase(it);
-    }
+    const QList<DirectoryInfoPtr> due = takePendingNodes(m_pendingProjects, [&addOnId](const DirectoryInfo& node) {
+        return addOnId.isEmpty() || node.addOnId() == addOnId;
+    });
     AddOnManager* manager = m_host->addOnManager();
     if (due.isEmpty() || !manager)
         return;
@@ -235,18 +268,13 @@ void TreeViewController::createPendingProjects(const QString& addOnId)
     const bool savedExpand = m_bExecuteItemExpand;
     // The nodes added on the way make no other add-on list its works.
     const bool savedCreating = std::exchange(m_creatingPendingProjects, true);
-    for (const DirectoryInfoPtr& node : std::as_const(due)) {
+    for (const DirectoryInfoPtr& node : due) {
         const std::shared_ptr<AddOnData> record = manager->addOnDataWithAddOnId(node->addOnId());
         const std::shared_ptr<ProjectAction> action
             = record ? record->projectActionForActionType(str(kOperateActionType)) : nullptr;
-        if (!action || !record->loadAddOnMain())
-            continue;
-        platform::Object* object = record->addOnMainCreateInterface(action->actionClass());
-        if (!object)
-            continue;
-        createProjectNode(node.get(), object);
-        if (AddOnMainBasic* main = record->addOnMainBasic())
-            main->releaseInterface(object);
+        if (action)
+            withAddOnMainObject(manager, *node, action->actionClass(),
+                                [this, &node](platform::Object* object) { createProjectNode(node.get(), object); });
     }
     m_creatingPendingProjects = savedCreating;
     m_bDoSelectionDidChange = savedSelection;
@@ -255,45 +283,25 @@ void TreeViewController::createPendingProjects(const QString& addOnId)
 
 void TreeViewController::createThumbnailGroupNodeFromAddOn(const DirectoryInfoPtr& node, const QString& className)
 {
-    AddOnManager* manager = m_host->addOnManager();
-    const std::shared_ptr<AddOnData> record = manager ? manager->addOnDataWithAddOnId(node->addOnId()) : nullptr;
-    if (!record || className.isEmpty() || !record->loadAddOnMain())
-        return;
-    platform::Object* object = record->addOnMainCreateInterface(className);
-    if (!object)
-        return;
-    createThumbnailGroupNode(node.get(), object);
-    if (AddOnMainBasic* main = record->addOnMainBasic())
-        main->releaseInterface(object);
+    withAddOnMainObject(m_host->addOnManager(), *node, className,
+                        [this, &node](platform::Object* object) { createThumbnailGroupNode(node.get(), object); });
 }
 
 bool TreeViewController::hasPendingThumbnailGroups(const QString& addOnId) const
 {
-    for (const std::weak_ptr<DirectoryInfo>& weak : m_pendingThumbnailGroups) {
-        const DirectoryInfoPtr node = weak.lock();
-        if (node && (addOnId.isEmpty() || node->addOnId() == addOnId))
-            return true;
-    }
-    return false;
+    return hasPendingNode(m_pendingThumbnailGroups, addOnId);
 }
 
 void TreeViewController::createPendingThumbnailGroups(const QString& addOnId, const DirectoryInfo* only)
 {
-    QList<DirectoryInfoPtr> due;
-    for (auto it = m_pendingThumbnailGroups.begin(); it != m_pendingThumbnailGroups.end();) {
-        const DirectoryInfoPtr node = it->lock();
-        if (node && ((only && node.get() != only) || (!only && !addOnId.isEmpty() && node->addOnId() != addOnId))) {
-            ++it;
-            continue;
-        }
-        if (node)
-            due.append(node);
-        it = m_pendingThumbnailGroups.erase(it);
-    }
+    const QList<DirectoryInfoPtr> due
+        = takePendingNodes(m_pendingThumbnailGroups, [&addOnId, only](const DirectoryInfo& node) {
+              return only ? &node == only : addOnId.isEmpty() || node.addOnId() == addOnId;
+          });
     // Called from expansions and look-ups that have their own settings of these.
     const bool savedSelection = m_bDoSelectionDidChange;
     const bool savedExpand = m_bExecuteItemExpand;
-    for (const DirectoryInfoPtr& node : std::as_const(due)) {
+    for (const DirectoryInfoPtr& node : due) {
         if (!m_model->indexOfNode(node.get()).isValid())
             continue;
         const std::shared_ptr<AddOnData> record
