@@ -568,6 +568,8 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuShowsThePhotoInItsFolder)
     const QString folder = it.hasNext() ? QFileInfo(QFileInfo(it.next()).path()).fileName() : QString();
     ASSERT_FALSE(folder.isEmpty()) << photo.toStdString();
     app.rightClickItem(kStacks, photo);
+    app.waitUntil(QStringLiteral("the menu opens"), [&] { return !app.openMenus().isEmpty(); });
+    app.screenshot(QStringLiteral("menu"));
     app.chooseMenuItem(QStringLiteral("Show in Folder"));
     app.waitForItem(kTree, folder, [](const Item& i) { return i.selected; }, QStringLiteral("the photo's folder is selected"));
     app.waitForItem(QStringLiteral("oCollectionView"), photo);
