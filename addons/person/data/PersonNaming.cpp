@@ -1,5 +1,6 @@
 #include "addons/person/data/PersonNaming.h"
 
+#include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
 
 #include "common/util/GXHelper.h"
@@ -10,6 +11,14 @@ QString PersonNaming::checkedName(const QString& text, qint32 maxLength)
     if (name.isEmpty() || (maxLength > 0 && name.size() > maxLength))
         return QString();
     return name;
+}
+
+QString PersonNaming::nameGiven(const QString& text, std::optional<qint64> pickedPersonId, qint32 maxLength)
+{
+    if (!pickedPersonId)
+        return checkedName(text, maxLength);
+    const CorvexObjectPtr person = PersonViewDataManager().getPersonObjectById(*pickedPersonId);
+    return person ? PersonRecords::personNameOf(person) : text;
 }
 
 PersonNaming::Result PersonNaming::nameFaces(const QList<qint64>& faceIds, const QString& text,

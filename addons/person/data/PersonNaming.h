@@ -26,4 +26,7 @@ public:
                              qint32 maxLength, const std::shared_ptr<SurveyWrapper>& survey);
     // The trimmed name; empty when nothing is left or it is longer than the limit (0: none).
     static QString checkedName(const QString& text, qint32 maxLength);
+    // The name of the person the faces went to: the picked person's stored name, else the
+    // checked typed name.
+    static QString nameGiven(const QString& text, std::optional<qint64> pickedPersonId, qint32 maxLength);
 };

@@ -4,6 +4,8 @@
 #include "addons/person/frame/PersonTimer.h"
 #include "addons/person/frame/PersonView.h"
 
+#include "common/ui/MainThreadHop.h"
+
 #include "platform/core/ClassRegistry.h"
 
 LUMENO_REGISTER_CLASS(PersonMain, AddOnMainBasic)
@@ -28,8 +30,11 @@ qint32 PersonMain::unInitialize()
     const qint32 before = initializeCounter();
     const qint32 count = AddOnMainBasic::unInitialize();
     if (before > 0 && count == 0 && m_timer) {
-        m_timer->stopTimer();
-        m_timer.reset();
+        // Its timer lives on the main thread and is stopped there.
+        mainthreadhop::call([this] {
+            m_timer->stopTimer();
+            m_timer.reset();
+        });
     }
     return count;
 }

@@ -6,6 +6,7 @@
 #include "common/contract/IDiraVudeGlobalMenu.h"
 #include "common/contract/IDiraVudeInterface.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 PersonTimer::PersonTimer(IDiraVudeInterface* host)
@@ -13,6 +14,10 @@ PersonTimer::PersonTimer(IDiraVudeInterface* host)
 {
     const QString text = PersonBundle::localizedString("Person_00091");
     m_texts = {text, text + QLatin1Char('.'), text + QLatin1String(".."), text + QLatin1String("...")};
+    // The host may set the add-on up on a worker thread; the timer and its ticks belong to
+    // the main thread, where the tree is.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        moveToThread(app->thread());
 }
 
 PersonTimer::~PersonTimer()

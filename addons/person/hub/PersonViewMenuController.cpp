@@ -45,7 +45,10 @@ PersonViewMenuController::PersonViewMenuController(PersonViewController* hub)
     QMenu* rating = submenu(photo, "Person_00078", QString());
     const GXMenuItemFavoriteRate rates;
     for (int r = 0; r <= 5; ++r) {
-        m_rating[r] = item(rating, GXContextMenu::kTagFavorite0 + r, nullptr, true);
+        // Named as the folder grid names them, so that a rating reads as well as it looks.
+        m_rating[r] = item(rating, GXContextMenu::kTagFavorite0 + r, r == 0 ? "Person_00125" : nullptr, true);
+        if (r > 0)
+            m_rating[r]->setText(QString(r, QChar(0x2605)));
         m_rating[r]->setIcon(QPixmap::fromImage(rates.image(r)));
     }
     for (QMenu* menu : {file, edit, view, display, sort, order, photo, rating})

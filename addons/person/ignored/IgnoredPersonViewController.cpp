@@ -4,6 +4,7 @@
 #include "addons/person/hub/PersonViewController.h"
 #include "addons/person/support/PersonBundle.h"
 #include "addons/person/support/PersonNameField.h"
+#include "addons/person/support/PersonViewAlert.h"
 #include "addons/person/support/PersonViewResource.h"
 #include "addons/person/support/PersonViewSettings.h"
 
@@ -88,5 +89,7 @@ bool IgnoredPersonViewController::nameSelection(const QString& text, std::option
     if (result != PersonNaming::Result::Written)
         return false;
     refresh();
+    PersonViewAlert::showInformationDialog(1, PersonNaming::nameGiven(text, pickedPersonId, limit),
+                                           view() ? view()->window() : nullptr);
     return true;
 }

@@ -18,15 +18,15 @@ constexpr PersonViewAlert::Row kRows[] = {
     {"Person_00089", "Person_00095", "Person_00096", MessageUtility::kIconInformational},
 };
 
-std::function<int(int)>& responder()
+std::function<int(int, const QString&)>& responder()
 {
-    static std::function<int(int)> answer;
+    static std::function<int(int, const QString&)> answer;
     return answer;
 }
 
 } // namespace
 
-void PersonViewAlert::setResponderForTesting(std::function<int(int alertId)> answer)
+void PersonViewAlert::setResponderForTesting(std::function<int(int alertId, const QString& message)> answer)
 {
     responder() = std::move(answer);
 }
@@ -46,25 +46,25 @@ int PersonViewAlert::showAlertDialog(int alertId, QWidget* parentWindow)
     if (!rowOf(alertId, &row))
         return kUnknown;
     if (responder())
-        return responder()(alertId);
+        return responder()(alertId, PersonBundle::localizedString(row.message));
     return MessageUtility::showMessage(PersonBundle::localizedString(row.message),
                                        PersonBundle::localizedString(row.defaultButton),
                                        row.alternateButton ? PersonBundle::localizedString(row.alternateButton) : QString(),
                                        QString(), row.iconType, parentWindow);
 }
 
-int PersonViewAlert::showInformationDialog(int kind, const QString& value)
+int PersonViewAlert::showInformationDialog(int kind, const QString& value, QWidget* parentWindow)
 {
     if (kind != 1)
         return kUnknown;
     // The name is an argument of the text, never a format of its own.
-    return showInformationDialogWithString(PersonBundle::localizedString("Person_00109").arg(value));
+    return showInformationDialogWithString(PersonBundle::localizedString("Person_00109").arg(value), parentWindow);
 }
 
-int PersonViewAlert::showInformationDialogWithString(const QString& message)
+int PersonViewAlert::showInformationDialogWithString(const QString& message, QWidget* parentWindow)
 {
     if (responder())
-        return responder()(0);
+        return responder()(0, message);
     return MessageUtility::showMessage(message, PersonBundle::localizedString("Person_00093"), QString(), QString(),
-                                       MessageUtility::kIconInformational, nullptr);
+                                       MessageUtility::kIconInformational, parentWindow);
 }

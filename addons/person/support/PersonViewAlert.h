@@ -20,8 +20,8 @@ public:
     // window given, else on the active one.
     static int showAlertDialog(int alertId, QWidget* parentWindow = nullptr);
     // Kind 1: the names text with the person's name put into it.
-    static int showInformationDialog(int kind, const QString& value);
-    static int showInformationDialogWithString(const QString& message);
+    static int showInformationDialog(int kind, const QString& value, QWidget* parentWindow = nullptr);
+    static int showInformationDialogWithString(const QString& message, QWidget* parentWindow = nullptr);
 
     // What a box shows, for the tests of the table: message, default, alternate button and
     // icon type; false for an unknown id.
@@ -34,6 +34,6 @@ public:
     static bool rowOf(int alertId, Row* row);
 
     // Tests answer the boxes themselves: the responder gets the alert id (0 for an
-    // information box) and gives the button; none restores the real boxes.
-    static void setResponderForTesting(std::function<int(int alertId)> responder);
+    // information box) and the text shown, and gives the button; none restores the real boxes.
+    static void setResponderForTesting(std::function<int(int alertId, const QString& message)> responder);
 };

@@ -213,7 +213,7 @@ TEST_F(FaceDrops, FacesOfAPersonAreRefusedOnItAndLeaveItOnTheUnregisteredNode)
 TEST_F(FaceDrops, ADropTheCatalogRefusesIsSaidAndIsNoSuccess)
 {
     QList<int> alerts;
-    PersonViewAlert::setResponderForTesting([&alerts](int id) {
+    PersonViewAlert::setResponderForTesting([&alerts](int id, const QString&) {
         alerts.append(id);
         return 1;
     });
@@ -238,7 +238,7 @@ TEST_F(FaceDrops, ADropTheCatalogRefusesIsSaidAndIsNoSuccess)
 
     // The same drop that the catalog takes says nothing and succeeds.
     alerts.clear();
-    PersonViewAlert::setResponderForTesting([&alerts](int id) {
+    PersonViewAlert::setResponderForTesting([&alerts](int id, const QString&) {
         alerts.append(id);
         return 1;
     });

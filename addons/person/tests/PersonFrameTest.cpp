@@ -3,6 +3,7 @@
 // animation and the tree updates of catalog changes, and the control bar's zoom steps.
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
+#include "addons/person/frame/PersonMain.h"
 #include "addons/person/frame/PersonNotifyEvent.h"
 #include "addons/person/frame/PersonTimer.h"
 #include "addons/person/frame/PersonView.h"
@@ -22,6 +23,11 @@
 #include "controls/hud/GXHUDSlider.h"
 
 #include "platform/core/Bundle.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <thread>
 
 using namespace fixtures;
 
@@ -123,6 +129,28 @@ TEST_F(PersonFrame, TheUnregisteredNodeAnimatesWhileTheTreeTakesIt)
     EXPECT_EQ(timer.nextIndex(), 0);
 }
 
+TEST_F(PersonFrame, TheNodeAnimatesThoughTheAddOnWasSetUpOnAWorker)
+{
+    // The host loads the add-on's main bundle, and sets it up, on a worker thread.
+    FakeTree host;
+    PersonMain main;
+    std::thread([&] { main.initialize(&host); }).join();
+    ASSERT_TRUE(main.personTimer());
+    PersonNotifyEvent receiver;
+    receiver.setDiraVudeIF(&host);
+    receiver.setPersonTimer(main.personTimer());
+    receiver.notifyDataBaseEvent(QLatin1String(UpdateCorvexObjects::kDetailInfoUpdateStart), nullptr, {});
+    const QString looking = QStringLiteral("update UnregisteredPersonGroup ") + PersonBundle::localizedString("Person_00091");
+    QElapsedTimer waited;
+    waited.start();
+    while (!host.calls.contains(looking) && waited.elapsed() < 10 * PersonTimer::kIntervalMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(host.calls.contains(looking)) << host.calls.join(QLatin1Char('|')).toStdString();
+    receiver.notifyDataBaseEvent(QLatin1String(UpdateCorvexObjects::kSensingInfoUpdateComplete), nullptr, {});
+    EXPECT_FALSE(main.personTimer()->isRunning());
+    main.unInitialize();
+}
+
 TEST_F(PersonFrame, CatalogChangesReachTheTree)
 {
     FakeTree host;
@@ -168,7 +196,7 @@ protected:
         m_bundle = platform::Bundle::open(qEnvironmentVariable("LUMENO_APP_DIR")
                                           + QStringLiteral("/AddOn/Person/kslmqpersonmain.plugin"));
         PersonBundle::setBundleForTesting(m_bundle);
-        PersonViewAlert::setResponderForTesting([this](int id) {
+        PersonViewAlert::setResponderForTesting([this](int id, const QString&) {
             m_asked.append(id);
             return m_answer;
         });

@@ -1,17 +1,30 @@
-// Journeys through the person screens on the sample library, whose photos hold five persons
-// sensed as unnamed clusters: naming a cluster and a single face from their fields, merging,
-// dragging a cluster by its primary face, ignoring a face, opening a person and its photos
-// from the list, the menu bar and the navigation tree, and a rename and a drop the catalog
-// refuses. Each is judged by the catalog after the
-// program quits and by what the screens show.
+// Journeys through the person screens on the sample library, whose photos hold four persons
+// sensed as unnamed clusters, and on photos of real people: naming a cluster (also while
+// some of its faces are selected) and a single face from their fields, merging, dragging a
+// cluster by its primary face, ignoring a face and naming it back, the commands of the
+// unnamed faces' menu, the tree's word while faces are looked for, opening a person and its
+// photos from the list, the menu bar and the navigation tree, and a rename and a drop the
+// catalog refuses. Each is judged by the catalog after the program quits and by what the
+// screens show.
 #include "app/tests/journey/Journey.h"
 
+#include "platform/testsupport/IppTestPrinter.h"
+#include "platform/testsupport/PrivateCupsd.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
 
 using journey::Item;
 using journey::Widget;
+using testsupport::IppTestPrinter;
+using testsupport::PrivateCupsd;
 
 namespace {
 
@@ -45,6 +58,51 @@ QMap<QString, FaceOwner> faceOwners(journey::Session& app)
         owners.insert(m.captured(1), owner);
     }
     return owners;
+}
+
+// Each face the catalog holds: its number, its photo's path and its person's number.
+struct Face {
+    qint64 id = -1;
+    QString path;
+    qint64 person = -1;
+};
+
+QList<Face> catalogFaces(journey::Session& app)
+{
+    QList<Face> faces;
+    static const QRegularExpression line(QStringLiteral("^face (\\d+) in (.*): person (\\d+) "),
+                                         QRegularExpression::MultilineOption);
+    auto it = line.globalMatch(app.catalogctl({QStringLiteral("faces")}));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        faces.append({m.captured(1).toLongLong(), m.captured(2), m.captured(3).toLongLong()});
+    }
+    return faces;
+}
+
+// The information box that says to whom the faces went, answered.
+void expectToldTheFacesWentTo(journey::Session& app, const QString& name)
+{
+    app.waitForAlert(QStringLiteral("The faces were added to %1.").arg(name));
+    app.answerAlert(QStringLiteral("OK"));
+}
+
+// Photos of six real people (one of them on one photo alone) in the Pictures folder, in the
+// catalog; their faces sensed unless told otherwise. The folder.
+QString useRealPeople(journey::Session& app, bool senseFaces = true, int copies = 1)
+{
+    const QString folder = app.picturesFolder() + QStringLiteral("/People");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QDir people(qEnvironmentVariable("LUMENO_SOURCE_DIR") + QStringLiteral("/catalog/db/tests/data/real-people"));
+    for (const QString& name : people.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+        for (int copy = 0; copy < copies; ++copy) {
+            const QString to = copy == 0 ? name : QStringLiteral("%1-%2").arg(copy).arg(name);
+            EXPECT_TRUE(QFile::copy(people.filePath(name), folder + QLatin1Char('/') + to)) << name.toStdString();
+        }
+    }
+    app.catalogctl(senseFaces ? QStringList {QStringLiteral("register"), folder}
+                              : QStringList {QStringLiteral("register"), QStringLiteral("--no-analysis"), folder});
+    return folder;
 }
 
 // The name fields of the clusters on screen, top to bottom.
@@ -110,6 +168,7 @@ QStringList nameTheTopStack(journey::Session& app, const QString& name)
     const QStringList faces = facesOfStack(app, 0);
     typeIntoField(app, stackFields(app)[0], name);
     app.key(QStringLiteral("Return"));
+    expectToldTheFacesWentTo(app, name);
     // Its stack goes, and the field that held the keyboard with it.
     app.waitUntil(QStringLiteral("the named cluster leaves the screen"), [&] { return !shows(app, kStacks, faces[0]); });
     return faces;
@@ -123,6 +182,40 @@ void typeIntoField(journey::Session& app, const Widget& field, const QString& te
         return focus && focus->rect == field.rect;
     });
     app.type(text);
+}
+
+// The n-th cluster's primary-face button from the top, once the screen stands still.
+QRect primaryFaceButton(journey::Session& app, int n)
+{
+    QRect button;
+    app.waitUntil(QStringLiteral("the clusters stand still"), [&] {
+        QList<QRect> shown;
+        for (const Widget& w : app.widgets(QStringLiteral("oPrimaryFaceButton"))) {
+            if (w.visible && !w.visibleRect.isEmpty())
+                shown.append(w.visibleRect);
+        }
+        std::sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        const QRect now = shown.value(n);
+        const bool still = !now.isEmpty() && now == button;
+        button = now;
+        return still;
+    });
+    return button;
+}
+
+// Types a registered person's name into the field and picks her from the list it drops.
+void pickInField(journey::Session& app, const Widget& field, const QString& name)
+{
+    typeIntoField(app, field, name);
+    app.waitUntil(QStringLiteral("the registered person drops down"), [&] {
+        for (const journey::Window& w : app.windows()) {
+            if (w.className == QLatin1String("GXComplementPopUpWindow"))
+                return true;
+        }
+        return false;
+    });
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
 }
 
 // The items of a submenu of a menu of the bar, opened by the pointer and closed again.
@@ -191,6 +284,7 @@ LUMENO_JOURNEY(person, NameAStack)
     typeIntoField(app, field, QStringLiteral("Carol"));
     const Widget stacks = app.waitForWidget(kStacks);
     app.click(QPoint(stacks.visibleRect.right() - 20, field.visibleRect.center().y()));
+    expectToldTheFacesWentTo(app, QStringLiteral("Carol"));
     app.waitUntil(QStringLiteral("the second named cluster leaves the screen"), [&] { return !shows(app, kStacks, next[0]); });
     // The list of people has them.
     app.clickItem(kTree, QStringLiteral("People"));
@@ -216,6 +310,7 @@ LUMENO_JOURNEY(person, NameAFace)
                       QStringLiteral("the face's name field has the keyboard"));
     app.type(QStringLiteral("Bob"));
     app.key(QStringLiteral("Return"));
+    expectToldTheFacesWentTo(app, QStringLiteral("Bob"));
     app.waitUntil(QStringLiteral("the named face leaves its cluster"), [&] { return !shows(app, kStacks, faces[1]); });
     EXPECT_EQ(facesOfStack(app, 0), QStringList {faces[0]});
     app.screenshot(QStringLiteral("face-named"));
@@ -231,16 +326,8 @@ LUMENO_JOURNEY(person, MergeByPickingAPerson)
     const QStringList second = facesOfStack(app, 1);
     const QStringList first = nameTheTopStack(app, QStringLiteral("Alice"));
     // The same name in another cluster's field offers her; picking her merges the cluster.
-    typeIntoField(app, stackFields(app)[0], QStringLiteral("Alice"));
-    app.waitUntil(QStringLiteral("the registered person drops down"), [&] {
-        for (const journey::Window& w : app.windows()) {
-            if (w.className == QLatin1String("GXComplementPopUpWindow"))
-                return true;
-        }
-        return false;
-    });
-    app.key(QStringLiteral("Down"));
-    app.key(QStringLiteral("Return"));
+    pickInField(app, stackFields(app)[0], QStringLiteral("Alice"));
+    expectToldTheFacesWentTo(app, QStringLiteral("Alice"));
     app.waitUntil(QStringLiteral("the merged cluster leaves the screen"), [&] { return !shows(app, kStacks, second[0]); });
     app.stop();
     const QMap<QString, FaceOwner> owners = faceOwners(app);
@@ -256,20 +343,7 @@ LUMENO_JOURNEY(person, DragAStackOntoAnother)
     openUnnamedFaces(app);
     const QStringList target = facesOfStack(app, 0);
     const QStringList dragged = facesOfStack(app, 1);
-    // The second cluster's button, once the screen stands still.
-    QRect button;
-    app.waitUntil(QStringLiteral("the clusters stand still"), [&] {
-        QList<QRect> shown;
-        for (const Widget& w : app.widgets(QStringLiteral("oPrimaryFaceButton"))) {
-            if (w.visible && !w.visibleRect.isEmpty())
-                shown.append(w.visibleRect);
-        }
-        std::sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
-        const QRect now = shown.value(1);
-        const bool still = !now.isEmpty() && now == button;
-        button = now;
-        return still;
-    });
+    const QRect button = primaryFaceButton(app, 1);
     const Item onto = app.waitForItem(kStacks, target[0]);
     app.drag(button.center(), onto.rect.center());
     app.waitUntil(QStringLiteral("the dragged cluster joins the other"), [&] {
@@ -351,7 +425,10 @@ LUMENO_JOURNEY(person, MenuBarAndButtons)
     // Each submenu under its own title.
     EXPECT_EQ(submenuItems(app, QStringLiteral("View"), QStringLiteral("Show")),
               (QStringList {QStringLiteral("Faces"), QStringLiteral("Pictures")}));
-    EXPECT_EQ(submenuItems(app, QStringLiteral("Photo"), QStringLiteral("Rating")).size(), 6);
+    // The ratings read as the folder grid's do.
+    EXPECT_EQ(submenuItems(app, QStringLiteral("Photo"), QStringLiteral("Rating")),
+              (QStringList {QStringLiteral("No Rating"), QString(1, QChar(0x2605)), QString(2, QChar(0x2605)),
+                            QString(3, QChar(0x2605)), QString(4, QChar(0x2605)), QString(5, QChar(0x2605))}));
     // The buttons of each screen stand alone in the function panel, the others' hidden.
     expectButtons(app, {"oPrintButton", "oWorkshopButton", "oProfileRegistButton"});
     app.screenshot(QStringLiteral("list"));
@@ -407,4 +484,216 @@ LUMENO_JOURNEY(person, ADropTheCatalogRefusesIsSaid)
     app.screenshot(QStringLiteral("refused"));
     app.stop();
     EXPECT_EQ(faceOwners(app).value(face).name, QStringLiteral("unnamed"));
+}
+
+LUMENO_JOURNEY(person, NameAStackWhileAFaceIsSelected)
+{
+    openUnnamedFaces(app);
+    const QStringList from = facesOfStack(app, 1);
+    // A face dragged into the top cluster stays selected there.
+    const Item face = app.waitForItem(kStacks, from[0]);
+    const Item onto = app.waitForItem(kStacks, facesOfStack(app, 0).value(0));
+    app.drag(face.rect.center(), onto.rect.center());
+    app.waitUntil(QStringLiteral("the dragged face joins the top cluster"),
+                  [&] { return facesOfStack(app, 0).contains(from[0]); });
+    app.waitForItem(kStacks, from[0], [](const Item& i) { return i.selected; }, QStringLiteral("the dragged face is selected"));
+    const QStringList cluster = facesOfStack(app, 0);
+    ASSERT_EQ(cluster.size(), 3);
+    typeIntoField(app, stackFields(app)[0], QStringLiteral("Checker man"));
+    app.key(QStringLiteral("Return"));
+    expectToldTheFacesWentTo(app, QStringLiteral("Checker man"));
+    app.waitUntil(QStringLiteral("the named cluster leaves the screen"), [&] {
+        return std::none_of(cluster.begin(), cluster.end(), [&](const QString& f) { return shows(app, kStacks, f); });
+    });
+    app.screenshot(QStringLiteral("named"));
+    app.stop();
+    // Every face of the cluster has the name, not only the selected one.
+    const QMap<QString, FaceOwner> owners = faceOwners(app);
+    for (const QString& f : cluster) {
+        EXPECT_EQ(owners.value(f).name, QStringLiteral("Checker man")) << f.toStdString();
+        EXPECT_EQ(owners.value(f).person, owners.value(cluster[0]).person) << f.toStdString();
+    }
+}
+
+LUMENO_JOURNEY(person, MergeAStackWhileAFaceIsSelected)
+{
+    openUnnamedFaces(app);
+    const QStringList second = facesOfStack(app, 1);
+    const QStringList first = nameTheTopStack(app, QStringLiteral("Alice"));
+    // One face of the cluster, now on top, selected by a click on it.
+    app.clickItem(kStacks, second[0]);
+    app.waitForItem(kStacks, second[0], [](const Item& i) { return i.selected; }, QStringLiteral("the face is selected"));
+    pickInField(app, stackFields(app)[0], QStringLiteral("Alice"));
+    expectToldTheFacesWentTo(app, QStringLiteral("Alice"));
+    app.waitUntil(QStringLiteral("the merged cluster leaves the screen"), [&] {
+        return std::none_of(second.begin(), second.end(), [&](const QString& f) { return shows(app, kStacks, f); });
+    });
+    app.stop();
+    // Both of its faces are hers.
+    const QMap<QString, FaceOwner> owners = faceOwners(app);
+    for (const QString& f : first + second) {
+        EXPECT_EQ(owners.value(f).name, QStringLiteral("Alice")) << f.toStdString();
+        EXPECT_EQ(owners.value(f).person, owners.value(first[0]).person) << f.toStdString();
+    }
+}
+
+LUMENO_JOURNEY(person, NameAnIgnoredFace)
+{
+    app.useSampleLibrary();
+    const Face face = catalogFaces(app).value(0);
+    ASSERT_GE(face.id, 0);
+    app.catalogctl({QStringLiteral("ignore-faces"), QString::number(face.id)});
+    const QString photo = QFileInfo(face.path).fileName();
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("Ignored Faces"));
+    // A click on the name under the face opens its field.
+    const Item item = app.waitForItem(kGrid, photo);
+    app.click(QPoint(item.rect.center().x(), item.rect.bottom() - 6));
+    app.waitForWidget(QStringLiteral("oFaceNameField"), [](const Widget& w) { return w.focus; },
+                      QStringLiteral("the face's name field has the keyboard"));
+    app.type(QStringLiteral("Dora"));
+    app.key(QStringLiteral("Return"));
+    expectToldTheFacesWentTo(app, QStringLiteral("Dora"));
+    app.waitForItemGone(kGrid, photo);
+    app.stop();
+    EXPECT_EQ(faceOwners(app).value(photo).name, QStringLiteral("Dora"));
+}
+
+LUMENO_JOURNEY(person, UnnamedFacesMenuShowsThePhotoInItsFolder)
+{
+    openUnnamedFaces(app);
+    const QString photo = facesOfStack(app, 0).value(0);
+    // The photo's folder, found on disk: the running program holds the catalog.
+    QDirIterator it(app.sampleLibrary(), {photo}, QDir::Files, QDirIterator::Subdirectories);
+    const QString folder = it.hasNext() ? QFileInfo(QFileInfo(it.next()).path()).fileName() : QString();
+    ASSERT_FALSE(folder.isEmpty()) << photo.toStdString();
+    app.rightClickItem(kStacks, photo);
+    app.waitUntil(QStringLiteral("the menu opens"), [&] { return !app.openMenus().isEmpty(); });
+    app.screenshot(QStringLiteral("menu"));
+    app.chooseMenuItem(QStringLiteral("Show in Folder"));
+    app.waitForItem(kTree, folder, [](const Item& i) { return i.selected; }, QStringLiteral("the photo's folder is selected"));
+    app.waitForItem(QStringLiteral("oCollectionView"), photo);
+    app.screenshot(QStringLiteral("folder"));
+}
+
+LUMENO_JOURNEY(person, UnnamedFacesMenuPrintsTheSelectedPhotos)
+{
+    QString missing;
+    if (!IppTestPrinter::isAvailable(&missing) || !PrivateCupsd::canAddQueues(&missing))
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    // A printer the user added the usual way: a queue of the system's scheduler.
+    IppTestPrinter printer(QStringLiteral("Journey Photo"), IppTestPrinter::photoPrinterAttributes());
+    PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(printer.start(&error) && cupsd.start({}, &error, app.folder() + QStringLiteral("/cupsd"))
+                && cupsd.addQueue(QStringLiteral("Photo_Printer"), printer.uri(), &error, true))
+        << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
+    openUnnamedFaces(app);
+    // The top cluster's two photos, selected by its primary-face button.
+    const QStringList faces = facesOfStack(app, 0);
+    app.click(primaryFaceButton(app, 0).center());
+    app.waitUntil(QStringLiteral("the cluster is selected"), [&] {
+        return std::all_of(faces.begin(), faces.end(), [&](const QString& f) {
+            const std::optional<Item> item = app.item(kStacks, f);
+            return item && item->selected;
+        });
+    });
+    app.rightClickItem(kStacks, faces[0]);
+    app.chooseMenuItem(QStringLiteral("Print…"));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the print dialog can print"));
+    app.screenshot(QStringLiteral("print"));
+    app.clickWidget(QStringLiteral("printButton"));
+    app.waitForAlert(QStringLiteral("Load the paper"));
+    app.answerAlert(QStringLiteral("OK"));
+    // One page a photo reaches the printer.
+    const QStringList documents = printer.documents(1, journey::Session::scaled(120000));
+    ASSERT_EQ(documents.size(), 1) << cupsd.errorLog().right(2000).toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {documents.first()});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromLocal8Bit(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))))
+        << documents.first().toStdString();
+}
+
+LUMENO_JOURNEY(person, UnnamedFacesMenuCorrectsAndGivesEffectsToTheSelectedPhotos)
+{
+    openUnnamedFaces(app);
+    const QStringList faces = facesOfStack(app, 0);
+    const QString folder = app.sampleLibrary();
+    // The corrected or changed copies the add-on saves beside the photos.
+    const auto saved = [&](const QString& suffix) {
+        QStringList names;
+        QDirIterator it(folder, {QStringLiteral("*") + suffix + QStringLiteral(".jpg")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names.append(QFileInfo(it.next()).fileName().remove(suffix));
+        names.sort();
+        return names;
+    };
+    for (const auto& [command, window, suffix] :
+         {std::tuple {"Correct", "Image Correction", "_corrected"}, std::tuple {"Effects", "Image Effects", "_effect"}}) {
+        app.click(primaryFaceButton(app, 0).center());
+        app.rightClickItem(kStacks, faces[0]);
+        app.chooseMenuItem(QLatin1String(command));
+        app.waitForActiveWindow(QLatin1String(window));
+        app.screenshot(QLatin1String(suffix).mid(1));
+        app.clickWidget(QStringLiteral("Save All"));
+        app.waitUntil(QStringLiteral("both photos are saved"), [&] { return saved(QLatin1String(suffix)) == faces; },
+                      journey::Session::scaled(120000));
+        app.clickWidget(QStringLiteral("Close"));
+        app.waitForWindowGone(QLatin1String(window));
+    }
+}
+
+LUMENO_JOURNEY(person, DragAOneFaceStackOntoAnother)
+{
+    useRealPeople(app);
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
+    app.waitUntil(QStringLiteral("the clusters are shown, the one of one photo on top"), [&] {
+        return stackFields(app).size() >= 3 && facesOfStack(app, 0).size() == 1 && facesOfStack(app, 1).size() > 1;
+    });
+    const QString alone = facesOfStack(app, 0).value(0);
+    const QStringList target = facesOfStack(app, 1);
+    const QPoint from = primaryFaceButton(app, 0).center();
+    const QPoint to = app.waitForItem(kStacks, target[0]).rect.center();
+    // As a hand starts a drag: the pointer creeps off the button before it travels.
+    app.press(from);
+    app.moveHeld(from, from + QPoint(3, 2));
+    app.moveHeld(from + QPoint(3, 2), to);
+    app.moveHeld(to, to + QPoint(1, 1));
+    app.release();
+    app.waitUntil(QStringLiteral("the cluster of one face joins the other"), [&] {
+        const QStringList now = facesOfStack(app, 0);
+        return now.contains(alone) && now.size() == target.size() + 1;
+    });
+    app.screenshot(QStringLiteral("merged"));
+    app.stop();
+    const QMap<QString, FaceOwner> owners = faceOwners(app);
+    EXPECT_EQ(owners.value(alone).person, owners.value(target[0]).person);
+}
+
+LUMENO_JOURNEY(person, TheTreeSaysFacesAreLookedFor)
+{
+    // Enough photos left unanalysed that the search takes a while.
+    useRealPeople(app, false, 3);
+    app.openMainWindow();
+    const auto nodeSays = [&](const QString& text) {
+        for (const Item& item : app.items(kTree)) {
+            if (item.name.startsWith(text))
+                return true;
+        }
+        return false;
+    };
+    app.waitUntil(QStringLiteral("the unnamed faces' node says faces are looked for"),
+                  [&] { return nodeSays(QStringLiteral("Looking for Faces")); });
+    app.screenshot(QStringLiteral("looking"));
+    app.waitUntil(QStringLiteral("the node is named again once the search is over"),
+                  [&] { return nodeSays(QStringLiteral("Unnamed Faces")) && !nodeSays(QStringLiteral("Looking for Faces")); },
+                  journey::Session::scaled(120000));
+    app.stop();
+    EXPECT_FALSE(catalogFaces(app).isEmpty());
 }

@@ -59,8 +59,9 @@ protected:
         m_bundle = platform::Bundle::open(app + QStringLiteral("/AddOn/Person/kslmqpersonmain.plugin"));
         ASSERT_TRUE(m_bundle);
         PersonBundle::setBundleForTesting(m_bundle);
-        PersonViewAlert::setResponderForTesting([this](int id) {
+        PersonViewAlert::setResponderForTesting([this](int id, const QString& message) {
             m_alerts.append(id);
+            m_messages.append(message);
             return 1;
         });
         GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), qint64(16) << 20);
@@ -139,6 +140,7 @@ protected:
     std::unique_ptr<PersonViewController> m_hub;
     std::unique_ptr<QWidget> m_window;
     QList<int> m_alerts;
+    QStringList m_messages;
 };
 
 TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
@@ -160,8 +162,10 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     // A name of blanks writes nothing; a name turns the cluster into a registered person.
     EXPECT_FALSE(screen->nameStack(messi, QStringLiteral("   "), std::nullopt));
     EXPECT_TRUE(screen->stackPersonIds().contains(messi));
+    EXPECT_TRUE(m_messages.isEmpty());
     ASSERT_TRUE(screen->nameStack(messi, QStringLiteral("  Lionel "), std::nullopt));
     EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Lionel"));
+    EXPECT_EQ(m_messages, QStringList {QStringLiteral("The faces were added to Lionel.")});
     EXPECT_FALSE(screen->stackPersonIds().contains(messi));
     ASSERT_EQ(screen->complementItems().size(), 1);
 
@@ -170,6 +174,8 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     const qint64 other = clusters.first() == movie ? clusters.last() : clusters.first();
     ASSERT_TRUE(screen->nameStack(other, QStringLiteral("Lionel"), messi));
     EXPECT_FALSE(person(other));
+    EXPECT_EQ(m_messages.size(), 2);
+    EXPECT_EQ(m_messages.value(1), QStringLiteral("The faces were added to Lionel."));
     EXPECT_FALSE(screen->stackPersonIds().contains(other));
 
     // Faces dropped on another cluster move; ignoring takes them off the screen.
@@ -177,7 +183,7 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     ASSERT_FALSE(movieFaces.isEmpty());
     ASSERT_TRUE(screen->ignoreFaces(movieFaces));
     EXPECT_FALSE(screen->stackPersonIds().contains(movie));
-    EXPECT_TRUE(m_alerts.isEmpty());
+    EXPECT_EQ(m_alerts, (QList<int> {0, 0}));
 
     // The ignored screen shows them, and naming brings them back.
     m_hub->changeCurrentView(QStringLiteral("IgnoredPersonGroup"), QStringLiteral("IgnoredPersonGroup"));
@@ -197,6 +203,7 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     ignored->collectionView()->selectAllWithMoveFocus(false);
     ASSERT_TRUE(ignored->nameSelection(QStringLiteral("Hero"), std::nullopt));
     EXPECT_TRUE(ignored->shownObjects().isEmpty());
+    EXPECT_EQ(m_messages.value(2), QStringLiteral("The faces were added to Hero."));
     const QVariantList records = PersonViewDataManager::makeEnumDictionaryArrayWithSort(true);
     QStringList names;
     for (const QVariant& record : records)
@@ -398,7 +405,9 @@ TEST_F(Screens, AFacesOwnNameFieldNamesOnlyThatFace)
     EXPECT_EQ(screen->faceIdsOfStack(messi), QList<qint64> {left[1]});
     EXPECT_FALSE(screen->nameFace(left[1], QStringLiteral("   "), std::nullopt));
     EXPECT_EQ(screen->faceIdsOfStack(messi), QList<qint64> {left[1]});
-    EXPECT_TRUE(m_alerts.isEmpty());
+    // Each naming said where the face went; the name of blanks said nothing.
+    EXPECT_EQ(m_alerts, (QList<int> {0, 0}));
+    EXPECT_EQ(m_messages, QStringList(2, QStringLiteral("The faces were added to Ann.")));
 }
 
 TEST_F(Screens, TheStacksMenuOrdersClustersAndShowsFacesOrPictures)

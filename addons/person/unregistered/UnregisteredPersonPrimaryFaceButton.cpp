@@ -1,6 +1,5 @@
 #include "addons/person/unregistered/UnregisteredPersonPrimaryFaceButton.h"
 
-#include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -41,7 +40,6 @@ void UnregisteredPersonPrimaryFaceButton::mousePressEvent(QMouseEvent* event)
     }
     // The cluster is selected on the press itself, before a drag can start.
     m_pressing = true;
-    m_pressPosition = event->position().toPoint();
     event->accept();
     if (m_pressed)
         m_pressed();
@@ -49,8 +47,9 @@ void UnregisteredPersonPrimaryFaceButton::mousePressEvent(QMouseEvent* event)
 
 void UnregisteredPersonPrimaryFaceButton::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressing || !(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+    // The first move with the button held starts the drag: the stack view over the button
+    // hands it only that one move of the gesture, however short it is.
+    if (!m_pressing || !(event->buttons() & Qt::LeftButton))
         return;
     m_pressing = false;
     startDrag();

@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QPoint>
 
 #include <functional>
 
@@ -41,7 +40,6 @@ private:
     std::function<void()> m_pressed;
     std::function<QImage()> m_dragImage;
     std::function<bool(QMimeData*)> m_willDrag;
-    QPoint m_pressPosition;
     bool m_pressing = false;
     bool m_dragging = false;
 };

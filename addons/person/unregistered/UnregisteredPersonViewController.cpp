@@ -15,10 +15,14 @@
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/UpdateCorvexObjects.h"
+#include "common/contract/ActionControl.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeLiaisonAction.h"
 #include "common/image/NSImageUtility.h"
 #include "common/ui/MainThreadHop.h"
 #include "common/util/NSMenuUtility.h"
 #include "controls/appearance/GXGlobalMenuColors.h"
+#include "controls/hud/GXMenuItem.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 
 #include <QMimeData>
@@ -126,8 +130,12 @@ void UnregisteredPersonViewController::createView(const QString&)
     m_menu = new GXContextMenu;
     m_menu->setMenuTitleDictionaries({{GXContextMenu::kTagOpen, text("Person_00062")},
                                       {GXContextMenu::kTagRemove, text("Person_00042")},
+                                      {GXContextMenu::kTagPrint, text("Person_00065")},
                                       {GXContextMenu::kTagSelectAll, text("Person_00066")},
+                                      {GXContextMenu::kTagOpenFolder, text("Person_00067")},
                                       {GXContextMenu::kTagFavorite, text("Person_00078")},
+                                      {GXContextMenu::kTagMendra, text("Person_00079")},
+                                      {GXContextMenu::kTagEffect, text("Person_00080")},
                                       {GXContextMenu::kTagSort, text("Person_00072")},
                                       {GXContextMenu::kTagSortDate, text("Person_00073")},
                                       {GXContextMenu::kTagSortType, text("Person_00074")},
@@ -141,6 +149,14 @@ void UnregisteredPersonViewController::createView(const QString&)
                                       {GXContextMenu::kTagSortGroupEntry, text("Person_00112")},
                                       {GXContextMenu::kTagSortGroupFaceCount, text("Person_00113")}});
     m_menu->setDelegate(this);
+    // Correct and Effects run the add-ons that offer those liaisons.
+    QList<std::shared_ptr<ActionControl>> controls;
+    if (IDiraVudeInterface* host = m_hub->diraVudeIF()) {
+        if (auto* liaison = host->queryInterface<IDiraVudeLiaisonAction>(QStringLiteral("IDiraVudeLiaisonAction")))
+            liaison->enumActionControl(&controls);
+    }
+    m_menu->mendra()->applyActionControl(GXMenuItem::findActionControl(controls, QStringLiteral("Mendra")));
+    m_menu->effect()->applyActionControl(GXMenuItem::findActionControl(controls, QStringLiteral("Effect")));
     m_menu->setPersonValue(m_hub->settings()->unregisteredThumbnailMode() == 2 ? 2 : 1);
     m_menu->setSortTarget(m_hub->settings()->sortType());
     m_menu->setSortOrder(m_hub->settings()->sortMode());
@@ -621,16 +637,9 @@ quint32 UnregisteredPersonViewController::focusedItemIndexOfSelectedItems()
 bool UnregisteredPersonViewController::nameStack(qint64 personId, const QString& text,
                                                  std::optional<qint64> pickedPersonId)
 {
-    // Selected faces of this stack alone are named without the rest of the cluster.
-    QList<qint64> faces;
-    for (const PersonFaceObjectPtr& face : selectedFaces()) {
-        if (face->personId() == personId)
-            faces.append(face->faceId());
-    }
-    const bool part = !faces.isEmpty() && faces.size() < faceIdsOfStack(personId).size();
-    const PersonNaming::Result result = part
-        ? PersonNaming::nameFaces(faces, text, pickedPersonId, nameMaxLength(), m_survey)
-        : PersonNaming::namePerson(personId, text, pickedPersonId, nameMaxLength(), m_survey);
+    // The field names the whole cluster, whichever of its faces are selected.
+    const PersonNaming::Result result
+        = PersonNaming::namePerson(personId, text, pickedPersonId, nameMaxLength(), m_survey);
     if (result == PersonNaming::Result::Refused)
         reportFailure();
     if (result != PersonNaming::Result::Written)
@@ -639,6 +648,7 @@ bool UnregisteredPersonViewController::nameStack(qint64 personId, const QString&
     if (pickedPersonId)
         touched.insert(*pickedPersonId);
     syncPersons(touched, true);
+    reportNamed(text, pickedPersonId);
     return true;
 }
 
@@ -659,6 +669,7 @@ bool UnregisteredPersonViewController::nameFace(qint64 faceId, const QString& te
     if (pickedPersonId)
         touched.insert(*pickedPersonId);
     syncPersons(touched, true);
+    reportNamed(text, pickedPersonId);
     return true;
 }
 
@@ -719,9 +730,30 @@ bool UnregisteredPersonViewController::ignoreFaces(const QList<qint64>& faceIds)
     return true;
 }
 
+void UnregisteredPersonViewController::openFolder()
+{
+    QString path;
+    if (m_viewer->isOpen()) {
+        path = m_viewer->currentPath();
+    } else if (auto face = std::dynamic_pointer_cast<PersonFaceObject>(m_stack ? m_stack->activeObject() : nullptr)) {
+        path = face->imageFilePath();
+    }
+    if (!path.isEmpty())
+        m_hub->selectFolderNodeAtPath(path);
+}
+
 void UnregisteredPersonViewController::reportFailure()
 {
-    PersonViewAlert::showAlertDialog(6);
+    PersonViewAlert::showAlertDialog(6, m_stack ? m_stack->window() : nullptr);
+}
+
+void UnregisteredPersonViewController::reportNamed(const QString& text, std::optional<qint64> pickedPersonId)
+{
+    PersonViewAlert::showInformationDialog(1, PersonNaming::nameGiven(text, pickedPersonId, nameMaxLength()),
+                                           m_stack ? m_stack->window() : nullptr);
+    // A person picked from the list: the keyboard goes back to the faces.
+    if (pickedPersonId && m_stack)
+        m_stack->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- The stack view's delegate and the menu ----------------------------------------------------
@@ -847,9 +879,21 @@ void UnregisteredPersonViewController::contextMenuItemDidSelect(GXContextMenu*, 
         else
             ignoreFaces(selectedIdArray());
         break;
+    case GXContextMenu::kTagPrint:
+        m_hub->print(this);
+        break;
     case GXContextMenu::kTagSelectAll:
         for (qint32 i = 0; i < m_stack->count(); ++i)
             m_stack->selectAtTotalIndex(i);
+        break;
+    case GXContextMenu::kTagOpenFolder:
+        openFolder();
+        break;
+    case GXContextMenu::kTagMendra:
+        m_hub->performMendra(this);
+        break;
+    case GXContextMenu::kTagEffect:
+        m_hub->performFilter(this);
         break;
     case GXContextMenu::kTagSortDate:
     case GXContextMenu::kTagSortType:
@@ -886,6 +930,12 @@ bool UnregisteredPersonViewController::validateMenuItem(QAction* item)
         || (tag >= GXContextMenu::kTagSortDate && tag <= GXContextMenu::kTagSortDesc);
     const bool showing = tag == GXContextMenu::kTagPerson || tag == GXContextMenu::kTagPersonFace
         || tag == GXContextMenu::kTagPersonPicture;
+    // The add-ons say themselves whether they take the photos.
+    if (tag == GXContextMenu::kTagMendra || tag == GXContextMenu::kTagEffect) {
+        auto* addOn = qobject_cast<GXMenuItem*>(item);
+        const QStringList paths = selectedFilePathArray();
+        return addOn && !paths.isEmpty() && addOn->canExecute(QVariantList(paths.cbegin(), paths.cend()));
+    }
     if (m_viewer->isOpen())
         return tag != GXContextMenu::kTagOpen && !ordering && !showing;
     const bool any = !selectedFaces().isEmpty();

@@ -2,9 +2,9 @@
 // that is not the pool of ignored faces), each a title bar with the primary-face icon and a
 // name field above the cluster's faces. Stacks come in the order the screen last showed them
 // (kept in the settings), new clusters after them by ascending id; faces by the sort of the
-// settings. Naming a stack names the cluster (or only its selected faces) or, with a
-// registered person picked from the list, merges it into that person; dropping faces on a
-// stack moves them there, a whole cluster merges; ignoring sends faces to the ignored pool.
+// settings. Naming a stack names the whole cluster or, with a registered person picked
+// from the list, merges it into that person, and says so; dropping faces on a stack moves
+// them there, a whole cluster merges; ignoring sends faces to the ignored pool.
 // Catalog changes update only the stacks of the persons they touch, on the main thread.
 #pragma once
 
@@ -77,6 +77,8 @@ public:
     bool nameFace(qint64 faceId, const QString& text, std::optional<qint64> pickedPersonId);
     PersonFaceNameEditor* faceNameEditor() const { return m_faceNames.get(); }
     bool ignoreFaces(const QList<qint64>& faceIds);
+    // The folder of the viewer's photo, or of the active face's photo, in the navigation tree.
+    void openFolder();
     // The primary-face button of a cluster: its press selects the whole cluster, its drag
     // shows the primary face with the number of faces and carries the cluster.
     void selectCluster(qint64 personId);
@@ -125,6 +127,8 @@ private:
     void refreshTitle(const UnregisteredPersonStackViewItemInfoPtr& stack);
     QList<PersonFaceObjectPtr> selectedFaces() const;
     void reportFailure();
+    // The information box: the faces went to the person of that name.
+    void reportNamed(const QString& text, std::optional<qint64> pickedPersonId);
     // The viewer follows the faces' new order and content.
     void reanchorViewer();
 
