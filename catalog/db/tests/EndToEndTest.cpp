@@ -373,6 +373,51 @@ TEST_F(CommandLine, PicturesThatCannotBeDecodedAreNamed)
     EXPECT_EQ(r.code, 0) << r.err.constData();
 }
 
+// Pictures whose headers read well but whose content no reader takes (damaged tables,
+// sampling, strips, planes and bits, 12-bit and lossless JPEGs): each is named and kept as
+// unsupported, the status says so, and none is opened again at the next run.
+TEST_F(CommandLine, DamagedPicturesAreNamedOnceAndNotSensedAgain)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(testsupport::makeDamagedPictures(lib));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/good.jpg"), jpegWithExif(16, 16, {})));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    auto namedIn = [](const QByteArray& err) {
+        QStringList named;
+        const qsizetype at = err.indexOf("could not be decoded and are kept as unsupported:\n");
+        if (at < 0)
+            return named;
+        for (const QByteArray& line : err.mid(at).split('\n').mid(1)) {
+            if (!line.startsWith("  "))
+                break;
+            named.append(QFileInfo(QString::fromUtf8(line.mid(2))).fileName());
+        }
+        return named;
+    };
+    const Ran first = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(first.code, 5) << first.err.constData();
+    EXPECT_FALSE(first.out.contains("waiting for sensing")) << first.out.constData();
+    const QStringList named = namedIn(first.err);
+    for (const char* name : {"lossless.jpg", "twelve-bits.jpg", "five-components.jpg", "no-quantisation-table.jpg",
+                             "overfull-huffman-table.jpg", "sampling-3x1.jpg", "strip-beyond-end.tif", "bits-3.tif",
+                             "planar-configuration-3.tif", "unknown-compression.tif"})
+        EXPECT_TRUE(named.contains(QLatin1String(name))) << name << " in " << first.err.constData();
+    // What is not named went all the way through.
+    for (const QString& name : QDir(lib).entryList(QDir::Files)) {
+        if (named.contains(name))
+            continue;
+        const Ran shown = ctlRun(data + QStringList{QStringLiteral("show"), lib + QLatin1Char('/') + name});
+        EXPECT_TRUE(shown.out.contains("state: done (40)")) << shown.out.constData();
+        EXPECT_TRUE(shown.out.contains("kind: image")) << shown.out.constData();
+    }
+    EXPECT_FALSE(named.contains(QStringLiteral("good.jpg")));
+
+    const Ran second = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(second.code, 5) << second.err.constData();
+    EXPECT_EQ(namedIn(second.err), named);
+    EXPECT_FALSE(second.err.contains("sensing progress")) << "sensed again: " << second.err.constData();
+}
+
 // An event on a day whose clocks skip midnight (Sao Paulo, 4 November 2018) starts at the
 // day's first time; an event the catalog refuses leaves no master behind.
 TEST_F(CommandLine, EventsOnADayWithoutMidnight)
