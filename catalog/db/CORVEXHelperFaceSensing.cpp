@@ -126,11 +126,12 @@ QString CORVEXHelper::lastSensingError() const
     return m_lastSensingError;
 }
 
-void CORVEXHelper::setLastRegistrationError(const QString& what)
+void CORVEXHelper::setLastRegistrationError(const QString& what, bool ofScan)
 {
     const QString engine = CorvexUtilWrapper::lastErrorMessage();
     std::lock_guard guard(m_fieldLock);
-    m_lastRegistrationError = engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
+    (ofScan ? m_lastScanError : m_lastRegistrationError) =
+        engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
 }
 
 quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body, bool redoable)
@@ -142,7 +143,7 @@ quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body, bool r
 QString CORVEXHelper::lastRegistrationError() const
 {
     std::lock_guard guard(m_fieldLock);
-    return m_lastRegistrationError;
+    return m_lastScanError.isEmpty() ? m_lastRegistrationError : m_lastScanError;
 }
 
 int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)

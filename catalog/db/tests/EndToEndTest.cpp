@@ -307,6 +307,30 @@ TEST_F(CommandLine, AFullDiskEndsTheRegistrationWithItsReason)
     EXPECT_TRUE(r.out.contains("done: 400")) << r.out.constData();
 }
 
+// The disk is full already at the first scan: the records of the new files cannot be
+// stored, and the run says so with the catalog's reason rather than "0 files".
+TEST_F(CommandLine, AFullDiskAtTheFirstScanIsReportedWithItsReason)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    const QByteArray jpeg = jpegWithExif(16, 16, {});
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(testsupport::writeFile(QStringLiteral("%1/f%2.jpg").arg(lib).arg(i, 4, 10, QLatin1Char('0')), jpeg));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    Ran r = ctlRun(data + QStringList{QStringLiteral("count")}); // an empty catalog
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    {
+        FileSizeCap cap(largestFileIn(path("data")) + (4 << 10));
+        r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    }
+    EXPECT_EQ(r.code, 4) << r.err.constData();
+    EXPECT_TRUE(r.err.contains("catalogctl: registration stopped: The records of 2000 new files could not be stored"))
+        << r.err.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("done: 2000")) << r.out.constData();
+}
+
 // Files the user may not read are named, and stay for a later run; the run says so in its
 // exit status.
 TEST_F(CommandLine, FilesThatCannotBeReadAreNamed)
