@@ -266,6 +266,34 @@ TEST_F(CommandLine, RegisteringAddsToTheLibraryAndUnregisteringTakesFoldersOut)
     EXPECT_TRUE(r.err.contains("register adds the folders to the library")) << r.err.constData();
 }
 
+// A damaged list of the library's folders is said and kept aside, never written over; the
+// folders the records lie in stand for it.
+TEST_F(CommandLine, ADamagedListOfFoldersIsSaidAndKeptAside)
+{
+    const QString a = path("a"), b = path("b");
+    ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+    ASSERT_TRUE(testsupport::writeFile(a + QStringLiteral("/one.jpg"), jpegWithExif(16, 16, {})));
+    ASSERT_TRUE(testsupport::writeFile(b + QStringLiteral("/two.jpg"), jpegWithExif(16, 16, {})));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    Ran r = ctlRun(data + QStringList{QStringLiteral("register"), a});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    const QString list = path("data") + QStringLiteral("/catalogctl-folders.plist");
+    const QByteArray damaged = "<?xml version=\"1.0\"?><plist><dict><key>Folders</key><array><string>/x";
+    for (const QByteArray& content : {damaged, QByteArray("<plist><dict><key>Folders</key><string>/x</string></dict></plist>")}) {
+        ASSERT_TRUE(testsupport::writeFile(list, content));
+        r = ctlRun(data + QStringList{QStringLiteral("register"), b});
+        EXPECT_EQ(r.code, 0) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("catalogctl: the list of the library's folders cannot be read: " + list.toUtf8()))
+            << r.err.constData();
+        EXPECT_TRUE(r.err.contains("it is kept as " + list.toUtf8() + ".damaged")) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("files: 2")) << "the first folder's records went: " << r.out.constData();
+        r = ctlRun(data + QStringList{QStringLiteral("folders")});
+        EXPECT_TRUE(r.out.startsWith("folders: 2\n")) << r.out.constData();
+    }
+    EXPECT_EQ(testsupport::readFile(list + QStringLiteral(".damaged")), damaged);
+    EXPECT_TRUE(QFile::exists(list + QStringLiteral(".damaged-2")));
+}
+
 // A disk that fills up during registration: the pass ends with the catalog's reason and
 // status 4, no library message runs into the output, and what is stored is what the tool said.
 TEST_F(CommandLine, AFullDiskEndsTheRegistrationWithItsReason)
