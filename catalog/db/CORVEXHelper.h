@@ -275,7 +275,8 @@ public:
     // Why the last pass stopped its face work, for the user; empty when it did not.
     QString lastSensingError() const;
     // Why the last registration could not store what it found (the catalog refused a
-    // write), for the user; empty once a pass completes.
+    // write), for the user: the last folder scan's failure until the next scan, else the
+    // last pass's until a pass completes; empty when neither failed.
     QString lastRegistrationError() const;
 
     // ---- Face features after a change of the face model ---------------------------------
@@ -600,8 +601,9 @@ private:
     void removeHashEntry(const QString& key);
     quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
     void setLastSensingError(const QString& error);
-    // Notes that a write of `what` failed, with the catalog's own message.
-    void setLastRegistrationError(const QString& what);
+    // Notes that a write of `what` failed, with the catalog's own message; the scan's own
+    // failures are kept apart, since no pass mends them.
+    void setLastRegistrationError(const QString& what, bool ofScan = false);
     // `body`'s writes as one transaction (CorvexUtilWrapper::runInOneTransaction), with the
     // detail-information lock held throughout: loads on other threads hold it while they
     // wait for the catalog, which the transaction holds. `redoable`: work done again when
@@ -684,6 +686,7 @@ private:
     mutable std::mutex m_mnlOpenLock;
     QString m_lastSensingError;
     QString m_lastRegistrationError;
+    QString m_lastScanError;
     mutable std::mutex m_noFacePersonsLock;
     CorvexObjectList m_noFacePersons;
 

@@ -232,7 +232,9 @@ quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_
                                                  updates);
     CorvexPdfObjectInfoExtension::setPasswordTypeEx(
         *pdf, file.get(), QVariant::fromValue(qint64(password != -1 && password != 0 ? 1 : 0)), updates);
-    return pages == -1 || password == -1 ? kCatalogFailure : kCatalogSuccess;
+    // A file that opens only with its password keeps its pages behind it: a PDF with the
+    // password mark, not an undecodable file.
+    return password == -1 || (pages == -1 && password == 0) ? kCatalogFailure : kCatalogSuccess;
 }
 
 quint32 CORVEXHelper::setTemplateInfoWithPath(const QString& path,

@@ -28,6 +28,8 @@
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
 #include "common/image/FaceImageUtility.h"
+#include "platform/core/RegularFile.h"
+#include "platform/imageio/ImageSource.h"
 #include "wrappers/mnl/MNLHelper.h"
 #include "wrappers/tqv/TQVHelper.h"
 
@@ -56,6 +58,22 @@ OpenedPicture openForAnalysis(const QString& path)
     opened.image =
         FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false, &opened.orientation);
     return opened;
+}
+
+// Whether the picture at `path` is there to be read but no reader takes its content (its
+// header or its data): not even a small copy decodes. One that cannot be opened now (gone,
+// not readable) is not refused for its content.
+bool refusedByReaders(const QString& path)
+{
+    if (!platform::RegularFile::open(path))
+        return false;
+    const auto source = platform::ImageSource::open(path);
+    if (!source)
+        return true;
+    QSize small = source->size();
+    if (small.isValid() && !small.isEmpty())
+        small = small.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return source->decode(small).isNull();
 }
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)
@@ -108,11 +126,12 @@ QString CORVEXHelper::lastSensingError() const
     return m_lastSensingError;
 }
 
-void CORVEXHelper::setLastRegistrationError(const QString& what)
+void CORVEXHelper::setLastRegistrationError(const QString& what, bool ofScan)
 {
     const QString engine = CorvexUtilWrapper::lastErrorMessage();
     std::lock_guard guard(m_fieldLock);
-    m_lastRegistrationError = engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
+    (ofScan ? m_lastScanError : m_lastRegistrationError) =
+        engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
 }
 
 quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body, bool redoable)
@@ -124,7 +143,7 @@ quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body, bool r
 QString CORVEXHelper::lastRegistrationError() const
 {
     std::lock_guard guard(m_fieldLock);
-    return m_lastRegistrationError;
+    return m_lastScanError.isEmpty() ? m_lastRegistrationError : m_lastScanError;
 }
 
 int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
@@ -274,6 +293,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
         std::optional<TQVHelper::FacePositionList> positions;
         bool sensed = false;
         bool tooLarge = false;
+        bool undecodable = false;
         if (registerAnalysisInformationToDB() && (state == 20 || state == 30)) {
             const auto info = file->fileObjectInfo();
             const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
@@ -295,8 +315,12 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 }
                 image = std::move(opened.image);
                 orientation = opened.orientation;
-                if (image.isNull())
+                // A picture whose content no reader takes is given up as unsupported, as one
+                // whose properties cannot be read, rather than opened again at every pass.
+                if (image.isNull() && !(undecodable = refusedByReaders(path)))
                     continue;
+            }
+            if (!tooLarge && !undecodable) {
                 if (stopped(cancel)) {
                     result = cancel->load();
                     break;
@@ -331,6 +355,9 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
             quint32 rc = kCatalogSuccess;
             if (tooLarge) {
                 newState = 40; // never opened: counts as sensed without faces
+            } else if (undecodable) {
+                newState = 40;
+                CorvexFileObjectExtension::setFileTypeEx(*file, QVariant::fromValue(qint64(0)), picture.updates);
             } else if (faceDetect && state == 30 && sensed) {
                 QList<std::shared_ptr<FacePosition>> detected, fresh;
                 if (positions)

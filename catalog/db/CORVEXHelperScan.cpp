@@ -88,6 +88,10 @@ void CORVEXHelper::baseInfoRegister()
         m_attrHashTable.clear();
         m_fileHashTable.clear();
     }
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_lastScanError.clear();
+    }
     AttributeTable scan;
     AttributeTable attributes;
     const QStringList folders = managedFolders();
@@ -221,7 +225,8 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
             removed = unregisterFileObjects(removals, updates) == kCatalogSuccess;
         if (!removed)
             setLastRegistrationError(
-                QStringLiteral("The records of %1 files that left the library could not be removed").arg(removals.size()));
+                QStringLiteral("The records of %1 files that left the library could not be removed").arg(removals.size()),
+                scan != nullptr);
         if (removed) {
             if (!reexamine.empty()) {
                 for (const CorvexObjectPtr& o : reexamine)
@@ -247,7 +252,8 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
                                                  : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
                 });
                 if (stored != kCatalogSuccess) {
-                    setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored").arg(created.size()));
+                    setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored").arg(created.size()),
+                                             scan != nullptr);
                     created.clear();
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "codec/dcf/dcf.h"
 #include "common/image/DCFWrapper.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -276,7 +277,10 @@ ImageProperties readImageProperties(const QString& path)
             return props;
     }
     // Formats without the container: the header through Qt, and a PNG's EXIF block.
-    QImageReader reader(path);
+    const auto file = platform::RegularFile::open(path);
+    if (!file)
+        return ImageProperties();
+    QImageReader reader(file.get());
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())

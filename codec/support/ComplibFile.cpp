@@ -119,7 +119,7 @@ uint32_t complibCreateTmpFileName(complibFileName* dst, const complibFileName* t
             if (leaf) {
                 dst->ref = folder;
                 if (fullPath(templ, path, sizeof path)) {
-                    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+                    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC); // a FIFO must not block
                     if (fd >= 0) {
                         readFinderInfo(fd, dst);
                         ::close(fd);
@@ -236,9 +236,17 @@ int32_t complibOpenFile(complibFileName* rec, int mode)
     case 2: flags = O_RDWR; break;
     default: return -1;
     }
-    int fd = ::open(path, flags | O_CLOEXEC);
+    // Only regular files: the opening of a FIFO would wait for its other end. The check is
+    // made on the descriptor opened without waiting, then the reads wait again as usual.
+    int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
+    struct stat st {};
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
     if (fd == 0) { // 0 means "no file open" in the records
         int other = ::fcntl(fd, F_DUPFD_CLOEXEC, 1);
         ::close(fd);

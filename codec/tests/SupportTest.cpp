@@ -1,7 +1,10 @@
 // The support layer: aligned blocks, temporary names, rectangles and their region
 // operations, the bit-stream record in memory and file mode.
 #include "codec/support/complib.h"
+#include "platform/testsupport/TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -153,6 +156,18 @@ TEST(Support, BitStreamsInMemoryAndFiles)
     complibMacReleaseFileName(&in.fileName);
     complibMacReleaseFileName(&name);
     std::filesystem::remove(path);
+
+    // A FIFO under a picture's name is no file to read: the opening fails at once rather
+    // than wait at it for a writer.
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("photo.jpg")));
+    testsupport::FifoTrap trap(QFile::decodeName(fifo));
+    ASSERT_TRUE(trap.made());
+    complibBitstream f{};
+    ASSERT_EQ(complibMacCreateFileNameFromFsRef(&f.fileName, nullptr, fifo.constData(), 0, 0), 0u);
+    EXPECT_EQ(complibOpenBitstreamFile(&f), COMPLIB_E_OPEN);
+    complibMacReleaseFileName(&f.fileName);
+    EXPECT_FALSE(trap.readerWaited());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/imageio/ImageMetadataFunctions.h"
 
 #include "platform/core/LoadedLibraries.h"
+#include "platform/core/RegularFile.h"
 
 #include <QLoggingCategory>
 
@@ -42,6 +43,9 @@ const LoadedFunctions<const imagemetadata::Functions*>& engine()
 
 QVariantMap ImageMetadata::read(const QString& path)
 {
+    // The engine opens the path itself, and would wait at a FIFO for a writer.
+    if (!RegularFile::is(path))
+        return {};
     const imagemetadata::Functions* functions = engine().functions();
     return functions ? functions->read(path) : QVariantMap();
 }

@@ -3,6 +3,8 @@
 #include "platform/imageio/ImageMetadata.h"
 #include "platform/imageio/ImageProperties.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -185,19 +187,28 @@ QByteArray ImageSource::formatOfTypeIdentifier(const QString& type)
 std::unique_ptr<ImageSource> ImageSource::open(const QString& path)
 {
     raiseReaderLimitOnce();
-    if (path.isEmpty())
+    const std::unique_ptr<QFile> file = RegularFile::open(path);
+    if (!file)
         return nullptr;
-    QImageReader reader(path);
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
+        return nullptr;
+    // A reader that refused the header (a lossless or 12-bit JPEG) tells no size, and its
+    // pixel format is then whatever its memory held.
+    const QSize size = reader.size();
+    if (reader.supportsOption(QImageIOHandler::Size) && (!size.isValid() || size.isEmpty()))
         return nullptr;
     std::unique_ptr<ImageSource> source(new ImageSource);
     source->m_path = path;
     source->m_format = reader.format();
     source->m_type = typeIdentifierOfFormat(source->m_format);
     source->m_count = qMax(1, reader.imageCount());
-    source->m_size = reader.size();
-    source->m_pixelFormat = reader.imageFormat();
+    source->m_size = size;
+    const QImage::Format pixelFormat = reader.imageFormat();
+    source->m_pixelFormat = pixelFormat > QImage::Format_Invalid && pixelFormat < QImage::NImageFormats
+        ? pixelFormat
+        : QImage::Format_Invalid;
     return source;
 }
 
@@ -216,9 +227,8 @@ QVariantMap ImageSource::properties() const
     }
 
     QByteArray head;
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(1 << 20);
+    if (const auto file = RegularFile::open(m_path))
+        head = file->read(1 << 20);
     const QVariantMap jfif = m_type == ip::kTypeJPEG ? jfifOf(head) : QVariantMap();
     if (!jfif.isEmpty())
         props.insert(ip::kJFIFDictionary, jfif);
@@ -247,9 +257,9 @@ int ImageSource::jpegQuality() const
 {
     if (m_type != ip::kTypeJPEG)
         return 0;
-    QFile file(m_path);
+    const auto file = RegularFile::open(m_path);
     int table[64];
-    if (!file.open(QIODevice::ReadOnly) || !luminanceTable(file, table))
+    if (!file || !luminanceTable(*file, table))
         return 0;
     // The writers scale the example table by 5000 / q below 50 and by 200 - 2q above.
     int best = 0;
@@ -275,7 +285,10 @@ QImage ImageSource::decode(const QSize& scaledSize) const
         if (qint64(out.width()) * out.height() * std::max(4, bits / 8) > kMaxDecodedBytes)
             return {};
     }
-    QImageReader reader(m_path, m_format);
+    const auto file = RegularFile::open(m_path);
+    if (!file)
+        return {};
+    QImageReader reader(file.get(), m_format);
     reader.setAutoTransform(false);
     if (scaledSize.isValid() && !scaledSize.isEmpty())
         reader.setScaledSize(scaledSize);

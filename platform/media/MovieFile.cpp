@@ -1,5 +1,6 @@
 #include "platform/media/MovieFile.h"
 
+#include "platform/core/RegularFile.h"
 #include "platform/media/FFmpegLibraries.h"
 
 #include <QFile>
@@ -401,6 +402,9 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     quietLibrariesOnce();
     if (path.isEmpty() || !QFile::exists(path))
         return fail(QStringLiteral("no such file"));
+    // FFmpeg's file reader would wait at a FIFO for a writer.
+    if (!RegularFile::is(path))
+        return fail(QStringLiteral("not a regular file"));
 
     auto state = std::make_unique<State>();
     state->path = path;

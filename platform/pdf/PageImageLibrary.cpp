@@ -23,6 +23,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,12 +37,98 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+// Splash's device with a bound on what one drawing may cost. Splash reads every sample of a
+// picture whatever size it is drawn at, so a short file that declares a picture of 60,000 x
+// 60,000 samples costs many seconds at any resolution: the pictures of one drawing may hold
+// kMaxPictureSamples together, and past that the drawing stops. Any drawing also stops at
+// its time limit (the content is checked every few operators).
+class BoundedDevice : public SplashOutputDev {
+public:
+    static constexpr double kMaxPictureSamples = 256.0 * 1024 * 1024;
+    static constexpr auto kTimeLimit = std::chrono::seconds(2);
+    enum class Refusal { None, TooLarge, TooLong };
+
+    using SplashOutputDev::SplashOutputDev;
+
+    void startDrawing()
+    {
+        m_samples = 0;
+        m_refusal = Refusal::None;
+        m_deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    }
+    Refusal refusal() const { return m_refusal; }
+    // Poppler's abort check: true ends the drawing.
+    static bool stopCheck(void* data)
+    {
+        auto* device = static_cast<BoundedDevice*>(data);
+        if (device->m_refusal == Refusal::None && std::chrono::steady_clock::now() > device->m_deadline)
+            device->m_refusal = Refusal::TooLong;
+        return device->m_refusal != Refusal::None;
+    }
+
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override
+    {
+        if (admit(width, height))
+            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+    }
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override
+    {
+        if (admit(width, height))
+            SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
+    }
+    void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                                  bool inlineImg, double* baseMatrix) override
+    {
+        if (admit(width, height))
+            SplashOutputDev::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg, baseMatrix);
+    }
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                         bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                         bool maskInterpolate) override
+    {
+        if (admit(width, height) && admit(maskWidth, maskHeight))
+            SplashOutputDev::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
+                                             maskHeight, maskInvert, maskInterpolate);
+    }
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                             int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override
+    {
+        if (admit(width, height) && admit(maskWidth, maskHeight))
+            SplashOutputDev::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr,
+                                                 maskWidth, maskHeight, maskColorMap, maskInterpolate);
+    }
+
+private:
+    // A picture left out is never drawn in part: its inline data is skipped by Poppler,
+    // which looks for the end of the picture itself.
+    bool admit(int width, int height)
+    {
+        if (m_refusal != Refusal::None)
+            return false;
+        m_samples += double(std::max(width, 0)) * double(std::max(height, 0));
+        if (m_samples > kMaxPictureSamples)
+            m_refusal = Refusal::TooLarge;
+        return m_refusal == Refusal::None;
+    }
+
+    double m_samples = 0;
+    Refusal m_refusal = Refusal::None;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
+} // namespace
+
 // The document opened once more for drawing, with the device that keeps its fonts and
 // glyphs from page to page.
 struct PageDrawer {
     GlobalParamsIniter params { [](ErrorCategory, Goffset, const char*) {} };
     std::unique_ptr<PDFDoc> doc;
-    std::unique_ptr<SplashOutputDev> device;
+    std::unique_ptr<BoundedDevice> device;
 };
 
 struct VWNWReader {
@@ -72,6 +159,9 @@ namespace {
 
 constexpr double kDefaultDpi = 300.0;
 constexpr double kMaxSidePixels = 10500.0;
+// Splash's bitmap (4 bytes a pixel) and the record (up to 3) are held at once, and so are the
+// record and an image made of it: 48 megapixels keep a drawing near 350 MB.
+constexpr double kMaxPixels = 48.0 * 1024 * 1024;
 constexpr double kMinNativeDpi = 50.0;
 constexpr double kMaxNativeDpi = 1200.0;
 
@@ -182,7 +272,7 @@ PageDrawer* drawerOf(VWNWReader* reader)
         if (!drawer->doc->isOk())
             return nullptr;
         SplashColor paper = { 0xff, 0xff, 0xff, 0xff };
-        drawer->device = std::make_unique<SplashOutputDev>(splashModeXBGR8, 4, false, paper);
+        drawer->device = std::make_unique<BoundedDevice>(splashModeXBGR8, 4, false, paper);
         drawer->device->setFontAntialias(true);
         drawer->device->setVectorAntialias(true);
         drawer->device->startDoc(drawer->doc.get());
@@ -400,7 +490,7 @@ int32_t drawableSize(VWNWHANDLE handle, std::unique_ptr<poppler::page>* page, do
     shownSize(**page, w, h);
     if (!(*w > 0) || !(*h > 0))
         return VWNW_ERR_RENDER;
-    if (std::max(*w, *h) / 72.0 > kMaxSidePixels)
+    if (std::max(*w, *h) / 72.0 > kMaxSidePixels || (*w / 72.0) * (*h / 72.0) > kMaxPixels)
         return VWNW_ERR_MEMORY;
     return VWNW_OK;
 }
@@ -426,8 +516,11 @@ DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_
             dx = dx == 0 ? dpi : dx;
             dy = dy == 0 ? dpi : dy;
         }
-        // No side beyond the largest page the capture engine accepts.
-        const double scale = std::min({1.0, kMaxSidePixels / (w * dx / 72.0), kMaxSidePixels / (h * dy / 72.0)});
+        // No side beyond the largest page the capture engine accepts, and no more pixels than
+        // a drawing may hold.
+        const double sideX = w * dx / 72.0, sideY = h * dy / 72.0;
+        const double scale = std::min({1.0, kMaxSidePixels / sideX, kMaxSidePixels / sideY,
+                                       std::sqrt(kMaxPixels / (sideX * sideY))});
         dx = std::floor(dx * scale);
         dy = std::floor(dy * scale);
         if (dx < 1 || dy < 1) {
@@ -439,10 +532,15 @@ DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_
             *error = VWNW_ERR_RENDER;
             return nullptr;
         }
+        drawer->device->startDrawing();
         drawer->doc->displayPageSlice(drawer->device.get(), handle->selected, dx, dy, 0, false, true, false, -1, -1, -1,
-                                      -1);
+                                      -1, &BoundedDevice::stopCheck, drawer->device.get());
         // Taken, so that a reader kept open does not hold the last page's pixels.
         const std::unique_ptr<SplashBitmap> bitmap(drawer->device->takeBitmap());
+        if (drawer->device->refusal() != BoundedDevice::Refusal::None) {
+            *error = drawer->device->refusal() == BoundedDevice::Refusal::TooLarge ? VWNW_ERR_MEMORY : VWNW_ERR_RENDER;
+            return nullptr;
+        }
         if (!bitmap || bitmap->getMode() != splashModeXBGR8 || bitmap->getWidth() <= 0 || bitmap->getHeight() <= 0) {
             *error = VWNW_ERR_RENDER;
             return nullptr;

@@ -71,14 +71,17 @@ int32_t VWNWread_seek(VWNWHANDLE handle, int32_t page);
 // Width and height of the selected page in points as it is shown (its /Rotate applied).
 int32_t VWNWread_pagesize(VWNWHANDLE handle, float* width, float* height);
 // Renders the selected page. `xdpi` and `ydpi` of 0 let the library choose: a page that is
-// one full-page picture is rendered at that picture's resolution, any other at 300 dpi,
-// capped so that no side exceeds 10500 pixels. Pages of plain black and white become
-// 1-bit records, grey pages 8-bit grey, others 24-bit colour. The record is freed with
-// VWNW_memfree.
+// one full-page picture is rendered at that picture's resolution, any other at 300 dpi.
+// Either way the resolution is lowered so that no side exceeds 10500 pixels and the whole
+// holds at most 48 megapixels. Pages of plain black and white become 1-bit records, grey
+// pages 8-bit grey, others 24-bit colour. The record is freed with VWNW_memfree.
+// A drawing is bounded in time and work: VWNW_ERR_MEMORY when the page's pictures declare
+// more than 256 million samples together (drawing them would take many seconds, however
+// short the file), VWNW_ERR_RENDER when the drawing takes longer than 2 seconds.
 DRTIMG* VWNWread_pageimage(VWNWHANDLE handle, int32_t xdpi, int32_t ydpi, int32_t* error);
 // Whether VWNWread_pageimage can render the selected page at the library's own resolution,
-// answered without drawing it: VWNW_OK, or the error that rendering would give (only a lack
-// of memory is not foreseen).
+// answered without drawing it: VWNW_OK, or the error that rendering would give (a lack of
+// memory, pictures too large and a drawing too long are not foreseen).
 int32_t VWNWread_pagecheck(VWNWHANDLE handle);
 // The entry as a zero-terminated string of 32-bit characters, freed with VWNW_memfree.
 int32_t VWNWread_metadata(VWNWHANDLE handle, int32_t type, char32_t** value);

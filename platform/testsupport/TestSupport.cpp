@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
 #include <cstdio>
 
 #include <QDir>
@@ -69,6 +73,58 @@ QByteArray readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+bool makeDamagedPictures(const QString& folder, const QStringList& names)
+{
+    const QString script = sourceDir() + QStringLiteral("/catalog/db/tests/data/make-damaged-pictures");
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    maker.start(QStringLiteral("python3"), QStringList{script, folder} + names);
+    return maker.waitForFinished(60000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
+}
+
+struct FifoTrap::Watch {
+    std::atomic<bool> stop { false };
+    std::atomic<bool> released { false };
+    std::thread thread;
+};
+
+FifoTrap::FifoTrap(const QString& path, int graceMs)
+    : m_path(QFile::encodeName(path))
+    , m_watch(std::make_unique<Watch>())
+{
+    m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+    if (!m_made)
+        return;
+    m_watch->thread = std::thread([this, graceMs] {
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+        while (!m_watch->stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < due)
+                continue;
+            // Opens only while a reader holds the other end.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_watch->released = true;
+                ::close(fd);
+            }
+        }
+    });
+}
+
+FifoTrap::~FifoTrap()
+{
+    m_watch->stop = true;
+    if (m_watch->thread.joinable())
+        m_watch->thread.join();
+    if (m_made)
+        ::unlink(m_path.constData());
+}
+
+bool FifoTrap::readerWaited() const
+{
+    return m_watch->released;
 }
 
 bool writeFile(const QString& path, const QByteArray& data)

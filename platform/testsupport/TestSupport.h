@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -70,6 +72,30 @@ bool runWithMemoryHeadroom(const std::function<bool()>& body, std::size_t headro
 // by itself before the kill.
 std::optional<QByteArray> runUntilKilled(const QString& program, const QStringList& arguments, int runMs,
                                          QString* error);
+
+// Writes the damaged pictures of catalog/db/tests/data/make-damaged-pictures (all, or those
+// named) into `folder`; false when the script failed.
+bool makeDamagedPictures(const QString& folder, const QStringList& names = {});
+
+// A FIFO at `path` while it lives, as a folder may hold one under a picture's name. A
+// reader that opens it and waits there for a writer is let go after `graceMs` (a writer
+// opens and closes it, so the reader sees an empty file), so that the test ends either way;
+// readerWaited() tells whether one had to be.
+class FifoTrap {
+public:
+    explicit FifoTrap(const QString& path, int graceMs = 10000);
+    ~FifoTrap();
+    FifoTrap(const FifoTrap&) = delete;
+    FifoTrap& operator=(const FifoTrap&) = delete;
+    bool made() const { return m_made; }
+    bool readerWaited() const;
+
+private:
+    struct Watch;
+    QByteArray m_path;
+    bool m_made = false;
+    std::unique_ptr<Watch> m_watch;
+};
 
 } // namespace testsupport
 

@@ -21,7 +21,8 @@
 // The library is the set of folders registered so far (kept in the data folder as
 // "catalogctl-folders.plist"): "register" adds the folders it is given and registers the
 // whole library, "unregister" takes folders out and removes their records, "folders" lists
-// them. Faces are sensed unless --no-faces is given; P is the grouping precision of the
+// them. A list that cannot be read is said, kept aside beside it (".damaged"), and the
+// folders the records lie in stand for it. Faces are sensed unless --no-faces is given; P is the grouping precision of the
 // preferences (percent; the shipped default when not given). PERSON and FACE are the numbers
 // "persons" and "faces" print. DIR defaults to the user's catalog data folder. The messages of
 // the libraries underneath are left out unless --verbose is given. A path or name holding a
@@ -583,12 +584,66 @@ QString foldersFile(const QString& data)
     return QDir(data).filePath(QStringLiteral("catalogctl-folders.plist"));
 }
 
-// The folders registered so far. A catalog made before they were kept gets the folders its
-// records lie in, so that nothing of it leaves the library at the next registration.
-QStringList libraryFolders(const QString& data, CORVEXHelper* helper)
+// The folders of a stored list, or why it is not one.
+std::optional<QStringList> storedFolders(const QString& file, QString* why)
 {
-    if (const auto stored = platform::PropertyList::readDictionaryFile(foldersFile(data)))
-        return stored->value(QStringLiteral("Folders")).toStringList();
+    const auto stored = platform::PropertyList::readDictionaryFile(file, why);
+    if (!stored)
+        return std::nullopt;
+    const QVariant list = stored->value(QStringLiteral("Folders"));
+    QStringList folders;
+    if (list.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& v : list.toList()) {
+            if (v.typeId() != QMetaType::QString) {
+                folders.clear();
+                break;
+            }
+            folders.append(v.toString());
+        }
+        if (folders.size() == list.toList().size())
+            return folders;
+    }
+    *why = QStringLiteral("%1: no list of folders").arg(shown(file));
+    return std::nullopt;
+}
+
+// A damaged list is moved to a name of its own beside it, so that the list saved next
+// never writes over it; the name, or none when it could not be moved.
+std::optional<QString> setAside(const QString& file)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = file + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
+            continue;
+        return QFile::rename(file, aside) ? std::optional<QString>(aside) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The folders registered so far. A catalog made before they were kept gets the folders its
+// records lie in, so that nothing of it leaves the library at the next registration; so does
+// one whose list is damaged, which is said and, when `keepAside`, moved out of the way
+// (none when that fails: the list must not be written over).
+std::optional<QStringList> libraryFolders(const QString& data, CORVEXHelper* helper, bool keepAside)
+{
+    const QString file = foldersFile(data);
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+        QString why;
+        if (const auto stored = storedFolders(file, &why))
+            return stored;
+        QString kept;
+        if (keepAside) {
+            const std::optional<QString> aside = setAside(file);
+            if (!aside) {
+                std::fprintf(stderr, "catalogctl: the list of the library's folders cannot be read, nor set aside: %s\n",
+                             why.toUtf8().constData());
+                return std::nullopt;
+            }
+            kept = QStringLiteral("; it is kept as %1,").arg(shown(*aside));
+        }
+        std::fprintf(stderr, "catalogctl: the list of the library's folders cannot be read: %s%s and the folders are taken from the catalog's records\n",
+                     why.toUtf8().constData(), kept.toUtf8().constData());
+    }
     QStringList folders;
     for (const CorvexObjectPtr& o : allFiles()) {
         const QString path = helper->getFilePathWithObject(o.get());
@@ -647,7 +702,10 @@ void applyPreferences(DBManager* manager, std::unique_ptr<PreferenceSettings>& s
 
 int unregisterFolders(CORVEXHelper* helper, DBManager* manager, const QString& data, const QStringList& given)
 {
-    QStringList folders = libraryFolders(data, helper);
+    const std::optional<QStringList> known = libraryFolders(data, helper, true);
+    if (!known)
+        return 4;
+    QStringList folders = *known;
     for (const QString& f : given) {
         const QString name = QFileInfo(f).exists() ? QFileInfo(f).canonicalFilePath() : QDir::cleanPath(QFileInfo(f).absoluteFilePath());
         if (!folders.removeOne(name)) {
@@ -675,7 +733,10 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
     const std::optional<QStringList> added = canonicalFolders(given);
     if (!added)
         return kBadUsage;
-    QStringList folders = libraryFolders(data, helper);
+    const std::optional<QStringList> known = libraryFolders(data, helper, true);
+    if (!known)
+        return 4;
+    QStringList folders = *known;
     for (const QString& f : *added) {
         if (!folders.contains(f))
             folders.append(f);
@@ -789,7 +850,7 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
 
 int printFolders(const QString& data, CORVEXHelper* helper)
 {
-    const QStringList folders = libraryFolders(data, helper);
+    const QStringList folders = libraryFolders(data, helper, false).value_or(QStringList());
     print(QStringLiteral("folders: %1").arg(folders.size()));
     for (const QString& f : folders)
         print(QStringLiteral("  %1").arg(shown(f)));

@@ -115,13 +115,26 @@ void WKXPageDocument::draw(platform::CGContext& context) const
     root->drawRect(QRectF(QPointF(), size), context, root->isBackground() ? nullptr : &m_entries);
 }
 
-QImage WKXPageDocument::renderImage(qreal scale) const
+QImage WKXPageDocument::renderImage(qreal scale, QString* error) const
 {
+    auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return QImage();
+    };
     const QSizeF size = pageSize();
-    if (size.isEmpty() || scale <= 0)
-        return {};
-    const QSize pixels(std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale))));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (size.isEmpty() || !(scale > 0))
+        return refuse(QStringLiteral("The page has no size to draw it at."));
+    const double width = std::max(1.0, std::ceil(size.width() * scale));
+    const double height = std::max(1.0, std::ceil(size.height() * scale));
+    if (!(width * height <= double(kMaxRenderPixels)))
+        return refuse(QStringLiteral("The page is too large to draw: %1 x %2 points at %3 pixels a point.")
+                          .arg(size.width(), 0, 'g', 12)
+                          .arg(size.height(), 0, 'g', 12)
+                          .arg(scale));
+    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return refuse(QStringLiteral("There is not enough memory to draw the page."));
     image.fill(Qt::white);
     {
         platform::CGContext context(&image);

@@ -50,8 +50,10 @@ public:
 
     // Draws the render layer (and through it the layout entries) in page units.
     void draw(platform::CGContext& context) const;
-    // The page drawn on white at `scale` pixels per point.
-    QImage renderImage(qreal scale) const;
+    // The page drawn on white at `scale` pixels per point; none, with the reason in `error`,
+    // for a page without a size or one whose picture would pass kMaxRenderPixels.
+    static constexpr qint64 kMaxRenderPixels = qint64(64) << 20;
+    QImage renderImage(qreal scale, QString* error = nullptr) const;
 
     // The document text as saved: the layout model written back, no render element.
     QByteArray xmlDataForSaving();

@@ -59,6 +59,28 @@ TEST(HostileDocuments, ReferencesFanOutOnlyToABoundedNumberOfElements)
     }
 }
 
+// A page whose root declares a size no picture can hold is refused with its reason, before
+// any drawing is tried; at a scale that fits, the same page is drawn.
+TEST(HostileDocuments, APageTooLargeToDrawIsRefusedWithItsSize)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            warnings.append(text);
+    });
+    auto page = WKXPageDocument::fromData(
+        crafted::pageDocument(crafted::svg(1000000000, 1000000000, "<rect width=\"10\" height=\"10\"/>")));
+    ASSERT_TRUE(page);
+    page->buildLayers(false);
+    QString error;
+    EXPECT_TRUE(page->renderImage(1, &error).isNull());
+    EXPECT_TRUE(error.contains(QLatin1String("1000000000 x 1000000000 points"))) << error.toStdString();
+    EXPECT_TRUE(page->renderImage(0.000001, &error).size() == QSize(1000, 1000)) << error.toStdString();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(HostileDocuments, APictureNamedManyTimesIsDecodedOnce)
 {
     QTemporaryDir dir;

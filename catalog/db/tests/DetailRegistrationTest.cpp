@@ -97,7 +97,7 @@ TEST_F(DetailRegistration, EachKindEndsInItsStateWithItsRecords)
     } expected[] = {
         {"original.jpg", 20, 1}, {"digitized.JPG", 20, 1}, {"undated.jpeg", 20, 1}, {"alpha.png", 10, 1},
         {"opaque.png", 20, 1},   {"scan.TIFF", 20, 1},      {"clip.mp4", 40, 2},     {"doc.pdf", 40, 4},
-        {"locked.pdf", 40, 4},   {"secret.pdf", 40, 0},     {"broken.pdf", 40, 0},   {"cut.jpg", 40, 0},
+        {"locked.pdf", 40, 4},   {"secret.pdf", 40, 4},     {"broken.pdf", 40, 0},   {"cut.jpg", 40, 0},
     };
     for (const auto& e : expected) {
         const Record r = recordOf(QString::fromLatin1(e.name));
@@ -133,6 +133,11 @@ TEST_F(DetailRegistration, EachKindEndsInItsStateWithItsRecords)
     EXPECT_EQ(intOf(std::static_pointer_cast<CorvexPdfObjectInfo>(pdf.detail)->pageCount()), 3);
     EXPECT_EQ(intOf(std::static_pointer_cast<CorvexPdfObjectInfo>(pdf.detail)->passwordType()), 0);
     EXPECT_EQ(intOf(std::static_pointer_cast<CorvexPdfObjectInfo>(locked.detail)->passwordType()), 1);
+    // A PDF that opens only with its password is a PDF all the same; its pages are behind it.
+    const Record secret = recordOf(QStringLiteral("secret.pdf"));
+    ASSERT_TRUE(secret.detail);
+    EXPECT_EQ(intOf(std::static_pointer_cast<CorvexPdfObjectInfo>(secret.detail)->passwordType()), 1);
+    EXPECT_EQ(intOf(std::static_pointer_cast<CorvexPdfObjectInfo>(secret.detail)->pageCount()), 0);
     // Records that were given up are not registered again.
     UpdateCorvexObjects again;
     EXPECT_EQ(registerAll(&again), kCatalogSuccess);

@@ -266,6 +266,34 @@ TEST_F(CommandLine, RegisteringAddsToTheLibraryAndUnregisteringTakesFoldersOut)
     EXPECT_TRUE(r.err.contains("register adds the folders to the library")) << r.err.constData();
 }
 
+// A damaged list of the library's folders is said and kept aside, never written over; the
+// folders the records lie in stand for it.
+TEST_F(CommandLine, ADamagedListOfFoldersIsSaidAndKeptAside)
+{
+    const QString a = path("a"), b = path("b");
+    ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+    ASSERT_TRUE(testsupport::writeFile(a + QStringLiteral("/one.jpg"), jpegWithExif(16, 16, {})));
+    ASSERT_TRUE(testsupport::writeFile(b + QStringLiteral("/two.jpg"), jpegWithExif(16, 16, {})));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    Ran r = ctlRun(data + QStringList{QStringLiteral("register"), a});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    const QString list = path("data") + QStringLiteral("/catalogctl-folders.plist");
+    const QByteArray damaged = "<?xml version=\"1.0\"?><plist><dict><key>Folders</key><array><string>/x";
+    for (const QByteArray& content : {damaged, QByteArray("<plist><dict><key>Folders</key><string>/x</string></dict></plist>")}) {
+        ASSERT_TRUE(testsupport::writeFile(list, content));
+        r = ctlRun(data + QStringList{QStringLiteral("register"), b});
+        EXPECT_EQ(r.code, 0) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("catalogctl: the list of the library's folders cannot be read: " + list.toUtf8()))
+            << r.err.constData();
+        EXPECT_TRUE(r.err.contains("it is kept as " + list.toUtf8() + ".damaged")) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("files: 2")) << "the first folder's records went: " << r.out.constData();
+        r = ctlRun(data + QStringList{QStringLiteral("folders")});
+        EXPECT_TRUE(r.out.startsWith("folders: 2\n")) << r.out.constData();
+    }
+    EXPECT_EQ(testsupport::readFile(list + QStringLiteral(".damaged")), damaged);
+    EXPECT_TRUE(QFile::exists(list + QStringLiteral(".damaged-2")));
+}
+
 // A disk that fills up during registration: the pass ends with the catalog's reason and
 // status 4, no library message runs into the output, and what is stored is what the tool said.
 TEST_F(CommandLine, AFullDiskEndsTheRegistrationWithItsReason)
@@ -305,6 +333,30 @@ TEST_F(CommandLine, AFullDiskEndsTheRegistrationWithItsReason)
     r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
     EXPECT_EQ(r.code, 0) << r.err.constData();
     EXPECT_TRUE(r.out.contains("done: 400")) << r.out.constData();
+}
+
+// The disk is full already at the first scan: the records of the new files cannot be
+// stored, and the run says so with the catalog's reason rather than "0 files".
+TEST_F(CommandLine, AFullDiskAtTheFirstScanIsReportedWithItsReason)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    const QByteArray jpeg = jpegWithExif(16, 16, {});
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(testsupport::writeFile(QStringLiteral("%1/f%2.jpg").arg(lib).arg(i, 4, 10, QLatin1Char('0')), jpeg));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    Ran r = ctlRun(data + QStringList{QStringLiteral("count")}); // an empty catalog
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    {
+        FileSizeCap cap(largestFileIn(path("data")) + (4 << 10));
+        r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    }
+    EXPECT_EQ(r.code, 4) << r.err.constData();
+    EXPECT_TRUE(r.err.contains("catalogctl: registration stopped: The records of 2000 new files could not be stored"))
+        << r.err.constData();
+    r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("done: 2000")) << r.out.constData();
 }
 
 // Files the user may not read are named, and stay for a later run; the run says so in its
@@ -371,6 +423,51 @@ TEST_F(CommandLine, PicturesThatCannotBeDecodedAreNamed)
     ASSERT_TRUE(QFile::remove(lib + QStringLiteral("/cut.jpg")) && QFile::remove(lib + QStringLiteral("/broken.tif")));
     r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
     EXPECT_EQ(r.code, 0) << r.err.constData();
+}
+
+// Pictures whose headers read well but whose content no reader takes (damaged tables,
+// sampling, strips, planes and bits, 12-bit and lossless JPEGs): each is named and kept as
+// unsupported, the status says so, and none is opened again at the next run.
+TEST_F(CommandLine, DamagedPicturesAreNamedOnceAndNotSensedAgain)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(testsupport::makeDamagedPictures(lib));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/good.jpg"), jpegWithExif(16, 16, {})));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    auto namedIn = [](const QByteArray& err) {
+        QStringList named;
+        const qsizetype at = err.indexOf("could not be decoded and are kept as unsupported:\n");
+        if (at < 0)
+            return named;
+        for (const QByteArray& line : err.mid(at).split('\n').mid(1)) {
+            if (!line.startsWith("  "))
+                break;
+            named.append(QFileInfo(QString::fromUtf8(line.mid(2))).fileName());
+        }
+        return named;
+    };
+    const Ran first = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(first.code, 5) << first.err.constData();
+    EXPECT_FALSE(first.out.contains("waiting for sensing")) << first.out.constData();
+    const QStringList named = namedIn(first.err);
+    for (const char* name : {"lossless.jpg", "twelve-bits.jpg", "five-components.jpg", "no-quantisation-table.jpg",
+                             "overfull-huffman-table.jpg", "sampling-3x1.jpg", "strip-beyond-end.tif", "bits-3.tif",
+                             "planar-configuration-3.tif", "unknown-compression.tif"})
+        EXPECT_TRUE(named.contains(QLatin1String(name))) << name << " in " << first.err.constData();
+    // What is not named went all the way through.
+    for (const QString& name : QDir(lib).entryList(QDir::Files)) {
+        if (named.contains(name))
+            continue;
+        const Ran shown = ctlRun(data + QStringList{QStringLiteral("show"), lib + QLatin1Char('/') + name});
+        EXPECT_TRUE(shown.out.contains("state: done (40)")) << shown.out.constData();
+        EXPECT_TRUE(shown.out.contains("kind: image")) << shown.out.constData();
+    }
+    EXPECT_FALSE(named.contains(QStringLiteral("good.jpg")));
+
+    const Ran second = ctlRun(data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_EQ(second.code, 5) << second.err.constData();
+    EXPECT_EQ(namedIn(second.err), named);
+    EXPECT_FALSE(second.err.contains("sensing progress")) << "sensed again: " << second.err.constData();
 }
 
 // An event on a day whose clocks skip midnight (Sao Paulo, 4 November 2018) starts at the

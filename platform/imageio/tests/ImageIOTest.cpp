@@ -106,6 +106,37 @@ TEST(ImageSource, ReadsPropertiesOfTaggedFiles)
     EXPECT_TRUE(ImageMetadata::read(junk).isEmpty());
 }
 
+// A FIFO under a picture's name is not a picture: nothing waits at it for a writer.
+TEST(ImageSource, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("photo.jpg"));
+    testsupport::FifoTrap trap(fifo);
+    ASSERT_TRUE(trap.made());
+    EXPECT_FALSE(ImageSource::open(fifo));
+    EXPECT_TRUE(ImageMetadata::read(fifo).isEmpty());
+    EXPECT_FALSE(trap.readerWaited());
+    // A link to a picture is one.
+    const QString real = dir.filePath(QStringLiteral("real.png"));
+    ASSERT_TRUE(pattern(6, 4).save(real));
+    const QString link = dir.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(real, link));
+    auto linked = ImageSource::open(link);
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->decode().size(), QSize(6, 4));
+}
+
+// Headers the JPEG reader refuses (lossless, 12 bits) give no picture, rather than a source
+// whose size is unknown and whose pixel format is whatever the reader's memory held.
+TEST(ImageSource, PicturesWhoseHeaderTheReaderRefusesDoNotOpen)
+{
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("lossless.jpg"), QStringLiteral("twelve-bits.jpg")};
+    ASSERT_TRUE(testsupport::makeDamagedPictures(dir.path(), names));
+    for (const QString& name : names)
+        EXPECT_FALSE(ImageSource::open(dir.filePath(name))) << name.toStdString();
+}
+
 TEST(ImageSource, DecodesAtReducedSize)
 {
     QTemporaryDir dir;

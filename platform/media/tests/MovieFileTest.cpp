@@ -179,6 +179,13 @@ TEST(MovieFile, RefusesWhatIsNoMovie)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(MovieFile::open(dir.filePath(QStringLiteral("missing.mp4"))));
     EXPECT_FALSE(MovieFile::open(QString()));
+    // A FIFO under a movie's name: refused without waiting at it for a writer.
+    {
+        testsupport::FifoTrap fifo(dir.filePath(QStringLiteral("clip.mp4")));
+        ASSERT_TRUE(fifo.made());
+        EXPECT_FALSE(MovieFile::openQuickTime(dir.filePath(QStringLiteral("clip.mp4")), &error, 0));
+        EXPECT_FALSE(fifo.readerWaited());
+    }
 
     // A cut-off movie: refused, or frames up to the cut at most; never a crash.
     const QByteArray whole = testsupport::readFile(moviesDir() + QLatin1String("/mpeg4.mov"));

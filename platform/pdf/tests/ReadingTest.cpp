@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,43 @@ TEST_F(PdfReading, VectorPagesRenderAt300DpiAsTheSmallestExactRecord)
     EXPECT_NEAR(img->height, 595.0 / 2, 1);
     VWNW_memfree(img);
     VWNWread_close(&h);
+}
+
+// Files whose drawing would cost far more than their size: a page of 50,000 points comes out
+// at a lower resolution within the pixel bound; pictures that declare billions of samples
+// and ten million paths are refused with their reasons, at every resolution.
+TEST(PdfDrawingBounds, OversizedPagesAreDrawnSmallerOrRefused)
+{
+    QTemporaryDir dir;
+    QProcess maker;
+    maker.start(QStringLiteral("python3"), {testsupport::sourceDir() + QStringLiteral("/platform/pdf/tests/data/make-oversized-pdfs"),
+                                            dir.path()});
+    ASSERT_TRUE(maker.waitForFinished(60000) && maker.exitCode() == 0);
+    const struct {
+        const char* file;
+        int32_t dpi;
+        int32_t error;
+        double points; // the page's width
+    } cases[] = {
+        {"page-50000pt.pdf", 0, VWNW_OK, 50000},         {"user-unit-75.pdf", 0, VWNW_OK, 667},
+        {"huge-image.pdf", 0, VWNW_ERR_MEMORY, 612},      {"huge-image.pdf", 10, VWNW_ERR_MEMORY, 612},
+        {"huge-inline-image.pdf", 0, VWNW_ERR_MEMORY, 612}, {"ten-million-paths.pdf", 10, VWNW_ERR_RENDER, 612},
+    };
+    for (const auto& c : cases) {
+        int32_t error = -1;
+        VWNWHANDLE h = VWNWread_open(dir.filePath(QLatin1String(c.file)).toUtf8().constData(), 0, 0, &error);
+        ASSERT_NE(h, nullptr) << c.file;
+        DRTIMG* img = VWNWread_pageimage(h, c.dpi, c.dpi, &error);
+        EXPECT_EQ(error, c.error) << c.file << " at " << c.dpi;
+        EXPECT_EQ(img != nullptr, c.error == VWNW_OK) << c.file;
+        if (img) {
+            EXPECT_LE(qint64(img->width) * img->height, qint64(48) << 20) << c.file;
+            EXPECT_LE(std::max(img->width, img->height), 10500) << c.file;
+            EXPECT_NEAR(img->width, c.points * img->xResolution / 72, 2) << c.file;
+            VWNW_memfree(img);
+        }
+        VWNWread_close(&h);
+    }
 }
 
 } // namespace
