@@ -268,12 +268,11 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
 
 int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
 {
-    // A person is scored by its best stored feature, so each feature is another chance of a
-    // false match: a person with fewer features may be matched a little more loosely. One
-    // point per feature short of the full five is what the learned engine's scale asks for
-    // (a false match rate about five times higher for a one-feature person, on real people's
-    // distances); ten points, as the device's scale had it, would let a one-feature person
-    // take nearly any face. The bar never goes below half the threshold.
-    const int64_t lowered = int64_t(threshold) - (kMaxFeaturesPerPerson - int64_t(std::clamp(featureCount, 0, kMaxFeaturesPerPerson)));
-    return std::max(lowered, int64_t(threshold) / 2);
+    // A person of one face is most often a stranger of a group photo, and one face is the
+    // least sure picture of anyone: taking two people for one is the worse error, so such a
+    // person is matched more strictly, never more loosely. Three points are 0.02 of the
+    // learned engine's distance; bench/faceid measured it against a flat bar, a stricter one
+    // for two faces too, a match that must agree with two of a person's faces, and small or
+    // soft faces left unmatched: only this one kept the held-out people's recall.
+    return int64_t(threshold) + (featureCount <= 1 ? kOneFaceStricter : 0);
 }
