@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace realpeople {
 
@@ -543,6 +544,25 @@ bool run(const Sets& sets, double shippedPrecision)
     printDistances(s, d, heldOut, "held-out + group photos");
     printDistances(s, d, subset, "test data + group photos");
     printDistances(s, d, small, "reduced + group photos");
+    {
+      // The nearest pairs of different people over every set (a person's copies in the test
+      // data and reduced are that person).
+      auto who = [](const std::string& p) { return p.size() > 2 && p[1] == ':' ? p.substr(2) : p; };
+      std::vector<std::tuple<float, size_t, size_t>> near;
+      for (size_t i = 0; i < s.faces.size(); ++i)
+        for (size_t j = i + 1; j < s.faces.size(); ++j)
+          if (!s.faces[i].person.empty() && !s.faces[j].person.empty() && s.faces[i].photo != s.faces[j].photo
+              && who(s.faces[i].person) != who(s.faces[j].person))
+            near.emplace_back(d[i][j], i, j);
+      std::sort(near.begin(), near.end());
+      std::printf("    nearest different people:");
+      for (size_t k = 0; k < std::min<size_t>(6, near.size()); ++k) {
+        const auto& [dist, i, j] = near[k];
+        std::printf(" %.3f (%s %s / %s %s)", dist, s.photos[s.faces[i].photo].name.c_str(), s.faces[i].person.c_str(),
+                    s.photos[s.faces[j].photo].name.c_str(), s.faces[j].person.c_str());
+      }
+      std::printf("\n");
+    }
     const int32_t threshold = static_cast<int32_t>(shippedPrecision * 255 / 100);
     std::vector<Rule> rules{
         {"former: nearest, bar lowered per missing feature",
@@ -585,6 +605,15 @@ bool run(const Sets& sets, double shippedPrecision)
                          return ds.size() == 1 ? ds.front() < tau - 0.05f : ds[1] < tau;
                        },
                        all});
+    }
+    // Calibration: the strictest flat bar at which every calibration person's photos come
+    // together (in every order).
+    for (float tau = 0.40f; tau < 0.65f; tau += 0.005f) {
+      const Rule r{"", [tau](const std::vector<float>& ds) { return ds.front() < tau; }, all};
+      if (groupInOrders(s, d, calib, r).recall >= 1.0) {
+        std::printf("    calibrated bar: %.3f (the strictest at which the calibration people's photos all come together)\n", tau);
+        break;
+      }
     }
     for (const Rule& r : rules) {
       const Grouped c = groupInOrders(s, d, calib, r), h = groupInOrders(s, d, heldOut, r),

@@ -19,12 +19,12 @@ constexpr FaceChip::Eyes kCutEyes{29, 42, 67, 42};
 constexpr size_t kRemembered = 4;
 // Distance at which the similarity reaches 0, and its rise per unit of distance closer.
 // Calibrated on real people (bench/faceid: seven of the thirteen people of a labelled set of
-// photos, the other six, group photos of strangers and reduced copies held out to judge): on
-// the colour chip, the strictest bar at which every calibration person's photos come together
-// is a distance of 0.50 for a person of one face and 0.52 for more; the shipped threshold
-// (17) bars a person of two or more faces at 0.52 (precision 5, threshold 12: 0.55;
-// precision 10, threshold 25: 0.47), and a person of one face 3 points higher.
-constexpr double kZeroDistance = 0.629;
+// photos; the other six, group photos of strangers and reduced copies held out to judge): on
+// the colour chip the strictest bar at which every calibration person's photos come together
+// lies at a distance of 0.485; the shipped threshold (17) bars every person at 0.50, the
+// preferences' loosest precision (5, threshold 12) at 0.53 and the strictest (10, 25) at
+// 0.45. The nearest different people of the whole set (two look-alike actors) lie 0.527 apart.
+constexpr double kZeroDistance = 0.609;
 constexpr double kPerDistance = 160;
 
 bool learnedFeature(const CFeatureData& f)

@@ -38,10 +38,9 @@ public:
   void scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                     std::vector<uint32_t>& scores);
 
-  // Descriptor distance to similarity: 101 for equal faces, falling by 1.6 per 0.01 of
-  // distance (rounded) and 0 from 0.629 on. The catalog's default precision (threshold 17)
-  // then takes distances up to 0.519 as the same person for a person of two or more
-  // features, 0.500 for a person of one.
+  // Descriptor distance to similarity: 97 for equal faces, falling by 1.6 per 0.01 of
+  // distance (rounded) and 0 from 0.609 on. The catalog's default precision (threshold 17)
+  // then takes distances below 0.50 as the same person.
   static uint32_t similarityOfDistance(float distance);
 
   // The network's 150 x 150 RGB input from the 96 x 120 grey cut alone (rows bottom-up):

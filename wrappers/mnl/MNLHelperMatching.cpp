@@ -268,11 +268,12 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
 
 int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
 {
-    // A person of one face is most often a stranger of a group photo, and one face is the
-    // least sure picture of anyone: taking two people for one is the worse error, so such a
-    // person is matched more strictly, never more loosely. Three points are 0.02 of the
-    // learned engine's distance; bench/faceid measured it against a flat bar, a stricter one
-    // for two faces too, a match that must agree with two of a person's faces, and small or
-    // soft faces left unmatched: only this one kept the held-out people's recall.
-    return int64_t(threshold) + (featureCount <= 1 ? kOneFaceStricter : 0);
+    // The same bar for every person. A person of one face is most often a stranger of a group
+    // photo, and one face is the least sure picture of anyone, so it is never matched more
+    // loosely than others (taking two people for one is the worse error). bench/faceid
+    // measured stricter bars for persons of one or two faces, a match that must agree with
+    // two of a person's faces, and small or soft faces left unmatched: each cost the held-out
+    // people's recall more than the flat bar's strictness gained (none mixed two people).
+    (void)featureCount;
+    return int64_t(threshold);
 }
