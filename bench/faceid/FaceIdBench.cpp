@@ -545,7 +545,7 @@ int main(int argc, char** argv)
         realFolders.emplace_back(folder);
   const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, {"A", "C", "E", "G", "I", "K", "M"}};
   if (studyOnly)
-    return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision) ? 0 : 1;
+    return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision).ran ? 0 : 1;
   const std::string setPath = plain.size() > 0 ? plain[0] : FACEID_IDENTITY_SET;
   const double precision = plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision;
   std::vector<Face> faces = loadIdentitySet(setPath);
@@ -579,9 +579,24 @@ int main(int argc, char** argv)
     if (distances)
       writeDistances(distances, photos, photoCuts);
   }
+  const realpeople::Shipped people = realpeople::run(study, precision);
   std::printf("\ngrouping at the shipped precision %.1f: film and photo identity set: pairwise precision %.3f, recall "
               "%.3f\n",
               precision, shipped.groupingPrecision, shipped.groupingRecall);
+  if (people.ran) {
+    auto show = [](const char* what, const realpeople::Figures& f) {
+      std::printf("  %-58s pairwise precision %.3f, recall %.3f, persons holding two people %d\n", what, f.precision,
+                  f.recall, f.mixed);
+    };
+    show("real people, calibration (7 people):", people.calibration);
+    show("real people, held out (6 people and the group photos):", people.heldOut);
+    show("real people, the test data (held out, 512 pixels) and group photos:", people.testData);
+    show("real people, held out, reduced to group-photo faces:", people.reduced);
+    std::printf("  goal on the held-out people: precision at least 0.98 (%s), recall at least 0.9 (%s), nobody mixed "
+                "(%s)\n",
+                people.heldOut.precision >= 0.98 ? "met" : "NOT met", people.heldOut.recall >= 0.9 ? "met" : "NOT met",
+                people.heldOut.mixed == 0 ? "met" : "NOT met");
+  }
   for (const auto& [folder, fig] : real)
     std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
                 fig.groupingRecall);

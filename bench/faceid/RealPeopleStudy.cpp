@@ -445,8 +445,9 @@ void printDistances(const Study& s, const Matrix& d, const std::vector<size_t>& 
 
 } // namespace
 
-bool run(const Sets& sets, double shippedPrecision)
+Shipped run(const Sets& sets, double shippedPrecision)
 {
+  Shipped shipped;
   Study s;
   const std::set<std::string> calibration(sets.calibration.begin(), sets.calibration.end());
   const std::vector<GroupLabel> groups = readGroupLabels(sets.groupLabels);
@@ -470,7 +471,7 @@ bool run(const Sets& sets, double shippedPrecision)
     addPhoto(s, sets.subsetFolder, file, Subset, "t:" + person, {}, 1);
   if (s.faces.empty()) {
     std::printf("\nreal people: no labelled photos found\n");
-    return false;
+    return shipped;
   }
   if (!shared)
     std::printf("\nreal people: %s is missing; only the test data is judged\n", sets.sharedFolder.c_str());
@@ -490,7 +491,7 @@ bool run(const Sets& sets, double shippedPrecision)
   std::string error;
   if (!net.load(facenet::FaceDescriptorNet::defaultManifestPath(), &error)) {
     std::printf("  the descriptor network does not load: %s\n", error.c_str());
-    return false;
+    return shipped;
   }
   const std::vector<Input> inputs{
       {"grey cut, former square", [](const Study&, const Face& f, std::vector<uint8_t>& rgb) { fromCut(f, kFormer, rgb); }},
@@ -527,6 +528,8 @@ bool run(const Sets& sets, double shippedPrecision)
     std::printf("  grouping of held-out real people at the shipped settings: pairwise precision %.3f, recall %.3f; "
                 "persons holding two people: %d (of them with a face from a group photo: %d)\n",
                 h.precision, h.recall, h.mixed, h.mixedStrangers);
+    auto figures = [](const Grouped& g) { return Figures{g.precision, g.recall, g.mixed}; };
+    shipped = {true, figures(c), figures(h), figures(t), figures(m)};
   }
   for (const Input& input : inputs) {
     std::vector<facenet::FaceDescriptorNet::Descriptor> desc;
@@ -621,7 +624,7 @@ bool run(const Sets& sets, double shippedPrecision)
       line(r.name.c_str(), c, h, t, m);
     }
   }
-  return true;
+  return shipped;
 }
 
 } // namespace realpeople

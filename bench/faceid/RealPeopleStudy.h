@@ -19,8 +19,17 @@ struct Sets {
   std::vector<std::string> calibration; // the people calibrated on (letters of identities.tsv)
 };
 
-// Runs the study; `shipped` tells the shipped engine's grouping at the shipped precision (the
-// library's own path) beside the study's rules. False when no set could be read.
-bool run(const Sets& sets, double shippedPrecision);
+// The library's own grouping at the shipped precision: the worst of three orders.
+struct Figures {
+  double precision = 0, recall = 0;
+  int mixed = 0; // persons holding faces of two people
+};
+struct Shipped {
+  bool ran = false;
+  Figures calibration, heldOut, testData, reduced;
+};
+
+// Runs the study (the library's grouping at `shippedPrecision`, then each input and rule).
+Shipped run(const Sets& sets, double shippedPrecision);
 
 } // namespace realpeople
