@@ -87,19 +87,19 @@ bool LearnedEngine::describe(const MNLfaceImage& face, float* descriptor)
   for (int32_t y = 0; y < 120; ++y)
     std::copy(face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride),
               face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride) + 96, m_face.begin() + y * 96);
+  // A face cut here lately is seen in the colours of its picture; any other face in the
+  // grey of its cut.
+  const auto known = std::find_if(m_remembered.begin(), m_remembered.end(),
+                                  [&](const Remembered& r) { return r.cut == m_face; });
+  if (known != m_remembered.end())
+    m_input = known->chip;
+  else
+    networkInput(face, m_input);
   // The catalog scores one face against every dictionary in turn: the same face is
   // described once.
-  if (!m_described || m_face != m_lastFace) {
-    // A face cut here lately is seen in the colours of its picture; any other face in the
-    // grey of its cut.
-    const auto known = std::find_if(m_remembered.begin(), m_remembered.end(),
-                                    [&](const Remembered& r) { return r.cut == m_face; });
-    if (known != m_remembered.end())
-      m_input = known->chip;
-    else
-      networkInput(face, m_input);
+  if (!m_described || m_input != m_lastInput) {
     m_last = m_net->describe(m_input.data(), kSide * 3);
-    m_lastFace = m_face;
+    m_lastInput = m_input;
     m_described = true;
   }
   std::copy(m_last.begin(), m_last.end(), descriptor);

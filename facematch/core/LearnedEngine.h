@@ -59,7 +59,7 @@ private:
   };
   std::unique_ptr<facenet::FaceDescriptorNet> m_net;
   std::vector<Remembered> m_remembered; // oldest first
-  std::vector<uint8_t> m_input, m_face, m_lastFace;
+  std::vector<uint8_t> m_input, m_face, m_lastInput;
   std::array<float, 128> m_last{};
   bool m_described = false;
 };
