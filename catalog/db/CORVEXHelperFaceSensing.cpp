@@ -44,18 +44,53 @@ using PersonExt = CorvexPersonObjectExtension;
 
 namespace {
 
-// A picture opened for analysis, with the orientation its tags declare.
+// A picture opened for analysis, with the orientation its tags declare. A picture of more
+// than kSensingPixels is decoded at a half, a quarter, ... of its sides, as the codec scales
+// while decoding: the detector looks at 512 pixels and the smallest face it finds is still
+// larger than the identification library needs, while a 100-megapixel picture would take
+// half a gigabyte whole. `scale` is the decoded picture's pixels per stored pixel: faces are
+// stored in the stored picture's pixels.
 struct OpenedPicture {
     QImage image;
     int orientation = 1;
+    double scale = 1;
 };
+
+constexpr double kSensingPixels = 24e6;
 
 OpenedPicture openForAnalysis(const QString& path)
 {
     OpenedPicture opened;
-    opened.image =
-        FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false, &opened.orientation);
+    int width = 0, height = 0;
+    int longest = -1;
+    if (FaceImageUtility::getExifInformation(path, nullptr, &width, &height) && width > 0 && height > 0) {
+        int divisor = 1;
+        while (double(width / divisor) * double(height / divisor) > kSensingPixels)
+            divisor *= 2;
+        if (divisor > 1)
+            longest = std::max(width, height) / divisor;
+    }
+    opened.image = FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false,
+                                                       &opened.orientation, longest);
+    if (!opened.image.isNull() && longest > 0)
+        opened.scale = double(std::max(opened.image.width(), opened.image.height())) / std::max(width, height);
     return opened;
+}
+
+// A face position taken from stored pixels to a picture's (or back, with the inverse).
+std::shared_ptr<FacePosition> scaledPosition(const FacePosition& p, double scale)
+{
+    auto s = std::make_shared<FacePosition>(p);
+    if (scale == 1)
+        return s;
+    s->setLeftTop(p.leftTop() * scale);
+    s->setRightTop(p.rightTop() * scale);
+    s->setLeftBottom(p.leftBottom() * scale);
+    s->setRightBottom(p.rightBottom() * scale);
+    s->setLeftEye(p.leftEye() * scale);
+    s->setRightEye(p.rightEye() * scale);
+    s->setMouth(p.mouth() * scale);
+    return s;
 }
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)
@@ -94,6 +129,7 @@ struct CORVEXHelper::SensingBatch {
     FileFaceRelationDictionary fileFaces;
     PersonFaceTableDictionary firstFaces;
     qint32 threshold = 0;
+    double imageScale = 1; // the sensed picture's pixels per stored pixel
 };
 
 void CORVEXHelper::setLastSensingError(const QString& error)
@@ -270,6 +306,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
 
         QImage image;
         int orientation = 1;
+        double imageScale = 1;
         void* exif = nullptr;
         std::optional<TQVHelper::FacePositionList> positions;
         bool sensed = false;
@@ -295,6 +332,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 }
                 image = std::move(opened.image);
                 orientation = opened.orientation;
+                imageScale = opened.scale;
                 if (image.isNull())
                     continue;
                 if (stopped(cancel)) {
@@ -326,6 +364,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
         SensingBatch picture;
         picture.updates = batch.updates;
         picture.threshold = batch.threshold;
+        picture.imageScale = imageScale;
         const quint32 pictureResult = writeTogether([&]() -> quint32 {
             qint64 newState = -1;
             quint32 rc = kCatalogSuccess;
@@ -333,11 +372,13 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 newState = 40; // never opened: counts as sensed without faces
             } else if (faceDetect && state == 30 && sensed) {
                 QList<std::shared_ptr<FacePosition>> detected, fresh;
+                // Faces are stored in the stored picture's pixels.
                 if (positions)
-                    detected = *positions;
+                    for (const auto& p : *positions)
+                        detected.append(scaledPosition(*p, 1 / imageScale));
                 CorvexObjectList lost;
                 checkFacePositionList(&image, orientation, file, detected, &picture.updatedFaces,
-                                      &picture.updatedFaceInfos, &fresh, &lost, picture.updates);
+                                      &picture.updatedFaceInfos, &fresh, &lost, picture.updates, imageScale);
                 // Faces that could not be removed keep the picture unsensed, to be tried again.
                 rc = lost.empty() ? kCatalogSuccess : removeFaces(lost, picture.updates);
                 for (const auto& position : fresh) {
@@ -448,7 +489,9 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     QList<MNLWSimilarity> similarities;
     QByteArray feature;
     int32_t personCount = 0;
-    if (MNLHelper::mnlInfo(&image, &position, &similarities, &feature, &personCount) != 0)
+    if (MNLHelper::mnlInfo(&image, scaledPosition(position, batch.imageScale).get(), &similarities, &feature,
+                           &personCount)
+        != 0)
         return kCatalogSuccess; // a face that cannot be analysed is not made
     UpdateCorvexObjects* updates = batch.updates;
     const CorvexObjectPtr faceObject = createFaceObject(updates);
@@ -457,7 +500,7 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     if (result != kCatalogSuccess)
         return result;
     result = storeFaceDetailInfo(&image, orientation, faceObject, &position, feature, false, true,
-                                 &batch.updatedFaces, &batch.updatedFaceInfos, updates);
+                                 &batch.updatedFaces, &batch.updatedFaceInfos, updates, batch.imageScale);
     if (result != kCatalogSuccess) {
         takeBackNewFace(batch, faceObject);
         return result;
@@ -587,7 +630,8 @@ void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, c
                                          const QList<std::shared_ptr<FacePosition>>& positions,
                                          CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
                                          QList<std::shared_ptr<FacePosition>>* newPositions,
-                                         CorvexObjectList* notDetectFaces, UpdateCorvexObjects* updates)
+                                         CorvexObjectList* notDetectFaces, UpdateCorvexObjects* updates,
+                                         double imageScale)
 {
     if (!as<CorvexFileObject>(fileObject))
         return;
@@ -633,7 +677,7 @@ void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, c
         const bool named = checkNamedPersonWithFace(hit->face, updates);
         // A named person's face keeps the thumbnail the user knows it by.
         storeFaceDetailInfo(named ? nullptr : image, orientation, hit->face, detected.get(), hit->info->feature(),
-                            false, false, updateFaces, updateFaceDetails, updates);
+                            false, false, updateFaces, updateFaceDetails, updates, imageScale);
     }
     for (const Known& k : known) {
         if (!k.info)
@@ -687,7 +731,8 @@ quint32 CORVEXHelper::setFaceDetailInfoWithImage(const QImage* image, int orient
 quint32 CORVEXHelper::storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& faceObject,
                                           const FacePosition* position, const QByteArray& feature, bool isManual,
                                           bool fresh, CorvexObjectList* updateFaces,
-                                          CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates)
+                                          CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates,
+                                          double imageScale)
 {
     const auto face = as<CorvexFaceObject>(faceObject);
     if (!face || !position)
@@ -724,7 +769,8 @@ quint32 CORVEXHelper::storeFaceDetailInfo(const QImage* image, int orientation, 
     CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, FaceInfo::encodeFaceInfo(stored.get()), updates);
     quint32 result = kCatalogSuccess;
     if (image) {
-        const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())), position,
+        const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())),
+                                                                   scaledPosition(*position, imageScale).get(),
                                                                    orientation, kFaceThumbnailSize,
                                                                    faceThumFolderPath(), stored->isManual());
         if (path.isEmpty() || !QFileInfo::exists(path))

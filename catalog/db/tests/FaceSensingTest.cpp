@@ -705,6 +705,77 @@ TEST_F(FaceSensing, GroupPhotosOfStrangersPutNoTwoPeopleIntoOnePerson)
     EXPECT_EQ(personsOfLabel.value(QStringLiteral("woman")).size(), 1) << "the woman of the couple and of the selfie";
 }
 
+// The process's memory: resident now, and the most it held since the last reset (kB); false
+// where the system does not tell.
+bool residentKilobytes(qint64* now, qint64* peak)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    *now = *peak = -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 2 && f[0] == "VmRSS:")
+            *now = f[1].toLongLong();
+        if (f.size() >= 2 && f[0] == "VmHWM:")
+            *peak = f[1].toLongLong();
+    }
+    return *now > 0 && *peak > 0;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A 100-megapixel picture is sensed from a reduced decode, not whole (which takes 400 MB as
+// RGBA, twice that with its canvas), and its face is stored in the picture's own pixels,
+// where it is, with a thumbnail of it.
+TEST_F(FaceSensing, AHundredMegapixelPictureIsSensedReducedAndItsFaceStoredInItsOwnPixels)
+{
+    const QRect portraitAt(4000, 3000, 1600, 2400);
+    {
+        QImage big(10000, 10000, QImage::Format_Grayscale8);
+        big.fill(140);
+        const QImage portrait = QImage(QStringLiteral(LUMENO_REAL_PEOPLE "/img26.jpg"))
+                                    .scaled(portraitAt.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(portrait.isNull());
+        QPainter painter(&big);
+        painter.drawImage(portraitAt.topLeft(), portrait);
+        painter.end();
+        ASSERT_TRUE(big.save(libraryFile(QStringLiteral("large.jpg")), "JPEG", 85));
+    }
+    qint64 before = 0, peak = 0;
+    if (!resetPeakMemory() || !residentKilobytes(&before, &peak))
+        GTEST_SKIP() << "the system does not tell a process's peak memory";
+    registerAndSense();
+    qint64 now = 0;
+    ASSERT_TRUE(residentKilobytes(&now, &peak));
+    EXPECT_LT(peak - before, 200 * 1024) << "kB more at the peak of the sensing";
+
+    const CorvexObjectList faces = facesOf(file("large.jpg"));
+    ASSERT_EQ(faces.size(), 1u);
+    QString thumbnail;
+    const auto info = infoOf(faces.front(), &thumbnail);
+    ASSERT_TRUE(info);
+    const auto p = info->facePosition();
+    const QPointF centre = (p->leftTop() + p->rightTop() + p->leftBottom() + p->rightBottom()) / 4;
+    EXPECT_TRUE(portraitAt.contains(centre.toPoint())) << centre.x() << ", " << centre.y();
+    EXPECT_GT(std::hypot(p->rightEye().x() - p->leftEye().x(), p->rightEye().y() - p->leftEye().y()), 100);
+    const QImage shown(thumbnail);
+    ASSERT_FALSE(shown.isNull()) << thumbnail.toStdString();
+    // The thumbnail shows the face, not the plain grey around the portrait.
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4) {
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            lightest = std::max(lightest, qGray(shown.pixel(x, y)));
+        }
+    EXPECT_GT(lightest - darkest, 60);
+}
+
 // Two faces of one picture are two people, even when they look alike: a picture that shows
 // one portrait twice (a mirror, a collage) gives two persons, and a photo of the same person
 // sensed earlier draws one of them.
