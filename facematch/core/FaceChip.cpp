@@ -92,19 +92,43 @@ void sample(const MNLimage& image, const Eyes& eyes, bool colour, uint8_t* rgb, 
   g.w = x1 > x0 ? (x1 - x0 + g.m - 1) / g.m : 0;
   g.h = y1 > y0 ? (y1 - y0 + g.m - 1) / g.m : 0;
   if (g.m > 1 && g.w > 0 && g.h > 0) {
+    // Row by row: each picture pixel is read once, into the sums of its cell (whole numbers: a
+    // cell of up to 4096 x 4096 pixels of 255 fits 32 bits, and cells are far smaller).
+    std::vector<uint32_t> sums(static_cast<size_t>(g.w) * 3);
     g.cells.assign(static_cast<size_t>(g.w) * static_cast<size_t>(g.h) * 3, 0.f);
+    const int plane = image.plane;
     for (int j = 0; j < g.h; ++j) {
       const int ya = y0 + j * g.m, yb = std::min(ya + g.m, y1);
+      std::fill(sums.begin(), sums.end(), 0u);
+      for (int y = ya; y < yb; ++y) {
+        const uint8_t* row = image.data + static_cast<size_t>(image.height - 1 - y) * static_cast<size_t>(image.stride)
+                             + static_cast<size_t>(x0) * static_cast<size_t>(plane);
+        for (int i = 0, x = x0; i < g.w; ++i) {
+          uint32_t* sum = sums.data() + static_cast<size_t>(i) * 3;
+          const int end = std::min(x + g.m, x1);
+          if (plane == 1) {
+            for (; x < end; ++x, ++row)
+              sum[0] += row[0];
+          } else {
+            uint32_t r = 0, gr = 0, b = 0;
+            for (; x < end; ++x, row += 3)
+              r += row[0], gr += row[1], b += row[2];
+            sum[0] += r, sum[1] += gr, sum[2] += b;
+          }
+        }
+      }
       for (int i = 0; i < g.w; ++i) {
         const int xa = x0 + i * g.m, xb = std::min(xa + g.m, x1);
-        double sum[3] = {0, 0, 0};
-        for (int y = ya; y < yb; ++y)
-          for (int x = xa; x < xb; ++x)
-            for (int ch = 0; ch < 3; ++ch)
-              sum[ch] += g.pixel(x, y, ch);
         const double n = double(yb - ya) * double(xb - xa);
-        for (int ch = 0; ch < 3; ++ch)
-          g.cells[(static_cast<size_t>(j) * g.w + i) * 3 + ch] = static_cast<float>(sum[ch] / n);
+        const uint32_t* sum = sums.data() + static_cast<size_t>(i) * 3;
+        float* cell = g.cells.data() + (static_cast<size_t>(j) * g.w + i) * 3;
+        if (plane == 1 || !g.colour) {
+          const double grey = plane == 1 ? sum[0] / n : (double(sum[0]) + sum[1] + sum[2]) / (3 * n);
+          cell[0] = cell[1] = cell[2] = static_cast<float>(grey);
+        } else {
+          for (int ch = 0; ch < 3; ++ch)
+            cell[ch] = static_cast<float>(sum[ch] / n);
+        }
       }
     }
   }
