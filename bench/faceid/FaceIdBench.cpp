@@ -9,10 +9,14 @@
 // pairs ranked correctly, the share of faces whose best match from another shot or photo is
 // the same person, and for MienLib the true and false match rates at the default precision.
 // The shipped model's engine is the face recognition network of npm's @vladmandic/face-api
-// (MIT) on the library's grey cut; as the reference, the same network (our own forward pass,
-// platform/facenet) runs on the colour crop it was trained on (the labelled face box plus
-// 10 % per side), and, for comparison, on the cut's upper square. Then the catalog's
-// grouping of the whole set at the lowest, the shipped and the highest precision.
+// (MIT) on the colour chip of each face the library cuts (its eyes where the network's
+// training chips had them); as the reference, the same network (our own forward pass,
+// platform/facenet) runs on the labelled face box plus 10 % per side, and, for comparison,
+// on the grey cut alone (the engine's view of a face it did not cut lately) and on the cut's
+// upper square. Then the catalog's grouping of the whole set at the lowest, the shipped and
+// the highest precision. Then labelled real people (RealPeopleStudy): calibrated on seven
+// people, judged on the six held out, the group photos of strangers and reduced copies, for
+// the shipped library and for each input and matching rule measured.
 // Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
@@ -229,10 +233,14 @@ struct Figures {
 Figures evaluate(const char* name, const std::vector<Face>& faces, const std::vector<std::vector<double>>& score)
 {
   std::vector<double> same, different;
+  double nearest = -1e9;
+  std::string nearestPair;
   for (size_t i = 0; i < faces.size(); ++i)
     for (size_t j = i + 1; j < faces.size(); ++j) {
       // A pair's score is the mean of both directions (the library's scores need not be symmetric).
       const double s = 0.5 * (score[i][j] + score[j][i]);
+      if (faces[i].person != faces[j].person && s > nearest)
+        nearest = s, nearestPair = faces[i].person + " / " + faces[j].person;
       if (faces[i].person != faces[j].person)
         different.push_back(s);
       else if (faces[i].shot != faces[j].shot)
@@ -262,8 +270,9 @@ Figures evaluate(const char* name, const std::vector<Face>& faces, const std::ve
   std::printf("\n%s\n", name);
   printDistribution("same person", same);
   printDistribution("different persons", different);
-  std::printf("  pairs ranked correctly %.3f; best match from another shot or photo is the same person: %d of %d\n",
-              fig.rankedCorrectly, fig.nearestRight, fig.nearestAsked);
+  std::printf("  pairs ranked correctly %.3f; best match from another shot or photo is the same person: %d of %d; "
+              "the nearest different people: %s (%.3f)\n",
+              fig.rankedCorrectly, fig.nearestRight, fig.nearestAsked, nearestPair.c_str(), nearest);
   return fig;
 }
 
@@ -499,7 +508,7 @@ void reference(const std::vector<Face>& faces, const std::vector<Cut>& cuts, con
   };
   const Figures refFig = evaluate("Reference: face-api recognition network, colour box + 10 % (score = -distance)",
                                   faces, descriptorScores([&](size_t i) { return referenceCrop(faces[i]); }));
-  const Figures engineFig = evaluate("The learned engine's own input from the library's cut (score = -distance)", faces,
+  const Figures engineFig = evaluate("The learned engine's view of the grey cut alone (score = -distance)", faces,
                                      descriptorScores([&](size_t i) { return engineInput(cuts[i]); }));
   const Figures squareFig = evaluate("The cut's upper 96 x 96 square as input (score = -distance)", faces,
                                      descriptorScores([&](size_t i) { return greyCutInput(cuts[i]); }));
