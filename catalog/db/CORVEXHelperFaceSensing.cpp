@@ -21,6 +21,7 @@
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/FaceInfo.h"
 #include "catalog/db/FacadeSupport.h"
+#include "catalog/db/SensingPicture.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
@@ -43,55 +44,6 @@ using FaceExt = CorvexFaceObjectExtension;
 using PersonExt = CorvexPersonObjectExtension;
 
 namespace {
-
-// A picture opened for analysis, with the orientation its tags declare. A picture of more
-// than kSensingPixels is decoded at a half, a quarter, ... of its sides, as the codec scales
-// while decoding: the detector looks at 512 pixels and the smallest face it finds is still
-// larger than the identification library needs, while a 100-megapixel picture would take
-// half a gigabyte whole. `scale` is the decoded picture's pixels per stored pixel: faces are
-// stored in the stored picture's pixels.
-struct OpenedPicture {
-    QImage image;
-    int orientation = 1;
-    double scale = 1;
-};
-
-constexpr double kSensingPixels = 24e6;
-
-OpenedPicture openForAnalysis(const QString& path)
-{
-    OpenedPicture opened;
-    int width = 0, height = 0;
-    int longest = -1;
-    if (FaceImageUtility::getExifInformation(path, nullptr, &width, &height) && width > 0 && height > 0) {
-        int divisor = 1;
-        while (double(width / divisor) * double(height / divisor) > kSensingPixels)
-            divisor *= 2;
-        if (divisor > 1)
-            longest = std::max(width, height) / divisor;
-    }
-    opened.image = FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false,
-                                                       &opened.orientation, longest);
-    if (!opened.image.isNull() && longest > 0)
-        opened.scale = double(std::max(opened.image.width(), opened.image.height())) / std::max(width, height);
-    return opened;
-}
-
-// A face position taken from stored pixels to a picture's (or back, with the inverse).
-std::shared_ptr<FacePosition> scaledPosition(const FacePosition& p, double scale)
-{
-    auto s = std::make_shared<FacePosition>(p);
-    if (scale == 1)
-        return s;
-    s->setLeftTop(p.leftTop() * scale);
-    s->setRightTop(p.rightTop() * scale);
-    s->setLeftBottom(p.leftBottom() * scale);
-    s->setRightBottom(p.rightBottom() * scale);
-    s->setLeftEye(p.leftEye() * scale);
-    s->setRightEye(p.rightEye() * scale);
-    s->setMouth(p.mouth() * scale);
-    return s;
-}
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)
 {
@@ -287,7 +239,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     };
     // The next file's picture is decoded on a worker while this one is sensed: decoding is
     // half of the time a photo takes. The worker only reads the file at the path it is given.
-    std::future<OpenedPicture> nextPicture;
+    std::future<SensingPicture> nextPicture;
     QString nextPath;
 
     for (std::size_t index = 0; index < files.size(); ++index) {
@@ -316,17 +268,17 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
             const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
             tooLarge = pixels > double(kMaxSensingPixels);
             if (!tooLarge) {
-                OpenedPicture opened;
+                SensingPicture opened;
                 if (nextPicture.valid() && nextPath == path)
                     opened = nextPicture.get();
                 else
-                    opened = openForAnalysis(path);
+                    opened = SensingPicture::open(path);
                 if (nextPicture.valid())
                     nextPicture.get();
                 for (std::size_t next = index + 1; next < files.size(); ++next) {
                     nextPath = pictureToOpen(files[next]);
                     if (!nextPath.isEmpty()) {
-                        nextPicture = std::async(std::launch::async, openForAnalysis, nextPath);
+                        nextPicture = std::async(std::launch::async, &SensingPicture::open, nextPath);
                         break;
                     }
                 }
@@ -375,7 +327,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 // Faces are stored in the stored picture's pixels.
                 if (positions)
                     for (const auto& p : *positions)
-                        detected.append(scaledPosition(*p, 1 / imageScale));
+                        detected.append(scaledFacePosition(*p, 1 / imageScale));
                 CorvexObjectList lost;
                 checkFacePositionList(&image, orientation, file, detected, &picture.updatedFaces,
                                       &picture.updatedFaceInfos, &fresh, &lost, picture.updates, imageScale);
@@ -489,7 +441,7 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     QList<MNLWSimilarity> similarities;
     QByteArray feature;
     int32_t personCount = 0;
-    if (MNLHelper::mnlInfo(&image, scaledPosition(position, batch.imageScale).get(), &similarities, &feature,
+    if (MNLHelper::mnlInfo(&image, scaledFacePosition(position, batch.imageScale).get(), &similarities, &feature,
                            &personCount)
         != 0)
         return kCatalogSuccess; // a face that cannot be analysed is not made
@@ -770,7 +722,7 @@ quint32 CORVEXHelper::storeFaceDetailInfo(const QImage* image, int orientation, 
     quint32 result = kCatalogSuccess;
     if (image) {
         const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())),
-                                                                   scaledPosition(*position, imageScale).get(),
+                                                                   scaledFacePosition(*position, imageScale).get(),
                                                                    orientation, kFaceThumbnailSize,
                                                                    faceThumFolderPath(), stored->isManual());
         if (path.isEmpty() || !QFileInfo::exists(path))
