@@ -195,17 +195,7 @@ std::vector<uint8_t> extract(const Cut& face)
   return feature;
 }
 
-
-void clearDictionary()
-{
-  int32_t persons = 0;
-  MNLgetPersonalIDCount(&persons);
-  for (int32_t i = persons - 1; i >= 0; --i) {
-    int32_t id = 0;
-    MNLgetPersonalID(i, &id);
-    MNLremoveFeaturesOfPersonalID(id);
-  }
-}
+using realpeople::clearDictionary;
 
 void printDistribution(const char* title, std::vector<double> v)
 {
@@ -635,13 +625,8 @@ int main(int argc, char** argv)
   const double extractMs = ms(Clock::now() - t0) / runs;
 
   // 1,000 stored features: the library's dictionary limit.
+  clearDictionary();
   int32_t persons = 0;
-  MNLgetPersonalIDCount(&persons);
-  for (int32_t i = persons - 1; i >= 0; --i) {
-    int32_t id = 0;
-    MNLgetPersonalID(i, &id);
-    MNLremoveFeaturesOfPersonalID(id);
-  }
   std::vector<std::vector<uint8_t>> stored;
   for (int k = 0; k < 1000; ++k) {
     Cut probe;
@@ -687,12 +672,7 @@ int main(int argc, char** argv)
   // its blob before its similarity call (the features in another order and to other persons).
   std::vector<std::vector<uint8_t>> blobs;
   for (int d = 0; d < 10; ++d) {
-    MNLgetPersonalIDCount(&persons);
-    for (int32_t i = persons - 1; i >= 0; --i) {
-      int32_t id = 0;
-      MNLgetPersonalID(i, &id);
-      MNLremoveFeaturesOfPersonalID(id);
-    }
+    clearDictionary();
     for (int k = 0; k < 1000; ++k) {
       const auto& f = stored[static_cast<size_t>((k * 7 + 131 * d) % 1000)];
       int32_t fid = 0;

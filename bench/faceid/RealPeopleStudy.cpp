@@ -286,13 +286,8 @@ Grouped group(const Study& s, const Matrix& d, const std::vector<size_t>& member
 Grouped groupByLibrary(const Study& s, const std::vector<size_t>& members, double precision)
 {
   const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
+  clearDictionary();
   int32_t persons = 0;
-  MNLgetPersonalIDCount(&persons);
-  for (int32_t k = persons - 1; k >= 0; --k) {
-    int32_t id = 0;
-    MNLgetPersonalID(k, &id);
-    MNLremoveFeaturesOfPersonalID(id);
-  }
   std::vector<int> personOf(s.faces.size(), -1);
   std::map<int, int> featureCount;
   std::map<int, std::set<size_t>> photosOf;
@@ -444,6 +439,17 @@ void printDistances(const Study& s, const Matrix& d, const std::vector<size_t>& 
 }
 
 } // namespace
+
+void clearDictionary()
+{
+  int32_t persons = 0;
+  MNLgetPersonalIDCount(&persons);
+  for (int32_t k = persons - 1; k >= 0; --k) {
+    int32_t id = 0;
+    MNLgetPersonalID(k, &id);
+    MNLremoveFeaturesOfPersonalID(id);
+  }
+}
 
 Shipped run(const Sets& sets, double shippedPrecision)
 {

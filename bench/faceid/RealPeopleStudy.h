@@ -29,6 +29,9 @@ struct Shipped {
   Figures calibration, heldOut, testData, reduced;
 };
 
+// Empties the library's dictionary.
+void clearDictionary();
+
 // Runs the study (the library's grouping at `shippedPrecision`, then each input and rule).
 Shipped run(const Sets& sets, double shippedPrecision);
 
