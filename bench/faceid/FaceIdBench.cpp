@@ -626,7 +626,6 @@ int main(int argc, char** argv)
 
   // 1,000 stored features: the library's dictionary limit.
   clearDictionary();
-  int32_t persons = 0;
   std::vector<std::vector<uint8_t>> stored;
   for (int k = 0; k < 1000; ++k) {
     Cut probe;
