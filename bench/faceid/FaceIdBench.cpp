@@ -41,6 +41,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -459,13 +460,14 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
 // distance), for calibrating its similarity scale.
 void writeDistances(std::ofstream& out, const std::vector<Face>& faces, const std::vector<Cut>& cuts)
 {
-  facenet::FaceDescriptorNet net;
-  if (!net.load(facenet::FaceDescriptorNet::defaultManifestPath()))
-    return;
+  // The descriptors the shipped engine stores: the learned feature's 128 values after its mark.
   std::vector<facenet::FaceDescriptorNet::Descriptor> d;
   for (const auto& c : cuts) {
-    const cv::Mat rgb = engineInput(c);
-    d.push_back(net.describe(rgb.data, static_cast<int>(rgb.step)));
+    const std::vector<uint8_t> feature = extract(c);
+    facenet::FaceDescriptorNet::Descriptor v{};
+    if (feature.size() >= 4 + sizeof(float) * v.size())
+      std::memcpy(v.data(), feature.data() + 4, sizeof(float) * v.size());
+    d.push_back(v);
   }
   for (size_t i = 0; i < faces.size(); ++i)
     for (size_t j = i + 1; j < faces.size(); ++j)
