@@ -9,10 +9,14 @@
 // pairs ranked correctly, the share of faces whose best match from another shot or photo is
 // the same person, and for MienLib the true and false match rates at the default precision.
 // The shipped model's engine is the face recognition network of npm's @vladmandic/face-api
-// (MIT) on the library's grey cut; as the reference, the same network (our own forward pass,
-// platform/facenet) runs on the colour crop it was trained on (the labelled face box plus
-// 10 % per side), and, for comparison, on the cut's upper square. Then the catalog's
-// grouping of the whole set at the lowest, the shipped and the highest precision.
+// (MIT) on the colour chip of each face the library cuts (its eyes where the network's
+// training chips had them); as the reference, the same network (our own forward pass,
+// platform/facenet) runs on the labelled face box plus 10 % per side, and, for comparison,
+// on the grey cut alone (the engine's view of a face it did not cut lately) and on the cut's
+// upper square. Then the catalog's grouping of the whole set at the lowest, the shipped and
+// the highest precision. Then labelled real people (RealPeopleStudy): calibrated on seven
+// people, judged on the six held out, the group photos of strangers and reduced copies, for
+// the shipped library and for each input and matching rule measured.
 // Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
@@ -24,6 +28,7 @@
 #include "platform/tqv/FaceSensor.h"
 #include "wrappers/mnl/MNLHelper.h"
 #include "bench/faceid/IdentitySet.h"
+#include "bench/faceid/RealPeopleStudy.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/face.hpp>
@@ -36,6 +41,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -66,20 +72,53 @@ double shippedPrecision()
 }
 const double kDefaultPrecision = shippedPrecision();
 
-bool cutQuad(const cv::Mat& bgr, const MNLfacePosition& box, std::vector<uint8_t>& face)
+// A face as the library cuts it from its picture. The library describes a face it cut lately
+// from the colours of its picture, so each use cuts it again, as the catalog cuts a face
+// right before it scores or describes it.
+class Cut {
+public:
+  bool make(const cv::Mat& bgr, const MNLfacePosition& box)
+  {
+    auto rgb = std::make_shared<cv::Mat>();
+    cv::cvtColor(bgr, *rgb, cv::COLOR_BGR2RGB);
+    cv::flip(*rgb, *rgb, 0); // the library takes rows bottom-up
+    m_picture = std::move(rgb);
+    m_box = box;
+    m_grey.assign(96 * 120, 0);
+    return recut();
+  }
+  bool empty() const { return m_grey.empty(); }
+  // The grey cut, just made again.
+  uint8_t* data() const
+  {
+    recut();
+    return m_grey.data();
+  }
+  const std::vector<uint8_t>& grey() const { return m_grey; }
+
+private:
+  bool recut() const
+  {
+    if (!m_picture)
+      return false;
+    MNLimage image{m_picture->cols, m_picture->rows, 3, static_cast<int32_t>(m_picture->step), 0, m_picture->data};
+    MNLfaceImage out{0, 0, 0, 0, 0, m_grey.data()};
+    return MNLgetFaceImage(&image, &m_box, &out) == MNL_OK;
+  }
+  std::shared_ptr<cv::Mat> m_picture;
+  MNLfacePosition m_box{};
+  mutable std::vector<uint8_t> m_grey;
+};
+
+bool cutQuad(const cv::Mat& bgr, const MNLfacePosition& box, Cut& face)
 {
-  cv::Mat flipped;
-  cv::flip(bgr, flipped, 0); // the library takes rows bottom-up
-  MNLimage image{bgr.cols, bgr.rows, 3, static_cast<int32_t>(flipped.step), 0, flipped.data};
-  face.assign(96 * 120, 0);
-  MNLfaceImage out{0, 0, 0, 0, 0, face.data()};
-  return MNLgetFaceImage(&image, &box, &out) == MNL_OK;
+  return face.make(bgr, box);
 }
 
 // The library's box from a labelled box alone (when sensing missed the face): it spans
 // twice the eye distance, which a frontal box puts at about 0.4 of its width, with the
 // eyes 0.38 of the way down.
-bool cut(const cv::Mat& bgr, const cv::Rect& r, double dx, double dy, double scale, std::vector<uint8_t>& face)
+bool cut(const cv::Mat& bgr, const cv::Rect& r, double dx, double dy, double scale, Cut& face)
 {
   const double side = 0.8 * r.width * scale;
   const double cx = r.x + 0.5 * r.width + dx * r.width, cy = r.y + 0.57 * r.width + dy * r.width;
@@ -92,7 +131,7 @@ bool cut(const cv::Mat& bgr, const cv::Rect& r, double dx, double dy, double sca
 
 // Each labelled face as the application sees it: sensed with its own face sensing, cut by
 // the library from the sensed quadrangle. A face that sensing misses is cut from its label.
-void senseAndCut(std::vector<Face>& faces, std::vector<std::vector<uint8_t>>& cuts)
+void senseAndCut(std::vector<Face>& faces, std::vector<Cut>& cuts)
 {
   auto cascades = tqv::CascadePool::acquire();
   cuts.assign(faces.size(), {});
@@ -147,27 +186,17 @@ void senseAndCut(std::vector<Face>& faces, std::vector<std::vector<uint8_t>>& cu
     }
 }
 
-std::vector<uint8_t> extract(const std::vector<uint8_t>& face)
+std::vector<uint8_t> extract(const Cut& face)
 {
   std::vector<uint8_t> feature(628);
   int32_t actual = 0;
-  MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(face.data())};
+  MNLfaceImage f{96, 120, 1, 96, 1, face.data()};
   if (MNLextractFeature(&f, static_cast<int32_t>(feature.size()), feature.data(), &actual) != MNL_OK)
     feature.clear();
   return feature;
 }
 
-
-void clearDictionary()
-{
-  int32_t persons = 0;
-  MNLgetPersonalIDCount(&persons);
-  for (int32_t i = persons - 1; i >= 0; --i) {
-    int32_t id = 0;
-    MNLgetPersonalID(i, &id);
-    MNLremoveFeaturesOfPersonalID(id);
-  }
-}
+using realpeople::clearDictionary;
 
 void printDistribution(const char* title, std::vector<double> v)
 {
@@ -195,10 +224,14 @@ struct Figures {
 Figures evaluate(const char* name, const std::vector<Face>& faces, const std::vector<std::vector<double>>& score)
 {
   std::vector<double> same, different;
+  double nearest = -1e9;
+  std::string nearestPair;
   for (size_t i = 0; i < faces.size(); ++i)
     for (size_t j = i + 1; j < faces.size(); ++j) {
       // A pair's score is the mean of both directions (the library's scores need not be symmetric).
       const double s = 0.5 * (score[i][j] + score[j][i]);
+      if (faces[i].person != faces[j].person && s > nearest)
+        nearest = s, nearestPair = faces[i].person + " / " + faces[j].person;
       if (faces[i].person != faces[j].person)
         different.push_back(s);
       else if (faces[i].shot != faces[j].shot)
@@ -228,8 +261,9 @@ Figures evaluate(const char* name, const std::vector<Face>& faces, const std::ve
   std::printf("\n%s\n", name);
   printDistribution("same person", same);
   printDistribution("different persons", different);
-  std::printf("  pairs ranked correctly %.3f; best match from another shot or photo is the same person: %d of %d\n",
-              fig.rankedCorrectly, fig.nearestRight, fig.nearestAsked);
+  std::printf("  pairs ranked correctly %.3f; best match from another shot or photo is the same person: %d of %d; "
+              "the nearest different people: %s (%.3f)\n",
+              fig.rankedCorrectly, fig.nearestRight, fig.nearestAsked, nearestPair.c_str(), nearest);
   return fig;
 }
 
@@ -246,19 +280,19 @@ cv::Mat referenceCrop(const Face& f)
 }
 
 // The learned engine's input: the network's view of the library's grey cut.
-cv::Mat engineInput(const std::vector<uint8_t>& cut)
+cv::Mat engineInput(const Cut& cut)
 {
   std::vector<uint8_t> rgb;
-  const MNLfaceImage face{96, 120, 1, 96, 1, const_cast<uint8_t*>(cut.data())};
+  const MNLfaceImage face{96, 120, 1, 96, 1, const_cast<uint8_t*>(cut.grey().data())};
   LearnedEngine::networkInput(face, rgb);
   return cv::Mat(150, 150, CV_8UC3, rgb.data()).clone();
 }
 
 // The former input from the library's grey cut: its upper square (the face from brow to
 // chin), grey in all three channels.
-cv::Mat greyCutInput(const std::vector<uint8_t>& cut)
+cv::Mat greyCutInput(const Cut& cut)
 {
-  const cv::Mat grey(120, 96, CV_8UC1, const_cast<uint8_t*>(cut.data()));
+  const cv::Mat grey(120, 96, CV_8UC1, const_cast<uint8_t*>(cut.grey().data()));
   cv::Mat flipped, square, rgb;
   cv::flip(grey, flipped, 0); // the cut's rows are bottom-up
   cv::resize(flipped(cv::Rect(0, 8, 96, 96)), square, cv::Size(150, 150), 0, 0, cv::INTER_LINEAR);
@@ -276,7 +310,7 @@ struct PairFigures {
 };
 
 PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
-              const std::vector<std::vector<uint8_t>>& cuts, double precision, const std::vector<size_t>& order,
+              const std::vector<Cut>& cuts, double precision, const std::vector<size_t>& order,
               const char* title)
 {
   clearDictionary();
@@ -290,7 +324,7 @@ PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vect
     int32_t persons = 0;
     MNLgetPersonalIDCount(&persons);
     if (persons > 0) {
-      MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(cuts[i].data())};
+      MNLfaceImage f{96, 120, 1, 96, 1, cuts[i].data()};
       int32_t count = 0;
       if (MNLcalcSimilarity(&f, static_cast<int32_t>(result.size()), result.data(), &count) == MNL_OK && count > 0
           && result[0].similarity > MNLHelper::matchBar(threshold, featureCount[result[0].personalID]))
@@ -354,7 +388,7 @@ PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vect
 }
 
 // MienLib with the model it was initialised with: scores, operating point, grouping.
-Figures mienlib(const char* title, const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts,
+Figures mienlib(const char* title, const std::vector<Face>& faces, const std::vector<Cut>& cuts,
                 double precision)
 {
   const size_t n = faces.size();
@@ -371,7 +405,7 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
   std::vector<std::vector<double>> ours(n, std::vector<double>(n, 0));
   std::vector<tagMNLsimilarity> result(n);
   for (size_t i = 0; i < n; ++i) {
-    MNLfaceImage f{96, 120, 1, 96, 1, const_cast<uint8_t*>(cuts[i].data())};
+    MNLfaceImage f{96, 120, 1, 96, 1, cuts[i].data()};
     int32_t count = 0;
     MNLcalcSimilarity(&f, static_cast<int32_t>(n), result.data(), &count);
     for (int32_t k = 0; k < count; ++k)
@@ -424,15 +458,16 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
 
 // The learned engine's distance of every pair of faces (file, person, file, person,
 // distance), for calibrating its similarity scale.
-void writeDistances(std::ofstream& out, const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts)
+void writeDistances(std::ofstream& out, const std::vector<Face>& faces, const std::vector<Cut>& cuts)
 {
-  facenet::FaceDescriptorNet net;
-  if (!net.load(facenet::FaceDescriptorNet::defaultManifestPath()))
-    return;
+  // The descriptors the shipped engine stores: the learned feature's 128 values after its mark.
   std::vector<facenet::FaceDescriptorNet::Descriptor> d;
   for (const auto& c : cuts) {
-    const cv::Mat rgb = engineInput(c);
-    d.push_back(net.describe(rgb.data, static_cast<int>(rgb.step)));
+    const std::vector<uint8_t> feature = extract(c);
+    facenet::FaceDescriptorNet::Descriptor v{};
+    if (feature.size() >= 4 + sizeof(float) * v.size())
+      std::memcpy(v.data(), feature.data() + 4, sizeof(float) * v.size());
+    d.push_back(v);
   }
   for (size_t i = 0; i < faces.size(); ++i)
     for (size_t j = i + 1; j < faces.size(); ++j)
@@ -441,7 +476,7 @@ void writeDistances(std::ofstream& out, const std::vector<Face>& faces, const st
 }
 
 // The network itself on several inputs, beside MienLib's figures.
-void reference(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& cuts, const Figures& ourFig)
+void reference(const std::vector<Face>& faces, const std::vector<Cut>& cuts, const Figures& ourFig)
 {
   const size_t n = faces.size();
   facenet::FaceDescriptorNet net;
@@ -465,7 +500,7 @@ void reference(const std::vector<Face>& faces, const std::vector<std::vector<uin
   };
   const Figures refFig = evaluate("Reference: face-api recognition network, colour box + 10 % (score = -distance)",
                                   faces, descriptorScores([&](size_t i) { return referenceCrop(faces[i]); }));
-  const Figures engineFig = evaluate("The learned engine's own input from the library's cut (score = -distance)", faces,
+  const Figures engineFig = evaluate("The learned engine's view of the grey cut alone (score = -distance)", faces,
                                      descriptorScores([&](size_t i) { return engineInput(cuts[i]); }));
   const Figures squareFig = evaluate("The cut's upper 96 x 96 square as input (score = -distance)", faces,
                                      descriptorScores([&](size_t i) { return greyCutInput(cuts[i]); }));
@@ -487,18 +522,31 @@ int main(int argc, char** argv)
   int32_t version = 0;
   MNLgetModelVersion(&version);
   std::vector<std::string> realFolders, plain;
-  std::string distancesPath;
+  std::string distancesPath, sharedFaces = FACEID_REAL_PEOPLE;
+  bool studyOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--real" || a == "--distances") && i + 1 < argc)
-      (a == "--real" ? realFolders.emplace_back(argv[++i]) : distancesPath = argv[++i]);
-    else
+    if ((a == "--real" || a == "--distances" || a == "--shared") && i + 1 < argc) {
+      const std::string v = argv[++i];
+      if (a == "--real")
+        realFolders.push_back(v);
+      else if (a == "--distances")
+        distancesPath = v;
+      else
+        sharedFaces = v;
+    } else if (a == "--study") {
+      studyOnly = true;
+    } else {
       plain.push_back(a);
+    }
   }
   if (realFolders.empty())
-    for (const char* folder : {FACEID_REAL_PEOPLE, FACEID_REAL_SUBSET})
-      if (std::ifstream(std::string(folder) + "/identities.tsv"))
+    for (const std::string& folder : {sharedFaces, std::string(FACEID_REAL_SUBSET)})
+      if (std::ifstream(folder + "/identities.tsv"))
         realFolders.emplace_back(folder);
+  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, {"A", "C", "E", "G", "I", "K", "M"}};
+  if (studyOnly)
+    return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision).ran ? 0 : 1;
   const std::string setPath = plain.size() > 0 ? plain[0] : FACEID_IDENTITY_SET;
   const double precision = plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision;
   std::vector<Face> faces = loadIdentitySet(setPath);
@@ -507,7 +555,7 @@ int main(int argc, char** argv)
     return 1;
   }
   std::printf("face model version %d; identity set: %zu faces\n", version, faces.size());
-  std::vector<std::vector<uint8_t>> cuts;
+  std::vector<Cut> cuts;
   senseAndCut(faces, cuts);
   const Figures shipped = mienlib("MienLib, shipped model: the learned engine (score 0..255)", faces, cuts, precision);
 
@@ -525,16 +573,31 @@ int main(int argc, char** argv)
       continue;
     }
     std::printf("\nreal photos %s: %zu labelled faces\n", realFolders[k].c_str(), photos.size());
-    std::vector<std::vector<uint8_t>> photoCuts;
+    std::vector<Cut> photoCuts;
     senseAndCut(photos, photoCuts);
     const std::string title = "MienLib, shipped model, on " + realFolders[k];
     real.emplace_back(realFolders[k], mienlib(title.c_str(), photos, photoCuts, precision));
     if (distances)
       writeDistances(distances, photos, photoCuts);
   }
+  const realpeople::Shipped people = realpeople::run(study, precision);
   std::printf("\ngrouping at the shipped precision %.1f: film and photo identity set: pairwise precision %.3f, recall "
               "%.3f\n",
               precision, shipped.groupingPrecision, shipped.groupingRecall);
+  if (people.ran) {
+    auto show = [](const char* what, const realpeople::Figures& f) {
+      std::printf("  %-58s pairwise precision %.3f, recall %.3f, persons holding two people %d\n", what, f.precision,
+                  f.recall, f.mixed);
+    };
+    show("real people, calibration (7 people):", people.calibration);
+    show("real people, held out (6 people and the group photos):", people.heldOut);
+    show("real people, the test data (held out, 512 pixels) and group photos:", people.testData);
+    show("real people, held out, reduced to group-photo faces:", people.reduced);
+    std::printf("  goal on the held-out people: precision at least 0.98 (%s), recall at least 0.9 (%s), nobody mixed "
+                "(%s)\n",
+                people.heldOut.precision >= 0.98 ? "met" : "NOT met", people.heldOut.recall >= 0.9 ? "met" : "NOT met",
+                people.heldOut.mixed == 0 ? "met" : "NOT met");
+  }
   for (const auto& [folder, fig] : real)
     std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
                 fig.groupingRecall);
@@ -564,16 +627,10 @@ int main(int argc, char** argv)
   const double extractMs = ms(Clock::now() - t0) / runs;
 
   // 1,000 stored features: the library's dictionary limit.
-  int32_t persons = 0;
-  MNLgetPersonalIDCount(&persons);
-  for (int32_t i = persons - 1; i >= 0; --i) {
-    int32_t id = 0;
-    MNLgetPersonalID(i, &id);
-    MNLremoveFeaturesOfPersonalID(id);
-  }
+  clearDictionary();
   std::vector<std::vector<uint8_t>> stored;
   for (int k = 0; k < 1000; ++k) {
-    std::vector<uint8_t> probe;
+    Cut probe;
     const Face& f = faces[static_cast<size_t>(k) % faces.size()];
     cut(f.picture, f.box, 0.002 * (k % 11), 0.002 * (k % 7), 1.0 + 0.002 * (k % 5), probe);
     std::vector<uint8_t> feature = extract(probe);
@@ -616,12 +673,7 @@ int main(int argc, char** argv)
   // its blob before its similarity call (the features in another order and to other persons).
   std::vector<std::vector<uint8_t>> blobs;
   for (int d = 0; d < 10; ++d) {
-    MNLgetPersonalIDCount(&persons);
-    for (int32_t i = persons - 1; i >= 0; --i) {
-      int32_t id = 0;
-      MNLgetPersonalID(i, &id);
-      MNLremoveFeaturesOfPersonalID(id);
-    }
+    clearDictionary();
     for (int k = 0; k < 1000; ++k) {
       const auto& f = stored[static_cast<size_t>((k * 7 + 131 * d) % 1000)];
       int32_t fid = 0;

@@ -256,12 +256,13 @@ public:
                                           UpdateCorvexObjects* updates);
     // Matches the detected positions with the file's faces: a face found again takes the new
     // position (and keeps its id); hands out the positions of new faces and the faces that
-    // were not found again and may go (not drawn by hand, person not named).
+    // were not found again and may go (not drawn by hand, person not named). Positions are in
+    // the stored picture's pixels, `image` at `imageScale` of them.
     void checkFacePositionList(const QImage* image, int orientation, const CorvexObjectPtr& file,
                                const QList<std::shared_ptr<FacePosition>>& positions, CorvexObjectList* updateFaces,
                                CorvexObjectList* updateFaceDetails,
                                QList<std::shared_ptr<FacePosition>>* newPositions, CorvexObjectList* notDetectFaces,
-                               UpdateCorvexObjects* updates);
+                               UpdateCorvexObjects* updates, double imageScale = 1);
     // True when the face's person is named; records a person whose primary face it is.
     bool checkNamedPersonWithFace(const CorvexObjectPtr& face, UpdateCorvexObjects* updates);
     // Stores the face's information (position, feature, manual mark) and, with an image, its
@@ -627,11 +628,12 @@ private:
     // dictionary features go too, and the reason is noted.
     void takeBackPicture(const SensingBatch& picture, quint32 result);
     // `fresh`: the face is new, so information found under its id is a leftover and is
-    // replaced, not kept.
+    // replaced, not kept. `position` is in the stored picture's pixels; `image` has
+    // `imageScale` of its pixels to one of them (a large picture is sensed reduced).
     quint32 storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& face,
                                 const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                 CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
-                                UpdateCorvexObjects* updates);
+                                UpdateCorvexObjects* updates, double imageScale = 1);
     // Marks the files the user may no longer read, as above, and writes the marks.
     void markUnreadableFiles(const CorvexObjectList& files);
     // The check above for a file whose path the caller already has.

@@ -21,6 +21,7 @@
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/FaceInfo.h"
 #include "catalog/db/FacadeSupport.h"
+#include "catalog/db/SensingPicture.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
@@ -45,20 +46,6 @@ using FaceExt = CorvexFaceObjectExtension;
 using PersonExt = CorvexPersonObjectExtension;
 
 namespace {
-
-// A picture opened for analysis, with the orientation its tags declare.
-struct OpenedPicture {
-    QImage image;
-    int orientation = 1;
-};
-
-OpenedPicture openForAnalysis(const QString& path)
-{
-    OpenedPicture opened;
-    opened.image =
-        FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false, &opened.orientation);
-    return opened;
-}
 
 // Whether the picture at `path` is there to be read but no reader takes its content (its
 // header or its data): not even a small copy decodes. One that cannot be opened now (gone,
@@ -112,6 +99,7 @@ struct CORVEXHelper::SensingBatch {
     FileFaceRelationDictionary fileFaces;
     PersonFaceTableDictionary firstFaces;
     qint32 threshold = 0;
+    double imageScale = 1; // the sensed picture's pixels per stored pixel
 };
 
 void CORVEXHelper::setLastSensingError(const QString& error)
@@ -270,7 +258,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     };
     // The next file's picture is decoded on a worker while this one is sensed: decoding is
     // half of the time a photo takes. The worker only reads the file at the path it is given.
-    std::future<OpenedPicture> nextPicture;
+    std::future<SensingPicture> nextPicture;
     QString nextPath;
 
     for (std::size_t index = 0; index < files.size(); ++index) {
@@ -289,6 +277,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
 
         QImage image;
         int orientation = 1;
+        double imageScale = 1;
         void* exif = nullptr;
         std::optional<TQVHelper::FacePositionList> positions;
         bool sensed = false;
@@ -299,22 +288,23 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
             const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
             tooLarge = pixels > double(kMaxSensingPixels);
             if (!tooLarge) {
-                OpenedPicture opened;
+                SensingPicture opened;
                 if (nextPicture.valid() && nextPath == path)
                     opened = nextPicture.get();
                 else
-                    opened = openForAnalysis(path);
+                    opened = SensingPicture::open(path);
                 if (nextPicture.valid())
                     nextPicture.get();
                 for (std::size_t next = index + 1; next < files.size(); ++next) {
                     nextPath = pictureToOpen(files[next]);
                     if (!nextPath.isEmpty()) {
-                        nextPicture = std::async(std::launch::async, openForAnalysis, nextPath);
+                        nextPicture = std::async(std::launch::async, &SensingPicture::open, nextPath);
                         break;
                     }
                 }
                 image = std::move(opened.image);
                 orientation = opened.orientation;
+                imageScale = opened.scale;
                 // A picture whose content no reader takes is given up as unsupported, as one
                 // whose properties cannot be read, rather than opened again at every pass.
                 if (image.isNull() && !(undecodable = refusedByReaders(path)))
@@ -350,6 +340,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
         SensingBatch picture;
         picture.updates = batch.updates;
         picture.threshold = batch.threshold;
+        picture.imageScale = imageScale;
         const quint32 pictureResult = writeTogether([&]() -> quint32 {
             qint64 newState = -1;
             quint32 rc = kCatalogSuccess;
@@ -360,11 +351,13 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 CorvexFileObjectExtension::setFileTypeEx(*file, QVariant::fromValue(qint64(0)), picture.updates);
             } else if (faceDetect && state == 30 && sensed) {
                 QList<std::shared_ptr<FacePosition>> detected, fresh;
+                // Faces are stored in the stored picture's pixels.
                 if (positions)
-                    detected = *positions;
+                    for (const auto& p : *positions)
+                        detected.append(scaledFacePosition(*p, 1 / imageScale));
                 CorvexObjectList lost;
                 checkFacePositionList(&image, orientation, file, detected, &picture.updatedFaces,
-                                      &picture.updatedFaceInfos, &fresh, &lost, picture.updates);
+                                      &picture.updatedFaceInfos, &fresh, &lost, picture.updates, imageScale);
                 // Faces that could not be removed keep the picture unsensed, to be tried again.
                 rc = lost.empty() ? kCatalogSuccess : removeFaces(lost, picture.updates);
                 for (const auto& position : fresh) {
@@ -475,7 +468,9 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     QList<MNLWSimilarity> similarities;
     QByteArray feature;
     int32_t personCount = 0;
-    if (MNLHelper::mnlInfo(&image, &position, &similarities, &feature, &personCount) != 0)
+    if (MNLHelper::mnlInfo(&image, scaledFacePosition(position, batch.imageScale).get(), &similarities, &feature,
+                           &personCount)
+        != 0)
         return kCatalogSuccess; // a face that cannot be analysed is not made
     UpdateCorvexObjects* updates = batch.updates;
     const CorvexObjectPtr faceObject = createFaceObject(updates);
@@ -484,7 +479,7 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     if (result != kCatalogSuccess)
         return result;
     result = storeFaceDetailInfo(&image, orientation, faceObject, &position, feature, false, true,
-                                 &batch.updatedFaces, &batch.updatedFaceInfos, updates);
+                                 &batch.updatedFaces, &batch.updatedFaceInfos, updates, batch.imageScale);
     if (result != kCatalogSuccess) {
         takeBackNewFace(batch, faceObject);
         return result;
@@ -614,7 +609,8 @@ void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, c
                                          const QList<std::shared_ptr<FacePosition>>& positions,
                                          CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
                                          QList<std::shared_ptr<FacePosition>>* newPositions,
-                                         CorvexObjectList* notDetectFaces, UpdateCorvexObjects* updates)
+                                         CorvexObjectList* notDetectFaces, UpdateCorvexObjects* updates,
+                                         double imageScale)
 {
     if (!as<CorvexFileObject>(fileObject))
         return;
@@ -660,7 +656,7 @@ void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, c
         const bool named = checkNamedPersonWithFace(hit->face, updates);
         // A named person's face keeps the thumbnail the user knows it by.
         storeFaceDetailInfo(named ? nullptr : image, orientation, hit->face, detected.get(), hit->info->feature(),
-                            false, false, updateFaces, updateFaceDetails, updates);
+                            false, false, updateFaces, updateFaceDetails, updates, imageScale);
     }
     for (const Known& k : known) {
         if (!k.info)
@@ -714,7 +710,8 @@ quint32 CORVEXHelper::setFaceDetailInfoWithImage(const QImage* image, int orient
 quint32 CORVEXHelper::storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& faceObject,
                                           const FacePosition* position, const QByteArray& feature, bool isManual,
                                           bool fresh, CorvexObjectList* updateFaces,
-                                          CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates)
+                                          CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates,
+                                          double imageScale)
 {
     const auto face = as<CorvexFaceObject>(faceObject);
     if (!face || !position)
@@ -751,7 +748,8 @@ quint32 CORVEXHelper::storeFaceDetailInfo(const QImage* image, int orientation, 
     CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, FaceInfo::encodeFaceInfo(stored.get()), updates);
     quint32 result = kCatalogSuccess;
     if (image) {
-        const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())), position,
+        const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())),
+                                                                   scaledFacePosition(*position, imageScale).get(),
                                                                    orientation, kFaceThumbnailSize,
                                                                    faceThumFolderPath(), stored->isManual());
         if (path.isEmpty() || !QFileInfo::exists(path))

@@ -16,6 +16,7 @@
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/FaceInfo.h"
 #include "catalog/db/FacadeSupport.h"
+#include "catalog/db/SensingPicture.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
@@ -100,9 +101,9 @@ quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
         }
         for (auto it = byFile.cbegin(); it != byFile.cend(); ++it) {
             const QString path = getFilePathWithObject(it.key());
-            const QImage image = path.isEmpty() ? QImage()
-                                                : FaceImageUtility::openImageWithPath(
-                                                      path, QSizeF(32, 32), QSizeF(50000, 50000), false, nullptr);
+            // Opened as face sensing opens it: a large picture reduced, its faces scaled to it.
+            const SensingPicture picture = path.isEmpty() ? SensingPicture() : SensingPicture::open(path);
+            const QImage& image = picture.image;
             if (image.isNull())
                 continue; // the face stays without a feature until it is sensed again
             for (const CorvexObjectPtr& f : it.value()) {
@@ -110,7 +111,8 @@ quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
                 auto decoded = FaceInfo::decodeFaceInfo(info->faceSensingData().toByteArray());
                 const auto position = decoded->facePosition();
                 QByteArray feature;
-                if (MNLHelper::featureWithImage(&image, position.get(), &feature) != 0 || feature.isEmpty())
+                if (MNLHelper::featureWithImage(&image, scaledFacePosition(*position, picture.scale).get(), &feature) != 0
+                    || feature.isEmpty())
                     continue;
                 decoded->setFeature(feature);
                 CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, FaceInfo::encodeFaceInfo(decoded.get()),

@@ -199,13 +199,14 @@ bool FaceImageUtility::getExifInformation(const QString& path, int* orientation,
 }
 
 QImage FaceImageUtility::openImageWithPath(const QString& path, const QSizeF& minSize, const QSizeF& maxSize,
-                                           bool exifOrientation, int* orientation)
+                                           bool exifOrientation, int* orientation, int decodeLongestSide)
 {
     if (path.isEmpty())
         return {};
     int fileOrientation = 1;
     getExifInformation(path, &fileOrientation, nullptr, nullptr);
-    QImage decoded = CGImageUtility::newCGImageAtPath(path, nullptr, exifOrientation, true, CGImageUtility::kNoSizeLimit);
+    QImage decoded = CGImageUtility::newCGImageAtPath(path, nullptr, exifOrientation, true,
+                                                      decodeLongestSide > 0 ? decodeLongestSide : CGImageUtility::kNoSizeLimit);
     if (decoded.isNull())
         return {};
     const double scale = calcScaleWithNowSize(QSizeF(decoded.size()), minSize, maxSize);

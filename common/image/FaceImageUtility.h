@@ -45,9 +45,11 @@ public:
     // The first image's orientation (1 when missing or 0) and pixel size.
     static bool getExifInformation(const QString& path, int* orientation, int* width, int* height);
     // The picture scaled between the limits, RGBA; Adobe RGB converted, orientation applied
-    // when asked. `orientation` (may be null) receives the file's orientation.
+    // when asked. `orientation` (may be null) receives the file's orientation. A
+    // `decodeLongestSide` decodes the picture at that longer side (never larger than stored)
+    // before the limits apply, so a large picture never comes into memory whole.
     static QImage openImageWithPath(const QString& path, const QSizeF& minSize, const QSizeF& maxSize,
-                                    bool exifOrientation, int* orientation);
+                                    bool exifOrientation, int* orientation, int decodeLongestSide = -1);
     static std::shared_ptr<FacePosition> faceThumbnailPosition(const FacePosition* position, double width,
                                                                double height);
     // The rectangle around the four corners: origin (min x, max y), size of the pixels they

@@ -161,7 +161,7 @@ int32_t MNLcalcSimilarityOfPersonalID(const MNLfaceImage* faceImage, int32_t per
 
 int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePosition, MNLfaceImage* faceImage)
 {
-  return withCore([&](CMNLCore&) -> int32_t {
+  return withCore([&](CMNLCore& c) -> int32_t {
     if (!image || !facePosition || !faceImage)
       return MNL_E_BAD_ARGUMENT;
     if (image->width < 96 || image->width > 6000 || image->height < 96 || image->height > 6000)
@@ -172,7 +172,10 @@ int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePositi
       return MNL_E_BAD_ARGUMENT;
     if (!image->data || !faceImage->data)
       return MNL_E_BAD_ARGUMENT;
-    return FaceCut::cut(*image, *facePosition, *faceImage);
+    const int32_t rc = FaceCut::cut(*image, *facePosition, *faceImage);
+    if (rc == MNL_OK)
+      c.noteCut(*image, *facePosition, *faceImage);
+    return rc;
   });
 }
 

@@ -1,7 +1,8 @@
 // MienLib: face identification as plain C functions.
 //
-// A caller cuts a normalised 96 x 120 grey face out of a picture, turns it into a
-// fixed-size feature, keeps persons and their features in the library's one in-memory
+// A caller cuts a normalised 96 x 120 grey face out of a picture (the learned engine keeps
+// the colour chip of each of the last faces cut, and describes such a face from it), turns it
+// into a fixed-size feature, keeps persons and their features in the library's one in-memory
 // dictionary, saves and restores that dictionary as a 1 MiB blob, and scores a face
 // against every registered person (0 to 255, larger is more alike). Every function
 // answers a status code (MNL_OK and the MNL_E... codes below) and is called from one

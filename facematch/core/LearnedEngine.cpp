@@ -1,5 +1,6 @@
 #include "facematch/core/LearnedEngine.h"
 
+#include "facematch/core/FaceChip.h"
 #include "platform/facenet/FaceDescriptorNet.h"
 
 #include <algorithm>
@@ -11,25 +12,19 @@ namespace {
 constexpr uint8_t kMark[4] = {'L', 'F', 'D', '1'};
 constexpr int kSide = facenet::FaceDescriptorNet::kInputSide;
 constexpr int kValues = facenet::FaceDescriptorNet::kDescriptorSize;
-// The square of the cut the network sees, in cut pixels (rows from the top): 120 wide,
-// centred across the cut and 64 rows down, so the eyes (38 apart on row 42) lie where the
-// network's training crops had them. The 12 columns on each side and the 4 rows below the
-// cut are mid-grey, as the cut makes everything outside the picture. bench/faceid measured
-// the choice on its identity set against the cut's upper 96 x 96 square: pairs ranked
-// correctly rose from 0.974 to 0.996 and the nearest different person moved from a
-// distance of 0.41 to 0.47.
-constexpr double kSquare = 120;
-constexpr double kSquareCentreX = 48;
-constexpr double kSquareCentreY = 64;
-constexpr uint8_t kOutside = 127;
+constexpr size_t kCutBytes = 96 * 120;
+// The eyes of the library's grey cut (rows top-down): 38 pixels apart on row 42.
+constexpr FaceChip::Eyes kCutEyes{29, 42, 67, 42};
+// Cuts whose colour chips are kept: the catalog describes a face right after cutting it.
+constexpr size_t kRemembered = 4;
 // Distance at which the similarity reaches 0, and its rise per unit of distance closer.
-// Calibrated on real people (bench/faceid's --distances on seven of the thirteen people of
-// a labelled set of photos, the other six held out to judge): normals fitted to their
-// same-person (mean 0.41) and different-person (mean 0.86, deviation 0.08) distances put a
-// false match rate of 1 in 10,000 at 0.57, 1 in 100,000 at 0.53 and 1 in 1,000,000 at 0.49.
-// The preferences' thresholds (12 at the loosest, 17 shipped, 25 at the strictest) bar a
-// five-feature person at those distances: 0.57, 0.54, 0.49.
-constexpr double kZeroDistance = 0.645;
+// Calibrated on real people (bench/faceid: seven of the thirteen people of a labelled set of
+// photos; the other six, group photos of strangers and reduced copies held out to judge): on
+// the colour chip the strictest bar at which every calibration person's photos come together
+// lies at a distance of 0.485; the shipped threshold (17) bars every person at 0.50, the
+// preferences' loosest precision (5, threshold 12) at 0.53 and the strictest (10, 25) at
+// 0.45. The nearest different people of the whole set (two look-alike actors) lie 0.527 apart.
+constexpr double kZeroDistance = 0.609;
 constexpr double kPerDistance = 160;
 
 bool learnedFeature(const CFeatureData& f)
@@ -64,48 +59,47 @@ uint32_t LearnedEngine::similarityOfDistance(float distance)
 void LearnedEngine::networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb)
 {
   rgb.resize(static_cast<size_t>(kSide) * kSide * 3);
-  // Bilinear resampling with pixel centres matched, the cut read top-down.
-  const double scale = kSquare / kSide;
-  const double left = kSquareCentreX - kSquare / 2, top = kSquareCentreY - kSquare / 2;
-  auto at = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= face.width || y >= face.height)
-      return static_cast<double>(kOutside);
-    const int row = face.height - 1 - y;
-    return static_cast<double>(face.data[static_cast<size_t>(row) * static_cast<size_t>(face.stride) + static_cast<size_t>(x)]);
-  };
-  for (int y = 0; y < kSide; ++y) {
-    const double sy = top + (y + 0.5) * scale - 0.5;
-    const int y0 = static_cast<int>(std::floor(sy));
-    const double fy = sy - y0;
-    for (int x = 0; x < kSide; ++x) {
-      const double sx = left + (x + 0.5) * scale - 0.5;
-      const int x0 = static_cast<int>(std::floor(sx));
-      const double fx = sx - x0;
-      const double v = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy)
-                       + (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
-      const uint8_t g = static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-      uint8_t* p = rgb.data() + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 3;
-      p[0] = p[1] = p[2] = g;
-    }
-  }
+  FaceChip::sample(face, kCutEyes, false, rgb.data());
+}
+
+void LearnedEngine::noteCut(const MNLimage& picture, const MNLfacePosition& box, const MNLfaceImage& face)
+{
+  Remembered r;
+  r.cut.resize(kCutBytes);
+  for (int32_t y = 0; y < 120; ++y)
+    std::copy(face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride),
+              face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride) + 96, r.cut.begin() + y * 96);
+  r.chip.resize(static_cast<size_t>(kSide) * kSide * 3);
+  FaceChip::sample(picture, FaceChip::eyesOfBox(box), true, r.chip.data());
+  m_remembered.erase(std::remove_if(m_remembered.begin(), m_remembered.end(),
+                                    [&](const Remembered& o) { return o.cut == r.cut; }),
+                     m_remembered.end());
+  if (m_remembered.size() >= kRemembered)
+    m_remembered.erase(m_remembered.begin());
+  m_remembered.push_back(std::move(r));
 }
 
 bool LearnedEngine::describe(const MNLfaceImage& face, float* descriptor)
 {
   if (!m_net)
     return false;
+  m_face.resize(kCutBytes);
+  for (int32_t y = 0; y < 120; ++y)
+    std::copy(face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride),
+              face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride) + 96, m_face.begin() + y * 96);
+  // A face cut here lately is seen in the colours of its picture; any other face in the
+  // grey of its cut.
+  const auto known = std::find_if(m_remembered.begin(), m_remembered.end(),
+                                  [&](const Remembered& r) { return r.cut == m_face; });
+  if (known != m_remembered.end())
+    m_input = known->chip;
+  else
+    networkInput(face, m_input);
   // The catalog scores one face against every dictionary in turn: the same face is
   // described once.
-  const size_t rowBytes = static_cast<size_t>(face.width);
-  m_face.resize(rowBytes * static_cast<size_t>(face.height));
-  for (int32_t y = 0; y < face.height; ++y)
-    std::copy(face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride),
-              face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride) + rowBytes,
-              m_face.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * rowBytes));
-  if (!m_described || m_face != m_lastFace) {
-    networkInput(face, m_input);
+  if (!m_described || m_input != m_lastInput) {
     m_last = m_net->describe(m_input.data(), kSide * 3);
-    m_lastFace = m_face;
+    m_lastInput = m_input;
     m_described = true;
   }
   std::copy(m_last.begin(), m_last.end(), descriptor);

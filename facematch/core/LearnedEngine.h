@@ -1,7 +1,11 @@
-// The learned feature engine: the face descriptor network of platform/facenet on the
-// library's grey face cut, in place of the simulated device when the model file selects it.
-// A feature is the 128-value descriptor in the library's usual feature record; the
-// similarity of two features is a monotone mapping of their distance onto 0..255.
+// The learned feature engine: the face descriptor network of platform/facenet, in place of
+// the simulated device when the model file selects it. The network sees a face in colour,
+// its eyes where its training chips had them (FaceChip), sampled from the picture the face
+// was cut from: each cut the library makes keeps that chip beside the grey cut, and a face
+// handed back later is known by its cut's pixels. A face the library did not cut lately is
+// seen in the grey of its cut. A feature is the 128-value descriptor in the library's usual
+// feature record; the similarity of two features is a monotone mapping of their distance
+// onto 0..255.
 #pragma once
 
 #include "facematch/api/MNL.h"
@@ -34,26 +38,28 @@ public:
   void scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                     std::vector<uint32_t>& scores);
 
-  // Descriptor distance to similarity: 103 for equal faces, falling by 1.6 per 0.01 of
-  // distance (rounded) and 0 from 0.645 on. The catalog's default precision (threshold 17;
-  // a person's bar one point lower per feature short of five) then takes distances up to
-  // 0.539 as the same person for a five-feature person, 0.564 for a one-feature one; the
-  // precisions the preferences allow move that between 0.570 (5) and 0.489 (10). On real
-  // people the same person's photos lie at a median of 0.43 and different people at 0.83
-  // (the nearest look-alikes 0.53 apart); the cartoon characters of the identity set's film
-  // lie closer (0.47 apart at the nearest), so its film frames do not judge this scale.
+  // Descriptor distance to similarity: 97 for equal faces, falling by 1.6 per 0.01 of
+  // distance (rounded) and 0 from 0.609 on. The catalog's default precision (threshold 17)
+  // then takes distances below 0.50 as the same person.
   static uint32_t similarityOfDistance(float distance);
 
-  // The network's 150 x 150 RGB input from the 96 x 120 grey cut (rows bottom-up): a square
-  // a little larger than the cut is wide, forehead to below the chin, mid-grey beyond the
-  // cut's sides, grey in all three channels.
+  // The network's 150 x 150 RGB input from the 96 x 120 grey cut alone (rows bottom-up):
+  // eyes placed as the network's training chips had them, mid-grey beyond the cut.
   static void networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb);
+
+  // The face just cut from `picture` at `box` as `face`: its colour chip is kept for the
+  // next descriptions of that face.
+  void noteCut(const MNLimage& picture, const MNLfacePosition& box, const MNLfaceImage& face);
 
 private:
   bool describe(const MNLfaceImage& face, float* descriptor);
 
+  struct Remembered {
+    std::vector<uint8_t> cut, chip;
+  };
   std::unique_ptr<facenet::FaceDescriptorNet> m_net;
-  std::vector<uint8_t> m_input, m_face, m_lastFace;
+  std::vector<Remembered> m_remembered; // oldest first
+  std::vector<uint8_t> m_input, m_face, m_lastInput;
   std::array<float, 128> m_last{};
   bool m_described = false;
 };

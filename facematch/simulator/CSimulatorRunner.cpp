@@ -148,6 +148,12 @@ int32_t CSimulatorRunner::release()
   return 0;
 }
 
+void CSimulatorRunner::noteCut(const MNLimage& picture, const MNLfacePosition& box, const MNLfaceImage& face)
+{
+  if (m_learned)
+    m_learned->noteCut(picture, box, face);
+}
+
 int32_t CSimulatorRunner::modelVersion() const
 {
   return g_modelVersion;

@@ -33,6 +33,8 @@ public:
   int32_t calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person, int32_t* score);
 
   int32_t modelVersion() const;
+  // A face just cut from this picture at this box: the learned engine keeps its colour chip.
+  void noteCut(const MNLimage& picture, const MNLfacePosition& box, const MNLfaceImage& face);
   // Why the last setUp failed, in words; empty after one that succeeded.
   const std::string& setUpError() const { return m_setUpError; }
 

@@ -1,5 +1,7 @@
 #include "platform/facenet/WeightManifest.h"
 
+#include "platform/facenet/Sha256.h"
+
 #include <dlfcn.h>
 #include <nlohmann/json.hpp>
 
@@ -25,20 +27,29 @@ void fail(std::string* error, const std::string& why)
 bool WeightManifest::read(const std::string& manifestPath, std::string* error)
 {
     m_tensors.clear();
-    std::ifstream m(manifestPath);
+    std::ifstream m(manifestPath, std::ios::binary);
     if (!m) {
         fail(error, "cannot open " + manifestPath);
         return false;
     }
+    const std::vector<uint8_t> manifestBytes{std::istreambuf_iterator<char>(m), std::istreambuf_iterator<char>()};
+    const size_t slash = manifestPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : manifestPath.substr(0, slash + 1);
+    // Every file is checked against the digests installed beside the weights before it is
+    // read: weights damaged in place keep their size and shape and would be used, finding no
+    // faces or taking everyone for one person.
+    std::map<std::string, std::string> digests;
+    if (!readDigests(folder, digests, error)
+        || !matchesDigest(folder, manifestPath.substr(slash == std::string::npos ? 0 : slash + 1), manifestBytes,
+                          digests, error))
+        return false;
     nlohmann::json groups;
     try {
-        m >> groups;
+        groups = nlohmann::json::parse(manifestBytes.begin(), manifestBytes.end());
     } catch (const std::exception& e) {
         fail(error, std::string("manifest is not JSON: ") + e.what());
         return false;
     }
-    const size_t slash = manifestPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : manifestPath.substr(0, slash + 1);
     std::map<std::string, Tensor> tensors;
     try {
         for (const auto& g : groups) {
@@ -54,7 +65,10 @@ bool WeightManifest::read(const std::string& manifestPath, std::string* error)
                     fail(error, "cannot open " + folder + name);
                     return false;
                 }
-                bytes.insert(bytes.end(), std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+                const std::vector<uint8_t> file{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+                if (!matchesDigest(folder, name, file, digests, error))
+                    return false;
+                bytes.insert(bytes.end(), file.begin(), file.end());
             }
             size_t pos = 0;
             for (const auto& w : g.at("weights")) {
@@ -103,6 +117,39 @@ bool WeightManifest::read(const std::string& manifestPath, std::string* error)
     }
     m_tensors = std::move(tensors);
     return true;
+}
+
+bool WeightManifest::readDigests(const std::string& folder, std::map<std::string, std::string>& digests,
+                                 std::string* error)
+{
+    const std::string listPath = folder + kDigestFile;
+    std::ifstream list(listPath);
+    if (!list) {
+        fail(error, "the digests of the installed weights are missing (" + listPath + "): install them with "
+                    "scripts/install-deps");
+        return false;
+    }
+    std::string line;
+    while (std::getline(list, line)) {
+        const size_t space = line.find("  ");
+        if (space == 64)
+            digests[line.substr(space + 2)] = line.substr(0, 64);
+    }
+    return true;
+}
+
+bool WeightManifest::matchesDigest(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                                   const std::map<std::string, std::string>& digests, std::string* error)
+{
+    const auto it = digests.find(name);
+    if (it != digests.end() && it->second == sha256Hex(bytes.data(), bytes.size()))
+        return true;
+    fail(error, folder + name
+                    + (it == digests.end() ? std::string(" is not among the installed weights (") + kDigestFile + ")"
+                                           : std::string(" is damaged: it differs from the weights installed (its "
+                                                         "SHA-256 digest is not the one ") + kDigestFile + " records)")
+                    + "; install them again with scripts/install-deps");
+    return false;
 }
 
 const Tensor* WeightManifest::find(const std::string& name, const std::vector<int>& shape, std::string* error) const

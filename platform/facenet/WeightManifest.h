@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,13 @@ struct Tensor {
 
 class WeightManifest {
 public:
+    // The list of the installed weight files' SHA-256 digests beside them (as sha256sum
+    // writes it), made when they are installed.
+    static constexpr const char* kDigestFile = "weights.sha256";
+
     // False, with the reason in `error`, when the manifest or a weight file is missing, not
-    // understood, names a file outside its folder, or is shorter than its tensors.
+    // understood, names a file outside its folder, is shorter than its tensors, or differs
+    // from the digest the list beside it records for it (or the list is missing).
     bool read(const std::string& manifestPath, std::string* error);
 
     // The tensor of that name and shape; null, with the reason in `error`, when there is
@@ -30,6 +36,9 @@ public:
     static std::string shippedPath(const std::string& fileName);
 
 private:
+    static bool readDigests(const std::string& folder, std::map<std::string, std::string>& digests, std::string* error);
+    static bool matchesDigest(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                              const std::map<std::string, std::string>& digests, std::string* error);
     std::map<std::string, Tensor> m_tensors;
 };
 

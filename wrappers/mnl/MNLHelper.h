@@ -120,8 +120,8 @@ public:
     static uint32_t mnlInfo(const QImage* bitmap, const FacePosition* facePos, QList<MNLWSimilarity>* simiArray,
                             QByteArray* feature, int32_t* personIdCount);
     static int64_t checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold);
-    // The similarity a person with `featureCount` stored features must exceed: the threshold
-    // for five, 10 lower for each feature fewer, but never below half the threshold.
+    // The similarity a person with `featureCount` stored features must exceed: the
+    // threshold, whatever the count.
     static int64_t matchBar(int32_t threshold, int32_t featureCount);
     static uint32_t calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarity>* simiArray, int32_t* personalIdCount);
     static uint32_t extractFeature(const MNLfaceImage* face, QByteArray* feature);

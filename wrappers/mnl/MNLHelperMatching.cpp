@@ -268,12 +268,12 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
 
 int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
 {
-    // A person is scored by its best stored feature, so each feature is another chance of a
-    // false match: a person with fewer features may be matched a little more loosely. One
-    // point per feature short of the full five is what the learned engine's scale asks for
-    // (a false match rate about five times higher for a one-feature person, on real people's
-    // distances); ten points, as the device's scale had it, would let a one-feature person
-    // take nearly any face. The bar never goes below half the threshold.
-    const int64_t lowered = int64_t(threshold) - (kMaxFeaturesPerPerson - int64_t(std::clamp(featureCount, 0, kMaxFeaturesPerPerson)));
-    return std::max(lowered, int64_t(threshold) / 2);
+    // The same bar for every person. A person of one face is most often a stranger of a group
+    // photo, and one face is the least sure picture of anyone, so it is never matched more
+    // loosely than others (taking two people for one is the worse error). bench/faceid
+    // measured stricter bars for persons of one or two faces, a match that must agree with
+    // two of a person's faces, and small or soft faces left unmatched: each cost the held-out
+    // people's recall more than the flat bar's strictness gained (none mixed two people).
+    (void)featureCount;
+    return int64_t(threshold);
 }

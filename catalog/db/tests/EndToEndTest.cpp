@@ -668,10 +668,11 @@ TEST_F(CommandLineFaces, KilledWhileSensingLeavesNoFaceWithoutItsPicture)
     EXPECT_TRUE(QDir(path(QStringLiteral("data/MNL"))).entryList({QStringLiteral("MNL.dat.damaged-*")}).isEmpty());
 }
 
-// A broken install: the face networks' weights missing at run time. Registration ends with
-// the reason and exit 4, the pictures stay waiting for sensing (nothing counts them as
-// sensed without faces), and once the weights are back the next run senses them.
-TEST_F(CommandLineFaces, MissingFaceWeightsStopTheSensingUntilTheyAreBack)
+// A broken install: the face networks' weights missing or damaged in place (their size kept)
+// at run time. Registration ends with the reason and exit 4, the pictures stay waiting for
+// sensing (nothing counts them as sensed without faces, or groups them with weights that
+// take everyone for one person), and once the weights are back the next run senses them.
+TEST_F(CommandLineFaces, MissingOrDamagedFaceWeightsStopTheSensingUntilTheyAreBack)
 {
     const QString shipped = qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/lib/facenet");
     ASSERT_TRUE(QFileInfo::exists(shipped + QStringLiteral("/face_recognition_model.bin"))) << shipped.toStdString();
@@ -680,17 +681,25 @@ TEST_F(CommandLineFaces, MissingFaceWeightsStopTheSensingUntilTheyAreBack)
     for (const char* name : {"img18.jpg", "img22.jpg"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + QLatin1String(name), lib + QLatin1Char('/') + QLatin1String(name)));
 
+    enum Damage { Missing, Zeroed, Flipped };
     const struct {
         const char* missing; // under the weights folder; empty: the whole folder
+        Damage damage;
         const char* reason;
     } cases[] = {
-        {"face_recognition_model.bin", "face sensing stopped: The face recognition engine cannot start (the face "
-                                       "recognition network's weights cannot be read"},
-        {"", "face sensing stopped: Face detection cannot start (the face detector's weights cannot be read"},
+        {"face_recognition_model.bin", Missing, "face sensing stopped: The face recognition engine cannot start (the face "
+                                                "recognition network's weights cannot be read"},
+        {"", Missing, "face sensing stopped: Face detection cannot start (the face detector's weights cannot be read"},
+        {"ssd_mobilenetv1_model.bin", Zeroed, "Face detection cannot start (the face detector's weights cannot be "
+                                              "read: "},
+        {"face_recognition_model.bin", Zeroed, "The face recognition engine cannot start (the face recognition "
+                                               "network's weights cannot be read: "},
+        {"face_recognition_model.bin", Flipped, "face_recognition_model.bin is damaged"},
     };
+    int run = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
-        const QString data = path(QStringLiteral("data-") + QString::number(qHash(QLatin1String(c.missing))));
+        const QString data = path(QStringLiteral("data-") + QString::number(++run));
         const QString weights = path(QStringLiteral("facenet"));
         ASSERT_TRUE(QDir(weights).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(weights));
@@ -699,7 +708,24 @@ TEST_F(CommandLineFaces, MissingFaceWeightsStopTheSensingUntilTheyAreBack)
         const QString hidden = path(QStringLiteral("hidden"));
         ASSERT_TRUE(QDir(hidden).removeRecursively());
         const QString gone = *c.missing ? weights + QLatin1Char('/') + QLatin1String(c.missing) : weights;
-        ASSERT_TRUE(QFile::rename(gone, hidden));
+        if (c.damage == Missing) {
+            ASSERT_TRUE(QFile::rename(gone, hidden));
+        } else {
+            // Damaged where it lies, its size kept: a stretch zeroed, or every bit of one
+            // flipped.
+            ASSERT_TRUE(QFile::copy(gone, hidden));
+            QFile f(gone);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            if (c.damage == Zeroed)
+                bytes.fill('\0');
+            else
+                for (qsizetype i = 0; i < bytes.size(); i += 4096)
+                    bytes[i] = char(~bytes[i]);
+            ASSERT_TRUE(f.seek(0));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+            f.close();
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LUMENO_FACENET_DIR"), weights);
         const QStringList args{QStringLiteral("--data"), data, QStringLiteral("register"), lib};
@@ -710,6 +736,9 @@ TEST_F(CommandLineFaces, MissingFaceWeightsStopTheSensingUntilTheyAreBack)
         EXPECT_TRUE(r.out.contains("waiting for sensing: 2")) << r.out.constData();
         EXPECT_TRUE(r.out.contains("faces: 0")) << r.out.constData();
 
+        if (c.damage != Missing) {
+            ASSERT_TRUE(QFile::remove(gone));
+        }
         ASSERT_TRUE(QFile::rename(hidden, gone));
         r = ctlRun(args, env);
         EXPECT_EQ(r.code, 0) << r.out.constData() << r.err.constData();

@@ -562,19 +562,10 @@ TEST_F(FaceSensing, OnePersonsShotsComeTogetherAndDifferentPeopleStayApart)
         else
             personOfLabel[who] = person;
     }
-    // The two real men stay apart from each other and from the film's characters. The
-    // woman and the man of the film may share a person: cartoon faces lie closer to each
-    // other than real people's, and the scale is set on real people (the test below judges
-    // it on them). Nobody else sensed in these pictures (the people behind the woman) joins
-    // any of them.
-    for (const char* real : {"smiling", "bearded"}) {
-        for (auto it = personOfLabel.cbegin(); it != personOfLabel.cend(); ++it) {
-            if (it.key() == QLatin1String(real))
-                continue;
-            EXPECT_NE(personOfLabel[QLatin1String(real)], it.value()) << real << " put with " << it.key().toStdString();
-        }
-    }
+    // Four people, four persons; nobody else sensed in these pictures (the people behind
+    // the woman) joins any of them.
     const QList<CorvexObjectPtr> found = personOfLabel.values();
+    EXPECT_EQ(QSet<CorvexObjectPtr>(found.begin(), found.end()).size(), 4);
     for (const auto& p : pictures)
         for (const CorvexObjectPtr& f : facesOf(file(p.name)))
             EXPECT_TRUE(labelled.contains(f.get()) || !found.contains(personOf(f)))
@@ -627,6 +618,162 @@ TEST_F(FaceSensing, RealPeoplesPhotosAreGroupedAtTheShippedSettings)
     ASSERT_GT(samePairs, 0);
     EXPECT_GE(together ? double(right) / together : 1.0, 0.97) << right << " of " << together << " pairs put together";
     EXPECT_GE(double(right) / samePairs, 0.9) << right << " of " << samePairs << " pairs of one person put together";
+}
+
+// Group photos of strangers, registered with held-out people's photos: a couple, a selfie of
+// seven, and two group photos made of portraits of four more people, two of whom look much
+// alike (the nearest different people of the labelled set). No person holds faces of two
+// people; the couple's woman is found again in the selfie (its man, turned and smaller
+// there, may stay a person of his own: one person split is the lesser error).
+TEST_F(FaceSensing, GroupPhotosOfStrangersPutNoTwoPeopleIntoOnePerson)
+{
+    const QString strangers = QStringLiteral(LUMENO_STRANGERS), people = QStringLiteral(LUMENO_REAL_PEOPLE);
+    struct Label {
+        QString file;
+        QPointF centre;
+        QString person;
+    };
+    QList<Label> labels;
+    QFile list(strangers + QStringLiteral("/faces.tsv"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 4 && !line.startsWith('#'))
+            labels.append({QString::fromLatin1(f[0]), QPointF(f[1].toDouble(), f[2].toDouble()), QString::fromLatin1(f[3])});
+    }
+    for (const char* name : {"couple.jpg", "selfie.jpg"})
+        ASSERT_TRUE(QFile::copy(strangers + QLatin1Char('/') + QLatin1String(name), libraryFile(QLatin1String(name)))) << name;
+    // Two portraits side by side make a group photo; each face is the person of its half.
+    const struct {
+        const char* name;
+        QString left, right;
+        const char *leftPerson, *rightPerson;
+    } made[] = {
+        {"group-1.jpg", people + QStringLiteral("/img35.jpg"), people + QStringLiteral("/img16.jpg"), "H", "F"},
+        {"group-2.jpg", strangers + QStringLiteral("/img30.jpg"), people + QStringLiteral("/img3.jpg"), "G", "D"},
+    };
+    for (const auto& m : made) {
+        const QImage left(m.left), right(m.right);
+        ASSERT_FALSE(left.isNull() || right.isNull()) << m.name;
+        QImage both(left.width() + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
+        both.fill(Qt::gray);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, left);
+        painter.drawImage(left.width(), 0, right);
+        painter.end();
+        ASSERT_TRUE(both.save(libraryFile(QLatin1String(m.name)), "JPEG", 90));
+        labels.append({QLatin1String(m.name), QPointF(left.width() / 2.0, left.height() / 2.0), QLatin1String(m.leftPerson)});
+        labels.append({QLatin1String(m.name), QPointF(left.width() + right.width() / 2.0, right.height() / 2.0),
+                       QLatin1String(m.rightPerson)});
+    }
+    // The held-out people's own photos, so that the strangers meet persons of many faces too.
+    for (const char* name : {"img34.jpg", "img36.jpg", "img17.jpg", "img59.jpg", "img12.jpg", "img53.jpg"})
+        ASSERT_TRUE(QFile::copy(people + QLatin1Char('/') + QLatin1String(name), libraryFile(QLatin1String(name)))) << name;
+    registerAndSense();
+
+    // Who each face of the group photos is: the nearest label of its picture within the
+    // face's side; a face nobody labelled is someone of its own.
+    QMap<CorvexObjectPtr, QSet<QString>> peopleOfPerson;
+    QMap<QString, QSet<CorvexObjectPtr>> personsOfLabel;
+    int faces = 0;
+    for (const char* name : {"couple.jpg", "selfie.jpg", "group-1.jpg", "group-2.jpg"}) {
+        const CorvexObjectList found = facesOf(file(name));
+        for (qsizetype k = 0; k < qsizetype(found.size()); ++k) {
+            const auto p = infoOf(found[size_t(k)])->facePosition();
+            const QPointF centre = (p->leftTop() + p->rightTop() + p->leftBottom() + p->rightBottom()) / 4;
+            const double side = std::hypot(p->rightTop().x() - p->leftTop().x(), p->rightTop().y() - p->leftTop().y());
+            QString who = QStringLiteral("%1#%2").arg(QLatin1String(name)).arg(k);
+            double nearest = side;
+            for (const Label& l : labels)
+                if (l.file == QLatin1String(name)) {
+                    const double d = std::hypot(centre.x() - l.centre.x(), centre.y() - l.centre.y());
+                    if (d < nearest)
+                        nearest = d, who = l.person;
+                }
+            const CorvexObjectPtr person = personOf(found[size_t(k)]);
+            ASSERT_TRUE(person) << name;
+            peopleOfPerson[person].insert(who);
+            personsOfLabel[who].insert(person);
+            ++faces;
+        }
+    }
+    EXPECT_GE(faces, 9) << "faces of the group photos found";
+    for (const char* who : {"H", "F", "G", "D"})
+        EXPECT_TRUE(personsOfLabel.contains(QLatin1String(who))) << who << "'s face was not found";
+    for (auto it = peopleOfPerson.cbegin(); it != peopleOfPerson.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << "one person holds " << QStringList(it.value().values()).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(personsOfLabel.value(QStringLiteral("woman")).size(), 1) << "the woman of the couple and of the selfie";
+}
+
+// The process's memory: resident now, and the most it held since the last reset (kB); false
+// where the system does not tell.
+bool residentKilobytes(qint64* now, qint64* peak)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    *now = *peak = -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 2 && f[0] == "VmRSS:")
+            *now = f[1].toLongLong();
+        if (f.size() >= 2 && f[0] == "VmHWM:")
+            *peak = f[1].toLongLong();
+    }
+    return *now > 0 && *peak > 0;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A 100-megapixel picture is sensed from a reduced decode, not whole (which takes 400 MB as
+// RGBA, twice that with its canvas), and its face is stored in the picture's own pixels,
+// where it is, with a thumbnail of it.
+TEST_F(FaceSensing, AHundredMegapixelPictureIsSensedReducedAndItsFaceStoredInItsOwnPixels)
+{
+    const QRect portraitAt(4000, 3000, 1600, 2400);
+    {
+        QImage big(10000, 10000, QImage::Format_Grayscale8);
+        big.fill(140);
+        const QImage portrait = QImage(QStringLiteral(LUMENO_REAL_PEOPLE "/img26.jpg"))
+                                    .scaled(portraitAt.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(portrait.isNull());
+        QPainter painter(&big);
+        painter.drawImage(portraitAt.topLeft(), portrait);
+        painter.end();
+        ASSERT_TRUE(big.save(libraryFile(QStringLiteral("large.jpg")), "JPEG", 85));
+    }
+    qint64 before = 0, peak = 0;
+    if (!resetPeakMemory() || !residentKilobytes(&before, &peak))
+        GTEST_SKIP() << "the system does not tell a process's peak memory";
+    registerAndSense();
+    qint64 now = 0;
+    ASSERT_TRUE(residentKilobytes(&now, &peak));
+    EXPECT_LT(peak - before, 200 * 1024) << "kB more at the peak of the sensing";
+
+    const CorvexObjectList faces = facesOf(file("large.jpg"));
+    ASSERT_EQ(faces.size(), 1u);
+    QString thumbnail;
+    const auto info = infoOf(faces.front(), &thumbnail);
+    ASSERT_TRUE(info);
+    const auto p = info->facePosition();
+    const QPointF centre = (p->leftTop() + p->rightTop() + p->leftBottom() + p->rightBottom()) / 4;
+    EXPECT_TRUE(portraitAt.contains(centre.toPoint())) << centre.x() << ", " << centre.y();
+    EXPECT_GT(std::hypot(p->rightEye().x() - p->leftEye().x(), p->rightEye().y() - p->leftEye().y()), 100);
+    const QImage shown(thumbnail);
+    ASSERT_FALSE(shown.isNull()) << thumbnail.toStdString();
+    // The thumbnail shows the face, not the plain grey around the portrait.
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4) {
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            lightest = std::max(lightest, qGray(shown.pixel(x, y)));
+        }
+    EXPECT_GT(lightest - darkest, 60);
 }
 
 // Two faces of one picture are two people, even when they look alike: a picture that shows

@@ -2,6 +2,8 @@
 // (tools/facenet/check-descriptors.mjs; FACENET_WRITE_CROPS=DIR writes the crops as raw
 // RGB), and the loader's refusals.
 #include "platform/facenet/FaceDescriptorNet.h"
+#include "platform/facenet/FaceDetectorNet.h"
+#include "platform/facenet/Sha256.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -82,16 +86,97 @@ TEST(FaceDescriptorNet, RefusesMissingOrMisshapenWeights)
         {R"([{"paths":["w.bin"],"weights":[{"name":"conv32_down/conv/filters","shape":[7,7,3,32],"dtype":"float32"}]}])", "short"},
         {R"([{"paths":["w.bin"],"weights":[{"name":"fc","shape":[1],"dtype":"float32"}]}])", "four"},
     };
+    // Listed among the installed weights, so that what is refused is their shape.
+    const auto digest = [](const std::string& text) {
+        return facenet::sha256Hex(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
     for (const auto& c : cases) {
         write("w.bin", c.weights);
+        write("weights.sha256", digest(c.manifest) + "  m.json\n" + digest(c.weights) + "  w.bin\n");
         facenet::FaceDescriptorNet net;
         std::string error;
         EXPECT_FALSE(net.load(write("m.json", c.manifest), &error)) << c.manifest;
+        EXPECT_EQ(error.find("installed"), std::string::npos) << error;
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(net.loaded());
     }
     facenet::FaceDescriptorNet net;
     EXPECT_FALSE(net.load((dir / "none.json").string()));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FaceNetworks, Sha256OfKnownMessages)
+{
+    const struct {
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(facenet::sha256Hex(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size()), c.digest)
+            << c.text.size();
+}
+
+// The shipped weights copied, then damaged in place (their size kept) or their digests
+// taken away: neither network loads, and each says which file it refused.
+TEST(FaceNetworks, WeightsDamagedInPlaceOrWithoutTheirDigestsAreRefused)
+{
+    const std::string shipped = facenet::FaceDescriptorNet::defaultManifestPath();
+    const auto from = std::filesystem::path(shipped).parent_path();
+    const auto dir = std::filesystem::temp_directory_path() / "facenet-damage-test";
+    const struct {
+        const char* file; // damaged, or taken away when it is the digests' list
+        bool zeroed;
+        const char* said;
+    } cases[] = {
+        {"face_recognition_model.bin", true, "face_recognition_model.bin is damaged"},
+        {"face_recognition_model.bin", false, "face_recognition_model.bin is damaged"},
+        {"ssd_mobilenetv1_model.bin", true, "ssd_mobilenetv1_model.bin is damaged"},
+        {"ssd_mobilenetv1_model-weights_manifest.json", false, "ssd_mobilenetv1_model-weights_manifest.json is damaged"},
+        {"weights.sha256", false, "digests of the installed weights are missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(from, dir);
+        const auto target = dir / c.file;
+        if (std::string(c.file) == "weights.sha256") {
+            std::filesystem::remove(target);
+        } else {
+            std::fstream f(target, std::ios::in | std::ios::out | std::ios::binary);
+            std::vector<char> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+            for (size_t i = 0; i < bytes.size(); i += c.zeroed ? 1 : 997)
+                bytes[i] = c.zeroed ? '\0' : char(bytes[i] ^ 0x20);
+            f.seekp(0);
+            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        std::string descriptorError, detectorError;
+        facenet::FaceDescriptorNet descriptor;
+        facenet::FaceDetectorNet detector;
+        const bool descriptorLoads =
+            descriptor.load((dir / "face_recognition_model-weights_manifest.json").string(), &descriptorError);
+        const bool detectorLoads = detector.load((dir / "ssd_mobilenetv1_model-weights_manifest.json").string(), &detectorError);
+        const bool recognition = std::string(c.file).rfind("face_recognition", 0) == 0;
+        const bool detection = std::string(c.file).rfind("ssd", 0) == 0;
+        EXPECT_EQ(descriptorLoads, detection) << descriptorError;
+        EXPECT_EQ(detectorLoads, recognition) << detectorError;
+        const std::string& said = recognition ? descriptorError : detectorError;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    // The copy as shipped loads.
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(from, dir);
+    facenet::FaceDescriptorNet descriptor;
+    EXPECT_TRUE(descriptor.load((dir / "face_recognition_model-weights_manifest.json").string()));
     std::filesystem::remove_all(dir);
 }
 

@@ -197,33 +197,24 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(MNLHelper::registerFeature(mnltest::fakeFeature(i), two, &fid, &isNew), 0u);
 
+    // Every person must beat the threshold itself, however few its features: a person of
+    // one or two faces (a stranger, mostly) is never taken more loosely.
     const struct {
         int64_t person;
         int32_t similarity;
         bool match;
     } cases[] = {
-        {five, 129, true}, {five, 128, false}, // all five features: must beat the threshold itself
-        {two, 126, true},  {two, 125, false},  // three short: the bar is 3 lower
-        {ext(4, 1), 255, false},                          // its record cannot be read
+        {five, 129, true}, {five, 128, false},
+        {two, 129, true},  {two, 128, false}, {two, 126, false},
+        {ext(4, 1), 255, false}, // its record cannot be read
     };
     for (const auto& c : cases) {
         const QList<MNLWSimilarity> list {MNLWSimilarity(c.person, c.similarity), MNLWSimilarity(two, 0)};
         EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 128), c.match ? c.person : MNLHelper::kNoPerson)
             << c.person << " at " << c.similarity;
     }
-    // At the shipped 17 a two-feature person needs more than 14; the lowering stops at
-    // half the threshold, which only very low thresholds reach.
-    const struct {
-        int32_t similarity;
-        bool match;
-    } low[] = {{15, true}, {14, false}, {0, false}};
-    for (const auto& c : low) {
-        const QList<MNLWSimilarity> list {MNLWSimilarity(two, c.similarity)};
-        EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 17), c.match ? two : MNLHelper::kNoPerson) << c.similarity;
-    }
-    EXPECT_EQ(MNLHelper::matchBar(17, 1), 13);
-    EXPECT_EQ(MNLHelper::matchBar(25, 4), 24);
-    EXPECT_EQ(MNLHelper::matchBar(6, 1), 3);
+    for (int32_t features = 0; features <= 5; ++features)
+        EXPECT_EQ(MNLHelper::matchBar(17, features), 17) << features;
     const QList<MNLWSimilarity> empty;
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&empty, 0), MNLHelper::kNoPerson);
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(nullptr, 0), MNLHelper::kNoPerson);

@@ -237,3 +237,68 @@ TEST_F(RealFaces, DifferentPeopleStayApartAndOnePersonsShotsComeTogether)
 }
 
 } // namespace
+
+namespace {
+
+// The picture as the library takes it (RGB, bottom-up), its red and blue swapped when asked.
+struct LibraryPicture {
+    cv::Mat rows;
+    MNLimage image {};
+    LibraryPicture(const cv::Mat& bgr, bool swapped)
+    {
+        cv::Mat rgb;
+        cv::cvtColor(bgr, rgb, swapped ? cv::COLOR_BGR2BGRA : cv::COLOR_BGR2RGBA);
+        cv::cvtColor(rgb, rgb, cv::COLOR_RGBA2RGB);
+        cv::flip(rgb, rows, 0);
+        image = {rows.cols, rows.rows, 3, int32_t(rows.step), 0, rows.data};
+    }
+};
+
+std::vector<uint8_t> featureOf(std::vector<uint8_t>& cut)
+{
+    int32_t size = 0, actual = 0;
+    EXPECT_EQ(MNLgetFeatureSize(&size), MNL_OK);
+    std::vector<uint8_t> feature(size_t(std::max(size, 1)));
+    MNLfaceImage face {96, 120, 1, 96, 1, cut.data()};
+    EXPECT_EQ(MNLextractFeature(&face, size, feature.data(), &actual), MNL_OK);
+    return feature;
+}
+
+} // namespace
+
+// The learned engine sees a face the library has just cut in the colours of its picture: two
+// pictures alike in grey but not in colour give one grey cut and two features. A face the
+// library did not cut lately is seen in the grey of its cut alone.
+TEST_F(RealFaces, AFaceJustCutIsDescribedInTheColoursOfItsPicture)
+{
+    const Face& f = m_photo.front();
+    MNLfacePosition* position = MNLHelper::newPosition(&f.position);
+    const MNLfacePosition box = *position;
+    MNLHelper::deletePosition(position);
+    auto cutFrom = [&](const LibraryPicture& p, const MNLfacePosition& at) {
+        std::vector<uint8_t> cut(MNLWImage::kFaceBytes);
+        MNLfaceImage face {0, 0, 0, 0, 0, cut.data()};
+        EXPECT_EQ(MNLgetFaceImage(&p.image, &at, &face), MNL_OK);
+        return cut;
+    };
+    const LibraryPicture plain(f.bgr, false), swapped(f.bgr, true);
+    std::vector<uint8_t> cut = cutFrom(plain, box);
+    const std::vector<uint8_t> colour = featureOf(cut);
+    std::vector<uint8_t> swappedCut = cutFrom(swapped, box);
+    ASSERT_EQ(cut, swappedCut) << "the grey cut does not depend on the channels' order";
+    const std::vector<uint8_t> swappedColour = featureOf(swappedCut);
+    EXPECT_NE(colour, swappedColour);
+    // Cut again, described again: the same feature.
+    std::vector<uint8_t> again = cutFrom(plain, box);
+    EXPECT_EQ(featureOf(again), colour);
+    // Other faces cut since: the old cut is known by its grey alone, whichever picture it came from.
+    for (int k = 1; k <= 6; ++k) {
+        MNLfacePosition moved = box;
+        for (int32_t* x : {&moved.leftTopX, &moved.rightTopX, &moved.leftBottomX, &moved.rightBottomX})
+            *x += k;
+        cutFrom(plain, moved);
+    }
+    const std::vector<uint8_t> grey = featureOf(cut);
+    EXPECT_NE(grey, colour);
+    EXPECT_EQ(featureOf(swappedCut), grey);
+}

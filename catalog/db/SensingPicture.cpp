@@ -1,0 +1,39 @@
+#include "catalog/db/SensingPicture.h"
+
+#include "common/image/FaceImageUtility.h"
+
+#include <algorithm>
+
+SensingPicture SensingPicture::open(const QString& path)
+{
+    SensingPicture opened;
+    int width = 0, height = 0;
+    int longest = -1;
+    if (FaceImageUtility::getExifInformation(path, nullptr, &width, &height) && width > 0 && height > 0) {
+        int divisor = 1;
+        while (double(width / divisor) * double(height / divisor) > kPixels)
+            divisor *= 2;
+        if (divisor > 1)
+            longest = std::max(width, height) / divisor;
+    }
+    opened.image = FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false,
+                                                       &opened.orientation, longest);
+    if (!opened.image.isNull() && longest > 0)
+        opened.scale = double(std::max(opened.image.width(), opened.image.height())) / std::max(width, height);
+    return opened;
+}
+
+std::shared_ptr<FacePosition> scaledFacePosition(const FacePosition& p, double scale)
+{
+    auto s = std::make_shared<FacePosition>(p);
+    if (scale == 1)
+        return s;
+    s->setLeftTop(p.leftTop() * scale);
+    s->setRightTop(p.rightTop() * scale);
+    s->setLeftBottom(p.leftBottom() * scale);
+    s->setRightBottom(p.rightBottom() * scale);
+    s->setLeftEye(p.leftEye() * scale);
+    s->setRightEye(p.rightEye() * scale);
+    s->setMouth(p.mouth() * scale);
+    return s;
+}
