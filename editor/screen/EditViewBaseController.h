@@ -71,6 +71,7 @@ public:
     void updatePageThumbnail(quint32 pageIndex) override;
     void finishObjectAddMode() override;
     void isEnabledChangeActionButtons(bool enabled, quint32 buttonKinds) override;
+    void setHiddenActionButtons(quint32 buttonKinds) override;
     void refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName) override;
     bool pageViewIsFitting() const override;
     QPointF pageViewCenter() const override;
