@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLinearGradient>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QSet>
@@ -290,6 +291,99 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
         photos += journey::Session::holdsPicture(printed, there) ? 1 : 0;
     }
     EXPECT_EQ(photos, 5) << "see " << qPrintable(app.folder()) << "/printed.png";
+}
+
+namespace {
+
+// A new work of `kind` from every photo of `folder`: the program started on the folder (the
+// first time as a new user), all of its photos chosen, then Print Works and the kind.
+void makeWorkFromFolder(journey::Session& app, const QString& folder, const QString& kind, bool firstTime)
+{
+    if (firstTime) {
+        app.openMainWindow({folder});
+    } else {
+        // The folder handed to the running program, as the file manager hands it over.
+        const journey::RunResult handed = app.runLumeno({folder});
+        if (handed.exitCode != 0)
+            throw journey::JourneyError(QStringLiteral("the folder was not handed over: ") + QString::fromLocal8Bit(handed.standardError));
+    }
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    app.waitForItem(kGrid, files.front());
+    app.clickItem(kGrid, files.front());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo of the folder is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == files.size() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(kind);
+    app.waitForWidget(QStringLiteral("Theme"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the edit screen of the new work is up"));
+    waitForCanvas(app, QStringLiteral("the new work's page is shown"));
+}
+
+// The buttons of the edit screen's bar among `names`, paged through as a person pages the bar,
+// each with whether it is enabled.
+QMap<QString, bool> barButtons(journey::Session& app, const QStringList& names)
+{
+    const auto clickable = [&](const QString& name) {
+        const auto w = app.widget(name);
+        return w && w->visible && !w->visibleRect.isEmpty() && w->enabled;
+    };
+    while (clickable(QStringLiteral("Earlier buttons")))
+        app.clickWidget(QStringLiteral("Earlier buttons"));
+    QMap<QString, bool> found;
+    for (int page = 0; page < 12; ++page) {
+        for (const QString& name : names)
+            if (const auto w = app.widget(name); w && w->visible && !w->visibleRect.isEmpty())
+                found.insert(name, w->enabled);
+        if (!clickable(QStringLiteral("More buttons")))
+            break;
+        app.clickWidget(QStringLiteral("More buttons"));
+    }
+    return found;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, EachKindShowsItsButtons)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    struct Kind {
+        const char* menu;
+        bool pageButtons;
+        bool settings;
+    };
+    const QStringList names {QStringLiteral("Theme"), QStringLiteral("Add Page"), QStringLiteral("Delete Page"),
+                             QStringLiteral("Settings"), QStringLiteral("Undo")};
+    bool firstTime = true;
+    for (const Kind& kind : {Kind {"Calendars", false, true}, Kind {"Cards", false, false},
+                             Kind {"Paper Craft", false, false}, Kind {"Collage", true, false},
+                             Kind {"Photo Layout", true, true}}) {
+        const QString name = QString::fromLatin1(kind.menu);
+        const QString shot = QString(name).remove(QLatin1Char(' '));
+        SCOPED_TRACE(kind.menu);
+        makeWorkFromFolder(app, folder, name, std::exchange(firstTime, false));
+        const QMap<QString, bool> bar = barButtons(app, names);
+        app.screenshot(QStringLiteral("bar-") + shot);
+        EXPECT_TRUE(bar.contains(QStringLiteral("Theme")) && bar.contains(QStringLiteral("Undo"))) << "the whole bar was seen";
+        EXPECT_EQ(bar.contains(QStringLiteral("Add Page")), kind.pageButtons);
+        EXPECT_EQ(bar.contains(QStringLiteral("Delete Page")), kind.pageButtons);
+        ASSERT_TRUE(bar.contains(QStringLiteral("Settings")));
+        EXPECT_EQ(bar.value(QStringLiteral("Settings")), kind.settings);
+        if (kind.settings) {
+            // The button does something: the kind's settings come up, and Escape closes them.
+            clickBarButton(app, QStringLiteral("Settings"));
+            app.waitUntil(QStringLiteral("the settings dialog is up"), [&] {
+                const QList<journey::Window> windows = app.windows();
+                return std::any_of(windows.cbegin(), windows.cend(), [](const journey::Window& w) { return w.active && w.modal; });
+            });
+            app.screenshot(QStringLiteral("settings-") + shot);
+            app.key(QStringLiteral("Escape"));
+            app.waitForActiveWindow(QStringLiteral("Lumeno"));
+        }
+    }
 }
 
 LUMENO_JOURNEY(editor, DamagedProjectKept)
