@@ -570,8 +570,8 @@ namespace {
 
 const QString kOpeningWait = QStringLiteral("OpeningWaitWindow");
 
-// `count` photos of 1600 x 1200, each of its own colours and shapes, in `folder`.
-void makeDistinctPhotos(const QString& folder, int count)
+// `count` photos (of 1600 x 1200 unless said), each of its own colours and shapes, in `folder`.
+void makeDistinctPhotos(const QString& folder, int count, const QSize& size = QSize(1600, 1200))
 {
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
@@ -587,6 +587,8 @@ void makeDistinctPhotos(const QString& folder, int count)
             painter.drawEllipse(QPoint(200 + (i * 131 + k * 290) % 1200, 200 + (i * 71 + k * 170) % 800), 180 - k * 20, 140);
         }
         painter.end();
+        if (size != photo.size())
+            photo = photo.scaled(size);
         ASSERT_TRUE(photo.save(QStringLiteral("%1/photo%2.jpg").arg(folder).arg(i + 1, 4, 10, QLatin1Char('0')), "JPEG", 85));
     }
 }
@@ -706,4 +708,103 @@ LUMENO_JOURNEY(editor, LargeWorkOpensBehindAWaitWindow)
     app.waitUntil(QStringLiteral("the material list holds every photo again"), [&] { return app.items(kMaterials).size() == kPhotos; });
     waitForCanvas(app, QStringLiteral("the reopened page is shown"));
     app.screenshot(QStringLiteral("reopened"));
+}
+
+namespace {
+
+// Every photo of the folder shown chosen, then Print Works and Collage.
+void printWorksCollage(journey::Session& app, int count)
+{
+    app.waitForItem(kGrid, QStringLiteral("photo0001.jpg"));
+    app.clickItem(kGrid, QStringLiteral("photo0001.jpg"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == count && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(QStringLiteral("Collage"));
+}
+
+std::optional<journey::Window> windowNamed(journey::Session& app, const QString& objectName)
+{
+    for (const journey::Window& w : app.windows())
+        if (w.objectName == objectName)
+            return w;
+    return std::nullopt;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
+{
+    const QString tooMany = app.picturesFolder() + QStringLiteral("/Too many");
+    makeDistinctPhotos(tooMany, 1011, QSize(160, 120));
+    const QString many = app.picturesFolder() + QStringLiteral("/Many photos");
+    makeDistinctPhotos(many, 600);
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const auto works = [&] { return work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs); };
+    const auto savedWorks = [&] {
+        QStringList names;
+        for (const Item& item : app.items(QStringLiteral("Navigation")))
+            if (item.name.startsWith(QLatin1String("Project ")))
+                names.append(item.name);
+        return names;
+    };
+
+    // More photos than a work holds: refused, and no work is left behind.
+    app.openMainWindow({tooMany});
+    printWorksCollage(app, 1011);
+    app.waitForAlert(QStringLiteral("1000"));
+    app.screenshot(QStringLiteral("refused"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(works().isEmpty()) << works().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(app.widget(QStringLiteral("Add Page")).has_value());
+
+    // Cancelled while the photos are copied: the wait window offers Cancel, and nothing of the
+    // work stays.
+    ASSERT_EQ(app.runLumeno({many}).exitCode, 0);
+    printWorksCollage(app, 600);
+    journey::Window copying;
+    app.waitUntil(QStringLiteral("the photos are copied behind a wait window"), [&] {
+        const auto w = windowNamed(app, QStringLiteral("PhotoCopyWaitWindow"));
+        if (w)
+            copying = *w;
+        return w && w->active;
+    });
+    const auto cancel = app.widget(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(cancel && cancel->visible && cancel->enabled) << "the copy can be cancelled";
+    app.screenshot(QStringLiteral("copying"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the copy's wait window goes"), [&] { return !windowNamed(app, QStringLiteral("PhotoCopyWaitWindow")); });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_FALSE(windowNamed(app, kOpeningWait).has_value()) << "the cancelled work is not opened";
+    EXPECT_TRUE(works().isEmpty()) << works().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
+
+    // Cancelled while its screen is built: the work, its photos and its node go.
+    printWorksCollage(app, 600);
+    app.waitUntil(QStringLiteral("the new work is built behind the wait window"),
+                  [&] { const auto w = windowNamed(app, kOpeningWait); return w && w->active; });
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the wait window goes"), [&] { return !windowNamed(app, kOpeningWait); });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the edit screen goes"), [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
+    app.screenshot(QStringLiteral("opening-cancelled"));
+    EXPECT_TRUE(works().isEmpty()) << works().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
+
+    // The next start lists no work that cannot be opened.
+    app.stop();
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
+    app.key(QStringLiteral("Right"));
+    QThread::msleep(500);
+    app.screenshot(QStringLiteral("saved-works"));
+    EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(app.alert().has_value());
 }
