@@ -425,10 +425,10 @@ void EditDataManagerBase::showSelectThemeDialog()
     bool changed = false;
     quint32 error = 0;
     const QStringList images = materialOrder();
-    if (!files->showThemeSelectionDialog(nullptr, this, images, editView() && editView()->isDisplayCast(), &changed, &error)
-        || !changed)
-        return;
-    changeThemeInWorkerThread();
+    const bool shown = files->showThemeSelectionDialog(nullptr, this, images, editView() && editView()->isDisplayCast(),
+                                                       &changed, &error);
+    if (shown && changed)
+        changeThemeInWorkerThread();
     if (m_editViewBaseController)
         m_editViewBaseController->focusPageStripIfWindowHasFocus();
 }

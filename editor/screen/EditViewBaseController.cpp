@@ -437,6 +437,19 @@ void EditViewBaseController::isEnabledChangeActionButtons(bool enabled, quint32 
         m_funcView->isEnabledChangeActionButtons(enabled, buttonKinds);
 }
 
+void EditViewBaseController::focusPageStripIfWindowHasFocus()
+{
+    QWidget* strip = m_pageViewController ? m_pageViewController->pageThumbnailListViewController() : nullptr;
+    // A dialog that just closed leaves the keyboard with nobody until the window is active
+    // again: the strip is then the window's focus widget and takes it, so that Ctrl+Z works
+    // without a click on the page first.
+    if (!strip || !strip->isVisible())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == strip->window())
+        strip->setFocus(Qt::OtherFocusReason);
+}
+
 void EditViewBaseController::setHiddenActionButtons(quint32 buttonKinds)
 {
     if (m_funcView)

@@ -808,3 +808,29 @@ LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
     EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(app.alert().has_value());
 }
+
+LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    // The theme chosen again on another paper, straight from the bar.
+    clickBarButton(app, QStringLiteral("Theme"));
+    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
+    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
+    app.clickWidget(QStringLiteral("paperSize"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
+                      QStringLiteral("another paper is chosen"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
+    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    app.screenshot(QStringLiteral("theme-changed"));
+    // The keyboard is the screen's again: Ctrl+Z undoes the change at once.
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return w.text.startsWith(paper); }, QStringLiteral("the first paper is back"));
+    waitForCanvas(app, QStringLiteral("the first design is shown"));
+    app.screenshot(QStringLiteral("undone"));
+}
