@@ -100,6 +100,7 @@ TEST_F(Materials, AddedPhotosAreCopiesUnderRandomNamesThatAnUndoTakesBack)
 
 TEST_F(Materials, AProjectHoldsAtMostAThousandPhotos)
 {
+    open();
     // 990 photos in the project (empty files count, as the folder is counted by name).
     for (int i = 0; i < 986; ++i)
         ASSERT_TRUE(testsupport::writeFile(srcimage() + QStringLiteral("/x%1.jpg").arg(i), QByteArray()));
