@@ -9,6 +9,9 @@
 #include "addons/disclabelprint/DiscLabelPrintSettingDialogController.h"
 
 #include "controls/appearance/GXBasicColors.h"
+#include "editor/model/EditDataKeys.h"
+#include "editor/objects/ArcTextView.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/PrintPreview.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
@@ -204,6 +207,47 @@ TEST_F(DiscLabel, OnlyTheRingIsPrintedAndTheEditPageShadesTheRest)
     const QImage wider = page(EditPageManagerBase::kStatePrinted, side);
     EXPECT_TRUE(isPhoto(at(wider, 58.5)));
     EXPECT_TRUE(isPhoto(at(wider, 15)));
+}
+
+// An arched text laid over the band outside the printable ring is shaded there like the rest.
+TEST_F(DiscLabel, ArchedTextOutsideTheRingIsShadedToo)
+{
+    const int side = 240; // 2 pixels a millimetre
+    const double mm = 72 / 25.4;
+    const QSizeF pageSize(120 * mm, 120 * mm);
+    const QString pageId = data->pageIDList().value(0);
+    ASSERT_FALSE(pageId.isEmpty());
+    // A filled ring from 55 to 59.5 mm about the centre, across the top of the disc.
+    const ArcSector sector { float(59.5 * mm), float(55 * mm), float(1.2 * 3.14159265), float(1.8 * 3.14159265) };
+    QRectF box;
+    float rotation = 0;
+    ASSERT_TRUE(ArcTextView::getRectParameter(QPointF(pageSize.width() / 2, pageSize.height() / 2), false, sector, &box, &rotation));
+    TextBoxViewController ring;
+    ring.initWithFrame(box, QRectF(QPointF(), pageSize), nullptr, TextBoxViewController::kObjType);
+    const QString id = pageId + editkeys::kAddedObjectMark + "0";
+    ring.setControlID(id);
+    ring.setEntryName(id);
+    ring.setPageID(pageId);
+    ring.setControlRotation(rotation);
+    ring.setIsCircular(true);
+    ring.setIsFillObj(QStringLiteral("1"));
+    ring.setBgColorObj(QColor(200, 0, 0));
+    ring.setUserText(QStringLiteral("SUMMER"));
+    QVariantMap records = data->editableObjectsInfo();
+    records.insert(pageId, QVariantMap { { editkeys::kZOrder, QVariantList { id } },
+                                         { editkeys::kEditObjects, QVariantMap { { id, ring.controlInfo() } } } });
+    data->refleshEditableData(records);
+
+    // Straight up from the centre: 57 mm lies in the ring, 59 mm beyond the printable 58 mm.
+    auto up = [&](const QImage& image, double from) { return image.pixelColor(side / 2, int(side / 2 - from * 2)); };
+    const QColor red(200, 0, 0);
+    for (const int state : { EditPageManagerBase::kStateEditing, EditPageManagerBase::kStateThumbnail }) {
+        SCOPED_TRACE(state);
+        const QImage shown = page(state, side);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(up(shown, 57), red) << "the text's ground shows on the ring";
+        EXPECT_EQ(up(shown, 59), GXBasicColors::normalColor()) << "and is shaded beyond it";
+    }
 }
 
 TEST_F(DiscLabel, TheEditPagesObjectsAreReachedOnlyInsideTheRing)
