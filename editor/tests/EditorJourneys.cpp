@@ -138,6 +138,26 @@ void pressDefaultButton(journey::Session& app, const QString& dialog)
     app.key(QStringLiteral("Return"));
 }
 
+// The bar's Theme button, the theme dialog's paper pop-up moved one entry down and OK: the page
+// on the new paper is shown. The paper it was on before.
+QString chooseThemeOnAnotherPaper(journey::Session& app)
+{
+    clickBarButton(app, QStringLiteral("Theme"));
+    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
+    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
+    app.clickWidget(QStringLiteral("paperSize"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
+                      QStringLiteral("another paper is chosen"));
+    app.screenshot(QStringLiteral("theme-dialog"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
+    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    return paper;
+}
+
 // The collage's edit screen from the photos of a folder: all of them chosen in the folder
 // view, then Print Works, Collage.
 void openCollageFromFolder(journey::Session& app, const QString& folder)
@@ -524,19 +544,7 @@ LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
     expectMarksMatchThePage(app, QStringLiteral("after the drop"));
 
     // The theme chosen again on another paper.
-    clickBarButton(app, QStringLiteral("Theme"));
-    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
-    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
-    app.clickWidget(QStringLiteral("paperSize"));
-    app.key(QStringLiteral("Down"));
-    app.key(QStringLiteral("Return"));
-    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
-                      QStringLiteral("another paper is chosen"));
-    app.screenshot(QStringLiteral("theme-dialog"));
-    app.clickWidget(QStringLiteral("ok"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
-    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    const QString paper = chooseThemeOnAnotherPaper(app);
     expectMarksMatchThePage(app, QStringLiteral("after the theme change"));
     app.screenshot(QStringLiteral("theme-changed"));
 
@@ -815,18 +823,7 @@ LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
     openCollageFromFolder(app, app.sampleFolder(kGardenParty));
     waitForCanvas(app, QStringLiteral("the collage's page is shown"));
     // The theme chosen again on another paper, straight from the bar.
-    clickBarButton(app, QStringLiteral("Theme"));
-    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
-    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
-    app.clickWidget(QStringLiteral("paperSize"));
-    app.key(QStringLiteral("Down"));
-    app.key(QStringLiteral("Return"));
-    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
-                      QStringLiteral("another paper is chosen"));
-    app.clickWidget(QStringLiteral("ok"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
-    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    const QString paper = chooseThemeOnAnotherPaper(app);
     app.screenshot(QStringLiteral("theme-changed"));
     // The keyboard is the screen's again: Ctrl+Z undoes the change at once.
     app.key(QStringLiteral("ctrl+z"));
