@@ -12,6 +12,9 @@ public:
     static inline const QString kFoldedSubCategory = QStringLiteral("GC_Fold2_Type2");
 
     int category() const override { return 1; }
+    // A card has the pages of its design: no page buttons, and no detail settings.
+    quint32 actionButtonVisibility() const override { return 0x030; }
+    quint32 actionButtonEnalbled() const override { return 0x200; }
     std::unique_ptr<WorkManager> createAddOnWorkManager() override;
     void overwriteEditEnabled(const QString& projectFolder) override;
     bool createWorkInfo(int situation, bool autoLayout) override;

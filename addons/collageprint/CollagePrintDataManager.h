@@ -10,6 +10,8 @@ public:
     static inline const QString kWorkManagerPlugIn = QStringLiteral("kslmqcollageprintworkmanager.plugin");
 
     int category() const override { return 0; }
+    // No detail settings.
+    quint32 actionButtonEnalbled() const override { return 0x200; }
     std::unique_ptr<WorkManager> createAddOnWorkManager() override;
     void overwriteEditEnabled(const QString& projectFolder) override;
 };

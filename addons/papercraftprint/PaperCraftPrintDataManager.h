@@ -6,4 +6,7 @@
 class PaperCraftPrintDataManager : public EditDataManagerBase {
 public:
     int category() const override { return 7; }
+    // A model has the pages of its design: no page buttons, and no detail settings.
+    quint32 actionButtonVisibility() const override { return 0x030; }
+    quint32 actionButtonEnalbled() const override { return 0x200; }
 };

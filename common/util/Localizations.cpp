@@ -23,6 +23,11 @@ QString languageOf(const QString& folderName)
 
 } // namespace
 
+QString languageCode(const QString& name)
+{
+    return languageOf(name).section(QLatin1Char('_'), 0, 0).toLower();
+}
+
 QStringList preferredLocalizations(const platform::Bundle& bundle)
 {
     QStringList shipped;

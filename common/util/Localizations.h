@@ -14,4 +14,8 @@ namespace localizations {
 
 QStringList preferredLocalizations(const platform::Bundle& bundle);
 
+// The language code of a localisation or interface language name: "ja" for "Japanese",
+// "ja", "ja_JP" and "ja-JP"; lower case, without region or script.
+QString languageCode(const QString& name);
+
 } // namespace localizations

@@ -1,5 +1,6 @@
 #include "editor/model/EditDataManagerBase.h"
 
+#include "common/util/Localizations.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/helper/EditEventDiscarder.h"
 #include "editor/main/PrintMainBase.h"
@@ -79,7 +80,10 @@ void EditDataManagerBase::overwriteEditEnabled(const QString&)
 
 bool EditDataManagerBase::hideInsertMenuItem(int menuTag) const
 {
-    const bool asian = m_xibLanguage == QLatin1String("Japanese") || m_xibLanguage == QLatin1String("zh_CN");
+    // Linux names the interface language "ja_JP" or "zh_CN" where older bundles say "Japanese".
+    const QString code = localizations::languageCode(m_xibLanguage);
+    const bool asian = code == QLatin1String("ja")
+        || (code == QLatin1String("zh") && QString(m_xibLanguage).replace(QLatin1Char('-'), QLatin1Char('_')).startsWith(QLatin1String("zh_CN")));
     switch (menuTag) {
     case 1:
         return false;

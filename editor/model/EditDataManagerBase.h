@@ -62,6 +62,8 @@ public:
     static constexpr quint32 kButtonUndo = 0x400;
     static constexpr quint32 kButtonAddPhoto = 0x800;
     static constexpr quint32 kButtonAutoFlow = 0x040;
+    static constexpr quint32 kButtonBackground = 0x004;
+    static constexpr quint32 kButtonLayout = 0x008;
     // The preset colour tag of a free (not preset) solid background colour.
     static constexpr qint32 kNoPresetColorTag = 2147483647;
 
@@ -98,6 +100,10 @@ public:
     virtual std::optional<QVariantMap> slotDateInfo() const { return std::nullopt; }
     // How far the print dialog lets the user shift the print position; none here.
     virtual std::shared_ptr<PositioningInfo> positioningInfo() const { return nullptr; }
+    // Action buttons (the bar's kind bits) this kind of work hides, and those that start
+    // disabled; none here.
+    virtual quint32 actionButtonVisibility() const { return 0; }
+    virtual quint32 actionButtonEnalbled() const { return 0; }
 
     // ---- Accessors --------------------------------------------------------------------------
     const QVariantList& pageDataList() const { return m_pageDataList; }
@@ -390,6 +396,8 @@ private:
     void runUndoStep(bool undo);
     void showInsufficientDiskSpace();
     void scheduleTabUpdate();
+    // Layout and background buttons on where the theme's entry for the paper offers a choice.
+    void enableDesignButtons(const QVariantMap& theme, const QString& paperName, const QString& orientation);
 
     bool m_initialized = false;
     QStringList m_designImages;

@@ -312,6 +312,25 @@ quint32 EditDataManagerBase::clampedPageIndex(quint32 stored) const
     return count == 0 ? 0 : std::min(stored, count - 1);
 }
 
+void EditDataManagerBase::enableDesignButtons(const QVariantMap& theme, const QString& paperName,
+                                              const QString& orientation)
+{
+    for (const QVariant& value : theme.value(QStringLiteral("paperInfoList")).toList()) {
+        const QVariantMap entry = value.toMap();
+        if (entry.value(QStringLiteral("paperSize")).toString() != paperName
+            || entry.value(QStringLiteral("paperOrientation")).toString() != orientation)
+            continue;
+        m_editViewBaseController->isEnabledChangeActionButtons(
+            entry.value(QStringLiteral("layoutList")).toList().size() > 1, kButtonLayout);
+        int choices = int(entry.value(QStringLiteral("PatternList")).toList().size());
+        for (const char* key : { "UserFileName", "NoneBgFileName" })
+            choices += theme.value(QLatin1String(key)).toString().isEmpty() ? 0 : 1;
+        m_editViewBaseController->isEnabledChangeActionButtons(
+            !theme.value(QStringLiteral("SolidFileName")).toString().isEmpty() || choices >= 2, kButtonBackground);
+        return;
+    }
+}
+
 bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVariantMap>& theme, int situation,
                                                          const std::function<bool()>& canceled)
 {
@@ -348,19 +367,18 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
     }
     if (!orientation.isEmpty())
         m_paperOrientation = orientation;
-    // The theme says whether text boxes and image slots may be edited freely.
-    if (themeInfo) {
-        const auto allowed = [&](const char* key) {
-            return themeInfo->value(QLatin1String(key)).toString().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
-        };
-        m_textEditEnabled = allowed("textEdit");
-        m_slotEditEnabled = allowed("slotEdit");
-    }
     m_paperName = paperName;
     // The theme says whether its text boxes and image slots may be moved, resized and added.
     if (themeInfo) {
         m_textEditEnabled = themeInfo->value(QStringLiteral("textEdit")).toString().compare(u"yes", Qt::CaseInsensitive) == 0;
         m_slotEditEnabled = themeInfo->value(QStringLiteral("slotEdit")).toString().compare(u"yes", Qt::CaseInsensitive) == 0;
+    }
+    if (m_editViewBaseController) {
+        // The bar: the kind's hidden buttons (the insert button follows the editing rights),
+        // and layout and background only where the theme offers a choice for this paper.
+        m_editViewBaseController->setHiddenActionButtons(actionButtonVisibility());
+        if (themeInfo)
+            enableDesignButtons(*themeInfo, paperName, m_paperOrientation);
     }
     if (const auto size = CommonEditHelper::paperSizeForPaperName(paperName))
         setPaperSize(size);
@@ -407,10 +425,10 @@ void EditDataManagerBase::showSelectThemeDialog()
     bool changed = false;
     quint32 error = 0;
     const QStringList images = materialOrder();
-    if (!files->showThemeSelectionDialog(nullptr, this, images, editView() && editView()->isDisplayCast(), &changed, &error)
-        || !changed)
-        return;
-    changeThemeInWorkerThread();
+    const bool shown = files->showThemeSelectionDialog(nullptr, this, images, editView() && editView()->isDisplayCast(),
+                                                       &changed, &error);
+    if (shown && changed)
+        changeThemeInWorkerThread();
     if (m_editViewBaseController)
         m_editViewBaseController->focusPageStripIfWindowHasFocus();
 }

@@ -31,6 +31,8 @@ public:
     virtual void finishObjectAddMode() = 0;
     // Enables or disables the action buttons of the kinds in the mask.
     virtual void isEnabledChangeActionButtons(bool enabled, quint32 buttonKinds) = 0;
+    // The bar shows every action button but those of the kinds in the mask.
+    virtual void setHiddenActionButtons(quint32 buttonKinds) { (void)buttonKinds; }
     // The page strip's tab ("page 2 of 5, A4") and the page area's scroller margin.
     virtual void refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName) = 0;
     // The page view: fitted to the window, or the centre of what it shows.

@@ -134,6 +134,9 @@ public:
     bool isEditing() const { return isPageObjectEditing(); }
 
 private:
+    // After the slot's photo changed by a command: the records, the list's marks and the
+    // page on screen follow.
+    void imageChanged();
     // The host's liaison requester, or null.
     platform::Object* liaisonHost() const;
 

@@ -168,10 +168,19 @@ void SlotViewController::removeImageFromSlot()
     if (isEmpty())
         return;
     removeImage();
-    if (EditDataManagerBase* data = dataManager()) {
-        data->updatePageObjectsInfo({ this });
-        data->refleshImageUsingMark();
-    }
+    imageChanged();
+}
+
+void SlotViewController::imageChanged()
+{
+    EditDataManagerBase* data = dataManager();
+    if (!data)
+        return;
+    data->updatePageObjectsInfo({ this });
+    data->refleshImageUsingMark();
+    // A scan answers after its menu has closed: nothing else draws the page again then.
+    if (IEditViewBaseController* screen = data->editViewBaseController())
+        screen->redrawPageView(pageManager() ? pageManager()->pageNumber() : 0);
 }
 
 void SlotViewController::insertImageFromOpenDialog()
@@ -181,10 +190,8 @@ void SlotViewController::insertImageFromOpenDialog()
     const auto added = screen ? screen->addImageFromOpenDialog(false) : std::nullopt;
     if (!added || added->isEmpty())
         return;
-    if (insertImageIfAllowed(added->front())) {
-        data->updatePageObjectsInfo({ this });
-        data->refleshImageUsingMark();
-    }
+    if (insertImageIfAllowed(added->front()))
+        imageChanged();
 }
 
 platform::Object* SlotViewController::liaisonHost() const
@@ -316,8 +323,7 @@ void SlotViewController::scanDidDone(const QStringList& paths, const QString& pr
     const QStringList valid = materials->validImages();
     if (!valid.isEmpty() && !imageNumberWillOverLimit() && insertImage(valid.front())) {
         setEditingFlag(true);
-        data->updatePageObjectsInfo({ this });
-        data->refleshImageUsingMark();
+        imageChanged();
     }
     materials->clearAddedImages();
 }

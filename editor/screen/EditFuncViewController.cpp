@@ -195,6 +195,10 @@ void EditFuncViewController::setEnabledActionButtons(const ActionButtonSettingIn
 
 void EditFuncViewController::setHiddenActionButtons(quint32 mask)
 {
+    if (!platform::MainThread::isCurrent()) {
+        platform::MainThread::run([this, mask] { setHiddenActionButtons(mask); }, true);
+        return;
+    }
     static constexpr quint32 kBefore[] = { kAddPhoto, kTheme, kBackground, kLayout };
     static constexpr quint32 kAfter[] = { kAddPage, kDeletePage, kAutoFlow, kCorrection, kFilters, kDetailSettings, kUndo };
     QList<QWidget*> shown;
@@ -215,7 +219,7 @@ void EditFuncViewController::setHiddenActionButtons(quint32 mask)
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         if (!shown.contains(it.value()))
             it.value()->hide();
-    platform::MainThread::run([this, shown] { m_row->setActionButtonList(shown); }, true);
+    m_row->setActionButtonList(shown);
 }
 
 void EditFuncViewController::setCanPagedownButton(quint32 pageIndex)

@@ -331,9 +331,10 @@ void EditViewBaseController::showBuild(const Build& build)
     // The count of photos comes from the material list; without one the check would tell
     // the user that the project has none.
     m_dataManager->checkImageNumberAndSlotNumber(materialList() != nullptr);
-    // The insert button appears once the theme has said what may be added.
-    m_funcView->setHiddenActionButtons(0);
-    m_funcView->isEnabledChangeActionButtons(false, EditFuncViewController::kCorrection | EditFuncViewController::kFilters);
+    // The kind of work keeps some buttons off from the start; correction and filters wait for
+    // a selected photo.
+    m_funcView->isEnabledChangeActionButtons(false, m_dataManager->actionButtonEnalbled() | EditFuncViewController::kCorrection
+                                                        | EditFuncViewController::kFilters);
     m_dataManager->setEnabledToUndoButton();
     m_pageViewController->pageThumbnailListViewController()->setPageThumbnailViewAutoClose();
     m_editView->setBCreateWorkshopCompleted(true);
@@ -434,6 +435,25 @@ void EditViewBaseController::isEnabledChangeActionButtons(bool enabled, quint32 
 {
     if (m_funcView)
         m_funcView->isEnabledChangeActionButtons(enabled, buttonKinds);
+}
+
+void EditViewBaseController::focusPageStripIfWindowHasFocus()
+{
+    QWidget* strip = m_pageViewController ? m_pageViewController->pageThumbnailListViewController() : nullptr;
+    // A dialog that just closed leaves the keyboard with nobody until the window is active
+    // again: the strip is then the window's focus widget and takes it, so that Ctrl+Z works
+    // without a click on the page first.
+    if (!strip || !strip->isVisible())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == strip->window())
+        strip->setFocus(Qt::OtherFocusReason);
+}
+
+void EditViewBaseController::setHiddenActionButtons(quint32 buttonKinds)
+{
+    if (m_funcView)
+        m_funcView->setHiddenActionButtons(buttonKinds);
 }
 
 void EditViewBaseController::refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName)

@@ -71,10 +71,11 @@ public:
     void updatePageThumbnail(quint32 pageIndex) override;
     void finishObjectAddMode() override;
     void isEnabledChangeActionButtons(bool enabled, quint32 buttonKinds) override;
+    void setHiddenActionButtons(quint32 buttonKinds) override;
     void refleshPageTab(quint32 currentPage, quint32 pageCount, const QString& paperName) override;
     bool pageViewIsFitting() const override;
     QPointF pageViewCenter() const override;
-    void focusPageStripIfWindowHasFocus() override {}
+    void focusPageStripIfWindowHasFocus() override;
     IMaterialList* materialList() const override;
     PictureThumbnailListViewController* pictureThumbnailListViewController() const { return m_materials.get(); }
     // The open dialog for photos, as the add-photo action asks for it.

@@ -186,6 +186,8 @@ PageThumbnailListViewController::PageThumbnailListViewController(QWidget* parent
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_items);
     m_scroll->setWidgetResizable(false);
+    // The keyboard given to the strip goes to its row, which takes Ctrl+Z and the arrows.
+    setFocusProxy(m_items);
     QPalette p = m_scroll->palette();
     p.setColor(QPalette::Window, kStripColor);
     m_scroll->setPalette(p);

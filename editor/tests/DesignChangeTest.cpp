@@ -9,12 +9,14 @@
 #include "controls/hud/GXColorMatrix.h"
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXColorWellCell.h"
+#include "controls/hud/GXHUDButton.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/SolidColorArchive.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
+#include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageScrollView.h"
 #include "editor/screen/PageViewController.h"
@@ -403,6 +405,9 @@ TEST(LayoutList, EveryEntryOfThePaperAndOrientationInOrder)
 TEST_F(Design, LayoutDialogChangesTheShownPageAndIsUndone)
 {
     open();
+    // Six layouts for the paper, patterns and a solid background: both buttons are on.
+    EXPECT_TRUE(screen->editFuncViewController()->button(EditFuncViewController::kLayout)->isEnabled());
+    EXPECT_TRUE(screen->editFuncViewController()->button(EditFuncViewController::kBackground)->isEnabled());
     const QString page = shownPage();
     const QString current = layoutOf(page);
     ASSERT_FALSE(current.isEmpty());
@@ -491,6 +496,23 @@ TEST_F(Design, LayoutChangeWithoutCategoryLeavesThePagesAsTheyAre)
     EXPECT_EQ(layoutOf(page), current);
     EXPECT_TRUE(data->editableObjectsInfo().contains(page));
     EXPECT_EQ(data->undoManager()->undoCount(), steps);
+}
+
+// The layout and background buttons are on only where the theme offers the paper a choice.
+TEST_F(Design, LayoutAndBackgroundButtonsNeedAChoice)
+{
+    // One layout per paper, one pattern and no solid, photo or empty background.
+    const QString xml = project + "/template/theme.xml";
+    QString text = QString::fromUtf8(testsupport::readFile(xml));
+    text.remove(QRegularExpression(R"x(<layout\b(?![^>]*default="yes")[^>]*/>)x"));
+    text.remove(QRegularExpression(R"x(<background data="[^"]*pattern2[^"]*"[^>]*/>)x"));
+    text.remove(QRegularExpression(R"x(<(solid|user|none)>.*?</\1>)x", QRegularExpression::DotMatchesEverythingOption));
+    ASSERT_TRUE(testsupport::writeFile(xml, text.toUtf8()));
+    open();
+    EditFuncViewController* bar = screen->editFuncViewController();
+    EXPECT_FALSE(bar->button(EditFuncViewController::kLayout)->isEnabled());
+    EXPECT_FALSE(bar->button(EditFuncViewController::kBackground)->isEnabled());
+    EXPECT_TRUE(bar->button(EditFuncViewController::kTheme)->isEnabled());
 }
 
 // ---- Backgrounds -------------------------------------------------------------------------------------

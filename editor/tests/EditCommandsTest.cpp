@@ -38,6 +38,7 @@
 #include "platform/graphics/FontLookup.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include <QLocale>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -624,6 +625,29 @@ TEST_F(Commands, InsertMenuOffersWhatTheThemeAllows)
     // Any other button ends the mode.
     QTest::mouseClick(bar->button(EditFuncViewController::kAddPage), Qt::LeftButton);
     EXPECT_FALSE(bar->isInsertMode());
+}
+
+// Vertical and horizontal text boxes are for the Japanese and Simplified Chinese interfaces, the
+// plain text box for the others, whichever way the system names the language.
+TEST_F(Commands, InsertMenuTextKindsFollowTheInterfaceLanguage)
+{
+    for (const auto& [language, asian] : { std::pair { "ja_JP", true }, std::pair { "ja-JP", true }, std::pair { "ja", true },
+                                           std::pair { "Japanese", true }, std::pair { "zh_CN", true },
+                                           std::pair { "en_US", false }, std::pair { "English", false },
+                                           std::pair { "zh_TW", false } }) {
+        data->setXibLanguage(QString::fromLatin1(language));
+        EXPECT_EQ(data->hideInsertMenuItem(2), asian) << language;
+        EXPECT_EQ(data->hideInsertMenuItem(4), !asian) << language;
+        EXPECT_EQ(data->hideInsertMenuItem(8), !asian) << language;
+        EXPECT_FALSE(data->hideInsertMenuItem(1)) << language;
+    }
+    // A model made under a Japanese locale takes the language as the system gives it.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EditDataManagerBase japanese;
+    ASSERT_TRUE(japanese.init());
+    QLocale::setDefault(before);
+    EXPECT_FALSE(japanese.hideInsertMenuItem(8)) << japanese.xibLanguage().toStdString();
 }
 
 TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)

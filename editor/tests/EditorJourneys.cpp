@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLinearGradient>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QSet>
@@ -135,6 +136,26 @@ void pressDefaultButton(journey::Session& app, const QString& dialog)
                            [&](const journey::Window& w) { return w.active && w.objectName == dialog; });
     });
     app.key(QStringLiteral("Return"));
+}
+
+// The bar's Theme button, the theme dialog's paper pop-up moved one entry down and OK: the page
+// on the new paper is shown. The paper it was on before.
+QString chooseThemeOnAnotherPaper(journey::Session& app)
+{
+    clickBarButton(app, QStringLiteral("Theme"));
+    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
+    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
+    app.clickWidget(QStringLiteral("paperSize"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
+                      QStringLiteral("another paper is chosen"));
+    app.screenshot(QStringLiteral("theme-dialog"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
+    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    return paper;
 }
 
 // The collage's edit screen from the photos of a folder: all of them chosen in the folder
@@ -292,6 +313,99 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     EXPECT_EQ(photos, 5) << "see " << qPrintable(app.folder()) << "/printed.png";
 }
 
+namespace {
+
+// A new work of `kind` from every photo of `folder`: the program started on the folder (the
+// first time as a new user), all of its photos chosen, then Print Works and the kind.
+void makeWorkFromFolder(journey::Session& app, const QString& folder, const QString& kind, bool firstTime)
+{
+    if (firstTime) {
+        app.openMainWindow({folder});
+    } else {
+        // The folder handed to the running program, as the file manager hands it over.
+        const journey::RunResult handed = app.runLumeno({folder});
+        if (handed.exitCode != 0)
+            throw journey::JourneyError(QStringLiteral("the folder was not handed over: ") + QString::fromLocal8Bit(handed.standardError));
+    }
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    app.waitForItem(kGrid, files.front());
+    app.clickItem(kGrid, files.front());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo of the folder is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == files.size() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(kind);
+    app.waitForWidget(QStringLiteral("Theme"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the edit screen of the new work is up"));
+    waitForCanvas(app, QStringLiteral("the new work's page is shown"));
+}
+
+// The buttons of the edit screen's bar among `names`, paged through as a person pages the bar,
+// each with whether it is enabled.
+QMap<QString, bool> barButtons(journey::Session& app, const QStringList& names)
+{
+    const auto clickable = [&](const QString& name) {
+        const auto w = app.widget(name);
+        return w && w->visible && !w->visibleRect.isEmpty() && w->enabled;
+    };
+    while (clickable(QStringLiteral("Earlier buttons")))
+        app.clickWidget(QStringLiteral("Earlier buttons"));
+    QMap<QString, bool> found;
+    for (int page = 0; page < 12; ++page) {
+        for (const QString& name : names)
+            if (const auto w = app.widget(name); w && w->visible && !w->visibleRect.isEmpty())
+                found.insert(name, w->enabled);
+        if (!clickable(QStringLiteral("More buttons")))
+            break;
+        app.clickWidget(QStringLiteral("More buttons"));
+    }
+    return found;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, EachKindShowsItsButtons)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    struct Kind {
+        const char* menu;
+        bool pageButtons;
+        bool settings;
+    };
+    const QStringList names {QStringLiteral("Theme"), QStringLiteral("Add Page"), QStringLiteral("Delete Page"),
+                             QStringLiteral("Settings"), QStringLiteral("Undo")};
+    bool firstTime = true;
+    for (const Kind& kind : {Kind {"Calendars", false, true}, Kind {"Cards", false, false},
+                             Kind {"Paper Craft", false, false}, Kind {"Collage", true, false},
+                             Kind {"Photo Layout", true, true}}) {
+        const QString name = QString::fromLatin1(kind.menu);
+        const QString shot = QString(name).remove(QLatin1Char(' '));
+        SCOPED_TRACE(kind.menu);
+        makeWorkFromFolder(app, folder, name, std::exchange(firstTime, false));
+        const QMap<QString, bool> bar = barButtons(app, names);
+        app.screenshot(QStringLiteral("bar-") + shot);
+        EXPECT_TRUE(bar.contains(QStringLiteral("Theme")) && bar.contains(QStringLiteral("Undo"))) << "the whole bar was seen";
+        EXPECT_EQ(bar.contains(QStringLiteral("Add Page")), kind.pageButtons);
+        EXPECT_EQ(bar.contains(QStringLiteral("Delete Page")), kind.pageButtons);
+        ASSERT_TRUE(bar.contains(QStringLiteral("Settings")));
+        EXPECT_EQ(bar.value(QStringLiteral("Settings")), kind.settings);
+        if (kind.settings) {
+            // The button does something: the kind's settings come up, and Escape closes them.
+            clickBarButton(app, QStringLiteral("Settings"));
+            app.waitUntil(QStringLiteral("the settings dialog is up"), [&] {
+                const QList<journey::Window> windows = app.windows();
+                return std::any_of(windows.cbegin(), windows.cend(), [](const journey::Window& w) { return w.active && w.modal; });
+            });
+            app.screenshot(QStringLiteral("settings-") + shot);
+            app.key(QStringLiteral("Escape"));
+            app.waitForActiveWindow(QStringLiteral("Lumeno"));
+        }
+    }
+}
+
 LUMENO_JOURNEY(editor, DamagedProjectKept)
 {
     app.useSampleLibrary(false);
@@ -430,19 +544,7 @@ LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
     expectMarksMatchThePage(app, QStringLiteral("after the drop"));
 
     // The theme chosen again on another paper.
-    clickBarButton(app, QStringLiteral("Theme"));
-    app.waitForActiveWindow(QStringLiteral("Choose a theme"));
-    const QString paper = app.waitForWidget(QStringLiteral("paperSize")).text;
-    app.clickWidget(QStringLiteral("paperSize"));
-    app.key(QStringLiteral("Down"));
-    app.key(QStringLiteral("Return"));
-    app.waitForWidget(QStringLiteral("paperSize"), [&](const Widget& w) { return w.text != paper; },
-                      QStringLiteral("another paper is chosen"));
-    app.screenshot(QStringLiteral("theme-dialog"));
-    app.clickWidget(QStringLiteral("ok"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
-    waitForCanvas(app, QStringLiteral("the new design is shown"));
+    const QString paper = chooseThemeOnAnotherPaper(app);
     expectMarksMatchThePage(app, QStringLiteral("after the theme change"));
     app.screenshot(QStringLiteral("theme-changed"));
 
@@ -476,8 +578,8 @@ namespace {
 
 const QString kOpeningWait = QStringLiteral("OpeningWaitWindow");
 
-// `count` photos of 1600 x 1200, each of its own colours and shapes, in `folder`.
-void makeDistinctPhotos(const QString& folder, int count)
+// `count` photos (of 1600 x 1200 unless said), each of its own colours and shapes, in `folder`.
+void makeDistinctPhotos(const QString& folder, int count, const QSize& size = QSize(1600, 1200))
 {
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
@@ -493,6 +595,8 @@ void makeDistinctPhotos(const QString& folder, int count)
             painter.drawEllipse(QPoint(200 + (i * 131 + k * 290) % 1200, 200 + (i * 71 + k * 170) % 800), 180 - k * 20, 140);
         }
         painter.end();
+        if (size != photo.size())
+            photo = photo.scaled(size);
         ASSERT_TRUE(photo.save(QStringLiteral("%1/photo%2.jpg").arg(folder).arg(i + 1, 4, 10, QLatin1Char('0')), "JPEG", 85));
     }
 }
@@ -612,4 +716,118 @@ LUMENO_JOURNEY(editor, LargeWorkOpensBehindAWaitWindow)
     app.waitUntil(QStringLiteral("the material list holds every photo again"), [&] { return app.items(kMaterials).size() == kPhotos; });
     waitForCanvas(app, QStringLiteral("the reopened page is shown"));
     app.screenshot(QStringLiteral("reopened"));
+}
+
+namespace {
+
+// Every photo of the folder shown chosen, then Print Works and Collage.
+void printWorksCollage(journey::Session& app, int count)
+{
+    app.waitForItem(kGrid, QStringLiteral("photo0001.jpg"));
+    app.clickItem(kGrid, QStringLiteral("photo0001.jpg"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == count && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(QStringLiteral("Collage"));
+}
+
+std::optional<journey::Window> windowNamed(journey::Session& app, const QString& objectName)
+{
+    for (const journey::Window& w : app.windows())
+        if (w.objectName == objectName)
+            return w;
+    return std::nullopt;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
+{
+    const QString tooMany = app.picturesFolder() + QStringLiteral("/Too many");
+    makeDistinctPhotos(tooMany, 1011, QSize(160, 120));
+    const QString many = app.picturesFolder() + QStringLiteral("/Many photos");
+    makeDistinctPhotos(many, 600);
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const auto works = [&] { return work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs); };
+    const auto savedWorks = [&] {
+        QStringList names;
+        for (const Item& item : app.items(QStringLiteral("Navigation")))
+            if (item.name.startsWith(QLatin1String("Project ")))
+                names.append(item.name);
+        return names;
+    };
+
+    // More photos than a work holds: refused, and no work is left behind.
+    app.openMainWindow({tooMany});
+    printWorksCollage(app, 1011);
+    app.waitForAlert(QStringLiteral("1000"));
+    app.screenshot(QStringLiteral("refused"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(works().isEmpty()) << works().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(app.widget(QStringLiteral("Add Page")).has_value());
+
+    // Cancelled while the photos are copied: the wait window offers Cancel, and nothing of the
+    // work stays.
+    ASSERT_EQ(app.runLumeno({many}).exitCode, 0);
+    printWorksCollage(app, 600);
+    journey::Window copying;
+    app.waitUntil(QStringLiteral("the photos are copied behind a wait window"), [&] {
+        const auto w = windowNamed(app, QStringLiteral("PhotoCopyWaitWindow"));
+        if (w)
+            copying = *w;
+        return w && w->active;
+    });
+    const auto cancel = app.widget(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(cancel && cancel->visible && cancel->enabled) << "the copy can be cancelled";
+    app.screenshot(QStringLiteral("copying"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the copy's wait window goes"), [&] { return !windowNamed(app, QStringLiteral("PhotoCopyWaitWindow")); });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_FALSE(windowNamed(app, kOpeningWait).has_value()) << "the cancelled work is not opened";
+    EXPECT_TRUE(works().isEmpty()) << works().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
+
+    // Cancelled while its screen is built: the work, its photos and its node go.
+    printWorksCollage(app, 600);
+    app.waitUntil(QStringLiteral("the new work is built behind the wait window"),
+                  [&] { const auto w = windowNamed(app, kOpeningWait); return w && w->active; });
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the wait window goes"), [&] { return !windowNamed(app, kOpeningWait); });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the edit screen goes"), [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
+    app.screenshot(QStringLiteral("opening-cancelled"));
+    EXPECT_TRUE(works().isEmpty()) << works().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
+
+    // The next start lists no work that cannot be opened.
+    app.stop();
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
+    app.key(QStringLiteral("Right"));
+    QThread::msleep(500);
+    app.screenshot(QStringLiteral("saved-works"));
+    EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(app.alert().has_value());
+}
+
+LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    // The theme chosen again on another paper, straight from the bar.
+    const QString paper = chooseThemeOnAnotherPaper(app);
+    app.screenshot(QStringLiteral("theme-changed"));
+    // The keyboard is the screen's again: Ctrl+Z undoes the change at once.
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitForWidget(kTab, [&](const Widget& w) { return w.text.startsWith(paper); }, QStringLiteral("the first paper is back"));
+    waitForCanvas(app, QStringLiteral("the first design is shown"));
+    app.screenshot(QStringLiteral("undone"));
 }

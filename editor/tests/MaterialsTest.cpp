@@ -100,6 +100,7 @@ TEST_F(Materials, AddedPhotosAreCopiesUnderRandomNamesThatAnUndoTakesBack)
 
 TEST_F(Materials, AProjectHoldsAtMostAThousandPhotos)
 {
+    open();
     // 990 photos in the project (empty files count, as the folder is counted by name).
     for (int i = 0; i < 986; ++i)
         ASSERT_TRUE(testsupport::writeFile(srcimage() + QStringLiteral("/x%1.jpg").arg(i), QByteArray()));
@@ -117,18 +118,22 @@ TEST_F(Materials, AProjectHoldsAtMostAThousandPhotos)
     EXPECT_EQ(filesIn(srcimage()).size(), 1000);
 }
 
-TEST_F(Materials, AFailedAddAbandonsOnlyAProjectItCreatedWithoutATheme)
+// A failed add removes a new work the user never got (its screen never came up), and nothing
+// of any other project but the copies it made.
+TEST_F(Materials, AFailedAddRemovesOnlyANewWorkNeverShown)
 {
     struct Case {
         const char* name;
         bool createdHere;
         bool hasTheme;
+        bool shown;
         bool folderKept;
     };
     const Case cases[] = {
-        { "new project, no theme yet", true, false, false },
-        { "new project with its theme", true, true, true },
-        { "existing project without a theme", false, false, true },
+        { "new project, no theme yet", true, false, false, false },
+        { "new project with its theme", true, true, false, false },
+        { "new project shown", true, true, true, true },
+        { "existing project without a theme", false, false, false, true },
     };
     QDir(outside.path()).mkpath("one");
     const QString photo = edittest::writePhotos(outside.filePath("one"), 1).front();
@@ -155,6 +160,7 @@ TEST_F(Materials, AFailedAddAbandonsOnlyAProjectItCreatedWithoutATheme)
             QDir(theirs->pathAddOnXPrintWorkXPrintLmqTemplate()).removeRecursively();
         else
             QDir().mkpath(theirs->pathAddOnXPrintWorkXPrintLmqTemplate());
+        other.setBCreateWorkshopCompleted(c.shown);
         // Full already: the add fails before copying anything.
         for (int i = 0; i < 1000; ++i)
             testsupport::writeFile(theirs->pathAddOnXPrintWorkXPrintLmqWorkSrcimage() + QStringLiteral("/f%1.png").arg(i), {});

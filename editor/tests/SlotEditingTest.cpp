@@ -376,9 +376,20 @@ TEST_F(Slots, MenuCommandsFollowTheSlotAndRequestScansForThisProject)
     slotById(id)->scanDidDone({ scanned }, "another");
     EXPECT_EQ(list->materialCount(), count);
     EXPECT_TRUE(slotById(id)->isEmpty());
+    const QImage empty = canvas->viewport()->grab().toImage();
     slotById(id)->scanDidDone({ scanned }, files->currentIdentifier());
     EXPECT_EQ(list->materialCount(), count + 1);
     EXPECT_EQ(slotById(id)->slotView()->imagePath(), scanned);
+    // The canvas shows the scanned photo at once: what it shows is the page as it now is.
+    QApplication::processEvents();
+    const QImage shown = canvas->viewport()->grab().toImage();
+    canvas->redrawPage();
+    const QImage drawn = canvas->viewport()->grab().toImage();
+    const QRect frame = QRect(at(slotById(id)->controlFrame().topLeft()), at(slotById(id)->controlFrame().bottomRight()))
+                            .intersected(drawn.rect());
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_EQ(shown.copy(frame), drawn.copy(frame));
+    EXPECT_NE(empty.copy(frame), drawn.copy(frame)) << "the scan shows in the frame";
 }
 
 // The slot's context menu offers the scan add-on's three actions in a Scan submenu when the

@@ -7,24 +7,30 @@
 
 #include "common/util/SafeFileOperations.h"
 #include "editor/helper/EditPaperSize.h"
+#include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/model/PageObjectControllerBase.h"
+#include "editor/page/EditPageManagerBase.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageThumbnailListViewController.h"
 #include "editor/screen/PageViewController.h"
 #include "editor/view/EditViewBase.h"
 #include "editor/view/EditViewStatus.h"
+#include "editor/view/LayoutSelectDialogController.h"
 #include "editor/view/ThemeListDialogController.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/undo/UndoManager.h"
 #include "templates/theme/ThemeUtility.h"
+#include "workdocs/manager/WorkManager.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -219,6 +225,73 @@ TEST_F(ThemeDialog, ThemeChangeIsUndoneAndRedoneWithOneUndoFolder)
         EXPECT_EQ(undoFolders().size(), 1);
         EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkAddOnSetting()));
     }
+}
+
+// A layout change, then a theme change: undone in turn, the first layout comes back with every
+// frame and the photo each held.
+TEST_F(ThemeDialog, LayoutChangeBeforeAThemeChangeIsUndoneWithAllItsFrames)
+{
+    // The photo layout theme, whose papers have layouts of 5, 3 and 6 frames.
+    ASSERT_EQ(createThroughDialog(1), kStatusOK);
+    const QString page = data->pageIDList().value(0);
+    const auto framesOf = [&] {
+        QStringList frames;
+        for (const QVariantMap& frame : data->arrayObjectInfoInPage(page, editkeys::kTypeImageSlot, true, true)
+                                            .value_or(QList<QVariantMap>()))
+            frames.append(frame.value(editkeys::kObjectID).toString() + '=' + QFileInfo(frame.value(editkeys::kSlotImagePath).toString()).fileName());
+        frames.sort();
+        return frames;
+    };
+    const auto theme = data->projectTheme();
+    ASSERT_TRUE(theme);
+    platform::UndoManager* undo = data->undoManager();
+    const auto applyLayout = [&](const QString& layout) {
+        undo->beginUndoGrouping();
+        data->changeLayout(layout, data->materialOrder(), { page });
+        undo->endUndoGrouping();
+    };
+    // The page takes the layout with the most frames, then one with fewer.
+    QMap<int, QString> byFrames;
+    for (const auto& layout : LayoutSelectDialogController::getLayoutList(*theme, data->paperName(), data->paperOrientation(),
+                                                                          view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq())) {
+        applyLayout(layout.fileName);
+        byFrames.insert(int(framesOf().size()), layout.fileName);
+    }
+    ASSERT_GE(byFrames.size(), 2) << "the theme has layouts of different frame counts for the paper";
+    const QString current = byFrames.last();
+    applyLayout(current);
+    const QStringList before = framesOf();
+    ASSERT_GE(before.size(), 2);
+    ASSERT_FALSE(before.join(' ').contains("=,")) << "every frame holds a photo";
+    applyLayout(byFrames.first());
+    const QStringList changed = framesOf();
+    ASSERT_NE(changed, before);
+
+    changeThemeTo(0);
+    ASSERT_NE(data->pageIDList().value(0), QString());
+    undo->undo();
+    EXPECT_EQ(framesOf(), changed) << "the theme's undo brings back the changed layout";
+    undo->undo();
+    EXPECT_EQ(data->workManager()->layoutWKXFileName(page).value_or(QString()).toStdString(), current.toStdString());
+    EXPECT_EQ(framesOf(), before) << "the layout's undo brings back every frame";
+    int shown = 0;
+    for (const auto& object : data->currentEditPageManager()->objectControllers())
+        shown += object->kObjType() == editkeys::kTypeImageSlot ? 1 : 0;
+    EXPECT_EQ(shown, before.size()) << "the page shows every frame";
+    // And so after the project is opened again.
+    ASSERT_TRUE(view.canDestroyView());
+    const QString project = view.projectFileManager()->currentIdentifier();
+    view.destroyView();
+    ASSERT_EQ(view.setProject(project), kStatusOK);
+    QWidget again;
+    QWidget* pageView = nullptr;
+    QWidget* control = nullptr;
+    QMenu* menu = nullptr;
+    ASSERT_EQ(view.createView(&again, &pageView, &control, &menu), kStatusOK);
+    screen = dynamic_cast<EditViewBaseController*>(view.editViewBaseController());
+    ASSERT_TRUE(screen && screen->startCreateWorkshopView());
+    data = screen->dataManager();
+    EXPECT_EQ(framesOf(), before);
 }
 
 TEST_F(ThemeDialog, ThemeThatCannotBeCopiedLeavesTheProjectWithItsPages)

@@ -5,6 +5,8 @@
 #include "editor/screen/PageViewController.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
+#include "common/contract/IDiraVudeGlobalMenu.h"
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/contract/IDiraVudeViewController.h"
 #include "common/ui/AlertPanel.h"
@@ -27,6 +29,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/NotificationCenter.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -124,11 +127,34 @@ StatusCode EditViewBase::createView(QWidget* ownerWindow, QWidget** addOnView, Q
     return kStatusOK;
 }
 
+bool EditViewBase::isUnreceivedNewWork() const
+{
+    return !m_bCreateWorkshopCompleted && m_pjManager && !m_createdProjectIdentifier.isEmpty()
+        && m_createdProjectIdentifier == m_pjManager->currentIdentifier();
+}
+
 void EditViewBase::closeAbandonedOpening()
 {
     IDiraVudeInterface* host = m_printMain ? m_printMain->diraVudeIF() : nullptr;
+    // A new work whose screen never came up is no work the user has: it goes with its photos
+    // and its node. A work that existed before stays as it was.
+    const std::shared_ptr<ProjectFileManager> unreceived = isUnreceivedNewWork() ? m_pjManager : nullptr;
+    const QString identifier = unreceived ? unreceived->currentIdentifier() : QString();
+    const QString addOn = m_printMain ? m_printMain->addonName() : QString();
+    if (unreceived)
+        m_createdProjectIdentifier.clear();
+    // The host may release this view here: only what was taken above is used after it.
     if (auto* windows = host ? host->queryInterface<IDiraVudeViewController>(QStringLiteral("IDiraVudeViewController")) : nullptr)
         windows->requestDestroyAddOnView(this);
+    if (!unreceived)
+        return;
+    if (!unreceived->deleteCurrentProject())
+        qWarning().noquote() << "the abandoned new work" << identifier << "could not be removed";
+    auto* tree = host ? host->queryInterface<IDiraVudeGlobalMenu>(QStringLiteral("IDiraVudeGlobalMenu")) : nullptr;
+    DiraVudeGlobalMenuNodeInfo node;
+    const QVariantMap attributes { { QStringLiteral("AddOnId"), addOn }, { QStringLiteral("Uniquekey"), identifier } };
+    if (tree && node.setAttribute(&attributes) == kStatusOK)
+        tree->deleteNode(&node);
 }
 
 StatusCode EditViewBase::updateView()

@@ -116,8 +116,10 @@ public:
     bool bCreateWorkshopCompleted() const { return m_bCreateWorkshopCompleted; }
     void setBCreateWorkshopCompleted(bool completed) { m_bCreateWorkshopCompleted = completed; }
     // The screen's build was cancelled or failed: the host is asked to close the view, which
-    // then saves nothing.
+    // then saves nothing; a new work never shown goes with its photos and its tree node.
     void closeAbandonedOpening();
+    // The current project is one this view created and whose edit screen never came up.
+    bool isUnreceivedNewWork() const;
     bool isDisplayCast() const { return m_isDisplayCast; }
     void setIsDisplayCast(bool display) { m_isDisplayCast = display; }
     bool isDropFinder() const { return m_isDropFinder; }
@@ -127,10 +129,11 @@ public:
     static constexpr int kMaxMaterialCount = 1000;
     // Copies the supported photos into the project's "srcimage" under new random names and
     // records them; `addedImages` (may be null) gets the copies. On failure the copies of
-    // this call are removed again, and a project that this view created and that has no
-    // theme yet is abandoned.
+    // this call are removed again, and a new work the user never got is removed whole.
+    // Behind a wait window with Cancel on the main thread.
     StatusCode addImagesToWorkshop(const QStringList& paths, QStringList* addedImages);
-    StatusCode evCopyImages(const QStringList& paths, QStringList* copiedImages);
+    StatusCode evCopyImages(const QStringList& paths, QStringList* copiedImages,
+                            const std::function<bool()>& canceled = {});
     // Records {"OriginalFilePath", "WorkingFilePath"} entries in the project's information files.
     void evAddImagesInformation(const QList<QVariantMap>& records);
     void showMaterialLimitMessage();
@@ -190,7 +193,8 @@ private:
     bool m_bCreateWorkshopCompleted = false;
     bool m_isDisplayCast = true;
     bool m_isDropFinder = false;
-    // The project this view made with createProject; only it may be abandoned by a failed add.
+    // The project this view made with createProject; only it may be abandoned by a failed add
+    // or a cancelled opening.
     QString m_createdProjectIdentifier;
     IScanRequester* m_scanRequester = nullptr;
     // Expires with the view: work queued for later checks it.

@@ -6,6 +6,7 @@
 
 #include "common/launch/AnalyzeOption.h"
 #include "common/ui/MessageUtility.h"
+#include "common/ui/MessageWindow.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXDragPayload.h"
@@ -111,21 +112,24 @@ StatusCode EditViewBase::addImagesToWorkshop(const QStringList& paths, QStringLi
         // list's update go to the main thread.
         if (QThread::currentThread() == qApp->thread() && ModalWindowController::applicationMainWindow()) {
             MessageWindowController wait;
+            wait.messageWindow()->setObjectName(QStringLiteral("PhotoCopyWaitWindow"));
             wait.setTitle(QString(), text(m_printMain, QStringLiteral("WaitMessage")), QString());
-            wait.showCancelButton(false);
+            wait.showCancelButton(true);
+            wait.setCancelButtonAutoDisable(true);
             wait.showIndicator(false);
-            wait.runModalWithSelector([&](MessageWindowWorkerArgument*) { result = evCopyImages(supported, &copied); },
-                                      nullptr, {});
+            wait.runModalWithSelector(
+                [&](MessageWindowWorkerArgument* args) {
+                    result = evCopyImages(supported, &copied, [args] { return args->canceled(); });
+                },
+                nullptr, {});
         } else {
             result = evCopyImages(supported, &copied);
         }
     }();
     if (result != kStatusOK && !srcimage.isEmpty()) {
-        const bool hasTheme = QFileInfo(m_pjManager->pathAddOnXPrintWorkXPrintLmqTemplate()).isDir();
-        // Only a creation that this view began and that never got its theme is abandoned; any
-        // other project keeps its folder and loses only this call's copies.
-        if (!hasTheme && !m_createdProjectIdentifier.isEmpty()
-            && m_createdProjectIdentifier == m_pjManager->currentIdentifier()) {
+        // A new work the user never got goes with what was copied for it; any other project
+        // keeps its folder and loses only this call's copies.
+        if (isUnreceivedNewWork()) {
             m_pjManager->deleteCurrentProject();
             m_createdProjectIdentifier.clear();
         } else {
@@ -140,7 +144,8 @@ StatusCode EditViewBase::addImagesToWorkshop(const QStringList& paths, QStringLi
     return result;
 }
 
-StatusCode EditViewBase::evCopyImages(const QStringList& paths, QStringList* copiedImages)
+StatusCode EditViewBase::evCopyImages(const QStringList& paths, QStringList* copiedImages,
+                                      const std::function<bool()>& canceled)
 {
     const QString srcimage = m_pjManager->pathAddOnXPrintWorkXPrintLmqWorkSrcimage();
     QDir().mkpath(srcimage);
@@ -150,6 +155,10 @@ StatusCode EditViewBase::evCopyImages(const QStringList& paths, QStringList* cop
     qsizetype invalid = 0;
     StatusCode status = kStatusOK;
     for (const QString& path : paths) {
+        if (canceled && canceled()) {
+            status = kStatusPhotoCopyCanceled;
+            break;
+        }
         if (!CommonEditHelper::isValidImageFile(path)) {
             ++invalid;
             continue;

@@ -11,3 +11,5 @@ inline constexpr StatusCode kStatusEditScreenFailed = 0x80030002;
 inline constexpr StatusCode kStatusLaunchOptionsNotHandled = 0x80010005;
 // A new project was abandoned in the theme dialog.
 inline constexpr StatusCode kStatusNewProjectAbandoned = 0x80010006;
+// The user cancelled the copying of photos into the project.
+inline constexpr StatusCode kStatusPhotoCopyCanceled = 0x80010007;

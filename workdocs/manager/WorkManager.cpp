@@ -82,9 +82,9 @@ void WorkManager::reclaimTemplateRender(const WKXPageRecord& record)
 
 void WorkManager::releaseAllData()
 {
-    // The records the registered inverses refer to no longer belong to a work.
-    if (m_undoManager)
-        m_undoManager->removeAllActionsWithTarget(this);
+    // The inverses registered for the pages stay: a new theme is undone by putting the old
+    // work's files back and loading them again, and the changes made before it are then
+    // undone on the same pages (each inverse holds the records it puts back).
     m_pageInfos.clear();
     m_pageIdList.clear();
     m_templatesForPreview.clear();

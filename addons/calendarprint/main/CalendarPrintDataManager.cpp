@@ -3,6 +3,7 @@
 #include "addons/calendarprint/main/CalendarDateComponentsArchive.h"
 #include "addons/calendarprint/main/CalendarHolidayRules.h"
 #include "addons/calendarprint/main/CalendarPrintSettingDialogController.h"
+#include "common/util/Localizations.h"
 
 #include "editor/main/WorkManagerPlugIn.h"
 #include "editor/model/EditDataKeys.h"
@@ -121,7 +122,7 @@ QVariantMap CalendarPrintDataManager::loadSettings() const
     const QString path = settingsFilePathForCalendarPrint();
     if (const auto stored = path.isEmpty() ? std::nullopt : platform::PropertyList::readDictionaryFile(path))
         settings = deserializeCalendarInfo(*stored);
-    if (xibLanguage() != QLatin1String("Japanese")) {
+    if (localizations::languageCode(xibLanguage()) != QLatin1String("ja")) {
         // These formats exist only in the Japanese interface.
         if (intOf(settings, "yearDisplayMode") != 0)
             settings.insert(QStringLiteral("yearDisplayMode"), 0);

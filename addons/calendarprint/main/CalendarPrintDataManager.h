@@ -21,6 +21,8 @@ public:
     CalendarPrintDataManager();
 
     int category() const override { return 2; }
+    // The pages follow the calendar settings: no page buttons.
+    quint32 actionButtonVisibility() const override { return 0x030; }
     std::unique_ptr<WorkManager> createAddOnWorkManager() override;
     QStringList optionalEvacuateItems() const override { return { kDetailSettingsFile }; }
     bool createWorkInfo(int situation, bool autoLayout) override;

@@ -3,6 +3,7 @@
 #include "addons/calendarprint/main/CalendarDialogLook.h"
 #include "addons/calendarprint/main/CalendarPrintHolidaySettingDialogController.h"
 #include "addons/calendarprint/main/CalendarPrintTexts.h"
+#include "common/util/Localizations.h"
 
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"
@@ -57,7 +58,7 @@ void CalendarPrintSettingDialogController::initLocale(const QString& language)
 {
     if (language.isEmpty())
         return;
-    m_bDomesticLocale = language == QLatin1String("Japanese");
+    m_bDomesticLocale = localizations::languageCode(language) == QLatin1String("ja");
     m_locale = language;
 }
 

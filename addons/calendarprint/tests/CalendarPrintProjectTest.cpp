@@ -161,6 +161,13 @@ TEST_F(CalendarProject, SettingsFollowThePagesAndUndoInOneStep)
     EXPECT_EQ(normal.value("weekdayDisplayMode").toInt(), 0);
     EXPECT_EQ(normal.value("extra").toString(), "x");
     EXPECT_EQ(normal.value("holidayList").toList().size(), 1);
+    // The Japanese interface, as Linux names it, keeps them.
+    ASSERT_TRUE(data->saveDetailSettings(japanese));
+    data->setXibLanguage("ja_JP");
+    const QVariantMap domestic = data->loadSettings();
+    EXPECT_EQ(domestic.value("yearDisplayMode").toInt(), 2);
+    EXPECT_EQ(domestic.value("monthDisplayMode").toInt(), 2);
+    EXPECT_EQ(domestic.value("weekdayDisplayMode").toInt(), 1);
     ASSERT_TRUE(view.canDestroyView());
     view.destroyView();
     view.unInitialize();

@@ -283,7 +283,8 @@ TEST(SettingsDialog, ChoicesByInterfaceLanguageAndCalendarType)
     EXPECT_FALSE(result.contains("holidayList"));
 
     CalendarPrintSettingDialogController japanese;
-    japanese.initLocale("Japanese");
+    // The interface language as Linux names it.
+    japanese.initLocale("ja_JP");
     japanese.setPreSettingValue({ { "baseYear", 2019 }, { "calendarType", 5 }, { "span", 7 }, { "yearDisplayMode", 2 } });
     japanese.initSettingDialog();
     ASSERT_EQ(japanese.yearFormats().size(), 3);

@@ -9,6 +9,9 @@
 #include "addons/disclabelprint/DiscLabelPrintSettingDialogController.h"
 
 #include "controls/appearance/GXBasicColors.h"
+#include "editor/model/EditDataKeys.h"
+#include "editor/objects/ArcTextView.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/PrintPreview.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
@@ -204,6 +207,61 @@ TEST_F(DiscLabel, OnlyTheRingIsPrintedAndTheEditPageShadesTheRest)
     const QImage wider = page(EditPageManagerBase::kStatePrinted, side);
     EXPECT_TRUE(isPhoto(at(wider, 58.5)));
     EXPECT_TRUE(isPhoto(at(wider, 15)));
+}
+
+// An arched text laid over the band outside the printable ring is shaded there like the rest.
+TEST_F(DiscLabel, ArchedTextOutsideTheRingIsShadedToo)
+{
+    const int side = 240; // 2 pixels a millimetre
+    const double mm = 72 / 25.4;
+    const QSizeF pageSize(120 * mm, 120 * mm);
+    const QString pageId = data->pageIDList().value(0);
+    ASSERT_FALSE(pageId.isEmpty());
+    // Filled rings across the top of the disc: one over the outer edge of the printable ring
+    // (58 mm), one over its inner edge (21.5 mm).
+    QVariantMap objects;
+    QVariantList order;
+    const std::pair<double, double> bands[] = { { 59.5, 55 }, { 24, 18 } };
+    for (const auto& [outside, inside] : bands) {
+        const ArcSector sector { float(outside * mm), float(inside * mm), float(1.2 * 3.14159265), float(1.8 * 3.14159265) };
+        QRectF box;
+        float rotation = 0;
+        ASSERT_TRUE(ArcTextView::getRectParameter(QPointF(pageSize.width() / 2, pageSize.height() / 2), false, sector, &box,
+                                                  &rotation));
+        TextBoxViewController ring;
+        ring.initWithFrame(box, QRectF(QPointF(), pageSize), nullptr, TextBoxViewController::kObjType);
+        const QString id = pageId + editkeys::kAddedObjectMark + QString::number(order.size());
+        ring.setControlID(id);
+        ring.setEntryName(id);
+        ring.setPageID(pageId);
+        ring.setControlRotation(rotation);
+        ring.setIsCircular(true);
+        ring.setIsFillObj(QStringLiteral("1"));
+        ring.setBgColorObj(QColor(200, 0, 0));
+        ring.setUserText(QStringLiteral("SUMMER"));
+        objects.insert(id, ring.controlInfo());
+        order.append(id);
+    }
+    QVariantMap records = data->editableObjectsInfo();
+    records.insert(pageId, QVariantMap { { editkeys::kZOrder, order }, { editkeys::kEditObjects, objects } });
+    data->refleshEditableData(records);
+
+    // Straight up from the centre, in millimetres.
+    auto up = [&](const QImage& image, double from) { return image.pixelColor(side / 2, int(side / 2 - from * 2)); };
+    const QColor red(200, 0, 0);
+    for (const int state : { EditPageManagerBase::kStateEditing, EditPageManagerBase::kStateThumbnail,
+                             EditPageManagerBase::kStatePrintPreview }) {
+        SCOPED_TRACE(state);
+        const QImage shown = page(state, side);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(up(shown, 57), red) << "the text's ground shows on the ring";
+        EXPECT_EQ(up(shown, 59), GXBasicColors::normalColor()) << "and is shaded beyond it";
+        EXPECT_EQ(up(shown, 19), GXBasicColors::normalColor()) << "and inside its inner edge";
+    }
+    const QImage printed = page(EditPageManagerBase::kStatePrinted, side);
+    EXPECT_EQ(up(printed, 57), red);
+    EXPECT_EQ(up(printed, 59), QColor(Qt::white)) << "nothing prints beyond the ring";
+    EXPECT_EQ(up(printed, 19), QColor(Qt::white));
 }
 
 TEST_F(DiscLabel, TheEditPagesObjectsAreReachedOnlyInsideTheRing)
