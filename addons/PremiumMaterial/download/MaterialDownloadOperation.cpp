@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -26,20 +27,44 @@ std::mutex& journalLock()
     return lock;
 }
 
+constexpr qsizetype kMaxNameBytes = 255;
+
+// One folder name below the add-on's folders, made of the description's text: no separator,
+// no "." or "..", no control character (NUL included, which would cut the name short) and no
+// more than a file name may hold with the material folder's ".lmq".
 bool isPlainName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name != QLatin1String(".")
-        && name != QLatin1String("..");
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return (name + QLatin1String(".lmq")).toUtf8().size() <= kMaxNameBytes;
 }
 
-// Every redirect must stay on the host of the request's own address, which the content-site
-// view has checked to be the site's.
-platform::URLRequest keptOnItsHost(platform::URLRequest request, qint64 maximumLength)
+// Every redirect must stay on the site of the request's own address (scheme, host and port),
+// which the content-site view has checked to be the site's.
+platform::URLRequest keptOnItsSite(platform::URLRequest request, qint64 maximumLength)
 {
-    const QString host = request.url.host();
-    request.redirectAllowed = [host](const QUrl& next) { return next.host().compare(host, Qt::CaseInsensitive) == 0; };
+    const QUrl site = request.url;
+    request.redirectAllowed = [site](const QUrl& next) { return MaterialDownloadOperation::isOnTheSite(site, next); };
     request.maximumBodyLength = maximumLength;
     return request;
+}
+
+// No XML document holds a NUL, raw or as a character reference; the parser would end the
+// text at it and take what came before as the whole value.
+bool holdsNul(const QByteArray& body)
+{
+    static const QRegularExpression reference(QStringLiteral("&#(0+|[xX]0+);"));
+    return body.contains('\0') || reference.match(QLatin1String(body.constData(), body.size())).hasMatch();
+}
+
+int defaultPort(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
 }
 
 QVariantMap entryFor(const PremiumMaterialItemPtr& material)
@@ -56,6 +81,13 @@ QVariantMap entryFor(const PremiumMaterialItemPtr& material)
 
 } // namespace
 
+bool MaterialDownloadOperation::isOnTheSite(const QUrl& site, const QUrl& next)
+{
+    return next.scheme().compare(site.scheme(), Qt::CaseInsensitive) == 0
+        && next.host().compare(site.host(), Qt::CaseInsensitive) == 0
+        && next.port(defaultPort(next)) == site.port(defaultPort(site));
+}
+
 std::shared_ptr<MaterialDownloadOperation> MaterialDownloadOperation::operationWithRequest(
     const platform::URLRequest& request, IGXURLConnectionOperationDelegate* delegate)
 {
@@ -64,7 +96,7 @@ std::shared_ptr<MaterialDownloadOperation> MaterialDownloadOperation::operationW
 
 MaterialDownloadOperation::MaterialDownloadOperation(const platform::URLRequest& request,
                                                      IGXURLConnectionOperationDelegate* delegate)
-    : GXURLConnectionOperation(keptOnItsHost(request, PremiumMaterialResourceProvider::maximumDownloadSize()), delegate)
+    : GXURLConnectionOperation(keptOnItsSite(request, PremiumMaterialResourceProvider::maximumDownloadSize()), delegate)
 {
 }
 
@@ -98,7 +130,7 @@ void MaterialDownloadOperation::fetchDescription(const platform::URLRequest& des
     QByteArray body;
     platform::URLError error;
     const bool sent = platform::URLConnection::sendSynchronousRequest(
-        keptOnItsHost(descriptionRequest, kMaximumDescriptionSize), &response, &body, &error, &m_cancelRequested);
+        keptOnItsSite(descriptionRequest, kMaximumDescriptionSize), &response, &body, &error, &m_cancelRequested);
     std::lock_guard guard(m_fieldLock);
     m_xmlData = body;
     m_descriptionResponse = response;
@@ -116,7 +148,7 @@ int MaterialDownloadOperation::checkDescription()
         body = m_xmlData;
         response = m_descriptionResponse;
     }
-    if (body.isEmpty())
+    if (body.isEmpty() || holdsNul(body))
         return PremiumMaterialController::kFailedDownload;
     // Exactly that type ("text/xml" or a "; charset" parameter is refused), and no error page.
     if (response.statusCode / 100 != 2 || response.valueForHTTPHeaderField("Content-Type").trimmed() != "application/xml")
