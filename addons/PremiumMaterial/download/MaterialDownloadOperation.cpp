@@ -29,12 +29,18 @@ std::mutex& journalLock()
 
 constexpr qsizetype kMaxNameBytes = 255;
 
-// One folder name below the add-on's folders, made of the description's text: no separator,
-// no "." or "..", no control character (NUL included, which would cut the name short) and no
-// more than a file name may hold with the material folder's ".lmq".
+// One folder name that stays where it is put: no separator, NUL, "." or "..".
+bool isOneComponent(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// A folder name made of a description's text: one component, no control character at all
+// and no more than a file name may hold with the material folder's ".lmq".
 bool isPlainName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
+    if (!isOneComponent(name))
         return false;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
@@ -342,8 +348,9 @@ void MaterialDownloadOperation::rollbackDownload()
             continue;
         const QString addOn = entry.value(QLatin1String(kAddOn)).toString();
         const QString theme = entry.value(QLatin1String(kTheme)).toString();
-        // The journal is a file on disk: what it names is checked like a description.
-        if (!isPlainName(addOn) || !isPlainName(theme) || !PremiumMaterialResourceProvider::isPrintAddOnName(addOn))
+        // The journal is a file on disk: what it names must stay below the add-on's folders
+        // (an entry of an older version may hold a character new descriptions may not).
+        if (!isOneComponent(addOn) || !isOneComponent(theme) || !PremiumMaterialResourceProvider::isPrintAddOnName(addOn))
             continue;
         if (!PremiumMaterialController::rollbackRegisterMaterial(PremiumMaterialItem::materialWithId(theme, addOn)))
             failed.append(value);
