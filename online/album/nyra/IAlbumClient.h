@@ -1,5 +1,6 @@
 // The online-album client the downloader drives: four operations, each answering 1 on
-// success (0 on failure; an image that cannot be stored answers why with the codes below). An item of the contents list holds "VQLContentInfoType" (2 and 3 are not
+// success and 0 on failure (an image that cannot be stored answers why with the codes
+// below). An item of the contents list holds "VQLContentInfoType" (2 and 3 are not
 // downloaded), "VQLContentInfoImageSize" (bytes) and "VQLContentInfoTitle" (the file name).
 //
 // Header only.

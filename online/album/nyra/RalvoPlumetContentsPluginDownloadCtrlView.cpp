@@ -238,7 +238,7 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
 void RalvoPlumetContentsPluginDownloadCtrlView::removeRunFolderIfEmpty(const QString& folder)
 {
     // rmdir takes only empty folders: whatever a run stored stays.
-    if (folder != m_destPath || !QDir().rmdir(folder))
+    if (!m_madeRunFolder || folder != m_destPath || !QDir().rmdir(folder))
         return;
     if (!m_madeBase.isEmpty())
         QDir().rmdir(m_madeBase);
@@ -255,6 +255,7 @@ bool RalvoPlumetContentsPluginDownloadCtrlView::makeOutDir()
 {
     const QString base = platform::StandardFolders::picturesFolder() + QStringLiteral("/Lumeno");
     m_madeBase.clear();
+    m_madeRunFolder = false;
     if (!QFileInfo(base).isDir()) {
         if (!platform::SecureFile::makeFolders(base, nullptr, 0755))
             return false;
@@ -265,8 +266,10 @@ bool RalvoPlumetContentsPluginDownloadCtrlView::makeOutDir()
     QString chosen;
     for (int n = 1; n <= kMaxFolders && chosen.isEmpty(); ++n) {
         const QString path = candidate(n);
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && QDir().mkdir(path))
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && QDir().mkdir(path)) {
             chosen = path;
+            m_madeRunFolder = true;
+        }
     }
     if (chosen.isEmpty()) {
         const QString first = candidate(1);

@@ -66,6 +66,7 @@ private:
     QString m_application;
     QString m_destPath;
     QString m_madeBase;
+    bool m_madeRunFolder = false;
     std::unique_ptr<NyraControl> m_control;
 };
 
