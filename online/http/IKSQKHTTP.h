@@ -12,7 +12,8 @@
 
 struct HTTPSTATUS {
     // 16 running, 17 body arriving; final: 0 ended with an HTTP status, 1 error, 2 cancelled,
-    // 3 timed out, 4 the file could not be written, 5 disk full.
+    // 3 timed out, 4 the file could not be written, 5 disk full, 6 the answer was longer than
+    // the request's limit.
     uint32_t dwCommunicationStatus = 0;
     uint32_t dwHttpStatusCode = 0;
 };
@@ -27,7 +28,7 @@ public:
     virtual int32_t TSP_HttpGetWithNSString(const QString& url, const QString& dstFile, const QString& agent,
                                             uint32_t timeout, const char** tspID) = 0;
     // As the GET, for answers that cannot be longer than `maximumLength` bytes: a longer one
-    // ends as failed (1) and nothing is stored.
+    // ends with status 6 as soon as it announces or sends more, and nothing is stored.
     virtual int32_t TSP_HttpGetWithLimit(const QString& url, const QString& dstFile, const QString& agent,
                                          uint32_t timeout, qint64 maximumLength, const char** tspID) = 0;
     // As the GET, and 1 when the source file does not exist.

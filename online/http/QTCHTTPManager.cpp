@@ -169,6 +169,9 @@ void QTCHTTPManager::QTCHTTPErrorReceive(const std::string& id, int errorCode)
     case RalvoHTTPDataReceiver::kOutOfSpace:
         communication = 5;
         break;
+    case RalvoHTTPDataReceiver::kTooLarge:
+        communication = 6;
+        break;
     default:
         break;
     }

@@ -154,7 +154,7 @@ void RalvoHTTPDataReceiver::connectionDidFailWithError(platform::URLConnection* 
     woundUp = true;
     connection->cancel();
     m_body.reset();
-    const int code = error.timedOut ? kTimedOut : kNetworkFailure;
+    const int code = error.timedOut ? kTimedOut : error.tooLarge ? kTooLarge : kNetworkFailure;
     m_manager->QTCHTTPErrorReceive(tsp_http_id, code);
     notificationFlag = true;
     m_ended = true;

@@ -43,6 +43,7 @@ public:
     static constexpr int kWriteReadOnlyVolume = 642;
     static constexpr int kOutOfSpace = 640;
     static constexpr int kNetworkFailure = -1;
+    static constexpr int kTooLarge = -1103;
 
 private:
     void postCompleteOnce();

@@ -474,7 +474,9 @@ uint16_t RelayServer::SearchPhotoRlySvr(void* handle, const char* residence, uin
             break;
         Answer answer;
         if (!answer.read(answerFile)) {
-            *result = nullptr;
+            // Not XML (NUL and control characters, a cut document): refused, not taken as an
+            // empty page.
+            code = kPxqFailure;
             break;
         }
         if (answer.rsrcvStatus != QLatin1String("fail")) {

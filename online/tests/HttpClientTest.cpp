@@ -220,7 +220,7 @@ TEST_F(HttpClient, ALongAnswerIsWrittenToItsFileWithoutBeingHeld)
     QFile::remove(file("big.jpg"));
 }
 
-// A GET with a limit ends as failed as soon as the answer announces or sends more, and
+// A GET with a limit ends as too long (6) as soon as the answer announces or sends more, and
 // nothing is stored.
 TEST_F(HttpClient, ALimitedGetRefusesALongerAnswerAndStoresNothing)
 {
@@ -239,7 +239,7 @@ TEST_F(HttpClient, ALimitedGetRefusesALongerAnswerAndStoresNothing)
                                              QStringLiteral("agent"), 60, 2 << 20, &id),
                   0);
         const HTTPSTATUS status = onlinetest::waitForEnd(http.get(), id, 30.0);
-        EXPECT_EQ(status.dwCommunicationStatus, 1u) << announced;
+        EXPECT_EQ(status.dwCommunicationStatus, 6u) << announced;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << announced;
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
             << announced;

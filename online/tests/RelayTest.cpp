@@ -207,10 +207,21 @@ TEST_F(PhotoSearch, SearchesThatCannotBeAskedOrFindNothingSayWhy)
         relay.setSearchAnswer(c.answer);
         EXPECT_EQ(search("cats", &block), c.code) << c.answer;
     }
-    // An answer that is no document at all is a success without a block.
-    relay.setSearchAnswer("<rsp stat=\"ok\"><photos");
-    EXPECT_EQ(search("cats", &block), kPxqSuccess);
-    EXPECT_EQ(block, nullptr);
+    // An answer that is no document (cut short, or with NUL and control characters) is
+    // refused, never taken as an empty page.
+    const QByteArray photos = "<rsp stat=\"ok\"><photos pages=\"3\" perpage=\"30\" total=\"90\">";
+    const QByteArray notXml[] = {
+        "<rsp stat=\"ok\"><photos",
+        photos + "<photo title=\"a" + '\0' + "b\"/></photos></rsp>",
+        photos + "<photo title=\"a\x01\x02\x1b[2J\"/></photos></rsp>",
+        photos + "<photo title=\"a&#1;b\"/></photos></rsp>",
+    };
+    for (const QByteArray& answer : notXml) {
+        relay.setSearchAnswer(answer);
+        block = nullptr;
+        EXPECT_EQ(search("cats", &block), kPxqFailure) << answer.toPercentEncoding().constData();
+        EXPECT_EQ(block, nullptr);
+    }
 }
 
 // A hostile relay: an answer without end is refused once it is longer than any page of

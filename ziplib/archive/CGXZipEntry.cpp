@@ -148,13 +148,13 @@ int CGXZipEntry::Compress()
         m_compressed = std::make_unique<UMemory>();
     m_compressed->Clear();
     if (length == 0) {
-        m_method = 0;
+        m_method = kStored;
         m_compressedSize = 0;
         return 0;
     }
 
     auto fail = [this](int code) {
-        m_method = 0;
+        m_method = kStored;
         m_compressedSize = 0;
         m_compressed->Clear();
         return code;
@@ -200,7 +200,7 @@ int CGXZipEntry::Compress()
         return fail(result);
     if (m_compressed->Length() > 0xFFFFFFFFu)
         return fail(-2);
-    m_method = 8;
+    m_method = kDeflated;
     m_compressedSize = static_cast<std::uint32_t>(m_compressed->Length());
     return 0;
 }
@@ -220,9 +220,20 @@ int CGXZipEntry::Uncompress(std::uint64_t maxOutput, bool* limitHit)
         m_uncompressedSize = 0;
         return code;
     };
-    // Every entry with data is taken as raw deflate; the method field is not consulted.
     if (!m_compressed || m_compressed->Length() < m_compressedSize)
         return fail(-2);
+    if (m_method == kStored) {
+        if (m_compressedSize > maxOutput) {
+            if (limitHit)
+                *limitHit = true;
+            return fail(-2);
+        }
+        if (m_uncompressed->Append(m_compressed->Start(), m_compressedSize) == 0)
+            return fail(-3);
+        m_uncompressedSize = m_compressedSize;
+        return 0;
+    }
+    // Every other entry with data is taken as raw deflate; no other method is read.
 
     QZRStream z{};
     if (unQZRzipInit2_(&z, -15, QZR_VERSION, kQZRStreamSize) != QZR_OK)
@@ -282,7 +293,9 @@ int CGXZipEntry::CheckCRC(const UMemory* buffer) const
 {
     if (!buffer)
         return m_checksum == 0 ? 0 : -2;
-    return EntryChecksum(buffer->Start(), buffer->Length()) == m_checksum ? 0 : -2;
+    if (EntryChecksum(buffer->Start(), buffer->Length()) == m_checksum)
+        return 0;
+    return crc32(0, buffer->Start(), buffer->Length()) == m_checksum ? 0 : -2;
 }
 
 void CGXZipEntry::releaseData()

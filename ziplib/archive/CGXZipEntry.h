@@ -1,10 +1,12 @@
 // One entry of a zip archive: its header values, its name and its data, with the
 // writing of its two headers and the compression, decompression and check of its data.
 //
-// The entry checksum is the archive format's own: a CRC-32 whose register starts at 0
-// rather than at 0xFFFFFFFF (crc32 continued from 0xFFFFFFFF), so "abc" gives
+// The entry checksum written is the archive format's own: a CRC-32 whose register starts
+// at 0 rather than at 0xFFFFFFFF (crc32 continued from 0xFFFFFFFF), so "abc" gives
 // 0x359A672F where the usual zip CRC-32 gives 0x352441C2. The premium material
-// downloads are made with it, so it stays.
+// downloads are made with it, so it stays. Reading accepts either, so that archives made
+// by zip, Python and the like unpack too, and reads stored (method 0) entries as well as
+// deflated ones.
 #pragma once
 
 #include "ziplib/support/UMemory.h"
@@ -29,6 +31,8 @@ public:
     CGXZipEntry& operator=(const CGXZipEntry&) = delete;
 
     static std::uint32_t EntryChecksum(const std::uint8_t* bytes, std::size_t length);
+    static constexpr std::uint16_t kStored = 0;
+    static constexpr std::uint16_t kDeflated = 8;
 
     void SetFileName(const char* prefix, const char* name);
     // which 0: the uncompressed bytes (viewed, not copied). which 1: the local header at
@@ -46,8 +50,10 @@ public:
     int CreateCentralDirectoryHeader(UMemory* buffer) const;
 
     int Compress();
-    // Inflates at most maxOutput bytes; *limitHit tells whether that cap stopped it.
+    // Inflates (or, for a stored entry, copies) at most maxOutput bytes; *limitHit tells
+    // whether that cap stopped it.
     int Uncompress(std::uint64_t maxOutput, bool* limitHit);
+    // 0 when the buffer's checksum, the format's or the usual CRC-32, is the entry's.
     int CheckCRC(const UMemory* buffer) const;
 
     std::uint16_t method() const { return m_method; }

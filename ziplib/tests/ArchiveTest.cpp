@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,6 +69,7 @@ struct HandEntry {
     Bytes data;
     bool deflate = true;
     bool standardCrc = false;
+    std::uint32_t crcFlip = 0; // xored into the checksum written
     bool zeroLocalSizes = false;
     int zlibLevel = 6;
 };
@@ -84,9 +86,9 @@ Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = 
     Bytes body, central;
     for (const auto& e : entries) {
         const Bytes packed = e.deflate && !e.data.empty() ? zlibCompress(e.data, e.zlibLevel, -15) : e.data;
-        const std::uint32_t crc = e.data.empty() ? 0
+        const std::uint32_t crc = e.crcFlip ^ (e.data.empty() ? 0
             : e.standardCrc ? static_cast<std::uint32_t>(::crc32(0, e.data.data(), static_cast<uInt>(e.data.size())))
-                            : ziplib::crc32(0xFFFFFFFFu, e.data.data(), e.data.size());
+                            : ziplib::crc32(0xFFFFFFFFu, e.data.data(), e.data.size()));
         const unsigned method = e.deflate && !e.data.empty() ? 8 : 0;
         const std::uint32_t offset = static_cast<std::uint32_t>(body.size());
         append(body, u32(0x04034B50));
@@ -327,27 +329,86 @@ TEST_F(ZipArchiveTest, SymbolicLinksAreNeverFollowedOrMade)
     EXPECT_EQ(unzipBytes(handArchive({{"file/inner.txt", {'X'}}}), dest), -4);
 }
 
-TEST_F(ZipArchiveTest, OnlyTheFormatsOwnChecksumIsAccepted)
+// The format's own checksum and the usual CRC-32 are both taken, for deflated and stored
+// entries alike; any other value is a mismatch and the entry is not written.
+TEST_F(ZipArchiveTest, EitherChecksumIsAcceptedForDeflatedAndStoredEntries)
 {
     const Bytes text = textLike(5000, 3);
-    EXPECT_EQ(unzipBytes(handArchive({{"ok.txt", text}}), dir / "a"), 0);
-    EXPECT_EQ(get(dir / "a" / "ok.txt"), text);
-    std::string error;
-    HandEntry standard{"std.txt", text};
-    standard.standardCrc = true;
-    EXPECT_EQ(unzipBytes(handArchive({standard}), dir / "b", &error), -2);
-    EXPECT_NE(error.find("checksum"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "b" / "std.txt"));
+    int n = 0;
+    for (const bool deflate : {true, false}) {
+        for (const bool standard : {false, true}) {
+            HandEntry e{"entry.txt", text, deflate};
+            e.standardCrc = standard;
+            const fs::path out = dir / ("ok" + std::to_string(++n));
+            std::string error;
+            EXPECT_EQ(unzipBytes(handArchive({e}), out, &error), 0) << deflate << standard << error;
+            EXPECT_EQ(get(out / "entry.txt"), text) << deflate << standard;
+
+            e.crcFlip = 0x10;
+            const fs::path bad = dir / ("bad" + std::to_string(n));
+            EXPECT_EQ(unzipBytes(handArchive({e}), bad, &error), -2) << deflate << standard;
+            EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+            EXPECT_FALSE(fs::exists(bad / "entry.txt"));
+        }
+    }
     // An empty file has checksum 0 either way.
     HandEntry emptyStd{"empty.txt", {}};
     emptyStd.standardCrc = true;
     EXPECT_EQ(unzipBytes(handArchive({emptyStd}), dir / "c"), 0);
     EXPECT_TRUE(fs::exists(dir / "c" / "empty.txt"));
     EXPECT_EQ(fs::file_size(dir / "c" / "empty.txt"), 0u);
-    // Stored entries with data are not supported.
-    HandEntry stored{"stored.txt", text};
-    stored.deflate = false;
-    EXPECT_EQ(unzipBytes(handArchive({stored}), dir / "d"), -2);
+    // A stored entry counts toward the total cap like any other.
+    ziplib::GXZipLimits small;
+    small.maxTotalOutput = 4000;
+    std::string error;
+    EXPECT_EQ(unzipBytes(handArchive({{"stored.txt", text, false}}), dir / "capped", &error, small), -2);
+    EXPECT_NE(error.find("4000"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "capped" / "stored.txt"));
+}
+
+// Archives made by another program: Python's zipfile, deflated and stored, with folder
+// entries, an empty file and a name outside ASCII, made when the test runs.
+TEST_F(ZipArchiveTest, ArchivesOfPythonsZipfileUnpack)
+{
+    if (std::system("python3 -c 'import zipfile, zlib' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 with zipfile is not installed";
+    const fs::path script = dir / "make.py";
+    put(script, std::string(R"(import sys, zipfile
+for path, method in ((sys.argv[1], zipfile.ZIP_DEFLATED), (sys.argv[2], zipfile.ZIP_STORED)):
+    with zipfile.ZipFile(path, 'w', compression=method) as z:
+        z.writestr('Theme/template/', b'')
+        z.writestr('Theme/template/page.wkx', bytes(range(256)) * 300 + b'end')
+        z.writestr('Theme/template/empty.txt', b'')
+        z.writestr('Theme/näme.txt', 'unicode name'.encode())
+        z.writestr('Theme/images/deep/zeros.bin', bytes(70000))
+)"));
+    const fs::path deflated = dir / "deflated.zip";
+    const fs::path stored = dir / "stored.zip";
+    const std::string command = "python3 '" + script.string() + "' '" + deflated.string() + "' '" + stored.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    Bytes page;
+    for (int i = 0; i < 300; ++i)
+        for (int b = 0; b < 256; ++b)
+            page.push_back(static_cast<std::uint8_t>(b));
+    append(page, std::string("end"));
+    const std::map<std::string, Bytes> expected{
+        {"Theme/", {}},
+        {"Theme/template/", {}},
+        {"Theme/template/page.wkx", page},
+        {"Theme/template/empty.txt", {}},
+        {"Theme/n\xc3\xa4me.txt", bytesOf("unicode name")},
+        {"Theme/images/", {}},
+        {"Theme/images/deep/", {}},
+        {"Theme/images/deep/zeros.bin", Bytes(70000, 0)},
+    };
+    for (const fs::path& archive : {deflated, stored}) {
+        const fs::path out = dir / ("out-" + archive.stem().string());
+        std::string error;
+        EXPECT_EQ(GXZipLib::unzipFile(archive.string(), out.string(), ziplib::GXZipLimits(), &error), 0)
+            << archive << ": " << error;
+        EXPECT_EQ(tree(out), expected) << archive;
+    }
 }
 
 TEST_F(ZipArchiveTest, PeerStreamsAndDataDescriptorStyleHeaders)

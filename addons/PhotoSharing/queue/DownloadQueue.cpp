@@ -247,7 +247,8 @@ int DownloadQueue::startDownload()
                 continue;
             }
             const char* id = nullptr;
-            item->errorCode = m_http->TSP_HttpGet(item->targetURL, item->filePath, userAgent, uint32_t(timeout), &id);
+            item->errorCode = m_http->TSP_HttpGetWithLimit(item->targetURL, item->filePath, userAgent, uint32_t(timeout),
+                                                           maximumLength, &id);
             if (item->errorCode == 0 && id) {
                 const QString idText = QString::fromUtf8(id);
                 const std::string key(id);

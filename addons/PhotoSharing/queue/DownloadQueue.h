@@ -1,6 +1,8 @@
 // A batch of HTTP GET downloads, at most maxConnection at a time, run to its end on the
 // calling thread. Redirects to JPEG files on the web are followed here (the HTTP client plug-in
-// only reports them); a redirect elsewhere ends its item as a missing file (404).
+// only reports them); a redirect elsewhere ends its item as a missing file (404). No answer
+// longer than maximumLength is written: it fails its item (communication status 6) and leaves
+// no file.
 #pragma once
 
 #include "addons/PhotoSharing/queue/DownloadQueueDelegate.h"
@@ -45,12 +47,16 @@ public:
 
     int maxConnection = 4;
     int timeout = 1800;
+    qint64 maximumLength = kMaximumPictureLength;
     QString userAgent = QStringLiteral("Tessaprint_EX/3.2.0");
     DownloadQueueDelegate* delegate = nullptr;
     QVariant object;
 
     // Redirects followed for one item before it counts as missing.
     static constexpr int kMaxRedirects = 10;
+    // The longest full-size photo taken, and the longest thumbnail.
+    static constexpr qint64 kMaximumPictureLength = qint64(100) << 20;
+    static constexpr qint64 kMaximumThumbnailLength = qint64(8) << 20;
 
 private:
     void downloadComplete(const std::string& id);

@@ -46,6 +46,12 @@ long HTTPLIBWrapper::TSP_HttpGet(const QString& url, const QString& dstFile, con
     return m_http ? m_http->TSP_HttpGetWithNSString(url, dstFile, agent, timeout, tspID) : kNoPlugin;
 }
 
+long HTTPLIBWrapper::TSP_HttpGetWithLimit(const QString& url, const QString& dstFile, const QString& agent,
+                                          uint32_t timeout, qint64 maximumLength, const char** tspID)
+{
+    return m_http ? m_http->TSP_HttpGetWithLimit(url, dstFile, agent, timeout, maximumLength, tspID) : kNoPlugin;
+}
+
 long HTTPLIBWrapper::TSP_HttpPostXML(const QString& url, const QString& srcFile, const QString& dstFile,
                                      const QString& agent, uint32_t timeout, const char** tspID)
 {

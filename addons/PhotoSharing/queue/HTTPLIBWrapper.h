@@ -19,6 +19,9 @@ public:
     // As the plug-in's calls; without the plug-in a start fails with -2 and hands out no id.
     long TSP_HttpGet(const QString& url, const QString& dstFile, const QString& agent, uint32_t timeout,
                      const char** tspID);
+    // As the GET, refusing an answer longer than `maximumLength` bytes (status 6).
+    long TSP_HttpGetWithLimit(const QString& url, const QString& dstFile, const QString& agent, uint32_t timeout,
+                              qint64 maximumLength, const char** tspID);
     long TSP_HttpPostXML(const QString& url, const QString& srcFile, const QString& dstFile, const QString& agent,
                          uint32_t timeout, const char** tspID);
     long TSP_HttpStatus(const char* tspID, HTTPSTATUS* status);

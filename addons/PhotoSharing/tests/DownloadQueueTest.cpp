@@ -4,6 +4,7 @@
 
 #include "common/util/tests/LocalHttpServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,7 +20,8 @@ using testhttp::Reply;
 using testhttp::Request;
 
 // Answers "/ok/<name>.jpg" with the name, "/missing/..." with 404, "/to-jpg/..." and
-// "/to-gif/..." with redirects, "/fail/..." with 500, holding each answer `delayMs`.
+// "/to-gif/..." with redirects, "/fail/..." with 500, holding each answer `delayMs`;
+// "/endless/..." sends 32 MiB without announcing a length, "/announced/..." announces 10 GiB.
 struct PictureServer {
     std::atomic<int> delayMs { 0 };
     std::atomic<int> inFlight { 0 };
@@ -47,6 +49,11 @@ struct PictureServer {
         } else if (path.startsWith("/to-file/")) {
             reply.status = 307;
             reply.headers = { { "Location", "file:///etc/hostname.jpg" } };
+        } else if (path.startsWith("/endless/") || path.startsWith("/announced/")) {
+            reply.contentType = "image/jpeg";
+            reply.pieces = { QByteArray(1 << 20, 'j') };
+            reply.repeat = 32;
+            reply.announcedLength = path.startsWith("/endless/") ? -2 : qint64(10) << 30;
         } else if (path.startsWith("/fail/")) {
             reply.status = 500;
         } else {
@@ -148,6 +155,25 @@ TEST_F(Queue, MissingFilesAreReportedAndEveryEndedItemCanBe404)
     EXPECT_EQ(delegate.failed.load(), 2);
     EXPECT_TRUE(queue.isAllDownloadedItemsHttpStatus(404));
     EXPECT_TRUE(queue.downloadedItems().isEmpty());
+}
+
+TEST_F(Queue, AnswersLongerThanTheCapFailTheirItemAndLeaveNoFile)
+{
+    DownloadQueue queue(&delegate);
+    queue.maximumLength = 1 << 20;
+    const auto endless = item(QStringLiteral("/endless/a.jpg"), QStringLiteral("a.jpg"));
+    const auto announced = item(QStringLiteral("/announced/b.jpg"), QStringLiteral("b.jpg"));
+    queue.enqueue(endless);
+    queue.enqueue(announced);
+    queue.enqueue(item(QStringLiteral("/ok/small.jpg"), QStringLiteral("small.jpg")));
+    EXPECT_EQ(queue.startDownload(), DownloadQueue::kFinished);
+    EXPECT_EQ(endless->dwCommunicationStatus, 6u);
+    EXPECT_EQ(announced->dwCommunicationStatus, 6u);
+    EXPECT_EQ(delegate.failed.load(), 2);
+    EXPECT_EQ(delegate.completed.load(), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList { QStringLiteral("small.jpg") })
+        << "nothing of the long answers stays, not even a part";
 }
 
 TEST_F(Queue, ADelegateCanAbortAndAUserCanCancel)

@@ -257,6 +257,16 @@ TEST_F(PhotoSharingScreen, FailuresOfTheRelayAreToldAndKeepThePreviousPage)
 
     search(QStringLiteral("   "));
     EXPECT_EQ(host.messages.size(), 1) << "blank words start nothing";
+
+    // An answer with NUL and control characters is refused with a message, not shown as an
+    // empty page under the previous count.
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"90\">"
+                          + onlinetest::photoXml(QByteArray("sun\0\x01\x1b[2J", 9), "sun.jpg") + "</photos></rsp>");
+    search(QStringLiteral("sun"));
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(host.messages[1], QStringLiteral("The operation failed."));
+    EXPECT_EQ(grid()->count(), 30) << "the previous page stays";
+    EXPECT_EQ(find<QLabel>("resultText")->text(), QStringLiteral("30 found")) << "with its own count";
 }
 
 TEST_F(PhotoSharingScreen, LeavingAndComingBackRestoresTheGridSelectionAndBars)

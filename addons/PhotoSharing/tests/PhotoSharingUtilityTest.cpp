@@ -2,10 +2,15 @@
 #include "addons/PhotoSharing/view/CopyrightWindow.h"
 #include "addons/PhotoSharing/view/CopyrightWindowController.h"
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
+#include "addons/PhotoSharing/view/SaveImageWindowController.h"
+
+#include "common/util/tests/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -30,6 +35,7 @@ TEST(PhotoSharingTexts, FailuresPickTheirMessages)
         { 0, 0, 404, "" },          { 0, 0, 402, "MSG0015" }, { 0, 0, 400, "MSG0015" },
         { 0, 0, 504, "MSG0015" },   { 0, 0, 503, "MSG0005" }, { 0, 0, 408, "MSG0005" },
         { 0, 4, 0, "IDS_ERROR_MSG_FAILED_TO_SAVE" },          { 0, 5, 0, "MSG0002" },
+        { 0, 6, 0, "IDS_ERROR_MSG_TOO_LARGE" },
         { 0, 3, 0, "MSG0005" },     { -3, 0, 200, "MSG0001" }, { -2, 0, 200, "MSG0015" },
     };
     for (const HttpCase& c : http)
@@ -95,6 +101,36 @@ TEST(RemotePictureNames, OnlyWebPagesAreOpened)
     EXPECT_FALSE(PhotoSharingUtility::launchWEBBrowser(QStringLiteral("file:///etc/passwd")));
     EXPECT_FALSE(PhotoSharingUtility::launchWEBBrowser(QStringLiteral("javascript:alert(1)")));
     EXPECT_FALSE(PhotoSharingUtility::launchWEBBrowser(QString()));
+}
+
+// A photo service that sends a picture without end: the save stops at the cap, says so, and
+// leaves no file (not even a part of one) and nothing saved.
+TEST(SavingPhotos, APictureLongerThanTheCapIsToldAndLeavesNoFile)
+{
+    testhttp::LocalHttpServer server([](const testhttp::Request&) {
+        testhttp::Reply reply;
+        reply.contentType = "image/jpeg";
+        reply.pieces = { QByteArray(1 << 20, 'j') };
+        reply.repeat = 32;
+        reply.announcedLength = -2;
+        return reply;
+    });
+    PhotoInfo photo;
+    photo.imageURL = server.url(QStringLiteral("/i/x01.jpg")).toString();
+    QStringList told;
+    SaveImageWindowController save({ photo },
+                                   [&told](const QString& key, const QString&, const QString&) {
+                                       told.append(key);
+                                       return 1;
+                                   },
+                                   4, 60);
+    save.setMaximumPictureLength(1 << 20);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    save.doSave(folder.path(), save.targetNames(QStringLiteral("x01")), nullptr);
+    EXPECT_EQ(told, QStringList { QStringLiteral("IDS_ERROR_MSG_TOO_LARGE") });
+    EXPECT_TRUE(save.savedPathArray().isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(CopyrightNotice, OkAndClosingBothConfirmAndStoreTheCheckBox)

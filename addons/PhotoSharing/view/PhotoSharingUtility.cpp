@@ -53,7 +53,7 @@ int PhotoSharingUtility::messageIconTypeForKey(const QString& key)
         { QStringLiteral("MSG0015"), 1 }, { QStringLiteral("MSG0017"), 2 }, { QStringLiteral("MSG0018"), 0 },
         { QStringLiteral("MSG0020"), 0 }, { QStringLiteral("MSG0021"), 0 }, { QStringLiteral("MSG0023"), 0 },
         { QStringLiteral("MSG0024"), 0 }, { QStringLiteral("MSG0026"), 0 },
-        { QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), 0 },
+        { QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), 0 }, { QStringLiteral("IDS_ERROR_MSG_TOO_LARGE"), 0 },
     };
     return icons.value(key, kNotInTable);
 }
@@ -89,6 +89,8 @@ QString PhotoSharingUtility::keyForHttpLibError(long error, int communicationSta
     if (communicationStatus != 0) {
         if (communicationStatus == 4)
             return QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE");
+        if (communicationStatus == 6)
+            return QStringLiteral("IDS_ERROR_MSG_TOO_LARGE");
         return communicationStatus == 5 ? QStringLiteral("MSG0002") : QStringLiteral("MSG0005");
     }
     if (httpStatus >= 500)

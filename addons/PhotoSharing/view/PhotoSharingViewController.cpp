@@ -521,6 +521,7 @@ void PhotoSharingViewController::downloadThumbnails(MessageWindowController* win
     DownloadQueue queue(this);
     queue.maxConnection = m_settings.permanent.maxThumbnailConnection;
     queue.timeout = m_settings.permanent.thumbnailConnectTimeout;
+    queue.maximumLength = DownloadQueue::kMaximumThumbnailLength;
     queue.object = QVariant::fromValue(static_cast<void*>(window));
     QSet<QString> names;
     const GXObjectList objects = platform::MainThread::call([this] { return m_grid->objects(); });

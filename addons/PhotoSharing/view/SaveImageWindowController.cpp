@@ -41,6 +41,7 @@ SaveImageWindowController::SaveImageWindowController(QList<PhotoInfo> photos, Me
     , m_messages(std::move(messages))
     , m_maxConnection(maxConnection)
     , m_timeout(timeout)
+    , m_maximumLength(DownloadQueue::kMaximumPictureLength)
 {
 }
 
@@ -173,6 +174,7 @@ void SaveImageWindowController::messageWindowDoWork(MessageWindowController* win
     DownloadQueue queue(this);
     queue.maxConnection = m_maxConnection;
     queue.timeout = m_timeout;
+    queue.maximumLength = m_maximumLength;
     queue.object = QVariant::fromValue(static_cast<void*>(window));
     for (qsizetype i = 0; i < photoInfoArray.size() && i < m_names.size(); ++i) {
         queue.enqueue(std::make_shared<DownloadQueueItem>(photoInfoArray.at(i).imageURL,

@@ -38,6 +38,8 @@ public:
 
     QStringList savedPathArray() const;
     QString defaultFileName() const;
+    // The longest picture written; a longer answer fails the save and is told.
+    void setMaximumPictureLength(qint64 bytes) { m_maximumLength = bytes; }
 
     void messageWindowDoWork(MessageWindowController* controller, MessageWindowWorkerArgument* args) override;
     void messageWindowDidCancel(MessageWindowController* controller, MessageWindowWorkerArgument* args) override;
@@ -53,6 +55,7 @@ private:
     MessageSink m_messages;
     int m_maxConnection;
     int m_timeout;
+    qint64 m_maximumLength;
     std::atomic<bool> m_canceled { false };
     mutable std::mutex m_savedLock;
     QStringList m_savedPathArray;

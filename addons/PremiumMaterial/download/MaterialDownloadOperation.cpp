@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -26,20 +27,50 @@ std::mutex& journalLock()
     return lock;
 }
 
-bool isPlainName(const QString& name)
+constexpr qsizetype kMaxNameBytes = 255;
+
+// One folder name that stays where it is put: no separator, NUL, "." or "..".
+bool isOneComponent(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name != QLatin1String(".")
-        && name != QLatin1String("..");
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-// Every redirect must stay on the host of the request's own address, which the content-site
-// view has checked to be the site's.
-platform::URLRequest keptOnItsHost(platform::URLRequest request, qint64 maximumLength)
+// A folder name made of a description's text: one component, no control character at all
+// and no more than a file name may hold with the material folder's ".lmq".
+bool isPlainName(const QString& name)
 {
-    const QString host = request.url.host();
-    request.redirectAllowed = [host](const QUrl& next) { return next.host().compare(host, Qt::CaseInsensitive) == 0; };
+    if (!isOneComponent(name))
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return (name + QLatin1String(".lmq")).toUtf8().size() <= kMaxNameBytes;
+}
+
+// Every redirect must stay on the site of the request's own address (scheme, host and port),
+// which the content-site view has checked to be the site's.
+platform::URLRequest keptOnItsSite(platform::URLRequest request, qint64 maximumLength)
+{
+    const QUrl site = request.url;
+    request.redirectAllowed = [site](const QUrl& next) { return MaterialDownloadOperation::isOnTheSite(site, next); };
     request.maximumBodyLength = maximumLength;
     return request;
+}
+
+// No XML document holds a NUL, raw or as a character reference; the parser would end the
+// text at it and take what came before as the whole value.
+bool holdsNul(const QByteArray& body)
+{
+    static const QRegularExpression reference(QStringLiteral("&#(0+|[xX]0+);"));
+    return body.contains('\0') || reference.match(QLatin1String(body.constData(), body.size())).hasMatch();
+}
+
+int defaultPort(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
 }
 
 QVariantMap entryFor(const PremiumMaterialItemPtr& material)
@@ -56,6 +87,13 @@ QVariantMap entryFor(const PremiumMaterialItemPtr& material)
 
 } // namespace
 
+bool MaterialDownloadOperation::isOnTheSite(const QUrl& site, const QUrl& next)
+{
+    return next.scheme().compare(site.scheme(), Qt::CaseInsensitive) == 0
+        && next.host().compare(site.host(), Qt::CaseInsensitive) == 0
+        && next.port(defaultPort(next)) == site.port(defaultPort(site));
+}
+
 std::shared_ptr<MaterialDownloadOperation> MaterialDownloadOperation::operationWithRequest(
     const platform::URLRequest& request, IGXURLConnectionOperationDelegate* delegate)
 {
@@ -64,7 +102,7 @@ std::shared_ptr<MaterialDownloadOperation> MaterialDownloadOperation::operationW
 
 MaterialDownloadOperation::MaterialDownloadOperation(const platform::URLRequest& request,
                                                      IGXURLConnectionOperationDelegate* delegate)
-    : GXURLConnectionOperation(keptOnItsHost(request, PremiumMaterialResourceProvider::maximumDownloadSize()), delegate)
+    : GXURLConnectionOperation(keptOnItsSite(request, PremiumMaterialResourceProvider::maximumDownloadSize()), delegate)
 {
 }
 
@@ -98,7 +136,7 @@ void MaterialDownloadOperation::fetchDescription(const platform::URLRequest& des
     QByteArray body;
     platform::URLError error;
     const bool sent = platform::URLConnection::sendSynchronousRequest(
-        keptOnItsHost(descriptionRequest, kMaximumDescriptionSize), &response, &body, &error, &m_cancelRequested);
+        keptOnItsSite(descriptionRequest, kMaximumDescriptionSize), &response, &body, &error, &m_cancelRequested);
     std::lock_guard guard(m_fieldLock);
     m_xmlData = body;
     m_descriptionResponse = response;
@@ -116,7 +154,7 @@ int MaterialDownloadOperation::checkDescription()
         body = m_xmlData;
         response = m_descriptionResponse;
     }
-    if (body.isEmpty())
+    if (body.isEmpty() || holdsNul(body))
         return PremiumMaterialController::kFailedDownload;
     // Exactly that type ("text/xml" or a "; charset" parameter is refused), and no error page.
     if (response.statusCode / 100 != 2 || response.valueForHTTPHeaderField("Content-Type").trimmed() != "application/xml")
@@ -310,8 +348,9 @@ void MaterialDownloadOperation::rollbackDownload()
             continue;
         const QString addOn = entry.value(QLatin1String(kAddOn)).toString();
         const QString theme = entry.value(QLatin1String(kTheme)).toString();
-        // The journal is a file on disk: what it names is checked like a description.
-        if (!isPlainName(addOn) || !isPlainName(theme) || !PremiumMaterialResourceProvider::isPrintAddOnName(addOn))
+        // The journal is a file on disk: what it names must stay below the add-on's folders
+        // (an entry of an older version may hold a character new descriptions may not).
+        if (!isOneComponent(addOn) || !isOneComponent(theme) || !PremiumMaterialResourceProvider::isPrintAddOnName(addOn))
             continue;
         if (!PremiumMaterialController::rollbackRegisterMaterial(PremiumMaterialItem::materialWithId(theme, addOn)))
             failed.append(value);

@@ -2,7 +2,8 @@
 // the window's thread, to learn which material it is; then, on the operation's own thread,
 // the archive is fetched, unpacked into the material's folder through the zip library's
 // limits, the description stored beside it and the material registered. Both answers are
-// capped in length, and every redirect of either must stay on the host of its first address.
+// capped in length, and every redirect of either must stay on the scheme, host and port of
+// its first address.
 //
 // A journal (".ticket" in the add-on's data folder) names every download between its start
 // and its end, so that one cut short by a crash is undone the next time the add-on starts.
@@ -46,6 +47,8 @@ public:
     static bool leaveDownloadSection(const PremiumMaterialItemPtr& material);
     static void rollbackDownload();
     static QString journalPath();
+    // Whether `next` lies on the same scheme, host and port as `site` (default ports filled in).
+    static bool isOnTheSite(const QUrl& site, const QUrl& next);
     // Longest description accepted, in bytes.
     static constexpr qint64 kMaximumDescriptionSize = 4 << 20;
 

@@ -144,6 +144,18 @@ TEST_F(MaterialDownload, DescriptionsThatMayNotChooseAFolderOrAnAddOnAreRefusedA
     climbing.addOn = QStringLiteral("..");
     Material empty;
     empty.id.clear();
+    // Folder names made of text with control characters, a NUL (raw or as a reference), a
+    // line break or a C1 control: refused, never cut short or taken as they are.
+    const auto withId = [](const QString& id) {
+        Material m;
+        m.id = id;
+        return m;
+    };
+    const auto withAddOn = [](const QString& addOn) {
+        Material m;
+        m.addOn = addOn;
+        return m;
+    };
     const Case cases[] = {
         { "served as text/xml", Material(), "text/xml", 200, {} },
         { "a charset parameter", Material(), "application/xml; charset=utf-8", 200, {} },
@@ -154,6 +166,14 @@ TEST_F(MaterialDownload, DescriptionsThatMayNotChooseAFolderOrAnAddOnAreRefusedA
         { "no theme id", empty, "application/xml", 200, {} },
         { "not a print add-on", foreign, "application/xml", 200, {} },
         { "add-on ..", climbing, "application/xml", 200, {} },
+        { "theme id with a control character", withId(QStringLiteral("T\x01x")), "application/xml", 200, {} },
+        { "theme id with DEL", withId(QStringLiteral("T\x7fx")), "application/xml", 200, {} },
+        { "theme id with a C1 control", withId(QStringLiteral("T") + QChar(0x85) + QStringLiteral("x")), "application/xml", 200, {} },
+        { "theme id with a line break", withId(QStringLiteral("T&#10;x")), "application/xml", 200, {} },
+        { "theme id with a raw NUL", withId(QStringLiteral("T") + QChar(0) + QStringLiteral("x")), "application/xml", 200, {} },
+        { "theme id with a NUL reference", withId(QStringLiteral("T&#0;x")), "application/xml", 200, {} },
+        { "add-on with a NUL", withAddOn(QStringLiteral("CollagePrint") + QChar(0) + QStringLiteral("x")), "application/xml", 200, {} },
+        { "add-on with a tab", withAddOn(QStringLiteral("CollagePrint&#9;")), "application/xml", 200, {} },
     };
     for (const Case& c : cases) {
         testhttp::Reply reply;
@@ -211,7 +231,8 @@ TEST_F(MaterialDownload, ArchivesThatFailRollBackTheFolderTheJournalAndTheRegist
 }
 
 // The description and the archive may be redirected, but every hop must stay on the site's
-// host: a chain that leaves it after a hop on the site is refused before it gets there.
+// scheme, host and port: a chain that leaves it after a hop on the site is refused before it
+// gets there.
 TEST_F(MaterialDownload, RedirectsMustStayOnTheSiteAtEveryHop)
 {
     const auto redirect = [](const QUrl& to) {
@@ -220,17 +241,31 @@ TEST_F(MaterialDownload, RedirectsMustStayOnTheSiteAtEveryHop)
         r.headers = { { "Location", to.toEncoded() } };
         return r;
     };
-    const auto away = [&](const QString& path) { return site.server.url(path, QStringLiteral("localhost")); };
+    // The same paths served on another port of the same host.
+    ContentSite otherPort;
+    enum Away { Stays, OtherHost, OtherPort };
+    const auto target = [&](Away away, const QString& path) {
+        switch (away) {
+        case OtherHost:
+            return site.server.url(path, QStringLiteral("localhost"));
+        case OtherPort:
+            return otherPort.url(path);
+        default:
+            return site.url(path);
+        }
+    };
     struct Case {
         const char* what;
         const char* id;
-        bool descriptionLeaves;
-        bool archiveLeaves;
+        Away description;
+        Away archive;
     };
     const Case cases[] = {
-        { "both stay on the site", "R1", false, false },
-        { "the description leaves", "R2", true, false },
-        { "the archive leaves", "R3", false, true },
+        { "both stay on the site", "R1", Stays, Stays },
+        { "the description leaves the host", "R2", OtherHost, Stays },
+        { "the archive leaves the host", "R3", Stays, OtherHost },
+        { "the description goes to another port", "R4", OtherPort, Stays },
+        { "the archive goes to another port", "R5", Stays, OtherPort },
     };
     for (const Case& c : cases) {
         Material m;
@@ -240,29 +275,55 @@ TEST_F(MaterialDownload, RedirectsMustStayOnTheSiteAtEveryHop)
         // /desc/<id>.xml -> /hop/<id>.xml -> (the site or elsewhere) /real/<id>.xml, and so for the archive.
         const QString real = "/real/" + m.id;
         site.setReply("/desc/" + id + ".xml", redirect(site.url("/hop/" + m.id + ".xml")));
-        site.setReply("/hop/" + id + ".xml", redirect(c.descriptionLeaves ? away(real + ".xml") : site.url(real + ".xml")));
+        site.setReply("/hop/" + id + ".xml", redirect(target(c.description, real + ".xml")));
         site.setReply("/zip/" + id + ".zip", redirect(site.url("/hop/" + m.id + ".zip")));
-        site.setReply("/hop/" + id + ".zip", redirect(c.archiveLeaves ? away(real + ".zip") : site.url(real + ".zip")));
+        site.setReply("/hop/" + id + ".zip", redirect(target(c.archive, real + ".zip")));
         testhttp::Reply description;
         description.contentType = "application/xml";
         description.pieces = { descriptionOf(m) };
-        site.setReply("/real/" + id + ".xml", description);
         testhttp::Reply archive;
         archive.contentType = "application/zip";
         archive.pieces = { archiveOf() };
-        site.setReply("/real/" + id + ".zip", archive);
+        for (ContentSite* server : { &site, &otherPort }) {
+            server->setReply("/real/" + id + ".xml", description);
+            server->setReply("/real/" + id + ".zip", archive);
+        }
 
         int code = -1;
         const auto op = download(m.id, &code);
-        const bool refused = c.descriptionLeaves || c.archiveLeaves;
-        if (c.descriptionLeaves)
+        const bool descriptionLeaves = c.description != Stays;
+        const bool refused = descriptionLeaves || c.archive != Stays;
+        if (descriptionLeaves)
             EXPECT_EQ(code, PremiumMaterialController::kFailedDownload) << c.what;
         else
             EXPECT_EQ(op->status(), refused ? MaterialDownloadOperation::kFailed : MaterialDownloadOperation::kDone) << c.what;
         EXPECT_EQ(QFileInfo::exists(folderOf(m)), !refused) << c.what;
-        const int expectedHits = (c.descriptionLeaves ? 0 : 1) + (c.descriptionLeaves || c.archiveLeaves ? 0 : 1);
+        const int expectedHits = (descriptionLeaves ? 0 : 1) + (refused ? 0 : 1);
         EXPECT_EQ(site.hits("/real/" + id), expectedHits) << c.what << ": nothing is fetched off the site";
+        EXPECT_EQ(otherPort.hits("/real/"), 0) << c.what;
     }
+}
+
+TEST(MaterialSite, AnAddressIsOnTheSiteWithItsSchemeHostAndPort)
+{
+    const QUrl first(QStringLiteral("https://materials.example/desc/T1.xml"));
+    const struct {
+        const char* next;
+        bool on;
+    } cases[] = {
+        { "https://materials.example/zip/T1.zip", true },
+        { "https://MATERIALS.example:443/zip/T1.zip", true },
+        { "http://materials.example/zip/T1.zip", false },
+        { "https://materials.example:8443/zip/T1.zip", false },
+        { "https://elsewhere.example/zip/T1.zip", false },
+        { "http://materials.example:443/zip/T1.zip", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaterialDownloadOperation::isOnTheSite(first, QUrl(QString::fromLatin1(c.next))), c.on) << c.next;
+    EXPECT_TRUE(MaterialDownloadOperation::isOnTheSite(QUrl(QStringLiteral("http://127.0.0.1:8080/a")),
+                                                       QUrl(QStringLiteral("http://127.0.0.1:8080/b"))));
+    EXPECT_FALSE(MaterialDownloadOperation::isOnTheSite(QUrl(QStringLiteral("http://127.0.0.1:8080/a")),
+                                                        QUrl(QStringLiteral("http://127.0.0.1/b"))));
 }
 
 TEST_F(MaterialDownload, AWriteFailureWhileUnpackingIsAFailureNotAnInstalledMaterial)

@@ -327,9 +327,16 @@ TEST_F(PremiumMaterialScreen, OnlyTheConfiguredSitesPagesMayStartDownloads)
     site.addMaterial(m, archiveOf());
     QByteArray page = kPage;
     const QString other = QStringLiteral("localhost");
+    // A second pair on another port of the page's host is not the page's site.
+    ContentSite otherPort;
+    Material second;
+    second.id = QStringLiteral("T002");
+    otherPort.addMaterial(second, archiveOf());
     page.replace("ZIP1", site.server.url("/zip/T001.zip", other).toEncoded())
         .replace("XML1", site.server.url("/desc/T001.xml", other).toEncoded())
-        .replace("ZIP2,XML2", "not-a-pair");
+        .replace("'ZIP2,XML2');", "'not-a-pair');\n        window.externalcocoa.InvokeMeFromJavascript('download', '"
+                                  + otherPort.server.url("/zip/T002.zip", other).toEncoded() + ","
+                                  + otherPort.server.url("/desc/T002.xml", other).toEncoded() + "');");
     testhttp::Reply html;
     html.contentType = "text/html";
     html.pieces = { page };
@@ -351,14 +358,15 @@ TEST_F(PremiumMaterialScreen, OnlyTheConfiguredSitesPagesMayStartDownloads)
         ASSERT_TRUE(waitFor([&] { return web->url().host() == other; }));
         if (named) {
             ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(host.dataRoot + "/CollagePrint/template/T001.lmq/template/themeExInfo.xml"); }));
-            // The refusal comes with the page's third call, which may arrive after the download.
+            // The refusals come with the page's last calls, which may arrive after the download.
             QStringList messages;
             ASSERT_TRUE(waitFor([&] {
                 messages += host.takeMessages();
-                return !messages.isEmpty();
+                return messages.size() >= 2;
             }));
-            EXPECT_EQ(messages, QStringList { "The design material could not be downloaded." })
-                << "the call with one address is refused";
+            EXPECT_EQ(messages, QStringList(2, "The design material could not be downloaded."))
+                << "the call with one address and the pair on another port are refused";
+            EXPECT_EQ(otherPort.hits("/"), 0);
         } else {
             QTest::qWait(1500);
             EXPECT_EQ(site.hits("/desc/"), 0) << "the redirected page is not the configured site";

@@ -206,9 +206,9 @@ void MaterialWebViewController::executeDownload(const QString& argument)
     const QUrl page = webView()->page()->url();
     const QUrl archive(parts.value(0));
     const QUrl description(parts.value(1));
-    // Both addresses must be web addresses on the page's own site.
+    // Both addresses must be web addresses on the page's own site: its scheme, host and port.
     const auto onSite = [&](const QUrl& url) {
-        return Resources::isWebAddress(url) && (page.isEmpty() || url.host().compare(page.host(), Qt::CaseInsensitive) == 0);
+        return Resources::isWebAddress(url) && (page.isEmpty() || MaterialDownloadOperation::isOnTheSite(page, url));
     };
     if (parts.size() != 2 || !onSite(archive) || !onSite(description)) {
         PremiumMaterialController::showErrorDialog(PremiumMaterialController::kFailedDownload);

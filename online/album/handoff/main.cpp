@@ -2,6 +2,7 @@
 // Takes the embed element's parameters as name=value arguments (a later one replaces an
 // earlier one) and hands them on as the plug-in does: parameter file, then the downloader
 // (or the sibling application).
+#include "online/album/DesktopSession.h"
 #include "online/album/plugin/LMQPlugin.h"
 
 #include "platform/core/CommandLine.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
         if (!equals || equals == argv[i])
             return platform::CommandLine::refuse("lmq-album-handoff", "parameters are NAME=VALUE", kUsage);
     }
+    // The downloader it starts shows its progress on the desktop, and so does its alert.
+    if (!DesktopSession::hasDisplay())
+        return DesktopSession::refuseWithoutDisplay("lmq-album-handoff");
     QApplication app(argc, argv);
     QStringList names, values;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) {

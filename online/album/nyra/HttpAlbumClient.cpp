@@ -10,14 +10,18 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace {
 
-constexpr unsigned kOK = 1;
-constexpr unsigned kFailed = 0;
+constexpr unsigned kOK = IAlbumClient::kOK;
+constexpr unsigned kFailed = IAlbumClient::kFailed;
 constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;
+// What an image may bring beyond twice its declared size (headers of a re-encoded copy, a
+// list that rounds its sizes).
+constexpr qint64 kImageSlack = 1 << 20;
 
 bool isWebAddress(const QString& address)
 {
@@ -125,18 +129,40 @@ unsigned HttpAlbumClient::getContentsList(QList<QVariantMap>* list, uint32_t* av
     return kOK;
 }
 
+qint64 HttpAlbumClient::imageAllowance(qint64 declared)
+{
+    const qint64 size = std::clamp<qint64>(declared, 0, kMaximumImageLength);
+    return std::min(kMaximumImageLength, 2 * size + kImageSlack);
+}
+
 unsigned HttpAlbumClient::getImageContentFile(const QString& path, uint32_t, uint32_t contentsIndex, QString* error)
 {
     const QString url = joined(m_imageAddress, "/image",
                                { { QStringLiteral("album"), m_albumID }, { QStringLiteral("index"), QString::number(contentsIndex) } });
-    if (fetch(url, path, -1, error))
+    const qint64 declared = contentsIndex < uint32_t(m_items.size())
+        ? m_items[qsizetype(contentsIndex)].value(QStringLiteral("VQLContentInfoImageSize")).toLongLong()
+        : 0;
+    HTTPSTATUS status;
+    if (fetch(url, path, imageAllowance(declared), error, &status))
         return kOK;
     QFile::remove(path);
-    return kFailed;
+    switch (status.dwCommunicationStatus) {
+    case 4:
+        return kWriteFailed;
+    case 5:
+        return kDiskFull;
+    case 6:
+        return kImageTooLarge;
+    default:
+        return kFailed;
+    }
 }
 
-bool HttpAlbumClient::fetch(const QString& url, const QString& path, qint64 maximumLength, QString* error)
+bool HttpAlbumClient::fetch(const QString& url, const QString& path, qint64 maximumLength, QString* error,
+                            HTTPSTATUS* finalStatus)
 {
+    if (finalStatus)
+        *finalStatus = HTTPSTATUS {};
     if (m_cancelled)
         return fail(error, QStringLiteral("cancelled"));
     const char* id = nullptr;
@@ -155,6 +181,8 @@ bool HttpAlbumClient::fetch(const QString& url, const QString& path, qint64 maxi
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m_http->TSP_HttpClose(id);
+    if (finalStatus)
+        *finalStatus = status;
     if (status.dwCommunicationStatus != 0 || status.dwHttpStatusCode != 200)
         return fail(error, QStringLiteral("%1 answered %2/%3").arg(url).arg(status.dwCommunicationStatus).arg(status.dwHttpStatusCode));
     return true;

@@ -2,7 +2,9 @@
 //   GET <first address>/contents?album=<id>&area=<area>&type=<register type>
 // with one line per item, "type<TAB>size<TAB>title", and
 //   GET <second address>/image?album=<id>&index=<n>
-// with the item's image. Only http and https addresses are taken.
+// with the item's image. Only http and https addresses are taken. An image may be at most a
+// little more than twice what the list declared (imageAllowance), and never more than
+// kMaximumImageLength: a longer answer is cut off and nothing of it is stored.
 #pragma once
 
 #include "online/album/nyra/IAlbumClient.h"
@@ -27,11 +29,15 @@ public:
     void cancel() override { m_cancelled = true; }
 
     static constexpr uint32_t kTimeoutSeconds = 60;
+    static constexpr qint64 kMaximumImageLength = qint64(256) << 20;
+    // The most an image declared as `declared` bytes may bring.
+    static qint64 imageAllowance(qint64 declared);
 
 private:
     // GETs into `path`; true on a 200 answer. Keeps the window alive (and its Cancel
-    // usable) while it waits.
-    bool fetch(const QString& url, const QString& path, qint64 maximumLength, QString* error);
+    // usable) while it waits. `status` receives the request's final status.
+    bool fetch(const QString& url, const QString& path, qint64 maximumLength, QString* error,
+               HTTPSTATUS* status = nullptr);
 
     std::unique_ptr<IKSQKHTTP> m_http;
     QString m_contentsAddress;

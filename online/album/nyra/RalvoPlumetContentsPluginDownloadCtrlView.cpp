@@ -33,6 +33,7 @@ namespace {
 constexpr int kMaxFolders = 9999;
 constexpr int kMaxNameNumbers = 1000;
 constexpr qsizetype kMaxNameBytes = 255;
+constexpr const char* kDiskSpaceText = "The process cannot be continued because of insufficient disk space.";
 
 void postCount(int total, int started)
 {
@@ -130,9 +131,11 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
     m_control->show();
     QCoreApplication::processEvents();
 
-    const auto finish = [this] {
+    // A run that stored nothing leaves no folder behind.
+    const auto finish = [this, &folder] {
         m_control->endDialog();
         m_control.reset();
+        removeRunFolderIfEmpty(folder);
     };
     std::unique_ptr<IAlbumClient> client = m_clientFactory ? m_clientFactory() : nullptr;
     if (!client)
@@ -145,7 +148,6 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
             return false;
         for (const QString& path : written)
             QFile::remove(path);
-        QDir().rmdir(folder);
         return true;
     };
     QString error;
@@ -178,7 +180,7 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
     postCount(toFetch, 0);
     // The volume that will hold the images, not the root one.
     if (m_freeSpace(folder) <= total) {
-        showAlert("DiskSpace", "The process cannot be continued because of insufficient disk space.");
+        showAlert("DiskSpace", kDiskSpaceText);
         return finish();
     }
 
@@ -196,11 +198,31 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
         const QString title = item.value(QStringLiteral("VQLContentInfoTitle")).toString();
         if (title.isEmpty())
             break;
+        // What arrived so far may have been more than its list said: the volume is asked again.
+        if (m_freeSpace(folder) <= total) {
+            showAlert("DiskSpace", kDiskSpaceText);
+            return finish();
+        }
+        total -= item.value(QStringLiteral("VQLContentInfoImageSize")).toLongLong();
         const QString path = QStringLiteral("%1/%2").arg(folder, fileNameForTitle(title, &used));
-        client->getImageContentFile(path, 0, i, &error);
+        const unsigned stored = client->getImageContentFile(path, 0, i, &error);
         written.append(path);
         if (cancelled())
             return finish();
+        // The images stored so far stay; the one that failed left nothing.
+        if (stored == IAlbumClient::kImageTooLarge) {
+            showAlert("TooLarge", "The process cannot be continued because an image is far larger than the album "
+                                  "service announced.");
+            return finish();
+        }
+        if (stored == IAlbumClient::kDiskFull) {
+            showAlert("DiskSpace", kDiskSpaceText);
+            return finish();
+        }
+        if (stored == IAlbumClient::kWriteFailed) {
+            showAlert("WriteError", "The process cannot be continued because an image could not be saved.");
+            return finish();
+        }
     }
 
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
@@ -213,6 +235,15 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
     finish();
 }
 
+void RalvoPlumetContentsPluginDownloadCtrlView::removeRunFolderIfEmpty(const QString& folder)
+{
+    // rmdir takes only empty folders: whatever a run stored stays.
+    if (!m_madeRunFolder || folder != m_destPath || !QDir().rmdir(folder))
+        return;
+    if (!m_madeBase.isEmpty())
+        QDir().rmdir(m_madeBase);
+}
+
 void RalvoPlumetContentsPluginDownloadCtrlView::showAlert(const char* key, const char* value)
 {
     if (!key || !*key || !value || !*value)
@@ -223,15 +254,22 @@ void RalvoPlumetContentsPluginDownloadCtrlView::showAlert(const char* key, const
 bool RalvoPlumetContentsPluginDownloadCtrlView::makeOutDir()
 {
     const QString base = platform::StandardFolders::picturesFolder() + QStringLiteral("/Lumeno");
-    if (!QFileInfo(base).isDir() && !platform::SecureFile::makeFolders(base, nullptr, 0755))
-        return false;
+    m_madeBase.clear();
+    m_madeRunFolder = false;
+    if (!QFileInfo(base).isDir()) {
+        if (!platform::SecureFile::makeFolders(base, nullptr, 0755))
+            return false;
+        m_madeBase = base;
+    }
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const auto candidate = [&](int n) { return QStringLiteral("%1/Nyra_%2_%3").arg(base, date).arg(n, 4, 10, QLatin1Char('0')); };
     QString chosen;
     for (int n = 1; n <= kMaxFolders && chosen.isEmpty(); ++n) {
         const QString path = candidate(n);
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && QDir().mkdir(path))
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && QDir().mkdir(path)) {
             chosen = path;
+            m_madeRunFolder = true;
+        }
     }
     if (chosen.isEmpty()) {
         const QString first = candidate(1);

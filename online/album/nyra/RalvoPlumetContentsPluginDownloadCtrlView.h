@@ -1,6 +1,7 @@
 // The album download itself: a dated folder under Pictures/Lumeno, the album's images fetched
 // through the album client under names made safe and distinct, then the application started
-// on the folder.
+// on the folder. An image that is far too large, a full volume or a failed write stops the
+// run with a message; a run that ends with nothing stored removes the folder it made.
 #pragma once
 
 #include "online/album/AlbumParameters.h"
@@ -54,12 +55,18 @@ public:
     QString destPath() const { return m_destPath; }
 
 private:
+    // The run's folder, and the Pictures/Lumeno folder when this run made it, go when nothing
+    // was stored in them.
+    void removeRunFolderIfEmpty(const QString& folder);
+
     ClientFactory m_clientFactory;
     Launcher m_launcher;
     AlertSink m_alert;
     FreeSpace m_freeSpace;
     QString m_application;
     QString m_destPath;
+    QString m_madeBase;
+    bool m_madeRunFolder = false;
     std::unique_ptr<NyraControl> m_control;
 };
 

@@ -1,5 +1,6 @@
 // NyraDownLoadAPP: started with "--prdt <album parameter file>", downloads that album and
 // starts the application on it, then quits.
+#include "online/album/DesktopSession.h"
 #include "online/album/nyra/NyraDownLoadAPPAppDelegate.h"
 #include "online/album/plugin/RalvoPlumetContentsPluginDownloadCtrlView.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         return *answered;
     // Started detached, it may outlive whoever held its output: a closed pipe must not end it.
     std::signal(SIGPIPE, SIG_IGN);
+    if (!DesktopSession::hasDisplay())
+        return DesktopSession::refuseWithoutDisplay("NyraDownLoadAPP");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--prdt"));

@@ -35,7 +35,8 @@ struct Item {
     const char* title;
 };
 
-// An album client of the test: the items given, each image a file holding its index.
+// An album client of the test: the items given, each image a file holding its index (or
+// `imageBytes` bytes), except that image `failing` answers `failure` and stores nothing.
 class FakeAlbumClient : public IAlbumClient {
 public:
     explicit FakeAlbumClient(QList<Item> items, bool ready = true)
@@ -43,6 +44,9 @@ public:
         , m_ready(ready)
     {
     }
+    uint32_t failing = ~0u;
+    unsigned failure = kFailed;
+    qint64 imageBytes = 0;
     unsigned startupWithClientInfo(const QString& info, const QString& u1, const QString&, const QString&,
                                    const QString&, const QString&, QString*) override
     {
@@ -63,12 +67,16 @@ public:
     }
     unsigned getImageContentFile(const QString& path, uint32_t, uint32_t index, QString*) override
     {
+        asked.append(index);
+        if (index == failing)
+            return failure;
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return 0;
-        file.write(QByteArray::number(index));
+        file.write(imageBytes > 0 ? QByteArray(imageBytes, 'i') : QByteArray::number(index));
         return 1;
     }
+    QList<uint32_t> asked;
 
 private:
     QList<Item> m_items;
@@ -183,9 +191,111 @@ TEST_F(AlbumDownload, FailuresAlertAndStartNothing)
         m_alerts.clear();
         const QString folder = NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "", "7", "" },
                                                                [&](View& v) { setUp(v, c.client, c.free); });
-        EXPECT_TRUE(names(folder).isEmpty()) << c.what;
+        EXPECT_EQ(folder, runFolder(1)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(base())) << c.what << ": the empty folders the run made are gone";
         EXPECT_EQ(m_alerts, c.alert ? QStringList { c.alert } : QStringList()) << c.what;
     }
+    EXPECT_TRUE(m_launched.isEmpty());
+
+    // A Pictures/Lumeno folder of the user's own stays.
+    ASSERT_TRUE(QDir().mkpath(base()));
+    NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "", "7", "" },
+                                    [&](View& v) { setUp(v, [] { return std::unique_ptr<IAlbumClient>(); }); });
+    EXPECT_TRUE(QFileInfo(base()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(runFolder(1)));
+}
+
+// An image the client could not store ends the run with what it says; the images before it
+// stay, nothing after it is asked for and the application is not started.
+TEST_F(AlbumDownload, AnImageThatCannotBeStoredStopsTheRunWithItsMessage)
+{
+    const struct {
+        unsigned failure;
+        const char* alert;
+    } cases[] = {
+        { IAlbumClient::kImageTooLarge,
+          "The process cannot be continued because an image is far larger than the album service announced." },
+        { IAlbumClient::kDiskFull, "The process cannot be continued because of insufficient disk space." },
+        { IAlbumClient::kWriteFailed, "The process cannot be continued because an image could not be saved." },
+    };
+    for (const auto& c : cases) {
+        m_alerts.clear();
+        FakeAlbumClient* made = nullptr;
+        const QString folder = NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "", "7", "" }, [&](View& v) {
+            setUp(v, [&] {
+                auto client = std::make_unique<FakeAlbumClient>(QList<Item> { { 1, 5, "a.jpg" }, { 1, 5, "b.jpg" }, { 1, 5, "c.jpg" } });
+                client->failing = 1;
+                client->failure = c.failure;
+                made = client.get();
+                return client;
+            });
+        });
+        EXPECT_EQ(names(folder), QStringList { "a.jpg" }) << c.alert;
+        EXPECT_EQ(m_alerts, QStringList { c.alert });
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->asked, (QList<uint32_t> { 0, 1 })) << c.alert;
+        QDir(folder).removeRecursively();
+    }
+    EXPECT_TRUE(m_launched.isEmpty());
+}
+
+// Images that come larger than the list said use up the room the first check saw: the free
+// space is asked again before each image.
+TEST_F(AlbumDownload, FreeSpaceIsCheckedAgainstWhatArrived)
+{
+    FakeAlbumClient* made = nullptr;
+    const QString folder = NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "", "7", "" }, [&](View& v) {
+        setUp(v, [&] {
+            auto client = std::make_unique<FakeAlbumClient>(
+                QList<Item> { { 1, 10, "a.jpg" }, { 1, 10, "b.jpg" }, { 1, 10, "c.jpg" }, { 1, 10, "d.jpg" } });
+            client->imageBytes = 1000;
+            made = client.get();
+            return client;
+        });
+        v.setFreeSpace([](const QString& f) {
+            qint64 used = 0;
+            for (const QFileInfo& file : QDir(f).entryInfoList(QDir::Files))
+                used += file.size();
+            return 2500 - used;
+        });
+    });
+    EXPECT_EQ(names(folder), (QStringList { "a.jpg", "b.jpg", "c.jpg" }));
+    EXPECT_EQ(m_alerts, QStringList { "The process cannot be continued because of insufficient disk space." });
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->asked.size(), 3);
+    EXPECT_TRUE(m_launched.isEmpty());
+}
+
+// A hostile album service: an image listed as 5 bytes that comes without end is cut off a
+// little past what it may bring; nothing of it is stored and the run stops there.
+TEST_F(AlbumDownload, AnImageFarLargerThanItsListIsRefusedAsItArrives)
+{
+    QString error;
+    ASSERT_TRUE(onlinetest::loadBundle("PlugIns/kslmqhttp.plugin", &error)) << error.toStdString();
+    testhttp::LocalHttpServer server([](const testhttp::Request& request) {
+        testhttp::Reply reply;
+        const QUrl url(QString::fromUtf8(request.path));
+        if (url.path() == "/list/contents") {
+            reply.pieces << "1\t5\tfirst.jpg\n1\t5\tsecond.jpg\n";
+        } else if (QUrlQuery(url).queryItemValue("index") == "0") {
+            reply.contentType = "image/jpeg";
+            reply.pieces << QByteArray(1 << 20, 'j');
+            reply.repeat = 32;
+            reply.announcedLength = -2;
+        } else {
+            reply.pieces << "JPEG";
+        }
+        return reply;
+    });
+    EXPECT_EQ(HttpAlbumClient::imageAllowance(5), 10 + (1 << 20));
+    EXPECT_EQ(HttpAlbumClient::imageAllowance(qint64(1) << 40), HttpAlbumClient::kMaximumImageLength);
+    const QString folder = NyraDownLoad::NyraDownLoadStart(
+        { server.url("/list").toString(), server.url("/img").toString(), "jp", "7", "1" },
+        [this](View& v) { setUp(v, [] { return std::unique_ptr<IAlbumClient>(HttpAlbumClient::make()); }); });
+    EXPECT_EQ(m_alerts, QStringList { "The process cannot be continued because an image is far larger than the album "
+                                      "service announced." });
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing was stored, not even a part";
+    EXPECT_EQ(server.requestCount("/img/image?album=7&index=1"), 0);
     EXPECT_TRUE(m_launched.isEmpty());
 }
 
@@ -322,6 +432,30 @@ TEST_F(AlbumDownload, CancelEndsADownloadThatCrawls)
     EXPECT_TRUE(m_launched.isEmpty());
     EXPECT_TRUE(m_alerts.isEmpty());
     EXPECT_EQ(server.requestCount("/img/image?album=7&index=1"), 0) << "the second image was never asked for";
+}
+
+// Without a desktop the hand-off says so and ends with a status of its own; it writes no
+// parameter file and starts nothing.
+TEST_F(AlbumDownload, HandOffProgramWithoutADisplaySaysSo)
+{
+    const QString built = qEnvironmentVariable("LUMENO_APP_DIR");
+    for (const char* platform : { "", "xcb", "wayland;xcb" }) {
+        QProcess handoff;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        if (*platform)
+            env.insert("QT_QPA_PLATFORM", platform);
+        else
+            env.remove("QT_QPA_PLATFORM");
+        handoff.setProcessEnvironment(env);
+        handoff.start(built + "/lmq-album-handoff", { "u1=https://a", "u2=https://b", "p5=7" });
+        ASSERT_TRUE(handoff.waitForFinished(10000)) << platform;
+        EXPECT_EQ(handoff.exitStatus(), QProcess::NormalExit) << platform;
+        EXPECT_EQ(handoff.exitCode(), 1) << platform;
+        EXPECT_TRUE(handoff.readAllStandardError().contains("no desktop display")) << platform;
+    }
+    EXPECT_TRUE(QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files).isEmpty());
 }
 
 TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication)
