@@ -23,7 +23,9 @@ function(lumeno_add_journeys name)
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^LUMENO_JOURNEY\\(([A-Za-z0-9]+), *([A-Za-z0-9]+)\\).*" "\\1_\\2" journey "${line}")
       add_test(NAME journey_${journey} COMMAND ${name} --gtest_filter=Journey.${journey})
-      set_tests_properties(journey_${journey} PROPERTIES LABELS journey TIMEOUT ${J_TIMEOUT})
+      # A journey that cannot set up what it needs skips, and shows as skipped.
+      set_tests_properties(journey_${journey} PROPERTIES LABELS journey TIMEOUT ${J_TIMEOUT}
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     endforeach()
   endforeach()
   # At the end of the configure run, when every staged target is declared (a deferred call's

@@ -879,10 +879,12 @@ void Session::answerAlert(const QString& buttonText)
         if (!button)
             throw JourneyError(QStringLiteral("the alert \"%1\" has no button \"%2\" (it has %3)").arg(a->text, buttonText, quoted(titles)));
         click(centerOf(button->visibleRect));
+        // The next alert may take the answered one's place in memory, and so its id.
         const QString answered = a->id;
+        const QString answeredText = a->text;
         waitUntil(QStringLiteral("the alert goes"), [&] {
             const std::optional<Alert> now = alert();
-            return !now || now->id != answered;
+            return !now || now->id != answered || now->text != answeredText;
         });
     } catch (...) {
         --m_expectingAlert;
