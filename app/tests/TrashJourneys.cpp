@@ -55,13 +55,17 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     const QString homeTrash = app.home() + QStringLiteral("/.local/share/Trash");
     const QString volumeTrash = v + QStringLiteral("/.Trash-") + QString::number(::geteuid());
 
+    // Delete in the grid, with the question answered Yes.
+    const auto deleteInTheGrid = [&](const QString& photo) {
+        app.clickItem(kGrid, photo);
+        app.waitForItem(kGrid, photo, [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
+        app.key(QStringLiteral("Delete"));
+        app.waitForAlert(QStringLiteral("delete the selected items"));
+        app.answerAlert(QStringLiteral("Yes"));
+    };
+
     app.openMainWindow({v + QStringLiteral("/Trip")});
-    // A photo: Delete in the grid, after the question.
-    app.clickItem(kGrid, photos[0]);
-    app.waitForItem(kGrid, photos[0], [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
-    app.key(QStringLiteral("Delete"));
-    app.waitForAlert(QStringLiteral("delete the selected items"));
-    app.answerAlert(QStringLiteral("Yes"));
+    deleteInTheGrid(photos[0]);
     app.waitForItemGone(kGrid, photos[0]);
     EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/Trip/") + photos[0]));
     EXPECT_EQ(readAll(volumeTrash + QStringLiteral("/files/") + photos[0]), readAll(source + QLatin1Char('/') + photos[0]));
@@ -81,11 +85,7 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
 
     // The volume read-only: Delete is refused, and nothing moves anywhere.
     ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
-    app.clickItem(kGrid, photos[1]);
-    app.waitForItem(kGrid, photos[1], [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
-    app.key(QStringLiteral("Delete"));
-    app.waitForAlert(QStringLiteral("delete the selected items"));
-    app.answerAlert(QStringLiteral("Yes"));
+    deleteInTheGrid(photos[1]);
     app.waitForAlert(QStringLiteral("could not be completed"));
     app.screenshot(QStringLiteral("refused"));
     app.answerAlert(QStringLiteral("OK"));

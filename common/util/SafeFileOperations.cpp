@@ -28,6 +28,20 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
+// The folder `name` of the open folder `dirFd` opened for listing, a link not followed; none
+// with the errno value in `error`.
+DIR* openFolderAt(int dirFd, const char* name, int* error)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        *error = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return dir;
+}
+
 // Removes what lies at `name` inside the open folder `dirFd`, depth first, never following links.
 int removeAt(int dirFd, const char* name)
 {
@@ -36,16 +50,11 @@ int removeAt(int dirFd, const char* name)
         return errno;
     if (!S_ISDIR(st.st_mode))
         return ::unlinkat(dirFd, name, 0) == 0 ? 0 : errno;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-    }
     int result = 0;
+    DIR* dir = openFolderAt(dirFd, name, &result);
+    if (!dir)
+        return result;
+    const int fd = ::dirfd(dir);
     while (dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
@@ -256,16 +265,11 @@ int treeRemovable(int dirFd, const char* name, const struct statx& self, int dep
         return ELOOP;
     if (const int e = accessOf(dirFd, name, R_OK | W_OK | X_OK); e != 0)
         return e;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-    }
     int result = 0;
+    DIR* dir = openFolderAt(dirFd, name, &result);
+    if (!dir)
+        return result;
+    const int fd = ::dirfd(dir);
     while (result == 0) {
         errno = 0;
         const dirent* entry = ::readdir(dir);

@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -347,14 +348,20 @@ QStringList Soak::checkCatalog()
 
 QString Soak::backtrace(bool running)
 {
-    const QString gdbScript = QStringLiteral("thread apply all bt 40");
+    const QString gdbScript = QStringLiteral("thread apply all bt 30");
     if (running) {
         if (const qint64 pid = m_app.programPid(); pid > 0)
             return ::run(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-ex"), gdbScript});
         return {};
     }
     QString out;
-    for (const QFileInfo& core : QDir(m_app.home()).entryInfoList({QStringLiteral("core"), QStringLiteral("core.*")}, QDir::Files)) {
+    for (QFileInfo core : QDir(m_app.home()).entryInfoList({QStringLiteral("core"), QStringLiteral("core.*")}, QDir::Files)) {
+        // The kernel may still be writing it: wait until it stops growing.
+        for (qint64 size = -1; size != core.size();) {
+            size = core.size();
+            QThread::msleep(2000);
+            core.refresh();
+        }
         // The core names its program: file(1) tells which.
         const QString kind = ::run(QStringLiteral("file"), {core.filePath()});
         const qsizetype from = kind.indexOf(QLatin1String("execfn: '"));
