@@ -1,10 +1,10 @@
-# The two set-up commands (run, test) and the developer ones (bench, fuzz, sanitize).
+# The two set-up commands (run, test) and the developer ones (bench, fuzz, sanitize, soak).
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz sanitize clean
+.PHONY: all deps configure build run test bench fuzz sanitize soak clean
 
 all: build
 
@@ -37,6 +37,14 @@ fuzz: deps
 	    -DLUMENO_FUZZ=ON -DLUMENO_SANITIZE=ON -DLUMENO_WERROR=OFF; \
 	fi
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
+
+# The seeded random-input soak: the program in a read-only sandbox driven by random input in its
+# topmost window (app/tests/journey/Soak.cpp). SOAK_SEED repeats a run (a fresh seed when
+# empty), SOAK_MINUTES sets its length (5 when empty).
+SOAK_SEED ?=
+SOAK_MINUTES ?=
+soak: deps build
+	SOAK_SEED=$(SOAK_SEED) SOAK_MINUTES=$(SOAK_MINUTES) $(BUILD)/app/tests/journey/lumeno-soak
 
 # The whole tree and its tests under ASan and UBSan.
 sanitize: deps

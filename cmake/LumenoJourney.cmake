@@ -1,13 +1,14 @@
 # Journeys: the built application driven as a person drives it (app/tests/journey/Journey.h).
 #
-#   lumeno_add_journeys(<name> SOURCES ... [LINKS ...] [TIMEOUT s])
+#   lumeno_add_journeys(<name> SOURCES ... [LINKS ...] [TIMEOUT s] [BY_HAND])
 #
 # builds the sources into the program <name> over the journey harness and adds one CTest entry
 # for each LUMENO_JOURNEY(screen, What) line in them: journey_<screen>_<What>, labelled
 # "journey", each run on its own (its own home and X server), so that they may run in parallel.
+# BY_HAND: no CTest entries (the program is run by a make target of its own).
 # The program depends on everything staged in the application folder.
 function(lumeno_add_journeys name)
-  cmake_parse_arguments(J "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(J "BY_HAND" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${J_SOURCES})
   target_link_libraries(${name} PRIVATE LumenoJourney ${J_LINKS})
   lumeno_apply_warnings(${name})
@@ -17,13 +18,18 @@ function(lumeno_add_journeys name)
   file(GENERATE OUTPUT $<TARGET_FILE:${name}>.env CONTENT
 "LUMENO_SOURCE_DIR=${CMAKE_SOURCE_DIR}\nLUMENO_BINARY_DIR=${CMAKE_BINARY_DIR}\nLUMENO_APP_DIR=${LUMENO_APP_DIR}\n")
   foreach(source IN LISTS J_SOURCES)
+    if(J_BY_HAND)
+      break()
+    endif()
     get_filename_component(path ${source} ABSOLUTE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
     file(STRINGS ${path} lines REGEX "^LUMENO_JOURNEY\\([A-Za-z0-9]+, *[A-Za-z0-9]+\\)")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^LUMENO_JOURNEY\\(([A-Za-z0-9]+), *([A-Za-z0-9]+)\\).*" "\\1_\\2" journey "${line}")
       add_test(NAME journey_${journey} COMMAND ${name} --gtest_filter=Journey.${journey})
-      set_tests_properties(journey_${journey} PROPERTIES LABELS journey TIMEOUT ${J_TIMEOUT})
+      # A journey that cannot set up what it needs skips, and shows as skipped.
+      set_tests_properties(journey_${journey} PROPERTIES LABELS journey TIMEOUT ${J_TIMEOUT}
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     endforeach()
   endforeach()
   # At the end of the configure run, when every staged target is declared (a deferred call's

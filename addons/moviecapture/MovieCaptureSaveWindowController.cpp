@@ -6,6 +6,7 @@
 
 #include "common/image/CGImageUtility.h"
 #include "common/image/NSImageUtility.h"
+#include "common/ui/FileChooser.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -184,7 +184,7 @@ bool MovieCaptureSaveWindowController::validateControls()
 void MovieCaptureSaveWindowController::browse()
 {
     const QString start = QFileInfo(shownFolder()).isDir() ? shownFolder() : m_basePath;
-    const QString chosen = QFileDialog::getExistingDirectory(window(), QString(), start.isEmpty() ? QStringLiteral("/") : start);
+    const QString chosen = FileChooser::chooseFolder(window(), QString(), start.isEmpty() ? QStringLiteral("/") : start, true);
     if (chosen.isEmpty())
         return;
     setBasePath(chosen);

@@ -2,6 +2,8 @@
 
 #include "addons/ocrlink/OCRLinkUtility.h"
 
+#include "common/ui/FileChooser.h"
+
 #include "platform/core/DesktopEntry.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
@@ -10,7 +12,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -167,8 +168,9 @@ QString OCRTextApplication::choose(QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(other, &QPushButton::clicked, &dialog, [&] {
-        const QString program = QFileDialog::getOpenFileName(&dialog, OCRLinkUtility::localizedStringForKey(str("GX_OCR_CHOOSE_OTHER")),
-                                                             str("/usr/bin"));
+        const QString program = FileChooser::chooseFiles(&dialog, OCRLinkUtility::localizedStringForKey(str("GX_OCR_CHOOSE_OTHER")),
+                                                         str("/usr/bin"), QString(), false)
+                                    .value(0);
         if (program.isEmpty())
             return;
         if (!QFileInfo(program).isExecutable()) {

@@ -19,6 +19,7 @@
 #include "common/counters/SurveyWrapper.h"
 #include "common/image/CGImageUtility.h"
 #include "common/settings/PreferenceSettings.h"
+#include "common/ui/FileChooser.h"
 #include "common/ui/MessageUtility.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
@@ -29,7 +30,6 @@
 #include "platform/core/SecureFile.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -277,9 +277,9 @@ bool PDFEditViewController::addPage(const std::optional<QStringList>& paths, boo
             QStringList patterns;
             for (const QString& type : m_resources.openExtensions())
                 patterns << QStringLiteral("*.") + type << QStringLiteral("*.") + type.toUpper();
-            const QStringList files = QFileDialog::getOpenFileNames(
+            const QStringList files = FileChooser::chooseFiles(
                 this, localized("IDS_MSG_OPENPANEL_TITLE"), folder,
-                QStringLiteral("%1 (%2)").arg(localized("IDS_MSG_OPENPANEL_TITLE"), patterns.join(QLatin1Char(' '))));
+                QStringLiteral("%1 (%2)").arg(localized("IDS_MSG_OPENPANEL_TITLE"), patterns.join(QLatin1Char(' '))), true);
             if (!files.isEmpty())
                 answer = files;
         }

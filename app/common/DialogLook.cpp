@@ -1,13 +1,12 @@
 #include "app/common/DialogLook.h"
 
+#include "common/ui/FileChooser.h"
 #include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorMaker.h"
 #include "controls/appearance/GXFontColors.h"
 #include "controls/hud/GXHUDButton.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QPalette>
 #include <QWidget>
 
@@ -37,17 +36,7 @@ void DialogLook::apply(QWidget* window)
 
 QString DialogLook::chooseFolder(QWidget* parent, const QString& title, const QString& start, const QString& objectName)
 {
-    QFileDialog panel(parent, title, start);
-    if (!objectName.isEmpty())
-        panel.setObjectName(objectName);
-    panel.setFileMode(QFileDialog::Directory);
-    panel.setOption(QFileDialog::ShowDirsOnly, true);
-    panel.setOption(QFileDialog::DontUseNativeDialog, true);
-    apply(&panel);
-    if (panel.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = panel.selectedFiles();
-    return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen.first());
+    return FileChooser::chooseFolder(parent, title, start, false, objectName, &DialogLook::apply);
 }
 
 void DialogLook::makeImageToggle(GXHUDButton* button)

@@ -11,8 +11,8 @@ class DialogLook {
 public:
     DialogLook() = delete;
     static void apply(QWidget* window);
-    // Qt's own folder chooser in this look (the desktop's, when it has one, is in its own); the
-    // chosen folder, empty when none was.
+    // The program's folder chooser (FileChooser) in this look; the chosen folder, empty when
+    // none was. It opens in `start` when that is a folder, else in Pictures.
     static QString chooseFolder(QWidget* parent, const QString& title, const QString& start,
                                 const QString& objectName = {});
     // A push button that stays on when clicked and shows its state images (the held image

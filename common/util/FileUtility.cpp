@@ -4,6 +4,7 @@
 #include "common/util/FileAttributes.h"
 #include "common/util/GXHelper.h"
 #include "common/util/SafeFileOperations.h"
+#include "common/util/Trash.h"
 
 #include "platform/core/Bundle.h"
 #include "platform/core/StandardFolders.h"
@@ -96,43 +97,6 @@ bool granted(const struct stat& st, int asked, uid_t user = ::geteuid())
         shift = 3;
     const mode_t wanted = mode_t(asked) << shift;
     return (st.st_mode & wanted) == wanted;
-}
-
-// A free name in the trash: "name", "name 2", "name 3", ... with the information file taken
-// exclusively first, so that two trashing processes never pick the same one.
-QString reserveTrashName(const QString& trash, const QString& name, int* fd)
-{
-    const QString base = withoutExtension(name);
-    const QString extension = extensionOf(name);
-    for (int i = 1; i < 100000; ++i) {
-        QString candidate = i == 1 ? name : QStringLiteral("%1 %2").arg(base).arg(i);
-        if (i > 1 && !extension.isEmpty())
-            candidate += QLatin1Char('.') + extension;
-        struct stat st {};
-        if (lstatOf(trash + QLatin1String("/files/") + candidate, &st))
-            continue;
-        const QByteArray info = native(trash + QLatin1String("/info/") + candidate + QLatin1String(".trashinfo"));
-        *fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (*fd >= 0)
-            return candidate;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -599,12 +563,13 @@ bool FileUtility::filesDuplicate(const QString& source, const QString& destinati
 
 bool FileUtility::filesRecycle(const QString& source, const QString&, const QStringList& files, int* err)
 {
-    // Every item is checked before any is moved.
+    // Every item is checked before any is moved: the owner may write it, and it can leave its
+    // folder (the folder's permission, flags and volume decide that, not the item's own bits).
     for (const QString& file : files) {
         struct stat st {};
         if (!lstatOf(joined(source, file), &st))
             return setErr(err, errorCodeOfErrno(errno)) && false;
-        if (!(st.st_mode & S_IWUSR))
+        if (!(st.st_mode & S_IWUSR) || !SafeFileOperations::isRemovable(joined(source, file), false))
             return setErr(err, kErrPermission) && false;
     }
     for (const QString& file : files) {
@@ -633,28 +598,7 @@ bool FileUtility::performFileOperation(const QString& operation, const QString& 
 
 bool FileUtility::moveToTrash(const QString& path)
 {
-    struct stat st {};
-    if (!lstatOf(path, &st))
-        return false;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QString trash = platform::StandardFolders::trashFolder();
-    if (trash.isEmpty() || !SafeFileOperations::makeFolder(trash + QLatin1String("/files"), true, 0700)
-        || !SafeFileOperations::makeFolder(trash + QLatin1String("/info"), true, 0700))
-        return false;
-    int infoFd = -1;
-    const QString name = reserveTrashName(trash, QFileInfo(absolute).fileName(), &infoFd);
-    if (name.isEmpty())
-        return false;
-    const QString infoPath = trash + QLatin1String("/info/") + name + QLatin1String(".trashinfo");
-    const QByteArray info = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(absolute, "/")
-        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
-    const bool written = writeAll(infoFd, info);
-    ::close(infoFd);
-    if (!written || !SafeFileOperations::moveItem(absolute, trash + QLatin1String("/files/") + name, false)) {
-        ::unlink(native(infoPath).constData());
-        return false;
-    }
-    return true;
+    return Trash::moveToTrash(path);
 }
 
 bool FileUtility::renameFileAtPath(const QString& folder, const QString& sourceName, const QString& destinationName,

@@ -137,8 +137,7 @@ public:
     // "recycle", "duplicate", "move", "copy" or "destroy"; anything else fails.
     static bool performFileOperation(const QString& operation, const QString& source, const QString& destination,
                                      const QStringList& files);
-    // Into the user's trash ($XDG_DATA_HOME/Trash, with its information file); from another
-    // volume the item is copied there and removed only once the copy is complete.
+    // Into the trash with its information file (Trash: the user's, or the item's volume's).
     static bool moveToTrash(const QString& path);
     static bool renameFileAtPath(const QString& folder, const QString& sourceName, const QString& destinationName,
                                  int* err);

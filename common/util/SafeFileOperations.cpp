@@ -28,6 +28,20 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
+// The folder `name` of the open folder `dirFd` opened for listing, a link not followed; none
+// with the errno value in `error`.
+DIR* openFolderAt(int dirFd, const char* name, int* error)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        *error = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return dir;
+}
+
 // Removes what lies at `name` inside the open folder `dirFd`, depth first, never following links.
 int removeAt(int dirFd, const char* name)
 {
@@ -36,16 +50,11 @@ int removeAt(int dirFd, const char* name)
         return errno;
     if (!S_ISDIR(st.st_mode))
         return ::unlinkat(dirFd, name, 0) == 0 ? 0 : errno;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-    }
     int result = 0;
+    DIR* dir = openFolderAt(dirFd, name, &result);
+    if (!dir)
+        return result;
+    const int fd = ::dirfd(dir);
     while (dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
@@ -211,6 +220,154 @@ int copyInto(const QByteArray& source, QByteArray& temp, bool tempIsTemplate)
     return EPERM;
 }
 
+// --- Removability -------------------------------------------------------------------------------
+
+// Deeper trees are refused rather than walked with a descriptor open at every level.
+constexpr int kDeepestFolder = 512;
+
+bool statEntry(int dirFd, const char* name, int flags, struct statx* sx)
+{
+    return ::statx(dirFd, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE | STATX_UID, sx) == 0;
+}
+
+bool isMountRoot(const struct statx& sx)
+{
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// Whether the entry `item` of the folder `folder` may be unlinked from it, as far as the two
+// themselves tell (the folder's own permission is asked separately).
+int entryRemovable(const struct statx& folder, const struct statx& item)
+{
+    if (isMountRoot(item))
+        return EBUSY;
+    if (item.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND))
+        return EPERM;
+    if (folder.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND))
+        return EPERM;
+    // In a sticky folder only the owner of the entry or of the folder removes it (and root,
+    // which owns the right to).
+    const uid_t me = ::geteuid();
+    if ((folder.stx_mode & S_ISVTX) && me != 0 && item.stx_uid != me && folder.stx_uid != me)
+        return EPERM;
+    return 0;
+}
+
+int accessOf(int dirFd, const char* name, int mode)
+{
+    return ::faccessat(dirFd, name, mode, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Everything inside the folder `name` of `dirFd` (stated as `self`) can be read and removed.
+int treeRemovable(int dirFd, const char* name, const struct statx& self, int depth)
+{
+    if (depth > kDeepestFolder)
+        return ELOOP;
+    if (const int e = accessOf(dirFd, name, R_OK | W_OK | X_OK); e != 0)
+        return e;
+    int result = 0;
+    DIR* dir = openFolderAt(dirFd, name, &result);
+    if (!dir)
+        return result;
+    const int fd = ::dirfd(dir);
+    while (result == 0) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            result = errno;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct statx child {};
+        if (!statEntry(fd, entry->d_name, 0, &child)) {
+            result = errno;
+            break;
+        }
+        result = entryRemovable(self, child);
+        if (result != 0)
+            break;
+        if (S_ISDIR(child.stx_mode))
+            result = treeRemovable(fd, entry->d_name, child, depth + 1);
+        else if (S_ISREG(child.stx_mode))
+            result = accessOf(fd, entry->d_name, R_OK);
+        else if (!S_ISLNK(child.stx_mode))
+            result = EPERM; // what a copy refuses
+    }
+    ::closedir(dir);
+    return result;
+}
+
+// Removes from the entry `name` of `dirFd` what the finished copy at `copy` holds, depth first,
+// and stops at the first failure. Whatever appeared in the source since it was copied stays,
+// and so does the folder that holds it; a file changed since is not removed.
+int removeCopied(int dirFd, const char* name, const QByteArray& copy)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    struct stat copied {};
+    if (::lstat(copy.constData(), &copied) != 0)
+        return errno;
+    if ((st.st_mode & S_IFMT) != (copied.st_mode & S_IFMT))
+        return EBUSY;
+    if (!S_ISDIR(st.st_mode)) {
+        if (S_ISREG(st.st_mode)
+            && (st.st_size != copied.st_size || st.st_mtim.tv_sec != copied.st_mtim.tv_sec
+                || st.st_mtim.tv_nsec != copied.st_mtim.tv_nsec))
+            return EBUSY;
+        return ::unlinkat(dirFd, name, 0) == 0 ? 0 : errno;
+    }
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int result = 0;
+    if (DIR* dir = ::opendir(copy.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if ((result = removeCopied(fd, entry->d_name, copy + '/' + entry->d_name)) != 0)
+                break;
+        }
+        ::closedir(dir);
+    } else {
+        result = errno;
+    }
+    ::close(fd);
+    if (result != 0)
+        return result;
+    return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// Copies back into `source` what of the copy at `copy` is missing there, which undoes a
+// removeCopied that stopped. Goes on after a failure; answers the first.
+int putBack(const QByteArray& copy, const QByteArray& source)
+{
+    struct stat st {};
+    if (::lstat(source.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return errno;
+        int e = 0;
+        SafeFileOperations::copyItem(QFile::decodeName(copy), QFile::decodeName(source), false, &e);
+        return e;
+    }
+    struct stat copied {};
+    if (!S_ISDIR(st.st_mode) || ::lstat(copy.constData(), &copied) != 0 || !S_ISDIR(copied.st_mode))
+        return 0;
+    int result = 0;
+    DIR* dir = ::opendir(copy.constData());
+    if (!dir)
+        return errno;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (const int e = putBack(copy + '/' + entry->d_name, source + '/' + entry->d_name); e != 0 && result == 0)
+            result = e;
+    }
+    ::closedir(dir);
+    return result;
+}
+
 } // namespace
 
 bool SafeFileOperations::copyItem(const QString& source, const QString& destination, bool replace, int* error)
@@ -259,7 +416,7 @@ bool SafeFileOperations::copyItem(const QString& source, const QString& destinat
     return true;
 }
 
-bool SafeFileOperations::moveItem(const QString& source, const QString& destination, bool replace, int* error)
+bool SafeFileOperations::renameItem(const QString& source, const QString& destination, bool replace, int* error)
 {
     if (source.isEmpty() || destination.isEmpty())
         return fail(error, EINVAL);
@@ -279,16 +436,65 @@ bool SafeFileOperations::moveItem(const QString& source, const QString& destinat
             return fail(error, EEXIST);
         e = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     }
-    if (e == 0)
+    return e == 0 || fail(error, e);
+}
+
+bool SafeFileOperations::moveItem(const QString& source, const QString& destination, bool replace, int* error)
+{
+    int e = 0;
+    if (renameItem(source, destination, replace, &e))
         return true;
     if (e != EXDEV)
         return fail(error, e);
-    // Another volume: the copy goes in place first, then the source goes.
-    if (!copyItem(source, destination, replace, error))
+    // Another volume: nothing is copied unless all of it can be removed afterwards; the copy
+    // goes in place first, then the source goes.
+    if (!isRemovable(source, true, error) || !copyItem(source, destination, replace, error))
         return false;
-    if (const int removed = removePath(from); removed != 0)
-        return fail(error, removed);
-    return true;
+    const QByteArray from = native(source);
+    const QByteArray to = native(destination);
+    const int removed = removeCopied(AT_FDCWD, from.constData(), to);
+    if (removed == 0)
+        return true;
+    // What went comes back from the copy, and the copy goes only when it holds nothing that is
+    // not back in the source.
+    if (putBack(to, from) == 0 && !replace)
+        removePath(to);
+    return fail(error, removed);
+}
+
+bool SafeFileOperations::isRemovable(const QString& path, bool wholeTree, int* error)
+{
+    if (path.isEmpty())
+        return fail(error, EINVAL);
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QByteArray name = native(info.fileName());
+    if (name.isEmpty())
+        return fail(error, EBUSY); // the root
+    const int parent = ::open(native(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return fail(error, errno);
+    struct statx folder {};
+    struct statx item {};
+    int e = 0;
+    if (!statEntry(parent, "", AT_EMPTY_PATH, &folder) || !statEntry(parent, name.constData(), 0, &item))
+        e = errno;
+    if (e == 0)
+        e = accessOf(parent, ".", W_OK | X_OK);
+    if (e == 0)
+        e = entryRemovable(folder, item);
+    if (e == 0 && S_ISDIR(item.stx_mode)) {
+        // Linux rewrites a moved folder's "..", which takes write permission on the folder.
+        e = accessOf(parent, name.constData(), W_OK);
+        if (e == 0 && wholeTree)
+            e = treeRemovable(parent, name.constData(), item, 0);
+    } else if (e == 0 && wholeTree) {
+        if (S_ISREG(item.stx_mode))
+            e = accessOf(parent, name.constData(), R_OK);
+        else if (!S_ISLNK(item.stx_mode))
+            e = EPERM;
+    }
+    ::close(parent);
+    return e == 0 || fail(error, e);
 }
 
 bool SafeFileOperations::removeItem(const QString& path, int* error)

@@ -4,7 +4,7 @@ target_sources(kslmqcommon PRIVATE
   util/GXCommonResourceProvider.cpp util/NSXMLDocumentUtility.cpp util/NSDictionaryUtility.cpp
   util/NSDateUtility.cpp util/NSMenuUtility.cpp util/NSSortDescriptorUtility.cpp
   util/LengthUnitConverter.cpp util/GXFormatter.cpp util/GXNumberFormatter.cpp util/GXStringFormatter.cpp
-  util/GXRangeFormatter.cpp util/GXURLConnectionOperation.cpp util/ScanUtilityLocator.cpp)
+  util/GXRangeFormatter.cpp util/GXURLConnectionOperation.cpp util/ScanUtilityLocator.cpp util/Trash.cpp)
 # The web view brings in Qt WebEngine, which only the premium-material add-on needs: it is built
 # into kslmqcommonweb, beside kslmqcommon.
 if(TARGET kslmqcommonweb)

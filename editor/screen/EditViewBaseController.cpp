@@ -29,6 +29,7 @@
 #include "workdocs/manager/WorkManager.h"
 
 #include "common/ui/MessageUtility.h"
+#include "common/ui/FileChooser.h"
 #include "common/ui/MessageWindow.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/GXHelper.h"
@@ -580,7 +581,7 @@ std::optional<QStringList> EditViewBaseController::addImageFromOpenDialog(bool m
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(multipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     // No new folders from here; hidden files stay hidden.
-    panel.setOption(QFileDialog::ReadOnly);
+    FileChooser::restrict(&panel);
     panel.setNameFilter(strings->loadLocalizedString(QStringLiteral("FileOpenDialogFilter")).arg(patterns.join(QLatin1Char(' '))));
     if (panel.exec() != QDialog::Accepted)
         return std::nullopt;

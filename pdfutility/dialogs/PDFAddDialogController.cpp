@@ -1,5 +1,6 @@
 #include "pdfutility/dialogs/PDFAddDialogController.h"
 
+#include "common/ui/FileChooser.h"
 #include "common/ui/MessageUtility.h"
 #include "common/util/FileUtility.h"
 #include "pdfutility/PdfUtilityFramework.h"
@@ -45,8 +46,7 @@ void PDFAddDialogController::selectAddButtonAction()
 {
     QFileDialog chooser(window(), pdfutilityframework::localizedString(QStringLiteral("IDS_MSG_OPENPANEL_TITLE")));
     chooser.setObjectName(QStringLiteral("PDFAddOpenPanel"));
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setOption(QFileDialog::ReadOnly); // no folder creation
+    FileChooser::restrict(&chooser); // no folder creation
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setNameFilter(QStringLiteral("PDF (*.pdf *.PDF)"));
     const QString start = window()->openPath();

@@ -1,6 +1,7 @@
 #include "pdfutility/dialogs/PDFSaveWindowController.h"
 
 #include "common/image/CGImageUtility.h"
+#include "common/ui/FileChooser.h"
 #include "common/ui/MessageUtility.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
@@ -420,9 +421,9 @@ void PDFSaveWindowController::browseDirectory()
 {
     QFileDialog chooser(window());
     chooser.setObjectName(QStringLiteral("PDFSaveFolderPanel"));
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);
+    FileChooser::restrict(&chooser, true);
     const QString start = window()->directoryPath()->text();
     chooser.setDirectory(start.isEmpty() ? QStringLiteral("/") : start);
     if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {

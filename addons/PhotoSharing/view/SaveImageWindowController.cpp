@@ -4,6 +4,7 @@
 #include "addons/PhotoSharing/view/PhotoSharingUtility.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "common/ui/FileChooser.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "platform/core/MainThread.h"
@@ -12,7 +13,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -121,7 +121,9 @@ bool SaveImageWindowController::showWindow(QWidget* parent)
     QObject::connect(folderField, &QLineEdit::textChanged, &window, update);
     QObject::connect(nameField, &QLineEdit::textChanged, &window, update);
     QObject::connect(choose, &QPushButton::clicked, &window, [&] {
-        const QString chosen = QFileDialog::getExistingDirectory(&window, QString(), folderField->text());
+        const QString shown = folderField->text();
+        const QString chosen = FileChooser::chooseFolder(&window, QString(),
+                                                         shown.isEmpty() ? platform::StandardFolders::homeFolder() : shown, true);
         if (!chosen.isEmpty())
             folderField->setText(chosen);
     });

@@ -154,11 +154,28 @@ Item itemOf(const QJsonObject& json)
     return i;
 }
 
-QString describeExit(const QProcess& process)
+// The processes below `pid`, nearest first.
+QList<qint64> descendantsOf(qint64 pid)
 {
-    if (process.exitStatus() == QProcess::CrashExit)
-        return QStringLiteral("crashed (signal %1)").arg(process.exitCode());
-    return QStringLiteral("ended with status %1").arg(process.exitCode());
+    QList<qint64> found;
+    QList<qint64> queue {pid};
+    while (!queue.isEmpty()) {
+        const qint64 parent = queue.takeFirst();
+        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(parent)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(parent).arg(task));
+            if (!children.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& child : children.readAll().split(' ')) {
+                bool ok = false;
+                const qint64 id = child.trimmed().toLongLong(&ok);
+                if (ok) {
+                    found.append(id);
+                    queue.append(id);
+                }
+            }
+        }
+    }
+    return found;
 }
 
 QString quoted(const QStringList& items)
@@ -262,7 +279,7 @@ void Session::limitFileSize(std::optional<qint64> bytes)
 {
     if (!isRunning())
         throw JourneyError(QStringLiteral("Lumeno does not run"));
-    const pid_t pid = pid_t(m_program->processId());
+    const pid_t pid = pid_t(programPid());
     rlimit limit {};
     if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0)
         throw JourneyError(QStringLiteral("cannot read Lumeno's file size limit"));
@@ -427,8 +444,28 @@ void Session::start(const QStringList& arguments)
     m_program->setProcessChannelMode(QProcess::MergedChannels);
     m_program->setStandardOutputFile(m_root + QLatin1String("/lumeno.log"), QIODevice::Append);
     m_programEnded = false;
-    m_program->setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_IGN); });
-    m_program->start(program(), arguments);
+    m_program->setChildProcessModifier([cores = m_coreDumps] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (cores) {
+            rlimit limit {};
+            if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+                limit.rlim_cur = limit.rlim_max;
+                ::setrlimit(RLIMIT_CORE, &limit);
+            }
+        }
+    });
+    if (m_sandbox) {
+        // Everything read-only but the home and the runtime folder (sockets, temporary files);
+        // no network; /dev and /proc of its own. It dies with the journey.
+        QStringList sandbox {QStringLiteral("--ro-bind"), QStringLiteral("/"), QStringLiteral("/"),
+                             QStringLiteral("--dev"), QStringLiteral("/dev"), QStringLiteral("--proc"), QStringLiteral("/proc"),
+                             QStringLiteral("--bind"), m_home, m_home, QStringLiteral("--bind"), m_runtime, m_runtime,
+                             QStringLiteral("--unshare-pid"), QStringLiteral("--unshare-net"), QStringLiteral("--die-with-parent"),
+                             QStringLiteral("--new-session"), QStringLiteral("--"), program()};
+        m_program->start(QStringLiteral("bwrap"), sandbox + arguments);
+    } else {
+        m_program->start(program(), arguments);
+    }
     if (!m_program->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start Lumeno: %1").arg(m_program->errorString()));
     m_probe = std::make_unique<QLocalSocket>();
@@ -489,6 +526,22 @@ bool Session::isRunning() const
     return m_program && m_program->state() != QProcess::NotRunning;
 }
 
+qint64 Session::programPid() const
+{
+    if (!isRunning())
+        return 0;
+    const qint64 outer = m_program->processId();
+    if (!m_sandbox)
+        return outer;
+    // The program may become another of its folder's programs (Lumeno becomes lumeno-host).
+    const QString folder = QFileInfo(QFileInfo(program()).canonicalFilePath()).absolutePath();
+    for (const qint64 pid : descendantsOf(outer)) {
+        if (QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath()).absolutePath() == folder)
+            return pid;
+    }
+    return 0;
+}
+
 void Session::stopProcess(QProcess* process, int timeoutMs)
 {
     if (!process || process->state() == QProcess::NotRunning)
@@ -509,13 +562,16 @@ void Session::stop(int timeoutMs)
 {
     if (!isRunning()) {
         if (m_program && !m_programEnded && !exitedNormally())
-            throw JourneyError(QStringLiteral("Lumeno %1").arg(describeExit(*m_program)));
+            throw JourneyError(QStringLiteral("Lumeno %1").arg(exitDescription()));
         return;
     }
     m_stopping = true;
     m_probe.reset();
-    // SIGTERM asks the program for its orderly quit.
-    m_program->terminate();
+    // SIGTERM asks the program for its orderly quit (the program itself, not its sandbox).
+    if (const qint64 pid = m_sandbox ? programPid() : 0; pid > 0)
+        ::kill(pid_t(pid), SIGTERM);
+    else
+        m_program->terminate();
     if (!m_program->waitForFinished(timeoutMs)) {
         m_program->kill();
         m_program->waitForFinished(scaled(10000));
@@ -524,8 +580,8 @@ void Session::stop(int timeoutMs)
     }
     m_stopping = false;
     m_programEnded = true;
-    if (m_program->exitStatus() == QProcess::CrashExit || m_program->exitCode() != 0)
-        throw JourneyError(QStringLiteral("Lumeno %1 while quitting").arg(describeExit(*m_program)));
+    if (!exitedNormally())
+        throw JourneyError(QStringLiteral("Lumeno %1 while quitting").arg(exitDescription()));
 }
 
 void Session::waitForExit(int timeoutMs)
@@ -547,8 +603,26 @@ int Session::exitCode() const
 
 bool Session::exitedNormally() const
 {
-    return m_program && m_program->state() == QProcess::NotRunning && m_program->exitStatus() == QProcess::NormalExit
-        && m_program->exitCode() == 0;
+    return m_program && m_program->state() == QProcess::NotRunning && !crashed() && m_program->exitCode() == 0;
+}
+
+bool Session::crashed() const
+{
+    if (!m_program || m_program->state() != QProcess::NotRunning)
+        return false;
+    // The sandbox ends with 128 and the signal that ended the program.
+    return m_program->exitStatus() == QProcess::CrashExit || (m_sandbox && m_program->exitCode() > 128);
+}
+
+QString Session::exitDescription() const
+{
+    if (!m_program)
+        return QStringLiteral("was not started");
+    if (m_program->exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed (signal %1)").arg(m_program->exitCode());
+    if (crashed())
+        return QStringLiteral("crashed (signal %1)").arg(m_program->exitCode() - 128);
+    return QStringLiteral("ended with status %1").arg(m_program->exitCode());
 }
 
 QByteArray Session::programOutput() const
@@ -563,7 +637,7 @@ void Session::checkHealth()
         return;
     if (m_program->state() == QProcess::NotRunning && !m_stopping) {
         m_programEnded = true;
-        throw JourneyError(QStringLiteral("Lumeno %1").arg(describeExit(*m_program)));
+        throw JourneyError(QStringLiteral("Lumeno %1").arg(exitDescription()));
     }
 }
 
@@ -879,10 +953,12 @@ void Session::answerAlert(const QString& buttonText)
         if (!button)
             throw JourneyError(QStringLiteral("the alert \"%1\" has no button \"%2\" (it has %3)").arg(a->text, buttonText, quoted(titles)));
         click(centerOf(button->visibleRect));
+        // The next alert may take the answered one's place in memory, and so its id.
         const QString answered = a->id;
+        const QString answeredText = a->text;
         waitUntil(QStringLiteral("the alert goes"), [&] {
             const std::optional<Alert> now = alert();
-            return !now || now->id != answered;
+            return !now || now->id != answered || now->text != answeredText;
         });
     } catch (...) {
         --m_expectingAlert;

@@ -151,6 +151,14 @@ public:
     void useScreen(const QString& geometry) { m_screen = geometry; }
     // An environment variable for the program (a private printer scheduler, say), set before start().
     void setProgramEnvironment(const QString& name, const QString& value);
+    // The program inside a sandbox (bubblewrap), before start(): the whole file system read-only
+    // but for the home and the runtime folder, no network, process ids of its own.
+    void useSandbox(bool on) { m_sandbox = on; }
+    // A crash leaves a core file in the home (the program's working folder), before start().
+    void keepCoreDumps(bool on) { m_coreDumps = on; }
+    // The running program's process id (in a sandbox the program's, not the sandbox's); 0 when
+    // it does not run.
+    qint64 programPid() const;
     // From now on the running program's writes stop `bytes` into any file, as on a full disk,
     // so that the catalog refuses every change; std::nullopt lifts it. (The program ignores
     // the signal of such a write from its start, so that the write fails instead.)
@@ -169,6 +177,10 @@ public:
     void waitForExit(int timeoutMs = 60000);
     int exitCode() const;
     bool exitedNormally() const;
+    // A signal ended the program.
+    bool crashed() const;
+    // How it ended: "crashed (signal 11)", "ended with status 3".
+    QString exitDescription() const;
     QByteArray programOutput() const;
 
     // --- What is shown ---
@@ -284,6 +296,8 @@ private:
     QMap<QString, QString> m_extraEnvironment;
     QString m_programPath;
     QString m_screen;
+    bool m_sandbox = false;
+    bool m_coreDumps = false;
     friend class AlertsAnswered;
 };
 

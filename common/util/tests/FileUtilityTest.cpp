@@ -261,29 +261,6 @@ TEST(FileUtility, TrashKeepsWhereEachItemCameFrom)
     EXPECT_FALSE(QFileInfo::exists(f + "/ok.jpg"));
 }
 
-TEST(FileUtility, TrashFromAnotherVolumeCopiesBeforeItRemoves)
-{
-    testsupport::TempHome home;
-    struct stat shm {};
-    struct stat tmp {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(home.path()).constData(), &tmp) != 0
-        || shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0)
-        GTEST_SKIP() << "no second writable volume (/dev/shm) on this machine";
-    QTemporaryDir other(QStringLiteral("/dev/shm/lumeno-test-XXXXXX"));
-    ASSERT_TRUE(other.isValid());
-    QDir().mkpath(other.path() + "/album/inner");
-    testsupport::writeFile(other.path() + "/album/inner/p.jpg", "pixels");
-    ASSERT_TRUE(FileUtility::moveToTrash(other.path() + "/album"));
-    EXPECT_FALSE(QFileInfo::exists(other.path() + "/album"));
-    EXPECT_EQ(testsupport::readFile(home.path() + "/data/Trash/files/album/inner/p.jpg"), QByteArray("pixels"));
-
-    int err = -1;
-    testsupport::writeFile(other.path() + "/m.jpg", "m");
-    ASSERT_TRUE(FileUtility::fileMove(other.path(), home.path(), "m.jpg", &err));
-    EXPECT_EQ(testsupport::readFile(home.path() + "/m.jpg"), QByteArray("m"));
-    EXPECT_FALSE(QFileInfo::exists(other.path() + "/m.jpg"));
-}
-
 TEST(FileUtility, SizesPlacesAndPaths)
 {
     QTemporaryDir dir;

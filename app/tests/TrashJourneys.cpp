@@ -1,0 +1,107 @@
+// Journeys through Move to Trash on a second volume (a tmpfs of the journey's own): a photo
+// deleted in the grid and a folder deleted in the tree go into that volume's trash with their
+// information files, out of the catalog; once the volume is read-only, Delete is refused with
+// the photo left where it is and nothing in any trash.
+#include "app/tests/journey/Journey.h"
+
+#include "platform/testsupport/PrivateVolume.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kGrid = QStringLiteral("oCollectionView");
+const QString kTree = QStringLiteral("oOutlineView");
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
+{
+    QString why;
+    // In Pictures, which a new user's library holds.
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    const QString v = volume->path();
+    app.useSampleLibrary(false);
+    const QString source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    const QStringList photos = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_GE(photos.size(), 3);
+    ASSERT_TRUE(QDir().mkpath(v + QStringLiteral("/Trip")) && QDir().mkpath(v + QStringLiteral("/Album")));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photos[i], v + QStringLiteral("/Trip/") + photos[i]));
+    ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photos[2], v + QStringLiteral("/Album/") + photos[2]));
+    app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), v});
+    for (const QString& photo : {v + QStringLiteral("/Trip/") + photos[0], v + QStringLiteral("/Album/") + photos[2]}) {
+        int status = -1;
+        const QString shown = app.catalogctl({QStringLiteral("show"), photo}, &status);
+        ASSERT_EQ(status, 0) << photo.toStdString() << " is not registered: " << shown.toStdString();
+    }
+    const QString homeTrash = app.home() + QStringLiteral("/.local/share/Trash");
+    const QString volumeTrash = v + QStringLiteral("/.Trash-") + QString::number(::geteuid());
+
+    // Delete in the grid, with the question answered Yes.
+    const auto deleteInTheGrid = [&](const QString& photo) {
+        app.clickItem(kGrid, photo);
+        app.waitForItem(kGrid, photo, [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
+        app.key(QStringLiteral("Delete"));
+        app.waitForAlert(QStringLiteral("delete the selected items"));
+        app.answerAlert(QStringLiteral("Yes"));
+    };
+
+    app.openMainWindow({v + QStringLiteral("/Trip")});
+    deleteInTheGrid(photos[0]);
+    app.waitForItemGone(kGrid, photos[0]);
+    EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/Trip/") + photos[0]));
+    EXPECT_EQ(readAll(volumeTrash + QStringLiteral("/files/") + photos[0]), readAll(source + QLatin1Char('/') + photos[0]));
+    EXPECT_TRUE(readAll(volumeTrash + QStringLiteral("/info/") + photos[0] + QStringLiteral(".trashinfo"))
+                    .contains("\nPath=Trip/" + QFile::encodeName(photos[0]) + "\n"));
+
+    // A folder: Move to Trash in the tree's menu.
+    app.rightClickItem(kTree, QStringLiteral("Album"));
+    app.chooseMenuItem(QStringLiteral("Move to Trash"));
+    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.answerAlert(QStringLiteral("Yes"));
+    app.waitForItemGone(kTree, QStringLiteral("Album"));
+    EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/Album")));
+    EXPECT_EQ(readAll(volumeTrash + QStringLiteral("/files/Album/") + photos[2]), readAll(source + QLatin1Char('/') + photos[2]));
+    EXPECT_TRUE(readAll(volumeTrash + QStringLiteral("/info/Album.trashinfo")).contains("\nPath=Album\n"));
+    app.screenshot(QStringLiteral("trashed"));
+
+    // The volume read-only: Delete is refused, and nothing moves anywhere.
+    ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
+    deleteInTheGrid(photos[1]);
+    app.waitForAlert(QStringLiteral("could not be completed"));
+    app.screenshot(QStringLiteral("refused"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForItem(kGrid, photos[1]);
+    EXPECT_EQ(readAll(v + QStringLiteral("/Trip/") + photos[1]), readAll(source + QLatin1Char('/') + photos[1]));
+    EXPECT_EQ(entriesOf(homeTrash + QStringLiteral("/files")), QStringList());
+    EXPECT_EQ(entriesOf(homeTrash + QStringLiteral("/info")), QStringList());
+    EXPECT_EQ(entriesOf(volumeTrash + QStringLiteral("/files")), (QStringList {QStringLiteral("Album"), photos[0]}));
+
+    // The catalog follows: what went to the trash is out of it, what was refused is in it.
+    app.stop();
+    int status = 0;
+    app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Trip/") + photos[0]}, &status);
+    EXPECT_EQ(status, 3);
+    app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Album/") + photos[2]}, &status);
+    EXPECT_EQ(status, 3);
+    app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Trip/") + photos[1]}, &status);
+    EXPECT_EQ(status, 0);
+}

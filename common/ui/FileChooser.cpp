@@ -1,0 +1,112 @@
+#include "common/ui/FileChooser.h"
+
+#include "common/ui/UiText.h"
+#include "common/util/FileUtility.h"
+#include "common/util/SafeFileOperations.h"
+
+#include "platform/core/StandardFolders.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstring>
+
+namespace {
+
+bool isFolder(const QString& path)
+{
+    return QDir::isAbsolutePath(path) && QFileInfo(path).isDir();
+}
+
+// Asks for a name and makes that folder in the folder the chooser shows, then shows it.
+void makeFolderIn(QFileDialog* dialog)
+{
+    const QString base = uitext::text(QStringLiteral("FileChooserNewFolderName"));
+    const QString parent = dialog->directory().absolutePath();
+    QString proposal = base;
+    for (int n = 2; QFileInfo::exists(parent + QLatin1Char('/') + proposal) && n < 1000; ++n)
+        proposal = QStringLiteral("%1 %2").arg(base).arg(n);
+    bool ok = false;
+    const QString name = QInputDialog::getText(dialog, uitext::text(QStringLiteral("FileChooserNewFolder")).remove(QChar(0x2026)),
+                                               uitext::text(QStringLiteral("FileChooserNewFolderPrompt")), QLineEdit::Normal,
+                                               proposal, &ok).trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    const QString path = parent + QLatin1Char('/') + name;
+    int error = 0;
+    if (!FileUtility::isValidFileName(name) || name.toUtf8().size() > 255)
+        error = EINVAL;
+    else if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        error = EEXIST;
+    else
+        SafeFileOperations::makeFolder(path, false, -1, &error);
+    if (error != 0) {
+        QMessageBox::warning(dialog, QString(),
+                             uitext::text(QStringLiteral("FileChooserNewFolderFailed")).arg(name, QString::fromLocal8Bit(std::strerror(error))));
+        return;
+    }
+    dialog->setDirectory(path);
+}
+
+} // namespace
+
+void FileChooser::restrict(QFileDialog* dialog, bool mayCreateFolders)
+{
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::ReadOnly, true);
+    if (!mayCreateFolders || dialog->findChild<QPushButton*>(QStringLiteral("chooserNewFolderButton")))
+        return;
+    auto* button = new QPushButton(uitext::text(QStringLiteral("FileChooserNewFolder")), dialog);
+    button->setObjectName(QStringLiteral("chooserNewFolderButton"));
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog] { makeFolderIn(dialog); });
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        buttons->addButton(button, QDialogButtonBox::ActionRole);
+    else if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+        grid->addWidget(button, grid->rowCount(), 0);
+}
+
+QString FileChooser::startFolder(const QString& start)
+{
+    if (isFolder(start))
+        return QDir::cleanPath(start);
+    const QString pictures = platform::StandardFolders::picturesFolder();
+    return isFolder(pictures) ? pictures : platform::StandardFolders::homeFolder();
+}
+
+QString FileChooser::chooseFolder(QWidget* parent, const QString& title, const QString& start, bool mayCreateFolders,
+                                  const QString& objectName, const std::function<void(QWidget*)>& look)
+{
+    QFileDialog panel(parent, title, startFolder(start));
+    if (!objectName.isEmpty())
+        panel.setObjectName(objectName);
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly, true);
+    restrict(&panel, mayCreateFolders);
+    if (look)
+        look(&panel);
+    if (panel.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = panel.selectedFiles();
+    return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen.first());
+}
+
+QStringList FileChooser::chooseFiles(QWidget* parent, const QString& title, const QString& start, const QString& nameFilter,
+                                     bool multiple)
+{
+    QFileDialog panel(parent, title, startFolder(start));
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!nameFilter.isEmpty())
+        panel.setNameFilter(nameFilter);
+    restrict(&panel);
+    if (panel.exec() != QDialog::Accepted)
+        return {};
+    return panel.selectedFiles();
+}
