@@ -1,5 +1,6 @@
 // Journeys through the main window's menus and the desktop's standard keys: Help with the
-// online help out of reach or still being looked for, About, F11, Ctrl+O and Delete in the photo grid.
+// online help out of reach or still being looked for, About, F11, Ctrl+O and Delete in the photo grid,
+// and the session ending while a notice is open.
 #include "app/tests/journey/Journey.h"
 
 #include <QDir>
@@ -10,9 +11,12 @@
 
 #include <optional>
 
+#include <csignal>
+
 namespace {
 
 const QString kGrid = QStringLiteral("oCollectionView");
+const QString kTree = QStringLiteral("Navigation");
 
 // The mean grey of a part of the screen: a window in the dark look is well below the middle.
 double meanGrey(const QImage& screen, const QRect& rect)
@@ -132,4 +136,37 @@ LUMENO_JOURNEY(menus, QuitWhileHelpIsStillLooking)
     EXPECT_TRUE(app.exitedNormally());
     EXPECT_EQ(app.exitCode(), 0);
     EXPECT_LT(asked.elapsed(), 10000) << "the quit waited for the check's time-out";
+}
+
+LUMENO_JOURNEY(menus, TheSessionEndingQuitsPastAnOpenNotice)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    // The first visit to the downloaded material brings its notice, a window of its own.
+    app.doubleClickItem(kTree, QStringLiteral("Downloaded Material"));
+    app.waitForAlert(QStringLiteral("for use with this application only"));
+    app.screenshot(QStringLiteral("notice"));
+    // The session ends: the notice goes with the program, which quits as it would from its menu.
+    const qint64 pid = app.programPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGTERM);
+    app.waitForExit(30000);
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    EXPECT_EQ(app.exitCode(), 0);
+}
+
+LUMENO_JOURNEY(menus, TheSessionEndingQuitsPastTheCorrectionWindow)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.clickWidget(QStringLiteral("Correct"));
+    app.waitForActiveWindow(QStringLiteral("Image Correction"));
+    app.screenshot(QStringLiteral("correction"));
+    const qint64 pid = app.programPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGTERM);
+    app.waitForExit(30000);
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    EXPECT_EQ(app.exitCode(), 0);
 }

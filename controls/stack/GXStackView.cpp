@@ -395,7 +395,9 @@ void GXStackView::selectionViewLayerInMouseDrag(GXSelectionViewLayer* layer, con
 {
     const GXIndexSet old = selectedViewIndexes();
     GXStackViewBase::selectionViewLayerInMouseDrag(layer, event);
-    const GXIndexSet& now = selectedViewIndexes();
+    // A copy: an item told of the band may change the stack's selection (its grid selecting
+    // nothing takes its group out), which would pull the set from under the walk.
+    const GXIndexSet now = selectedViewIndexes();
     for (qint32 index : old) {
         if (!now.count(index)) {
             if (GXStackViewItem* item = itemAtIndex(index))

@@ -2,9 +2,12 @@
 
 #include "platform/mendra/MendraExif.h"
 
+#include "platform/core/QuitOnSignals.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -295,6 +298,10 @@ void MendraEngineWindow::setBusy(bool busy, const QString& text)
     for (QWidget* w : std::initializer_list<QWidget*> { m_save, m_saveAll, m_close, m_list })
         w->setEnabled(!busy);
     m_status->setText(text);
+    if (!busy && m_refusedQuit) {
+        m_refusedQuit = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    }
 }
 
 QString MendraEngineWindow::savePathFor(const QString& sourcePath, bool effects)
@@ -405,11 +412,16 @@ void MendraEngineWindow::endRun()
 void MendraEngineWindow::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {
+        // A picture is being saved. A quit the system asked for stops at this refusal; it
+        // goes ahead once the save has ended.
         event->ignore();
+        if (platform::QuitOnSignals::wasAsked())
+            m_refusedQuit = true;
         return;
     }
-    event->ignore();
+    // The close is taken, so that a quit asked meanwhile goes on once the run has ended.
     endRun();
+    event->accept();
 }
 
 void MendraEngineWindow::reject()

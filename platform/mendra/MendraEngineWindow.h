@@ -72,6 +72,7 @@ private:
     uint32_t m_flag;
     bool m_ended = false;
     bool m_busy = false;
+    bool m_refusedQuit = false;
     QList<QString> m_names;
     QList<QString> m_paths;
     int m_nextIcon = 0;

@@ -60,8 +60,9 @@ void CopyrightWindow::okAction()
 
 void CopyrightWindow::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
+    // Closing is the OK button; the close is taken, so that a quit asked meanwhile goes on.
     okAction();
+    event->accept();
 }
 
 QPixmap CopyrightWindow::getIconImage(int size)

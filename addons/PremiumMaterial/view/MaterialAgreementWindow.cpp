@@ -78,6 +78,7 @@ void MaterialAgreementWindow::reject()
 
 void MaterialAgreementWindow::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
+    // Closing is disagreeing; the close is taken, so that a quit asked meanwhile goes on.
     disagree();
+    event->accept();
 }

@@ -6,7 +6,9 @@
 #include "controls/collection/GXCollectionViewItem.h"
 #include "controls/collection/GXCollectionViewLayoutManager.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
+#include "controls/stack/GXSelectionViewLayer.h"
 #include "controls/stack/GXTitleThumbnailStackViewDropMarkerView.h"
+#include "controls/stack/GXTitleThumbnailViewItem.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -647,4 +649,42 @@ TEST_F(Calendar, OnlyGroupsOnScreenAreMade)
     ASSERT_TRUE(end->isViewLoaded());
     EXPECT_DOUBLE_EQ(stack->heightOfFrame(), stack->viewOriginAtIndex(stack->count() - 1) + end->frame().height());
     EXPECT_DOUBLE_EQ(stack->documentOffset().y(), stack->frameSize().height() - stack->viewport()->height());
+}
+
+// A band that first covers a group's thumbnails and then shrinks back to its title: the
+// group stays in the band while its grid drops its selection, which takes the group out of
+// the stack's selection during the walk over it.
+TEST_F(Calendar, BandShrinkingToAGroupsTitleDropsItsThumbnails)
+{
+    GXSelectionViewLayer* layer = stack->selectionLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_GT(picturesOfDay(0), 0);
+    ASSERT_GT(picturesOfDay(1), 0);
+    stack->viewAtIndex(0);
+    stack->viewAtIndex(1);
+    auto* day1 = static_cast<GXTitleThumbnailViewItem*>(stack->itemAtIndex(1));
+    ASSERT_NE(day1, nullptr);
+    const QRectF frame1 = day1->frame();
+    const auto event = [](GXMouseEvent::Type type, QPointF at) {
+        GXMouseEvent e;
+        e.type = type;
+        e.location = at;
+        e.buttons = type == GXMouseEvent::Up ? Qt::NoButton : Qt::LeftButton;
+        return e;
+    };
+    // From the margin left of day 0 down into day 1's thumbnails...
+    const QPointF start(1, stack->itemAtIndex(0)->frame().top() + 1);
+    layer->mouseDown(event(GXMouseEvent::Down, start));
+    ASSERT_TRUE(layer->selection()) << "a press in the margin starts a band";
+    layer->mouseDragged(event(GXMouseEvent::Dragged, QPointF(frame1.right() - 2, frame1.bottom() - 2)));
+    EXPECT_TRUE(selection().count(1)) << "day 1's thumbnails are in the band";
+    // ...then back up to day 1's title bar only: day 1 stays in the band, with no thumbnail.
+    for (int step = 0; step < 8; ++step) {
+        const double y = frame1.top() + day1->titleHeight() / 2;
+        layer->mouseDragged(event(GXMouseEvent::Dragged, QPointF(frame1.right() - 2 - step, y)));
+    }
+    layer->mouseUp(event(GXMouseEvent::Up, QPointF(frame1.right() - 10, frame1.top() + day1->titleHeight() / 2)));
+    const Selection after = selection();
+    EXPECT_FALSE(after.count(1)) << "day 1's thumbnails left the band";
+    EXPECT_EQ(after.at(0), all(picturesOfDay(0)));
 }
