@@ -357,6 +357,7 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
     if (lines <= 0)
         return COMPLIB_E_ARG;
     int32_t n = lines < left ? lines : left;
+    jpgPrepareDequantization(h);
     int32_t firstRow = h->linesOutput / h->mcuHeight;
     h->coefCursor = h->coefStore + int64_t(64) * h->blocksPerMcu * h->mcusPerRow * firstRow;
     complibRect row = *rect;

@@ -521,12 +521,85 @@ uint32_t jpgReadInitializeDecVLCTable(jpgHandle* h)
 
 // ---- symbol decoding -----------------------------------------------------------------------
 
+namespace {
+
+// The entropy reader's state in locals while a block is decoded, written back to the
+// handle around the slow fill (0xFF bytes, refills, markers, the end of data) and at the
+// end. Filler bits exist only while a marker is held, and then every fill is a slow one,
+// so the filler count is brought down to the bits left only when the state is saved.
+struct Reader {
+    jpgHandle* h;
+    uint64_t bits;
+    int32_t n;
+    const uint8_t* p;
+    const uint8_t* end; // where plain bytes end: at p while a marker is held
+
+    explicit Reader(jpgHandle* handle) : h(handle) { load(); }
+    void load()
+    {
+        bits = h->dBits;
+        n = h->dBitCount;
+        p = h->bs.buffer + h->bs.bufPos;
+        end = h->markerHeld ? p : h->bs.buffer + h->bs.bufValid;
+    }
+    void save() const
+    {
+        h->dBits = bits;
+        h->dBitCount = n;
+        if (h->dVirtual > n)
+            h->dVirtual = n;
+        h->bs.bufPos = int32_t(p - h->bs.buffer);
+    }
+    // At least 49 bits, as jpgFill.
+    void fill()
+    {
+        if (n > 48)
+            return;
+        while (n <= 48 && p < end) {
+            const uint32_t c = *p;
+            if (c == 0xFF)
+                break;
+            ++p;
+            bits |= uint64_t(c) << (56 - n);
+            n += 8;
+        }
+        if (n <= 48) {
+            save();
+            jpgFillSlow(h);
+            load();
+        }
+    }
+    void drop(int k)
+    {
+        bits <<= k;
+        n -= k;
+    }
+    uint32_t top16() const { return uint32_t(bits >> 48); }
+    uint32_t get(int k) // 1 to 16 bits
+    {
+        fill();
+        const uint32_t v = uint32_t(bits >> (64 - k));
+        drop(k);
+        return v;
+    }
+};
+
+// Saves the reader whichever way the routine ends.
+struct ReaderScope {
+    Reader r;
+    explicit ReaderScope(jpgHandle* h) : r(h) {}
+    ~ReaderScope() { r.save(); }
+};
+
+// The readers' state must stay in registers: the helpers below are always inlined.
+#define JPG_INLINE inline __attribute__((always_inline))
+
 // Decodes one symbol. Returns the lookup entry; *plain tells whether the additional
 // bits still have to be read (second-level DC and third-level AC entries).
-static inline uint32_t lookup(jpgHandle* h, const jpgHuffTable* t, bool acClass, bool* plain)
+JPG_INLINE uint32_t lookup(Reader& r, const jpgHuffTable* t, bool acClass, bool* plain)
 {
-    jpgFill(h);
-    uint32_t top16 = uint32_t(h->dBits >> 48);
+    r.fill();
+    uint32_t top16 = r.top16();
     uint32_t idx = top16 >> t->shift[0];
     if (idx < t->threshold[0]) {
         *plain = false;
@@ -545,14 +618,12 @@ static inline uint32_t lookup(jpgHandle* h, const jpgHuffTable* t, bool acClass,
 }
 
 // Reads a DC difference. Returns false for an invalid second-level code.
-static inline bool decodeDc(jpgHandle* h, const jpgHuffTable* t, int32_t* diff, int* size, bool* level1Invalid)
+JPG_INLINE bool decodeDc(Reader& r, const jpgHuffTable* t, int32_t* diff, int* size)
 {
     bool plain;
-    uint32_t e = lookup(h, t, false, &plain);
-    *level1Invalid = false;
+    uint32_t e = lookup(r, t, false, &plain);
     if (e == kNoCode) {
         if (!plain) { // first level without a code: size 0, nothing consumed
-            *level1Invalid = true;
             *diff = 0;
             *size = 0;
             return true;
@@ -560,88 +631,85 @@ static inline bool decodeDc(jpgHandle* h, const jpgHuffTable* t, int32_t* diff, 
         return false;
     }
     int s = int((e >> 8) & 15);
-    dropBits(h, int(e & 0xFF));
+    r.drop(int(e & 0xFF));
     *size = s;
-    if (!plain) {
+    if (!plain)
         *diff = int16_t(e >> 16);
-    } else if (s) {
-        jpgFill(h);
-        uint32_t v = uint32_t(h->dBits >> (64 - s));
-        dropBits(h, s);
-        *diff = extend(v, s);
-    } else {
+    else if (s)
+        *diff = extend(r.get(s), s);
+    else
         *diff = 0;
-    }
     return true;
 }
 
-static inline uint32_t badCode(const jpgHandle* h, uint32_t code)
+// One AC symbol: the entry (code and, for a combined entry, the additional bits consumed)
+// and the coefficient's value. False for an invalid code.
+JPG_INLINE bool decodeAc(Reader& r, const jpgHuffTable* t, uint32_t* entry, int32_t* value)
+{
+    r.fill();
+    const uint32_t idx = r.top16() >> t->shift[0];
+    uint32_t e;
+    if (idx < t->threshold[0]) {
+        e = t->level[0][idx];
+        if (e == kNoCode)
+            return false;
+        r.drop(int(e & 0xFF));
+        *value = int16_t(e >> 16);
+    } else {
+        bool plain;
+        e = lookup(r, t, true, &plain);
+        if (e == kNoCode)
+            return false;
+        r.drop(int(e & 0xFF));
+        const int ss = int((e >> 8) & 15);
+        if (!plain)
+            *value = int16_t(e >> 16);
+        else
+            *value = ss ? extend(r.get(ss), ss) : 0;
+    }
+    *entry = e;
+    return true;
+}
+
+inline uint32_t badCode(const jpgHandle* h, uint32_t code)
 {
     return h->bs.errorState ? COMPLIB_E_NOMORE : code;
 }
 
-uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
+// A sequential block: the DC difference and the AC coefficients, dequantised. All are
+// stored when Limit is 64; otherwise only while the zig-zag index is below the limit,
+// and the rest of the block is decoded and dropped.
+template <bool Scale>
+JPG_INLINE uint32_t sequentialBlock(Reader& r, int16_t* block, jpgComponent* comp, int limit, bool* acStored)
 {
-    if (h->levelsPending)
-        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
-            return st;
     int32_t diff;
     int s;
-    bool l1;
-    if (!decodeDc(h, comp->dc, &diff, &s, &l1))
-        return badCode(h, JPG_E_DC_CODE);
+    if (!decodeDc(r, comp->dc, &diff, &s))
+        return badCode(r.h, JPG_E_DC_CODE);
     if (s)
         comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
     const int32_t* q = comp->quant;
     block[0] = int16_t(uint32_t(q[0]) * uint32_t(comp->predictor));
     const jpgHuffTable* t = comp->ac;
-    const uint32_t* l1tab = t->level[0];
-    const uint32_t thr = t->threshold[0];
-    const uint32_t sh = t->shift[0];
     int k = 0;
     for (;;) {
-        jpgFill(h);
-        uint32_t top16 = uint32_t(h->dBits >> 48);
-        uint32_t idx = top16 >> sh;
         uint32_t e;
         int32_t value;
-        if (idx < thr) {
-            e = l1tab[idx];
-            if (e == kNoCode)
-                return badCode(h, JPG_E_AC_CODE);
-            dropBits(h, int(e & 0xFF));
-            value = int16_t(e >> 16);
-        } else {
-            bool plain;
-            e = lookup(h, t, true, &plain);
-            if (e == kNoCode)
-                return badCode(h, JPG_E_AC_CODE);
-            dropBits(h, int(e & 0xFF));
-            if (plain) {
-                int ss = int((e >> 8) & 15);
-                if (ss) {
-                    jpgFill(h);
-                    uint32_t v = uint32_t(h->dBits >> (64 - ss));
-                    dropBits(h, ss);
-                    value = extend(v, ss);
-                } else {
-                    value = 0;
-                }
-            } else {
-                value = int16_t(e >> 16);
-            }
-        }
-        int r = int((e >> 12) & 15);
-        int ss = int((e >> 8) & 15);
-        if (ss) {
-            k += r + 1;
+        if (!decodeAc(r, t, &e, &value))
+            return badCode(r.h, JPG_E_AC_CODE);
+        const int run = int((e >> 12) & 15);
+        if ((e >> 8) & 15) {
+            const int before = k;
+            k += run + 1;
             if (k > 63)
                 return COMPLIB_OK;
-            block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) * uint32_t(q[k]));
-            h->acStored = 1;
+            if (!Scale || before < limit) {
+                block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) * uint32_t(q[k]));
+                *acStored = true;
+            }
             if (k == 63)
                 return COMPLIB_OK;
-        } else if (r) {
+        } else if (run) {
             k += 16;
             if (k > 63)
                 return COMPLIB_OK;
@@ -651,54 +719,29 @@ uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
     }
 }
 
+} // namespace
+
+uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
+{
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
+    ReaderScope rs(h);
+    bool ac = false;
+    const uint32_t st = sequentialBlock<false>(rs.r, block, comp, 64, &ac);
+    if (ac)
+        h->acStored = 1;
+    return st;
+}
+
 uint32_t jpgReadGetScaleCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp, int limit)
 {
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    int32_t diff;
-    int s;
-    bool l1;
-    if (!decodeDc(h, comp->dc, &diff, &s, &l1))
-        return badCode(h, JPG_E_DC_CODE);
-    if (s)
-        comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
-    const int32_t* q = comp->quant;
-    block[0] = int16_t(uint32_t(q[0]) * uint32_t(comp->predictor));
-    int k = 0;
-    for (;;) {
-        bool plain;
-        uint32_t e = lookup(h, comp->ac, true, &plain);
-        if (e == kNoCode)
-            return badCode(h, JPG_E_AC_CODE);
-        dropBits(h, int(e & 0xFF));
-        int r = int((e >> 12) & 15);
-        int ss = int((e >> 8) & 15);
-        int32_t value = 0;
-        if (ss) {
-            if (plain) {
-                jpgFill(h);
-                uint32_t v = uint32_t(h->dBits >> (64 - ss));
-                dropBits(h, ss);
-                value = extend(v, ss);
-            } else {
-                value = int16_t(e >> 16);
-            }
-            k += r + 1;
-            if (k > 63)
-                return COMPLIB_OK;
-            if (k - (r + 1) < limit)
-                block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) * uint32_t(q[k]));
-            if (k >= 63)
-                return COMPLIB_OK;
-        } else if (r) {
-            k += 16;
-            if (k > 63)
-                return COMPLIB_OK;
-        } else {
-            return COMPLIB_OK;
-        }
-    }
+    ReaderScope rs(h);
+    bool ac = false;
+    return sequentialBlock<true>(rs.r, block, comp, limit, &ac);
 }
 
 uint32_t jpgReadGetProgressiveDCBaseCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
@@ -707,10 +750,10 @@ uint32_t jpgReadGetProgressiveDCBaseCoefficient(jpgHandle* h, int16_t* block, jp
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
     std::memset(block, 0, 64 * sizeof(int16_t));
+    ReaderScope rs(h);
     int32_t diff;
     int s;
-    bool l1;
-    if (!decodeDc(h, comp->dc, &diff, &s, &l1))
+    if (!decodeDc(rs.r, comp->dc, &diff, &s))
         return COMPLIB_OK; // an invalid code leaves the block zero
     if (s)
         comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
@@ -734,36 +777,29 @@ uint32_t jpgReadGetProgressiveACBaseCoefficient(jpgHandle* h, int16_t* block, jp
         --h->eobrun;
         return COMPLIB_OK;
     }
-    for (int k = h->ss; k <= h->se;) {
-        bool plain;
-        uint32_t e = lookup(h, comp->ac, true, &plain);
-        if (e == kNoCode)
+    ReaderScope rs(h);
+    Reader& r = rs.r;
+    const jpgHuffTable* t = comp->ac;
+    const int al = h->al, se = h->se;
+    for (int k = h->ss; k <= se;) {
+        uint32_t e;
+        int32_t value;
+        if (!decodeAc(r, t, &e, &value))
             return badCode(h, JPG_E_AC_CODE);
-        dropBits(h, int(e & 0xFF));
-        int r = int((e >> 12) & 15);
-        int s = int((e >> 8) & 15);
-        if (s) {
-            int32_t value;
-            if (plain) {
-                jpgFill(h);
-                uint32_t v = uint32_t(h->dBits >> (64 - s));
-                dropBits(h, s);
-                value = extend(v, s);
-            } else {
-                value = int16_t(e >> 16);
-            }
-            k += r;
+        const int run = int((e >> 12) & 15);
+        if ((e >> 8) & 15) {
+            k += run;
             if (k > 63)
                 return JPG_E_AC_CODE; // a run past the block: corrupt data
-            block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) << h->al);
+            block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) << al);
             ++k;
-        } else if (r == 15) {
+        } else if (run == 15) {
             k += 16;
         } else {
-            int32_t run = 1 << r;
-            if (r)
-                run += int32_t(jpgReadGetBits(h, r));
-            h->eobrun = run - 1;
+            int32_t eob = 1 << run;
+            if (run)
+                eob += int32_t(r.get(run));
+            h->eobrun = eob - 1;
             break;
         }
     }
@@ -779,10 +815,18 @@ uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jp
     const int m1 = -(1 << h->al);
     int k = h->ss;
     const int se = h->se;
+    ReaderScope rs(h);
+    Reader& rd = rs.r;
+    // A correction bit for a coefficient already non-zero: away from zero by p1 unless
+    // that bit is set already.
+    auto refine = [&](int16_t* c) {
+        if (rd.get(1) && (*c & p1) == 0)
+            *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
+    };
     if (h->eobrun == 0) {
         for (; k <= se; ++k) {
             bool plain;
-            uint32_t e = lookup(h, comp->ac, true, &plain);
+            uint32_t e = lookup(rd, comp->ac, true, &plain);
             int r, s;
             if (e == kNoCode) {
                 r = 0;
@@ -791,24 +835,23 @@ uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jp
                 r = int((e >> 12) & 15);
                 s = int((e >> 8) & 15);
                 // Only the code's own bits: a combined entry counts its additional bits too.
-                dropBits(h, int(e & 0xFF) - (plain ? 0 : s));
+                rd.drop(int(e & 0xFF) - (plain ? 0 : s));
             }
             int value = 0;
             if (s) {
                 if (s != 1)
                     return COMPLIB_E_LOCAL;
-                value = jpgReadGetBits(h, 1) ? p1 : m1;
+                value = rd.get(1) ? p1 : m1;
             } else if (r != 15) {
                 h->eobrun = 1 << r;
                 if (r)
-                    h->eobrun += int32_t(jpgReadGetBits(h, r));
+                    h->eobrun += int32_t(rd.get(r));
                 break;
             }
             do {
                 int16_t* c = &block[jpgZigzagToNatural[k]];
                 if (*c) {
-                    if (jpgReadGetBits(h, 1) && (*c & p1) == 0)
-                        *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
+                    refine(c);
                 } else {
                     if (--r < 0)
                         break;
@@ -822,8 +865,8 @@ uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jp
     if (h->eobrun > 0) {
         for (; k <= se; ++k) {
             int16_t* c = &block[jpgZigzagToNatural[k]];
-            if (*c && jpgReadGetBits(h, 1) && (*c & p1) == 0)
-                *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
+            if (*c)
+                refine(c);
         }
         --h->eobrun;
     }
@@ -837,17 +880,18 @@ uint32_t jpgReadGetSpatialDifference(jpgHandle* h, jpgComponent* comp, int32_t* 
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
+    ReaderScope rs(h);
     bool plain;
-    uint32_t e = lookup(h, comp->dc, false, &plain);
+    uint32_t e = lookup(rs.r, comp->dc, false, &plain);
     if (e == kNoCode)
         return COMPLIB_E_FAIL;
-    dropBits(h, int(e & 0xFF));
+    rs.r.drop(int(e & 0xFF));
     int sym = int((e >> 8) & 0xFF);
     int s = sym & 15;
     if (!plain) {
         *out = int16_t(e >> 16);
     } else if (s) {
-        *out = extend(jpgReadGetBits(h, s), s);
+        *out = extend(rs.r.get(s), s);
     } else {
         *out = sym == 16 ? 32768 : 0;
     }

@@ -1,6 +1,7 @@
 // Helpers shared by the decoder's stages; not part of the codec's interface.
 #pragma once
 
+#include "codec/jpeg/JpgKernelsAvx2.h"
 #include "codec/jpeg/jpg.h"
 
 void jpgFillSlow(jpgHandle* h);
@@ -31,5 +32,18 @@ uint32_t jpgSetupFrameBuffers(jpgHandle* h);
 // The coefficient store of a progressive image, made (zeroed) at its first decoding call.
 uint32_t jpgSetupCoefficientStore(jpgHandle* h);
 // Walks the frame components' blocks in MCU order with the given routine.
-uint32_t jpgDecodeMcuBlocks(jpgHandle* h, void (*idct)(int16_t*));
-uint32_t jpgReconstructProgressiveMcu(jpgHandle* h, void (*idct)(int16_t*));
+// The vector path transforms on the vector kernels and with the vector arithmetic.
+uint32_t jpgDecodeMcuBlocks(jpgHandle* h, bool vector);
+uint32_t jpgReconstructProgressiveMcu(jpgHandle* h, bool vector);
+// The frame components' quantisation entries in natural order, for the reconstruction of
+// a progressive image's coefficients.
+void jpgPrepareDequantization(jpgHandle* h);
+
+// Vector kernels (JpgKernels, and JpgKernelsAvx2 where the processor has AVX2).
+bool jpgHaveAvx2();
+// The vector inverse DCT on a list of blocks, two at a time where AVX2 allows.
+void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count);
+void jpgDequantBlock_SSE2(const int16_t* src, const int16_t* quantNatural, int16_t* out);
+// The vector forward DCT on consecutive blocks.
+void jpgWriteFDCTBatch_SSE2(int16_t* blocks, int count);
+

@@ -120,6 +120,7 @@ struct jpgHandle {
     jpgHuffTable dcTables[4];
     jpgHuffTable acTables[4];
     int32_t quant[4][64];
+    alignas(16) int16_t dequantNatural[4][64]; // frame components' entries, natural order
     int32_t pending[9];
     int32_t pendingCount;
     bool levelsPending;     // some table's lookup levels are still to be made

@@ -1,0 +1,12 @@
+// The AVX2 kernels. The file that defines them is built for AVX2, so it includes nothing
+// but this and the intrinsics: no inline function of another header can be compiled there
+// for AVX2 and then be used where the processor lacks it.
+#pragma once
+
+#include <cstdint>
+
+void jpgReadInverseDCT2_AVX2(int16_t* a, int16_t* b);
+void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b);
+// A full-size YCbCr MCU from the block pointer and index tables into B, G, R bytes.
+void jpgReadYccMcu_AVX2(int16_t* const* ptr, const int32_t* index, int hmax, int lines, uint8_t* out,
+                        int64_t rowBytes, int width);

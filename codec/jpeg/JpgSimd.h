@@ -1,0 +1,300 @@
+// Lane-wise vector operations and the vector kernels written on them, shared by the SSE2
+// and the AVX2 file. An AVX2 register is used as two independent 128-bit lanes, so one
+// kernel transforms one block (SSE2) or two blocks side by side (AVX2) with the same
+// arithmetic on every lane: the two give identical results.
+//
+// Everything here has internal linkage: each including file gets its own copy, compiled
+// for its own instruction set, and no AVX2 code can stand in for an SSE2 copy at link time.
+#pragma once
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace {
+
+struct Sse2 {
+    using R = __m128i;
+    // One block per call: the second block pointer is ignored.
+    static R load(const int16_t* a, const int16_t*) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); }
+    static void store(int16_t* a, int16_t*, R v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(a), v); }
+    static R zero() { return _mm_setzero_si128(); }
+    static R set16(int16_t v) { return _mm_set1_epi16(v); }
+    static R set32(int32_t v) { return _mm_set1_epi32(v); }
+    static R pair(int16_t a, int16_t b) { return _mm_set_epi16(b, a, b, a, b, a, b, a); }
+    static R add16(R a, R b) { return _mm_add_epi16(a, b); }
+    static R sub16(R a, R b) { return _mm_sub_epi16(a, b); }
+    static R adds16(R a, R b) { return _mm_adds_epi16(a, b); }
+    static R mullo16(R a, R b) { return _mm_mullo_epi16(a, b); }
+    static R min16(R a, R b) { return _mm_min_epi16(a, b); }
+    static R max16(R a, R b) { return _mm_max_epi16(a, b); }
+    static R avgu16(R a, R b) { return _mm_avg_epu16(a, b); }
+    static R add32(R a, R b) { return _mm_add_epi32(a, b); }
+    static R sub32(R a, R b) { return _mm_sub_epi32(a, b); }
+    template <int N> static R srai16(R a) { return _mm_srai_epi16(a, N); }
+    template <int N> static R srai32(R a) { return _mm_srai_epi32(a, N); }
+    template <int N> static R slli32(R a) { return _mm_slli_epi32(a, N); }
+    static R madd(R a, R b) { return _mm_madd_epi16(a, b); }
+    static R packs32(R a, R b) { return _mm_packs_epi32(a, b); }
+    static R lo16(R a, R b) { return _mm_unpacklo_epi16(a, b); }
+    static R hi16(R a, R b) { return _mm_unpackhi_epi16(a, b); }
+    static R lo32(R a, R b) { return _mm_unpacklo_epi32(a, b); }
+    static R hi32(R a, R b) { return _mm_unpackhi_epi32(a, b); }
+    static R lo64(R a, R b) { return _mm_unpacklo_epi64(a, b); }
+    static R hi64(R a, R b) { return _mm_unpackhi_epi64(a, b); }
+};
+
+#if defined(__AVX2__)
+struct Avx2 {
+    using R = __m256i;
+    // Row i of block a in the low lane, of block b in the high lane.
+    static R load(const int16_t* a, const int16_t* b)
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+    }
+    static void store(int16_t* a, int16_t* b, R v)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a), _mm256_castsi256_si128(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm256_extracti128_si256(v, 1));
+    }
+    static R zero() { return _mm256_setzero_si256(); }
+    static R set16(int16_t v) { return _mm256_set1_epi16(v); }
+    static R set32(int32_t v) { return _mm256_set1_epi32(v); }
+    static R pair(int16_t a, int16_t b) { return _mm256_set1_epi32(int32_t(uint32_t(uint16_t(a)) | uint32_t(uint16_t(b)) << 16)); }
+    static R add16(R a, R b) { return _mm256_add_epi16(a, b); }
+    static R sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
+    static R adds16(R a, R b) { return _mm256_adds_epi16(a, b); }
+    static R mullo16(R a, R b) { return _mm256_mullo_epi16(a, b); }
+    static R min16(R a, R b) { return _mm256_min_epi16(a, b); }
+    static R max16(R a, R b) { return _mm256_max_epi16(a, b); }
+    static R avgu16(R a, R b) { return _mm256_avg_epu16(a, b); }
+    static R add32(R a, R b) { return _mm256_add_epi32(a, b); }
+    static R sub32(R a, R b) { return _mm256_sub_epi32(a, b); }
+    template <int N> static R srai16(R a) { return _mm256_srai_epi16(a, N); }
+    template <int N> static R srai32(R a) { return _mm256_srai_epi32(a, N); }
+    template <int N> static R slli32(R a) { return _mm256_slli_epi32(a, N); }
+    static R madd(R a, R b) { return _mm256_madd_epi16(a, b); }
+    static R packs32(R a, R b) { return _mm256_packs_epi32(a, b); }
+    static R lo16(R a, R b) { return _mm256_unpacklo_epi16(a, b); }
+    static R hi16(R a, R b) { return _mm256_unpackhi_epi16(a, b); }
+    static R lo32(R a, R b) { return _mm256_unpacklo_epi32(a, b); }
+    static R hi32(R a, R b) { return _mm256_unpackhi_epi32(a, b); }
+    static R lo64(R a, R b) { return _mm256_unpacklo_epi64(a, b); }
+    static R hi64(R a, R b) { return _mm256_unpackhi_epi64(a, b); }
+};
+#endif
+
+// 32-bit values of the low and high four 16-bit lanes.
+template <class K>
+struct Wide {
+    typename K::R lo, hi;
+};
+
+template <class K>
+inline void transpose8(typename K::R r[8])
+{
+    using R = typename K::R;
+    R a0 = K::lo16(r[0], r[1]), a1 = K::hi16(r[0], r[1]);
+    R a2 = K::lo16(r[2], r[3]), a3 = K::hi16(r[2], r[3]);
+    R a4 = K::lo16(r[4], r[5]), a5 = K::hi16(r[4], r[5]);
+    R a6 = K::lo16(r[6], r[7]), a7 = K::hi16(r[6], r[7]);
+    R b0 = K::lo32(a0, a2), b1 = K::hi32(a0, a2);
+    R b2 = K::lo32(a1, a3), b3 = K::hi32(a1, a3);
+    R b4 = K::lo32(a4, a6), b5 = K::hi32(a4, a6);
+    R b6 = K::lo32(a5, a7), b7 = K::hi32(a5, a7);
+    r[0] = K::lo64(b0, b4);
+    r[1] = K::hi64(b0, b4);
+    r[2] = K::lo64(b1, b5);
+    r[3] = K::hi64(b1, b5);
+    r[4] = K::lo64(b2, b6);
+    r[5] = K::hi64(b2, b6);
+    r[6] = K::lo64(b3, b7);
+    r[7] = K::hi64(b3, b7);
+}
+
+// (p, q) . (ka, kb) for every lane, as 32-bit values.
+template <class K>
+inline Wide<K> madd(typename K::R p, typename K::R q, typename K::R k)
+{
+    return {K::madd(K::lo16(p, q), k), K::madd(K::hi16(p, q), k)};
+}
+template <class K>
+inline Wide<K> add(Wide<K> a, Wide<K> b)
+{
+    return {K::add32(a.lo, b.lo), K::add32(a.hi, b.hi)};
+}
+template <class K>
+inline Wide<K> sub(Wide<K> a, Wide<K> b)
+{
+    return {K::sub32(a.lo, b.lo), K::sub32(a.hi, b.hi)};
+}
+template <class K, int Shift, int Round>
+inline typename K::R narrow(Wide<K> a)
+{
+    const auto k = K::set32(Round);
+    return K::packs32(K::template srai32<Shift>(K::add32(a.lo, k)), K::template srai32<Shift>(K::add32(a.hi, k)));
+}
+// t x 2896 in shifts and adds (SSE2 has no 32-bit low multiply).
+template <class K>
+inline typename K::R times2896(typename K::R t)
+{
+    return K::add32(K::add32(K::add32(K::template slli32<11>(t), K::template slli32<9>(t)),
+                             K::add32(K::template slli32<8>(t), K::template slli32<6>(t))),
+                    K::template slli32<4>(t));
+}
+// ((h + l + 2048) >> 12) x 2896 on both halves (the 45-degree step of the odd part).
+template <class K, bool Minus>
+inline Wide<K> rotate(Wide<K> h, Wide<K> l)
+{
+    const auto k = K::set32(2048);
+    auto one = [&](typename K::R a, typename K::R b) {
+        return times2896<K>(K::template srai32<12>(K::add32(Minus ? K::sub32(a, b) : K::add32(a, b), k)));
+    };
+    return {one(h.lo, l.lo), one(h.hi, l.hi)};
+}
+template <class K>
+inline typename K::R finishIdct(Wide<K> y)
+{
+    const auto k128 = K::set16(128);
+    auto t = K::packs32(K::template srai32<9>(y.lo), K::template srai32<9>(y.hi));
+    t = K::template srai16<8>(K::adds16(t, k128));
+    t = K::adds16(t, k128);
+    return K::min16(K::max16(t, K::zero()), K::set16(255));
+}
+
+// The vector inverse DCT in place: the portable column pass on all eight columns, the row
+// pass with direct products, saturating as it goes.
+template <class K>
+inline void idctKernel(int16_t* a, int16_t* b)
+{
+    using R = typename K::R;
+    R x[8];
+    for (int i = 0; i < 8; ++i)
+        x[i] = K::load(a + 8 * i, b + 8 * i);
+    Wide<K> pa = madd<K>(x[1], x[7], K::pair(4017, 799));
+    Wide<K> pb = madd<K>(x[1], x[7], K::pair(799, -4017));
+    Wide<K> pc = madd<K>(x[5], x[3], K::pair(2276, 3406));
+    Wide<K> pd = madd<K>(x[5], x[3], K::pair(3406, -2276));
+    Wide<K> o = add(pa, pc), hh = sub(pa, pc), m = add(pb, pd), l = sub(pb, pd);
+    Wide<K> u = madd<K>(x[0], x[4], K::pair(2896, 2896));
+    Wide<K> v = madd<K>(x[0], x[4], K::pair(2896, -2896));
+    Wide<K> e = madd<K>(x[2], x[6], K::pair(3784, 1567));
+    Wide<K> f = madd<K>(x[2], x[6], K::pair(1567, -3784));
+    Wide<K> w = sub(v, f);
+    v = add(v, f);
+    Wide<K> A = sub(u, e);
+    u = add(u, e);
+    Wide<K> B = rotate<K, false>(hh, l), C = rotate<K, true>(hh, l);
+    R t[8];
+    t[0] = narrow<K, 9, 256>(add(o, u));
+    t[7] = narrow<K, 9, 256>(sub(u, o));
+    t[1] = narrow<K, 9, 256>(add(B, v));
+    t[6] = narrow<K, 9, 256>(sub(v, B));
+    t[2] = narrow<K, 9, 256>(add(C, w));
+    t[5] = narrow<K, 9, 256>(sub(w, C));
+    t[3] = narrow<K, 9, 256>(add(m, A));
+    t[4] = narrow<K, 9, 256>(sub(A, m));
+    transpose8<K>(t);
+    Wide<K> p04 = madd<K>(t[0], t[4], K::pair(2896, 2896));
+    Wide<K> n04 = madd<K>(t[0], t[4], K::pair(2896, -2896));
+    Wide<K> E0 = add(p04, madd<K>(t[2], t[6], K::pair(3784, 1567)));
+    Wide<K> E1 = add(n04, madd<K>(t[2], t[6], K::pair(1567, -3784)));
+    Wide<K> E2 = add(n04, madd<K>(t[2], t[6], K::pair(-1567, 3784)));
+    Wide<K> E3 = add(p04, madd<K>(t[2], t[6], K::pair(-3784, -1567)));
+    Wide<K> O0 = add(madd<K>(t[1], t[3], K::pair(799, -2276)), madd<K>(t[5], t[7], K::pair(3406, -4017)));
+    Wide<K> O1 = add(madd<K>(t[1], t[3], K::pair(2276, -4017)), madd<K>(t[5], t[7], K::pair(799, 3406)));
+    Wide<K> O2 = add(madd<K>(t[1], t[3], K::pair(3406, -799)), madd<K>(t[5], t[7], K::pair(-4017, -2276)));
+    Wide<K> O3 = add(madd<K>(t[1], t[3], K::pair(4017, 3406)), madd<K>(t[5], t[7], K::pair(2276, 799)));
+    R y[8];
+    y[0] = finishIdct<K>(add(E0, O3));
+    y[1] = finishIdct<K>(add(E1, O2));
+    y[2] = finishIdct<K>(add(E2, O1));
+    y[3] = finishIdct<K>(add(E3, O0));
+    y[4] = finishIdct<K>(sub(E3, O0));
+    y[5] = finishIdct<K>(sub(E2, O1));
+    y[6] = finishIdct<K>(sub(E1, O2));
+    y[7] = finishIdct<K>(sub(E0, O3));
+    transpose8<K>(y);
+    for (int i = 0; i < 8; ++i)
+        K::store(a + 8 * i, b + 8 * i, y[i]);
+}
+
+// One step of the vector forward DCT over the lanes; x[k] holds input k of each lane.
+// Shift 9 / round 256 and F0, F4 << 3 for the row step; 15 / 16384 and (+4) >> 3 for the
+// column step.
+template <class K, int Shift, int Round, bool First>
+inline void fdctStep(const typename K::R x[8], typename K::R F[8])
+{
+    using R = typename K::R;
+    R s07 = K::add16(x[0], x[7]), d07 = K::sub16(x[0], x[7]);
+    R s16 = K::add16(x[1], x[6]), d16 = K::sub16(x[1], x[6]);
+    R s25 = K::add16(x[2], x[5]), d25 = K::sub16(x[2], x[5]);
+    R s34 = K::add16(x[3], x[4]), d34 = K::sub16(x[3], x[4]);
+    const R ones = K::pair(1, 1);
+    Wide<K> sum = add(madd<K>(s07, s16, ones), madd<K>(s25, s34, ones));
+    Wide<K> f4 = sub(madd<K>(s07, s34, ones), madd<K>(s16, s25, ones));
+    if (First) {
+        F[0] = K::packs32(K::template slli32<3>(sum.lo), K::template slli32<3>(sum.hi));
+        F[4] = K::packs32(K::template slli32<3>(f4.lo), K::template slli32<3>(f4.hi));
+    } else {
+        F[0] = narrow<K, 3, 4>(sum);
+        F[4] = narrow<K, 3, 4>(f4);
+    }
+    R a = K::sub16(s07, s34), b = K::sub16(s16, s25);
+    F[2] = narrow<K, Shift, Round>(madd<K>(a, b, K::pair(5352, 2217)));
+    F[6] = narrow<K, Shift, Round>(madd<K>(a, b, K::pair(2217, -5352)));
+    F[1] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(5681, 4816)), madd<K>(d25, d34, K::pair(3218, 1130))));
+    F[3] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(4816, -1129)), madd<K>(d25, d34, K::pair(-5680, -3218))));
+    F[5] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(3218, -5680)), madd<K>(d25, d34, K::pair(1130, 4816))));
+    F[7] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(1130, -3217)), madd<K>(d25, d34, K::pair(4816, -5681))));
+}
+
+// The vector forward DCT in place: rows first, then columns.
+template <class K>
+inline void fdctKernel(int16_t* a, int16_t* b)
+{
+    using R = typename K::R;
+    R r[8], F[8];
+    for (int i = 0; i < 8; ++i)
+        r[i] = K::load(a + 8 * i, b + 8 * i);
+    transpose8<K>(r);
+    fdctStep<K, 9, 256, true>(r, F);
+    transpose8<K>(F);
+    fdctStep<K, 15, 16384, false>(F, r);
+    for (int i = 0; i < 8; ++i)
+        K::store(a + 8 * i, b + 8 * i, r[i]);
+}
+
+// Progressive dequantisation: each stored coefficient times its quantisation entry, low
+// 16 bits kept (q holds the entries' low 16 bits in natural order).
+template <class K>
+inline void dequantKernel(const int16_t* srcA, const int16_t* srcB, const int16_t* qA, const int16_t* qB, int16_t* a,
+                          int16_t* b)
+{
+    for (int i = 0; i < 64; i += 8)
+        K::store(a + i, b + i, K::mullo16(K::load(srcA + i, srcB + i), K::load(qA + i, qB + i)));
+}
+
+// Y, Cb, Cr samples (0..255) to unclamped B, G, R, in 16-bit lanes: each chroma offset is
+// floor((d x M + R) / 2^14) with d = C - 128, which equals the chroma tables entry for entry.
+template <class K>
+inline void yccToBgr16(typename K::R Y, typename K::R Cb, typename K::R Cr, typename K::R* blue,
+                       typename K::R* green, typename K::R* red)
+{
+    using R = typename K::R;
+    const R k128 = K::set16(128), one = K::set16(1);
+    const R B = K::sub16(Cb, k128), Rr = K::sub16(Cr, k128);
+    auto term = [&](R d, int16_t m, int16_t r) {
+        const R k = K::pair(m, r);
+        return K::packs32(K::template srai32<14>(K::madd(K::lo16(d, one), k)),
+                          K::template srai32<14>(K::madd(K::hi16(d, one), k)));
+    };
+    *blue = K::add16(Y, term(B, 29033, 8192));
+    *green = K::add16(K::add16(Y, term(B, -5638, 8192)), term(Rr, -11712, 8160));
+    *red = K::add16(Y, term(Rr, 22970, 8192));
+}
+
+} // namespace
+#endif
