@@ -11,6 +11,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kNoCode = 0xFFFF0000u;
@@ -806,6 +810,40 @@ uint32_t jpgReadGetProgressiveACBaseCoefficient(jpgHandle* h, int16_t* block, jp
     return COMPLIB_OK;
 }
 
+namespace {
+
+// The non-zero coefficients of a block as bits in zig-zag order.
+uint64_t nonZeroZigzag(const int16_t* block)
+{
+    uint64_t natural = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 8)), zero);
+        natural |= uint64_t(uint16_t(~_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+        natural |= uint64_t(block[i] != 0) << i;
+#endif
+    uint64_t zz = 0;
+    for (; natural; natural &= natural - 1)
+        zz |= uint64_t(1) << jpgNaturalToZigzag[__builtin_ctzll(natural)];
+    return zz;
+}
+
+// Bits from..to-1 (to at most 64).
+inline uint64_t bitRange(int from, int to)
+{
+    if (from >= to)
+        return 0;
+    const uint64_t upTo = to >= 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+    return upTo & ~((uint64_t(1) << from) - 1);
+}
+
+} // namespace
+
 uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
 {
     if (h->levelsPending)
@@ -817,11 +855,17 @@ uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jp
     const int se = h->se;
     ReaderScope rs(h);
     Reader& rd = rs.r;
-    // A correction bit for a coefficient already non-zero: away from zero by p1 unless
-    // that bit is set already.
-    auto refine = [&](int16_t* c) {
-        if (rd.get(1) && (*c & p1) == 0)
-            *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
+    // The coefficients already non-zero, found by bit mask rather than one by one; none
+    // becomes zero here, and a new one is added to the mask when it is stored.
+    uint64_t nonZero = nonZeroZigzag(block);
+    // A correction bit for each coefficient already non-zero in [from, to): away from zero
+    // by p1 unless that bit is set already.
+    auto refine = [&](int from, int to) {
+        for (uint64_t m = nonZero & bitRange(from, to); m; m &= m - 1) {
+            int16_t* c = &block[jpgZigzagToNatural[__builtin_ctzll(m)]];
+            if (rd.get(1) && (*c & p1) == 0)
+                *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
+        }
     };
     if (h->eobrun == 0) {
         for (; k <= se; ++k) {
@@ -848,26 +892,22 @@ uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jp
                     h->eobrun += int32_t(rd.get(r));
                 break;
             }
-            do {
-                int16_t* c = &block[jpgZigzagToNatural[k]];
-                if (*c) {
-                    refine(c);
-                } else {
-                    if (--r < 0)
-                        break;
-                }
-                ++k;
-            } while (k <= se);
-            if (value && k <= 63)
+            // Pass r zero coefficients, correcting the non-zero ones on the way, and stop
+            // at the next zero; or run to the end of the band.
+            uint64_t zeros = ~nonZero & bitRange(k, se + 1);
+            for (int i = 0; i < r && zeros; ++i)
+                zeros &= zeros - 1;
+            const int stop = zeros ? __builtin_ctzll(zeros) : se + 1;
+            refine(k, stop);
+            k = stop;
+            if (value && k <= 63) {
                 block[jpgZigzagToNatural[k]] = int16_t(value);
+                nonZero |= uint64_t(1) << k;
+            }
         }
     }
     if (h->eobrun > 0) {
-        for (; k <= se; ++k) {
-            int16_t* c = &block[jpgZigzagToNatural[k]];
-            if (*c)
-                refine(c);
-        }
+        refine(k, se + 1);
         --h->eobrun;
     }
     return COMPLIB_OK;
