@@ -6,10 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <tmmintrin.h>
-#endif
+#include "codec/jpeg/JpgSimd.h"
 
 void jpgWriteEmitWord(jpgHandle* h, uint32_t w);
 uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code);
@@ -171,17 +168,6 @@ void convertMcu(jpgEncodeContext* c, int32_t x, int32_t y)
         edgeOptimize(c, vw, vh);
 }
 
-inline void putBits(jpgHandle* h, uint32_t bits, int n)
-{
-    h->dBits = (h->dBits << n) | bits;
-    h->dBitCount += n;
-    if (h->dBitCount >= 32) {
-        h->dBitCount -= 32;
-        jpgWriteEmitWord(h, uint32_t(h->dBits >> h->dBitCount));
-        h->dBits &= (uint64_t(1) << h->dBitCount) - 1;
-    }
-}
-
 } // namespace
 
 void jpgWriteRGB2YUVRect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Yuv, false>(c, x, y); }
@@ -252,57 +238,121 @@ void complibIntFDCT8x8(int16_t* blk)
     }
 }
 
-#if defined(__SSE2__)
-// The 64 quantised values in natural order: floor((|c| + Q/2) / Q) with the sign of c,
-// in single precision with a margin far below 1/Q, which gives the integer quotient exactly.
-// Returns the natural-order mask of the non-zero values.
-static uint64_t quantizeVector(const int16_t* blk, const jpgComponent& comp, int16_t* out)
-{
-    uint64_t mask = 0;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128 eps = _mm_set1_ps(1e-5f);
-    const __m128i cap = _mm_set1_epi32(1023);
-    for (int i = 0; i < 64; i += 8) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i));
-        __m128i neg = _mm_cmplt_epi16(c, zero);
-        __m128i a = _mm_sub_epi16(_mm_xor_si128(c, neg), neg); // |c| (as unsigned)
-        __m128i lo = _mm_unpacklo_epi16(a, zero), hi = _mm_unpackhi_epi16(a, zero);
-        lo = _mm_add_epi32(lo, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i)));
-        hi = _mm_add_epi32(hi, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i + 4)));
-        __m128i ql = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(lo), _mm_load_ps(comp.invNatural + i)), eps));
-        __m128i qh = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(hi), _mm_load_ps(comp.invNatural + i + 4)), eps));
-        ql = _mm_sub_epi32(ql, _mm_and_si128(_mm_sub_epi32(ql, cap), _mm_cmpgt_epi32(ql, cap)));
-        qh = _mm_sub_epi32(qh, _mm_and_si128(_mm_sub_epi32(qh, cap), _mm_cmpgt_epi32(qh, cap)));
-        __m128i q = _mm_packs_epi32(ql, qh);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(_mm_xor_si128(q, neg), neg));
-        __m128i isZero = _mm_cmpeq_epi16(q, zero);
-        uint64_t bits = uint64_t(~_mm_movemask_epi8(_mm_packs_epi16(isZero, isZero)) & 0xFF);
-        mask |= bits << i;
+namespace {
+
+// The output writer's bit state in locals while an MCU is coded: 32-bit words go to the
+// buffer directly, byte-stuffed, and through jpgWriteEmitWord (which empties a full
+// buffer) when the buffer is nearly full. Only the low count bits of acc are meaningful.
+struct Writer {
+    jpgHandle* h;
+    uint64_t acc;
+    int count;
+    uint8_t* out;
+    uint8_t* limit;
+
+    explicit Writer(jpgHandle* handle) : h(handle) { load(); }
+    void load()
+    {
+        acc = h->dBits;
+        count = h->dBitCount;
+        out = h->bs.buffer + h->bs.bufPos;
+        limit = h->bs.buffer + (h->bs.bufferSize - 8);
     }
-    return mask;
+    void save() const
+    {
+        h->dBits = acc & ((uint64_t(1) << count) - 1);
+        h->dBitCount = count;
+        h->bs.bufPos = int32_t(out - h->bs.buffer);
+    }
+    inline __attribute__((always_inline)) void put(uint32_t bits, int n)
+    {
+        acc = (acc << n) | bits;
+        count += n;
+        if (count < 32)
+            return;
+        count -= 32;
+        const uint32_t w = uint32_t(acc >> count);
+        const uint32_t inverted = ~w;
+        if (out <= limit && ((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+            const uint32_t be = __builtin_bswap32(w);
+            __builtin_memcpy(out, &be, 4);
+            out += 4;
+            return;
+        }
+        save();
+        jpgWriteEmitWord(h, w);
+        load();
+    }
+};
+
+// Codes one quantised block: the DC difference, then the non-zero AC values (zig-zag
+// order, bits of nonzero) with their runs.
+inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& comp, int32_t dc, const int32_t* qv,
+                                                    uint64_t nonzero)
+{
+    int32_t diff = dc - comp.predictor;
+    diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
+    comp.predictor = dc;
+    const uint32_t* e = comp.encDiff + 2 * diff;
+    w.put(e[1], int(e[0]));
+    const uint64_t* ac = comp.encAc;
+    int last = 0;
+    while (nonzero) {
+        int k = __builtin_ctzll(nonzero);
+        nonzero &= nonzero - 1;
+        int run = k - last - 1;
+        while (run >= 16) {
+            w.put(uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
+            run -= 16;
+        }
+        int32_t val = qv[k];
+        uint32_t v = uint32_t(val < 0 ? -val : val);
+        int size = 32 - __builtin_clz(v);
+        uint32_t extra = val < 0 ? (~v & ((1u << size) - 1)) : v;
+        uint64_t ent = ac[(run << 4) | size];
+        w.put(uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
+        last = k;
+    }
+    if (63 - last)
+        w.put(uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+}
+
+// Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
+inline uint32_t divide(uint32_t n, uint32_t recip) { return uint32_t((uint64_t(n) * recip) >> 32); }
+
+} // namespace
+
+#if defined(__SSE2__)
+uint64_t jpgQuantize_SSE2(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out)
+{
+    if (jpgHaveAvx2())
+        return jpgQuantize_AVX2(blk, half, inverse, out);
+    return quantizeKernel<Sse2>(blk, half, inverse, out);
 }
 #endif
 
 uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
 {
     int16_t* blk = h->blockBuffer;
+#if defined(__SSE2__)
+    if (vectorQuantizer) {
+        int blocks = 0;
+        for (int i = 0; i < h->components; ++i)
+            blocks += h->comp[i].blocks;
+        jpgWriteFDCTBatch_SSE2(blk, blocks);
+    }
+#endif
+    Writer w(h);
     for (int i = 0; i < h->components; ++i) {
         jpgComponent& comp = h->comp[i];
         const int32_t* q = comp.quant;
         const uint32_t* m = comp.recip;
-        // Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
-        auto divide = [](uint32_t n, uint32_t recip) { return uint32_t((uint64_t(n) * recip) >> 32); };
         for (int b = 0; b < comp.blocks; ++b, blk += 64) {
-            fdct(blk);
+            if (!vectorQuantizer)
+                fdct(blk);
             int32_t f0 = blk[0], Q = q[0];
             int32_t mag = int32_t(divide(uint32_t((f0 < 0 ? -f0 : f0) + Q / 2), m[0]));
-            int32_t dc = f0 >= 0 ? mag : -mag;
-            int32_t diff = dc - comp.predictor;
-            diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
-            comp.predictor = dc;
-            const uint32_t* e = comp.encDiff + 2 * diff;
-            putBits(h, e[1], int(e[0]));
-            const uint64_t* ac = comp.encAc;
+            const int32_t dc = f0 >= 0 ? mag : -mag;
             // Quantise the 63 AC coefficients without branches, then code only the
             // non-zero ones, walking a bit mask of them.
             int32_t qv[64];
@@ -310,7 +360,7 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
 #if defined(__SSE2__)
             if (vectorQuantizer) {
                 alignas(16) int16_t natural[64];
-                uint64_t naturalMask = quantizeVector(blk, comp, natural) & ~uint64_t(1);
+                uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.halfNatural, comp.invNatural, natural) & ~uint64_t(1);
                 // Only the non-zero values move to zig-zag order.
                 while (naturalMask) {
                     int j = __builtin_ctzll(naturalMask);
@@ -320,8 +370,6 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
                     nonzero |= uint64_t(1) << k;
                 }
             } else
-#else
-            (void)vectorQuantizer;
 #endif
             {
                 for (int k = 1; k < 64; ++k) {
@@ -334,28 +382,10 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
                     nonzero |= uint64_t(v != 0) << k;
                 }
             }
-            int last = 0;
-            while (nonzero) {
-                int k = __builtin_ctzll(nonzero);
-                nonzero &= nonzero - 1;
-                int run = k - last - 1;
-                while (run >= 16) {
-                    putBits(h, uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
-                    run -= 16;
-                }
-                int32_t val = qv[k];
-                uint32_t v = uint32_t(val < 0 ? -val : val);
-                int size = 32 - __builtin_clz(v);
-                uint32_t extra = val < 0 ? (~v & ((1u << size) - 1)) : v;
-                uint64_t ent = ac[(run << 4) | size];
-                putBits(h, uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
-                last = k;
-            }
-            int run = 63 - last;
-            if (run)
-                putBits(h, uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+            codeBlock(w, comp, dc, qv, nonzero);
         }
     }
+    w.save();
     if (h->restartInterval && ++h->restartCounter == int32_t(h->restartInterval)) {
         jpgWritePutMarkerCode(h, 0xFFD0u + uint32_t(h->restartNumber));
         h->restartNumber = (h->restartNumber + 1) & 7;

@@ -527,6 +527,9 @@ uint32_t jpgReadInitializeDecVLCTable(jpgHandle* h)
 
 namespace {
 
+// The readers' state must stay in registers: its helpers are always inlined.
+#define JPG_INLINE inline __attribute__((always_inline))
+
 // The entropy reader's state in locals while a block is decoded, written back to the
 // handle around the slow fill (0xFF bytes, refills, markers, the end of data) and at the
 // end. Filler bits exist only while a marker is held, and then every fill is a slow one,
@@ -555,10 +558,25 @@ struct Reader {
         h->bs.bufPos = int32_t(p - h->bs.buffer);
     }
     // At least 49 bits, as jpgFill.
-    void fill()
+    JPG_INLINE void fill()
     {
         if (n > 48)
             return;
+        if (end - p >= 8) {
+            // Whole bytes up to the accumulator's end at once, when none of the next eight
+            // is 0xFF (a stuffed byte or a marker, for the slow fill).
+            uint64_t v;
+            __builtin_memcpy(&v, p, 8);
+            v = __builtin_bswap64(v);
+            const uint64_t inverted = ~v;
+            if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) == 0) {
+                const int bytes = (64 - n) >> 3;
+                bits |= (v >> (64 - 8 * bytes)) << (64 - n - 8 * bytes);
+                p += bytes;
+                n += 8 * bytes;
+                return;
+            }
+        }
         while (n <= 48 && p < end) {
             const uint32_t c = *p;
             if (c == 0xFF)
@@ -573,13 +591,13 @@ struct Reader {
             load();
         }
     }
-    void drop(int k)
+    JPG_INLINE void drop(int k)
     {
         bits <<= k;
         n -= k;
     }
     uint32_t top16() const { return uint32_t(bits >> 48); }
-    uint32_t get(int k) // 1 to 16 bits
+    JPG_INLINE uint32_t get(int k) // 1 to 16 bits
     {
         fill();
         const uint32_t v = uint32_t(bits >> (64 - k));
@@ -594,9 +612,6 @@ struct ReaderScope {
     explicit ReaderScope(jpgHandle* h) : r(h) {}
     ~ReaderScope() { r.save(); }
 };
-
-// The readers' state must stay in registers: the helpers below are always inlined.
-#define JPG_INLINE inline __attribute__((always_inline))
 
 // Decodes one symbol. Returns the lookup entry; *plain tells whether the additional
 // bits still have to be read (second-level DC and third-level AC entries).
@@ -681,11 +696,13 @@ inline uint32_t badCode(const jpgHandle* h, uint32_t code)
 }
 
 // A sequential block: the DC difference and the AC coefficients, dequantised. All are
-// stored when Limit is 64; otherwise only while the zig-zag index is below the limit,
-// and the rest of the block is decoded and dropped.
-template <bool Scale>
+// stored without Scale; with it only while the zig-zag index is below the limit (Limit,
+// or limit when Limit is negative), and the rest of the block is decoded and dropped.
+template <bool Scale, int Limit = -1>
 JPG_INLINE uint32_t sequentialBlock(Reader& r, int16_t* block, jpgComponent* comp, int limit, bool* acStored)
 {
+    if (Limit >= 0)
+        limit = Limit;
     int32_t diff;
     int s;
     if (!decodeDc(r, comp->dc, &diff, &s))
@@ -745,7 +762,14 @@ uint32_t jpgReadGetScaleCoefficient(jpgHandle* h, int16_t* block, jpgComponent* 
             return st;
     ReaderScope rs(h);
     bool ac = false;
-    return sequentialBlock<true>(rs.r, block, comp, limit, &ac);
+    // The reduced levels' limits as constants, so that nothing is computed for the
+    // coefficients only skipped.
+    switch (limit) {
+    case 0: return sequentialBlock<true, 0>(rs.r, block, comp, limit, &ac);
+    case 4: return sequentialBlock<true, 4>(rs.r, block, comp, limit, &ac);
+    case 24: return sequentialBlock<true, 24>(rs.r, block, comp, limit, &ac);
+    default: return sequentialBlock<true>(rs.r, block, comp, limit, &ac);
+    }
 }
 
 uint32_t jpgReadGetProgressiveDCBaseCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)

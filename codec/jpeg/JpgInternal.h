@@ -46,4 +46,5 @@ void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count);
 void jpgDequantBlock_SSE2(const int16_t* src, const int16_t* quantNatural, int16_t* out);
 // The vector forward DCT on consecutive blocks.
 void jpgWriteFDCTBatch_SSE2(int16_t* blocks, int count);
+uint64_t jpgQuantize_SSE2(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out);
 

@@ -7,6 +7,10 @@
 #if defined(__AVX2__)
 void jpgReadInverseDCT2_AVX2(int16_t* a, int16_t* b) { idctKernel<Avx2>(a, b); }
 void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b) { fdctKernel<Avx2>(a, b); }
+uint64_t jpgQuantize_AVX2(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out)
+{
+    return quantizeKernel<Avx2>(blk, half, inverse, out);
+}
 #endif
 
 #if defined(__AVX2__)

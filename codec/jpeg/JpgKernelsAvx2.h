@@ -10,3 +10,5 @@ void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b);
 // A full-size YCbCr MCU from the block pointer and index tables into B, G, R bytes.
 void jpgReadYccMcu_AVX2(int16_t* const* ptr, const int32_t* index, int hmax, int lines, uint8_t* out,
                         int64_t rowBytes, int width);
+// The encoder's quantisation of one block (natural order); the mask of non-zero values.
+uint64_t jpgQuantize_AVX2(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out);

@@ -43,6 +43,22 @@ struct Sse2 {
     static R hi32(R a, R b) { return _mm_unpackhi_epi32(a, b); }
     static R lo64(R a, R b) { return _mm_unpacklo_epi64(a, b); }
     static R hi64(R a, R b) { return _mm_unpackhi_epi64(a, b); }
+    static R cmpeq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
+    static R cmplt16(R a, R b) { return _mm_cmplt_epi16(a, b); }
+    static R cmpgt32(R a, R b) { return _mm_cmpgt_epi32(a, b); }
+    static R bitAnd(R a, R b) { return _mm_and_si128(a, b); }
+    static R bitXor(R a, R b) { return _mm_xor_si128(a, b); }
+    // The rows each register holds, and the bits of a 16-bit lane mask's set lanes, row by row.
+    static constexpr int Rows = 1;
+    static uint32_t rowBits(R laneMask) { return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(laneMask, laneMask))) & 0xFF; }
+    using F = __m128;
+    static R load32(const int32_t* a, const int32_t*) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); }
+    static F loadF(const float* a, const float*) { return _mm_loadu_ps(a); }
+    static F toF(R a) { return _mm_cvtepi32_ps(a); }
+    static R truncF(F a) { return _mm_cvttps_epi32(a); }
+    static F mulF(F a, F b) { return _mm_mul_ps(a, b); }
+    static F addF(F a, F b) { return _mm_add_ps(a, b); }
+    static F setF(float v) { return _mm_set1_ps(v); }
 };
 
 #if defined(__AVX2__)
@@ -83,6 +99,29 @@ struct Avx2 {
     static R hi32(R a, R b) { return _mm256_unpackhi_epi32(a, b); }
     static R lo64(R a, R b) { return _mm256_unpacklo_epi64(a, b); }
     static R hi64(R a, R b) { return _mm256_unpackhi_epi64(a, b); }
+    static R cmpeq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
+    static R cmplt16(R a, R b) { return _mm256_cmpgt_epi16(b, a); }
+    static R cmpgt32(R a, R b) { return _mm256_cmpgt_epi32(a, b); }
+    static R bitAnd(R a, R b) { return _mm256_and_si256(a, b); }
+    static R bitXor(R a, R b) { return _mm256_xor_si256(a, b); }
+    static constexpr int Rows = 2;
+    static uint32_t rowBits(R laneMask)
+    {
+        const uint32_t m = uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(laneMask, laneMask)));
+        return (m & 0xFF) | ((m >> 8) & 0xFF00);
+    }
+    using F = __m256;
+    static R load32(const int32_t* a, const int32_t* b)
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+    }
+    static F loadF(const float* a, const float* b) { return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1); }
+    static F toF(R a) { return _mm256_cvtepi32_ps(a); }
+    static R truncF(F a) { return _mm256_cvttps_epi32(a); }
+    static F mulF(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F addF(F a, F b) { return _mm256_add_ps(a, b); }
+    static F setF(float v) { return _mm256_set1_ps(v); }
 };
 #endif
 
@@ -275,6 +314,35 @@ inline void dequantKernel(const int16_t* srcA, const int16_t* srcB, const int16_
 {
     for (int i = 0; i < 64; i += 8)
         K::store(a + i, b + i, K::mullo16(K::load(srcA + i, srcB + i), K::load(qA + i, qB + i)));
+}
+
+// The 64 quantised values of a block in natural order: floor((|c| + Q/2) / Q) with the sign
+// of c, capped at 1023, in single precision with a margin far below 1/Q, which gives the
+// integer quotient exactly. half and inverse hold Q/2 and 1/Q in natural order. Returns
+// the natural-order mask of the non-zero values.
+template <class K>
+inline uint64_t quantizeKernel(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out)
+{
+    using R = typename K::R;
+    using F = typename K::F;
+    const R zero = K::zero(), cap = K::set32(1023);
+    const F eps = K::setF(1e-5f);
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; i += 8 * K::Rows) {
+        const int j = i + 8 * (K::Rows - 1); // the second row of a two-row register
+        const R c = K::load(blk + i, blk + j);
+        const R neg = K::cmplt16(c, zero);
+        const R a = K::sub16(K::bitXor(c, neg), neg); // |c| (as unsigned)
+        auto quotient = [&](R v, int at) {
+            v = K::add32(v, K::load32(half + i + at, half + j + at));
+            R q = K::truncF(K::addF(K::mulF(K::toF(v), K::loadF(inverse + i + at, inverse + j + at)), eps));
+            return K::sub32(q, K::bitAnd(K::sub32(q, cap), K::cmpgt32(q, cap)));
+        };
+        const R q = K::packs32(quotient(K::lo16(a, zero), 0), quotient(K::hi16(a, zero), 4));
+        K::store(out + i, out + j, K::sub16(K::bitXor(q, neg), neg));
+        mask |= uint64_t(~K::rowBits(K::cmpeq16(q, zero)) & ((1u << (8 * K::Rows)) - 1)) << i;
+    }
+    return mask;
 }
 
 // Y, Cb, Cr samples (0..255) to unclamped B, G, R, in 16-bit lanes: each chroma offset is
