@@ -322,12 +322,22 @@ inline uint32_t divide(uint32_t n, uint32_t recip) { return uint32_t((uint64_t(n
 
 } // namespace
 
+void jpgQuantizerConstants(uint32_t q, uint16_t* out)
+{
+    int l = 0;
+    while ((1u << l) < q)
+        ++l;
+    out[0] = uint16_t(q / 2);
+    out[64] = uint16_t(((uint64_t(1) << 16) * ((uint64_t(1) << l) - q)) / q + 1);
+    out[128] = uint16_t(1u << (17 - l));
+}
+
 #if defined(__SSE2__)
-uint64_t jpgQuantize_SSE2(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out)
+uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
 {
     if (jpgHaveAvx2())
-        return jpgQuantize_AVX2(blk, half, inverse, out);
-    return quantizeKernel<Sse2>(blk, half, inverse, out);
+        return jpgQuantize_AVX2(blk, divNatural, out);
+    return quantizeKernel<Sse2>(blk, divNatural, out);
 }
 #endif
 
@@ -360,7 +370,7 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
 #if defined(__SSE2__)
             if (vectorQuantizer) {
                 alignas(16) int16_t natural[64];
-                uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.halfNatural, comp.invNatural, natural) & ~uint64_t(1);
+                uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.divNatural, natural) & ~uint64_t(1);
                 // Only the non-zero values move to zig-zag order.
                 while (naturalMask) {
                     int j = __builtin_ctzll(naturalMask);
@@ -454,25 +464,15 @@ inline __m128i evens(__m128i a, __m128i b)
     return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
 }
 
-// (a, b) . (ka, kb) + (c, d) . (kc, kd), >> 12: the exact integer colour formulas.
-inline __m128i formula(__m128i a, __m128i bb, int16_t ka, int16_t kb, __m128i c, __m128i d, int16_t kc, int16_t kd)
-{
-    __m128i k1 = _mm_set_epi16(kb, ka, kb, ka, kb, ka, kb, ka), k2 = _mm_set_epi16(kd, kc, kd, kc, kd, kc, kd, kc);
-    __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpacklo_epi16(c, d), k2));
-    __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpackhi_epi16(c, d), k2));
-    return _mm_packs_epi32(_mm_srai_epi32(lo, 12), _mm_srai_epi32(hi, 12));
-}
-
 inline void storeY(const Bgr& p, int16_t* out)
 {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), formula(p.r, p.g, 1225, 2404, p.b, _mm_set1_epi16(2048), 467, -255));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lumaOf<Sse2>(p.b, p.g, p.r));
 }
 
 inline void storeChroma(const Bgr& p, int16_t* cb, int16_t* cr)
 {
-    const __m128i one = _mm_set1_epi16(1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), formula(p.b, p.r, 2048, -691, p.g, one, -1357, 2048));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), formula(p.r, p.g, 2048, -1715, p.b, one, -333, 2048));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), blueDiffOf<Sse2>(p.b, p.g, p.r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), redDiffOf<Sse2>(p.b, p.g, p.r));
 }
 #endif
 
@@ -480,6 +480,10 @@ template <int Mode> // 0: 4:4:4, 1: 4:2:2 point, 2: 4:2:2 averaging, 3: 4:2:0 po
 void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
 {
 #if defined(__SSE2__)
+    if (jpgHaveAvx2()) {
+        jpgWriteYccMcu_AVX2(c->source + int64_t(y) * c->rowBytes + int64_t(x) * 3, c->rowBytes, Mode, c->blocks);
+        return;
+    }
     if constexpr (Mode != 2) {
         int16_t* yb = c->blocks;
         const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;

@@ -46,5 +46,11 @@ void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count);
 void jpgDequantBlock_SSE2(const int16_t* src, const int16_t* quantNatural, int16_t* out);
 // The vector forward DCT on consecutive blocks.
 void jpgWriteFDCTBatch_SSE2(int16_t* blocks, int count);
-uint64_t jpgQuantize_SSE2(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out);
+// The vector quantiser's constants for a divisor q (8 to 2040): at out[0] q / 2, at out[64]
+// and out[128] the multiplier and scale with which floor(n / q) is exact for every n below
+// 65536 (T. Granlund, P. Montgomery, division by invariant integers using multiplication).
+void jpgQuantizerConstants(uint32_t q, uint16_t* out);
+// The encoder's quantisation of one block: floor((|c| + Q/2) / Q) with the sign of c,
+// capped at 1023, in natural order; the mask of non-zero values.
+uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_t* out);
 

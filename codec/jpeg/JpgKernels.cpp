@@ -70,7 +70,7 @@ void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count)
 
 void jpgDequantBlock_SSE2(const int16_t* src, const int16_t* quantNatural, int16_t* out)
 {
-    dequantKernel<Sse2>(src, src, quantNatural, quantNatural, out, out);
+    dequantKernel<Sse2>(src, quantNatural, out);
 }
 
 uint32_t readBaseLineMCU_SSE2(jpgHandle* h) { return jpgDecodeMcuBlocks(h, true); }

@@ -7,9 +7,9 @@
 #if defined(__AVX2__)
 void jpgReadInverseDCT2_AVX2(int16_t* a, int16_t* b) { idctKernel<Avx2>(a, b); }
 void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b) { fdctKernel<Avx2>(a, b); }
-uint64_t jpgQuantize_AVX2(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out)
+uint64_t jpgQuantize_AVX2(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
 {
-    return quantizeKernel<Avx2>(blk, half, inverse, out);
+    return quantizeKernel<Avx2>(blk, divNatural, out);
 }
 #endif
 
@@ -67,6 +67,85 @@ void jpgReadYccMcu_AVX2(int16_t* const* ptr, const int32_t* index, int hmax, int
                 __builtin_memcpy(o, part, size_t(count) * 3);
             }
         }
+    }
+}
+
+namespace {
+
+struct Bgr2 {
+    __m256i b, g, r;
+};
+
+// Eight pixels at p (low lane) and eight at q (high lane) as 16-bit B, G, R: a 16-byte and
+// an 8-byte load at each, so exactly their 24 bytes are read.
+inline Bgr2 loadBgr2(const uint8_t* p, const uint8_t* q)
+{
+    const __m256i v0 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), 1);
+    const __m256i v1 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16))),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 16)), 1);
+    auto pick = [&](__m128i m0, __m128i m1) {
+        return _mm256_or_si256(_mm256_shuffle_epi8(v0, _mm256_broadcastsi128_si256(m0)),
+                               _mm256_shuffle_epi8(v1, _mm256_broadcastsi128_si256(m1)));
+    };
+    Bgr2 o;
+    o.b = pick(_mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1));
+    o.g = pick(_mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1));
+    o.r = pick(_mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1),
+               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1));
+    return o;
+}
+
+// Lanes 0, 2, 4, ... 14 of sixteen values: the point-sampled chroma of sixteen pixels.
+inline __m128i evens(__m256i v)
+{
+    const __m256i e = _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(e, e), 0x08));
+}
+
+// The means of neighbouring pairs of sixteen values, s = a + b as (s + 1 + (s < 0)) >> 1.
+inline __m128i pairMeans(__m256i v)
+{
+    const __m256i s = _mm256_madd_epi16(v, _mm256_set1_epi16(1));
+    const __m256i m = _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(s, _mm256_set1_epi32(1)), _mm256_srli_epi32(s, 31)), 1);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(m, m), 0x08));
+}
+
+inline void store128(int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+} // namespace
+
+void jpgWriteYccMcu_AVX2(const uint8_t* src, int64_t rowBytes, int mode, int16_t* blocks)
+{
+    if (mode == 0) {
+        int16_t* cb = blocks + 64;
+        int16_t* cr = blocks + 128;
+        for (int r = 0; r < 8; r += 2) {
+            const Bgr2 p = loadBgr2(src + r * rowBytes, src + (r + 1) * rowBytes);
+            Avx2::storeRows(blocks + 8 * r, lumaOf<Avx2>(p.b, p.g, p.r));
+            Avx2::storeRows(cb + 8 * r, blueDiffOf<Avx2>(p.b, p.g, p.r));
+            Avx2::storeRows(cr + 8 * r, redDiffOf<Avx2>(p.b, p.g, p.r));
+        }
+        return;
+    }
+    const int rows = mode == 3 ? 16 : 8;
+    int16_t* cb = blocks + 64 * (mode == 3 ? 4 : 2);
+    int16_t* cr = cb + 64;
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t* row = src + r * rowBytes;
+        const Bgr2 p = loadBgr2(row, row + 24);
+        int16_t* y = blocks + (r >> 3) * 128 + (r & 7) * 8;
+        Avx2::store(y, y + 64, lumaOf<Avx2>(p.b, p.g, p.r));
+        if (mode == 3 && (r & 1))
+            continue;
+        const int c = (mode == 3 ? r >> 1 : r) * 8;
+        const __m256i u = blueDiffOf<Avx2>(p.b, p.g, p.r), v = redDiffOf<Avx2>(p.b, p.g, p.r);
+        store128(cb + c, mode == 2 ? pairMeans(u) : evens(u));
+        store128(cr + c, mode == 2 ? pairMeans(v) : evens(v));
     }
 }
 #endif

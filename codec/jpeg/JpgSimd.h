@@ -44,21 +44,22 @@ struct Sse2 {
     static R lo64(R a, R b) { return _mm_unpacklo_epi64(a, b); }
     static R hi64(R a, R b) { return _mm_unpackhi_epi64(a, b); }
     static R cmpeq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
-    static R cmplt16(R a, R b) { return _mm_cmplt_epi16(a, b); }
-    static R cmpgt32(R a, R b) { return _mm_cmpgt_epi32(a, b); }
+    static R mulhiu16(R a, R b) { return _mm_mulhi_epu16(a, b); }
+    template <int N> static R srli16(R a) { return _mm_srli_epi16(a, N); }
     static R bitAnd(R a, R b) { return _mm_and_si128(a, b); }
     static R bitXor(R a, R b) { return _mm_xor_si128(a, b); }
-    // The rows each register holds, and the bits of a 16-bit lane mask's set lanes, row by row.
+    // Registers of 8 x Rows consecutive 16-bit values, and the set lanes of 64 / (8 x Rows)
+    // such lane masks as bits in memory order.
     static constexpr int Rows = 1;
-    static uint32_t rowBits(R laneMask) { return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(laneMask, laneMask))) & 0xFF; }
-    using F = __m128;
-    static R load32(const int32_t* a, const int32_t*) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); }
-    static F loadF(const float* a, const float*) { return _mm_loadu_ps(a); }
-    static F toF(R a) { return _mm_cvtepi32_ps(a); }
-    static R truncF(F a) { return _mm_cvttps_epi32(a); }
-    static F mulF(F a, F b) { return _mm_mul_ps(a, b); }
-    static F addF(F a, F b) { return _mm_add_ps(a, b); }
-    static F setF(float v) { return _mm_set1_ps(v); }
+    static R loadRows(const int16_t* a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); }
+    static void storeRows(int16_t* a, R v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(a), v); }
+    static uint64_t laneBits(const R* m)
+    {
+        uint64_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= uint64_t(uint16_t(_mm_movemask_epi8(_mm_packs_epi16(m[2 * i], m[2 * i + 1])))) << (16 * i);
+        return bits;
+    }
 };
 
 #if defined(__AVX2__)
@@ -100,28 +101,22 @@ struct Avx2 {
     static R lo64(R a, R b) { return _mm256_unpacklo_epi64(a, b); }
     static R hi64(R a, R b) { return _mm256_unpackhi_epi64(a, b); }
     static R cmpeq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
-    static R cmplt16(R a, R b) { return _mm256_cmpgt_epi16(b, a); }
-    static R cmpgt32(R a, R b) { return _mm256_cmpgt_epi32(a, b); }
+    static R mulhiu16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
+    template <int N> static R srli16(R a) { return _mm256_srli_epi16(a, N); }
     static R bitAnd(R a, R b) { return _mm256_and_si256(a, b); }
     static R bitXor(R a, R b) { return _mm256_xor_si256(a, b); }
     static constexpr int Rows = 2;
-    static uint32_t rowBits(R laneMask)
+    static R loadRows(const int16_t* a) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)); }
+    static void storeRows(int16_t* a, R v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(a), v); }
+    static uint64_t laneBits(const R* m)
     {
-        const uint32_t m = uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(laneMask, laneMask)));
-        return (m & 0xFF) | ((m >> 8) & 0xFF00);
+        uint64_t bits = 0;
+        for (int i = 0; i < 2; ++i)
+            bits |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_permute4x64_epi64(
+                        _mm256_packs_epi16(m[2 * i], m[2 * i + 1]), 0xD8))))
+                    << (32 * i);
+        return bits;
     }
-    using F = __m256;
-    static R load32(const int32_t* a, const int32_t* b)
-    {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
-    }
-    static F loadF(const float* a, const float* b) { return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1); }
-    static F toF(R a) { return _mm256_cvtepi32_ps(a); }
-    static R truncF(F a) { return _mm256_cvttps_epi32(a); }
-    static F mulF(F a, F b) { return _mm256_mul_ps(a, b); }
-    static F addF(F a, F b) { return _mm256_add_ps(a, b); }
-    static F setF(float v) { return _mm256_set1_ps(v); }
 };
 #endif
 
@@ -306,43 +301,67 @@ inline void fdctKernel(int16_t* a, int16_t* b)
         K::store(a + 8 * i, b + 8 * i, r[i]);
 }
 
-// Progressive dequantisation: each stored coefficient times its quantisation entry, low
-// 16 bits kept (q holds the entries' low 16 bits in natural order).
+// Progressive dequantisation of a block: each stored coefficient times its quantisation
+// entry, low 16 bits kept (q holds the entries' low 16 bits in natural order).
 template <class K>
-inline void dequantKernel(const int16_t* srcA, const int16_t* srcB, const int16_t* qA, const int16_t* qB, int16_t* a,
-                          int16_t* b)
+inline void dequantKernel(const int16_t* src, const int16_t* q, int16_t* out)
 {
-    for (int i = 0; i < 64; i += 8)
-        K::store(a + i, b + i, K::mullo16(K::load(srcA + i, srcB + i), K::load(qA + i, qB + i)));
+    for (int i = 0; i < 64; i += 8 * K::Rows)
+        K::storeRows(out + i, K::mullo16(K::loadRows(src + i), K::loadRows(q + i)));
 }
 
 // The 64 quantised values of a block in natural order: floor((|c| + Q/2) / Q) with the sign
-// of c, capped at 1023, in single precision with a margin far below 1/Q, which gives the
-// integer quotient exactly. half and inverse hold Q/2 and 1/Q in natural order. Returns
-// the natural-order mask of the non-zero values.
+// of c, capped at 1023. n = |c| + Q/2 stays below 2^16; with t = the high half of n x m,
+// floor(n / Q) = ((t + ((n - t) >> 1)) >> (l - 1)), the last shift done as the high half of
+// a product with the scale 2^(17 - l). Returns the natural-order mask of the non-zero values.
 template <class K>
-inline uint64_t quantizeKernel(const int16_t* blk, const int32_t* half, const float* inverse, int16_t* out)
+inline uint64_t quantizeKernel(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
 {
     using R = typename K::R;
-    using F = typename K::F;
-    const R zero = K::zero(), cap = K::set32(1023);
-    const F eps = K::setF(1e-5f);
-    uint64_t mask = 0;
+    const int16_t* half = reinterpret_cast<const int16_t*>(divNatural);
+    const int16_t* mul = half + 64;
+    const int16_t* scale = half + 128;
+    const R zero = K::zero(), cap = K::set16(1023);
+    R isZero[8 / K::Rows];
     for (int i = 0; i < 64; i += 8 * K::Rows) {
-        const int j = i + 8 * (K::Rows - 1); // the second row of a two-row register
-        const R c = K::load(blk + i, blk + j);
-        const R neg = K::cmplt16(c, zero);
-        const R a = K::sub16(K::bitXor(c, neg), neg); // |c| (as unsigned)
-        auto quotient = [&](R v, int at) {
-            v = K::add32(v, K::load32(half + i + at, half + j + at));
-            R q = K::truncF(K::addF(K::mulF(K::toF(v), K::loadF(inverse + i + at, inverse + j + at)), eps));
-            return K::sub32(q, K::bitAnd(K::sub32(q, cap), K::cmpgt32(q, cap)));
-        };
-        const R q = K::packs32(quotient(K::lo16(a, zero), 0), quotient(K::hi16(a, zero), 4));
-        K::store(out + i, out + j, K::sub16(K::bitXor(q, neg), neg));
-        mask |= uint64_t(~K::rowBits(K::cmpeq16(q, zero)) & ((1u << (8 * K::Rows)) - 1)) << i;
+        const R c = K::loadRows(blk + i);
+        const R neg = K::template srai16<15>(c);
+        const R n = K::add16(K::sub16(K::bitXor(c, neg), neg), K::loadRows(half + i));
+        const R t = K::mulhiu16(n, K::loadRows(mul + i));
+        const R u = K::add16(t, K::template srli16<1>(K::sub16(n, t)));
+        const R q = K::min16(K::mulhiu16(u, K::loadRows(scale + i)), cap);
+        K::storeRows(out + i, K::sub16(K::bitXor(q, neg), neg));
+        isZero[i / (8 * K::Rows)] = K::cmpeq16(q, zero);
     }
+    const uint64_t mask = ~K::laneBits(isZero);
     return mask;
+}
+
+// The encoder's colour formulas on 16-bit B, G, R lanes: (a, b) . (ka, kb) + (c, d) . (kc, kd),
+// >> 12, with 32-bit products: exactly the portable integer formulas.
+template <class K>
+inline typename K::R colourFormula(typename K::R a, typename K::R b, int16_t ka, int16_t kb, typename K::R c,
+                                   typename K::R d, int16_t kc, int16_t kd)
+{
+    const auto k1 = K::pair(ka, kb), k2 = K::pair(kc, kd);
+    return K::packs32(K::template srai32<12>(K::add32(K::madd(K::lo16(a, b), k1), K::madd(K::lo16(c, d), k2))),
+                      K::template srai32<12>(K::add32(K::madd(K::hi16(a, b), k1), K::madd(K::hi16(c, d), k2))));
+}
+// Y - 128 (467 B - 522240 as B x 467 + 2048 x -255), Cb and Cr.
+template <class K>
+inline typename K::R lumaOf(typename K::R b, typename K::R g, typename K::R r)
+{
+    return colourFormula<K>(r, g, 1225, 2404, b, K::set16(2048), 467, -255);
+}
+template <class K>
+inline typename K::R blueDiffOf(typename K::R b, typename K::R g, typename K::R r)
+{
+    return colourFormula<K>(b, r, 2048, -691, g, K::set16(1), -1357, 2048);
+}
+template <class K>
+inline typename K::R redDiffOf(typename K::R b, typename K::R g, typename K::R r)
+{
+    return colourFormula<K>(r, g, 2048, -1715, b, K::set16(1), -333, 2048);
 }
 
 // Y, Cb, Cr samples (0..255) to unclamped B, G, R, in 16-bit lanes: each chroma offset is
