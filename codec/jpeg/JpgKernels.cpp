@@ -61,9 +61,13 @@ bool jpgHaveAvx2()
 void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count)
 {
     int i = 0;
-    if (jpgHaveAvx2())
+    if (jpgHaveAvx2()) {
         for (; i + 1 < count; i += 2)
             jpgReadInverseDCT2_AVX2(blocks[i], blocks[i + 1]);
+        if (i < count)
+            jpgReadInverseDCT1_AVX2(blocks[i]);
+        return;
+    }
     for (; i < count; ++i)
         idctKernel<Sse2>(blocks[i], blocks[i]);
 }
@@ -88,6 +92,7 @@ void jpgReadInverseDCT2_AVX2(int16_t* a, int16_t* b)
     jpgReadInverseDCT(a);
     jpgReadInverseDCT(b);
 }
+void jpgReadInverseDCT1_AVX2(int16_t* a) { jpgReadInverseDCT(a); }
 void jpgDequantBlock_SSE2(const int16_t* src, const int16_t* q, int16_t* out)
 {
     for (int j = 0; j < 64; ++j)
@@ -114,9 +119,13 @@ void jpgWriteFDCT_SSE2(int16_t* block) { fdctKernel<Sse2>(block, block); }
 void jpgWriteFDCTBatch_SSE2(int16_t* blocks, int count)
 {
     int i = 0;
-    if (jpgHaveAvx2())
+    if (jpgHaveAvx2()) {
         for (; i + 1 < count; i += 2)
             jpgWriteFDCT2_AVX2(blocks + 64 * i, blocks + 64 * (i + 1));
+        if (i < count)
+            jpgWriteFDCT1_AVX2(blocks + 64 * i);
+        return;
+    }
     for (; i < count; ++i)
         fdctKernel<Sse2>(blocks + 64 * i, blocks + 64 * i);
 }
@@ -134,5 +143,6 @@ void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b)
     complibIntFDCT8x8(a);
     complibIntFDCT8x8(b);
 }
+void jpgWriteFDCT1_AVX2(int16_t* a) { complibIntFDCT8x8(a); }
 uint32_t writeBaseLineMCU_SSE2(jpgHandle* h) { return writeBaseLineMCU(h); }
 #endif

@@ -6,7 +6,9 @@
 
 #if defined(__AVX2__)
 void jpgReadInverseDCT2_AVX2(int16_t* a, int16_t* b) { idctKernel<Avx2>(a, b); }
+void jpgReadInverseDCT1_AVX2(int16_t* a) { idctKernel<Avx2One>(a, a); }
 void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b) { fdctKernel<Avx2>(a, b); }
+void jpgWriteFDCT1_AVX2(int16_t* a) { fdctKernel<Avx2One>(a, a); }
 uint64_t jpgQuantize_AVX2(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
 {
     return quantizeKernel<Avx2>(blk, divNatural, out);

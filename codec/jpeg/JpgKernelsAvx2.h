@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
+// The vector transforms on two blocks at once, or on one; the results of the SSE2 kernels.
 void jpgReadInverseDCT2_AVX2(int16_t* a, int16_t* b);
+void jpgReadInverseDCT1_AVX2(int16_t* a);
 void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b);
+void jpgWriteFDCT1_AVX2(int16_t* a);
 // A full-size YCbCr MCU from the block pointer and index tables into B, G, R bytes.
 void jpgReadYccMcu_AVX2(int16_t* const* ptr, const int32_t* index, int hmax, int lines, uint8_t* out,
                         int64_t rowBytes, int width);

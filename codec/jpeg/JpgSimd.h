@@ -16,6 +16,7 @@ namespace {
 
 struct Sse2 {
     using R = __m128i;
+    static constexpr bool OneWide = false;
     // One block per call: the second block pointer is ignored.
     static R load(const int16_t* a, const int16_t*) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); }
     static void store(int16_t* a, int16_t*, R v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(a), v); }
@@ -65,6 +66,7 @@ struct Sse2 {
 #if defined(__AVX2__)
 struct Avx2 {
     using R = __m256i;
+    static constexpr bool OneWide = false;
     // Row i of block a in the low lane, of block b in the high lane.
     static R load(const int16_t* a, const int16_t* b)
     {
@@ -118,13 +120,41 @@ struct Avx2 {
         return bits;
     }
 };
+
+// One block on AVX2: 16-bit rows in SSE registers, their 32-bit values in one AVX2 register.
+struct Avx2One : Sse2 {
+    static constexpr bool OneWide = true;
+    using W = __m256i;
+    static W wmadd(R p, R q, int16_t ka, int16_t kb)
+    {
+        const W pq = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi16(p, q)), _mm_unpackhi_epi16(p, q), 1);
+        return _mm256_madd_epi16(pq, _mm256_set1_epi32(int32_t(uint32_t(uint16_t(ka)) | uint32_t(uint16_t(kb)) << 16)));
+    }
+    static W wadd(W a, W b) { return _mm256_add_epi32(a, b); }
+    static W wsub(W a, W b) { return _mm256_sub_epi32(a, b); }
+    static W wset(int32_t v) { return _mm256_set1_epi32(v); }
+    template <int N> static W wsrai(W a) { return _mm256_srai_epi32(a, N); }
+    template <int N> static W wslli(W a) { return _mm256_slli_epi32(a, N); }
+    static R wpacks(W a) { return _mm_packs_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1)); }
+};
 #endif
 
-// 32-bit values of the low and high four 16-bit lanes.
+// The 32-bit values of a register's 16-bit lanes: for Sse2 and Avx2 two registers (the low
+// and the high four lanes of each 128-bit lane), for Avx2One a single AVX2 register.
 template <class K>
 struct Wide {
     typename K::R lo, hi;
 };
+template <class K, bool = K::OneWide>
+struct WideType {
+    using T = Wide<K>;
+};
+template <class K>
+struct WideType<K, true> {
+    using T = typename K::W;
+};
+template <class K>
+using W = typename WideType<K>::T;
 
 template <class K>
 inline void transpose8(typename K::R r[8])
@@ -150,49 +180,87 @@ inline void transpose8(typename K::R r[8])
 
 // (p, q) . (ka, kb) for every lane, as 32-bit values.
 template <class K>
-inline Wide<K> madd(typename K::R p, typename K::R q, typename K::R k)
+inline W<K> madd(typename K::R p, typename K::R q, int16_t ka, int16_t kb)
 {
-    return {K::madd(K::lo16(p, q), k), K::madd(K::hi16(p, q), k)};
+    if constexpr (K::OneWide) {
+        return K::wmadd(p, q, ka, kb);
+    } else {
+        const auto k = K::pair(ka, kb);
+        return {K::madd(K::lo16(p, q), k), K::madd(K::hi16(p, q), k)};
+    }
 }
 template <class K>
-inline Wide<K> add(Wide<K> a, Wide<K> b)
+inline W<K> add(W<K> a, W<K> b)
 {
-    return {K::add32(a.lo, b.lo), K::add32(a.hi, b.hi)};
+    if constexpr (K::OneWide)
+        return K::wadd(a, b);
+    else
+        return {K::add32(a.lo, b.lo), K::add32(a.hi, b.hi)};
 }
 template <class K>
-inline Wide<K> sub(Wide<K> a, Wide<K> b)
+inline W<K> sub(W<K> a, W<K> b)
 {
-    return {K::sub32(a.lo, b.lo), K::sub32(a.hi, b.hi)};
+    if constexpr (K::OneWide)
+        return K::wsub(a, b);
+    else
+        return {K::sub32(a.lo, b.lo), K::sub32(a.hi, b.hi)};
+}
+template <class K>
+inline W<K> wideSet(int32_t v)
+{
+    if constexpr (K::OneWide)
+        return K::wset(v);
+    else
+        return {K::set32(v), K::set32(v)};
+}
+template <class K, int N>
+inline W<K> shiftRight(W<K> a)
+{
+    if constexpr (K::OneWide)
+        return K::template wsrai<N>(a);
+    else
+        return {K::template srai32<N>(a.lo), K::template srai32<N>(a.hi)};
+}
+template <class K, int N>
+inline W<K> shiftLeft(W<K> a)
+{
+    if constexpr (K::OneWide)
+        return K::template wslli<N>(a);
+    else
+        return {K::template slli32<N>(a.lo), K::template slli32<N>(a.hi)};
+}
+// Back to 16-bit lanes, saturating.
+template <class K>
+inline typename K::R packWide(W<K> a)
+{
+    if constexpr (K::OneWide)
+        return K::wpacks(a);
+    else
+        return K::packs32(a.lo, a.hi);
 }
 template <class K, int Shift, int Round>
-inline typename K::R narrow(Wide<K> a)
+inline typename K::R narrow(W<K> a)
 {
-    const auto k = K::set32(Round);
-    return K::packs32(K::template srai32<Shift>(K::add32(a.lo, k)), K::template srai32<Shift>(K::add32(a.hi, k)));
+    return packWide<K>(shiftRight<K, Shift>(add<K>(a, wideSet<K>(Round))));
 }
 // t x 2896 in shifts and adds (SSE2 has no 32-bit low multiply).
 template <class K>
-inline typename K::R times2896(typename K::R t)
+inline W<K> times2896(W<K> t)
 {
-    return K::add32(K::add32(K::add32(K::template slli32<11>(t), K::template slli32<9>(t)),
-                             K::add32(K::template slli32<8>(t), K::template slli32<6>(t))),
-                    K::template slli32<4>(t));
+    return add<K>(add<K>(add<K>(shiftLeft<K, 11>(t), shiftLeft<K, 9>(t)), add<K>(shiftLeft<K, 8>(t), shiftLeft<K, 6>(t))),
+                  shiftLeft<K, 4>(t));
 }
-// ((h + l + 2048) >> 12) x 2896 on both halves (the 45-degree step of the odd part).
+// ((h + l + 2048) >> 12) x 2896 (the 45-degree step of the odd part).
 template <class K, bool Minus>
-inline Wide<K> rotate(Wide<K> h, Wide<K> l)
+inline W<K> rotate(W<K> h, W<K> l)
 {
-    const auto k = K::set32(2048);
-    auto one = [&](typename K::R a, typename K::R b) {
-        return times2896<K>(K::template srai32<12>(K::add32(Minus ? K::sub32(a, b) : K::add32(a, b), k)));
-    };
-    return {one(h.lo, l.lo), one(h.hi, l.hi)};
+    return times2896<K>(shiftRight<K, 12>(add<K>(Minus ? sub<K>(h, l) : add<K>(h, l), wideSet<K>(2048))));
 }
 template <class K>
-inline typename K::R finishIdct(Wide<K> y)
+inline typename K::R finishIdct(W<K> y)
 {
     const auto k128 = K::set16(128);
-    auto t = K::packs32(K::template srai32<9>(y.lo), K::template srai32<9>(y.hi));
+    auto t = packWide<K>(shiftRight<K, 9>(y));
     t = K::template srai16<8>(K::adds16(t, k128));
     t = K::adds16(t, k128);
     return K::min16(K::max16(t, K::zero()), K::set16(255));
@@ -207,49 +275,49 @@ inline void idctKernel(int16_t* a, int16_t* b)
     R x[8];
     for (int i = 0; i < 8; ++i)
         x[i] = K::load(a + 8 * i, b + 8 * i);
-    Wide<K> pa = madd<K>(x[1], x[7], K::pair(4017, 799));
-    Wide<K> pb = madd<K>(x[1], x[7], K::pair(799, -4017));
-    Wide<K> pc = madd<K>(x[5], x[3], K::pair(2276, 3406));
-    Wide<K> pd = madd<K>(x[5], x[3], K::pair(3406, -2276));
-    Wide<K> o = add(pa, pc), hh = sub(pa, pc), m = add(pb, pd), l = sub(pb, pd);
-    Wide<K> u = madd<K>(x[0], x[4], K::pair(2896, 2896));
-    Wide<K> v = madd<K>(x[0], x[4], K::pair(2896, -2896));
-    Wide<K> e = madd<K>(x[2], x[6], K::pair(3784, 1567));
-    Wide<K> f = madd<K>(x[2], x[6], K::pair(1567, -3784));
-    Wide<K> w = sub(v, f);
-    v = add(v, f);
-    Wide<K> A = sub(u, e);
-    u = add(u, e);
-    Wide<K> B = rotate<K, false>(hh, l), C = rotate<K, true>(hh, l);
+    W<K> pa = madd<K>(x[1], x[7], 4017, 799);
+    W<K> pb = madd<K>(x[1], x[7], 799, -4017);
+    W<K> pc = madd<K>(x[5], x[3], 2276, 3406);
+    W<K> pd = madd<K>(x[5], x[3], 3406, -2276);
+    W<K> o = add<K>(pa, pc), hh = sub<K>(pa, pc), m = add<K>(pb, pd), l = sub<K>(pb, pd);
+    W<K> u = madd<K>(x[0], x[4], 2896, 2896);
+    W<K> v = madd<K>(x[0], x[4], 2896, -2896);
+    W<K> e = madd<K>(x[2], x[6], 3784, 1567);
+    W<K> f = madd<K>(x[2], x[6], 1567, -3784);
+    W<K> w = sub<K>(v, f);
+    v = add<K>(v, f);
+    W<K> A = sub<K>(u, e);
+    u = add<K>(u, e);
+    W<K> B = rotate<K, false>(hh, l), C = rotate<K, true>(hh, l);
     R t[8];
-    t[0] = narrow<K, 9, 256>(add(o, u));
-    t[7] = narrow<K, 9, 256>(sub(u, o));
-    t[1] = narrow<K, 9, 256>(add(B, v));
-    t[6] = narrow<K, 9, 256>(sub(v, B));
-    t[2] = narrow<K, 9, 256>(add(C, w));
-    t[5] = narrow<K, 9, 256>(sub(w, C));
-    t[3] = narrow<K, 9, 256>(add(m, A));
-    t[4] = narrow<K, 9, 256>(sub(A, m));
+    t[0] = narrow<K, 9, 256>(add<K>(o, u));
+    t[7] = narrow<K, 9, 256>(sub<K>(u, o));
+    t[1] = narrow<K, 9, 256>(add<K>(B, v));
+    t[6] = narrow<K, 9, 256>(sub<K>(v, B));
+    t[2] = narrow<K, 9, 256>(add<K>(C, w));
+    t[5] = narrow<K, 9, 256>(sub<K>(w, C));
+    t[3] = narrow<K, 9, 256>(add<K>(m, A));
+    t[4] = narrow<K, 9, 256>(sub<K>(A, m));
     transpose8<K>(t);
-    Wide<K> p04 = madd<K>(t[0], t[4], K::pair(2896, 2896));
-    Wide<K> n04 = madd<K>(t[0], t[4], K::pair(2896, -2896));
-    Wide<K> E0 = add(p04, madd<K>(t[2], t[6], K::pair(3784, 1567)));
-    Wide<K> E1 = add(n04, madd<K>(t[2], t[6], K::pair(1567, -3784)));
-    Wide<K> E2 = add(n04, madd<K>(t[2], t[6], K::pair(-1567, 3784)));
-    Wide<K> E3 = add(p04, madd<K>(t[2], t[6], K::pair(-3784, -1567)));
-    Wide<K> O0 = add(madd<K>(t[1], t[3], K::pair(799, -2276)), madd<K>(t[5], t[7], K::pair(3406, -4017)));
-    Wide<K> O1 = add(madd<K>(t[1], t[3], K::pair(2276, -4017)), madd<K>(t[5], t[7], K::pair(799, 3406)));
-    Wide<K> O2 = add(madd<K>(t[1], t[3], K::pair(3406, -799)), madd<K>(t[5], t[7], K::pair(-4017, -2276)));
-    Wide<K> O3 = add(madd<K>(t[1], t[3], K::pair(4017, 3406)), madd<K>(t[5], t[7], K::pair(2276, 799)));
+    W<K> p04 = madd<K>(t[0], t[4], 2896, 2896);
+    W<K> n04 = madd<K>(t[0], t[4], 2896, -2896);
+    W<K> E0 = add<K>(p04, madd<K>(t[2], t[6], 3784, 1567));
+    W<K> E1 = add<K>(n04, madd<K>(t[2], t[6], 1567, -3784));
+    W<K> E2 = add<K>(n04, madd<K>(t[2], t[6], -1567, 3784));
+    W<K> E3 = add<K>(p04, madd<K>(t[2], t[6], -3784, -1567));
+    W<K> O0 = add<K>(madd<K>(t[1], t[3], 799, -2276), madd<K>(t[5], t[7], 3406, -4017));
+    W<K> O1 = add<K>(madd<K>(t[1], t[3], 2276, -4017), madd<K>(t[5], t[7], 799, 3406));
+    W<K> O2 = add<K>(madd<K>(t[1], t[3], 3406, -799), madd<K>(t[5], t[7], -4017, -2276));
+    W<K> O3 = add<K>(madd<K>(t[1], t[3], 4017, 3406), madd<K>(t[5], t[7], 2276, 799));
     R y[8];
-    y[0] = finishIdct<K>(add(E0, O3));
-    y[1] = finishIdct<K>(add(E1, O2));
-    y[2] = finishIdct<K>(add(E2, O1));
-    y[3] = finishIdct<K>(add(E3, O0));
-    y[4] = finishIdct<K>(sub(E3, O0));
-    y[5] = finishIdct<K>(sub(E2, O1));
-    y[6] = finishIdct<K>(sub(E1, O2));
-    y[7] = finishIdct<K>(sub(E0, O3));
+    y[0] = finishIdct<K>(add<K>(E0, O3));
+    y[1] = finishIdct<K>(add<K>(E1, O2));
+    y[2] = finishIdct<K>(add<K>(E2, O1));
+    y[3] = finishIdct<K>(add<K>(E3, O0));
+    y[4] = finishIdct<K>(sub<K>(E3, O0));
+    y[5] = finishIdct<K>(sub<K>(E2, O1));
+    y[6] = finishIdct<K>(sub<K>(E1, O2));
+    y[7] = finishIdct<K>(sub<K>(E0, O3));
     transpose8<K>(y);
     for (int i = 0; i < 8; ++i)
         K::store(a + 8 * i, b + 8 * i, y[i]);
@@ -266,23 +334,22 @@ inline void fdctStep(const typename K::R x[8], typename K::R F[8])
     R s16 = K::add16(x[1], x[6]), d16 = K::sub16(x[1], x[6]);
     R s25 = K::add16(x[2], x[5]), d25 = K::sub16(x[2], x[5]);
     R s34 = K::add16(x[3], x[4]), d34 = K::sub16(x[3], x[4]);
-    const R ones = K::pair(1, 1);
-    Wide<K> sum = add(madd<K>(s07, s16, ones), madd<K>(s25, s34, ones));
-    Wide<K> f4 = sub(madd<K>(s07, s34, ones), madd<K>(s16, s25, ones));
+        W<K> sum = add<K>(madd<K>(s07, s16, 1, 1), madd<K>(s25, s34, 1, 1));
+    W<K> f4 = sub<K>(madd<K>(s07, s34, 1, 1), madd<K>(s16, s25, 1, 1));
     if (First) {
-        F[0] = K::packs32(K::template slli32<3>(sum.lo), K::template slli32<3>(sum.hi));
-        F[4] = K::packs32(K::template slli32<3>(f4.lo), K::template slli32<3>(f4.hi));
+        F[0] = packWide<K>(shiftLeft<K, 3>(sum));
+        F[4] = packWide<K>(shiftLeft<K, 3>(f4));
     } else {
         F[0] = narrow<K, 3, 4>(sum);
         F[4] = narrow<K, 3, 4>(f4);
     }
     R a = K::sub16(s07, s34), b = K::sub16(s16, s25);
-    F[2] = narrow<K, Shift, Round>(madd<K>(a, b, K::pair(5352, 2217)));
-    F[6] = narrow<K, Shift, Round>(madd<K>(a, b, K::pair(2217, -5352)));
-    F[1] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(5681, 4816)), madd<K>(d25, d34, K::pair(3218, 1130))));
-    F[3] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(4816, -1129)), madd<K>(d25, d34, K::pair(-5680, -3218))));
-    F[5] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(3218, -5680)), madd<K>(d25, d34, K::pair(1130, 4816))));
-    F[7] = narrow<K, Shift, Round>(add(madd<K>(d07, d16, K::pair(1130, -3217)), madd<K>(d25, d34, K::pair(4816, -5681))));
+    F[2] = narrow<K, Shift, Round>(madd<K>(a, b, 5352, 2217));
+    F[6] = narrow<K, Shift, Round>(madd<K>(a, b, 2217, -5352));
+    F[1] = narrow<K, Shift, Round>(add<K>(madd<K>(d07, d16, 5681, 4816), madd<K>(d25, d34, 3218, 1130)));
+    F[3] = narrow<K, Shift, Round>(add<K>(madd<K>(d07, d16, 4816, -1129), madd<K>(d25, d34, -5680, -3218)));
+    F[5] = narrow<K, Shift, Round>(add<K>(madd<K>(d07, d16, 3218, -5680), madd<K>(d25, d34, 1130, 4816)));
+    F[7] = narrow<K, Shift, Round>(add<K>(madd<K>(d07, d16, 1130, -3217), madd<K>(d25, d34, 4816, -5681)));
 }
 
 // The vector forward DCT in place: rows first, then columns.
