@@ -8,7 +8,8 @@
 
 #include "codec/jpeg/JpgSimd.h"
 
-void jpgWriteEmitWord(jpgHandle* h, uint32_t w);
+// Writes the top n bytes (at most 4) of top, byte-stuffed, emptying a full buffer first.
+void jpgWriteEmitBytes(jpgHandle* h, uint64_t top, int n);
 uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code);
 
 namespace {
@@ -240,9 +241,11 @@ void complibIntFDCT8x8(int16_t* blk)
 
 namespace {
 
-// The output writer's bit state in locals while an MCU is coded: 32-bit words go to the
-// buffer directly, byte-stuffed, and through jpgWriteEmitWord (which empties a full
-// buffer) when the buffer is nearly full. Only the low count bits of acc are meaningful.
+// The output writer's bit state in locals while an MCU is coded. After every code the
+// whole bytes go out: eight bytes are stored and the pointer moves by the whole ones, so
+// the flow has no branch that depends on the data but the rare 0xFF byte (stuffed by
+// jpgWriteEmitBytes, as are all bytes near the buffer's end). Fewer than 8 bits wait in
+// acc, whose bits above them are not meaningful.
 struct Writer {
     jpgHandle* h;
     uint64_t acc;
@@ -256,32 +259,34 @@ struct Writer {
         acc = h->dBits;
         count = h->dBitCount;
         out = h->bs.buffer + h->bs.bufPos;
-        limit = h->bs.buffer + (h->bs.bufferSize - 8);
+        limit = h->bs.buffer + (h->bs.bufferSize - 16);
     }
     void save() const
     {
-        h->dBits = acc & ((uint64_t(1) << count) - 1);
+        h->dBits = count ? acc & (~uint64_t(0) >> (64 - count)) : 0;
         h->dBitCount = count;
         h->bs.bufPos = int32_t(out - h->bs.buffer);
     }
+    // n from 1 to 32; count stays below 8 between calls (also as the handle leaves it).
     inline __attribute__((always_inline)) void put(uint32_t bits, int n)
     {
         acc = (acc << n) | bits;
         count += n;
-        if (count < 32)
-            return;
-        count -= 32;
-        const uint32_t w = uint32_t(acc >> count);
-        const uint32_t inverted = ~w;
-        if (out <= limit && ((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
-            const uint32_t be = __builtin_bswap32(w);
-            __builtin_memcpy(out, &be, 4);
-            out += 4;
-            return;
+        const uint64_t top = acc << (64 - count);
+        const int bytes = count >> 3;
+        const uint64_t inverted = ~top;
+        const uint64_t ff = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull &
+                            ~(~uint64_t(0) >> (8 * bytes));
+        if (__builtin_expect(ff == 0 && out <= limit, 1)) {
+            const uint64_t be = __builtin_bswap64(top);
+            __builtin_memcpy(out, &be, 8);
+            out += bytes;
+        } else {
+            save();
+            jpgWriteEmitBytes(h, top, bytes);
+            load();
         }
-        save();
-        jpgWriteEmitWord(h, w);
-        load();
+        count &= 7;
     }
 };
 
@@ -305,10 +310,12 @@ inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& co
             w.put(uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
             run -= 16;
         }
-        int32_t val = qv[k];
-        uint32_t v = uint32_t(val < 0 ? -val : val);
-        int size = 32 - __builtin_clz(v);
-        uint32_t extra = val < 0 ? (~v & ((1u << size) - 1)) : v;
+        // The extra bits: the value, or for a negative one its complement (value - 1),
+        // without a branch on the sign, which follows no pattern.
+        const int32_t val = qv[k];
+        const int32_t sign = val >> 31;
+        const int size = 32 - __builtin_clz(uint32_t((val ^ sign) - sign));
+        const uint32_t extra = uint32_t(val + sign) & ((1u << size) - 1);
         uint64_t ent = ac[(run << 4) | size];
         w.put(uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
         last = k;

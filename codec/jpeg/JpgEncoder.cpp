@@ -155,20 +155,20 @@ uint32_t deriveTables(jpgHuffTable* t, bool ac)
 
 // ---- bit output -----------------------------------------------------------------------------
 
-void jpgWriteEmitWord(jpgHandle* h, uint32_t w)
+void jpgWriteEmitBytes(jpgHandle* h, uint64_t top, int n)
 {
     complibBitstream& b = h->bs;
-    if (b.bufPos > b.bufferSize - 8)
+    if (b.bufPos > b.bufferSize - 2 * n)
         flushBuffer(h);
     uint8_t* p = b.buffer + b.bufPos;
-    int n = 0;
-    for (int s = 24; s >= 0; s -= 8) {
-        uint8_t v = uint8_t(w >> s);
-        p[n++] = v;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        uint8_t v = uint8_t(top >> (56 - 8 * i));
+        p[k++] = v;
         if (v == 0xFF)
-            p[n++] = 0; // byte stuffing
+            p[k++] = 0; // byte stuffing
     }
-    b.bufPos += n;
+    b.bufPos += k;
 }
 
 uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code)
