@@ -777,7 +777,7 @@ uint32_t jpgReadGetProgressiveDCBaseCoefficient(jpgHandle* h, int16_t* block, jp
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    std::memset(block, 0, 64 * sizeof(int16_t));
+    jpgClearBlock(block);
     ReaderScope rs(h);
     int32_t diff;
     int s;

@@ -4,6 +4,10 @@
 #include "codec/jpeg/JpgKernelsAvx2.h"
 #include "codec/jpeg/jpg.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void jpgFillSlow(jpgHandle* h);
 
 // Tops the entropy accumulator up to at least 49 bits. The common case (plain data
@@ -26,6 +30,27 @@ inline void jpgFill(jpgHandle* h)
 }
 
 constexpr uint32_t JPG_STAMP = 0x4A504547u;
+
+// Clears a block of 64 coefficients with plain vector stores: a memset of this size becomes
+// a string instruction whose start-up costs more than the stores.
+inline void jpgClearBlock(int16_t* blk)
+{
+#if defined(__SSE2__)
+    const __m128i z = _mm_setzero_si128();
+    auto* p = reinterpret_cast<__m128i*>(blk);
+    _mm_storeu_si128(p, z);
+    _mm_storeu_si128(p + 1, z);
+    _mm_storeu_si128(p + 2, z);
+    _mm_storeu_si128(p + 3, z);
+    _mm_storeu_si128(p + 4, z);
+    _mm_storeu_si128(p + 5, z);
+    _mm_storeu_si128(p + 6, z);
+    _mm_storeu_si128(p + 7, z);
+#else
+    for (int i = 0; i < 64; ++i)
+        blk[i] = 0;
+#endif
+}
 
 // Geometry and buffers of the frame, set up by the header parser.
 uint32_t jpgSetupFrameBuffers(jpgHandle* h);

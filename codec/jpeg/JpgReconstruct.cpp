@@ -104,7 +104,7 @@ uint32_t jpgDecodeMcuBlocks(jpgHandle* h, bool vector)
     for (int i = 0; i < h->components; ++i) {
         jpgComponent* comp = &h->scanComp[i];
         for (int b = 0; b < comp->blocks; ++b, blk += 64) {
-            std::memset(blk, 0, 128);
+            jpgClearBlock(blk);
             h->acStored = 0;
             if (uint32_t st = jpgReadGetCoefficient(h, blk, comp))
                 return st;
