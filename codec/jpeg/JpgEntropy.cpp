@@ -695,6 +695,48 @@ inline uint32_t badCode(const jpgHandle* h, uint32_t code)
     return h->bs.errorState ? COMPLIB_E_NOMORE : code;
 }
 
+// The AC symbols of a block decoded and dropped, up to its end: only the codes and their
+// additional bits are consumed.
+JPG_INLINE uint32_t skipAc(Reader& r, const jpgHuffTable* t)
+{
+    const uint32_t* level1 = t->level[0];
+    const uint32_t threshold = t->threshold[0], shift = t->shift[0];
+    int k = 0;
+    for (;;) {
+        r.fill();
+        const uint32_t idx = r.top16() >> shift;
+        uint32_t e;
+        if (idx < threshold) {
+            e = level1[idx];
+            if (e == kNoCode)
+                return badCode(r.h, JPG_E_AC_CODE);
+            r.drop(int(e & 0xFF));
+        } else {
+            bool plain;
+            e = lookup(r, t, true, &plain);
+            if (e == kNoCode)
+                return badCode(r.h, JPG_E_AC_CODE);
+            r.drop(int(e & 0xFF));
+            if (plain && ((e >> 8) & 15)) {
+                r.fill();
+                r.drop(int((e >> 8) & 15));
+            }
+        }
+        const uint32_t symbol = (e >> 8) & 0xFF;
+        if (symbol & 15) {
+            k += int(symbol >> 4) + 1;
+            if (k >= 63)
+                return COMPLIB_OK;
+        } else if (symbol) {
+            k += 16;
+            if (k > 63)
+                return COMPLIB_OK;
+        } else {
+            return COMPLIB_OK; // end of block
+        }
+    }
+}
+
 // A sequential block: the DC difference and the AC coefficients, dequantised. All are
 // stored without Scale; with it only while the zig-zag index is below the limit (Limit,
 // or limit when Limit is negative), and the rest of the block is decoded and dropped.
@@ -712,6 +754,8 @@ JPG_INLINE uint32_t sequentialBlock(Reader& r, int16_t* block, jpgComponent* com
     const int32_t* q = comp->quant;
     block[0] = int16_t(uint32_t(q[0]) * uint32_t(comp->predictor));
     const jpgHuffTable* t = comp->ac;
+    if constexpr (Scale && Limit == 0)
+        return skipAc(r, t);
     int k = 0;
     for (;;) {
         uint32_t e;
@@ -740,6 +784,16 @@ JPG_INLINE uint32_t sequentialBlock(Reader& r, int16_t* block, jpgComponent* com
     }
 }
 
+template <int Limit>
+__attribute__((noinline)) uint32_t scaleBlock(jpgHandle* h, int16_t* block, jpgComponent* comp, int limit)
+{
+    Reader r(h);
+    bool ac = false;
+    const uint32_t st = sequentialBlock<true, Limit>(r, block, comp, limit, &ac);
+    r.save();
+    return st;
+}
+
 } // namespace
 
 uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
@@ -747,9 +801,10 @@ uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    ReaderScope rs(h);
+    Reader r(h);
     bool ac = false;
-    const uint32_t st = sequentialBlock<false>(rs.r, block, comp, 64, &ac);
+    const uint32_t st = sequentialBlock<false>(r, block, comp, 64, &ac);
+    r.save();
     if (ac)
         h->acStored = 1;
     return st;
@@ -760,15 +815,13 @@ uint32_t jpgReadGetScaleCoefficient(jpgHandle* h, int16_t* block, jpgComponent* 
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    ReaderScope rs(h);
-    bool ac = false;
     // The reduced levels' limits as constants, so that nothing is computed for the
-    // coefficients only skipped.
+    // coefficients only skipped; each in a routine of its own, whose state fits the registers.
     switch (limit) {
-    case 0: return sequentialBlock<true, 0>(rs.r, block, comp, limit, &ac);
-    case 4: return sequentialBlock<true, 4>(rs.r, block, comp, limit, &ac);
-    case 24: return sequentialBlock<true, 24>(rs.r, block, comp, limit, &ac);
-    default: return sequentialBlock<true>(rs.r, block, comp, limit, &ac);
+    case 0: return scaleBlock<0>(h, block, comp, limit);
+    case 4: return scaleBlock<4>(h, block, comp, limit);
+    case 24: return scaleBlock<24>(h, block, comp, limit);
+    default: return scaleBlock<-1>(h, block, comp, limit);
     }
 }
 

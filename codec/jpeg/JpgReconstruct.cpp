@@ -408,9 +408,21 @@ void upsampleReduced(jpgHandle* h)
             for (int b = 0; b < h->hv; ++b)
                 h->blockPtr[c * h->hv + b] = blk + 64 * b;
         } else if (level == 0) {
-            for (int row = 0; row < vmax; ++row)
-                for (int col = 0; col < hmax; ++col)
-                    h->blockPtr[c * h->hv + row * hmax + col] = blk + 64 * ((row / g) * hf + col / f);
+            // Block (row / g, col / f) of the component, the quotients kept by counting.
+            int16_t** ptr = h->blockPtr + c * h->hv;
+            for (int row = 0, sr = 0, rowStep = 0; row < vmax; ++row) {
+                for (int col = 0, sc = 0, colStep = 0; col < hmax; ++col) {
+                    *ptr++ = blk + 64 * (sr * hf + sc);
+                    if (++colStep == f) {
+                        colStep = 0;
+                        ++sc;
+                    }
+                }
+                if (++rowStep == g) {
+                    rowStep = 0;
+                    ++sr;
+                }
+            }
         } else {
             int16_t* outBase = h->upArea + 64 * (c * h->hv);
             for (int row = 0; row < vmax; ++row)
