@@ -243,6 +243,8 @@ int blockOffset(const jpgHandle* h, int f)
     return off;
 }
 
+constexpr int64_t kPrefetchMcus = 4;
+
 void restartStep(jpgHandle* h, bool last)
 {
     if (h->restartInterval && !last && ++h->restartCounter == int32_t(h->restartInterval))
@@ -275,6 +277,10 @@ uint32_t decodeScan(jpgHandle* h)
                             continue;
                         int64_t mcu = int64_t(mr) * h->mcusPerRow + mc;
                         int16_t* blk = h->coefStore + 64 * (mcu * h->blocksPerMcu + off + v * hf + hb);
+                        // The store is far larger than the caches: ask for this component's
+                        // block a few MCUs on while this one is decoded.
+                        if (mcu + kPrefetchMcus < h->totalMcus)
+                            __builtin_prefetch(blk + 64 * kPrefetchMcus * h->blocksPerMcu, 1);
                         if (uint32_t st = h->scanRoutine(h, blk, &h->scanComp[0]))
                             return st;
                         restartStep(h, ++done == total);
@@ -291,6 +297,8 @@ uint32_t decodeScan(jpgHandle* h)
     }
     for (int64_t mcu = 0; mcu < h->totalMcus; ++mcu) {
         int16_t* base = h->coefStore + 64 * mcu * h->blocksPerMcu;
+        if (mcu + kPrefetchMcus < h->totalMcus)
+            __builtin_prefetch(base + 64 * kPrefetchMcus * h->blocksPerMcu, 1);
         for (int j = 0; j < h->ns; ++j)
             for (int b = 0; b < h->scanComp[j].blocks; ++b)
                 if (uint32_t st = h->scanRoutine(h, base + 64 * (offs[j] + b), &h->scanComp[j]))

@@ -529,6 +529,7 @@ namespace {
 
 // The readers' state must stay in registers: its helpers are always inlined.
 #define JPG_INLINE inline __attribute__((always_inline))
+#define JPG_INLINE_LAMBDA __attribute__((always_inline))
 
 // The entropy reader's state in locals while a block is decoded, written back to the
 // handle around the slow fill (0xFF bytes, refills, markers, the end of data) and at the
@@ -597,6 +598,14 @@ struct Reader {
         n -= k;
     }
     uint32_t top16() const { return uint32_t(bits >> 48); }
+    // 1 to 32 bits (the fill leaves at least 49).
+    JPG_INLINE uint32_t get32(int k)
+    {
+        fill();
+        const uint32_t v = uint32_t(bits >> (64 - k));
+        drop(k);
+        return v;
+    }
     JPG_INLINE uint32_t get(int k) // 1 to 16 bits
     {
         fill();
@@ -606,12 +615,17 @@ struct Reader {
     }
 };
 
-// Saves the reader whichever way the routine ends.
-struct ReaderScope {
-    Reader r;
-    explicit ReaderScope(jpgHandle* h) : r(h) {}
-    ~ReaderScope() { r.save(); }
-};
+// Runs a decoding body on a reader of the handle's state and saves the state after it.
+// The body is a lambda marked always_inline, so that the reader stays in registers.
+template <class Body>
+JPG_INLINE uint32_t withReader(jpgHandle* h, Body body)
+{
+    Reader r(h);
+    const uint32_t st = body(r);
+    r.save();
+    return st;
+}
+
 
 // Decodes one symbol. Returns the lookup entry; *plain tells whether the additional
 // bits still have to be read (second-level DC and third-level AC entries).
@@ -831,15 +845,16 @@ uint32_t jpgReadGetProgressiveDCBaseCoefficient(jpgHandle* h, int16_t* block, jp
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
     jpgClearBlock(block);
-    ReaderScope rs(h);
-    int32_t diff;
-    int s;
-    if (!decodeDc(rs.r, comp->dc, &diff, &s))
-        return COMPLIB_OK; // an invalid code leaves the block zero
-    if (s)
-        comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
-    block[0] = int16_t(uint32_t(comp->predictor) << h->al);
-    return COMPLIB_OK;
+    return withReader(h, [&](Reader& r) JPG_INLINE_LAMBDA -> uint32_t {
+        int32_t diff;
+        int s;
+        if (!decodeDc(r, comp->dc, &diff, &s))
+            return COMPLIB_OK; // an invalid code leaves the block zero
+        if (s)
+            comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
+        block[0] = int16_t(uint32_t(comp->predictor) << h->al);
+        return COMPLIB_OK;
+    });
 }
 
 uint32_t jpgReadGetProgressiveDCDiffCoefficient(jpgHandle* h, int16_t* block, jpgComponent*)
@@ -858,33 +873,33 @@ uint32_t jpgReadGetProgressiveACBaseCoefficient(jpgHandle* h, int16_t* block, jp
         --h->eobrun;
         return COMPLIB_OK;
     }
-    ReaderScope rs(h);
-    Reader& r = rs.r;
-    const jpgHuffTable* t = comp->ac;
-    const int al = h->al, se = h->se;
-    for (int k = h->ss; k <= se;) {
-        uint32_t e;
-        int32_t value;
-        if (!decodeAc(r, t, &e, &value))
-            return badCode(h, JPG_E_AC_CODE);
-        const int run = int((e >> 12) & 15);
-        if ((e >> 8) & 15) {
-            k += run;
-            if (k > 63)
-                return JPG_E_AC_CODE; // a run past the block: corrupt data
-            block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) << al);
-            ++k;
-        } else if (run == 15) {
-            k += 16;
-        } else {
-            int32_t eob = 1 << run;
-            if (run)
-                eob += int32_t(r.get(run));
-            h->eobrun = eob - 1;
-            break;
+    return withReader(h, [&](Reader& r) JPG_INLINE_LAMBDA -> uint32_t {
+        const jpgHuffTable* t = comp->ac;
+        const int al = h->al, se = h->se;
+        for (int k = h->ss; k <= se;) {
+            uint32_t e;
+            int32_t value;
+            if (!decodeAc(r, t, &e, &value))
+                return badCode(h, JPG_E_AC_CODE);
+            const int run = int((e >> 12) & 15);
+            if ((e >> 8) & 15) {
+                k += run;
+                if (k > 63)
+                    return JPG_E_AC_CODE; // a run past the block: corrupt data
+                block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) << al);
+                ++k;
+            } else if (run == 15) {
+                k += 16;
+            } else {
+                int32_t eob = 1 << run;
+                if (run)
+                    eob += int32_t(r.get(run));
+                h->eobrun = eob - 1;
+                break;
+            }
         }
-    }
-    return COMPLIB_OK;
+        return COMPLIB_OK;
+    });
 }
 
 namespace {
@@ -930,64 +945,73 @@ uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jp
     const int m1 = -(1 << h->al);
     int k = h->ss;
     const int se = h->se;
-    ReaderScope rs(h);
-    Reader& rd = rs.r;
-    // The coefficients already non-zero, found by bit mask rather than one by one; none
-    // becomes zero here, and a new one is added to the mask when it is stored.
-    uint64_t nonZero = nonZeroZigzag(block);
-    // A correction bit for each coefficient already non-zero in [from, to): away from zero
-    // by p1 unless that bit is set already.
-    auto refine = [&](int from, int to) {
-        for (uint64_t m = nonZero & bitRange(from, to); m; m &= m - 1) {
-            int16_t* c = &block[jpgZigzagToNatural[__builtin_ctzll(m)]];
-            if (rd.get(1) && (*c & p1) == 0)
-                *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
+    return withReader(h, [&](Reader& rd) JPG_INLINE_LAMBDA -> uint32_t {
+        // The coefficients already non-zero, found by bit mask rather than one by one; none
+        // becomes zero here, and a new one is added to the mask when it is stored.
+        uint64_t nonZero = nonZeroZigzag(block);
+        // A correction bit for each coefficient already non-zero in [from, to): away from zero
+        // by p1 unless that bit is set already.
+        // The bits are taken up to 32 at a time, and applied without a branch on their
+        // values, which follow no pattern.
+        auto refine = [&](int from, int to) JPG_INLINE_LAMBDA {
+            uint64_t m = nonZero & bitRange(from, to);
+            while (m) {
+                const int take = __builtin_popcountll(m) < 32 ? __builtin_popcountll(m) : 32;
+                uint32_t bits = rd.get32(take);
+                for (int i = 0; i < take; ++i, m &= m - 1) {
+                    int16_t* c = &block[jpgZigzagToNatural[__builtin_ctzll(m)]];
+                    const int v = *c;
+                    const int bit = int(bits >> (take - 1 - i)) & 1;
+                    const int change = bit & int((v & p1) == 0);
+                    *c = int16_t(v + change * ((v >> 31) | 1) * p1);
+                }
+            }
+        };
+        if (h->eobrun == 0) {
+            for (; k <= se; ++k) {
+                bool plain;
+                uint32_t e = lookup(rd, comp->ac, true, &plain);
+                int r, s;
+                if (e == kNoCode) {
+                    r = 0;
+                    s = 0;
+                } else {
+                    r = int((e >> 12) & 15);
+                    s = int((e >> 8) & 15);
+                    // Only the code's own bits: a combined entry counts its additional bits too.
+                    rd.drop(int(e & 0xFF) - (plain ? 0 : s));
+                }
+                int value = 0;
+                if (s) {
+                    if (s != 1)
+                        return COMPLIB_E_LOCAL;
+                    value = rd.get(1) ? p1 : m1;
+                } else if (r != 15) {
+                    h->eobrun = 1 << r;
+                    if (r)
+                        h->eobrun += int32_t(rd.get(r));
+                    break;
+                }
+                // Pass r zero coefficients, correcting the non-zero ones on the way, and stop
+                // at the next zero; or run to the end of the band.
+                uint64_t zeros = ~nonZero & bitRange(k, se + 1);
+                for (int i = 0; i < r && zeros; ++i)
+                    zeros &= zeros - 1;
+                const int stop = zeros ? __builtin_ctzll(zeros) : se + 1;
+                refine(k, stop);
+                k = stop;
+                if (value && k <= 63) {
+                    block[jpgZigzagToNatural[k]] = int16_t(value);
+                    nonZero |= uint64_t(1) << k;
+                }
+            }
         }
-    };
-    if (h->eobrun == 0) {
-        for (; k <= se; ++k) {
-            bool plain;
-            uint32_t e = lookup(rd, comp->ac, true, &plain);
-            int r, s;
-            if (e == kNoCode) {
-                r = 0;
-                s = 0;
-            } else {
-                r = int((e >> 12) & 15);
-                s = int((e >> 8) & 15);
-                // Only the code's own bits: a combined entry counts its additional bits too.
-                rd.drop(int(e & 0xFF) - (plain ? 0 : s));
-            }
-            int value = 0;
-            if (s) {
-                if (s != 1)
-                    return COMPLIB_E_LOCAL;
-                value = rd.get(1) ? p1 : m1;
-            } else if (r != 15) {
-                h->eobrun = 1 << r;
-                if (r)
-                    h->eobrun += int32_t(rd.get(r));
-                break;
-            }
-            // Pass r zero coefficients, correcting the non-zero ones on the way, and stop
-            // at the next zero; or run to the end of the band.
-            uint64_t zeros = ~nonZero & bitRange(k, se + 1);
-            for (int i = 0; i < r && zeros; ++i)
-                zeros &= zeros - 1;
-            const int stop = zeros ? __builtin_ctzll(zeros) : se + 1;
-            refine(k, stop);
-            k = stop;
-            if (value && k <= 63) {
-                block[jpgZigzagToNatural[k]] = int16_t(value);
-                nonZero |= uint64_t(1) << k;
-            }
+        if (h->eobrun > 0) {
+            refine(k, se + 1);
+            --h->eobrun;
         }
-    }
-    if (h->eobrun > 0) {
-        refine(k, se + 1);
-        --h->eobrun;
-    }
-    return COMPLIB_OK;
+        return COMPLIB_OK;
+    });
 }
 
 uint32_t jpgReadGetSpatialDifference(jpgHandle* h, jpgComponent* comp, int32_t* out)
@@ -997,22 +1021,22 @@ uint32_t jpgReadGetSpatialDifference(jpgHandle* h, jpgComponent* comp, int32_t* 
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    ReaderScope rs(h);
-    bool plain;
-    uint32_t e = lookup(rs.r, comp->dc, false, &plain);
-    if (e == kNoCode)
-        return COMPLIB_E_FAIL;
-    rs.r.drop(int(e & 0xFF));
-    int sym = int((e >> 8) & 0xFF);
-    int s = sym & 15;
-    if (!plain) {
-        *out = int16_t(e >> 16);
-    } else if (s) {
-        *out = extend(rs.r.get(s), s);
-    } else {
-        *out = sym == 16 ? 32768 : 0;
-    }
-    return COMPLIB_OK;
+    return withReader(h, [&](Reader& r) JPG_INLINE_LAMBDA -> uint32_t {
+        bool plain;
+        uint32_t e = lookup(r, comp->dc, false, &plain);
+        if (e == kNoCode)
+            return COMPLIB_E_FAIL;
+        r.drop(int(e & 0xFF));
+        int sym = int((e >> 8) & 0xFF);
+        int s = sym & 15;
+        if (!plain)
+            *out = int16_t(e >> 16);
+        else if (s)
+            *out = extend(r.get(s), s);
+        else
+            *out = sym == 16 ? 32768 : 0;
+        return COMPLIB_OK;
+    });
 }
 
 void jpgReadEndOfMcu(jpgHandle* h)
