@@ -66,6 +66,9 @@ void jpgPrepareDequantization(jpgHandle* h);
 
 // Vector kernels (JpgKernels, and JpgKernelsAvx2 where the processor has AVX2).
 bool jpgHaveAvx2();
+// Lets the vector path use the AVX2 kernels or only the SSE2 ones (the tests compare the
+// two); answers the setting before.
+bool jpgAllowAvx2(bool allowed);
 // The vector inverse DCT on a list of blocks, two at a time where AVX2 allows.
 void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count);
 void jpgDequantBlock_SSE2(const int16_t* src, const int16_t* quantNatural, int16_t* out);

@@ -7,6 +7,8 @@
 
 #include "codec/jpeg/JpgSimd.h"
 
+#include <atomic>
+
 #if defined(__x86_64__) || defined(__i386__)
 #define JPG_HAVE_SSE2 1
 #endif
@@ -49,14 +51,20 @@ void* jpgGetWriteFDCTFunc() { return nullptr; }
 #ifdef JPG_HAVE_SSE2
 void jpgReadInverseDCT_SSE2(int16_t* block) { idctKernel<Sse2>(block, block); }
 
+namespace {
+std::atomic<bool> avx2Allowed{true};
+}
+
 bool jpgHaveAvx2()
 {
     static const bool have = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return have;
+    return have && avx2Allowed.load(std::memory_order_relaxed);
 }
+
+bool jpgAllowAvx2(bool allowed) { return avx2Allowed.exchange(allowed); }
 
 void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count)
 {
@@ -81,6 +89,7 @@ uint32_t readBaseLineMCU_SSE2(jpgHandle* h) { return jpgDecodeMcuBlocks(h, true)
 uint32_t readProgressiveMCU_SSE2(jpgHandle* h) { return jpgReconstructProgressiveMcu(h, true); }
 #else
 bool jpgHaveAvx2() { return false; }
+bool jpgAllowAvx2(bool) { return false; }
 void jpgReadInverseDCT_SSE2(int16_t* block) { jpgReadInverseDCT(block); }
 void jpgReadInverseDCTBatch_SSE2(int16_t* const* blocks, int count)
 {
