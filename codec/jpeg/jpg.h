@@ -176,6 +176,7 @@ struct jpgHandle {
     // and the final scale of a division by an invariant integer (jpgQuantizerConstants).
     alignas(16) uint16_t quantDivNatural[2][3 * 64];
     int32_t partialState;
+    bool scansCounted;      // a progressive image's scans were counted before its first pass
     uint8_t buffer[65536];
 };
 

@@ -9,8 +9,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 using namespace codectest;
 
@@ -194,6 +196,48 @@ TEST(DecodeCalls, SizeOfAProgressiveImageCostsOnlyItsHeaders)
     ASSERT_EQ(st, 0u);
     EXPECT_EQ(back.width, 2560);
     EXPECT_GE(psnr(back, decodeTurboPlanesOurUpsampling(progressive)), 40.0);
+}
+
+// Progressive data whose scans pass the limit is refused before it is decoded, by the JPEG
+// calls (all at once or scan by scan) and the container reader alike: a file of 60,000 empty
+// scans (824 KiB) took tens of seconds and came out as done. One at the limit is decoded, to
+// the even grey its DC scan gives.
+TEST(DecodeCalls, ProgressiveImagesOfTooManyScansAreRefused)
+{
+    const char* folder = std::getenv("LUMENO_JPEG_SCAN_FIXTURES");
+    ASSERT_NE(folder, nullptr);
+    struct Case {
+        const char* name;
+        bool decodes;
+    } cases[] = {{"scans-500.jpg", true}, {"scans-501.jpg", false}, {"scans-60000.jpg", false}};
+    for (const Case& c : cases) {
+        const auto bytes = readBytes(std::string(folder) + "/" + c.name);
+        ASSERT_FALSE(bytes.empty()) << c.name;
+        uint32_t st = 1;
+        const Image img = decodeOurs(bytes, 3, &st);
+        if (c.decodes) {
+            ASSERT_EQ(st, 0u) << c.name;
+            ASSERT_EQ(img.width, 1024);
+            ASSERT_EQ(img.height, 2048);
+            EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), uint8_t(128)), std::ptrdiff_t(img.pixels.size()));
+        } else {
+            EXPECT_EQ(st, COMPLIB_E_MALFORMED) << c.name;
+        }
+        // One scan per call: refused at the first.
+        jpgHandle* h = nullptr;
+        ASSERT_EQ(jpgReadPrologFromMemory(bytes.data(), bytes.size(), 4, &h), 0u) << c.name;
+        std::vector<uint8_t> pixels(1024 * 2048);
+        complibRect r{1024, 2048, 1024, 8, 1, 8, pixels.data(), uint32_t(pixels.size())};
+        EXPECT_EQ(jpgReadProgressiveToRect(h, &r, 2048, 1), c.decodes ? 0u : uint32_t(COMPLIB_E_MALFORMED)) << c.name;
+        jpgReadEpilog(h);
+        // The container reader, as the catalog reads pictures.
+        dcfFile* f = nullptr;
+        ASSERT_EQ(dcfOpenFileOnMemory(bytes.data(), bytes.size(), 1, &f), 0u) << c.name;
+        complibRect whole{1024, 2048, 1024, 8, 1, 8, pixels.data(), uint32_t(pixels.size())};
+        const uint32_t read = dcfReadFile(f, &whole, 2048, 0);
+        EXPECT_EQ(read == 0, c.decodes) << c.name << " " << std::hex << read;
+        dcfCloseFile(f);
+    }
 }
 
 } // namespace
