@@ -2,6 +2,7 @@
 // progressive passes, runs of MCUs, and skipping by MCUs or restart intervals. Each call
 // continues after the lines delivered before, so an image can be read in pieces.
 #include "codec/jpeg/JpgInternal.h"
+#include "codec/jpeg/JpgScanCount.h"
 
 #include <utility>
 
@@ -308,6 +309,24 @@ uint32_t decodeScan(jpgHandle* h)
     return COMPLIB_OK;
 }
 
+// Progressive data whose scans pass the limit is refused before its first pass: the scans
+// are counted over the whole data (from memory or the file alike), then decoding returns to
+// the first scan. Data given piece by piece cannot be counted ahead.
+uint32_t checkScanCount(jpgHandle* h)
+{
+    if (h->scansCounted || (h->flags & JPG_FLAG_PARTIAL))
+        return COMPLIB_OK;
+    h->scansCounted = true;
+    if (uint32_t st = jpgReadRewindJPEGFile(h, 0, 0))
+        return st;
+    jpgScanCount count;
+    while (!count.done && !count.tooMany() && jpgReadFillBuffer(h))
+        count.feed(h->bs.buffer, size_t(h->bs.bufValid));
+    if (uint32_t st = jpgReadRewindJPEGFile(h, h->scanDataOffset, 0))
+        return st;
+    return count.tooMany() ? COMPLIB_E_MALFORMED : COMPLIB_OK;
+}
+
 } // namespace
 
 uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t lines, uint32_t mode)
@@ -316,6 +335,9 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
         return COMPLIB_E_NULL;
     if (h->codingProcess != 0xFFC2 || !h->progressiveMcu || !h->convert || !h->upsample)
         return COMPLIB_E_UNSUPPORTED;
+    if (h->linesOutput == 0)
+        if (uint32_t st = checkScanCount(h))
+            return st;
     if (uint32_t st = jpgSetupCoefficientStore(h))
         return st;
     int32_t left;
