@@ -1,5 +1,6 @@
 #include "platform/imageio/ImageSource.h"
 
+#include "codec/jpeg/JpgScanCount.h"
 #include "platform/imageio/ImageMetadata.h"
 #include "platform/imageio/ImageProperties.h"
 
@@ -118,6 +119,25 @@ bool pngDensity(const QByteArray& head, double* xdpi, double* ydpi)
         at += 12 + qsizetype(length);
     }
     return false;
+}
+
+// A progressive JPEG of more scans than any real progression uses is refused before Qt's
+// reader (libjpeg-turbo, with no such limit) is given it: each scan visits every block, and a
+// file of tens of thousands of empty scans would keep it busy for a quarter of a minute.
+bool jpegScansWithinLimit(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the reader tells
+    jpgScanCount count;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    while (!count.done && !count.tooMany()) {
+        const qint64 n = file.read(piece.data(), piece.size());
+        if (n <= 0)
+            break;
+        count.feed(reinterpret_cast<const uint8_t*>(piece.constData()), size_t(n));
+    }
+    return !count.tooMany();
 }
 
 bool isGrey(QImage::Format f)
@@ -275,6 +295,8 @@ QImage ImageSource::decode(const QSize& scaledSize) const
         if (qint64(out.width()) * out.height() * std::max(4, bits / 8) > kMaxDecodedBytes)
             return {};
     }
+    if (m_type == ip::kTypeJPEG && !jpegScansWithinLimit(m_path))
+        return {};
     QImageReader reader(m_path, m_format);
     reader.setAutoTransform(false);
     if (scaledSize.isValid() && !scaledSize.isEmpty())
