@@ -358,7 +358,10 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
     if (num > 3)
         return COMPLIB_E_MALFORMED;
     jpgHuffTable* t = ac ? &h->acTables[num] : &h->dcTables[num];
+    // Whatever happens below, the table's former definition is gone: nothing is left to be
+    // built from a code list that this definition did not complete.
     t->defined = false;
+    t->levelsPending = false;
     complibMemFree(t->codes);
     t->codes = nullptr;
     if (count > 255)
@@ -371,14 +374,15 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
     auto* codes = static_cast<jpgHuffTable::Code*>(complibMemAlloc(uint64_t(count + 1) * sizeof(jpgHuffTable::Code)));
     if (!codes)
         return COMPLIB_E_NOMEMORY;
-    t->codes = codes;
     uint32_t code = 0;
     int k = 0;
     int longest = 0;
     for (int len = 1; len <= 16; ++len) {
         for (int i = 0; i < buffer[len - 1]; ++i, ++k) {
-            if (code >= (1u << len))
+            if (code >= (1u << len)) {
+                complibMemFree(codes);
                 return COMPLIB_E_MALFORMED; // overfull code space
+            }
             codes[k].code = code++;
             codes[k].symbol = buffer[16 + k];
             codes[k].length = uint16_t(len);
@@ -387,6 +391,7 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
         code <<= 1;
     }
     codes[k] = {0, 0, 0};
+    t->codes = codes;
     t->codeCount = count;
     t->maxLength = uint32_t(longest);
     t->longest = ac ? 16 : uint32_t(longest);

@@ -198,6 +198,31 @@ TEST(DecodeCalls, SizeOfAProgressiveImageCostsOnlyItsHeaders)
     EXPECT_GE(psnr(back, decodeTurboPlanesOurUpsampling(progressive)), 40.0);
 }
 
+// A table redefined by a definition that fails (here its code space is overfull) is no table:
+// nothing is built later from the code list that definition left half filled (found by
+// fuzzing a TIFF whose JPEG strips redefine their tables).
+TEST(DecodeCalls, AFailedTableDefinitionLeavesNothingToBuild)
+{
+    jpgHandle* h = jpgProlog(nullptr);
+    ASSERT_NE(h, nullptr);
+    uint8_t good[273] = {};
+    good[0] = 2; // two codes of length 1
+    good[16] = 0x01;
+    good[17] = 0x00;
+    good[272] = 0x10; // AC table 0
+    ASSERT_EQ(jpgGenerateHuffmanTable(h, good, 2), 0u);
+    EXPECT_TRUE(h->acTables[0].defined);
+    uint8_t overfull[273] = {};
+    overfull[0] = 2; // the two codes of length 1 fill the code space ...
+    overfull[1] = 1; // ... so a third of length 2 has no room
+    overfull[272] = 0x10;
+    EXPECT_EQ(jpgGenerateHuffmanTable(h, overfull, 3), uint32_t(COMPLIB_E_MALFORMED));
+    EXPECT_FALSE(h->acTables[0].defined);
+    EXPECT_FALSE(h->acTables[0].levelsPending);
+    EXPECT_EQ(jpgBuildPendingHuffmanLevels(h), 0u);
+    jpgEpilog(h);
+}
+
 // Progressive data whose scans pass the limit is refused before it is decoded, by the JPEG
 // calls (all at once or scan by scan) and the container reader alike: a file of 60,000 empty
 // scans (824 KiB) took tens of seconds and came out as done. One at the limit is decoded, to
