@@ -434,20 +434,20 @@ struct Bgr {
     __m128i b, g, r; // eight 16-bit samples each
 };
 
+__attribute__((target("ssse3"))) inline __m128i pickSsse3(__m128i v0, __m128i v1, int channel)
+{
+    return _mm_or_si128(_mm_shuffle_epi8(v0, bgrPick(channel, 0)), _mm_shuffle_epi8(v1, bgrPick(channel, 1)));
+}
+
 // The 24 bytes of 8 pixels (a 16-byte load at the start and an 8-byte one behind it).
 __attribute__((target("ssse3"))) Bgr loadBgrSsse3(const uint8_t* p)
 {
     __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-#define pick(m0, m1) _mm_or_si128(_mm_shuffle_epi8(v0, m0), _mm_shuffle_epi8(v1, m1))
     Bgr o;
-    o.b = pick(_mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1));
-    o.g = pick(_mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1));
-    o.r = pick(_mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1));
-#undef pick
+    o.b = pickSsse3(v0, v1, 0);
+    o.g = pickSsse3(v0, v1, 1);
+    o.r = pickSsse3(v0, v1, 2);
     return o;
 }
 

@@ -88,17 +88,14 @@ inline Bgr2 loadBgr2(const uint8_t* p, const uint8_t* q)
     const __m256i v1 = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16))),
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 16)), 1);
-    auto pick = [&](__m128i m0, __m128i m1) {
-        return _mm256_or_si256(_mm256_shuffle_epi8(v0, _mm256_broadcastsi128_si256(m0)),
-                               _mm256_shuffle_epi8(v1, _mm256_broadcastsi128_si256(m1)));
+    auto pick = [&](int channel) {
+        return _mm256_or_si256(_mm256_shuffle_epi8(v0, _mm256_broadcastsi128_si256(bgrPick(channel, 0))),
+                               _mm256_shuffle_epi8(v1, _mm256_broadcastsi128_si256(bgrPick(channel, 1))));
     };
     Bgr2 o;
-    o.b = pick(_mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1));
-    o.g = pick(_mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1));
-    o.r = pick(_mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1));
+    o.b = pick(0);
+    o.g = pick(1);
+    o.r = pick(2);
     return o;
 }
 

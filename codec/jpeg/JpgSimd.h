@@ -404,6 +404,20 @@ inline uint64_t quantizeKernel(const int16_t* blk, const uint16_t* divNatural, i
     return mask;
 }
 
+// Byte shuffles that take the B, G and R bytes of eight packed pixels into 16-bit lanes: for
+// each channel one for the first 16 bytes and one for the last 8 (-1 gives a zero byte).
+alignas(16) constexpr int8_t kBgrPick[3][2][16] = {
+    {{0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1}},
+    {{1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1}},
+    {{2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1}}};
+inline __m128i bgrPick(int channel, int half)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kBgrPick[channel][half]));
+}
+
 // The encoder's colour formulas on 16-bit B, G, R lanes: (a, b) . (ka, kb) + (c, d) . (kc, kd),
 // >> 12, with 32-bit products: exactly the portable integer formulas.
 template <class K>
