@@ -1,8 +1,9 @@
 // Processor-specific kernels and the routine selection by the handle's processor flag.
-// On x86-64 the vector path uses SSE2 (part of the architecture's baseline). The vector
-// inverse DCT keeps the portable column pass and forms the row pass's odd part with
-// direct products; the vector forward DCT transforms rows first. Both stay within a
-// unit or so of the portable transforms.
+// On x86-64 the vector path uses SSE2 (part of the architecture's baseline), and the AVX2
+// kernels of JpgKernelsAvx2 where the processor has them, which give the same results. The
+// vector inverse DCT keeps the portable column pass and forms the row pass's odd part with
+// direct products; the vector forward DCT transforms rows first. Both stay within a unit or
+// so of the portable transforms.
 #include "codec/jpeg/JpgInternal.h"
 
 #include "codec/jpeg/JpgSimd.h"

@@ -1,6 +1,8 @@
 // Output converters: one up-sampled MCU into the caller's rectangle, as B,G,R from
 // YCbCr or RGB data, or the components as stored. One routine per pixel format, each
-// instantiated for full size (8 samples per block side) and the reduced squares.
+// instantiated for full size (8 samples per block side) and the reduced squares. On the
+// vector path YCbCr is converted eight (SSE2) or sixteen (AVX2) pixels a step, exactly as
+// the portable lines do it.
 #include "codec/jpeg/JpgInternal.h"
 
 #include "codec/jpeg/JpgSimd.h"
