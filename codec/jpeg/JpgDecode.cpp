@@ -2,6 +2,7 @@
 // progressive passes, runs of MCUs, and skipping by MCUs or restart intervals. Each call
 // continues after the lines delivered before, so an image can be read in pieces.
 #include "codec/jpeg/JpgInternal.h"
+#include "codec/jpeg/JpgScanCount.h"
 
 #include <utility>
 
@@ -243,6 +244,8 @@ int blockOffset(const jpgHandle* h, int f)
     return off;
 }
 
+constexpr int64_t kPrefetchMcus = 4;
+
 void restartStep(jpgHandle* h, bool last)
 {
     if (h->restartInterval && !last && ++h->restartCounter == int32_t(h->restartInterval))
@@ -275,6 +278,10 @@ uint32_t decodeScan(jpgHandle* h)
                             continue;
                         int64_t mcu = int64_t(mr) * h->mcusPerRow + mc;
                         int16_t* blk = h->coefStore + 64 * (mcu * h->blocksPerMcu + off + v * hf + hb);
+                        // The store is far larger than the caches: ask for this component's
+                        // block a few MCUs on while this one is decoded.
+                        if (mcu + kPrefetchMcus < h->totalMcus)
+                            __builtin_prefetch(blk + 64 * kPrefetchMcus * h->blocksPerMcu, 1);
                         if (uint32_t st = h->scanRoutine(h, blk, &h->scanComp[0]))
                             return st;
                         restartStep(h, ++done == total);
@@ -291,6 +298,8 @@ uint32_t decodeScan(jpgHandle* h)
     }
     for (int64_t mcu = 0; mcu < h->totalMcus; ++mcu) {
         int16_t* base = h->coefStore + 64 * mcu * h->blocksPerMcu;
+        if (mcu + kPrefetchMcus < h->totalMcus)
+            __builtin_prefetch(base + 64 * kPrefetchMcus * h->blocksPerMcu, 1);
         for (int j = 0; j < h->ns; ++j)
             for (int b = 0; b < h->scanComp[j].blocks; ++b)
                 if (uint32_t st = h->scanRoutine(h, base + 64 * (offs[j] + b), &h->scanComp[j]))
@@ -298,6 +307,24 @@ uint32_t decodeScan(jpgHandle* h)
         restartStep(h, mcu + 1 == h->totalMcus);
     }
     return COMPLIB_OK;
+}
+
+// Progressive data whose scans pass the limit is refused before its first pass: the scans
+// are counted over the whole data (from memory or the file alike), then decoding returns to
+// the first scan. Data given piece by piece cannot be counted ahead.
+uint32_t checkScanCount(jpgHandle* h)
+{
+    if (h->scansCounted || (h->flags & JPG_FLAG_PARTIAL))
+        return COMPLIB_OK;
+    h->scansCounted = true;
+    if (uint32_t st = jpgReadRewindJPEGFile(h, 0, 0))
+        return st;
+    jpgScanCount count;
+    while (!count.done && !count.tooMany() && jpgReadFillBuffer(h))
+        count.feed(h->bs.buffer, size_t(h->bs.bufValid));
+    if (uint32_t st = jpgReadRewindJPEGFile(h, h->scanDataOffset, 0))
+        return st;
+    return count.tooMany() ? COMPLIB_E_MALFORMED : COMPLIB_OK;
 }
 
 } // namespace
@@ -308,6 +335,9 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
         return COMPLIB_E_NULL;
     if (h->codingProcess != 0xFFC2 || !h->progressiveMcu || !h->convert || !h->upsample)
         return COMPLIB_E_UNSUPPORTED;
+    if (h->linesOutput == 0)
+        if (uint32_t st = checkScanCount(h))
+            return st;
     if (uint32_t st = jpgSetupCoefficientStore(h))
         return st;
     int32_t left;
@@ -357,6 +387,7 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
     if (lines <= 0)
         return COMPLIB_E_ARG;
     int32_t n = lines < left ? lines : left;
+    jpgPrepareDequantization(h);
     int32_t firstRow = h->linesOutput / h->mcuHeight;
     h->coefCursor = h->coefStore + int64_t(64) * h->blocksPerMcu * h->mcusPerRow * firstRow;
     complibRect row = *rect;

@@ -6,12 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <tmmintrin.h>
-#endif
+#include "codec/jpeg/JpgSimd.h"
 
-void jpgWriteEmitWord(jpgHandle* h, uint32_t w);
+// Writes the top n bytes (at most 4) of top, byte-stuffed, emptying a full buffer first.
+void jpgWriteEmitBytes(jpgHandle* h, uint64_t top, int n);
 uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code);
 
 namespace {
@@ -171,17 +169,6 @@ void convertMcu(jpgEncodeContext* c, int32_t x, int32_t y)
         edgeOptimize(c, vw, vh);
 }
 
-inline void putBits(jpgHandle* h, uint32_t bits, int n)
-{
-    h->dBits = (h->dBits << n) | bits;
-    h->dBitCount += n;
-    if (h->dBitCount >= 32) {
-        h->dBitCount -= 32;
-        jpgWriteEmitWord(h, uint32_t(h->dBits >> h->dBitCount));
-        h->dBits &= (uint64_t(1) << h->dBitCount) - 1;
-    }
-}
-
 } // namespace
 
 void jpgWriteRGB2YUVRect(jpgEncodeContext* c, int32_t x, int32_t y) { convertMcu<Color::Yuv, false>(c, x, y); }
@@ -252,57 +239,137 @@ void complibIntFDCT8x8(int16_t* blk)
     }
 }
 
-#if defined(__SSE2__)
-// The 64 quantised values in natural order: floor((|c| + Q/2) / Q) with the sign of c,
-// in single precision with a margin far below 1/Q, which gives the integer quotient exactly.
-// Returns the natural-order mask of the non-zero values.
-static uint64_t quantizeVector(const int16_t* blk, const jpgComponent& comp, int16_t* out)
-{
-    uint64_t mask = 0;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128 eps = _mm_set1_ps(1e-5f);
-    const __m128i cap = _mm_set1_epi32(1023);
-    for (int i = 0; i < 64; i += 8) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i));
-        __m128i neg = _mm_cmplt_epi16(c, zero);
-        __m128i a = _mm_sub_epi16(_mm_xor_si128(c, neg), neg); // |c| (as unsigned)
-        __m128i lo = _mm_unpacklo_epi16(a, zero), hi = _mm_unpackhi_epi16(a, zero);
-        lo = _mm_add_epi32(lo, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i)));
-        hi = _mm_add_epi32(hi, _mm_load_si128(reinterpret_cast<const __m128i*>(comp.halfNatural + i + 4)));
-        __m128i ql = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(lo), _mm_load_ps(comp.invNatural + i)), eps));
-        __m128i qh = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(hi), _mm_load_ps(comp.invNatural + i + 4)), eps));
-        ql = _mm_sub_epi32(ql, _mm_and_si128(_mm_sub_epi32(ql, cap), _mm_cmpgt_epi32(ql, cap)));
-        qh = _mm_sub_epi32(qh, _mm_and_si128(_mm_sub_epi32(qh, cap), _mm_cmpgt_epi32(qh, cap)));
-        __m128i q = _mm_packs_epi32(ql, qh);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(_mm_xor_si128(q, neg), neg));
-        __m128i isZero = _mm_cmpeq_epi16(q, zero);
-        uint64_t bits = uint64_t(~_mm_movemask_epi8(_mm_packs_epi16(isZero, isZero)) & 0xFF);
-        mask |= bits << i;
+namespace {
+
+// The output writer's bit state in locals while an MCU is coded. After every code the
+// whole bytes go out: eight bytes are stored and the pointer moves by the whole ones, so
+// the flow has no branch that depends on the data but the rare 0xFF byte (stuffed by
+// jpgWriteEmitBytes, as are all bytes near the buffer's end). Fewer than 8 bits wait in
+// acc, whose bits above them are not meaningful.
+struct Writer {
+    jpgHandle* h;
+    uint64_t acc;
+    int count;
+    uint8_t* out;
+    uint8_t* limit;
+
+    explicit Writer(jpgHandle* handle) : h(handle) { load(); }
+    void load()
+    {
+        acc = h->dBits;
+        count = h->dBitCount;
+        out = h->bs.buffer + h->bs.bufPos;
+        limit = h->bs.buffer + (h->bs.bufferSize - 16);
     }
-    return mask;
+    void save() const
+    {
+        h->dBits = count ? acc & (~uint64_t(0) >> (64 - count)) : 0;
+        h->dBitCount = count;
+        h->bs.bufPos = int32_t(out - h->bs.buffer);
+    }
+    // n from 1 to 32; count stays below 8 between calls (also as the handle leaves it).
+    inline __attribute__((always_inline)) void put(uint32_t bits, int n)
+    {
+        acc = (acc << n) | bits;
+        count += n;
+        const uint64_t top = acc << (64 - count);
+        const int bytes = count >> 3;
+        const uint64_t inverted = ~top;
+        const uint64_t ff = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull &
+                            ~(~uint64_t(0) >> (8 * bytes));
+        if (__builtin_expect(ff == 0 && out <= limit, 1)) {
+            const uint64_t be = __builtin_bswap64(top);
+            __builtin_memcpy(out, &be, 8);
+            out += bytes;
+        } else {
+            save();
+            jpgWriteEmitBytes(h, top, bytes);
+            load();
+        }
+        count &= 7;
+    }
+};
+
+// Codes one quantised block: the DC difference, then the non-zero AC values (zig-zag
+// order, bits of nonzero) with their runs.
+inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& comp, int32_t dc, const int32_t* qv,
+                                                    uint64_t nonzero)
+{
+    int32_t diff = dc - comp.predictor;
+    diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
+    comp.predictor = dc;
+    const uint32_t* e = comp.encDiff + 2 * diff;
+    w.put(e[1], int(e[0]));
+    const uint64_t* ac = comp.encAc;
+    int last = 0;
+    while (nonzero) {
+        int k = __builtin_ctzll(nonzero);
+        nonzero &= nonzero - 1;
+        int run = k - last - 1;
+        while (run >= 16) {
+            w.put(uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
+            run -= 16;
+        }
+        // The extra bits: the value, or for a negative one its complement (value - 1),
+        // without a branch on the sign, which follows no pattern.
+        const int32_t val = qv[k];
+        const int32_t sign = val >> 31;
+        const int size = 32 - __builtin_clz(uint32_t((val ^ sign) - sign));
+        const uint32_t extra = uint32_t(val + sign) & ((1u << size) - 1);
+        uint64_t ent = ac[(run << 4) | size];
+        w.put(uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
+        last = k;
+    }
+    if (63 - last)
+        w.put(uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+}
+
+// Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
+inline uint32_t divide(uint32_t n, uint32_t recip) { return uint32_t((uint64_t(n) * recip) >> 32); }
+
+} // namespace
+
+void jpgQuantizerConstants(uint32_t q, uint16_t* out)
+{
+    int l = 0;
+    while ((1u << l) < q)
+        ++l;
+    out[0] = uint16_t(q / 2);
+    out[64] = uint16_t(((uint64_t(1) << 16) * ((uint64_t(1) << l) - q)) / q + 1);
+    out[128] = uint16_t(1u << (17 - l));
+}
+
+#if defined(__SSE2__)
+uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
+{
+    if (jpgHaveAvx2())
+        return jpgQuantize_AVX2(blk, divNatural, out);
+    return quantizeKernel<Sse2>(blk, divNatural, out);
 }
 #endif
 
 uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
 {
     int16_t* blk = h->blockBuffer;
+#if defined(__SSE2__)
+    if (vectorQuantizer) {
+        int blocks = 0;
+        for (int i = 0; i < h->components; ++i)
+            blocks += h->comp[i].blocks;
+        jpgWriteFDCTBatch_SSE2(blk, blocks);
+    }
+#endif
+    Writer w(h);
     for (int i = 0; i < h->components; ++i) {
         jpgComponent& comp = h->comp[i];
         const int32_t* q = comp.quant;
         const uint32_t* m = comp.recip;
-        // Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
-        auto divide = [](uint32_t n, uint32_t recip) { return uint32_t((uint64_t(n) * recip) >> 32); };
         for (int b = 0; b < comp.blocks; ++b, blk += 64) {
-            fdct(blk);
+            if (!vectorQuantizer)
+                fdct(blk);
             int32_t f0 = blk[0], Q = q[0];
             int32_t mag = int32_t(divide(uint32_t((f0 < 0 ? -f0 : f0) + Q / 2), m[0]));
-            int32_t dc = f0 >= 0 ? mag : -mag;
-            int32_t diff = dc - comp.predictor;
-            diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
-            comp.predictor = dc;
-            const uint32_t* e = comp.encDiff + 2 * diff;
-            putBits(h, e[1], int(e[0]));
-            const uint64_t* ac = comp.encAc;
+            const int32_t dc = f0 >= 0 ? mag : -mag;
             // Quantise the 63 AC coefficients without branches, then code only the
             // non-zero ones, walking a bit mask of them.
             int32_t qv[64];
@@ -310,7 +377,7 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
 #if defined(__SSE2__)
             if (vectorQuantizer) {
                 alignas(16) int16_t natural[64];
-                uint64_t naturalMask = quantizeVector(blk, comp, natural) & ~uint64_t(1);
+                uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.divNatural, natural) & ~uint64_t(1);
                 // Only the non-zero values move to zig-zag order.
                 while (naturalMask) {
                     int j = __builtin_ctzll(naturalMask);
@@ -320,8 +387,6 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
                     nonzero |= uint64_t(1) << k;
                 }
             } else
-#else
-            (void)vectorQuantizer;
 #endif
             {
                 for (int k = 1; k < 64; ++k) {
@@ -334,28 +399,10 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
                     nonzero |= uint64_t(v != 0) << k;
                 }
             }
-            int last = 0;
-            while (nonzero) {
-                int k = __builtin_ctzll(nonzero);
-                nonzero &= nonzero - 1;
-                int run = k - last - 1;
-                while (run >= 16) {
-                    putBits(h, uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
-                    run -= 16;
-                }
-                int32_t val = qv[k];
-                uint32_t v = uint32_t(val < 0 ? -val : val);
-                int size = 32 - __builtin_clz(v);
-                uint32_t extra = val < 0 ? (~v & ((1u << size) - 1)) : v;
-                uint64_t ent = ac[(run << 4) | size];
-                putBits(h, uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
-                last = k;
-            }
-            int run = 63 - last;
-            if (run)
-                putBits(h, uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+            codeBlock(w, comp, dc, qv, nonzero);
         }
     }
+    w.save();
     if (h->restartInterval && ++h->restartCounter == int32_t(h->restartInterval)) {
         jpgWritePutMarkerCode(h, 0xFFD0u + uint32_t(h->restartNumber));
         h->restartNumber = (h->restartNumber + 1) & 7;
@@ -387,20 +434,20 @@ struct Bgr {
     __m128i b, g, r; // eight 16-bit samples each
 };
 
+__attribute__((target("ssse3"))) inline __m128i pickSsse3(__m128i v0, __m128i v1, int channel)
+{
+    return _mm_or_si128(_mm_shuffle_epi8(v0, bgrPick(channel, 0)), _mm_shuffle_epi8(v1, bgrPick(channel, 1)));
+}
+
 // The 24 bytes of 8 pixels (a 16-byte load at the start and an 8-byte one behind it).
 __attribute__((target("ssse3"))) Bgr loadBgrSsse3(const uint8_t* p)
 {
     __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-#define pick(m0, m1) _mm_or_si128(_mm_shuffle_epi8(v0, m0), _mm_shuffle_epi8(v1, m1))
     Bgr o;
-    o.b = pick(_mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1));
-    o.g = pick(_mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1));
-    o.r = pick(_mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1),
-               _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1));
-#undef pick
+    o.b = pickSsse3(v0, v1, 0);
+    o.g = pickSsse3(v0, v1, 1);
+    o.r = pickSsse3(v0, v1, 2);
     return o;
 }
 
@@ -424,25 +471,15 @@ inline __m128i evens(__m128i a, __m128i b)
     return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
 }
 
-// (a, b) . (ka, kb) + (c, d) . (kc, kd), >> 12: the exact integer colour formulas.
-inline __m128i formula(__m128i a, __m128i bb, int16_t ka, int16_t kb, __m128i c, __m128i d, int16_t kc, int16_t kd)
-{
-    __m128i k1 = _mm_set_epi16(kb, ka, kb, ka, kb, ka, kb, ka), k2 = _mm_set_epi16(kd, kc, kd, kc, kd, kc, kd, kc);
-    __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpacklo_epi16(c, d), k2));
-    __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, bb), k1), _mm_madd_epi16(_mm_unpackhi_epi16(c, d), k2));
-    return _mm_packs_epi32(_mm_srai_epi32(lo, 12), _mm_srai_epi32(hi, 12));
-}
-
 inline void storeY(const Bgr& p, int16_t* out)
 {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), formula(p.r, p.g, 1225, 2404, p.b, _mm_set1_epi16(2048), 467, -255));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lumaOf<Sse2>(p.b, p.g, p.r));
 }
 
 inline void storeChroma(const Bgr& p, int16_t* cb, int16_t* cr)
 {
-    const __m128i one = _mm_set1_epi16(1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), formula(p.b, p.r, 2048, -691, p.g, one, -1357, 2048));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), formula(p.r, p.g, 2048, -1715, p.b, one, -333, 2048));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), blueDiffOf<Sse2>(p.b, p.g, p.r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), redDiffOf<Sse2>(p.b, p.g, p.r));
 }
 #endif
 
@@ -450,6 +487,10 @@ template <int Mode> // 0: 4:4:4, 1: 4:2:2 point, 2: 4:2:2 averaging, 3: 4:2:0 po
 void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
 {
 #if defined(__SSE2__)
+    if (jpgHaveAvx2()) {
+        jpgWriteYccMcu_AVX2(c->source + int64_t(y) * c->rowBytes + int64_t(x) * 3, c->rowBytes, Mode, c->blocks);
+        return;
+    }
     if constexpr (Mode != 2) {
         int16_t* yb = c->blocks;
         const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;

@@ -155,20 +155,20 @@ uint32_t deriveTables(jpgHuffTable* t, bool ac)
 
 // ---- bit output -----------------------------------------------------------------------------
 
-void jpgWriteEmitWord(jpgHandle* h, uint32_t w)
+void jpgWriteEmitBytes(jpgHandle* h, uint64_t top, int n)
 {
     complibBitstream& b = h->bs;
-    if (b.bufPos > b.bufferSize - 8)
+    if (b.bufPos > b.bufferSize - 2 * n)
         flushBuffer(h);
     uint8_t* p = b.buffer + b.bufPos;
-    int n = 0;
-    for (int s = 24; s >= 0; s -= 8) {
-        uint8_t v = uint8_t(w >> s);
-        p[n++] = v;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        uint8_t v = uint8_t(top >> (56 - 8 * i));
+        p[k++] = v;
         if (v == 0xFF)
-            p[n++] = 0; // byte stuffing
+            p[k++] = 0; // byte stuffing
     }
-    b.bufPos += n;
+    b.bufPos += k;
 }
 
 uint32_t jpgWritePutMarkerCode(jpgHandle* h, uint32_t code)
@@ -450,8 +450,7 @@ uint32_t jpgWriteCreateTables(jpgHandle* h)
             dqt[t * 65 + 1 + k] = uint8_t(v);
             h->quant[t][k] = v * 8;
             h->quantRecip[t][k] = uint32_t((uint64_t(1) << 32) / uint64_t(v * 8) + 1);
-            h->quantInvNatural[t][jpgZigzagToNatural[k]] = 1.0f / float(v * 8);
-            h->quantHalfNatural[t][jpgZigzagToNatural[k]] = v * 4;
+            jpgQuantizerConstants(uint32_t(v * 8), &h->quantDivNatural[t][jpgZigzagToNatural[k]]);
         }
     }
     if (uint32_t st = jpgWriteWriteMarkerSegment(h, 0xFFDB, dqt, 130))
@@ -552,8 +551,7 @@ uint32_t jpgWriteCreateTables(jpgHandle* h)
         h->comp[i].encDiff = h->dcTables[h->comp[i].td].encDiff + 2 * 2047;
         h->comp[i].quant = h->quant[h->comp[i].tq];
         h->comp[i].recip = h->quantRecip[h->comp[i].tq];
-        h->comp[i].invNatural = h->quantInvNatural[h->comp[i].tq];
-        h->comp[i].halfNatural = h->quantHalfNatural[h->comp[i].tq];
+        h->comp[i].divNatural = h->quantDivNatural[h->comp[i].tq];
     }
     h->restartCounter = 0;
     h->restartNumber = 0;

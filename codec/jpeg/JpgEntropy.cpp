@@ -11,6 +11,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kNoCode = 0xFFFF0000u;
@@ -354,7 +358,10 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
     if (num > 3)
         return COMPLIB_E_MALFORMED;
     jpgHuffTable* t = ac ? &h->acTables[num] : &h->dcTables[num];
+    // Whatever happens below, the table's former definition is gone: nothing is left to be
+    // built from a code list that this definition did not complete.
     t->defined = false;
+    t->levelsPending = false;
     complibMemFree(t->codes);
     t->codes = nullptr;
     if (count > 255)
@@ -367,14 +374,15 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
     auto* codes = static_cast<jpgHuffTable::Code*>(complibMemAlloc(uint64_t(count + 1) * sizeof(jpgHuffTable::Code)));
     if (!codes)
         return COMPLIB_E_NOMEMORY;
-    t->codes = codes;
     uint32_t code = 0;
     int k = 0;
     int longest = 0;
     for (int len = 1; len <= 16; ++len) {
         for (int i = 0; i < buffer[len - 1]; ++i, ++k) {
-            if (code >= (1u << len))
+            if (code >= (1u << len)) {
+                complibMemFree(codes);
                 return COMPLIB_E_MALFORMED; // overfull code space
+            }
             codes[k].code = code++;
             codes[k].symbol = buffer[16 + k];
             codes[k].length = uint16_t(len);
@@ -383,6 +391,7 @@ uint32_t jpgGenerateHuffmanTable(jpgHandle* h, const uint8_t* buffer, uint32_t c
         code <<= 1;
     }
     codes[k] = {0, 0, 0};
+    t->codes = codes;
     t->codeCount = count;
     t->maxLength = uint32_t(longest);
     t->longest = ac ? 16 : uint32_t(longest);
@@ -521,12 +530,114 @@ uint32_t jpgReadInitializeDecVLCTable(jpgHandle* h)
 
 // ---- symbol decoding -----------------------------------------------------------------------
 
+namespace {
+
+// The readers' state must stay in registers: its helpers are always inlined.
+#define JPG_INLINE inline __attribute__((always_inline))
+#define JPG_INLINE_LAMBDA __attribute__((always_inline))
+
+// The entropy reader's state in locals while a block is decoded, written back to the
+// handle around the slow fill (0xFF bytes, refills, markers, the end of data) and at the
+// end. Filler bits exist only while a marker is held, and then every fill is a slow one,
+// so the filler count is brought down to the bits left only when the state is saved.
+struct Reader {
+    jpgHandle* h;
+    uint64_t bits;
+    int32_t n;
+    const uint8_t* p;
+    const uint8_t* end; // where plain bytes end: at p while a marker is held
+
+    explicit Reader(jpgHandle* handle) : h(handle) { load(); }
+    void load()
+    {
+        bits = h->dBits;
+        n = h->dBitCount;
+        p = h->bs.buffer + h->bs.bufPos;
+        end = h->markerHeld ? p : h->bs.buffer + h->bs.bufValid;
+    }
+    void save() const
+    {
+        h->dBits = bits;
+        h->dBitCount = n;
+        if (h->dVirtual > n)
+            h->dVirtual = n;
+        h->bs.bufPos = int32_t(p - h->bs.buffer);
+    }
+    // At least 49 bits, as jpgFill.
+    JPG_INLINE void fill()
+    {
+        if (n > 48)
+            return;
+        if (end - p >= 8) {
+            // Whole bytes up to the accumulator's end at once, when none of the next eight
+            // is 0xFF (a stuffed byte or a marker, for the slow fill).
+            uint64_t v;
+            __builtin_memcpy(&v, p, 8);
+            v = __builtin_bswap64(v);
+            const uint64_t inverted = ~v;
+            if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) == 0) {
+                const int bytes = (64 - n) >> 3;
+                bits |= (v >> (64 - 8 * bytes)) << (64 - n - 8 * bytes);
+                p += bytes;
+                n += 8 * bytes;
+                return;
+            }
+        }
+        while (n <= 48 && p < end) {
+            const uint32_t c = *p;
+            if (c == 0xFF)
+                break;
+            ++p;
+            bits |= uint64_t(c) << (56 - n);
+            n += 8;
+        }
+        if (n <= 48) {
+            save();
+            jpgFillSlow(h);
+            load();
+        }
+    }
+    JPG_INLINE void drop(int k)
+    {
+        bits <<= k;
+        n -= k;
+    }
+    uint32_t top16() const { return uint32_t(bits >> 48); }
+    // 1 to 32 bits (the fill leaves at least 49).
+    JPG_INLINE uint32_t get32(int k)
+    {
+        fill();
+        const uint32_t v = uint32_t(bits >> (64 - k));
+        drop(k);
+        return v;
+    }
+    JPG_INLINE uint32_t get(int k) // 1 to 16 bits
+    {
+        fill();
+        const uint32_t v = uint32_t(bits >> (64 - k));
+        drop(k);
+        return v;
+    }
+};
+
+// Runs a decoding body on a reader of the handle's state and saves the state after it.
+// The body is a lambda marked always_inline, so that the reader stays in registers.
+template <class Body>
+JPG_INLINE uint32_t withReader(jpgHandle* h, Body body)
+{
+    Reader r(h);
+    const uint32_t st = body(r);
+    r.save();
+    return st;
+}
+
+
 // Decodes one symbol. Returns the lookup entry; *plain tells whether the additional
 // bits still have to be read (second-level DC and third-level AC entries).
-static inline uint32_t lookup(jpgHandle* h, const jpgHuffTable* t, bool acClass, bool* plain)
+JPG_INLINE uint32_t lookup(Reader& r, const jpgHuffTable* t, bool acClass, bool* plain)
 {
-    jpgFill(h);
-    uint32_t top16 = uint32_t(h->dBits >> 48);
+    r.fill();
+    uint32_t top16 = r.top16();
     uint32_t idx = top16 >> t->shift[0];
     if (idx < t->threshold[0]) {
         *plain = false;
@@ -545,14 +656,12 @@ static inline uint32_t lookup(jpgHandle* h, const jpgHuffTable* t, bool acClass,
 }
 
 // Reads a DC difference. Returns false for an invalid second-level code.
-static inline bool decodeDc(jpgHandle* h, const jpgHuffTable* t, int32_t* diff, int* size, bool* level1Invalid)
+JPG_INLINE bool decodeDc(Reader& r, const jpgHuffTable* t, int32_t* diff, int* size)
 {
     bool plain;
-    uint32_t e = lookup(h, t, false, &plain);
-    *level1Invalid = false;
+    uint32_t e = lookup(r, t, false, &plain);
     if (e == kNoCode) {
         if (!plain) { // first level without a code: size 0, nothing consumed
-            *level1Invalid = true;
             *diff = 0;
             *size = 0;
             return true;
@@ -560,88 +669,84 @@ static inline bool decodeDc(jpgHandle* h, const jpgHuffTable* t, int32_t* diff, 
         return false;
     }
     int s = int((e >> 8) & 15);
-    dropBits(h, int(e & 0xFF));
+    r.drop(int(e & 0xFF));
     *size = s;
-    if (!plain) {
+    if (!plain)
         *diff = int16_t(e >> 16);
-    } else if (s) {
-        jpgFill(h);
-        uint32_t v = uint32_t(h->dBits >> (64 - s));
-        dropBits(h, s);
-        *diff = extend(v, s);
-    } else {
+    else if (s)
+        *diff = extend(r.get(s), s);
+    else
         *diff = 0;
-    }
     return true;
 }
 
-static inline uint32_t badCode(const jpgHandle* h, uint32_t code)
+// One AC symbol: the entry (code and, for a combined entry, the additional bits consumed)
+// and the coefficient's value. False for an invalid code.
+JPG_INLINE bool decodeAc(Reader& r, const jpgHuffTable* t, uint32_t* entry, int32_t* value)
+{
+    r.fill();
+    const uint32_t idx = r.top16() >> t->shift[0];
+    uint32_t e;
+    if (idx < t->threshold[0]) {
+        e = t->level[0][idx];
+        if (e == kNoCode)
+            return false;
+        r.drop(int(e & 0xFF));
+        *value = int16_t(e >> 16);
+    } else {
+        bool plain;
+        e = lookup(r, t, true, &plain);
+        if (e == kNoCode)
+            return false;
+        r.drop(int(e & 0xFF));
+        const int ss = int((e >> 8) & 15);
+        if (!plain)
+            *value = int16_t(e >> 16);
+        else
+            *value = ss ? extend(r.get(ss), ss) : 0;
+    }
+    *entry = e;
+    return true;
+}
+
+inline uint32_t badCode(const jpgHandle* h, uint32_t code)
 {
     return h->bs.errorState ? COMPLIB_E_NOMORE : code;
 }
 
-uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
+// The AC symbols of a block decoded and dropped, up to its end: only the codes and their
+// additional bits are consumed.
+JPG_INLINE uint32_t skipAc(Reader& r, const jpgHuffTable* t)
 {
-    if (h->levelsPending)
-        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
-            return st;
-    int32_t diff;
-    int s;
-    bool l1;
-    if (!decodeDc(h, comp->dc, &diff, &s, &l1))
-        return badCode(h, JPG_E_DC_CODE);
-    if (s)
-        comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
-    const int32_t* q = comp->quant;
-    block[0] = int16_t(uint32_t(q[0]) * uint32_t(comp->predictor));
-    const jpgHuffTable* t = comp->ac;
-    const uint32_t* l1tab = t->level[0];
-    const uint32_t thr = t->threshold[0];
-    const uint32_t sh = t->shift[0];
+    const uint32_t* level1 = t->level[0];
+    const uint32_t threshold = t->threshold[0], shift = t->shift[0];
     int k = 0;
     for (;;) {
-        jpgFill(h);
-        uint32_t top16 = uint32_t(h->dBits >> 48);
-        uint32_t idx = top16 >> sh;
+        r.fill();
+        const uint32_t idx = r.top16() >> shift;
         uint32_t e;
-        int32_t value;
-        if (idx < thr) {
-            e = l1tab[idx];
+        if (idx < threshold) {
+            e = level1[idx];
             if (e == kNoCode)
-                return badCode(h, JPG_E_AC_CODE);
-            dropBits(h, int(e & 0xFF));
-            value = int16_t(e >> 16);
+                return badCode(r.h, JPG_E_AC_CODE);
+            r.drop(int(e & 0xFF));
         } else {
             bool plain;
-            e = lookup(h, t, true, &plain);
+            e = lookup(r, t, true, &plain);
             if (e == kNoCode)
-                return badCode(h, JPG_E_AC_CODE);
-            dropBits(h, int(e & 0xFF));
-            if (plain) {
-                int ss = int((e >> 8) & 15);
-                if (ss) {
-                    jpgFill(h);
-                    uint32_t v = uint32_t(h->dBits >> (64 - ss));
-                    dropBits(h, ss);
-                    value = extend(v, ss);
-                } else {
-                    value = 0;
-                }
-            } else {
-                value = int16_t(e >> 16);
+                return badCode(r.h, JPG_E_AC_CODE);
+            r.drop(int(e & 0xFF));
+            if (plain && ((e >> 8) & 15)) {
+                r.fill();
+                r.drop(int((e >> 8) & 15));
             }
         }
-        int r = int((e >> 12) & 15);
-        int ss = int((e >> 8) & 15);
-        if (ss) {
-            k += r + 1;
-            if (k > 63)
+        const uint32_t symbol = (e >> 8) & 0xFF;
+        if (symbol & 15) {
+            k += int(symbol >> 4) + 1;
+            if (k >= 63)
                 return COMPLIB_OK;
-            block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) * uint32_t(q[k]));
-            h->acStored = 1;
-            if (k == 63)
-                return COMPLIB_OK;
-        } else if (r) {
+        } else if (symbol) {
             k += 16;
             if (k > 63)
                 return COMPLIB_OK;
@@ -651,53 +756,91 @@ uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
     }
 }
 
+// A sequential block: the DC difference and the AC coefficients, dequantised. All are
+// stored without Scale; with it only while the zig-zag index is below the limit (Limit,
+// or limit when Limit is negative), and the rest of the block is decoded and dropped.
+template <bool Scale, int Limit = -1>
+JPG_INLINE uint32_t sequentialBlock(Reader& r, int16_t* block, jpgComponent* comp, int limit, bool* acStored)
+{
+    if (Limit >= 0)
+        limit = Limit;
+    int32_t diff;
+    int s;
+    if (!decodeDc(r, comp->dc, &diff, &s))
+        return badCode(r.h, JPG_E_DC_CODE);
+    if (s)
+        comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
+    const int32_t* q = comp->quant;
+    block[0] = int16_t(uint32_t(q[0]) * uint32_t(comp->predictor));
+    const jpgHuffTable* t = comp->ac;
+    if constexpr (Scale && Limit == 0)
+        return skipAc(r, t);
+    int k = 0;
+    for (;;) {
+        uint32_t e;
+        int32_t value;
+        if (!decodeAc(r, t, &e, &value))
+            return badCode(r.h, JPG_E_AC_CODE);
+        const int run = int((e >> 12) & 15);
+        if ((e >> 8) & 15) {
+            const int before = k;
+            k += run + 1;
+            if (k > 63)
+                return COMPLIB_OK;
+            if (!Scale || before < limit) {
+                block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) * uint32_t(q[k]));
+                *acStored = true;
+            }
+            if (k == 63)
+                return COMPLIB_OK;
+        } else if (run) {
+            k += 16;
+            if (k > 63)
+                return COMPLIB_OK;
+        } else {
+            return COMPLIB_OK; // end of block
+        }
+    }
+}
+
+template <int Limit>
+__attribute__((noinline)) uint32_t scaleBlock(jpgHandle* h, int16_t* block, jpgComponent* comp, int limit)
+{
+    Reader r(h);
+    bool ac = false;
+    const uint32_t st = sequentialBlock<true, Limit>(r, block, comp, limit, &ac);
+    r.save();
+    return st;
+}
+
+} // namespace
+
+uint32_t jpgReadGetCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
+{
+    if (h->levelsPending)
+        if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
+            return st;
+    Reader r(h);
+    bool ac = false;
+    const uint32_t st = sequentialBlock<false>(r, block, comp, 64, &ac);
+    r.save();
+    if (ac)
+        h->acStored = 1;
+    return st;
+}
+
 uint32_t jpgReadGetScaleCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp, int limit)
 {
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    int32_t diff;
-    int s;
-    bool l1;
-    if (!decodeDc(h, comp->dc, &diff, &s, &l1))
-        return badCode(h, JPG_E_DC_CODE);
-    if (s)
-        comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
-    const int32_t* q = comp->quant;
-    block[0] = int16_t(uint32_t(q[0]) * uint32_t(comp->predictor));
-    int k = 0;
-    for (;;) {
-        bool plain;
-        uint32_t e = lookup(h, comp->ac, true, &plain);
-        if (e == kNoCode)
-            return badCode(h, JPG_E_AC_CODE);
-        dropBits(h, int(e & 0xFF));
-        int r = int((e >> 12) & 15);
-        int ss = int((e >> 8) & 15);
-        int32_t value = 0;
-        if (ss) {
-            if (plain) {
-                jpgFill(h);
-                uint32_t v = uint32_t(h->dBits >> (64 - ss));
-                dropBits(h, ss);
-                value = extend(v, ss);
-            } else {
-                value = int16_t(e >> 16);
-            }
-            k += r + 1;
-            if (k > 63)
-                return COMPLIB_OK;
-            if (k - (r + 1) < limit)
-                block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) * uint32_t(q[k]));
-            if (k >= 63)
-                return COMPLIB_OK;
-        } else if (r) {
-            k += 16;
-            if (k > 63)
-                return COMPLIB_OK;
-        } else {
-            return COMPLIB_OK;
-        }
+    // The reduced levels' limits as constants, so that nothing is computed for the
+    // coefficients only skipped; each in a routine of its own, whose state fits the registers.
+    switch (limit) {
+    case 0: return scaleBlock<0>(h, block, comp, limit);
+    case 4: return scaleBlock<4>(h, block, comp, limit);
+    case 24: return scaleBlock<24>(h, block, comp, limit);
+    default: return scaleBlock<-1>(h, block, comp, limit);
     }
 }
 
@@ -706,16 +849,17 @@ uint32_t jpgReadGetProgressiveDCBaseCoefficient(jpgHandle* h, int16_t* block, jp
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    std::memset(block, 0, 64 * sizeof(int16_t));
-    int32_t diff;
-    int s;
-    bool l1;
-    if (!decodeDc(h, comp->dc, &diff, &s, &l1))
-        return COMPLIB_OK; // an invalid code leaves the block zero
-    if (s)
-        comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
-    block[0] = int16_t(uint32_t(comp->predictor) << h->al);
-    return COMPLIB_OK;
+    jpgClearBlock(block);
+    return withReader(h, [&](Reader& r) JPG_INLINE_LAMBDA -> uint32_t {
+        int32_t diff;
+        int s;
+        if (!decodeDc(r, comp->dc, &diff, &s))
+            return COMPLIB_OK; // an invalid code leaves the block zero
+        if (s)
+            comp->predictor = int32_t(uint32_t(comp->predictor) + uint32_t(diff));
+        block[0] = int16_t(uint32_t(comp->predictor) << h->al);
+        return COMPLIB_OK;
+    });
 }
 
 uint32_t jpgReadGetProgressiveDCDiffCoefficient(jpgHandle* h, int16_t* block, jpgComponent*)
@@ -734,41 +878,68 @@ uint32_t jpgReadGetProgressiveACBaseCoefficient(jpgHandle* h, int16_t* block, jp
         --h->eobrun;
         return COMPLIB_OK;
     }
-    for (int k = h->ss; k <= h->se;) {
-        bool plain;
-        uint32_t e = lookup(h, comp->ac, true, &plain);
-        if (e == kNoCode)
-            return badCode(h, JPG_E_AC_CODE);
-        dropBits(h, int(e & 0xFF));
-        int r = int((e >> 12) & 15);
-        int s = int((e >> 8) & 15);
-        if (s) {
+    return withReader(h, [&](Reader& r) JPG_INLINE_LAMBDA -> uint32_t {
+        const jpgHuffTable* t = comp->ac;
+        const int al = h->al, se = h->se;
+        for (int k = h->ss; k <= se;) {
+            uint32_t e;
             int32_t value;
-            if (plain) {
-                jpgFill(h);
-                uint32_t v = uint32_t(h->dBits >> (64 - s));
-                dropBits(h, s);
-                value = extend(v, s);
+            if (!decodeAc(r, t, &e, &value))
+                return badCode(h, JPG_E_AC_CODE);
+            const int run = int((e >> 12) & 15);
+            if ((e >> 8) & 15) {
+                k += run;
+                if (k > 63)
+                    return JPG_E_AC_CODE; // a run past the block: corrupt data
+                block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) << al);
+                ++k;
+            } else if (run == 15) {
+                k += 16;
             } else {
-                value = int16_t(e >> 16);
+                int32_t eob = 1 << run;
+                if (run)
+                    eob += int32_t(r.get(run));
+                h->eobrun = eob - 1;
+                break;
             }
-            k += r;
-            if (k > 63)
-                return JPG_E_AC_CODE; // a run past the block: corrupt data
-            block[jpgZigzagToNatural[k]] = int16_t(uint32_t(value) << h->al);
-            ++k;
-        } else if (r == 15) {
-            k += 16;
-        } else {
-            int32_t run = 1 << r;
-            if (r)
-                run += int32_t(jpgReadGetBits(h, r));
-            h->eobrun = run - 1;
-            break;
         }
-    }
-    return COMPLIB_OK;
+        return COMPLIB_OK;
+    });
 }
+
+namespace {
+
+// The non-zero coefficients of a block as bits in zig-zag order.
+uint64_t nonZeroZigzag(const int16_t* block)
+{
+    uint64_t natural = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 8)), zero);
+        natural |= uint64_t(uint16_t(~_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+        natural |= uint64_t(block[i] != 0) << i;
+#endif
+    uint64_t zz = 0;
+    for (; natural; natural &= natural - 1)
+        zz |= uint64_t(1) << jpgNaturalToZigzag[__builtin_ctzll(natural)];
+    return zz;
+}
+
+// Bits from..to-1 (to at most 64).
+inline uint64_t bitRange(int from, int to)
+{
+    if (from >= to)
+        return 0;
+    const uint64_t upTo = to >= 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+    return upTo & ~((uint64_t(1) << from) - 1);
+}
+
+} // namespace
 
 uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jpgComponent* comp)
 {
@@ -779,55 +950,73 @@ uint32_t jpgReadGetProgressiveACDiffCoefficient(jpgHandle* h, int16_t* block, jp
     const int m1 = -(1 << h->al);
     int k = h->ss;
     const int se = h->se;
-    if (h->eobrun == 0) {
-        for (; k <= se; ++k) {
-            bool plain;
-            uint32_t e = lookup(h, comp->ac, true, &plain);
-            int r, s;
-            if (e == kNoCode) {
-                r = 0;
-                s = 0;
-            } else {
-                r = int((e >> 12) & 15);
-                s = int((e >> 8) & 15);
-                // Only the code's own bits: a combined entry counts its additional bits too.
-                dropBits(h, int(e & 0xFF) - (plain ? 0 : s));
-            }
-            int value = 0;
-            if (s) {
-                if (s != 1)
-                    return COMPLIB_E_LOCAL;
-                value = jpgReadGetBits(h, 1) ? p1 : m1;
-            } else if (r != 15) {
-                h->eobrun = 1 << r;
-                if (r)
-                    h->eobrun += int32_t(jpgReadGetBits(h, r));
-                break;
-            }
-            do {
-                int16_t* c = &block[jpgZigzagToNatural[k]];
-                if (*c) {
-                    if (jpgReadGetBits(h, 1) && (*c & p1) == 0)
-                        *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
-                } else {
-                    if (--r < 0)
-                        break;
+    return withReader(h, [&](Reader& rd) JPG_INLINE_LAMBDA -> uint32_t {
+        // The coefficients already non-zero, found by bit mask rather than one by one; none
+        // becomes zero here, and a new one is added to the mask when it is stored.
+        uint64_t nonZero = nonZeroZigzag(block);
+        // A correction bit for each coefficient already non-zero in [from, to): away from zero
+        // by p1 unless that bit is set already.
+        // The bits are taken up to 32 at a time, and applied without a branch on their
+        // values, which follow no pattern.
+        auto refine = [&](int from, int to) JPG_INLINE_LAMBDA {
+            uint64_t m = nonZero & bitRange(from, to);
+            while (m) {
+                const int take = __builtin_popcountll(m) < 32 ? __builtin_popcountll(m) : 32;
+                uint32_t bits = rd.get32(take);
+                for (int i = 0; i < take; ++i, m &= m - 1) {
+                    int16_t* c = &block[jpgZigzagToNatural[__builtin_ctzll(m)]];
+                    const int v = *c;
+                    const int bit = int(bits >> (take - 1 - i)) & 1;
+                    const int change = bit & int((v & p1) == 0);
+                    *c = int16_t(v + change * ((v >> 31) | 1) * p1);
                 }
-                ++k;
-            } while (k <= se);
-            if (value && k <= 63)
-                block[jpgZigzagToNatural[k]] = int16_t(value);
+            }
+        };
+        if (h->eobrun == 0) {
+            for (; k <= se; ++k) {
+                bool plain;
+                uint32_t e = lookup(rd, comp->ac, true, &plain);
+                int r, s;
+                if (e == kNoCode) {
+                    r = 0;
+                    s = 0;
+                } else {
+                    r = int((e >> 12) & 15);
+                    s = int((e >> 8) & 15);
+                    // Only the code's own bits: a combined entry counts its additional bits too.
+                    rd.drop(int(e & 0xFF) - (plain ? 0 : s));
+                }
+                int value = 0;
+                if (s) {
+                    if (s != 1)
+                        return COMPLIB_E_LOCAL;
+                    value = rd.get(1) ? p1 : m1;
+                } else if (r != 15) {
+                    h->eobrun = 1 << r;
+                    if (r)
+                        h->eobrun += int32_t(rd.get(r));
+                    break;
+                }
+                // Pass r zero coefficients, correcting the non-zero ones on the way, and stop
+                // at the next zero; or run to the end of the band.
+                uint64_t zeros = ~nonZero & bitRange(k, se + 1);
+                for (int i = 0; i < r && zeros; ++i)
+                    zeros &= zeros - 1;
+                const int stop = zeros ? __builtin_ctzll(zeros) : se + 1;
+                refine(k, stop);
+                k = stop;
+                if (value && k <= 63) {
+                    block[jpgZigzagToNatural[k]] = int16_t(value);
+                    nonZero |= uint64_t(1) << k;
+                }
+            }
         }
-    }
-    if (h->eobrun > 0) {
-        for (; k <= se; ++k) {
-            int16_t* c = &block[jpgZigzagToNatural[k]];
-            if (*c && jpgReadGetBits(h, 1) && (*c & p1) == 0)
-                *c = int16_t(*c >= 0 ? *c + p1 : *c + m1);
+        if (h->eobrun > 0) {
+            refine(k, se + 1);
+            --h->eobrun;
         }
-        --h->eobrun;
-    }
-    return COMPLIB_OK;
+        return COMPLIB_OK;
+    });
 }
 
 uint32_t jpgReadGetSpatialDifference(jpgHandle* h, jpgComponent* comp, int32_t* out)
@@ -837,21 +1026,22 @@ uint32_t jpgReadGetSpatialDifference(jpgHandle* h, jpgComponent* comp, int32_t* 
     if (h->levelsPending)
         if (uint32_t st = jpgBuildPendingHuffmanLevels(h))
             return st;
-    bool plain;
-    uint32_t e = lookup(h, comp->dc, false, &plain);
-    if (e == kNoCode)
-        return COMPLIB_E_FAIL;
-    dropBits(h, int(e & 0xFF));
-    int sym = int((e >> 8) & 0xFF);
-    int s = sym & 15;
-    if (!plain) {
-        *out = int16_t(e >> 16);
-    } else if (s) {
-        *out = extend(jpgReadGetBits(h, s), s);
-    } else {
-        *out = sym == 16 ? 32768 : 0;
-    }
-    return COMPLIB_OK;
+    return withReader(h, [&](Reader& r) JPG_INLINE_LAMBDA -> uint32_t {
+        bool plain;
+        uint32_t e = lookup(r, comp->dc, false, &plain);
+        if (e == kNoCode)
+            return COMPLIB_E_FAIL;
+        r.drop(int(e & 0xFF));
+        int sym = int((e >> 8) & 0xFF);
+        int s = sym & 15;
+        if (!plain)
+            *out = int16_t(e >> 16);
+        else if (s)
+            *out = extend(r.get(s), s);
+        else
+            *out = sym == 16 ? 32768 : 0;
+        return COMPLIB_OK;
+    });
 }
 
 void jpgReadEndOfMcu(jpgHandle* h)

@@ -641,10 +641,9 @@ uint32_t jpgSetupCoefficientStore(jpgHandle* h)
     const uint64_t bytes = uint64_t(h->blocksPerMcu) * uint64_t(h->totalMcus) * 128;
     if (bytes == 0 || bytes > kMaxCoefficientStore)
         return COMPLIB_E_MALFORMED;
-    h->coefStore = static_cast<int16_t*>(complibMemAlloc(bytes));
+    h->coefStore = static_cast<int16_t*>(complibMemAllocZeroed(bytes));
     if (!h->coefStore)
         return COMPLIB_E_NOMEMORY;
-    std::memset(h->coefStore, 0, size_t(bytes));
     h->coefCursor = h->coefStore;
     return COMPLIB_OK;
 }

@@ -1,12 +1,11 @@
 // Output converters: one up-sampled MCU into the caller's rectangle, as B,G,R from
 // YCbCr or RGB data, or the components as stored. One routine per pixel format, each
-// instantiated for full size (8 samples per block side) and the reduced squares.
+// instantiated for full size (8 samples per block side) and the reduced squares. On the
+// vector path YCbCr is converted eight (SSE2) or sixteen (AVX2) pixels a step, exactly as
+// the portable lines do it.
 #include "codec/jpeg/JpgInternal.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <tmmintrin.h>
-#endif
+#include "codec/jpeg/JpgSimd.h"
 
 namespace {
 
@@ -31,24 +30,11 @@ __attribute__((target("ssse3"))) void interleave(__m128i b, __m128i g, __m128i r
     _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 16), rest);
 }
 
-// Eight pixels of Y, Cb, Cr to B, G, R with fixed-point factors whose results equal the
-// chroma tables entry for entry (each offset floor((d x M + R) / 2^14), d = C - 128).
+// Eight pixels of Y, Cb, Cr to B, G, R.
 inline void yuvEight(const int16_t* y, const int16_t* cb, const int16_t* cr, uint8_t* o)
 {
-    const __m128i k128 = _mm_set1_epi16(128);
-    __m128i Y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
-    __m128i B = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)), k128);
-    __m128i R = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)), k128);
-    const __m128i one = _mm_set1_epi16(1);
-    auto term = [&](__m128i d, int16_t m, int16_t r) {
-        __m128i k = _mm_set_epi16(r, m, r, m, r, m, r, m);
-        __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(d, one), k), 14);
-        __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(d, one), k), 14);
-        return _mm_packs_epi32(lo, hi);
-    };
-    __m128i blue = _mm_add_epi16(Y, term(B, 29033, 8192));
-    __m128i green = _mm_add_epi16(_mm_add_epi16(Y, term(B, -5638, 8192)), term(R, -11712, 8160));
-    __m128i red = _mm_add_epi16(Y, term(R, 22970, 8192));
+    __m128i blue, green, red;
+    yccToBgr16<Sse2>(Sse2::load(y, y), Sse2::load(cb, cb), Sse2::load(cr, cr), &blue, &green, &red);
     __m128i b8v = _mm_packus_epi16(blue, blue), g8v = _mm_packus_epi16(green, green), r8v = _mm_packus_epi16(red, red);
     if (haveSsse3()) {
         interleave(b8v, g8v, r8v, o);
@@ -75,6 +61,16 @@ void convertMcu(jpgHandle* h, const complibRect* rect, int32_t x, int32_t width)
     constexpr int bpp = K == Gray ? 1 : K == Any2 ? 2 : K == Any4 ? 4 : 3;
     const int hmax = h->hmax;
     const int lines = rect->height < N * h->vmax ? rect->height : N * h->vmax;
+    const bool vector = (h->cpuFlag & JPG_CPU_SSE2) != 0;
+#if defined(__SSE2__)
+    if constexpr (K == Yuv && N == 8) {
+        if (vector && jpgHaveAvx2()) {
+            jpgReadYccMcu_AVX2(h->blockPtr, h->blockIndex, hmax, lines, rect->data + int64_t(x) * 3, rect->rowBytes,
+                               width);
+            return;
+        }
+    }
+#endif
     int16_t* const* ptr = h->blockPtr;
     const int32_t* idx = h->blockIndex;
     for (int line = 0; line < lines; ++line) {
@@ -93,7 +89,7 @@ void convertMcu(jpgHandle* h, const complibRect* rect, int32_t x, int32_t width)
             uint8_t* o = out + first * bpp;
 #if defined(__SSE2__)
             if constexpr (K == Yuv && N == 8) {
-                if (count == 8) {
+                if (count == 8 && vector) {
                     yuvEight(s0, s1, s2, o);
                     continue;
                 }

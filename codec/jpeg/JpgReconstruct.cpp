@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void jpgReadInverseDCT(int16_t* blk)
 {
     int32_t t[64];
@@ -91,46 +95,73 @@ void jpgReadDcOnlyBlock(int16_t* blk, bool vector)
         blk[i] = int16_t(v);
 }
 
-uint32_t jpgDecodeMcuBlocks(jpgHandle* h, void (*idct)(int16_t*))
+uint32_t jpgDecodeMcuBlocks(jpgHandle* h, bool vector)
 {
+    // The vector path transforms the blocks with AC terms together once the MCU is decoded.
+    int16_t* withAc[40];
+    int n = 0;
     int16_t* blk = h->mcuA;
-    const bool vector = idct != jpgReadInverseDCT;
     for (int i = 0; i < h->components; ++i) {
         jpgComponent* comp = &h->scanComp[i];
         for (int b = 0; b < comp->blocks; ++b, blk += 64) {
-            std::memset(blk, 0, 128);
+            jpgClearBlock(blk);
             h->acStored = 0;
             if (uint32_t st = jpgReadGetCoefficient(h, blk, comp))
                 return st;
-            if (h->acStored)
-                idct(blk);
-            else
+            if (!h->acStored)
                 jpgReadDcOnlyBlock(blk, vector);
+            else if (!vector)
+                jpgReadInverseDCT(blk);
+            else if (n < 40)
+                withAc[n++] = blk;
+            else
+                jpgReadInverseDCT_SSE2(blk);
         }
     }
+    if (n)
+        jpgReadInverseDCTBatch_SSE2(withAc, n);
     jpgReadEndOfMcu(h);
     return COMPLIB_OK;
 }
 
-uint32_t readBaseLineMCU(jpgHandle* h) { return jpgDecodeMcuBlocks(h, jpgReadInverseDCT); }
+uint32_t readBaseLineMCU(jpgHandle* h) { return jpgDecodeMcuBlocks(h, false); }
 
-uint32_t jpgReconstructProgressiveMcu(jpgHandle* h, void (*idct)(int16_t*))
+void jpgPrepareDequantization(jpgHandle* h)
 {
+    for (int i = 0; i < h->components; ++i)
+        for (int j = 0; j < 64; ++j)
+            h->dequantNatural[i][j] = int16_t(h->comp[i].quant[jpgNaturalToZigzag[j]]);
+}
+
+uint32_t jpgReconstructProgressiveMcu(jpgHandle* h, bool vector)
+{
+    int16_t* blocks[40];
+    int n = 0;
     int16_t* blk = h->mcuA;
     const int16_t* src = h->coefCursor;
     for (int i = 0; i < h->components; ++i) {
-        const int32_t* q = h->comp[i].quant;
+        const int16_t* q = h->dequantNatural[i];
         for (int b = 0; b < h->comp[i].blocks; ++b, blk += 64, src += 64) {
+            if (vector) {
+                jpgDequantBlock_SSE2(src, q, blk);
+                if (n < 40)
+                    blocks[n++] = blk;
+                else
+                    jpgReadInverseDCT_SSE2(blk);
+                continue;
+            }
             for (int j = 0; j < 64; ++j)
-                blk[j] = int16_t(uint32_t(src[j]) * uint32_t(q[jpgNaturalToZigzag[j]]));
-            idct(blk);
+                blk[j] = int16_t(uint32_t(src[j]) * uint32_t(uint16_t(q[j])));
+            jpgReadInverseDCT(blk);
         }
     }
+    if (n)
+        jpgReadInverseDCTBatch_SSE2(blocks, n);
     h->coefCursor += 64 * h->blocksPerMcu;
     return COMPLIB_OK;
 }
 
-uint32_t readProgressiveMCU(jpgHandle* h) { return jpgReconstructProgressiveMcu(h, jpgReadInverseDCT); }
+uint32_t readProgressiveMCU(jpgHandle* h) { return jpgReconstructProgressiveMcu(h, false); }
 
 uint32_t jpgReadScaleOutputLevel0MCU(jpgHandle* h)
 {
@@ -226,6 +257,27 @@ int16_t* componentBlocks(jpgHandle* h, int16_t* mcu, int c)
     return mcu + 64 * off;
 }
 
+#if defined(__SSE2__)
+// One block doubled across (and G times down) into the output blocks of an MCU two blocks
+// wide: each source sample, then the mean of it and its right-hand neighbour.
+template <int G>
+void doubleAcross(const int16_t* src, const int16_t* next, int16_t* out)
+{
+    for (int r = 0; r < 8; ++r) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8 * r));
+        const int16_t n = next ? next[8 * r] : src[8 * r + 7];
+        const __m128i mean = _mm_avg_epu16(s, _mm_insert_epi16(_mm_srli_si128(s, 2), n, 7));
+        const __m128i left = _mm_unpacklo_epi16(s, mean), right = _mm_unpackhi_epi16(s, mean);
+        for (int k = 0; k < G; ++k) {
+            const int i = r * G + k;
+            int16_t* o = out + 128 * (i >> 3) + (i & 7) * 8;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), left);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 64), right);
+        }
+    }
+}
+#endif
+
 // Full-size up-sampling of one component by (f, g), with the next MCU's first column
 // for the interpolation across the MCU's right edge.
 void upsampleComponent(jpgHandle* h, int c, int hf, int vf)
@@ -239,6 +291,38 @@ void upsampleComponent(jpgHandle* h, int c, int hf, int vf)
         h->blockPtr[c * h->hv + b] = outBase + 64 * b;
     const int srcCols = 8 * hf;
     const int outRows = 8 * vmax;
+    [[maybe_unused]] const bool vector = (h->cpuFlag & JPG_CPU_SSE2) != 0;
+#if defined(__SSE2__)
+    if (vector && f == 2 && hf == 1 && vf == 1) {
+        if (g == 2)
+            doubleAcross<2>(src, next, outBase);
+        else if (g == 1)
+            doubleAcross<1>(src, next, outBase);
+        if (g <= 2)
+            return;
+    }
+    if (vector && f == 2 && g <= 2) {
+        // Each source sample, then the mean of it and its right-hand neighbour, straight
+        // into the output blocks.
+        for (int sr = 0; sr < 8 * vf; ++sr) {
+            const int rowOffset = 64 * ((sr >> 3) * hf) + (sr & 7) * 8;
+            const int16_t* row = src + rowOffset;
+            for (int p = 0; p < hf; ++p, row += 64) {
+                const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+                const int16_t n = p + 1 < hf ? row[64] : next ? next[rowOffset] : row[7];
+                const __m128i mean = _mm_avg_epu16(s, _mm_insert_epi16(_mm_srli_si128(s, 2), n, 7));
+                const __m128i left = _mm_unpacklo_epi16(s, mean), right = _mm_unpackhi_epi16(s, mean);
+                for (int k = 0; k < g; ++k) {
+                    const int i = sr * g + k;
+                    int16_t* o = outBase + 64 * ((i >> 3) * hmax + 2 * p) + (i & 7) * 8;
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), left);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 64), right);
+                }
+            }
+        }
+        return;
+    }
+#endif
     if (f <= 2 && g <= 2) {
         // The common factors: each source row interpolated across once, written g times.
         int16_t line[32];
@@ -324,9 +408,21 @@ void upsampleReduced(jpgHandle* h)
             for (int b = 0; b < h->hv; ++b)
                 h->blockPtr[c * h->hv + b] = blk + 64 * b;
         } else if (level == 0) {
-            for (int row = 0; row < vmax; ++row)
-                for (int col = 0; col < hmax; ++col)
-                    h->blockPtr[c * h->hv + row * hmax + col] = blk + 64 * ((row / g) * hf + col / f);
+            // Block (row / g, col / f) of the component, the quotients kept by counting.
+            int16_t** ptr = h->blockPtr + c * h->hv;
+            for (int row = 0, sr = 0, rowStep = 0; row < vmax; ++row) {
+                for (int col = 0, sc = 0, colStep = 0; col < hmax; ++col) {
+                    *ptr++ = blk + 64 * (sr * hf + sc);
+                    if (++colStep == f) {
+                        colStep = 0;
+                        ++sc;
+                    }
+                }
+                if (++rowStep == g) {
+                    rowStep = 0;
+                    ++sr;
+                }
+            }
         } else {
             int16_t* outBase = h->upArea + 64 * (c * h->hv);
             for (int row = 0; row < vmax; ++row)

@@ -81,8 +81,7 @@ struct jpgComponent {
     const uint32_t* encDiff; // encoder: centre of the DC difference table
     const uint64_t* encAc;   // encoder: shifted AC symbol table
     const uint32_t* recip;   // encoder: 2^32 / Q rounded up, for exact division by Q
-    const float* invNatural;
-    const int32_t* halfNatural;
+    const uint16_t* divNatural; // encoder: the vector quantiser's constants (see the handle)
 };
 
 struct jpgHandle {
@@ -120,6 +119,7 @@ struct jpgHandle {
     jpgHuffTable dcTables[4];
     jpgHuffTable acTables[4];
     int32_t quant[4][64];
+    alignas(16) int16_t dequantNatural[4][64]; // frame components' entries, natural order
     int32_t pending[9];
     int32_t pendingCount;
     bool levelsPending;     // some table's lookup levels are still to be made
@@ -172,9 +172,11 @@ struct jpgHandle {
     uint8_t huffSpec[4][273];
     int32_t baseQuant[2][64];
     uint32_t quantRecip[2][64];
-    alignas(16) float quantInvNatural[2][64]; // 1 / Q at natural positions (vector quantiser)
-    alignas(16) int32_t quantHalfNatural[2][64];
+    // The vector quantiser's division by Q at natural positions: Q / 2, then the multiplier
+    // and the final scale of a division by an invariant integer (jpgQuantizerConstants).
+    alignas(16) uint16_t quantDivNatural[2][3 * 64];
     int32_t partialState;
+    bool scansCounted;      // a progressive image's scans were counted before its first pass
     uint8_t buffer[65536];
 };
 

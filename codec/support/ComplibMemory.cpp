@@ -4,6 +4,7 @@
 #include "codec/support/complib.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,27 @@ void* complibMemAlloc(uint64_t size)
     uintptr_t aligned = (start + 16) & ~uintptr_t(15); // always 1 to 16 bytes past the start
     auto* block = reinterpret_cast<uint8_t*>(aligned);
     block[-1] = uint8_t(aligned - start);
+    return block;
+}
+
+void* complibMemAllocZeroed(uint64_t size)
+{
+    if (size > COMPLIB_MAX_ALLOC)
+        return nullptr;
+    auto* raw = static_cast<uint8_t*>(std::calloc(1, size_t(size) + 32));
+    if (!raw)
+        return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    uintptr_t aligned = (start + 16) & ~uintptr_t(15);
+    auto* block = reinterpret_cast<uint8_t*>(aligned);
+    block[-1] = uint8_t(aligned - start);
+#ifdef MADV_HUGEPAGE
+    // Fewer page faults while the store fills: a hint, whose refusal changes nothing.
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1), to = (start + size_t(size)) & ~(kHuge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
     return block;
 }
 

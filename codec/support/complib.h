@@ -40,6 +40,9 @@ constexpr uint64_t COMPLIB_MAX_ALLOC = uint64_t(1) << 31;
 
 // ---- memory -----------------------------------------------------------------------------
 void* complibMemAlloc(uint64_t size);
+// A zeroed block, released with complibMemFree. Meant for large working stores: fresh
+// pages are not cleared twice, and they come in huge pages where the system allows it.
+void* complibMemAllocZeroed(uint64_t size);
 uint32_t complibMemFree(void* block);
 void* complibMemReAlloc(void* block, uint64_t size);
 

@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace codectest {
@@ -216,6 +217,62 @@ std::string wallpaperPhoto()
         if (std::filesystem::exists(c))
             return c;
     return "";
+}
+
+std::vector<uint8_t> encodeOurs(const Image& img, int quality, uint32_t sampling, uint32_t cpuMask, int method,
+                                uint32_t restart, uint32_t* status)
+{
+    jpgHandle* h = nullptr;
+    uint32_t st = jpgWritePrologToMemory(0, &h);
+    if (!st) {
+        jpgSetProcessorArchitectureFlag(h, cpuMask);
+        if (sampling)
+            st = jpgWriteSetSubsamplingFactor(h, sampling);
+        if (!st)
+            st = jpgWriteSetQuantizationFactor(h, quality);
+        jpgWriteSetSubsamplingMethod(h, method);
+        jpgWriteSetRestartInterval(h, restart);
+        complibRect r{img.width, img.height, img.width * img.channels, 8 * img.channels, img.channels, 8,
+                      const_cast<uint8_t*>(img.pixels.data()), uint32_t(img.pixels.size())};
+        if (!st)
+            st = jpgWriteFromRect(h, &r, img.height);
+        uint8_t* bytes = nullptr;
+        uint64_t n = 0;
+        uint32_t end = jpgWriteEpilogToMemory(h, &bytes, &n);
+        if (!st)
+            st = end;
+        std::vector<uint8_t> out(bytes, bytes + n);
+        jpgWriteFreeBitstream(bytes);
+        if (status)
+            *status = st;
+        return out;
+    }
+    if (status)
+        *status = st;
+    return {};
+}
+
+Image photoCrop(int w, int h)
+{
+    std::string photo = wallpaperPhoto();
+    Image src;
+    if (photo.empty()) {
+        src.width = w;
+        src.height = h;
+        src.channels = 3;
+        src.pixels.resize(size_t(w) * h * 3);
+        for (size_t i = 0; i < src.pixels.size(); ++i)
+            src.pixels[i] = uint8_t((i / 3 % w + i / 3 / w) * 2 + (i % 3) * 40);
+        return src;
+    }
+    Image full = decodeTurbo(readBytes(photo), 3);
+    src.width = w;
+    src.height = h;
+    src.channels = 3;
+    src.pixels.resize(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&src.pixels[size_t(y) * w * 3], &full.pixels[(size_t(y + 300) * full.width + 700) * 3], size_t(w) * 3);
+    return src;
 }
 
 } // namespace codectest

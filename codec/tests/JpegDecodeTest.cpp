@@ -1,6 +1,7 @@
 // The decoder against libjpeg-turbo on the same files: every sampling, grey, restart
 // intervals, progressive data, RGB-coded data, odd sizes and a real photograph.
 #include "codec/dcf/dcf.h"
+#include "codec/jpeg/JpgInternal.h"
 #include "codec/tests/CodecTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 using namespace codectest;
 
@@ -195,6 +198,73 @@ TEST(DecodeCalls, SizeOfAProgressiveImageCostsOnlyItsHeaders)
     EXPECT_GE(psnr(back, decodeTurboPlanesOurUpsampling(progressive)), 40.0);
 }
 
+// A table redefined by a definition that fails (here its code space is overfull) is no table:
+// nothing is built later from the code list that definition left half filled (found by
+// fuzzing a TIFF whose JPEG strips redefine their tables).
+TEST(DecodeCalls, AFailedTableDefinitionLeavesNothingToBuild)
+{
+    jpgHandle* h = jpgProlog(nullptr);
+    ASSERT_NE(h, nullptr);
+    uint8_t good[273] = {};
+    good[0] = 2; // two codes of length 1
+    good[16] = 0x01;
+    good[17] = 0x00;
+    good[272] = 0x10; // AC table 0
+    ASSERT_EQ(jpgGenerateHuffmanTable(h, good, 2), 0u);
+    EXPECT_TRUE(h->acTables[0].defined);
+    uint8_t overfull[273] = {};
+    overfull[0] = 2; // the two codes of length 1 fill the code space ...
+    overfull[1] = 1; // ... so a third of length 2 has no room
+    overfull[272] = 0x10;
+    EXPECT_EQ(jpgGenerateHuffmanTable(h, overfull, 3), uint32_t(COMPLIB_E_MALFORMED));
+    EXPECT_FALSE(h->acTables[0].defined);
+    EXPECT_FALSE(h->acTables[0].levelsPending);
+    EXPECT_EQ(jpgBuildPendingHuffmanLevels(h), 0u);
+    jpgEpilog(h);
+}
+
+// Progressive data whose scans pass the limit is refused before it is decoded, by the JPEG
+// calls (all at once or scan by scan) and the container reader alike: a file of 60,000 empty
+// scans (824 KiB) took tens of seconds and came out as done. One at the limit is decoded, to
+// the even grey its DC scan gives.
+TEST(DecodeCalls, ProgressiveImagesOfTooManyScansAreRefused)
+{
+    const char* folder = std::getenv("LUMENO_JPEG_SCAN_FIXTURES");
+    ASSERT_NE(folder, nullptr);
+    struct Case {
+        const char* name;
+        bool decodes;
+    } cases[] = {{"scans-500.jpg", true}, {"scans-501.jpg", false}, {"scans-60000.jpg", false}};
+    for (const Case& c : cases) {
+        const auto bytes = readBytes(std::string(folder) + "/" + c.name);
+        ASSERT_FALSE(bytes.empty()) << c.name;
+        uint32_t st = 1;
+        const Image img = decodeOurs(bytes, 3, &st);
+        if (c.decodes) {
+            ASSERT_EQ(st, 0u) << c.name;
+            ASSERT_EQ(img.width, 1024);
+            ASSERT_EQ(img.height, 2048);
+            EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), uint8_t(128)), std::ptrdiff_t(img.pixels.size()));
+        } else {
+            EXPECT_EQ(st, COMPLIB_E_MALFORMED) << c.name;
+        }
+        // One scan per call: refused at the first.
+        jpgHandle* h = nullptr;
+        ASSERT_EQ(jpgReadPrologFromMemory(bytes.data(), bytes.size(), 4, &h), 0u) << c.name;
+        std::vector<uint8_t> pixels(1024 * 2048);
+        complibRect r{1024, 2048, 1024, 8, 1, 8, pixels.data(), uint32_t(pixels.size())};
+        EXPECT_EQ(jpgReadProgressiveToRect(h, &r, 2048, 1), c.decodes ? 0u : uint32_t(COMPLIB_E_MALFORMED)) << c.name;
+        jpgReadEpilog(h);
+        // The container reader, as the catalog reads pictures.
+        dcfFile* f = nullptr;
+        ASSERT_EQ(dcfOpenFileOnMemory(bytes.data(), bytes.size(), 1, &f), 0u) << c.name;
+        complibRect whole{1024, 2048, 1024, 8, 1, 8, pixels.data(), uint32_t(pixels.size())};
+        const uint32_t read = dcfReadFile(f, &whole, 2048, 0);
+        EXPECT_EQ(read == 0, c.decodes) << c.name << " " << std::hex << read;
+        dcfCloseFile(f);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -210,7 +280,9 @@ void referenceYcc(int y, int cb, int cr, uint8_t* r, uint8_t* g, uint8_t* b)
     *b = clamp255(y + roundAway(1.772 * (cb - 128)));
 }
 
-// The output converter on one 8x1 MCU of every Y, Cb, Cr combination against that reference.
+// The output converter of each path (portable; vector on SSE2, and on AVX2 where the
+// processor has it) on 16 x 8 MCUs covering every Y, Cb, Cr combination, and on a partial
+// MCU, against that reference: each pixel exact, nothing written outside the MCU's part.
 TEST(DecodeOutput, YccConverterMatchesTheJfifFormulaEverywhere)
 {
     // The reference itself at the points the format's tables are known by.
@@ -225,36 +297,74 @@ TEST(DecodeOutput, YccConverterMatchesTheJfifFormulaEverywhere)
     jpgHandle* h = jpgProlog(nullptr);
     ASSERT_NE(h, nullptr);
     h->components = 3;
-    h->hmax = h->vmax = h->hv = 1;
+    h->hmax = 2;
+    h->vmax = 1;
+    h->hv = 2;
     h->outputLevel = 3;
-    alignas(16) int16_t blocks[3][64] = {};
-    int16_t* ptrs[4] = {blocks[0], blocks[1], blocks[2], blocks[2]};
-    int32_t index[4] = {0, 1, 2, 3};
+    alignas(16) int16_t blocks[6][64] = {}; // Y left, Y right, Cb left, Cb right, Cr left, Cr right
+    int16_t* ptrs[8] = {blocks[0], blocks[1], blocks[2], blocks[3], blocks[4], blocks[5], blocks[5], blocks[5]};
+    int32_t index[8] = {0, 2, 4, 6, 1, 3, 5, 7};
     h->blockPtr = ptrs;
     h->blockIndex = index;
     jpgConvertFunc convert = jpgGetReadColorConvertGenericFunc(0x2020203);
     ASSERT_NE(convert, nullptr);
-    uint8_t out[8 * 3];
-    complibRect r{8, 1, 24, 24, 3, 8, out, sizeof out};
-    int mismatches = 0;
-    for (int cb = 0; cb < 256; ++cb)
-        for (int cr = 0; cr < 256; ++cr)
-            for (int y0 = 0; y0 < 256; y0 += 8) {
-                for (int j = 0; j < 8; ++j) {
-                    blocks[0][j] = int16_t(y0 + j);
-                    blocks[1][j] = int16_t(cb);
-                    blocks[2][j] = int16_t(cr);
+    struct Path {
+        const char* name;
+        uint32_t flag;
+        bool avx2;
+    };
+    jpgAllowAvx2(true);
+    const bool avx2 = jpgHaveAvx2();
+    std::vector<Path> paths = {{"portable", 0, false}, {"SSE2", JPG_CPU_SSE2, false}};
+    if (avx2)
+        paths.push_back({"AVX2", JPG_CPU_SSE2, true});
+    std::vector<uint8_t> out(16 * 8 * 3);
+    for (const Path& path : paths) {
+        h->cpuFlag = path.flag;
+        jpgAllowAvx2(path.avx2);
+        complibRect r{16, 8, 48, 24, 3, 8, out.data(), uint32_t(out.size())};
+        int mismatches = 0;
+        for (int cb = 0; cb < 256; ++cb)
+            for (int cr = 0; cr < 256; ++cr)
+                for (int y0 = 0; y0 < 256; y0 += 128) {
+                    for (int b = 0; b < 2; ++b)
+                        for (int i = 0; i < 64; ++i) {
+                            blocks[b][i] = int16_t(y0 + 64 * b + i);
+                            blocks[2 + b][i] = int16_t(cb);
+                            blocks[4 + b][i] = int16_t(cr);
+                        }
+                    convert(h, &r, 0, 16);
+                    for (int line = 0; line < 8; ++line)
+                        for (int x = 0; x < 16; ++x) {
+                            referenceYcc(y0 + 64 * (x / 8) + 8 * line + x % 8, cb, cr, &R, &G, &B);
+                            const uint8_t* o = &out[size_t(line) * 48 + size_t(x) * 3];
+                            mismatches += o[0] != B || o[1] != G || o[2] != R;
+                        }
                 }
-                convert(h, &r, 0, 8);
-                for (int j = 0; j < 8; ++j) {
-                    referenceYcc(y0 + j, cb, cr, &R, &G, &B);
-                    mismatches += out[3 * j] != B || out[3 * j + 1] != G || out[3 * j + 2] != R;
-                    uint8_t tr, tg, tb;
-                    jpgReadYuv2RGB(&tr, &tg, &tb, y0 + j, cb, cr);
-                    mismatches += tr != R || tg != G || tb != B;
+        EXPECT_EQ(mismatches, 0) << path.name;
+        // A partial MCU: 13 pixels of 3 lines, the rest of the buffer untouched.
+        for (int b = 0; b < 6; ++b)
+            for (int i = 0; i < 64; ++i)
+                blocks[b][i] = int16_t((b * 64 + i * 37) & 255);
+        std::fill(out.begin(), out.end(), uint8_t(0xA5));
+        complibRect part{13, 3, 48, 24, 3, 8, out.data(), uint32_t(out.size())};
+        convert(h, &part, 0, 13);
+        for (int line = 0; line < 8; ++line)
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t* o = &out[size_t(line) * 48 + size_t(x) * 3];
+                if (line >= 3 || x >= 13) {
+                    EXPECT_TRUE(o[0] == 0xA5 && o[1] == 0xA5 && o[2] == 0xA5) << path.name << " " << line << "," << x;
+                    continue;
                 }
+                const int at = x / 8, i = line * 8 + x % 8;
+                referenceYcc(blocks[at][i], blocks[2 + at][i], blocks[4 + at][i], &R, &G, &B);
+                EXPECT_TRUE(o[0] == B && o[1] == G && o[2] == R) << path.name << " " << line << "," << x;
             }
-    EXPECT_EQ(mismatches, 0);
+        uint8_t tr, tg, tb;
+        jpgReadYuv2RGB(&tr, &tg, &tb, 250, 255, 128);
+        EXPECT_EQ((std::array<int, 3>{tr, tg, tb}), (std::array<int, 3>{250, 206, 255}));
+    }
+    jpgAllowAvx2(true);
     h->blockPtr = nullptr;
     h->blockIndex = nullptr;
     jpgEpilog(h);

@@ -1,5 +1,6 @@
 #include "platform/imageio/ImageSource.h"
 
+#include "codec/jpeg/JpgScanCount.h"
 #include "platform/imageio/ImageMetadata.h"
 #include "platform/imageio/ImageProperties.h"
 
@@ -120,6 +121,23 @@ bool pngDensity(const QByteArray& head, double* xdpi, double* ydpi)
         at += 12 + qsizetype(length);
     }
     return false;
+}
+
+// A progressive JPEG of more scans than any real progression uses is refused before Qt's
+// reader (libjpeg-turbo, with no such limit) is given it: each scan visits every block, and a
+// file of tens of thousands of empty scans would keep it busy for a quarter of a minute.
+// The file is read from its start and left there for the reader.
+bool jpegScansWithinLimit(QIODevice* file)
+{
+    jpgScanCount count;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    while (!count.done && !count.tooMany()) {
+        const qint64 n = file->read(piece.data(), piece.size());
+        if (n <= 0)
+            break;
+        count.feed(reinterpret_cast<const uint8_t*>(piece.constData()), size_t(n));
+    }
+    return file->seek(0) && !count.tooMany();
 }
 
 bool isGrey(QImage::Format f)
@@ -287,6 +305,8 @@ QImage ImageSource::decode(const QSize& scaledSize) const
     }
     const auto file = RegularFile::open(m_path);
     if (!file)
+        return {};
+    if (m_type == ip::kTypeJPEG && !jpegScansWithinLimit(file.get()))
         return {};
     QImageReader reader(file.get(), m_format);
     reader.setAutoTransform(false);

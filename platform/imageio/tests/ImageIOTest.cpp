@@ -150,6 +150,28 @@ TEST(ImageSource, DecodesAtReducedSize)
 
 // The quality a JPEG was written with, from its own table: Qt's writer and ImageMagick's at
 // several qualities, and none for a file that is no JPEG.
+// A progressive JPEG of more scans than the limit is opened (its header is sound) but not
+// decoded, where Qt's reader took a quarter of a minute over 60,000 empty scans and then gave
+// a picture; one at the limit is decoded, the even grey of its DC scan.
+TEST(ImageSource, RefusesToDecodeProgressiveJpegsOfTooManyScans)
+{
+    const QString folder = qEnvironmentVariable("LUMENO_JPEG_SCAN_FIXTURES");
+    ASSERT_FALSE(folder.isEmpty());
+    for (const char* name : {"scans-501.jpg", "scans-60000.jpg"}) {
+        auto source = ImageSource::open(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_NE(source, nullptr) << name;
+        EXPECT_EQ(source->size(), QSize(1024, 2048)) << name;
+        EXPECT_TRUE(source->decode().isNull()) << name;
+        EXPECT_TRUE(source->decode(QSize(128, 256)).isNull()) << name;
+    }
+    auto atLimit = ImageSource::open(folder + QStringLiteral("/scans-500.jpg"));
+    ASSERT_NE(atLimit, nullptr);
+    const QImage picture = atLimit->decode(QSize(128, 256));
+    ASSERT_EQ(picture.size(), QSize(128, 256));
+    EXPECT_EQ(qGray(picture.pixel(0, 0)), 128);
+    EXPECT_EQ(qGray(picture.pixel(127, 255)), 128);
+}
+
 TEST(ImageSource, TellsTheQualityAJpegWasWrittenWith)
 {
     QTemporaryDir dir;

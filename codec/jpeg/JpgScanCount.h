@@ -1,0 +1,88 @@
+// Counts the scans of a progressive JPEG from its bytes, given piece by piece from the start
+// of the data: marker segments are skipped by their lengths and entropy-coded data is searched
+// for the next marker, as a decoder meets them. Every scan of a progressive image visits each
+// block of its components, so its cost grows with its scans: real files have a few dozen,
+// crafted ones tens of thousands in a few hundred kilobytes (empty scans of a few bytes each),
+// which would keep a decoder busy for minutes. Such data is refused before it is decoded.
+//
+// Plain C++ and all inline, with no dependency: the codec counts before its progressive
+// decoding, and the image layer over Qt's JPEG reader (libjpeg-turbo, which has no such
+// limit of its own) counts the same way before it hands a file on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The most scans a progressive image may have: far more than real progressions use (libjpeg's
+// default has 10; scripts that split every band and bit stay within a few hundred).
+constexpr uint32_t kJpgMaxScans = 500;
+
+struct jpgScanCount {
+    uint32_t scans = 0;
+    bool progressive = false; // the frame is progressive (SOF2, SOF6, SOF10 or SOF14)
+    bool done = false;        // the end of the image, or a sequential frame: nothing more to count
+    // Where the reader is: in entropy-coded data or between segments, after a 0xFF, in a
+    // segment's length field, or skipping a segment's remaining bytes.
+    enum State : uint8_t { Data, Marker, LengthHigh, LengthLow, Skip } state = Data;
+    uint8_t lengthHigh = 0;
+    uint32_t skip = 0;
+
+    bool tooMany() const { return scans > kJpgMaxScans; }
+
+    // Takes the next n bytes of the data; stops looking once done or past the limit.
+    void feed(const uint8_t* p, size_t n)
+    {
+        const uint8_t* end = p + n;
+        while (p < end && !done && !tooMany()) {
+            switch (state) {
+            case Data: {
+                const void* ff = std::memchr(p, 0xFF, size_t(end - p));
+                if (!ff)
+                    return;
+                p = static_cast<const uint8_t*>(ff) + 1;
+                state = Marker;
+                break;
+            }
+            case Marker: {
+                const uint8_t m = *p++;
+                if (m == 0xFF) // fill byte
+                    break;
+                state = Data;
+                if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD8)) // stuffing, TEM, RSTn, SOI
+                    break;
+                if (m == 0xD9) {
+                    done = true;
+                    break;
+                }
+                if (m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE)
+                    progressive = true;
+                else if ((m >= 0xC0 && m <= 0xCF) && m != 0xC4 && m != 0xC8 && m != 0xCC)
+                    done = true; // a sequential or lossless frame: its scans need no counting
+                else if (m == 0xDA)
+                    ++scans;
+                state = LengthHigh;
+                break;
+            }
+            case LengthHigh:
+                lengthHigh = *p++;
+                state = LengthLow;
+                break;
+            case LengthLow: {
+                const uint32_t length = uint32_t(lengthHigh) << 8 | *p++;
+                skip = length > 2 ? length - 2 : 0;
+                state = skip ? Skip : Data;
+                break;
+            }
+            case Skip: {
+                const size_t k = size_t(end - p) < skip ? size_t(end - p) : skip;
+                p += k;
+                skip -= uint32_t(k);
+                if (!skip)
+                    state = Data;
+                break;
+            }
+            }
+        }
+    }
+};
