@@ -38,11 +38,13 @@ bool FolderViewNameEditor::beginEditing(int index, const QString& name)
     });
     field->setObjectName(QStringLiteral("oFileNameField"));
     field->setAccessibleName(QStringLiteral("File Name"));
-    if (auto* object = dynamic_cast<GXThumbnailCollectionViewItemObject*>(m_grid->objectAtIndex(index).get()))
-        limitLength(field, object->filePath());
     field->setFileNameDelegate(this);
     field->setAlignment(Qt::AlignCenter);
     field->setText(name);
+    // The limit is for the name without its extension: set after the whole name, which the
+    // field splits when it takes the keyboard, so that a name at the limit is not cut first.
+    if (auto* object = dynamic_cast<GXThumbnailCollectionViewItemObject*>(m_grid->objectAtIndex(index).get()))
+        limitLength(field, object->filePath());
     field->setGeometry(label.translated(-m_grid->documentOffset()).toAlignedRect());
     m_field = field;
     field->show();

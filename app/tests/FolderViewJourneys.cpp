@@ -162,6 +162,14 @@ LUMENO_JOURNEY(folder, RenameFieldKeepsWithinTheLongestName)
     app.waitForItem(kGrid, longest + QStringLiteral(".jpg"));
     EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + longest + QStringLiteral(".jpg")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
+    // The longest name opens whole in the field, and renames back.
+    const journey::Widget again = typeNewName(app, longest + QStringLiteral(".jpg"), QStringLiteral("IMG_0003"));
+    EXPECT_EQ(again.text, longest) << "the field shows the name without its extension";
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0003.jpg"));
+    app.screenshot(QStringLiteral("renamed-back"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + longest + QStringLiteral(".jpg")));
 }
 
 LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
