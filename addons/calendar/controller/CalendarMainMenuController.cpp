@@ -85,6 +85,12 @@ void CalendarMainMenuController::menuAction(QAction* item)
 
 void CalendarMainMenuController::validateMenuItems()
 {
+    // In an event's view the files leave the event, not the disk: the item says so.
+    if (QAction* remove = itemByTag(Tag::kTagRemove)) {
+        const bool event = m_controller && m_controller->displayMode() == CalendarViewController::kModeEventDetail;
+        remove->setText(event ? CalendarBundle::localizedString(QStringLiteral("Calendar_00166"))
+                              : CalendarBundle::localizedString(QStringLiteral("Calendar_00075"), QStringLiteral("Delete")));
+    }
     for (QAction* item : m_items)
         item->setEnabled(m_controller && m_controller->validateMenuItem(item));
 }

@@ -22,6 +22,7 @@ namespace {
 const QString kTree = QStringLiteral("oOutlineView");
 const QString kMonths = QStringLiteral("CalendarGroupStackView");
 const QString kThumbnails = QStringLiteral("oCalendarThumbnailStack");
+const QString kEventFiles = QStringLiteral("oCalendarEventFiles");
 const QString kRenameField = QStringLiteral("eventRenameField");
 const QString kParty = QStringLiteral("2024-06 Garden party");
 // The alert of a change the catalog refused.
@@ -268,9 +269,40 @@ LUMENO_JOURNEY(calendar, OpenAnEventFromItsBar)
     openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Open"));
-    app.waitForItem(kThumbnails, QStringLiteral("IMG_0018.jpg"));
-    app.waitForItem(kThumbnails, QStringLiteral("IMG_0022.jpg"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0022.jpg"));
     app.screenshot(QStringLiteral("event"));
+}
+
+// Out of an event, not out of the library: the photos stay where they are.
+LUMENO_JOURNEY(calendar, RemoveFromAnEventKeepsThePhotos)
+{
+    const QStringList files {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg"), QStringLiteral("IMG_0022.jpg")};
+    openJune2024WithTheParty(app, files);
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), [](const Item& i) { return i.ready; });
+    app.rightClickItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    app.screenshot(QStringLiteral("menu"));
+    app.chooseMenuItem(QStringLiteral("Remove from Event"));
+    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    // The Delete key does the same.
+    app.clickItem(kEventFiles, QStringLiteral("IMG_0022.jpg"));
+    app.key(QStringLiteral("Delete"));
+    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0022.jpg"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"));
+    app.screenshot(QStringLiteral("removed"));
+    app.stop();
+    for (const QString& path : photosOf(app, files)) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " left the disk";
+        int status = -1;
+        app.catalogctl({QStringLiteral("show"), path}, &status);
+        EXPECT_EQ(status, 0) << path.toStdString() << " left the library";
+    }
+    EXPECT_FALSE(QDir(app.home() + QStringLiteral("/.local/share/Trash/files")).exists()
+                 && !QDir(app.home() + QStringLiteral("/.local/share/Trash/files")).isEmpty())
+        << "something went to the Trash";
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 1 files;")));
 }
 
 LUMENO_JOURNEY(calendar, RenameAPhotoOfADayInPlace)
