@@ -398,3 +398,46 @@ LUMENO_JOURNEY(calendar, ScreenReaderReadsTheDays)
     });
     app.screenshot(QStringLiteral("read-by-a-screen-reader"));
 }
+
+// In the viewer, Remove from Event moves on to the next photo of the event; after the last the
+// viewer closes on the empty event. The photos stay in the library.
+LUMENO_JOURNEY(calendar, ViewerRemovesFromTheEventAndMovesOn)
+{
+    const QStringList files {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg")};
+    openJune2024WithTheParty(app, files);
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"), [](const Item& i) { return i.ready; });
+    QStringList order;
+    for (const Item& item : app.items(kEventFiles))
+        order.append(item.name);
+    ASSERT_EQ(order.size(), 2);
+    const auto panelNames = [&](const QString& name) {
+        for (const Item& row : app.items(QStringLiteral("oInfoTableView"))) {
+            if (row.name.contains(name))
+                return true;
+        }
+        return false;
+    };
+    app.doubleClickItem(kEventFiles, order.first());
+    const Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.waitUntil(QStringLiteral("the viewer tells of the first photo"), [&] { return panelNames(order.first()); });
+    app.rightClick(picture.visibleRect.center());
+    app.chooseMenuItem(QStringLiteral("Remove from Event"));
+    app.waitUntil(QStringLiteral("the viewer moves on to the next photo"), [&] { return panelNames(order.last()); });
+    app.screenshot(QStringLiteral("next"));
+    app.rightClick(picture.visibleRect.center());
+    app.chooseMenuItem(QStringLiteral("Remove from Event"));
+    app.waitUntil(QStringLiteral("the viewer closes on the empty event"), [&] {
+        const std::optional<Widget> grid = app.widget(kEventFiles);
+        return grid && grid->visible && app.items(kEventFiles).isEmpty();
+    });
+    app.screenshot(QStringLiteral("empty"));
+    app.stop();
+    for (const QString& path : photosOf(app, files)) {
+        int status = -1;
+        app.catalogctl({QStringLiteral("show"), path}, &status);
+        EXPECT_EQ(status, 0) << path.toStdString() << " left the library";
+    }
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 0 files;")));
+}
