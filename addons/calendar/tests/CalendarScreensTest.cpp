@@ -607,3 +607,22 @@ TEST_F(CalendarScreens, AnEventsFilesMovedOntoAnotherEventLeaveIt)
     }
     EXPECT_TRUE(QFileInfo::exists(dragged));
 }
+
+TEST_F(CalendarScreens, AnEventsNameFieldKeepsWithinTheLongestName)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7) });
+    const quint32 id = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 7), paths);
+    EventScreen screen(id);
+    ASSERT_TRUE(screen.detail);
+    screen.detail->view()->activateWindow();
+    QApplication::setActiveWindow(screen.hub.view());
+    screen.select(0);
+    screen.detail->rename();
+    QLineEdit* field = screen.detail->nameEditor()->field();
+    ASSERT_TRUE(field && spinUntil([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->text(), QStringLiteral("s00")) << "the name is edited without its extension";
+    // A paste of 300 letters: a name holds 255 bytes, ".jpg" included.
+    field->selectAll();
+    field->insert(QString(300, QLatin1Char('a')));
+    EXPECT_EQ(field->text(), QString(251, QLatin1Char('a')));
+}
