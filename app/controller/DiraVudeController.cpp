@@ -1179,6 +1179,11 @@ qint32 DiraVudeController::showMessage(qint32 messageId)
     return showMessageWithID(messageId, mainWindow());
 }
 
+qint32 DiraVudeController::askToTrashFolder(const QString& name)
+{
+    return HostMessages::askToTrashFolder(name, mainWindow());
+}
+
 void DiraVudeController::showMessageWithSysErrno(int error)
 {
     showMessageWithSysErrnoOnMainWindow(error);

@@ -353,6 +353,7 @@ public:
     StatusCode dropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
     void didDropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
     qint32 showMessage(qint32 messageId) override;
+    qint32 askToTrashFolder(const QString& name) override;
     void showMessageWithSysErrno(int error) override;
 
     // --- IDiraVudePrint ----------------------------------------------------------------------

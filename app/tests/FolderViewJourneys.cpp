@@ -210,7 +210,7 @@ LUMENO_JOURNEY(folder, MoveToTrash)
     app.openMainWindow({folder});
     app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.chooseMenuItem(QStringLiteral("Move to Trash"));
-    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.waitForAlert(QStringLiteral("move “IMG_0002.jpg” to the Trash"));
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));

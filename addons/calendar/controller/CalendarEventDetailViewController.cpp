@@ -2,6 +2,7 @@
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarThumbnailModeController.h"
+#include "addons/calendar/controller/CalendarMainMenuController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarDays.h"
@@ -152,6 +153,7 @@ void CalendarEventDetailViewController::buildContextMenus()
         { Tag::kTagEffect, "Calendar_00091" },     { Tag::kTagOcr, "Calendar_00092" },
     }));
     m_contextMenu->updateMenuItems();
+    CalendarMainMenuController::showKeysIn(m_contextMenu.get());
     m_contextMenu->setSortTarget(kSortDate);
     m_contextMenu->setSortOrder(kAscending);
     m_contextMenuForDetailView = std::make_unique<GXContextMenu>();
@@ -161,6 +163,7 @@ void CalendarEventDetailViewController::buildContextMenus()
         { Tag::kTagMendra, "Calendar_00090" },     { Tag::kTagEffect, "Calendar_00091" },
     }));
     m_contextMenuForDetailView->updateMenuItems();
+    CalendarMainMenuController::showKeysIn(m_contextMenuForDetailView.get());
     for (GXContextMenu* menu : { m_contextMenu.get(), m_contextMenuForDetailView.get() }) {
         menu->setDelegate(this);
         menu->setObjectName(menu == m_contextMenu.get() ? QStringLiteral("oEventFilesMenu")

@@ -1,6 +1,7 @@
 #include "addons/calendar/controller/CalendarThumbnailModeController.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
+#include "addons/calendar/controller/CalendarMainMenuController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
@@ -83,7 +84,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     QMap<qint32, QString> titles;
     const QMap<qint32, QString> all {
         { Tag::kTagOpen, QStringLiteral("Calendar_00073") },      { Tag::kTagRename, QStringLiteral("Calendar_00165") },
-        { Tag::kTagRemove, QStringLiteral("Calendar_00075") },    { Tag::kTagPrint, QStringLiteral("Calendar_00076") },
+        { Tag::kTagRemove, removeTitleKey() },                   { Tag::kTagPrint, QStringLiteral("Calendar_00076") },
         { Tag::kTagSelectAll, QStringLiteral("Calendar_00077") }, { Tag::kTagOpenFolder, QStringLiteral("Calendar_00078") },
         { Tag::kTagSort, QStringLiteral("Calendar_00155") },      { Tag::kTagSortDate, QStringLiteral("Calendar_00156") },
         { Tag::kTagSortType, QStringLiteral("Calendar_00157") },  { Tag::kTagSortName, QStringLiteral("Calendar_00158") },
@@ -97,6 +98,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     }
     m_contextMenu->setMenuTitleDictionaries(titles);
     m_contextMenu->updateMenuItems();
+    CalendarMainMenuController::showKeysIn(m_contextMenu.get());
     m_contextMenu->setDelegate(this);
     m_contextMenu->setSortTarget(sortTarget());
     m_contextMenu->setSortOrder(sortOrder());

@@ -124,6 +124,8 @@ protected:
     virtual void setSort(int target, int order);
     // Context-menu tags this mode shows.
     virtual QList<qint32> menuTags() const;
+    // The title of the remove item (tag 140): what it does in this mode.
+    virtual QString removeTitleKey() const { return QStringLiteral("Calendar_00075"); }
     // The in-place rename of an item at `index` of `grid` (a file's name here).
     virtual void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object);
 

@@ -255,7 +255,9 @@ LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)
     openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Delete"));
-    app.waitForAlert(QStringLiteral("delete"));
+    // The question says what goes and what stays.
+    const journey::Alert question = app.waitForAlert(QStringLiteral("delete the event “Garden party”"));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("photos stay"))) << question.text.toStdString();
     app.answerAlert(QStringLiteral("Delete"));
     app.waitForItemGone(kMonths, QStringLiteral("Garden party"));
     app.stop();
@@ -440,4 +442,29 @@ LUMENO_JOURNEY(calendar, ViewerRemovesFromTheEventAndMovesOn)
         EXPECT_EQ(status, 0) << path.toStdString() << " left the library";
     }
     EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 0 files;")));
+}
+
+// Each question before something is deleted says what goes where: an event's node deletes the
+// event and keeps its photos; a day's photo goes to the Trash. Cancel keeps everything.
+LUMENO_JOURNEY(calendar, DeleteQuestionsSayWhatGoesWhere)
+{
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
+    app.clickItem(kTree, QStringLiteral("Events"));
+    app.key(QStringLiteral("Right"));
+    app.rightClickItem(kTree, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Delete"));
+    const journey::Alert event = app.waitForAlert(QStringLiteral("delete the event “Garden party”"));
+    EXPECT_TRUE(event.text.contains(QStringLiteral("photos stay"))) << event.text.toStdString();
+    app.screenshot(QStringLiteral("event-node"));
+    app.answerAlert(QStringLiteral("Cancel"));
+
+    openJune2024(app);
+    app.doubleClickItem(kMonths, QStringLiteral("2024-06-15"));
+    app.rightClickItem(kThumbnails, QStringLiteral("IMG_0019.jpg"));
+    app.chooseMenuItem(QStringLiteral("Move to Trash"));
+    app.waitForAlert(QStringLiteral("move “IMG_0019.jpg” to the Trash"));
+    app.screenshot(QStringLiteral("day-photo"));
+    app.answerAlert(QStringLiteral("Cancel"));
+    EXPECT_TRUE(QFileInfo::exists(photosOf(app, {QStringLiteral("IMG_0019.jpg")}).first()));
+    EXPECT_EQ(theStoredEvent(app).name, QStringLiteral("Garden party"));
 }

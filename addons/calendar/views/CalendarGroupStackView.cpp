@@ -775,6 +775,11 @@ void CalendarGroupStackView::keyPressEvent(QKeyEvent* event)
             m_groupViewController->open();
         }
         return;
+    case Qt::Key_F2:
+        // Beside Return, as Linux desktops rename.
+        if (m_focusEventItemInfo && modifiers == Qt::NoModifier)
+            rename();
+        return;
     case Qt::Key_Home:
         scrollToTop();
         return;
@@ -923,12 +928,15 @@ void CalendarGroupStackView::removeEventItem()
 {
     if (!m_focusEventItemInfo || !m_controller)
         return;
-    if (CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete) != 1)
-        return;
     const CalendarEventItemInfo item = *m_focusEventItemInfo;
     const CalendarEventMasterObjectPtr master = m_controller->eventMasterObjectFromId(item.eventMasterId());
     const CalendarEventSubObjectPtr period = master ? master->subObjectWithId(qint32(item.eventSubId())) : nullptr;
     if (!period)
+        return;
+    const QString question = CalendarViewAlert::deletePeriodQuestion(
+        master->eventName(), CalendarDays::localDay(period->startDate()), CalendarDays::localDay(period->endDate()),
+        master->eventSubObjectArray().size() <= 1);
+    if (CalendarViewAlert::askToDelete(question) != 1)
         return;
     QList<QDate> days;
     for (QDate day = CalendarDays::localDay(period->startDate()); day <= CalendarDays::localDay(period->endDate());
