@@ -468,3 +468,20 @@ LUMENO_JOURNEY(calendar, DeleteQuestionsSayWhatGoesWhere)
     EXPECT_TRUE(QFileInfo::exists(photosOf(app, {QStringLiteral("IMG_0019.jpg")}).first()));
     EXPECT_EQ(theStoredEvent(app).name, QStringLiteral("Garden party"));
 }
+
+// Left from the first of a month selects the last day of the month before, in sight.
+LUMENO_JOURNEY(calendar, LeftFromTheFirstShowsTheDayBefore)
+{
+    openJune2024With(app);
+    app.clickItem(kMonths, QStringLiteral("2024-06-01"));
+    app.waitForItem(kMonths, QStringLiteral("2024-06-01"), [](const Item& i) { return i.selected; });
+    app.key(QStringLiteral("Left"));
+    const Item may = app.waitForItem(kMonths, QStringLiteral("2024-05-31"), [](const Item& i) { return i.selected; },
+                                     QStringLiteral("31 May is selected"));
+    app.screenshot(QStringLiteral("may-31"));
+    app.waitUntil(QStringLiteral("31 May is wholly in sight"), [&] {
+        const std::optional<Item> day = app.item(kMonths, QStringLiteral("2024-05-31"));
+        return day && day->selected && day->visibleHitRect == day->hitRect && !day->hitRect.isEmpty();
+    });
+    (void)may;
+}

@@ -685,19 +685,19 @@ void CalendarGroupStackView::moveFocusItem(bool extend, int direction, bool focu
             m_baseMonthIndex = index;
             month->selectAtIndex(c, false, false);
         }
-        return;
-    }
-    if (focusMove) {
+    } else if (focusMove) {
         if (month->isSelectedAtIndex(c))
             month->focusAtIndex(c);
         else
             month->selectOfRange(0, -1, false, c, true);
-        return;
-    }
-    if (index == m_baseMonthIndex)
+    } else if (index == m_baseMonthIndex) {
         month->selectOfRange(std::min(c, month->baseItemIndex()), std::max(c, month->baseItemIndex()), false, c, false);
-    else
+    } else {
         month->selectOfRange(0, -1, false, c, false);
+    }
+    // The month's top is shown; the day reached may lie further down (the last week).
+    if (CalendarMonthView* view = monthViewAtIndex(index))
+        scrollMonthRectToVisible(month.get(), view->frameOfIndex(c));
 }
 
 namespace {
