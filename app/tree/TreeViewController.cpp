@@ -181,6 +181,8 @@ void TreeViewController::setUpView()
     new MenuTracking(this);
     connect(m_outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { outlineViewSelectionDidChange(); });
+    connect(m_outline, &QTreeView::expanded, this, [this](const QModelIndex& item) { rememberExpansion(item, true); });
+    connect(m_outline, &QTreeView::collapsed, this, [this](const QModelIndex& item) { rememberExpansion(item, false); });
 
     m_menu = new QMenu(m_outline);
     const auto item = [this](int tag, const char* key, const char* fallback) {
