@@ -330,7 +330,7 @@ void CalendarEventDetailViewController::showThumbnailLabel(bool show)
         if (CalendarViewItemInfo* info = infoOf(object))
             info->setHiddenLabel(!show);
     }
-    if (auto* prototype = dynamic_cast<CalendarViewItem*>(m_grid->itemPrototype()))
+    if (auto* prototype = dynamic_cast<GXThumbnailCollectionViewItem*>(m_grid->itemPrototype()))
         prototype->showThumbnailLabel(show);
     m_grid->updateItemPrototype();
     m_grid->arrangeObjects();
