@@ -56,7 +56,7 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
     }
     nodes.removeAll(QString());
     ASSERT_GE(nodes.size(), 8) << nodes.join(QStringLiteral(", ")).toStdString();
-    // Some screens greet a first visit with a notice (one says no movie was chosen).
+    // Some screens greet a first visit with a notice.
     const journey::AlertsAnswered notices(app);
     for (const QString& node : nodes) {
         // A notice of the last screen may come late (a site that cannot be reached): it holds the
