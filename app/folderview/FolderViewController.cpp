@@ -528,11 +528,7 @@ double FolderViewController::sliderValue() const
 
 double FolderViewController::imagePadding() const
 {
-    const GXCollectionViewItem* prototype = m_grid->itemPrototype();
-    if (!prototype)
-        return 0.0;
-    const QSizeF size = prototype->viewSize();
-    return size.width() - GXThumbnailCollectionViewItem::imageBoxOf(size).width();
+    return GXThumbnailCollectionViewItem::imagePaddingOf(m_grid->itemPrototype());
 }
 
 void FolderViewController::setZoomValue(double value)

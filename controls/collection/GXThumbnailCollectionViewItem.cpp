@@ -79,6 +79,14 @@ QRectF GXThumbnailCollectionViewItem::imageBoxOf(const QSizeF& size)
     return QRectF(0, 0, size.width(), std::max(1.0, size.height() - labelSpaceShown()));
 }
 
+double GXThumbnailCollectionViewItem::imagePaddingOf(const GXCollectionViewItem* prototype)
+{
+    if (!prototype)
+        return 0.0;
+    const QSizeF size = prototype->viewSize();
+    return size.width() - imageBoxOf(size).width();
+}
+
 QRectF GXThumbnailCollectionViewItem::imageBox(const QSizeF& size) const
 {
     return QRectF(0, 0, size.width(), std::max(1.0, size.height() - labelSpace()));

@@ -36,6 +36,9 @@ public:
     // Where a field that edits a cell's name lies over the name, in document coordinates.
     static QRectF labelFieldFrame(const QRectF& cellFrame);
     QRectF imageFrame(const QSizeF& size) const;
+    // What of a prototype's width is not the picture's (0 without a prototype): the zoom keeps
+    // it out of the picture's doubling.
+    static double imagePaddingOf(const GXCollectionViewItem* prototype);
     // A file name that does not fit `width`, shortened in the middle so that its last number
     // and its extension stay whole ("IMG_…0123.jpg"): camera names differ only there. With no
     // room for the extension the number still stays ("IMG_0123…").

@@ -104,10 +104,7 @@ void CalendarEventDetailViewController::initWithController(CalendarViewControlle
     m_grid = new GXCollectionView(m_body);
     m_grid->setObjectName(QStringLiteral("oCalendarEventFiles"));
     m_grid->setAccessibleName(QStringLiteral("Files of the Event"));
-    const double side = controller && controller->resources() && controller->resources()->thumbnailMinSize() > 0
-        ? controller->resources()->thumbnailMinSize()
-        : kDefaultMinimumSide;
-    m_grid->setItemPrototype(std::make_unique<CalendarViewItem>(side, true));
+    m_grid->setItemPrototype(std::make_unique<CalendarViewItem>(minimumImageSide(), true));
     m_grid->setDelegate(this);
     m_grid->setOperationCount(1);
     m_grid->setAcceptsMoveItem(false);
@@ -337,20 +334,20 @@ void CalendarEventDetailViewController::showThumbnailLabel(bool show)
     m_grid->viewport()->update();
 }
 
+double CalendarEventDetailViewController::minimumImageSide() const
+{
+    const CalendarViewResource* resources = m_controller ? m_controller->resources() : nullptr;
+    return resources && resources->thumbnailMinSize() > 0 ? resources->thumbnailMinSize() : kDefaultMinimumSide;
+}
+
 double CalendarEventDetailViewController::imagePadding() const
 {
-    const GXCollectionViewItem* prototype = m_grid->itemPrototype();
-    if (!prototype)
-        return 0.0;
-    const QSizeF size = prototype->viewSize();
-    return size.width() - GXThumbnailCollectionViewItem::imageBoxOf(size).width();
+    return GXThumbnailCollectionViewItem::imagePaddingOf(m_grid->itemPrototype());
 }
 
 void CalendarEventDetailViewController::sliderValueChanged(double value)
 {
-    const double m = m_controller && m_controller->resources() && m_controller->resources()->thumbnailMinSize() > 0
-        ? m_controller->resources()->thumbnailMinSize()
-        : kDefaultMinimumSide;
+    const double m = minimumImageSide();
     const double p = imagePadding();
     m_grid->layoutManager()->setScale((m * std::pow(2.0, value) + p) / (m + p));
     m_grid->arrangeObjects();

@@ -133,6 +133,8 @@ private:
     CalendarViewItemInfo* infoOf(const GXCollectionViewItemObjectPtr& object) const;
     CalendarViewItemInfoPtr newInfo(const CalendarFileObjectPtr& record) const;
     GXCollectionViewItemObjectPtr objectOfFileId(quint32 fileId) const;
+    // The picture's side at zoom 0, and what of a cell's width is not the picture's.
+    double minimumImageSide() const;
     double imagePadding() const;
     void buildContextMenus();
     void bindLiaisonItems();
