@@ -148,11 +148,20 @@ void TreeViewController::createGlobalMenuPostRegisterDB()
     // Once the window is up: the add-on nodes the user left open open again, and Saved Works
     // learns whether it holds any work (a look its add-ons take a moment for), so that it
     // shows its triangle only then.
-    QTimer::singleShot(0, this, [this] {
-        restoreExpandedNodes();
-        if (hasPendingProjects())
-            createPendingProjects();
-    });
+    QTimer::singleShot(0, this, [this] { completeAfterStart(); });
+}
+
+void TreeViewController::completeAfterStart()
+{
+    // Not under a window that holds the tree still (the navigation window at start): the
+    // nodes made open the way an opening does.
+    if (!outlineViewShouldExpandItem()) {
+        QTimer::singleShot(250, this, [this] { completeAfterStart(); });
+        return;
+    }
+    restoreExpandedNodes();
+    if (hasPendingProjects())
+        createPendingProjects();
 }
 
 void TreeViewController::restoreExpandedNodes()
@@ -160,11 +169,6 @@ void TreeViewController::restoreExpandedNodes()
     const DiraVudeSettings* settings = m_host->diraVudeSettings();
     if (!settings)
         return;
-    // Not under a window that holds the tree still (the navigation window at start).
-    if (!outlineViewShouldExpandItem()) {
-        QTimer::singleShot(250, this, [this] { restoreExpandedNodes(); });
-        return;
-    }
     for (const QString& id : settings->expandedNodeIds()) {
         const QModelIndex item = topItemWithNodeId(id);
         const DirectoryInfo* node = m_model->nodeAt(item);

@@ -168,6 +168,22 @@ LUMENO_JOURNEY(calendar, RegisterAnEventOnADayAndOpenIt)
         return false;
     });
     app.screenshot(QStringLiteral("registered"));
+    // The tree's Events, empty before, holds the new event.
+    app.waitUntil(QStringLiteral("Events can be opened"), [&] {
+        const std::optional<Item> events = app.item(kTree, QStringLiteral("Events"));
+        return events && events->hasChildren;
+    });
+    app.clickItem(kTree, QStringLiteral("Events"));
+    app.key(QStringLiteral("Right"));
+    app.waitUntil(QStringLiteral("the new event shows under Events"), [&] {
+        const QList<Item> rows = app.items(kTree);
+        for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+            if (rows[i].name == QLatin1String("Events"))
+                return rows[i].expanded && rows[i + 1].depth > rows[i].depth;
+        }
+        return false;
+    });
+    openJune2024(app);
     // The day's Open shows its photos.
     app.rightClickItem(kMonths, QStringLiteral("2024-06-17"));
     app.chooseMenuItem(QStringLiteral("Open"));
