@@ -8,6 +8,7 @@
 #include "app/controller/DiraVudeController.h"
 #include "app/probe/JourneyProbe.h"
 #include "app/tree/TreeViewController.h"
+#include "app/window/CloseWindowKey.h"
 
 #include "common/settings/GXFolderPath.h"
 #include "common/ui/AccessibleItems.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     platform::QuitOnSignals::install();
     // The painted lists (thumbnails, calendar days, a page's objects) tell screen readers their items.
     installAccessibleItems();
+    CloseWindowKey::install();
     // Only the journey tests set its variable.
     JourneyProbe::startFromEnvironment(&app);
 

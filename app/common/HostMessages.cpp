@@ -110,3 +110,29 @@ qint32 HostMessages::showMessageWithSysErrno(int error, QWidget* parentWindow)
         return MessageUtility::showMessageWithSysErrno(error, parentWindow);
     }
 }
+
+namespace {
+
+constexpr qint32 kWantToDelete = 0x40000005;
+
+qint32 askToTrash(const QString& text, QWidget* parentWindow)
+{
+    return MessageUtility::showMessage(text, HostBundle::text("DiraVude_00187"), HostBundle::text("DiraVude_00188"),
+                                       QString(), HostMessages::makeIconType(kWantToDelete), parentWindow);
+}
+
+} // namespace
+
+qint32 HostMessages::askToTrashFiles(const QStringList& names, QWidget* parentWindow)
+{
+    if (names.isEmpty())
+        return 0;
+    const QString text = names.size() == 1 ? HostBundle::text("ConfirmTrashOneFile").arg(names.first())
+                                           : HostBundle::text("ConfirmTrashFiles").arg(names.size());
+    return askToTrash(text, parentWindow);
+}
+
+qint32 HostMessages::askToTrashFolder(const QString& name, QWidget* parentWindow)
+{
+    return askToTrash(HostBundle::text("ConfirmTrashFolder").arg(name), parentWindow);
+}

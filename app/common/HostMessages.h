@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QWidget;
@@ -18,6 +19,12 @@ public:
     // 2 and 20 (no such file, not a folder) show the host's 0x40100006, 63 (name too long)
     // its 0x40100001; any other number the shared table's message for it.
     static qint32 showMessageWithSysErrno(int error, QWidget* parentWindow);
+
+    // The question before files or a folder go to the Trash (the shared 0x40000005's buttons
+    // and icon), naming what goes: one file by its name, several by their number, a folder by
+    // its name with everything in it. 1 when the user agrees.
+    static qint32 askToTrashFiles(const QStringList& names, QWidget* parentWindow);
+    static qint32 askToTrashFolder(const QString& name, QWidget* parentWindow);
 
     // The localised parts of a host message; empty for an identifier the host table lacks.
     static QString makeMessageText(qint32 messageID);

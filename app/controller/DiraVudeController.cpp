@@ -229,12 +229,28 @@ void DiraVudeController::showLeftView()
 {
     if (m_simpleViewController)
         m_simpleViewController->showLeftView();
+    updateLeftPaneControls();
 }
 
 void DiraVudeController::hideLeftView()
 {
     if (m_simpleViewController)
         m_simpleViewController->hideLeftView();
+    updateLeftPaneControls();
+}
+
+void DiraVudeController::updateLeftPaneControls()
+{
+    if (!m_nib)
+        return;
+    // The navigation window's ways in go with the pane: a screen that hides it (PDF edit, say)
+    // is left only by its own commands, which ask before anything is dropped.
+    const bool shown = !m_simpleViewController || !m_simpleViewController->isLeftViewHidden();
+    if (m_nib->selectMenuButton)
+        m_nib->selectMenuButton->setVisible(shown);
+    if (m_nib->navigationMenu)
+        m_nib->navigationMenu->menuAction()->setVisible(shown);
+    updateInfoButtonVisibility();
 }
 
 StatusCode DiraVudeController::requestDestroyAddOnView(platform::Object* view)
@@ -257,13 +273,11 @@ void DiraVudeController::requestDisplayMode(int mode)
 
 void DiraVudeController::updateInfoButtonVisibility()
 {
-    if (!m_nib || !m_nib->infoButton || !m_nib->selectMenuButton)
+    if (!m_nib || !m_nib->infoButton)
         return;
-    // Without the left pane the navigation button moves to the bar's left end, where the
-    // information button is; the panel it switches is gone with the pane anyway.
-    const QRect info = m_nib->infoButton->geometry().translated(m_nib->infoControlArea ? m_nib->infoControlArea->pos() : QPoint());
-    const bool room = m_nib->selectMenuButton->geometry().left() > info.right();
-    m_nib->infoButton->setVisible(room && !m_infoButtonHiddenByMode);
+    // The panel it switches lies in the left pane.
+    const bool paneShown = !m_simpleViewController || !m_simpleViewController->isLeftViewHidden();
+    m_nib->infoButton->setVisible(paneShown && !m_infoButtonHiddenByMode);
 }
 
 void DiraVudeController::setEnabledMainWindow(bool enabled)
@@ -1163,6 +1177,11 @@ void DiraVudeController::folderViewMenuPaste(const QString& folderPath)
 qint32 DiraVudeController::showMessage(qint32 messageId)
 {
     return showMessageWithID(messageId, mainWindow());
+}
+
+qint32 DiraVudeController::askToTrashFolder(const QString& name)
+{
+    return HostMessages::askToTrashFolder(name, mainWindow());
 }
 
 void DiraVudeController::showMessageWithSysErrno(int error)

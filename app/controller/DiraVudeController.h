@@ -248,7 +248,9 @@ public:
     void setAddOnLiaisonMode(int mode) { m_addOnLiaisonMode = mode; }
     // The control bar's areas for a left pane of that width.
     void resizeControllViewWithLeftViewSize(const QSizeF& leftViewSize);
-    // The information button shows only where the navigation button leaves it room.
+    // Navigate, its menu and the information button show while the left pane does (the
+    // information button also only while no add-on asked it away).
+    void updateLeftPaneControls();
     void updateInfoButtonVisibility();
     void infoButtonAction();
     void setInfoButtonState(bool on);
@@ -351,6 +353,7 @@ public:
     StatusCode dropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
     void didDropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
     qint32 showMessage(qint32 messageId) override;
+    qint32 askToTrashFolder(const QString& name) override;
     void showMessageWithSysErrno(int error) override;
 
     // --- IDiraVudePrint ----------------------------------------------------------------------

@@ -9,24 +9,13 @@ class FolderViewCollectionViewItem : public GXThumbnailCollectionViewItem {
 public:
     // The picture is 72 points wide at zoom 0, the unit of the folder view's zoom.
     static constexpr double kImageSide = 72;
-    // What the cell gains or loses with its name.
-    static constexpr double kLabelSpace = kLabelHeight + kLabelGap;
 
     explicit FolderViewCollectionViewItem(bool labelShown = true);
     FolderViewCollectionViewItem(const QSizeF& viewSize, bool labelShown);
-
     std::unique_ptr<GXCollectionViewItem> copy() const override;
 
-    // Grows or shrinks the cell by the name's height; false when the name already was so.
-    bool showThumbnailLabel(bool show);
-    bool isThumbnailLabelShown() const { return m_labelShown; }
-
 protected:
-    // A cell follows its file's flag; the grid's prototype, which has none, its own setting.
-    bool isLabelShown() const override;
-    double labelSpace() const override;
+    // A cell follows its file's flag.
+    std::optional<bool> objectHidesLabel() const override;
     QString labelText() const override;
-
-private:
-    bool m_labelShown = true;
 };

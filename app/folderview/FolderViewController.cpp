@@ -1,6 +1,7 @@
 #include "app/folderview/FolderViewController.h"
 
 #include "app/common/HostBundle.h"
+#include "app/common/HostMessages.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewCollectionViewItem.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
@@ -35,7 +36,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QThreadPool>
 
@@ -135,13 +135,6 @@ void FolderViewController::buildViews()
     m_grid->layoutManager()->setTopMargin(10.0);
     m_grid->setEmptyMessage(HostBundle::text("DiraVude_00199"));
     stack->addWidget(m_grid);
-    // The Delete key moves the selection to the trash as the File menu's item does (the grid
-    // itself leaves the key alone here); the tree beside it keeps the key for its folders.
-    auto* trash = new QShortcut(QKeySequence::Delete, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(trash, &QShortcut::activated, this, [this] {
-        if (isMenuEnabled(kTagDelete, false))
-            menuDelete();
-    });
     if (const DiraVudeSettings* settings = m_host.diraVudeSettings()) {
         m_orderType = settings->orderType();
         m_orderDirection = settings->orderDirection();
@@ -219,6 +212,13 @@ qint32 FolderViewController::showMessage(qint32 messageID) const
     if (m_messageHandler)
         return m_messageHandler(messageID);
     return m_host.showMessageWithID(messageID, m_host.mainWindow());
+}
+
+qint32 FolderViewController::askToTrash(const QStringList& names) const
+{
+    if (m_messageHandler)
+        return m_messageHandler(kMessageConfirmDelete);
+    return HostMessages::askToTrashFiles(names, m_host.mainWindow());
 }
 
 void FolderViewController::showMessageWithSysErrno(int error) const
@@ -528,11 +528,7 @@ double FolderViewController::sliderValue() const
 
 double FolderViewController::imagePadding() const
 {
-    const GXCollectionViewItem* prototype = m_grid->itemPrototype();
-    if (!prototype)
-        return 0.0;
-    const QSizeF size = prototype->viewSize();
-    return size.width() - GXThumbnailCollectionViewItem::imageBoxOf(size).width();
+    return GXThumbnailCollectionViewItem::imagePaddingOf(m_grid->itemPrototype());
 }
 
 void FolderViewController::setZoomValue(double value)

@@ -18,6 +18,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QKeySequence>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -134,6 +135,9 @@ public:
     bool validateTag(QMenu* root, int tag, bool contextMenu) const;
     bool canExecuteAddOnItem(GXMenuItem* item) const;
     // Items of both menus; `run` is what choosing one does with its tag.
+    // The keys of a command of the folder view (empty for one without): Return renames in the
+    // grid as the platform has it, F2 as Linux desktops do.
+    static QKeySequence keysOfTag(int tag);
     QAction* addMenuItem(QMenu* into, const char* key, int tag, const std::function<void(int)>& run);
     void addOrderItems(QMenu* order, const std::function<void(int)>& run);
     // The six rating items, tagged from `firstTag` (the grid's or the detail viewer's).
@@ -178,6 +182,8 @@ public:
     using ErrnoHandler = std::function<void(int error)>;
     void setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno);
     qint32 showMessage(qint32 messageID) const;
+    // The question before files of the folder go to the Trash (kMessageConfirmDelete), naming them.
+    qint32 askToTrash(const QStringList& names) const;
     void showMessageWithSysErrno(int error) const;
     // Whether the path is an existing folder that grants the mode (2 write, 4 read).
     bool canAccessFolder(const QString& path, int mode, bool showAlert) const;

@@ -17,6 +17,7 @@
 #include "common/contract/GXDetailViewHelper.h"
 #include "common/contract/IAddOnLiaisonSrc.h"
 #include "common/contract/IDetailViewFrame.h"
+#include "common/ui/MenuKeys.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
@@ -82,10 +83,37 @@ void runWithProgress(QWidget* parent, const std::function<void()>& work)
 
 // --- The context menu --------------------------------------------------------------------------
 
+QKeySequence FolderViewController::keysOfTag(int tag)
+{
+    switch (tag) {
+    case kTagRename:
+        return QKeySequence(Qt::Key_F2);
+    case kTagDelete:
+    case kTagDetailDelete:
+        return QKeySequence(QKeySequence::Delete);
+    case kTagPrint:
+    case kTagDetailPrint:
+        return QKeySequence(QKeySequence::Print);
+    case kTagCopy:
+        return QKeySequence(QKeySequence::Copy);
+    case kTagPaste:
+        return QKeySequence(QKeySequence::Paste);
+    case kTagSelectAll:
+        return QKeySequence(QKeySequence::SelectAll);
+    case kTagUpdate:
+        return QKeySequence(QKeySequence::Refresh);
+    default:
+        return {};
+    }
+}
+
 QAction* FolderViewController::addMenuItem(QMenu* into, const char* key, int tag, const std::function<void(int)>& run)
 {
     QAction* action = into->addAction(HostBundle::text(key));
     action->setData(tag);
+    // Shown here; the menu bar's items take the keys (FolderViewMenuController).
+    if (const QKeySequence keys = keysOfTag(tag); !keys.isEmpty())
+        MenuKeys::show(action, keys);
     connect(action, &QAction::triggered, this, [run, tag] { run(tag); });
     return action;
 }
@@ -477,13 +505,13 @@ void FolderViewController::menuDelete()
         return;
     }
     const GXObjectList selected = m_grid->objectsOfSelection();
-    if (selected.empty() || showMessage(kMessageConfirmDelete) != 1)
-        return;
     QStringList names;
     for (const auto& object : selected) {
         if (const FolderViewItemInfo* item = infoOf(object))
             names.append(item->fileName());
     }
+    if (names.isEmpty() || askToTrash(names) != 1)
+        return;
     bool ok = false;
     int error = 0;
     const QString folder = m_folderPath;
@@ -848,7 +876,7 @@ void FolderViewController::menuDetailViewDelete()
     const QString path = detailViewCurrentPath();
     if (path.isEmpty() || isMovie(path))
         return;
-    if (showMessage(kMessageConfirmDelete) != 1)
+    if (askToTrash({ QFileInfo(path).fileName() }) != 1)
         return;
     int error = 0;
     quint32 dbError = 0;

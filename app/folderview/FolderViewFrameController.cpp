@@ -137,3 +137,8 @@ void FolderViewFrameController::notifyDataBaseEvent(const QString& state, const 
 {
     m_folderViewController->notifyDataBaseEvent(state, updates);
 }
+
+void FolderViewFrameController::notifyPreferencesChanged()
+{
+    m_folderViewController->notifyPreferencesChanged();
+}

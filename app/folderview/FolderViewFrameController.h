@@ -36,6 +36,7 @@ public:
     void printAllItems() override;
     IDragDst* dragAndDropController() override;
     void notifyDataBaseEvent(const QString& state, const std::shared_ptr<UpdateCorvexObjects>& updates) override;
+    void notifyPreferencesChanged() override;
 
 protected:
     QWidget* makeFolderArea() override;

@@ -4,6 +4,7 @@
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewController.h"
 
+#include "common/ui/MenuKeys.h"
 #include "controls/hud/GXMenuItem.h"
 
 #include <QMenu>
@@ -42,10 +43,20 @@ FolderViewMenuController::FolderViewMenuController(FolderViewController& owner, 
     m_displayMenu->addSeparator();
     m_owner.addMenuItem(m_displayMenu, "FolderView_Update", Tag::kTagUpdate, run);
 
+    // The menu bar's items take their keys in the window; the grid keeps none of its own.
+    for (QMenu* menu : { m_fileMenu, m_editMenu, m_displayMenu }) {
+        for (QAction* action : menu->actions()) {
+            if (const QKeySequence keys = FolderViewController::keysOfTag(action->data().toInt()); !keys.isEmpty())
+                MenuKeys::bind(action, keys);
+        }
+    }
+
     m_imageMenu = titled("FolderViewMenu_Image");
     m_owner.addRatingItems(m_imageMenu->addMenu(HostBundle::text("FolderView_Rating")), run);
     m_imageMenu->addSeparator();
     m_ocrItem = m_owner.addAddOnItem(m_imageMenu, Tag::kTagOCR, run);
+    // Opening one menu validates all four.
+    MenuKeys::keepKeysWorking({ m_fileMenu, m_editMenu, m_displayMenu, m_imageMenu });
 }
 
 FolderViewMenuController::~FolderViewMenuController() = default;

@@ -5,8 +5,6 @@
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/text/GXFileNameTextField.h"
 
-#include "common/util/GXStringFormatter.h"
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -38,33 +36,18 @@ bool FolderViewNameEditor::beginEditing(int index, const QString& name)
     });
     field->setObjectName(QStringLiteral("oFileNameField"));
     field->setAccessibleName(QStringLiteral("File Name"));
-    if (auto* object = dynamic_cast<GXThumbnailCollectionViewItemObject*>(m_grid->objectAtIndex(index).get()))
-        limitLength(field, object->filePath());
     field->setFileNameDelegate(this);
     field->setAlignment(Qt::AlignCenter);
     field->setText(name);
+    // The limit is for the name without its extension: set after the whole name, which the
+    // field splits when it takes the keyboard, so that a name at the limit is not cut first.
+    if (auto* object = dynamic_cast<GXThumbnailCollectionViewItemObject*>(m_grid->objectAtIndex(index).get()))
+        field->limitToNameOf(object->filePath());
     field->setGeometry(label.translated(-m_grid->documentOffset()).toAlignedRect());
     m_field = field;
     field->show();
     field->setFocus(Qt::OtherFocusReason);
     return true;
-}
-
-void FolderViewNameEditor::limitLength(GXFileNameTextField* field, const QString& path)
-{
-    // The field edits the name without its extension: the renamed file's name must stay within
-    // 255 bytes and its path within 1023, the extension and the folder included.
-    const QFileInfo file(path);
-    const QString extension = GXFileNameTextField::extensionOf(file.fileName());
-    const int extensionBytes = extension.isEmpty() ? 0 : 1 + int(extension.toUtf8().size());
-    QString folder = file.path();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const int bytes = std::min(kMaxPathBytes - int(folder.toUtf8().size()), kMaxNameBytes) - extensionBytes;
-    auto* formatter = new GXStringFormatter(field);
-    formatter->setMaxByte(std::max(1, bytes));
-    formatter->setMaxLength(std::max(1, kMaxNameBytes - extensionBytes));
-    field->setValidator(formatter);
 }
 
 void FolderViewNameEditor::fileNameTextFieldDidEndEditing(QLineEdit*, const QString& newText, const QString& orgText)

@@ -18,8 +18,8 @@ class FolderViewNameEditor : public QObject, public GXFileNameTextFieldDelegate 
 public:
     using Rename = std::function<bool(const QString& orgText, const QString& newText)>;
     // What a file's name and full path may hold, in UTF-8 bytes.
-    static constexpr int kMaxNameBytes = 255;
-    static constexpr int kMaxPathBytes = 1023;
+    static constexpr int kMaxNameBytes = GXFileNameTextField::kMaxNameBytes;
+    static constexpr int kMaxPathBytes = GXFileNameTextField::kMaxPathBytes;
 
     FolderViewNameEditor(GXCollectionView* grid, Rename rename);
     ~FolderViewNameEditor() override;
@@ -33,7 +33,6 @@ public:
     void fileNameTextFieldDidEndEditing(QLineEdit* field, const QString& newText, const QString& orgText) override;
 
 private:
-    static void limitLength(GXFileNameTextField* field, const QString& path);
     void editingEnded();
 
     GXCollectionView* m_grid;

@@ -257,6 +257,10 @@ void InfoViewController::setInfoList(const QList<Line>& lines)
     for (int i = 0; i < m_infoList.size(); ++i) {
         auto* item = new QStandardItem;
         item->setData(i, kLineRole);
+        // What the line says, for screen readers (the delegate draws the line itself).
+        const Line& line = m_infoList.at(i);
+        if (line.type == QLatin1String("String"))
+            item->setText(line.value.toString());
         item->setEditable(false);
         item->setSelectable(false);
         m_model->appendRow(item);

@@ -6,6 +6,7 @@
 #include "app/preferences/GeneralSettingsController.h"
 #include "app/preferences/ScanSettingsController.h"
 #include "app/preferences/ViewSettingsController.h"
+#include "app/splitview/FolderViewPlaceholder.h"
 #include "app/viewstack/RightPaneViewStack.h"
 
 #include "catalog/db/DBManager.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,6 +56,7 @@ PreferenceController::PreferenceController(DiraVudeController& host)
     layout->setContentsMargins(14, 14, 14, 12);
     m_tabView = new QTabWidget(window);
     m_tabView->setObjectName(QStringLiteral("oPreferenceTabView"));
+    m_tabView->tabBar()->setAccessibleName(QStringLiteral("Preference Panes"));
     m_viewSettingsController = new ViewSettingsController(host);
     m_scanSettingsController = new ScanSettingsController(host);
     m_generalSettingsController = new GeneralSettingsController(host);
@@ -122,7 +125,9 @@ int PreferenceController::openPreferenceWindow()
     if (code == 0) {
         catalog->setPreferenceSettings(m_currentSettings.get());
         if (m_isEdited) {
-            // The folder view hears of it once it exists; the add-on views on the stack now.
+            // The folder view first, then the add-on views on the stack.
+            if (FolderViewPlaceholder* folder = m_host.folderView())
+                folder->notifyPreferencesChanged();
             for (const ViewStackEntryPtr& entry : m_host.viewStack().stackRightViewInfoArray()) {
                 if (!entry || entry->viewType != ViewStackEntry::kAddOnView || !entry->addOnIFInfo)
                     continue;

@@ -193,6 +193,8 @@ QJsonArray actionItems(const QWidget* owner, const QList<QAction*>& actions,
         item.insert(QStringLiteral("submenu"), action->menu() != nullptr);
         if (action->isCheckable())
             item.insert(QStringLiteral("checked"), action->isChecked());
+        if (!action->shortcut().isEmpty())
+            item.insert(QStringLiteral("keys"), action->shortcut().toString(QKeySequence::NativeText));
         items.append(item);
     }
     return items;

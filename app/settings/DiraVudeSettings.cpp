@@ -16,6 +16,7 @@ std::atomic<DiraVudeSettings*> g_shared { nullptr };
 constexpr const char* kSelectionNode = "selectionNode";
 constexpr const char* kPrevSelectionNode = "prevSelectionNode";
 constexpr const char* kShowAtStarted = "showAtStarted";
+constexpr const char* kExpandedNodes = "ExpandedNodes";
 constexpr const char* kFolderView = "FolderView";
 constexpr const char* kOrderType = "OrderType";
 constexpr const char* kOrderDirection = "OrderDirection";
@@ -113,6 +114,11 @@ void DiraVudeSettings::applyDictionary(const QVariantMap& settings)
     const QVariant show = settings.value(key(kShowAtStarted));
     if (show.typeId() == QMetaType::Bool)
         m_showAtStarted = show.toBool();
+    m_expandedNodeIds.clear();
+    for (const QVariant& id : settings.value(key(kExpandedNodes)).toList()) {
+        if (id.typeId() == QMetaType::QString && !id.toString().isEmpty())
+            m_expandedNodeIds.append(id.toString());
+    }
 
     const QVariant folderView = settings.value(key(kFolderView));
     if (folderView.typeId() == QMetaType::QVariantMap) {
@@ -150,6 +156,7 @@ QVariantMap DiraVudeSettings::dictionaryForSave(const LiveLayout& layout) const
     settings.insert(key(kPrevSelectionNode),
                     DirectoryInfo::archivedData(m_prevSelectionNode.get(), key(kPrevSelectionNode)));
     settings.insert(key(kShowAtStarted), m_showAtStarted);
+    settings.insert(key(kExpandedNodes), QVariant(m_expandedNodeIds).toList());
 
     const QString selectedPath = m_selectionNode ? m_selectionNode->fullName() : QString();
     QVariantMap folderView;
@@ -266,6 +273,7 @@ void DiraVudeSettings::setLastSelectionFolderPath(const QString& path)
     }
 
 LUMENO_SETTINGS_VALUE(bool, showAtStarted, setShowAtStarted, m_showAtStarted)
+LUMENO_SETTINGS_VALUE(QStringList, expandedNodeIds, setExpandedNodeIds, m_expandedNodeIds)
 LUMENO_SETTINGS_VALUE(double, sliderValue, setSliderValue, m_sliderValue)
 LUMENO_SETTINGS_VALUE(int, orderType, setOrderType, m_orderType)
 LUMENO_SETTINGS_VALUE(int, orderDirection, setOrderDirection, m_orderDirection)

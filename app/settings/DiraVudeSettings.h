@@ -1,5 +1,5 @@
 // What the application restores at the next start: the selected navigation node and the one
-// before it, whether the navigation window shows at start, the folder view's order, scroll
+// before it, the open top nodes of the add-ons, whether the navigation window shows at start, the folder view's order, scroll
 // position and thumbnail size, the left pane's sizes and the main window's frame. They live
 // under "DiraVudeSettings" in the user settings file, beside the keys other writers own
 // ("FormatVersion", "PreferenceSettings", "DefaultSettings"), which a save leaves alone.
@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -71,6 +72,10 @@ public:
     void setLastSelectionFolderPath(const QString& path);
     bool showAtStarted() const;
     void setShowAtStarted(bool show);
+    // The node ids of the open top nodes of the navigation tree's add-ons (Events, People,
+    // Saved Works), opened again at the next start.
+    QStringList expandedNodeIds() const;
+    void setExpandedNodeIds(QStringList ids);
     double sliderValue() const;
     void setSliderValue(double value);
     int orderType() const;
@@ -117,5 +122,6 @@ private:
     DirectoryInfoPtr m_prevSelectionNode;
     QString m_lastSelectionFolderPath;
     bool m_showAtStarted = true;
+    QStringList m_expandedNodeIds;
     float m_infoviewHeight = kDefaultInfoViewHeight;
 };

@@ -72,6 +72,8 @@ public:
     virtual IDragDst* dragAndDropController() { return nullptr; }
     // A catalog change, on the thread that made it.
     virtual void notifyDataBaseEvent(const QString&, const std::shared_ptr<UpdateCorvexObjects>&) {}
+    // The user changed the preferences (the file-name display among them).
+    virtual void notifyPreferencesChanged() {}
 
 protected:
     // The area above the add-on bar, and what the control view holds; built by setPlaceViews.

@@ -77,7 +77,8 @@ LUMENO_JOURNEY(detail, MenuRatesAndDeletesTheShownPhoto)
     expectShown(app, QStringLiteral("IMG_0003.jpg"));
     app.rightClick(picture.visibleRect.center());
     app.chooseMenuItem(QStringLiteral("Move to Trash"));
-    app.waitForAlert(QStringLiteral("delete the selected items"));
+    // The question names the photo and where it goes.
+    app.waitForAlert(QStringLiteral("move “IMG_0003.jpg” to the Trash"));
     app.answerAlert(QStringLiteral("Yes"));
     // The next photo takes its place; the deleted one is in the Trash.
     expectShown(app, QStringLiteral("IMG_0004.jpg"));

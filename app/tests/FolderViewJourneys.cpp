@@ -162,6 +162,14 @@ LUMENO_JOURNEY(folder, RenameFieldKeepsWithinTheLongestName)
     app.waitForItem(kGrid, longest + QStringLiteral(".jpg"));
     EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + longest + QStringLiteral(".jpg")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
+    // The longest name opens whole in the field, and renames back.
+    const journey::Widget again = typeNewName(app, longest + QStringLiteral(".jpg"), QStringLiteral("IMG_0003"));
+    EXPECT_EQ(again.text, longest) << "the field shows the name without its extension";
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0003.jpg"));
+    app.screenshot(QStringLiteral("renamed-back"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + longest + QStringLiteral(".jpg")));
 }
 
 LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
@@ -202,7 +210,7 @@ LUMENO_JOURNEY(folder, MoveToTrash)
     app.openMainWindow({folder});
     app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.chooseMenuItem(QStringLiteral("Move to Trash"));
-    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.waitForAlert(QStringLiteral("move “IMG_0002.jpg” to the Trash"));
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
@@ -294,4 +302,53 @@ LUMENO_JOURNEY(folder, ThumbnailsSharpAtDoubleScale)
     EXPECT_TRUE(journey::Session::holdsPicture(screen, inside));
     const double measured = sharpness(screen, inside);
     EXPECT_GT(measured, 0.68) << "the thumbnail is drawn at half the screen's pixels";
+}
+
+namespace {
+
+// Whether text is drawn in the strip under a cell's picture: pixels well off the strip's own
+// background, as a file name's letters are.
+bool showsTextUnder(const QImage& screen, const Item& cell)
+{
+    const QRect strip = QRect(cell.rect.left(), cell.rect.bottom() - 16, cell.rect.width(), 16).intersected(screen.rect());
+    const int background = qGray(screen.pixel(strip.left() + 1, strip.top() + 1));
+    int marked = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            marked += std::abs(qGray(screen.pixel(x, y)) - background) > 60 ? 1 : 0;
+    }
+    return marked > 20;
+}
+
+// Preferences' "Show file names under thumbnails" clicked, and OK.
+void toggleFileNamesInPreferences(journey::Session& app)
+{
+    app.key(QStringLiteral("ctrl+comma"));
+    app.waitForActiveWindow(QStringLiteral("Preferences"));
+    app.clickItem(QStringLiteral("Preference Panes"), QStringLiteral("General"));
+    const journey::Widget box = app.waitForWidget(QStringLiteral("oFileNameDisplay"));
+    const std::optional<bool> was = box.checked;
+    // On the box itself: the widget runs the pane's width.
+    app.click(QPoint(box.visibleRect.left() + 8, box.visibleRect.center().y()));
+    app.waitForWidget(QStringLiteral("oFileNameDisplay"), [&](const journey::Widget& w) { return w.checked != was; },
+                      QStringLiteral("the box changes"));
+    app.screenshot(QStringLiteral("preferences"));
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForWindowGone(QStringLiteral("Preferences"));
+}
+
+} // namespace
+
+LUMENO_JOURNEY(folder, FileNamesFollowThePreferenceAtOnce)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    const Item cell = app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    ASSERT_TRUE(showsTextUnder(app.screenshot(QStringLiteral("names")), cell)) << "no name under the photo to begin with";
+    // Where the name was drawn.
+    toggleFileNamesInPreferences(app);
+    app.waitUntil(QStringLiteral("the grid on screen drops the names"), [&] { return !showsTextUnder(app.grabScreen(), cell); });
+    app.screenshot(QStringLiteral("no-names"));
+    toggleFileNamesInPreferences(app);
+    app.waitUntil(QStringLiteral("the grid on screen shows the names again"), [&] { return showsTextUnder(app.grabScreen(), cell); });
 }

@@ -705,7 +705,7 @@ TEST_F(FolderViewTest, APrintRequestForTheFolderPrintsAllItsPhotosWhateverWasSel
 
 TEST_F(FolderViewTest, CellsWithoutNamesAreShorterByTheNameAndGetTheirSizeBackExactly)
 {
-    constexpr double name = FolderViewCollectionViewItem::kLabelSpace;
+    const double name = GXThumbnailCollectionViewItem::labelSpaceShown();
     FolderViewCollectionViewItem cell(true);
     const QSizeF withName = cell.viewSize();
     EXPECT_FALSE(cell.showThumbnailLabel(true)) << "already shown: unchanged";

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTcpServer>
 
+#include <algorithm>
+
 #include <optional>
 
 #include <csignal>
@@ -101,7 +103,7 @@ LUMENO_JOURNEY(menus, OpenFolderAndDeleteKey)
     app.clickItem(kGrid, photos.first());
     app.waitForItem(kGrid, photos.first(), [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
     app.key(QStringLiteral("Delete"));
-    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.waitForAlert(QStringLiteral("move “%1” to the Trash").arg(photos.first()));
     app.screenshot(QStringLiteral("delete-asks"));
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kGrid, photos.first());
@@ -169,4 +171,120 @@ LUMENO_JOURNEY(menus, TheSessionEndingQuitsPastTheCorrectionWindow)
     app.waitForExit(30000);
     EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
     EXPECT_EQ(app.exitCode(), 0);
+
+namespace {
+
+// The items of a menu of the main window's menu bar, opened with a click; the menu is closed again.
+QList<journey::Item> menuBarItems(journey::Session& app, const QString& title)
+{
+    app.click(app.revealItem(QStringLiteral("oMainMenu"), title).rect.center());
+    QList<journey::Item> items;
+    app.waitUntil(QStringLiteral("the %1 menu is open").arg(title), [&] {
+        const QList<QList<journey::Item>> menus = app.openMenus();
+        items = menus.isEmpty() ? QList<journey::Item>() : menus.last();
+        return !items.isEmpty();
+    });
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menu is closed"), [&] { return app.openMenus().isEmpty(); });
+    return items;
+}
+
+QString keysOf(const QList<journey::Item>& items, const QString& name)
+{
+    for (const journey::Item& item : items) {
+        if (item.name == name)
+            return item.keys;
+    }
+    return QStringLiteral("(no item %1)").arg(name);
+}
+
+} // namespace
+
+LUMENO_JOURNEY(menus, GridKeysCopyPasteAndRename)
+{
+    app.useSampleLibrary(false);
+    const QString from = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    app.openMainWindow({from});
+    // The menus show their keys.
+    const QList<journey::Item> edit = menuBarItems(app, QStringLiteral("Edit"));
+    EXPECT_EQ(keysOf(edit, QStringLiteral("Copy")), QStringLiteral("Ctrl+C"));
+    EXPECT_EQ(keysOf(edit, QStringLiteral("Paste")), QStringLiteral("Ctrl+V"));
+    EXPECT_EQ(keysOf(edit, QStringLiteral("Select All")), QStringLiteral("Ctrl+A"));
+    const QList<journey::Item> file = menuBarItems(app, QStringLiteral("File"));
+    EXPECT_EQ(keysOf(file, QStringLiteral("Rename")), QStringLiteral("F2"));
+    EXPECT_EQ(keysOf(file, QStringLiteral("Move to Trash")), QStringLiteral("Del"));
+    EXPECT_EQ(keysOf(file, QStringLiteral("Print...")), QStringLiteral("Ctrl+P"));
+
+    // Ctrl+C on a photo, Ctrl+V in another folder: a copy there.
+    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.key(QStringLiteral("ctrl+c"));
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("2023-07 Summer holiday"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"));
+    app.clickItem(kGrid, QStringLiteral("IMG_0005.jpg"));
+    app.key(QStringLiteral("ctrl+v"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(to + QStringLiteral("/IMG_0001.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg")));
+    // Ctrl+A selects every photo.
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo is selected"), [&] {
+        const QList<journey::Item> items = app.items(kGrid);
+        return !items.isEmpty() && std::all_of(items.begin(), items.end(), [](const journey::Item& i) { return i.selected; });
+    });
+    // F2 renames, as Return does (Home takes the first photo, the copy).
+    app.key(QStringLiteral("Home"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const journey::Item& i) { return i.selected; });
+    app.key(QStringLiteral("F2"));
+    app.waitForWidget(QStringLiteral("File Name"), [](const journey::Widget& w) { return w.focus; },
+                      QStringLiteral("F2 opens the name field"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Copied"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kGrid, QStringLiteral("Copied.jpg"));
+    app.screenshot(QStringLiteral("renamed"));
+    EXPECT_TRUE(QFileInfo::exists(to + QStringLiteral("/Copied.jpg")));
+}
+
+LUMENO_JOURNEY(menus, TreeKeysAndCtrlWClosesWindows)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    const QString tree = QStringLiteral("Navigation");
+    // In the tree, Delete asks to move the folder to the Trash (No keeps it), F2 renames it and
+    // Escape leaves the name; the grid's photos are not touched by either key.
+    app.clickItem(tree, QStringLiteral("2023-07 Summer holiday"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"));
+    app.clickItem(tree, QStringLiteral("2023-07 Summer holiday"));
+    app.key(QStringLiteral("Delete"));
+    app.waitForAlert(QStringLiteral("Trash"));
+    app.screenshot(QStringLiteral("tree-delete"));
+    app.answerAlert(QStringLiteral("No"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/IMG_0005.jpg")));
+    app.key(QStringLiteral("F2"));
+    QString field;
+    app.waitUntil(QStringLiteral("F2 opens the folder's name field"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        field = focus ? focus->className : QString();
+        return focus && focus->text == QLatin1String("2023-07 Summer holiday");
+    });
+    app.screenshot(QStringLiteral("tree-rename"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the name field closes"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        return focus && focus->className != field;
+    });
+    EXPECT_TRUE(QFileInfo::exists(folder));
+
+    // Ctrl+W closes the window it is pressed in: Preferences, the navigation window.
+    app.key(QStringLiteral("ctrl+comma"));
+    app.waitForActiveWindow(QStringLiteral("Preferences"));
+    app.key(QStringLiteral("ctrl+w"));
+    app.waitForWindowGone(QStringLiteral("Preferences"));
+    app.clickWidget(QStringLiteral("oSelectMenuButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.key(QStringLiteral("ctrl+w"));
+    app.waitForWindowGone(QStringLiteral("What would you like to do?"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
 }

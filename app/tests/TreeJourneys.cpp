@@ -56,7 +56,7 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
     }
     nodes.removeAll(QString());
     ASSERT_GE(nodes.size(), 8) << nodes.join(QStringLiteral(", ")).toStdString();
-    // Some screens greet a first visit with a notice (one says no movie was chosen).
+    // Some screens greet a first visit with a notice.
     const journey::AlertsAnswered notices(app);
     for (const QString& node : nodes) {
         // A notice of the last screen may come late (a site that cannot be reached): it holds the
@@ -98,4 +98,37 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
             EXPECT_TRUE(journey::Session::holdsPicture(screen, item.hitRect)) << item.name.toStdString();
         }
     }
+}
+
+// Saved Works without works has nothing to open; Events left open comes back open after a
+// restart, its event in sight.
+LUMENO_JOURNEY(tree, OpenNodesComeBackAndAnEmptySavedWorksHasNoTriangle)
+{
+    app.useSampleLibrary(false);
+    const QString party = app.sampleFolder(QStringLiteral("2024-06 Garden party"));
+    app.catalogctl({QStringLiteral("add-event"), QStringLiteral("Garden party"), QStringLiteral("2024-06-15"),
+                    QStringLiteral("2024-06-15"), party + QStringLiteral("/IMG_0018.jpg")});
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.waitUntil(QStringLiteral("Saved Works shows no triangle"), [&] {
+        const std::optional<Item> works = app.item(kTree, QStringLiteral("Saved Works"));
+        return works && !works->hasChildren;
+    });
+    const Item events = app.waitForItem(kTree, QStringLiteral("Events"));
+    EXPECT_TRUE(events.hasChildren);
+    EXPECT_FALSE(events.expanded);
+    app.clickItem(kTree, QStringLiteral("Events"));
+    app.key(QStringLiteral("Right"));
+    app.waitForItem(kTree, QStringLiteral("Garden party"));
+    app.screenshot(QStringLiteral("events-open"));
+
+    app.stop();
+    app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("Events comes back open"), [&] {
+        const std::optional<Item> again = app.item(kTree, QStringLiteral("Events"));
+        return again && again->expanded && app.item(kTree, QStringLiteral("Garden party")).has_value();
+    });
+    app.screenshot(QStringLiteral("after-restart"));
 }

@@ -3,29 +3,36 @@
 
 using journey::Widget;
 
-LUMENO_JOURNEY(window, InfoButtonBesideNavigateWithPdfEdit)
+LUMENO_JOURNEY(window, PdfEditHidesNavigateWithTheLeftPane)
 {
     app.useSampleLibrary(false);
     app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    const auto shown = [&](const QString& name) {
+        const std::optional<Widget> found = app.widget(name);
+        return found && found->visible;
+    };
+    const auto menuBarHas = [&](const QString& title) { return app.item(QStringLiteral("oMainMenu"), title).has_value(); };
+    ASSERT_TRUE(menuBarHas(QStringLiteral("Navigate")));
     app.clickItem(QStringLiteral("Thumbnails"), QStringLiteral("IMG_0001.jpg"));
     app.clickWidget(QStringLiteral("Make PDF"));
     app.waitUntil(QStringLiteral("PDF Edit takes the right pane"), [&] { return !app.widget(QStringLiteral("Thumbnails")).has_value(); });
+    // Without the left pane there is no way to another screen that would drop the pages:
+    // Navigate, its menu and the information button go with the pane.
+    app.waitUntil(QStringLiteral("Navigate and the information button go"),
+                  [&] { return !shown(QStringLiteral("oSelectMenuButton")) && !shown(QStringLiteral("oInfoButton")); });
+    EXPECT_FALSE(menuBarHas(QStringLiteral("Navigate")));
     app.screenshot(QStringLiteral("pdf-edit"));
-    const Widget navigate = app.waitForWidget(QStringLiteral("oSelectMenuButton"));
-    const std::optional<Widget> info = app.widget(QStringLiteral("oInfoButton"));
-    if (info) {
-        EXPECT_FALSE(info->visibleRect.intersects(navigate.visibleRect)) << "the information button lies over Navigate";
-    }
-    // Navigate still answers a click: the navigation window comes up.
-    app.clickWidget(QStringLiteral("oSelectMenuButton"));
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    // Back in the folder view, with the left pane, the information button is there again.
+    // Back in the folder view, with the left pane, both come back side by side.
     app.clickWidget(QStringLiteral("Done"));
     app.waitForWidget(QStringLiteral("Thumbnails"));
-    const Widget back = app.waitForWidget(QStringLiteral("oInfoButton"));
-    EXPECT_FALSE(back.visibleRect.intersects(app.waitForWidget(QStringLiteral("oSelectMenuButton")).visibleRect));
+    const Widget navigate = app.waitForWidget(QStringLiteral("oSelectMenuButton"), [](const Widget& w) { return w.visible; });
+    const Widget info = app.waitForWidget(QStringLiteral("oInfoButton"), [](const Widget& w) { return w.visible; });
+    EXPECT_FALSE(info.visibleRect.intersects(navigate.visibleRect)) << "the information button lies over Navigate";
+    EXPECT_TRUE(menuBarHas(QStringLiteral("Navigate")));
+    app.screenshot(QStringLiteral("folder-view"));
+    // Navigate answers a click again: the navigation window comes up.
+    app.clickWidget(QStringLiteral("oSelectMenuButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
 }
 
 // A small screen at twice its density (700 x 450 of the program's pixels): every window of a

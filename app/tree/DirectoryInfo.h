@@ -87,6 +87,10 @@ public:
     void setTextColor(const QColor& value);
     bool isLeaf() const;
     void setIsLeaf(bool value);
+    // An add-on node whose children its add-on makes only when it is first opened: it may
+    // have some while it has none yet. Not stored.
+    bool childrenPending() const;
+    void setChildrenPending(bool value);
     bool isSelect() const;
     void setIsSelect(bool value);
     bool isSelected() const;
@@ -144,6 +148,7 @@ private:
     QString m_nodeType;
     QColor m_textColor;
     bool m_isLeaf = true;
+    bool m_childrenPending = false;
     bool m_isSelect = true;
     bool m_isSelected = false;
     bool m_isOpaque = true;

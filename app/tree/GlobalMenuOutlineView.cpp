@@ -510,6 +510,27 @@ void GlobalMenuOutlineView::doubleActionWithLocation(const QPoint& point)
 
 // --- Keys ------------------------------------------------------------------------------------
 
+bool GlobalMenuOutlineView::isFolderCommandKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier)
+        return key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    // Delete and F2 as Linux desktops have them, beside Ctrl+Delete and the menu's Rename.
+    return modifiers == Qt::NoModifier && (key == Qt::Key_Delete || key == Qt::Key_F2);
+}
+
+bool GlobalMenuOutlineView::event(QEvent* event)
+{
+    // The tree's own keys act on the tree's folder, not through the window's menus on the
+    // folder view's photos.
+    if (event->type() == QEvent::ShortcutOverride && isFolderCommandKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
 void GlobalMenuOutlineView::keyPressEvent(QKeyEvent* event)
 {
     m_followSelection = false;
@@ -533,8 +554,7 @@ void GlobalMenuOutlineView::keyPressEvent(QKeyEvent* event)
             else if (current.parent().isValid() && (model()->flags(current.parent()) & Qt::ItemIsSelectable))
                 setCurrentIndex(current.parent());
         }
-    } else if ((modifiers & Qt::ControlModifier)
-               && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+    } else if (isFolderCommandKey(event)) {
         standard = false;
     }
     if (standard)

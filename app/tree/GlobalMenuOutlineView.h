@@ -21,6 +21,8 @@ class TreeViewController;
 class GlobalMenuOutlineView : public QTreeView {
     Q_OBJECT
 public:
+    // The keys of the tree's folder commands (copy, paste, delete, rename).
+    static bool isFolderCommandKey(const QKeyEvent* event);
     static constexpr double kDragImgEdgeWidthMargin = 8.0;
     static constexpr double kDragImgFrameRadius = 2.0;
     static constexpr double kDragImgFrameLineWidth = 1.0;
@@ -86,6 +88,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;

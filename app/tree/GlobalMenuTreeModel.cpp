@@ -265,7 +265,14 @@ bool GlobalMenuTreeModel::hasChildren(const QModelIndex& parent) const
     if (!parent.isValid())
         return !m_contents.isEmpty();
     const DirectoryInfo* node = nodeAt(parent);
-    return node && !node->isLeaf();
+    if (!node || node->isLeaf())
+        return false;
+    // A folder knows before it is opened; an add-on node opens only onto what it holds or
+    // what its add-on is yet to make.
+    if (node->isFinder())
+        return true;
+    const std::optional<QList<DirectoryInfoPtr>> children = node->children();
+    return node->childrenPending() || (children && !children->isEmpty());
 }
 
 QVariant GlobalMenuTreeModel::data(const QModelIndex& index, int role) const

@@ -15,6 +15,7 @@
 #include "common/contract/ActionControl.h"
 #include "common/contract/IAddOnView.h"
 #include "common/contract/ProjectAction.h"
+#include "common/ui/MenuKeys.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDScrollView.h"
@@ -180,6 +181,8 @@ void TreeViewController::setUpView()
     new MenuTracking(this);
     connect(m_outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { outlineViewSelectionDidChange(); });
+    connect(m_outline, &QTreeView::expanded, this, [this](const QModelIndex& item) { rememberExpansion(item, true); });
+    connect(m_outline, &QTreeView::collapsed, this, [this](const QModelIndex& item) { rememberExpansion(item, false); });
 
     m_menu = new QMenu(m_outline);
     const auto item = [this](int tag, const char* key, const char* fallback) {
@@ -195,6 +198,11 @@ void TreeViewController::setUpView()
     m_menu->addSeparator();
     m_menuCopy = item(TreeFolderWorker::kTagCopy, "TreeView_Menu_Copy", "Copy");
     m_menuPaste = item(TreeFolderWorker::kTagPaste, "TreeView_Menu_Paste", "Paste");
+    // The keys the tree takes itself (GlobalMenuOutlineView::isFolderCommandKey).
+    MenuKeys::show(m_menuRename, QKeySequence(Qt::Key_F2));
+    MenuKeys::show(m_menuDelete, QKeySequence(Qt::Key_Delete));
+    MenuKeys::show(m_menuCopy, QKeySequence::Copy);
+    MenuKeys::show(m_menuPaste, QKeySequence::Paste);
 
     // The thumbnail views report double clicks that arrive while they wait for loads.
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -674,8 +682,17 @@ void TreeViewController::didClickNodeItem(const QPoint& point, const DirectoryIn
 void TreeViewController::didKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const DirectoryInfoPtr node = currentNode();
-    if (!node || !(modifiers & Qt::ControlModifier))
+    if (!node)
         return;
+    if (!(modifiers & Qt::ControlModifier)) {
+        if (modifiers & ~Qt::KeypadModifier)
+            return;
+        if (key == Qt::Key_Delete && isMenuEnableDelete(node.get()))
+            menuDelete(nullptr);
+        else if (key == Qt::Key_F2 && isMenuEnableRename(node.get()))
+            menuRename(nullptr);
+        return;
+    }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && isMenuEnableDelete(node.get()))
         menuDelete(nullptr);
     else if (key == Qt::Key_V && isMenuEnablePaste(node.get()))

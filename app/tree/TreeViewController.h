@@ -151,6 +151,12 @@ public:
     void createPendingThumbnailGroups(const QString& addOnId, const DirectoryInfo* only = nullptr);
     // The same for the saved works: their add-ons' main bundles load when the works node
     // opens or a work or category of theirs is looked for.
+    // Once the start is over: opens the add-on nodes that were open when the program last
+    // ended, and lists the saved works that nothing opened yet.
+    void completeAfterStart();
+    void restoreExpandedNodes();
+    // Keeps the open top add-on nodes in the settings.
+    void rememberExpansion(const QModelIndex& item, bool expanded);
     bool hasPendingProjects(const QString& addOnId = {}) const;
     void createPendingProjects(const QString& addOnId = {});
 

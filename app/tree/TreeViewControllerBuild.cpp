@@ -24,6 +24,7 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -144,6 +145,49 @@ void TreeViewController::createGlobalMenuPostRegisterDB()
     setCategoryNodePriority();
     addProjectNodes(str("IProjectData"));
     showHideHorizontalScroller();
+    // Once the window is up: the add-on nodes the user left open open again, and Saved Works
+    // learns whether it holds any work (a look its add-ons take a moment for), so that it
+    // shows its triangle only then.
+    QTimer::singleShot(0, this, [this] { completeAfterStart(); });
+}
+
+void TreeViewController::completeAfterStart()
+{
+    // Not under a window that holds the tree still (the navigation window at start): the
+    // nodes made open the way an opening does.
+    if (!outlineViewShouldExpandItem()) {
+        QTimer::singleShot(250, this, [this] { completeAfterStart(); });
+        return;
+    }
+    restoreExpandedNodes();
+    if (hasPendingProjects())
+        createPendingProjects();
+}
+
+void TreeViewController::restoreExpandedNodes()
+{
+    const DiraVudeSettings* settings = m_host->diraVudeSettings();
+    if (!settings)
+        return;
+    for (const QString& id : settings->expandedNodeIds()) {
+        const QModelIndex item = topItemWithNodeId(id);
+        const DirectoryInfo* node = m_model->nodeAt(item);
+        if (node && node->nodeType() == QLatin1String(DirectoryInfo::kNodeTypeAddOn) && m_model->hasChildren(item))
+            expandNode(item);
+    }
+}
+
+void TreeViewController::rememberExpansion(const QModelIndex& item, bool expanded)
+{
+    const DirectoryInfo* node = m_model->nodeAt(item);
+    DiraVudeSettings* settings = m_host->diraVudeSettings();
+    if (!settings || !node || item.parent().isValid() || node->nodeType() != QLatin1String(DirectoryInfo::kNodeTypeAddOn))
+        return;
+    QStringList ids = settings->expandedNodeIds();
+    ids.removeAll(node->nodeId());
+    if (expanded)
+        ids.append(node->nodeId());
+    settings->setExpandedNodeIds(ids);
 }
 
 QModelIndex TreeViewController::rootDirectoryItem() const
@@ -244,10 +288,14 @@ void TreeViewController::addProjectNodes(const QString& interfaceName)
         if (!action || action->actionInterface() != interfaceName)
             continue;
         // Shown closed: the entry plist gave all the node itself needs.
-        if (interfaceName == QLatin1String("IThumbnailGroup"))
+        if (interfaceName == QLatin1String("IThumbnailGroup")) {
             m_pendingThumbnailGroups.append(node);
-        else if (interfaceName == QLatin1String("IProjectData"))
+            node->setChildrenPending(true);
+        } else if (interfaceName == QLatin1String("IProjectData")) {
             m_pendingProjects.append(node);
+            if (const DirectoryInfoPtr works = topNodeWithNodeId(str(DirectoryInfo::kWorkshopId)))
+                works->setChildrenPending(true);
+        }
     }
 }
 
@@ -279,6 +327,11 @@ void TreeViewController::createPendingProjects(const QString& addOnId)
     m_creatingPendingProjects = savedCreating;
     m_bDoSelectionDidChange = savedSelection;
     m_bExecuteItemExpand = savedExpand;
+    // Saved Works opens onto what was found: without works it has nothing to open.
+    if (const DirectoryInfoPtr works = topNodeWithNodeId(str(DirectoryInfo::kWorkshopId)); works && !hasPendingProjects()) {
+        works->setChildrenPending(false);
+        m_model->nodeChanged(works.get());
+    }
 }
 
 void TreeViewController::createThumbnailGroupNodeFromAddOn(const DirectoryInfoPtr& node, const QString& className)
@@ -302,6 +355,8 @@ void TreeViewController::createPendingThumbnailGroups(const QString& addOnId, co
     const bool savedSelection = m_bDoSelectionDidChange;
     const bool savedExpand = m_bExecuteItemExpand;
     for (const DirectoryInfoPtr& node : due) {
+        node->setChildrenPending(false);
+        m_model->nodeChanged(node.get());
         if (!m_model->indexOfNode(node.get()).isValid())
             continue;
         const std::shared_ptr<AddOnData> record
@@ -324,6 +379,7 @@ void TreeViewController::createThumbnailGroupNode(DirectoryInfo* node, platform:
         const DirectoryInfoPtr pending = weak.lock();
         return !pending || pending.get() == node;
     });
+    node->setChildrenPending(false);
     QList<DirectoryInfoPtr> groups;
     QVariantList records;
     if (dynamic_cast<IThumbnailGroup*>(object)

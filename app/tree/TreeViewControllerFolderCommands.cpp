@@ -188,6 +188,11 @@ bool TreeViewController::validateMenuItem(const QAction* item) const
 
 void TreeViewController::validateMenu()
 {
+    // A folder goes to the Trash; a work or an event is deleted by its add-on, its files
+    // staying where they are.
+    const DirectoryInfo* node = m_model->nodeAt(m_clickedItem);
+    m_menuDelete->setText(isProject(node) ? localized("TreeView_Menu_DeleteNode", "Delete")
+                                          : localized("TreeView_Menu_Delete", "Move to Trash"));
     for (QAction* action : m_menu->actions()) {
         if (!action->isSeparator())
             action->setEnabled(validateMenuItem(action));
@@ -370,7 +375,7 @@ void TreeViewController::menuDelete(const QAction* sender)
     if (!node)
         return;
     if (isDirectory(node.get())) {
-        if (m_host->showMessage(kMessageWantToDelete) != 1)
+        if (m_host->askToTrashFolder(leafOf(node->fullName())) != 1)
             return;
         const QString folder = parentOf(node->fullName());
         if (!QFileInfo(folder).isDir())

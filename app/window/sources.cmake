@@ -1,3 +1,3 @@
 target_sources(LumenoHost PRIVATE
   window/ApplicationView.cpp window/MainWindow.cpp window/MainWindowFrame.cpp window/MainWindowNib.cpp
-  window/ManualWindow.cpp window/SplashWindow.cpp)
+  window/CloseWindowKey.cpp window/ManualWindow.cpp window/SplashWindow.cpp)

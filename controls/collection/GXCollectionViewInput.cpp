@@ -330,7 +330,9 @@ void GXCollectionView::keyPressEvent(QKeyEvent* event)
     const bool command = event->modifiers() & Qt::ControlModifier;
     if (m_delegate) {
         if (GXCollectionViewItemObjectPtr active = activeObject()) {
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_delegate->collectionViewRenameItem(this, active))
+            // Return as the platform has it; F2 as Linux desktops do.
+            const bool renameKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2;
+            if (renameKey && m_delegate->collectionViewRenameItem(this, active))
                 return;
             if (key == Qt::Key_Space && m_delegate->collectionViewDidChooseItem(this, active))
                 return;

@@ -11,9 +11,45 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem(const QSizeF& viewSize)
     : GXCollectionViewItem(viewSize)
 {
+}
+
+GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem(const QSizeF& viewSize, bool labelShown)
+    : GXCollectionViewItem(viewSize)
+    , m_labelShown(labelShown)
+{
+}
+
+QFont GXThumbnailCollectionViewItem::labelFont()
+{
+    return interfaceFont(11);
+}
+
+double GXThumbnailCollectionViewItem::labelHeight()
+{
+    return std::max(kLabelHeight, std::ceil(QFontMetricsF(labelFont()).height()) + 3);
+}
+
+bool GXThumbnailCollectionViewItem::showThumbnailLabel(bool show)
+{
+    if (show == m_labelShown)
+        return false;
+    const QSizeF size = viewSize();
+    const double space = labelSpaceShown();
+    setViewSize(QSizeF(size.width(), std::max(0.0, size.height() + (show ? space : -space))));
+    m_labelShown = show;
+    return true;
+}
+
+bool GXThumbnailCollectionViewItem::isLabelShown() const
+{
+    const std::optional<bool> hidden = objectHidesLabel();
+    return hidden ? !*hidden : m_labelShown;
 }
 
 std::unique_ptr<GXCollectionViewItem> GXThumbnailCollectionViewItem::copy() const
@@ -34,13 +70,21 @@ QString GXThumbnailCollectionViewItem::labelText() const
 
 QRectF GXThumbnailCollectionViewItem::labelFieldFrame(const QRectF& cellFrame)
 {
-    const double height = kLabelHeight + 4;
+    const double height = labelHeight() + 4;
     return QRectF(cellFrame.left(), cellFrame.bottom() - height + 2, cellFrame.width(), height);
 }
 
 QRectF GXThumbnailCollectionViewItem::imageBoxOf(const QSizeF& size)
 {
-    return QRectF(0, 0, size.width(), std::max(1.0, size.height() - kLabelHeight - kLabelGap));
+    return QRectF(0, 0, size.width(), std::max(1.0, size.height() - labelSpaceShown()));
+}
+
+double GXThumbnailCollectionViewItem::imagePaddingOf(const GXCollectionViewItem* prototype)
+{
+    if (!prototype)
+        return 0.0;
+    const QSizeF size = prototype->viewSize();
+    return size.width() - imageBoxOf(size).width();
 }
 
 QRectF GXThumbnailCollectionViewItem::imageBox(const QSizeF& size) const
@@ -67,7 +111,7 @@ std::optional<QRectF> GXThumbnailCollectionViewItem::selectableView2Frame(const 
 {
     if (labelSpace() <= 0)
         return std::nullopt;
-    return QRectF(0, size.height() - kLabelHeight, size.width(), kLabelHeight);
+    return QRectF(0, size.height() - labelHeight(), size.width(), labelHeight());
 }
 
 std::optional<QRectF> GXThumbnailCollectionViewItem::dragImageViewFrame(const QSizeF& size) const
@@ -164,8 +208,9 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
 
     if (!isLabelShown())
         return;
-    const QRectF label(2, size.height() - kLabelHeight, size.width() - 4, kLabelHeight);
-    const QFont font = interfaceFont(11);
+    const double line = labelHeight();
+    const QRectF label(2, size.height() - line, size.width() - 4, line);
+    const QFont font = labelFont();
     painter->setFont(font);
     const QColor color = textColor().isValid() ? textColor()
         : object->selected() ? GXCollectionColors::selectFontColor(GXCollectionColors::FontTable::Type0)
@@ -197,8 +242,21 @@ QString GXThumbnailCollectionViewItem::elidedLabel(const QString& name, const QF
     if (digitsStart == digitsEnd)
         return metrics.elidedText(name, Qt::ElideMiddle, width);
     const QString tail = name.mid(digitsStart);
-    if (metrics.horizontalAdvance(ellipsis + tail) > width)
+    if (metrics.horizontalAdvance(ellipsis + tail) > width) {
+        // No room for the extension: the number stays whole with as much of the start as fits.
+        const QString number = name.mid(digitsStart, digitsEnd - digitsStart);
+        QString head = name.left(digitsStart);
+        QString label = head + number + ellipsis;
+        while (!head.isEmpty() && metrics.horizontalAdvance(label) > width) {
+            head.chop(1);
+            label = head + ellipsis + number + ellipsis;
+        }
+        for (const QString& shorter : { label, ellipsis + number, number }) {
+            if (metrics.horizontalAdvance(shorter) <= width)
+                return shorter;
+        }
         return metrics.elidedText(name, Qt::ElideMiddle, width);
+    }
     QString head = name.left(digitsStart);
     while (!head.isEmpty() && metrics.horizontalAdvance(head + ellipsis + tail) > width)
         head.chop(1);

@@ -2,6 +2,11 @@
 
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
+#include "common/util/GXStringFormatter.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 GXFileNameTextField::GXFileNameTextField(QWidget* parent)
     : GXTextField(parent)
@@ -112,4 +117,19 @@ void GXFileNameTextField::mainWindowDidEndEditing()
 {
     if (m_fileNameDelegate)
         m_fileNameDelegate->fileNameTextFieldMainWindowDidEndEditing(this);
+}
+
+void GXFileNameTextField::limitToNameOf(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString extension = extensionOf(file.fileName());
+    const int extensionBytes = extension.isEmpty() ? 0 : 1 + int(extension.toUtf8().size());
+    QString folder = file.path();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const int bytes = std::min(kMaxPathBytes - int(folder.toUtf8().size()), kMaxNameBytes) - extensionBytes;
+    auto* formatter = new GXStringFormatter(this);
+    formatter->setMaxByte(std::max(1, bytes));
+    formatter->setMaxLength(std::max(1, kMaxNameBytes - extensionBytes));
+    setValidator(formatter);
 }

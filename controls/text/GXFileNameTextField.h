@@ -11,6 +11,10 @@
 class GXFileNameTextField : public GXTextField {
     Q_OBJECT
 public:
+    // What a file's name and full path may hold, in UTF-8 bytes.
+    static constexpr int kMaxNameBytes = 255;
+    static constexpr int kMaxPathBytes = 1023;
+
     explicit GXFileNameTextField(QWidget* parent = nullptr);
 
     GXFileNameTextFieldDelegate* fileNameDelegate() const { return m_fileNameDelegate; }
@@ -23,6 +27,10 @@ public:
 
     // Gives up the keyboard, as the delegate decides when it wants to.
     bool endFirstResponder();
+    // Keeps what is typed to a name the file at `path` can take: within 255 bytes of UTF-8 and
+    // a path of 1023, its extension and folder included. Set once the whole name is in the
+    // field, which splits the extension off when it takes the keyboard.
+    void limitToNameOf(const QString& path);
 
     bool textViewObserverWillEndEditing(QEvent* event) override;
     void textViewObserverDidEndEditing(QEvent* event) override;

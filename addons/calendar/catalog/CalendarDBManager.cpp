@@ -1,6 +1,7 @@
 #include "addons/calendar/catalog/CalendarDBManager.h"
 
 #include "addons/calendar/util/CalendarDays.h"
+#include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
 
 #include "catalog/db/CORVEXHelper.h"
@@ -445,7 +446,9 @@ StatusCode CalendarDBManager::removeFileObjects(const QStringList& paths, bool* 
         *msgCanceled = false;
     if (paths.isEmpty())
         return kStatusOK;
-    if (CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete) != 1) {
+    if (CalendarViewAlert::askToDelete(CalendarViewAlert::trashFilesQuestion(paths),
+                                       CalendarBundle::localizedString(QStringLiteral("Calendar_TrashButton")))
+        != 1) {
         if (msgCanceled)
             *msgCanceled = true;
         return kStatusOK;

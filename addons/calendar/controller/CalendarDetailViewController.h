@@ -18,6 +18,8 @@ public:
 protected:
     QList<Group> buildGroups() const override;
     bool hasJumpControl() const override { return true; }
+    // The day's files go to the Trash.
+    QString removeTitleKey() const override { return QStringLiteral("Calendar_TrashButton"); }
     int sortTarget() const override;
     int sortOrder() const override;
     void setSort(int target, int order) override;

@@ -207,7 +207,12 @@ void CalendarEventGroupViewController::contextMenuItemDidSelect(GXContextMenu* m
         return;
     case Tag::kTagRemove: {
         const QList<quint32> ids = selectedMasterIds();
-        if (ids.isEmpty() || CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete) != 1)
+        QStringList names;
+        for (const quint32 id : ids) {
+            const CalendarEventMasterObjectPtr master = m_controller ? m_controller->eventMasterObjectFromId(id) : nullptr;
+            names.append(master ? master->eventName() : QString());
+        }
+        if (ids.isEmpty() || CalendarViewAlert::askToDelete(CalendarViewAlert::deleteEventsQuestion(names)) != 1)
             return;
         if (CalendarDBManager::deleteMasterEventObjects(ids) != kStatusOK)
             CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);

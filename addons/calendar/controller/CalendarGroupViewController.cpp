@@ -1,6 +1,7 @@
 #include "addons/calendar/controller/CalendarGroupViewController.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
+#include "addons/calendar/controller/CalendarMainMenuController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/dialogs/RegisterEventDialogController.h"
 #include "addons/calendar/util/CalendarBundle.h"
@@ -68,6 +69,7 @@ void CalendarGroupViewController::initWithController(CalendarViewController* con
         { Tag::kTagFavorite, CalendarBundle::localizedString(QStringLiteral("Calendar_00089")) },
     });
     m_contextMenu->updateMenuItems();
+    CalendarMainMenuController::showKeysIn(m_contextMenu.get());
     m_contextMenu->setDelegate(this);
     if (controller && controller->settings())
         m_contextMenu->setEventValue(controller->settings()->showEventMode() == 2 ? 2 : 1);

@@ -3,6 +3,7 @@
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 
+#include "common/ui/MenuKeys.h"
 #include "common/util/NSMenuUtility.h"
 #include "platform/core/ClassRegistry.h"
 #include "shared/viewsupport/GXContextMenu.h"
@@ -75,16 +76,60 @@ void CalendarMainMenuController::initWithController(CalendarViewController* cont
     addItem(function, "Calendar_00163", "Text Recognition", Tag::kTagOcr);
     for (QMenu* menu : { m_menu.get(), file, edit, display, events, sort, image, favorite, function })
         QObject::connect(menu, &QMenu::aboutToShow, m_menu.get(), [this] { validateMenuItems(); });
+    for (QAction* item : std::as_const(m_items)) {
+        if (const QKeySequence keys = keysOfTag(NSMenuUtility::tag(item)); !keys.isEmpty())
+            MenuKeys::bind(item, keys);
+    }
+    // Opening one menu validates every item.
+    MenuKeys::keepKeysWorking({ m_menu.get(), file, edit, display, events, sort, image, favorite, function });
+}
+
+QKeySequence CalendarMainMenuController::keysOfTag(int tag)
+{
+    switch (tag) {
+    case Tag::kTagRename:
+        return QKeySequence(Qt::Key_F2);
+    case Tag::kTagRemove:
+        return QKeySequence(QKeySequence::Delete);
+    case Tag::kTagPrint:
+        return QKeySequence(QKeySequence::Print);
+    case Tag::kTagSelectAll:
+        return QKeySequence(QKeySequence::SelectAll);
+    default:
+        return {};
+    }
+}
+
+void CalendarMainMenuController::showKeysIn(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        if (const QKeySequence keys = keysOfTag(NSMenuUtility::tag(item)); !keys.isEmpty())
+            MenuKeys::show(item, keys);
+    }
 }
 
 void CalendarMainMenuController::menuAction(QAction* item)
 {
-    if (m_controller)
+    // A key may choose an item its menu last showed disabled: the view decides now.
+    if (m_controller && m_controller->validateMenuItem(item))
         m_controller->performMenuEventForMenu(item);
 }
 
 void CalendarMainMenuController::validateMenuItems()
 {
+    // The items say what they do in the view shown: the day's files go to the Trash, an event's
+    // view takes files out of the event only; the file views rename files, the others events.
+    const int mode = m_controller ? m_controller->displayMode() : CalendarViewController::kModeNone;
+    if (QAction* remove = itemByTag(Tag::kTagRemove)) {
+        const char* key = mode == CalendarViewController::kModeEventDetail ? "Calendar_00166"
+            : mode == CalendarViewController::kModeDay                     ? "Calendar_TrashButton"
+                                                                           : "Calendar_00075";
+        remove->setText(CalendarBundle::localizedString(QLatin1String(key)));
+    }
+    if (QAction* rename = itemByTag(Tag::kTagRename)) {
+        const bool files = mode == CalendarViewController::kModeDay || mode == CalendarViewController::kModeEventDetail;
+        rename->setText(CalendarBundle::localizedString(files ? QStringLiteral("Calendar_00165") : QStringLiteral("Calendar_00074")));
+    }
     for (QAction* item : m_items)
         item->setEnabled(m_controller && m_controller->validateMenuItem(item));
 }

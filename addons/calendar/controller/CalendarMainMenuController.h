@@ -8,6 +8,7 @@
 
 #include "platform/core/Object.h"
 
+#include <QKeySequence>
 #include <QList>
 
 #include <memory>
@@ -25,6 +26,11 @@ public:
     // Enables every item as the hub says.
     void validateMenuItems();
     QAction* itemByTag(int tag) const;
+    // The keys of a command of the calendar's menus (empty for one without): Return renames
+    // on the calendar's views as the platform has it, F2 as Linux desktops do.
+    static QKeySequence keysOfTag(int tag);
+    // Shows those keys beside the items of a view's context menu.
+    static void showKeysIn(QMenu* menu);
 
 private:
     QAction* addItem(QMenu* menu, const char* titleKey, const char* fallback, int tag);

@@ -1,6 +1,7 @@
 #include "addons/calendar/controller/CalendarThumbnailModeController.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
+#include "addons/calendar/controller/CalendarMainMenuController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
@@ -83,7 +84,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     QMap<qint32, QString> titles;
     const QMap<qint32, QString> all {
         { Tag::kTagOpen, QStringLiteral("Calendar_00073") },      { Tag::kTagRename, QStringLiteral("Calendar_00165") },
-        { Tag::kTagRemove, QStringLiteral("Calendar_00075") },    { Tag::kTagPrint, QStringLiteral("Calendar_00076") },
+        { Tag::kTagRemove, removeTitleKey() },                   { Tag::kTagPrint, QStringLiteral("Calendar_00076") },
         { Tag::kTagSelectAll, QStringLiteral("Calendar_00077") }, { Tag::kTagOpenFolder, QStringLiteral("Calendar_00078") },
         { Tag::kTagSort, QStringLiteral("Calendar_00155") },      { Tag::kTagSortDate, QStringLiteral("Calendar_00156") },
         { Tag::kTagSortType, QStringLiteral("Calendar_00157") },  { Tag::kTagSortName, QStringLiteral("Calendar_00158") },
@@ -97,6 +98,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     }
     m_contextMenu->setMenuTitleDictionaries(titles);
     m_contextMenu->updateMenuItems();
+    CalendarMainMenuController::showKeysIn(m_contextMenu.get());
     m_contextMenu->setDelegate(this);
     m_contextMenu->setSortTarget(sortTarget());
     m_contextMenu->setSortOrder(sortOrder());
@@ -413,30 +415,44 @@ bool CalendarThumbnailModeController::renameSelectedFile(const QString& newName)
     return selected.size() == 1 && renameFile(selected.first(), newName);
 }
 
-bool CalendarThumbnailModeController::renameFile(const QString& path, const QString& newName)
+QString CalendarThumbnailModeController::renameOnDisk(const QString& path, const QString& newName)
 {
     const QFileInfo file(path);
     if (newName == file.fileName())
-        return false;
+        return {};
     if (!FileUtility::isValidFileName(newName)) {
         CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kInvalidFileName);
-        return false;
+        return {};
     }
-    const QString folder = file.absolutePath();
     int error = 0;
-    if (!FileUtility::renameFileAtPath(folder, file.fileName(), newName, &error)) {
+    if (!FileUtility::renameFileAtPath(file.absolutePath(), file.fileName(), newName, &error)) {
         CalendarViewAlert::showCriticalAlertPanelWithId(error == 17 ? CalendarViewAlert::kRenameExists
                                                                     : CalendarViewAlert::kRenameFailed);
-        return false;
+        return {};
     }
-    if (CalendarDBManager::renameFile(folder, file.fileName(), newName) != 0) {
-        // The catalog keeps the old name: put the file back so that both agree.
-        int undoError = 0;
-        FileUtility::renameFileAtPath(folder, newName, file.fileName(), &undoError);
-        CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
+    return QDir(file.absolutePath()).filePath(newName);
+}
+
+bool CalendarThumbnailModeController::renameInCatalog(const QString& folderPath, const QString& oldPath,
+                                                      const QString& newPath)
+{
+    const QFileInfo before(oldPath);
+    const QString newName = QFileInfo(newPath).fileName();
+    if (CalendarDBManager::renameFile(folderPath, before.fileName(), newName) == 0)
+        return true;
+    // The catalog keeps the old name: put the file back so that both agree.
+    int undoError = 0;
+    FileUtility::renameFileAtPath(before.absolutePath(), newName, before.fileName(), &undoError);
+    CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
+    return false;
+}
+
+bool CalendarThumbnailModeController::renameFile(const QString& path, const QString& newName)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString renamed = renameOnDisk(path, newName);
+    if (renamed.isEmpty() || !renameInCatalog(folder, path, renamed))
         return false;
-    }
-    const QString renamed = QDir(folder).filePath(newName);
     for (qint32 g = 0; g < m_stack->count(); ++g) {
         const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g);
         for (const auto& object : group ? group->objects() : GXObjectList()) {

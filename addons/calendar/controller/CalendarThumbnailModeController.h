@@ -87,6 +87,12 @@ public:
     // the catalog cannot follow. False when nothing changed.
     bool renameSelectedFile(const QString& newName);
     bool renameFile(const QString& path, const QString& newName);
+    // The rename of a file on disk: its new path, or empty when the name is unchanged, invalid,
+    // taken or the rename fails (each but the first said in an alert).
+    static QString renameOnDisk(const QString& path, const QString& newName);
+    // The catalog follows a rename made on disk; when it cannot, the disk rename is undone and
+    // the failure said. `folderPath` is the folder as the catalog names it.
+    static bool renameInCatalog(const QString& folderPath, const QString& oldPath, const QString& newPath);
     // Opens the name field over the one selected item (Rename, or Return on the grids).
     void beginRename();
     bool collectionViewRenameItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
@@ -118,6 +124,8 @@ protected:
     virtual void setSort(int target, int order);
     // Context-menu tags this mode shows.
     virtual QList<qint32> menuTags() const;
+    // The title of the remove item (tag 140): what it does in this mode.
+    virtual QString removeTitleKey() const { return QStringLiteral("Calendar_00075"); }
     // The in-place rename of an item at `index` of `grid` (a file's name here).
     virtual void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object);
 

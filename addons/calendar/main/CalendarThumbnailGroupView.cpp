@@ -207,9 +207,12 @@ StatusCode CalendarThumbnailGroupView::deleteThumbnailGroup(const QString& group
 {
     if (!isEventGroup(groupType))
         return kStatusGroupTypeUnsupported;
+    const CalendarEventMasterObjectPtr master =
+        CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(groupId.toUInt()));
     const bool confirmed = m_confirmDelete
         ? m_confirmDelete()
-        : CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete) == 1;
+        : CalendarViewAlert::askToDelete(CalendarViewAlert::deleteEventsQuestion({ master ? master->eventName() : QString() }))
+            == 1;
     if (!confirmed)
         return kStatusGroupDeleteDeclined;
     return CalendarDBManager::deleteMasterEventObject(groupId.toUInt());

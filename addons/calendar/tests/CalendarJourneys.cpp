@@ -22,6 +22,7 @@ namespace {
 const QString kTree = QStringLiteral("oOutlineView");
 const QString kMonths = QStringLiteral("CalendarGroupStackView");
 const QString kThumbnails = QStringLiteral("oCalendarThumbnailStack");
+const QString kEventFiles = QStringLiteral("oCalendarEventFiles");
 const QString kRenameField = QStringLiteral("eventRenameField");
 const QString kParty = QStringLiteral("2024-06 Garden party");
 // The alert of a change the catalog refused.
@@ -167,6 +168,22 @@ LUMENO_JOURNEY(calendar, RegisterAnEventOnADayAndOpenIt)
         return false;
     });
     app.screenshot(QStringLiteral("registered"));
+    // The tree's Events, empty before, holds the new event.
+    app.waitUntil(QStringLiteral("Events can be opened"), [&] {
+        const std::optional<Item> events = app.item(kTree, QStringLiteral("Events"));
+        return events && events->hasChildren;
+    });
+    app.clickItem(kTree, QStringLiteral("Events"));
+    app.key(QStringLiteral("Right"));
+    app.waitUntil(QStringLiteral("the new event shows under Events"), [&] {
+        const QList<Item> rows = app.items(kTree);
+        for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+            if (rows[i].name == QLatin1String("Events"))
+                return rows[i].expanded && rows[i + 1].depth > rows[i].depth;
+        }
+        return false;
+    });
+    openJune2024(app);
     // The day's Open shows its photos.
     app.rightClickItem(kMonths, QStringLiteral("2024-06-17"));
     app.chooseMenuItem(QStringLiteral("Open"));
@@ -254,7 +271,9 @@ LUMENO_JOURNEY(calendar, DeleteAnEventFromItsBar)
     openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Delete"));
-    app.waitForAlert(QStringLiteral("delete"));
+    // The question says what goes and what stays.
+    const journey::Alert question = app.waitForAlert(QStringLiteral("delete the event “Garden party”"));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("photos stay"))) << question.text.toStdString();
     app.answerAlert(QStringLiteral("Delete"));
     app.waitForItemGone(kMonths, QStringLiteral("Garden party"));
     app.stop();
@@ -268,9 +287,40 @@ LUMENO_JOURNEY(calendar, OpenAnEventFromItsBar)
     openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Open"));
-    app.waitForItem(kThumbnails, QStringLiteral("IMG_0018.jpg"));
-    app.waitForItem(kThumbnails, QStringLiteral("IMG_0022.jpg"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0022.jpg"));
     app.screenshot(QStringLiteral("event"));
+}
+
+// Out of an event, not out of the library: the photos stay where they are.
+LUMENO_JOURNEY(calendar, RemoveFromAnEventKeepsThePhotos)
+{
+    const QStringList files {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg"), QStringLiteral("IMG_0022.jpg")};
+    openJune2024WithTheParty(app, files);
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), [](const Item& i) { return i.ready; });
+    app.rightClickItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    app.screenshot(QStringLiteral("menu"));
+    app.chooseMenuItem(QStringLiteral("Remove from Event"));
+    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    // The Delete key does the same.
+    app.clickItem(kEventFiles, QStringLiteral("IMG_0022.jpg"));
+    app.key(QStringLiteral("Delete"));
+    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0022.jpg"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"));
+    app.screenshot(QStringLiteral("removed"));
+    app.stop();
+    for (const QString& path : photosOf(app, files)) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " left the disk";
+        int status = -1;
+        app.catalogctl({QStringLiteral("show"), path}, &status);
+        EXPECT_EQ(status, 0) << path.toStdString() << " left the library";
+    }
+    EXPECT_FALSE(QDir(app.home() + QStringLiteral("/.local/share/Trash/files")).exists()
+                 && !QDir(app.home() + QStringLiteral("/.local/share/Trash/files")).isEmpty())
+        << "something went to the Trash";
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 1 files;")));
 }
 
 LUMENO_JOURNEY(calendar, RenameAPhotoOfADayInPlace)
@@ -365,4 +415,89 @@ LUMENO_JOURNEY(calendar, ScreenReaderReadsTheDays)
         return journey::ScreenReader::hasState(journey::ScreenReader::childNamed(months(), date), QStringLiteral("selected"));
     });
     app.screenshot(QStringLiteral("read-by-a-screen-reader"));
+}
+
+// In the viewer, Remove from Event moves on to the next photo of the event; after the last the
+// viewer closes on the empty event. The photos stay in the library.
+LUMENO_JOURNEY(calendar, ViewerRemovesFromTheEventAndMovesOn)
+{
+    const QStringList files {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg")};
+    openJune2024WithTheParty(app, files);
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"), [](const Item& i) { return i.ready; });
+    QStringList order;
+    for (const Item& item : app.items(kEventFiles))
+        order.append(item.name);
+    ASSERT_EQ(order.size(), 2);
+    const auto panelNames = [&](const QString& name) {
+        for (const Item& row : app.items(QStringLiteral("oInfoTableView"))) {
+            if (row.name.contains(name))
+                return true;
+        }
+        return false;
+    };
+    app.doubleClickItem(kEventFiles, order.first());
+    const Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.waitUntil(QStringLiteral("the viewer tells of the first photo"), [&] { return panelNames(order.first()); });
+    app.rightClick(picture.visibleRect.center());
+    app.chooseMenuItem(QStringLiteral("Remove from Event"));
+    app.waitUntil(QStringLiteral("the viewer moves on to the next photo"), [&] { return panelNames(order.last()); });
+    app.screenshot(QStringLiteral("next"));
+    app.rightClick(picture.visibleRect.center());
+    app.chooseMenuItem(QStringLiteral("Remove from Event"));
+    app.waitUntil(QStringLiteral("the viewer closes on the empty event"), [&] {
+        const std::optional<Widget> grid = app.widget(kEventFiles);
+        return grid && grid->visible && app.items(kEventFiles).isEmpty();
+    });
+    app.screenshot(QStringLiteral("empty"));
+    app.stop();
+    for (const QString& path : photosOf(app, files)) {
+        int status = -1;
+        app.catalogctl({QStringLiteral("show"), path}, &status);
+        EXPECT_EQ(status, 0) << path.toStdString() << " left the library";
+    }
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 0 files;")));
+}
+
+// Each question before something is deleted says what goes where: an event's node deletes the
+// event and keeps its photos; a day's photo goes to the Trash. Cancel keeps everything.
+LUMENO_JOURNEY(calendar, DeleteQuestionsSayWhatGoesWhere)
+{
+    openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg")});
+    app.clickItem(kTree, QStringLiteral("Events"));
+    app.key(QStringLiteral("Right"));
+    app.rightClickItem(kTree, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Delete"));
+    const journey::Alert event = app.waitForAlert(QStringLiteral("delete the event “Garden party”"));
+    EXPECT_TRUE(event.text.contains(QStringLiteral("photos stay"))) << event.text.toStdString();
+    app.screenshot(QStringLiteral("event-node"));
+    app.answerAlert(QStringLiteral("Cancel"));
+
+    openJune2024(app);
+    app.doubleClickItem(kMonths, QStringLiteral("2024-06-15"));
+    app.rightClickItem(kThumbnails, QStringLiteral("IMG_0019.jpg"));
+    app.chooseMenuItem(QStringLiteral("Move to Trash"));
+    app.waitForAlert(QStringLiteral("move “IMG_0019.jpg” to the Trash"));
+    app.screenshot(QStringLiteral("day-photo"));
+    app.answerAlert(QStringLiteral("Cancel"));
+    EXPECT_TRUE(QFileInfo::exists(photosOf(app, {QStringLiteral("IMG_0019.jpg")}).first()));
+    EXPECT_EQ(theStoredEvent(app).name, QStringLiteral("Garden party"));
+}
+
+// Left from the first of a month selects the last day of the month before, in sight.
+LUMENO_JOURNEY(calendar, LeftFromTheFirstShowsTheDayBefore)
+{
+    openJune2024With(app);
+    app.clickItem(kMonths, QStringLiteral("2024-06-01"));
+    app.waitForItem(kMonths, QStringLiteral("2024-06-01"), [](const Item& i) { return i.selected; });
+    app.key(QStringLiteral("Left"));
+    const Item may = app.waitForItem(kMonths, QStringLiteral("2024-05-31"), [](const Item& i) { return i.selected; },
+                                     QStringLiteral("31 May is selected"));
+    app.screenshot(QStringLiteral("may-31"));
+    app.waitUntil(QStringLiteral("31 May is wholly in sight"), [&] {
+        const std::optional<Item> day = app.item(kMonths, QStringLiteral("2024-05-31"));
+        return day && day->selected && day->visibleHitRect == day->hitRect && !day->hitRect.isEmpty();
+    });
+    (void)may;
 }

@@ -385,3 +385,32 @@ TEST(PrimaryImages, OnlyTheLatestPathIsShownAndDecodedOnce)
         EXPECT_FALSE(failed.imageRect(QSize(101, 101)).isEmpty());
     }
 }
+
+// The stack shorter than a month: a move into the next or previous month shows the day reached.
+TEST_F(MonthStack, AMoveOverAMonthBorderShowsTheDayReached)
+{
+    stack.resize(720, 300);
+    QApplication::processEvents();
+    const auto wholeOnScreen = [this](int m, int day) {
+        CalendarMonthView* view = stack.monthViewAtIndex(m - 3);
+        if (!view)
+            return false;
+        const QRect cell = view->frameOfIndex(view->monthObject()->indexAtDay(day));
+        const int top = stack.originTopAtIndex(m - 3) + stack.offsetHeight() + cell.top();
+        return top >= stack.scrollOffset() && top + cell.height() <= stack.scrollOffset() + stack.viewport()->height();
+    };
+    // 31 March 2021 lies in its month's last row.
+    stack.displayTo(2021, 4);
+    click(4, 1);
+    stack.moveLeft();
+    ASSERT_EQ(selected(), QStringList { QStringLiteral("3/31") });
+    EXPECT_TRUE(wholeOnScreen(3, 31));
+    stack.displayTo(2021, 4);
+    click(4, 1);
+    stack.commandLeftKey();
+    ASSERT_EQ(focus(), QStringLiteral("3/31"));
+    EXPECT_TRUE(wholeOnScreen(3, 31));
+    // And back: 1 April in the first row.
+    stack.moveRight();
+    EXPECT_TRUE(wholeOnScreen(4, 1));
+}

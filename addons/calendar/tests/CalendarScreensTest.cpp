@@ -6,6 +6,7 @@
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarDetailViewController.h"
+#include "addons/calendar/controller/CalendarEventDetailViewController.h"
 #include "addons/calendar/controller/CalendarEventGroupViewController.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
@@ -15,6 +16,8 @@
 #include "addons/calendar/views/CalendarMonthView.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXDragPayload.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
 
 using namespace fixtures;
@@ -426,4 +430,199 @@ TEST_F(CalendarScreens, ABarIsRenamedInPlace)
         CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(trip));
     ASSERT_TRUE(master);
     EXPECT_EQ(master->eventName(), QStringLiteral("Holiday"));
+}
+
+namespace {
+
+// An event's view on its own hub, shown; catalog changes reach it as the add-on's view object
+// would hand them on.
+struct EventScreen {
+    EventScreen(quint32 masterId, bool names = true)
+    {
+        hub.setFileNameDisplay(names);
+        hub.changeCurrentView(QLatin1String(CalendarViewController::kEventGroup), QString::number(masterId));
+        detail = dynamic_cast<CalendarEventDetailViewController*>(hub.activeViewController());
+        if (!detail)
+            return;
+        hub.view()->resize(900, 700);
+        hub.view()->show();
+        QApplication::processEvents();
+    }
+    GXCollectionView* grid() const { return detail->collectionView(); }
+    void select(int index) { grid()->layoutManager()->selectAtIndex(index, false, false); }
+    // What the catalog said since `log` began, to the hub.
+    void deliver(const NotificationLog& log)
+    {
+        for (const UpdateCorvexObjectsPtr& set : log.changeSets())
+            hub.notifyDataBaseEvent(QString::fromLatin1(UpdateCorvexObjects::kUpdateMasterObjects), set, nullptr);
+    }
+    QAction* item(qint32 tag) const { return detail->thumbnailContextMenu()->itemByTag(tag); }
+    bool enabled(qint32 tag) { return detail->thumbnailContextMenu()->validateMenuItem(item(tag)); }
+
+    CalendarViewController hub { nullptr };
+    CalendarEventDetailViewController* detail = nullptr;
+};
+
+// Any question that comes up is closed unanswered, as Escape would.
+struct QuestionsClosed {
+    QuestionsClosed()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++closed;
+                modal->close();
+            }
+        });
+        timer.start(50);
+    }
+    QTimer timer;
+    int closed = 0;
+};
+
+} // namespace
+
+TEST_F(CalendarScreens, RemovingAFileFromAnEventLeavesItOnDiskAndInTheLibrary)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    const quint32 id = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 8), paths);
+    EventScreen screen(id);
+    ASSERT_TRUE(screen.detail);
+    ASSERT_EQ(screen.grid()->count(), 3);
+    EXPECT_EQ(names(screen.detail->filePathArray()), names(paths));
+    screen.select(0);
+    const QStringList chosen = screen.detail->selectedFilePathArray();
+    ASSERT_EQ(chosen.size(), 1);
+
+    QAction* remove = screen.item(GXContextMenu::kTagRemove);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->text(), QStringLiteral("Remove from Event"));
+    ASSERT_TRUE(screen.enabled(GXContextMenu::kTagRemove));
+    NotificationLog log;
+    const QuestionsClosed questions;
+    screen.detail->thumbnailContextMenu()->menuItemAction(remove);
+    EXPECT_EQ(questions.closed, 0) << "taking a file out of an event asks nothing";
+    EXPECT_TRUE(QFileInfo::exists(chosen.first())) << "the file left the disk";
+    EXPECT_EQ(CalendarDBManager::hitTestWithFilePathArray(chosen), chosen) << "the file left the library";
+    const QStringList linked = CalendarDBManager::getEventFilePathArray(id);
+    EXPECT_EQ(linked.size(), 2);
+    EXPECT_FALSE(linked.contains(chosen.first()));
+    screen.deliver(log);
+    EXPECT_TRUE(spinUntil([&] { return screen.grid()->count() == 2; }));
+    EXPECT_FALSE(screen.detail->filePathArray().contains(chosen.first()));
+    screen.detail->view()->grab().save(QStringLiteral("calendar-event.png"));
+
+    // The Delete key does the same.
+    screen.select(0);
+    const QString second = screen.detail->selectedFilePathArray().value(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(screen.grid(), &del);
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_EQ(CalendarDBManager::getEventFilePathArray(id).size(), 1);
+}
+
+TEST_F(CalendarScreens, AnEventsFilesSortByDateKindOrName)
+{
+    const auto file = [](const QString& name, int hour) {
+        auto record = std::make_shared<CalendarFileObject>();
+        record->setFileName(name);
+        record->setFolderPath(QStringLiteral("/photos"));
+        const QDateTime taken(QDate(2011, 5, 7), QTime(hour, 0), Qt::UTC);
+        record->setTaken(taken, taken.date(), true);
+        return CalendarViewItemInfo(record);
+    };
+    using C = CalendarEventDetailViewController;
+    const struct {
+        CalendarViewItemInfo a;
+        CalendarViewItemInfo b;
+        int target;
+        int order;
+        int expected;
+        const char* what;
+    } cases[] = {
+        { file(QStringLiteral("b.jpg"), 9), file(QStringLiteral("a.jpg"), 10), C::kSortDate, C::kAscending, -1, "earlier first" },
+        { file(QStringLiteral("b.jpg"), 9), file(QStringLiteral("a.jpg"), 9), C::kSortDate, C::kAscending, 1, "same time: by name" },
+        { file(QStringLiteral("a.JPG"), 10), file(QStringLiteral("b.jpg"), 9), C::kSortKind, C::kAscending, 1,
+          "JPG and jpg are one kind, then by date" },
+        { file(QStringLiteral("b.JPG"), 9), file(QStringLiteral("a.jpg"), 9), C::kSortKind, C::kAscending, 1,
+          "same kind and time: by name" },
+        { file(QStringLiteral("z.jpg"), 9), file(QStringLiteral("a.png"), 9), C::kSortKind, C::kAscending, -1, "kinds in order" },
+        { file(QStringLiteral("B.jpg"), 9), file(QStringLiteral("a.jpg"), 1), C::kSortName, C::kAscending, 1,
+          "names without regard to case" },
+        { file(QStringLiteral("b.jpg"), 9), file(QStringLiteral("a.jpg"), 9), C::kSortDate, C::kDescending, -1,
+          "descending turns the tie-break too" },
+        { file(QStringLiteral("b.jpg"), 9), file(QStringLiteral("a.jpg"), 10), 0, C::kAscending, 0, "no target keeps the order" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(C::compare(c.a, c.b, c.target, c.order), c.expected) << c.what;
+}
+
+TEST_F(CalendarScreens, AnEventsMenuFollowsItsSelectionAndTheFileNamePreference)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    const quint32 id = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 8), paths);
+    EventScreen screen(id, false);
+    ASSERT_TRUE(screen.detail);
+    using T = GXContextMenu::Tag;
+    // Nothing selected: only what needs no file, and the list's own commands.
+    for (const qint32 tag : { T::kTagOpen, T::kTagRemove, T::kTagPrint, T::kTagOpenFolder, T::kTagFavorite })
+        EXPECT_FALSE(screen.enabled(tag)) << tag;
+    for (const qint32 tag : { T::kTagSelectAll, T::kTagSortName, T::kTagSortDesc })
+        EXPECT_TRUE(screen.enabled(tag)) << tag;
+    screen.select(1);
+    for (const qint32 tag : { T::kTagOpen, T::kTagRemove, T::kTagPrint, T::kTagOpenFolder, T::kTagFavorite })
+        EXPECT_TRUE(screen.enabled(tag)) << tag;
+    EXPECT_FALSE(screen.enabled(T::kTagSelectAll)) << "the photo's menu acts on the photo";
+    // Names hidden: no rename, and the cells have no name.
+    EXPECT_FALSE(screen.enabled(T::kTagRename));
+    const double hidden = screen.grid()->itemPrototype()->viewSize().height();
+    screen.hub.setFileNameDisplay(true);
+    EXPECT_TRUE(screen.enabled(T::kTagRename));
+    EXPECT_GT(screen.grid()->itemPrototype()->viewSize().height(), hidden);
+}
+
+TEST_F(CalendarScreens, AnEventsFilesMovedOntoAnotherEventLeaveIt)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    const quint32 id = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 8), paths);
+    EventScreen screen(id);
+    ASSERT_TRUE(screen.detail);
+    QMimeData data;
+    EXPECT_EQ(screen.detail->draggingViewWillDrag(screen.grid(), &data), 0x8000ffffu) << "nothing selected";
+    screen.select(0);
+    const QString dragged = screen.detail->selectedFilePathArray().value(0);
+    ASSERT_EQ(screen.detail->draggingViewWillDrag(screen.grid(), &data), 0u);
+    QVariantMap payload = GXDragPayload::read(&data).value_or(QVariantMap());
+    EXPECT_EQ(payload.value(QStringLiteral("Source")).toString(), QStringLiteral("EVENT"));
+    const QVariantMap offered = payload.value(QStringLiteral("TypeInfoList")).toList().value(0).toMap();
+    EXPECT_EQ(offered.value(QStringLiteral("Content")).toStringList(), QStringList { dragged });
+    EXPECT_EQ(offered.value(QStringLiteral("Operation")).toString(), QStringLiteral("CopyOrMove"));
+    for (const char* operation : { "Copy", "Move" }) {
+        QVariantMap accepted = offered;
+        accepted.insert(QStringLiteral("Operation"), QLatin1String(operation));
+        payload.insert(QStringLiteral("AcceptTypeInfo"), accepted);
+        ASSERT_TRUE(GXDragPayload::write(&data, payload));
+        EXPECT_EQ(screen.detail->draggingViewDidDrop(screen.grid(), &data, QVariant(), true), 0u);
+        EXPECT_EQ(CalendarDBManager::getEventFilePathArray(id).contains(dragged), QLatin1String(operation) == "Copy")
+            << operation;
+    }
+    EXPECT_TRUE(QFileInfo::exists(dragged));
+}
+
+TEST_F(CalendarScreens, AnEventsNameFieldKeepsWithinTheLongestName)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7) });
+    const quint32 id = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 7), paths);
+    EventScreen screen(id);
+    ASSERT_TRUE(screen.detail);
+    screen.detail->view()->activateWindow();
+    QApplication::setActiveWindow(screen.hub.view());
+    screen.select(0);
+    screen.detail->rename();
+    QLineEdit* field = screen.detail->nameEditor()->field();
+    ASSERT_TRUE(field && spinUntil([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->text(), QStringLiteral("s00")) << "the name is edited without its extension";
+    // A paste of 300 letters: a name holds 255 bytes, ".jpg" included.
+    field->selectAll();
+    field->insert(QString(300, QLatin1Char('a')));
+    EXPECT_EQ(field->text(), QString(251, QLatin1Char('a')));
 }

@@ -4,6 +4,9 @@
 
 #include "common/ui/MessageUtility.h"
 
+#include <QFileInfo>
+#include <QLocale>
+
 QString CalendarViewAlert::messageKey(int number)
 {
     if (number == kInvalidFileName)
@@ -33,4 +36,35 @@ int CalendarViewAlert::showCriticalAlertPanelWithId(int number)
         first = CalendarBundle::localizedString(QStringLiteral("Calendar_00126"));
     }
     return MessageUtility::showMessage(message, first, second, QString(), iconType(number), nullptr);
+}
+
+int CalendarViewAlert::askToDelete(const QString& message, const QString& confirm)
+{
+    const QString first = confirm.isEmpty() ? CalendarBundle::localizedString(QStringLiteral("Calendar_00128")) : confirm;
+    const QString second = CalendarBundle::localizedString(QStringLiteral("Calendar_00129"));
+    return MessageUtility::showMessage(message, first, second, QString(), iconType(kConfirmDelete), nullptr);
+}
+
+QString CalendarViewAlert::trashFilesQuestion(const QStringList& paths)
+{
+    if (paths.size() == 1)
+        return CalendarBundle::localizedString(QStringLiteral("Calendar_TrashOneFile")).arg(QFileInfo(paths.first()).fileName());
+    return CalendarBundle::localizedString(QStringLiteral("Calendar_TrashFiles")).arg(paths.size());
+}
+
+QString CalendarViewAlert::deletePeriodQuestion(const QString& eventName, const QDate& start, const QDate& end,
+                                                bool lastPeriod)
+{
+    if (lastPeriod)
+        return CalendarBundle::localizedString(QStringLiteral("Calendar_DeleteLastPeriod")).arg(eventName);
+    const QLocale locale;
+    return CalendarBundle::localizedString(QStringLiteral("Calendar_DeletePeriod"))
+        .arg(eventName, locale.toString(start, QLocale::LongFormat), locale.toString(end, QLocale::LongFormat));
+}
+
+QString CalendarViewAlert::deleteEventsQuestion(const QStringList& eventNames)
+{
+    if (eventNames.size() == 1)
+        return CalendarBundle::localizedString(QStringLiteral("Calendar_DeleteEvent")).arg(eventNames.first());
+    return CalendarBundle::localizedString(QStringLiteral("Calendar_DeleteEvents")).arg(eventNames.size());
 }

@@ -6,7 +6,9 @@
 // thread and the caller waits.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 class CalendarViewAlert {
 public:
@@ -22,6 +24,14 @@ public:
 
     // The button pressed: 1 the first, 0 the second.
     static int showCriticalAlertPanelWithId(int number);
+    // Alert 107 saying what goes where: `message` in place of the generic question, the first
+    // button `confirm` (its "Delete" when empty). 1 when the user agrees.
+    static int askToDelete(const QString& message, const QString& confirm = {});
+    // The questions of alert 107: files to the Trash (by name when one), an event's period,
+    // events (by name when one); events and periods take no file away.
+    static QString trashFilesQuestion(const QStringList& paths);
+    static QString deletePeriodQuestion(const QString& eventName, const QDate& start, const QDate& end, bool lastPeriod);
+    static QString deleteEventsQuestion(const QStringList& eventNames);
 
     // The parts of an alert, as the panel shows them.
     static QString messageKey(int number);

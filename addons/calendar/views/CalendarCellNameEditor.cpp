@@ -4,6 +4,7 @@
 
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/text/GXFileNameTextField.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@ bool CalendarCellNameEditor::beginFileName(GXCollectionView* grid, int index, co
     field->setAccessibleName(QStringLiteral("File Name"));
     field->setAlignment(Qt::AlignCenter);
     field->setText(fileName);
+    if (const auto* file = dynamic_cast<const GXThumbnailCollectionViewItemObject*>(grid->objectAtIndex(index).get()))
+        field->limitToNameOf(file->filePath());
     field->setGeometry(frame);
     field->show();
     field->setFocus(Qt::OtherFocusReason);

@@ -685,19 +685,19 @@ void CalendarGroupStackView::moveFocusItem(bool extend, int direction, bool focu
             m_baseMonthIndex = index;
             month->selectAtIndex(c, false, false);
         }
-        return;
-    }
-    if (focusMove) {
+    } else if (focusMove) {
         if (month->isSelectedAtIndex(c))
             month->focusAtIndex(c);
         else
             month->selectOfRange(0, -1, false, c, true);
-        return;
-    }
-    if (index == m_baseMonthIndex)
+    } else if (index == m_baseMonthIndex) {
         month->selectOfRange(std::min(c, month->baseItemIndex()), std::max(c, month->baseItemIndex()), false, c, false);
-    else
+    } else {
         month->selectOfRange(0, -1, false, c, false);
+    }
+    // The month's top is shown; the day reached may lie further down (the last week).
+    if (CalendarMonthView* view = monthViewAtIndex(index))
+        scrollMonthRectToVisible(month.get(), view->frameOfIndex(c));
 }
 
 namespace {
@@ -774,6 +774,11 @@ void CalendarGroupStackView::keyPressEvent(QKeyEvent* event)
         } else if (m_groupViewController) {
             m_groupViewController->open();
         }
+        return;
+    case Qt::Key_F2:
+        // Beside Return, as Linux desktops rename.
+        if (m_focusEventItemInfo && modifiers == Qt::NoModifier)
+            rename();
         return;
     case Qt::Key_Home:
         scrollToTop();
@@ -923,12 +928,15 @@ void CalendarGroupStackView::removeEventItem()
 {
     if (!m_focusEventItemInfo || !m_controller)
         return;
-    if (CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete) != 1)
-        return;
     const CalendarEventItemInfo item = *m_focusEventItemInfo;
     const CalendarEventMasterObjectPtr master = m_controller->eventMasterObjectFromId(item.eventMasterId());
     const CalendarEventSubObjectPtr period = master ? master->subObjectWithId(qint32(item.eventSubId())) : nullptr;
     if (!period)
+        return;
+    const QString question = CalendarViewAlert::deletePeriodQuestion(
+        master->eventName(), CalendarDays::localDay(period->startDate()), CalendarDays::localDay(period->endDate()),
+        master->eventSubObjectArray().size() <= 1);
+    if (CalendarViewAlert::askToDelete(question) != 1)
         return;
     QList<QDate> days;
     for (QDate day = CalendarDays::localDay(period->startDate()); day <= CalendarDays::localDay(period->endDate());

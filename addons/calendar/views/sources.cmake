@@ -10,5 +10,6 @@ target_sources(LumenoCalendar PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CalendarMonthView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarPrimaryImageQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarTitleView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CalendarViewItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrimaryImageOperation.cpp
 )

@@ -158,3 +158,19 @@ LUMENO_JOURNEY(moviecapture, RemoteLeavesMovieAndStripInSight)
     app.waitForWidget(QStringLiteral("allFrameRadio"));
     expectInSight(QStringLiteral("automatic-capture"));
 }
+
+// The Movie Capture node before any movie was opened: no alert, but a screen that says how
+// to begin, with the folder tree beside it.
+LUMENO_JOURNEY(moviecapture, NodeWithoutAMovieSaysHowToBegin)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Movie Capture"));
+    const journey::Widget hint = app.waitForWidget(QStringLiteral("oMovieCaptureNoMovie"));
+    EXPECT_TRUE(hint.text.contains(QStringLiteral("Capture"))) << hint.text.toStdString();
+    app.screenshot(QStringLiteral("no-movie"));
+    EXPECT_FALSE(app.alert().has_value());
+    // Back to a folder as before.
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("2023-03 Spring walk"));
+    app.waitForItem(QStringLiteral("Thumbnails"), QStringLiteral("IMG_0001.jpg"));
+}

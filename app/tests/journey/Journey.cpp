@@ -151,6 +151,7 @@ Item itemOf(const QJsonObject& json)
     i.submenu = json.value(QStringLiteral("submenu")).toBool();
     i.depth = json.value(QStringLiteral("depth")).toInt();
     i.description = json.value(QStringLiteral("description")).toString();
+    i.keys = json.value(QStringLiteral("keys")).toString();
     return i;
 }
 

@@ -93,6 +93,8 @@ struct Item {
     int depth = 0;
     // What the item says of itself beyond its name, when the list tells.
     QString description;
+    // The keys a menu item shows beside its title ("Ctrl+C"), as the desktop writes them.
+    QString keys;
 };
 
 struct Alert {

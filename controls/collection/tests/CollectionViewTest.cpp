@@ -11,6 +11,7 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QDir>
 #include <QDrag>
@@ -813,10 +814,37 @@ TEST(ThumbnailLabel, ElidesInTheMiddleKeepingTheLastNumber)
         EXPECT_TRUE(label.contains(QChar(0x2026))) << label.toStdString();
         EXPECT_LE(metrics.horizontalAdvance(label), metrics.horizontalAdvance(QString::fromUtf8(c.room)));
     }
-    // No number, or no room even for it: the middle goes as usual.
+    // No room for the extension (a large desktop font in a small cell): the number stays.
+    for (const char* room : {"IMG…jpg", "IMG_0001…", "…0001…"}) {
+        const QString label = elided(QStringLiteral("IMG_0001.jpg"), QString::fromUtf8(room));
+        EXPECT_TRUE(label.contains(QStringLiteral("0001"))) << room << ": " << label.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(label), metrics.horizontalAdvance(QString::fromUtf8(room))) << room;
+    }
+    // No number: the middle goes as usual.
     const QString plain = elided(QStringLiteral("Boardwalk at sunset.jpg"), QStringLiteral("Boardwalk…jpg"));
     EXPECT_TRUE(plain.contains(QChar(0x2026)));
     EXPECT_LE(metrics.horizontalAdvance(plain), metrics.horizontalAdvance(QStringLiteral("Boardwalk…jpg")));
+}
+
+// The name's line follows the desktop's font: a larger font makes it, and a named cell, taller.
+TEST(ThumbnailLabel, TheNamesLineFollowsTheFont)
+{
+    const QFont saved = QGuiApplication::font();
+    QFont small = saved;
+    small.setPointSizeF(9);
+    QGuiApplication::setFont(small);
+    const double usual = GXThumbnailCollectionViewItem::labelHeight();
+    EXPECT_GE(usual, GXThumbnailCollectionViewItem::kLabelHeight);
+    QFont large = saved;
+    large.setPointSizeF(18);
+    QGuiApplication::setFont(large);
+    const double larger = GXThumbnailCollectionViewItem::labelHeight();
+    EXPECT_GT(larger, usual);
+    EXPECT_GE(larger, QFontMetricsF(GXThumbnailCollectionViewItem::labelFont()).height());
+    GXThumbnailCollectionViewItem named(QSizeF(100, 100), false);
+    named.showThumbnailLabel(true);
+    EXPECT_DOUBLE_EQ(named.viewSize().height(), 100 + larger + GXThumbnailCollectionViewItem::kLabelGap);
+    QGuiApplication::setFont(saved);
 }
 
 // Keeps the font of every piece of text painted through it.
