@@ -171,6 +171,7 @@ LUMENO_JOURNEY(menus, TheSessionEndingQuitsPastTheCorrectionWindow)
     app.waitForExit(30000);
     EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
     EXPECT_EQ(app.exitCode(), 0);
+}
 
 namespace {
 
