@@ -7,11 +7,14 @@
 #include <QTransform>
 
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -91,6 +94,33 @@ bool wantsFrameThreads(AVCodecID codec, int width, int height)
     const bool light = codec == AV_CODEC_ID_MPEG4 || codec == AV_CODEC_ID_MSMPEG4V3 || codec == AV_CODEC_ID_MSMPEG4V2
                        || codec == AV_CODEC_ID_H263;
     return !light || qint64(width) * height >= qint64(1280) * 720;
+}
+
+// A picture for libswscale to write into. Its colour converters write whole blocks of 16
+// pixels (64 bytes; 128 bytes leaves room for wider ones), so a row that ends inside a block
+// is written past its end: each row is padded to a whole number of blocks, and the buffer
+// ends with a spare block. The padding is cleared, so that nothing reads undefined bytes.
+QImage paddedImage(int width, int height)
+{
+    constexpr size_t block = 128;
+    const size_t stride = (size_t(width) * 4 + block - 1) / block * block;
+    if (width <= 0 || height <= 0 || stride > size_t(std::numeric_limits<int>::max())
+        || size_t(height) > (size_t(std::numeric_limits<qsizetype>::max()) - block) / stride)
+        return {};
+    const size_t bytes = stride * size_t(height) + block;
+    auto* data = static_cast<uchar*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+    if (!data)
+        return {};
+    const size_t used = size_t(width) * 4;
+    if (used < stride) {
+        for (int row = 0; row < height; ++row)
+            std::memset(data + size_t(row) * stride + used, 0, stride - used);
+    }
+    std::memset(data + stride * size_t(height), 0, block);
+    QImage image(data, width, height, qsizetype(stride), QImage::Format_RGB32, [](void* p) { std::free(p); }, data);
+    if (image.isNull())
+        std::free(data);
+    return image;
 }
 
 // What a reading of the frame times needs of an opened movie, copied so that the reading can
@@ -360,7 +390,7 @@ struct MovieFile::State {
         const int* coefficients = ff().sws_getCoefficients(space);
         ff().sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
                                  1 << 16, 1 << 16);
-        QImage image(width, height, QImage::Format_RGB32);
+        QImage image = paddedImage(width, height);
         if (image.isNull())
             return {};
         uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
