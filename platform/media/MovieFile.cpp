@@ -220,6 +220,9 @@ struct MovieFile::State {
     bool encrypted = false;
     bool quickTime = false;
     int timeoutMs = 0;
+    // The end of the last frame where it lies past the told length (findPictureEnd), in ticks
+    // from the start; -1 otherwise.
+    int64_t pictureEndTicks = -1;
     bool frameTimesRead = false;
     std::vector<qint64> frameTimes;
     // Opening gives up at its deadline (none: no limit).
@@ -328,7 +331,10 @@ struct MovieFile::State {
                 ff().av_frame_unref(pending);
                 if (!decodeInto(pending)) {
                     // The last frame is current; it is shown until its own end.
-                    return seconds < currentTime + frameDuration() + eps;
+                    double end = currentTime + frameDuration();
+                    if (pictureEndTicks > 0)
+                        end = std::max(end, double(pictureEndTicks) * av_q2d(timeBase));
+                    return seconds < end + eps;
                 }
                 const double t = secondsOf(pending);
                 if (t > seconds + eps) {
@@ -354,6 +360,53 @@ struct MovieFile::State {
         if (target < 0)
             return seekTo(0);
         return seekTo(target);
+    }
+
+    // The length the file tells, in ticks from the start: the stream's duration, else the
+    // container's; -1 when neither tells.
+    int64_t toldDurationTicks() const
+    {
+        const AVStream* s = format->streams[stream];
+        if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+            return s->duration;
+        if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+            return int64_t(std::llround(double(format->duration) / AV_TIME_BASE / av_q2d(timeBase)));
+        return -1;
+    }
+
+    // Where some muxers cut a variable-rate movie's edit list to the samples' decode times,
+    // the told length ends before the last frame starts, and that frame would lie outside
+    // the movie. The last few packets tell (read from a few frames before the end, so
+    // nothing but them is read): the picture then ends one frame spacing after the last
+    // start. Leaves the reading at the start of the movie.
+    void findPictureEnd()
+    {
+        const int64_t told = toldDurationTicks();
+        const double frameTicks = frameDuration() / av_q2d(timeBase);
+        if (told <= 0 || !(frameTicks > 0))
+            return;
+        const int64_t from = startPts + std::max<int64_t>(0, told - int64_t(std::ceil(16 * frameTicks)));
+        if (ff().av_seek_frame(format, stream, from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0) {
+            int64_t last = AV_NOPTS_VALUE, before = AV_NOPTS_VALUE;
+            for (int n = 0; n < 4096 && ff().av_read_frame(format, packet) >= 0; ++n) {
+                if (packet->stream_index == stream && packet->pts != AV_NOPTS_VALUE
+                    && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
+                    if (last == AV_NOPTS_VALUE || packet->pts > last) {
+                        before = last;
+                        last = packet->pts;
+                    } else if (packet->pts < last && (before == AV_NOPTS_VALUE || packet->pts > before)) {
+                        before = packet->pts;
+                    }
+                }
+                ff().av_packet_unref(packet);
+            }
+            if (last != AV_NOPTS_VALUE && last - startPts >= told) {
+                const int64_t spacing = before != AV_NOPTS_VALUE ? last - before : int64_t(std::llround(frameTicks));
+                pictureEndTicks = last - startPts + std::max<int64_t>(1, spacing);
+            }
+        }
+        ff().avformat_seek_file(format, -1, INT64_MIN, format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time,
+                                INT64_MAX, 0);
     }
 
     // Common encryption leaves its marks on the packets (and, with key systems, on the
@@ -484,6 +537,7 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     if (!(scale > 0.01 && scale < 100))
         scale = 1.0;
     state->storedDisplaySize = QSize(std::max(1, int(std::lround(width * scale))), height);
+    state->findPictureEnd();
     state->encrypted = state->findEncryption();
     if (state->opening.stopped())
         return fail(QStringLiteral("opening took too long"));
@@ -501,6 +555,8 @@ double MovieFile::duration() const
 {
     const AVFormatContext* format = m_state->format;
     const AVStream* stream = format->streams[m_state->stream];
+    if (m_state->pictureEndTicks > 0)
+        return double(m_state->pictureEndTicks) * av_q2d(stream->time_base);
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         return double(stream->duration) * av_q2d(stream->time_base);
     if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
@@ -541,6 +597,8 @@ qint64 MovieFile::durationValue() const
 {
     const AVStream* stream = m_state->format->streams[m_state->stream];
     const AVRational base = m_state->timeBase;
+    if (m_state->pictureEndTicks > 0 && base.num > 0)
+        return m_state->pictureEndTicks * base.num;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 && base.num > 0)
         return stream->duration * base.num;
     return qint64(std::llround(duration() * timeScale()));

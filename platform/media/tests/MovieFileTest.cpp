@@ -152,6 +152,30 @@ TEST(MovieFile, FramesOfEveryWidth)
     }
 }
 
+// A variable-rate movie whose edit list ends before its last frame starts: the movie lasts
+// until that frame's end, so that the frame lies inside it.
+TEST(MovieFile, TheLastFrameLiesInsideTheMovie)
+{
+    auto movie = MovieFile::openQuickTime(moviesDir() + QLatin1String("/vfr-edit.mp4"));
+    ASSERT_TRUE(movie);
+    const std::vector<qint64> times = movie->frameTimes();
+    ASSERT_EQ(times.size(), 90u);
+    ASSERT_EQ(movie->timeScale(), 600);
+    // It ends as far after the last start as the last two frames lie apart.
+    const qint64 spacing = times[89] - times[88];
+    EXPECT_GT(spacing, 20);
+    EXPECT_EQ(movie->durationValue(), times.back() + spacing);
+    EXPECT_DOUBLE_EQ(movie->duration(), double(times.back() + spacing) / 600);
+    ASSERT_TRUE(movie->seek(movie->duration() - 0.001));
+    EXPECT_EQ(std::llround(movie->currentTime() * 600), times.back());
+    EXPECT_FALSE(movie->seek(movie->duration() + 0.1));
+
+    // Movies that end where their last frame does keep their length.
+    auto h264 = MovieFile::openQuickTime(moviesDir() + QLatin1String("/h264.mp4"));
+    ASSERT_TRUE(h264);
+    EXPECT_EQ(h264->durationValue(), 2 * h264->timeScale());
+}
+
 TEST(MovieFile, SeekEdges)
 {
     auto movie = MovieFile::open(moviesDir() + QLatin1String("/h264.mp4"));
