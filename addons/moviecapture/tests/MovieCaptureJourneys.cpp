@@ -16,12 +16,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <cmath>
 
 namespace {
 
 const QString kGrid = QStringLiteral("oCollectionView");
 const QString kStrip = QStringLiteral("thumbnailCollectionView");
+const QString kTree = QStringLiteral("Navigation");
 
 // 150 numbered frames at 29.97 a second in ticks of 1/600 s, as a camera writes them: frame N
 // starts at round(N × 20.02) ticks.
@@ -268,4 +270,43 @@ LUMENO_JOURNEY(moviecapture, QuickStepsKeepUp)
     // Still together a moment later: nothing queued up runs on.
     QThread::msleep(500);
     EXPECT_TRUE(caughtUp()) << "frame " << shown << ", labels " << labels.join(QStringLiteral(", ")).toStdString();
+}
+
+// Stills saved into a folder named after the movie, which the save makes: the folder shows
+// in the navigation tree under the movie's folder at once, and the stills are the user's own
+// files, with the mode the umask leaves (here 027: 0640).
+LUMENO_JOURNEY(moviecapture, NewSaveFolderInTreeStillsByUmask)
+{
+    const mode_t before = ::umask(027);
+    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    const journey::Item clips = app.waitForItem(kTree, QStringLiteral("Clips"));
+    EXPECT_FALSE(clips.hasChildren) << "the folder has no subfolder yet";
+    app.clickWidget(QStringLiteral("singleCaptureButton"));
+    app.waitUntil(QStringLiteral("the strip holds the frame"), [&] { return app.items(kStrip).size() == 1; });
+    app.clickWidget(QStringLiteral("saveAsButton"));
+    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
+    const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
+    EXPECT_EQ(saveFolder.toStdString(), (app.picturesFolder() + QStringLiteral("/Clips/clip")).toStdString());
+    app.clickWidget(QStringLiteral("saveButton"));
+    app.waitForWindowGone(QStringLiteral("Save Captured Frames"));
+    QStringList stills;
+    app.waitUntil(QStringLiteral("the still is written"), [&] {
+        stills = QDir(saveFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        return stills.size() == 1;
+    });
+    ::umask(before);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(QDir(saveFolder).filePath(stills.first())).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << std::oct << (info.st_mode & 0777);
+
+    // The tree: the movie's folder now opens onto the new one.
+    app.waitUntil(QStringLiteral("the tree shows that Clips has a subfolder"),
+                  [&] { return app.waitForItem(kTree, QStringLiteral("Clips")).hasChildren; });
+    app.screenshot(QStringLiteral("saved"));
+    const journey::Item shown = app.revealItem(kTree, QStringLiteral("Clips"));
+    if (!shown.expanded)
+        app.doubleClick(shown.visibleHitRect.center());
+    const journey::Item made = app.waitForItem(kTree, QStringLiteral("clip"));
+    EXPECT_EQ(made.depth, shown.depth + 1);
+    app.screenshot(QStringLiteral("tree"));
 }
