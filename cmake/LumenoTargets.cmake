@@ -200,6 +200,22 @@ function(lumeno_add_test name)
   set_tests_properties(${name}.AllInOneProcess PROPERTIES ${whole_props})
 endfunction()
 
+# Tests of a test program run once more under valgrind's memory checker, which sees every
+# write past a block, also those of outside libraries' own assembly (which AddressSanitizer
+# does not instrument): an invalid read, write or free fails the entry. Uninitialised values
+# are not followed (the decoders' assembly reports too many of its own). Without valgrind the
+# entry shows as skipped.
+find_program(LUMENO_VALGRIND valgrind)
+function(lumeno_add_memcheck name program filter)
+  if(LUMENO_VALGRIND AND NOT LUMENO_SANITIZE)
+    add_test(NAME ${name} COMMAND ${LUMENO_VALGRIND} -q --error-exitcode=99 --undef-value-errors=no
+      $<TARGET_FILE:${program}> --gtest_filter=${filter})
+  else()
+    add_test(NAME ${name} COMMAND sh -c "echo 'valgrind is not installed (scripts/deps/build.txt)'; exit 77")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 ENVIRONMENT OMP_THREAD_LIMIT=1)
+endfunction()
+
 # A fuzz entry point (LLVMFuzzerTestOneInput) is always built into a regression runner
 # that replays the seed folders in every test run; with LUMENO_FUZZ it is also built
 # as a libFuzzer program in ${CMAKE_BINARY_DIR}/fuzz/.

@@ -35,6 +35,7 @@ void freeBuffers(DQZWORK *w)
     dqzRelease(w->mainLarge);
     dqzRelease(w->otherLarge);
     dqzRelease(w->warped);
+    dqzRelease(w->mainMeans);
     dqzRelease(w->diffMap);
     dqzRelease(w->synth);
     dqzRelease(w->edges);

@@ -62,6 +62,10 @@ typedef struct DQZWORK {
     uint16_t *mainLarge;
     uint16_t *otherLarge;
     uint16_t *warped;
+    // 3 x 3 means of the main frame (noise reduction), null otherwise
+    uint16_t *mainMeans;
+    // the main frame's grain (noise reduction): median distance of its colours from their means
+    DQZWORD grain;
     DQZWORD *diffMap;
     DQZSYNTH *synth;
     // triangulation

@@ -4,8 +4,10 @@
 #include "framecorrect/DQZInternal.h"
 #include "framecorrect/FPV.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -240,23 +242,15 @@ int32_t runPreparation(DQZWORK *work)
     return status;
 }
 
-// The edge frame that weights the neighbours of noise reduction, from the 3 x 3 means of the
-// main frame: on the frame itself the grain of a noisy movie (a spread of 7 levels and up)
-// sums to more than the edge threshold around every pixel, so that every pixel counted as an
-// edge and took a neighbour only where it matched within 30 levels: little noise went.
-int32_t makeWeightingEdge(DQZWORK *work)
+// The 3 x 3 means (clipped at the border) of a 16-bit RGBY frame into `means`; false when
+// memory runs out.
+bool means3x3(const uint16_t *frame, uint16_t *means, DQZWORD W, DQZWORD H, DQZWORD threads)
 {
-    const DQZWORD W = work->workWidth, H = work->workHeight;
     // Sums of three along the rows, then of three of those down the columns (clipped).
     auto *rows = static_cast<uint32_t *>(std::malloc(4 * sizeof(uint32_t) * W * H));
-    auto *means = static_cast<uint16_t *>(std::malloc(8 * W * H));
-    if (!rows || !means) {
-        std::free(rows);
-        std::free(means);
-        return -2;
-    }
-    const auto *frame = static_cast<const uint16_t *>(work->mainFrame);
-    dqzForRows(work->threads, H, [&](DQZWORD begin, DQZWORD end) {
+    if (!rows)
+        return false;
+    dqzForRows(threads, H, [&](DQZWORD begin, DQZWORD end) {
         for (DQZWORD i = begin * W * 4; i < end * W * 4; i += W * 4) {
             for (DQZWORD x = 0; x < W; ++x)
                 for (DQZWORD c = 0; c < 4; ++c)
@@ -264,7 +258,7 @@ int32_t makeWeightingEdge(DQZWORK *work)
                                           + (x + 1 < W ? frame[i + (x + 1) * 4 + c] : 0);
         }
     });
-    dqzForRows(work->threads, H, [&](DQZWORD begin, DQZWORD end) {
+    dqzForRows(threads, H, [&](DQZWORD begin, DQZWORD end) {
         for (DQZWORD y = begin; y < end; ++y) {
             const DQZWORD up = y > 0 ? y - 1 : y, down = y + 1 < H ? y + 1 : y;
             const DQZWORD across = (y > 0) + 1 + (y + 1 < H);
@@ -282,9 +276,99 @@ int32_t makeWeightingEdge(DQZWORK *work)
         }
     });
     std::free(rows);
+    return true;
+}
+
+// The edge frame that weights the neighbours of noise reduction, from the 3 x 3 means of the
+// main frame: on the frame itself the grain of a noisy movie (a spread of 7 levels and up)
+// sums to more than the edge threshold around every pixel, so that every pixel counted as an
+// edge and took a neighbour only where it matched within 30 levels: little noise went. The
+// means are kept for the comparison of the moved frames (meanDifferences).
+int32_t makeWeightingEdge(DQZWORK *work)
+{
+    const DQZWORD W = work->workWidth, H = work->workHeight;
+    auto *means = static_cast<uint16_t *>(std::malloc(8 * W * H));
+    if (!means || !means3x3(static_cast<const uint16_t *>(work->mainFrame), means, W, H, work->threads)) {
+        std::free(means);
+        return -2;
+    }
+    dqzRelease(work->mainMeans);
+    work->mainMeans = means;
     const int32_t status = DQZ_MakeEdge16(work, means, work->edge, W, H);
-    std::free(means);
-    return status;
+    if (status != 0)
+        return status;
+    // The grain of the main frame: the median, over every third pixel off the edges, of how
+    // far its colours (summed) lie from their 3 x 3 means.
+    const auto *frame = static_cast<const uint16_t *>(work->mainFrame);
+    std::vector<DQZWORD> sample;
+    for (DQZWORD at = 0; at < W * H; at += 3) {
+        if (work->edge[at * 4 + 3] >= kEdge)
+            continue;
+        DQZWORD d = 0;
+        for (int c = 0; c < 3; ++c)
+            d += frame[at * 4 + c] > means[at * 4 + c] ? frame[at * 4 + c] - means[at * 4 + c]
+                                                        : means[at * 4 + c] - frame[at * 4 + c];
+        sample.push_back(d);
+    }
+    work->grain = 0;
+    if (!sample.empty()) {
+        std::nth_element(sample.begin(), sample.begin() + sample.size() / 2, sample.end());
+        work->grain = sample[sample.size() / 2];
+    }
+    return 0;
+}
+
+// The colour differences of a moved frame as noise reduction judges them. With the grain of
+// a noisy movie (a spread of 12 levels and up) the pixels' own values of a well-moved frame
+// differ by more than the match limit almost everywhere, so that nothing was taken from it:
+// each pixel is compared through the 3 x 3 means of the moved and the main frame, which the
+// grain moves a third as much, and also by its own value less what the grain alone can make
+// of it beyond the match limit, which keeps fine detail that the means blur from being taken
+// from a frame moved a little off. Pixels next to one the moved frame does not reach keep the
+// difference of their own values. False when memory runs out.
+bool meanDifferences(DQZWORK *work, DQZWORD W, DQZWORD H)
+{
+    DQZWORD *diff = work->diffMap;
+    // What the grain alone makes of one pixel's difference seldom reaches three times the
+    // main frame's grain (a noise of spread s puts a pixel about 2.3 s from its means, summed
+    // over the colours, and two pixels at most about 6 s apart); the part of that beyond the
+    // match limit is allowed for.
+    const DQZWORD grain = 3 * work->grain > kMismatch - 1 ? 3 * work->grain - (kMismatch - 1) : 0;
+    auto *moved = static_cast<uint16_t *>(std::malloc(8 * W * H));
+    if (!moved || !means3x3(work->warped, moved, W, H, work->threads)) {
+        std::free(moved);
+        return false;
+    }
+    // The second word of each pair takes the new difference, so that the test of the
+    // neighbours reads the first words as they were.
+    dqzForRows(work->threads, H, [&](DQZWORD begin, DQZWORD end) {
+        for (DQZWORD y = begin; y < end; ++y) {
+            const DQZWORD top = y > 0 ? y - 1 : 0, bottom = y + 1 < H ? y + 1 : H - 1;
+            for (DQZWORD x = 0; x < W; ++x) {
+                const DQZWORD at = y * W + x;
+                const DQZWORD left = x > 0 ? x - 1 : 0, right = x + 1 < W ? x + 1 : W - 1;
+                bool reached = true;
+                for (DQZWORD yy = top; yy <= bottom && reached; ++yy)
+                    for (DQZWORD xx = left; xx <= right && reached; ++xx)
+                        reached = diff[(yy * W + xx) * 2] != kMaxDifference;
+                const DQZWORD own = diff[at * 2];
+                DQZWORD d = own;
+                if (reached) {
+                    const uint16_t *a = work->mainMeans + at * 4, *b = moved + at * 4;
+                    d = 0;
+                    for (int c = 0; c < 3; ++c)
+                        d += a[c] > b[c] ? a[c] - b[c] : b[c] - a[c];
+                    if (own > grain && own - grain > d)
+                        d = own - grain;
+                }
+                diff[at * 2 + 1] = d;
+            }
+        }
+    });
+    for (DQZWORD at = 0; at < W * H; ++at)
+        diff[at * 2] = diff[at * 2 + 1];
+    std::free(moved);
+    return true;
 }
 
 int32_t finish(DQZWORK *work, int32_t status)
@@ -293,6 +377,7 @@ int32_t finish(DQZWORK *work, int32_t status)
     dqzRelease(work->otherFrame);
     dqzRelease(work->synth);
     dqzRelease(work->windowScratch);
+    dqzRelease(work->mainMeans);
     work->windowScratchWords = 0;
     if (work->fpv && FPVFree(&work->fpv) != 0 && status == 0)
         status = -1;
@@ -313,6 +398,8 @@ int32_t StackFrameData_NREdge(DQZWORK *work, const uint16_t *mainFrame, const DQ
     const DQZSWORD W = DQZSWORD(width), H = DQZSWORD(height);
     warpAndCompare(mainFrame, otherFrame, otherInfo->w, otherInfo->h, synth, width, height, vectors, work->warped,
                    work->diffMap, work->threads);
+    if (work->mainMeans && !meanDifferences(work, width, height))
+        return -2;
     DQZWORD *diff = work->diffMap;
     DQZWORD *column = nullptr, *penalty = nullptr;
     if (!windowBuffers(work, width, height, 1, &column, &penalty, nullptr, nullptr))

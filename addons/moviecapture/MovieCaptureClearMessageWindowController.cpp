@@ -6,12 +6,15 @@
 #include <QDialog>
 #include <QPushButton>
 
-MovieCaptureClearMessageWindowController::MovieCaptureClearMessageWindowController()
+MovieCaptureClearMessageWindowController::MovieCaptureClearMessageWindowController(Occasion occasion)
     : MovieCaptureMessageWindowController(QStringLiteral("VideoClearMessageWindow"), QStyle::SP_MessageBoxQuestion,
-                                          "IDS_MSG_CLEAR_CAPTURED_FRAMES", 340)
+                                          occasion == Occasion::Quitting ? "IDS_MSG_QUIT_CAPTURED_FRAMES"
+                                                                         : "IDS_MSG_CLEAR_CAPTURED_FRAMES",
+                                          340)
 {
-    m_noButton = addButton("IDS_BUTTON_NO");
-    m_yesButton = addButton("IDS_BUTTON_YES");
+    const bool quitting = occasion == Occasion::Quitting;
+    m_noButton = addButton(quitting ? "IDS_BUTTON_DO_NOT_QUIT" : "IDS_BUTTON_NO");
+    m_yesButton = addButton(quitting ? "IDS_BUTTON_QUIT_DISCARDING" : "IDS_BUTTON_YES");
     m_yesButton->setDefault(true);
     QObject::connect(m_yesButton, &QPushButton::clicked, window(), [this] { yesButtonAction(); });
     QObject::connect(m_noButton, &QPushButton::clicked, window(), [this] { noButtonAction(); });

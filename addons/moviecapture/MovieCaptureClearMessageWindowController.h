@@ -9,7 +9,9 @@ class QPushButton;
 
 class MovieCaptureClearMessageWindowController : public MovieCaptureMessageWindowController {
 public:
-    MovieCaptureClearMessageWindowController();
+    // What throwing the frames away comes with, which the question names with its buttons.
+    enum class Occasion { OpeningAnotherMovie, Quitting };
+    explicit MovieCaptureClearMessageWindowController(Occasion occasion = Occasion::OpeningAnotherMovie);
     ~MovieCaptureClearMessageWindowController() override;
 
     // True: go ahead and discard. Mode 0 asks about the frames, mode 1 at quitting; both

@@ -49,7 +49,7 @@ bool MovieCaptureMain::canTerminate()
     }
     if (!unsaved || !QFileInfo::exists(MovieCaptureView::originalMoviePath()))
         return true;
-    MovieCaptureClearMessageWindowController question;
+    MovieCaptureClearMessageWindowController question(MovieCaptureClearMessageWindowController::Occasion::Quitting);
     return question.showMessageDialog(0);
 }
 

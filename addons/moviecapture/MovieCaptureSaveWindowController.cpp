@@ -4,13 +4,15 @@
 #include "addons/moviecapture/MovieCaptureThumbnail.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
+#include "common/contract/FolderChangeNotification.h"
 #include "common/image/CGImageUtility.h"
-#include "common/image/NSImageUtility.h"
+#include "common/image/ImageFileWriter.h"
 #include "common/ui/FileChooser.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/imageio/ImageProperties.h"
 
 #include <QCheckBox>
@@ -32,6 +34,24 @@ namespace {
 QString text(const char* key)
 {
     return MovieCaptureUtility::localizedStringFromBundle(QString::fromLatin1(key));
+}
+
+// A still as a JPEG of quality 0.9 with `metadata`, written as the user's own new files are:
+// with the mode the umask leaves (the temporary files of the program stay private).
+bool saveStill(const QImage& image, const QString& path, const QVariantMap& metadata, FileError* error)
+{
+    QVariantMap properties = metadata;
+    properties.insert(ip::kLossyCompressionQuality, 0.9);
+    const QByteArray data = CGImageUtility::newEncodedData(image, ip::kTypeJPEG, properties, error);
+    if (data.isEmpty())
+        return false;
+    int e = 0;
+    if (!imagefilewriter::replace(path, data, imagefilewriter::kUserFileMode, &e)) {
+        error->domain = QLatin1String(FileError::kPOSIXDomain);
+        error->code = FileUtility::errorCodeOfErrno(e);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -245,8 +265,15 @@ void MovieCaptureSaveWindowController::messageWindowDoWork(MessageWindowControll
     if (!parameter)
         return;
     const QString folder = parameter->savePath;
-    if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        // The navigation tree is told of the new folder below the nearest one that was there.
+        QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        while (!existing.isEmpty() && existing != QLatin1String("/") && !QFileInfo(existing).isDir())
+            existing = QFileInfo(existing).path();
+        if (QDir().mkpath(folder))
+            platform::NotificationCenter::defaultCenter().postNotification(
+                QLatin1String(folderchange::kNotification), this, {{QLatin1String(folderchange::kPath), existing}});
+    }
     MovieCaptureRegistrationPause pause;
     // A movie whose date cannot be read is dated now, like a fresh capture.
     QDateTime movieDate = QFileInfo(m_sourcePath).lastModified();
@@ -283,8 +310,7 @@ void MovieCaptureSaveWindowController::messageWindowDoWork(MessageWindowControll
         metadata.insert(ip::kExifDictionary, exif);
         const QImage image = frame.availablePrintableImage();
         FileError error;
-        const bool written = !image.isNull()
-                             && NSImageUtility::saveToJPEG(image, path, metadata, QString(), 0.9, &error);
+        const bool written = !image.isNull() && saveStill(image, path, metadata, &error);
         if (!written) {
             const bool full = (error.domain == QLatin1String(FileError::kFileDomain) && error.code == 640)
                               || (error.domain == QLatin1String(FileError::kPOSIXDomain) && error.code == 28);

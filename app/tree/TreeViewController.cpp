@@ -9,10 +9,12 @@
 #include "app/tree/GlobalMenuOutlineView.h"
 #include "app/tree/GlobalMenuTreeModel.h"
 #include "app/tree/IGlobalMenuTreeHost.h"
+#include "app/tree/SystemVolumes.h"
 #include "app/tree/TreeFolderWorker.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "common/contract/ActionControl.h"
+#include "common/contract/FolderChangeNotification.h"
 #include "common/contract/IAddOnView.h"
 #include "common/contract/ProjectAction.h"
 #include "common/ui/MenuKeys.h"
@@ -24,6 +26,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -204,6 +207,15 @@ void TreeViewController::setUpView()
     MenuKeys::show(m_menuCopy, QKeySequence::Copy);
     MenuKeys::show(m_menuPaste, QKeySequence::Paste);
 
+    // A folder made outside the tree's own commands (an add-on saving into a new folder): the
+    // node of its parent learns of it as after a paste, on the main thread.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(folderchange::kNotification), nullptr,
+        [this](const platform::Notification& notification) {
+            const QString path = notification.userInfo.value(QLatin1String(folderchange::kPath)).toString();
+            QMetaObject::invokeMethod(this, [this, path] { subfoldersDidChange(path); }, Qt::QueuedConnection);
+        },
+        this);
     // The thumbnail views report double clicks that arrive while they wait for loads.
     platform::NotificationCenter::defaultCenter().addObserver(
         GXCollectionView::kDoubleActionNotification, nullptr,
@@ -492,6 +504,41 @@ void TreeViewController::expandNode(const QModelIndex& item)
         m_model->nodeChanged(node);
     }
     m_outline->expandItem(item);
+}
+
+QModelIndex TreeViewController::shownFolderItem(const QString& path) const
+{
+    const QModelIndex computer = rootDirectoryItem();
+    if (!computer.isValid() || path.isEmpty())
+        return {};
+    QStringList volumes;
+    for (int row = 0; row < m_model->rowCount(computer); ++row)
+        volumes.append(m_model->nodeAt(m_model->index(row, 0, computer))->fullName());
+    const QString volume = SystemVolumes::volumeOfPath(path, volumes);
+    if (volume.isEmpty())
+        return {};
+    QModelIndex item = m_model->index(int(volumes.indexOf(volume)), 0, computer);
+    QString current = volume;
+    for (const QString& component : path.mid(volume.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        current = current == QLatin1String("/") ? current + component : current + QLatin1Char('/') + component;
+        QModelIndex child;
+        for (int row = 0; row < m_model->rowCount(item) && !child.isValid(); ++row) {
+            if (m_model->nodeAt(m_model->index(row, 0, item))->fullName() == current)
+                child = m_model->index(row, 0, item);
+        }
+        if (!child.isValid())
+            return {};
+        item = child;
+    }
+    return item;
+}
+
+void TreeViewController::subfoldersDidChange(const QString& path)
+{
+    // A folder whose node is not built yet lists its subfolders when it is opened.
+    const QModelIndex item = shownFolderItem(QDir::cleanPath(path));
+    if (item.isValid())
+        updatePastedItem(item, m_model->nodeAt(item)->fullName());
 }
 
 void TreeViewController::resetExpandNode(const DirectoryInfoPtr& node)

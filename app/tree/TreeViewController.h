@@ -263,6 +263,10 @@ private:
     QModelIndex clickedOrSelectedItem(const QAction* sender) const;
     void collapseExpandedChildren(const QModelIndex& item);
     void updatePastedItem(const QModelIndex& item, const QString& folderPath);
+    // The node of the folder at `path` when the tree has built it (nothing is expanded to
+    // find it); invalid otherwise.
+    QModelIndex shownFolderItem(const QString& path) const;
+    void subfoldersDidChange(const QString& path);
     QModelIndex findItemByNodeInfo(const IDiraVudeGlobalMenuNodeInfo* info, QVariantMap* attributes,
                                    StatusCode* status) const;
     bool canAccessFolder(const QString& path, int mode, bool alert) const;

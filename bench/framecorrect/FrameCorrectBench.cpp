@@ -12,6 +12,11 @@
 //    and colour blotches at half the resolution; about 28 dB. OpenCV's filter strength is
 //    chosen on vtest and used unchanged on Megamind. Mode 1 is also run on the frames without
 //    added noise, which it should leave nearly as they are.
+//  - Noise reduction and double resolution at grain levels of 5, 9 and 12.5 (Gaussian, each
+//    colour its own), beside OpenCV's non-local means and a plain Gaussian blur of the main
+//    frame (double resolution: beside its bicubic enlargement), on vtest, where mode 1 was
+//    tuned and where the references' strengths are chosen, and, to judge, on Megamind and on
+//    photographs (plasma wallpapers) framed by a hand that shakes a few pixels between frames.
 // Speed, on 1080p frames, milliseconds and ratios (median of a few runs).
 //
 //   framecorrect_bench [--quick]
@@ -20,6 +25,7 @@
 #include "framecorrect/TRM.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 #include <opencv2/videoio.hpp>
@@ -367,12 +373,151 @@ void quality(bool quick)
     std::printf("\n");
 }
 
+// Five frames of a photograph as a hand-held camera takes a still scene: a few pixels' shake
+// between frames, each binned from the picture to w x h.
+std::vector<cv::Mat> stillFrames(const std::string &path, int w, int h, unsigned seed)
+{
+    std::vector<cv::Mat> out;
+    const cv::Mat bgr = cv::imread(path);
+    if (bgr.empty())
+        return out;
+    cv::Mat rgba;
+    cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+    cv::RNG rng(seed);
+    double dx = 0, dy = 0;
+    for (int i = 0; i < 5; ++i) {
+        const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, dx, 0, 1, dy);
+        cv::Mat moved, binned;
+        cv::warpAffine(rgba, moved, shift, rgba.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT);
+        cv::resize(moved, binned, cv::Size(w, h), 0, 0, cv::INTER_AREA);
+        out.push_back(binned);
+        dx += rng.uniform(-3.0, 3.0);
+        dy += rng.uniform(-3.0, 3.0);
+    }
+    return out;
+}
+
+cv::Mat gaussianGrain(const cv::Mat &clean, double sigma, unsigned seed)
+{
+    cv::RNG rng(seed);
+    cv::Mat f, noise(clean.size(), CV_32FC4);
+    clean.convertTo(f, CV_32FC4);
+    rng.fill(noise, cv::RNG::NORMAL, 0, sigma);
+    std::vector<cv::Mat> planes;
+    cv::split(noise, planes);
+    planes[3] = 0;
+    cv::merge(planes, noise);
+    cv::Mat out;
+    cv::Mat(f + noise).convertTo(out, CV_8UC4);
+    return out;
+}
+
+// Grain of 5, 9 and 12.5 levels: mode 1 on five frames beside non-local means and a blur of
+// the main frame, and mode 4 of the halved noisy frames beside their bicubic enlargement.
+void grainLevels(bool quick)
+{
+    const std::string data = "/usr/share/doc/opencv-doc/examples/data/";
+    const std::string wallpapers = "/usr/share/wallpapers/";
+    struct Scene {
+        std::string name;
+        std::vector<std::vector<cv::Mat>> runs;  // five full-size frames each
+    };
+    std::vector<Scene> scenes(3);
+    scenes[0].name = "vtest (tuning)";
+    for (int first : quick ? std::vector<int>{300} : std::vector<int>{100, 300, 500, 700})
+        scenes[0].runs.push_back(movieFrames(data + "vtest.avi", first, 5));
+    scenes[1].name = "Megamind";
+    for (int first : quick ? std::vector<int>{90} : std::vector<int>{30, 90, 150, 210})
+        scenes[1].runs.push_back(movieFrames(data + "Megamind.avi", first, 5));
+    scenes[2].name = "photographs";
+    unsigned seed = 1;
+    for (const char *w : {"Autumn", "BytheWater", "ColdRipple", "EveningGlow"}) {
+        scenes[2].runs.push_back(stillFrames(wallpapers + w + "/contents/images/1920x1080.jpg", 1280, 720, seed++));
+        if (quick)
+            break;
+    }
+    std::printf("grain levels (Gaussian, each colour its own): PSNR gain over the noisy frame\n");
+    // The references' strengths per level, the best on the tuning scene.
+    std::map<double, float> nlmStrength;
+    std::map<double, double> blurRadius;
+    for (const Scene &scene : scenes) {
+        for (const double sigma : {5.0, 9.0, 12.5}) {
+            Score noisy, nr, nlm, blur, sr, cubic;
+            for (size_t r = 0; r < scene.runs.size(); ++r) {
+                const std::vector<cv::Mat> &full = scene.runs[r];
+                if (full.size() != 5)
+                    continue;
+                std::vector<cv::Mat> clean, dirty;
+                for (int i = 0; i < 5; ++i) {
+                    clean.push_back(halved(full[size_t(i)]));
+                    dirty.push_back(gaussianGrain(clean.back(), sigma, unsigned(r * 10 + i + 1)));
+                }
+                DQZ_EXEC_LAYOUTPARAM main2{1, 2, 0, 0, 0, 0, 0, 0, 0};
+                noisy.add(dirty[2], clean[2]);
+                cv::Mat cleaned(clean[2].size(), CV_8UC4);
+                if (mode(dirty, 1, cleaned.data, infoOf(cleaned), main2) == 0)
+                    nr.add(cleaned, clean[2]);
+                const cv::Mat dirtyBgr = bgrOf(dirty[2]), truthBgr = bgrOf(clean[2]);
+                if (nlmStrength.count(sigma) == 0) {
+                    double best = -1;
+                    for (float h : {float(sigma * 0.4), float(sigma * 0.6), float(sigma * 0.8), float(sigma),
+                                    float(sigma * 1.2)}) {
+                        cv::Mat out;
+                        cv::fastNlMeansDenoisingColored(dirtyBgr, out, h, h, 7, 21);
+                        if (const double p = cv::PSNR(out, truthBgr); p > best) {
+                            best = p;
+                            nlmStrength[sigma] = h;
+                        }
+                    }
+                    best = -1;
+                    for (double radius : {0.4, 0.5, 0.6, 0.8, 1.0, 1.3}) {
+                        cv::Mat out;
+                        cv::GaussianBlur(dirtyBgr, out, cv::Size(0, 0), radius);
+                        if (const double p = cv::PSNR(out, truthBgr); p > best) {
+                            best = p;
+                            blurRadius[sigma] = radius;
+                        }
+                    }
+                }
+                cv::Mat out;
+                cv::fastNlMeansDenoisingColored(dirtyBgr, out, nlmStrength[sigma], nlmStrength[sigma], 7, 21);
+                nlm.add(out, truthBgr);
+                cv::GaussianBlur(dirtyBgr, out, cv::Size(0, 0), blurRadius[sigma]);
+                blur.add(out, truthBgr);
+                // Double resolution of the noisy halved frames against the clean full-size frame.
+                std::vector<cv::Mat> small = dirty;
+                const cv::Size size(2 * small[2].cols, 2 * small[2].rows);
+                const cv::Mat truth = full[2](cv::Rect(0, 0, size.width, size.height));
+                cv::Mat doubled(size, CV_8UC4), ref;
+                if (mode(small, 4, doubled.data, infoOf(doubled), main2) == 0)
+                    sr.add(doubled, truth);
+                cv::resize(small[2], ref, size, 0, 0, cv::INTER_CUBIC);
+                cubic.add(ref, truth);
+            }
+            if (noisy.n == 0) {
+                std::printf("  %s: cannot be read (opencv-doc, plasma-workspace-wallpapers)\n", scene.name.c_str());
+                break;
+            }
+            const double base = noisy.psnr / noisy.n;
+            std::printf("  %-16s grain %4.1f: noisy %5.2f dB | mode 1 %+5.2f | non-local means (h %4.1f) %+5.2f | "
+                        "blur (%.1f px) %+5.2f",
+                        scene.name.c_str(), sigma, base, nr.n ? nr.psnr / nr.n - base : 0.0, nlmStrength[sigma],
+                        nlm.psnr / nlm.n - base, blurRadius[sigma], blur.psnr / blur.n - base);
+            if (sr.n)
+                std::printf(" || doubled: mode 4 %5.2f dB, bicubic %5.2f dB", sr.psnr / sr.n, cubic.psnr / cubic.n);
+            std::printf("\n");
+        }
+    }
+    std::printf("\n");
+}
+
 int main(int argc, char **argv)
 {
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     const int runs = quick ? 1 : 3;
     cv::setNumThreads(1);  // both sides on one core
     quality(quick);
+    grainLevels(quick);
     const std::vector<cv::Mat> in = frames(5);
     std::printf("correction library vs OpenCV %s, %dx%d frames, single thread\n\n", CV_VERSION, W, H);
     const size_t frameBytes = size_t(W) * H * 4;

@@ -4,6 +4,9 @@
 //     asks for them; the mean time a frame. Targets: ours <= 1.5 x the reference, and at most
 //     50 ms a frame.
 //  2. Random seek: frames at spread times, each found from its key frame. Target: <= 1.5 x.
+//  3. A step through the screen: the player screen as the host shows it, its remote's step
+//     button clicked 20 times, each click timed until the new frame is painted, beside the
+//     movie layer's own step to the same frames. Target: a step within one frame's duration.
 //
 //   moviecapture_bench [--steps N] [--seeks N] [--movie FILE]
 // Without --movie, ffmpeg makes the movies a camera or a phone gives, most in ticks of
@@ -11,17 +14,31 @@
 // Megamind.avi (720 x 528, 23.976 frames a second) and vtest.avi (768 x 576, timed at 29.97)
 // as H.264 with a key frame every 2 s, Megamind also in its own MPEG-4 Part 2 (DivX), and
 // 10 s of 1920 x 1080 H.264 at 29.97 and at 25 frames a second.
+#include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCaptureAsset.h"
+#include "addons/moviecapture/MovieCaptureMain.h"
+#include "addons/moviecapture/MovieCapturePlayerView.h"
+#include "addons/moviecapture/MovieCapturePlayerViewController.h"
+#include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
+#include "addons/moviecapture/MovieCaptureView.h"
+#include "addons/moviecapture/MovieCaptureViewController.h"
+#include "addons/moviecapture/tests/MovieCaptureFixtures.h"
+#include "controls/hud/GXHUDButton.h"
 
 #include "platform/core/TemporaryFolder.h"
+#include "platform/media/MovieFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,6 +48,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -217,6 +235,111 @@ int measure(const QString& movie, int steps, int seeks)
     return met ? 1 : 0;
 }
 
+// Runs the event loop until `done` answers true; false after `ms`.
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// The player screen as the host shows it, on `movie`: 20 clicks on the remote's step button,
+// each timed until its frame is painted, beside the movie layer's own 20 steps (decoded and
+// converted to a picture). False when the target is missed, -1 when it cannot be run.
+int measureScreenStep(const QString& movie)
+{
+    constexpr int kSteps = 20;
+    const QString root = platform::TemporaryFolder::createFolder(QStringLiteral("moviecapture-screen"));
+    mctest::StubHost host;
+    host.dataRoot = QDir(root).filePath(QStringLiteral("data"));
+    host.temporaryRoot = QDir(root).filePath(QStringLiteral("tmp"));
+    MovieCaptureUtility::setMessageHandlerForTesting([](const QString& text, bool) {
+        std::fprintf(stderr, "moviecapture_bench: alert: %s\n", qPrintable(text));
+        return 1;
+    });
+    MovieCaptureMain main;
+    main.initialize(&host);
+    int result = -1;
+    {
+        QWidget window;
+        window.resize(1000, 720);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = dynamic_cast<MovieCaptureView*>(main.createInterface(QStringLiteral("MovieCaptureView")));
+        QWidget* screen = nullptr;
+        QWidget* bar = nullptr;
+        QMenu* menu = nullptr;
+        if (view) {
+            view->initialize();
+            if (view->setDataSource({movie}, 0) == 0 && view->createView(&window, &screen, &bar, &menu) == 0) {
+                layout->addWidget(screen);
+                layout->addWidget(bar);
+                window.show();
+                view->notifyViewAdded();
+            }
+        }
+        MovieCapturePlayerViewController* player =
+            MovieCaptureViewController::isInitializedSharedController()
+                ? MovieCaptureViewController::sharedController()->playerViewController()
+                : nullptr;
+        MovieCaptureAVPlayerView* movieView = player ? player->playerView()->avPlayerView() : nullptr;
+        if (screen && movieView
+            && waitFor([&] { return movieView->isReadyForDisplay() && movieView->player()->isSetUp(); }, 30000)) {
+            // Whatever the player does once it is made (loading, prerolling) happens first.
+            QTest::qWait(2000);
+            QWidget* button = player->remoconWindow()->stepForwardButton();
+            std::vector<double> ours;
+            double worst = 0;
+            for (int i = 0; i < kSteps; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                QTest::mouseClick(button, Qt::LeftButton);
+                screen->repaint();
+                const double ms = timer.nsecsElapsed() / 1e6;
+                ours.push_back(ms);
+                worst = std::max(worst, ms);
+            }
+            const int shown = int(std::llround(double(player->currentTime().value) / player->frameStep()));
+            std::vector<double> layer;
+            if (auto file = platform::MovieFile::open(movie)) {
+                file->currentFrame();
+                for (int i = 0; i < kSteps; ++i) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    if (!file->stepForward() || file->currentFrame().isNull())
+                        break;
+                    layer.push_back(timer.nsecsElapsed() / 1e6);
+                }
+            }
+            const double frameMs = 1000.0 / std::max(1.0, double(movieView->asset()->nominalFrameRate()));
+            const double step = median(ours);
+            const bool met = shown == kSteps && worst <= frameMs;
+            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks)  movie layer %8.2f ms  "
+                        "frame %.1f ms  %s\n",
+                        "screen step", step, worst, shown, kSteps, median(layer), frameMs,
+                        met ? "target met" : "target NOT met");
+            result = met ? 1 : 0;
+        } else {
+            std::fprintf(stderr, "moviecapture_bench: the player screen did not show %s\n", qPrintable(movie));
+        }
+        if (view) {
+            view->canDestroyView();
+            view->destroyView();
+            view->unInitialize();
+            main.releaseInterface(view);
+        }
+    }
+    main.unInitialize();
+    MovieCaptureUtility::setMessageHandlerForTesting({});
+    MovieCaptureUtility::setDiraVudeIF(nullptr);
+    return result;
+}
+
 QStringList makeMovies()
 {
     const QString folder = platform::TemporaryFolder::createFolder(QStringLiteral("moviecapture-bench"));
@@ -289,6 +412,14 @@ int main(int argc, char** argv)
             status = 1;
             break;
         }
+        allMet = allMet && result == 1;
+    }
+    // The screen on the 1080p movie at 25 frames a second (or the one given).
+    if (status == 0) {
+        const QString hd = movie.isEmpty() ? QDir(QFileInfo(movies.last()).path()).filePath(QStringLiteral("hd-25.mp4")) : movie;
+        const int result = QFile::exists(hd) ? measureScreenStep(hd) : -1;
+        if (result < 0)
+            status = 1;
         allMet = allMet && result == 1;
     }
     platform::TemporaryFolder::remove();

@@ -11,6 +11,24 @@
 
 namespace imagefilewriter {
 
+int userFileMode()
+{
+    // Read from the process's status: umask() itself sets the mask while it reads it, which
+    // would change the mode of files that other threads make meanwhile.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mask;
+            }
+        }
+    }
+    return 0600;
+}
+
 bool replace(const QString& path, const QByteArray& data, int mode, int* error)
 {
     auto fail = [error](int e) {
@@ -23,7 +41,10 @@ bool replace(const QString& path, const QByteArray& data, int mode, int* error)
         return fail(ENOENT);
     if (mode < 0) {
         struct stat info {};
-        mode = ::stat(target.constData(), &info) == 0 && S_ISREG(info.st_mode) ? int(info.st_mode & 07777) : 0600;
+        if (::stat(target.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            mode = int(info.st_mode & 07777);
+        else
+            mode = mode == kUserFileMode ? userFileMode() : 0600;
     }
     // The temporary name is the target's followed by "_XXXXXX", in the same folder so that the
     // rename stays on one file system.

@@ -8,8 +8,17 @@
 
 namespace imagefilewriter {
 
-// `mode` -1 keeps the mode of the file being replaced (0600 for a new file). Answers false
-// with the errno in `error`.
-bool replace(const QString& path, const QByteArray& data, int mode = -1, int* error = nullptr);
+// As `mode`: the mode of the file being replaced is kept, and a new file is private (0600).
+constexpr int kKeepMode = -1;
+// As `mode`: the mode of the file being replaced is kept, and a new file gets what the user's
+// umask leaves of 0666, as any program's new files do: for pictures the user saves into
+// folders of their own. 0600 when the umask cannot be read.
+constexpr int kUserFileMode = -2;
+
+// `mode`: a mode, or one of the two above. Answers false with the errno in `error`.
+bool replace(const QString& path, const QByteArray& data, int mode = kKeepMode, int* error = nullptr);
+
+// What the umask leaves of 0666; 0600 when the umask cannot be read.
+int userFileMode();
 
 } // namespace imagefilewriter

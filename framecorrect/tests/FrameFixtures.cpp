@@ -1,6 +1,7 @@
 #include "framecorrect/tests/FrameFixtures.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -104,6 +105,23 @@ double psnr(const Frame &a, const Frame &b, DQZWORD border)
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
+namespace {
+
+Frame frameOf(const cv::Mat &rgba)
+{
+    Frame f(DQZWORD(rgba.cols), DQZWORD(rgba.rows));
+    for (int y = 0; y < rgba.rows; ++y)
+        std::copy(rgba.ptr(y), rgba.ptr(y) + rgba.cols * 4, f.at(0, DQZWORD(y)));
+    return f;
+}
+
+cv::Mat matOf(const Frame &f)
+{
+    return cv::Mat(int(f.height), int(f.width), CV_8UC4, const_cast<uint8_t *>(f.pixels.data()), f.info.rowBytes);
+}
+
+}  // namespace
+
 std::vector<Frame> movieFrames(const char *name, int first, int count)
 {
     std::vector<Frame> frames;
@@ -115,12 +133,47 @@ std::vector<Frame> movieFrames(const char *name, int first, int count)
         if (i < first)
             continue;
         cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
-        Frame f(DQZWORD(rgba.cols), DQZWORD(rgba.rows));
-        for (int y = 0; y < rgba.rows; ++y)
-            std::copy(rgba.ptr(y), rgba.ptr(y) + rgba.cols * 4, f.at(0, DQZWORD(y)));
-        frames.push_back(std::move(f));
+        frames.push_back(frameOf(rgba));
     }
     return frames;
+}
+
+
+std::vector<Frame> stillFrames(const char *wallpaper, DQZWORD w, DQZWORD h, uint32_t seed)
+{
+    std::vector<Frame> frames;
+    const cv::Mat bgr = cv::imread(std::string("/usr/share/wallpapers/") + wallpaper + "/contents/images/1920x1080.jpg");
+    if (bgr.empty())
+        return frames;
+    cv::Mat rgba;
+    cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> shake(-3.0, 3.0);
+    double dx = 0, dy = 0;
+    for (int i = 0; i < 5; ++i) {
+        const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, dx, 0, 1, dy);
+        cv::Mat moved, binned;
+        cv::warpAffine(rgba, moved, shift, rgba.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT);
+        cv::resize(moved, binned, cv::Size(int(w), int(h)), 0, 0, cv::INTER_AREA);
+        frames.push_back(frameOf(binned));
+        dx += shake(rng);
+        dy += shake(rng);
+    }
+    return frames;
+}
+
+Frame halved(const Frame &f)
+{
+    cv::Mat half;
+    cv::resize(matOf(f), half, cv::Size(int(f.width / 2), int(f.height / 2)), 0, 0, cv::INTER_AREA);
+    return frameOf(half);
+}
+
+Frame gaussianBlur(const Frame &f, double sigma)
+{
+    cv::Mat blurred;
+    cv::GaussianBlur(matOf(f), blurred, cv::Size(0, 0), sigma);
+    return frameOf(blurred);
 }
 
 int32_t runMode(const std::vector<Frame> &frames, DQZWORD mainIndex, DQZSWORD mode, Frame &out, DQZWORD threads)

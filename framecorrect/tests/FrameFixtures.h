@@ -28,8 +28,15 @@ Frame addNoise(const Frame &f, double sigma, uint32_t seed);
 Frame boxBlur(const Frame &f, int radius);
 double psnr(const Frame &a, const Frame &b, DQZWORD border = 0);
 
-// Frames of vtest.avi (768 x 576), or none when the movie is not installed.
+// Frames of an opencv-doc movie (vtest.avi, Megamind.avi), or none when it is not installed.
 std::vector<Frame> movieFrames(const char *name, int first, int count);
+// Five frames of a photograph (a plasma wallpaper of that name, 1920 x 1080), w x h, as a
+// hand-held camera takes a still scene: a few pixels' shake between frames, each frame binned
+// from the picture; none when it is not installed.
+std::vector<Frame> stillFrames(const char *wallpaper, DQZWORD w, DQZWORD h, uint32_t seed);
+// Half the size, 2 x 2 means, as a sensor bins.
+Frame halved(const Frame &f);
+Frame gaussianBlur(const Frame &f, double sigma);
 
 // Runs one mode over the frames; returns the status.
 int32_t runMode(const std::vector<Frame> &frames, DQZWORD mainIndex, DQZSWORD mode, Frame &out, DQZWORD threads = 0);

@@ -76,21 +76,43 @@ TEST(NoiseReduction, RaisesPsnrOnANoisySequenceWithKnownMotion)
     EXPECT_GT(after, before + 3.0) << "before " << before << " after " << after;
 }
 
-// A movie's grain of 9 levels on five frames of a real movie: over 4 dB of it goes (5.2 here;
-// 3.0 while the edge test read such grain as edges everywhere, so that every neighbour pixel
-// that differed by 30 levels was left out).
-TEST(NoiseReduction, RemovesTheGrainOfANoisyMovie)
+// Grain of 5, 9 and 12.5 levels on five frames of real scenes, halved as a sensor bins
+// them: Megamind, a panning animation, and a photograph framed by a hand that shakes a few
+// pixels between frames. (The merge was tuned on vtest, a still camera.) At every level more
+// of the grain goes than the best plain blur of the frame takes away, and at least 2.5 dB
+// (here 3.0 to 6.2 dB). At 12.5 levels the merge once took 3.1 dB on Megamind and 1.5 dB on
+// the photograph, less than a blur (5.4 and 4.5 dB): the grain alone made every pixel of a
+// moved frame differ by more than the match limit.
+TEST(NoiseReduction, TakesMoreGrainThanABlurAtEveryLevel)
 {
-    std::vector<Frame> clean = movieFrames("vtest.avi", 300, 5);
-    if (clean.size() < 5)
-        GTEST_SKIP() << "vtest.avi not installed";
-    std::vector<Frame> noisy;
-    for (int k = 0; k < 5; ++k)
-        noisy.push_back(addNoise(clean[size_t(k)], 9.0, 200 + k));
-    Frame out(clean[2].width, clean[2].height);
-    ASSERT_EQ(runMode(noisy, 2, 1, out), 0);
-    const double before = psnr(noisy[2], clean[2], 8), after = psnr(out, clean[2], 8);
-    EXPECT_GT(after, before + 4.0) << "before " << before << " after " << after;
+    struct Scene {
+        const char *name;
+        std::vector<Frame> frames;
+    };
+    std::vector<Frame> megamind = movieFrames("Megamind.avi", 90, 5);
+    for (Frame &f : megamind)
+        f = halved(f);
+    const Scene scenes[] = {{"Megamind", megamind}, {"BytheWater", stillFrames("BytheWater", 640, 360, 3)}};
+    for (const Scene &scene : scenes) {
+        if (scene.frames.size() < 5)
+            GTEST_SKIP() << scene.name << " not installed (opencv-doc, plasma-workspace-wallpapers)";
+        for (const double sigma : {5.0, 9.0, 12.5}) {
+            SCOPED_TRACE(std::string(scene.name) + ", grain " + std::to_string(sigma));
+            std::vector<Frame> noisy;
+            for (int k = 0; k < 5; ++k)
+                noisy.push_back(addNoise(scene.frames[size_t(k)], sigma, uint32_t(200 + k)));
+            const Frame &truth = scene.frames[2];
+            Frame out(truth.width, truth.height);
+            ASSERT_EQ(runMode(noisy, 2, 1, out), 0);
+            const double before = psnr(noisy[2], truth, 8);
+            double blurred = 0;
+            for (const double radius : {0.6, 0.8, 1.0, 1.3})
+                blurred = std::max(blurred, psnr(gaussianBlur(noisy[2], radius), truth, 8));
+            const double after = psnr(out, truth, 8);
+            EXPECT_GT(after, before + 2.5) << "before " << before << " after " << after;
+            EXPECT_GT(after, blurred + 0.2) << "a blur " << blurred << ", the merge " << after;
+        }
+    }
 }
 
 TEST(NoiseReduction, RejectsAMainFrameBeyondTheCount)

@@ -8,11 +8,14 @@
 #include <QTransform>
 
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -92,6 +95,33 @@ bool wantsFrameThreads(AVCodecID codec, int width, int height)
     const bool light = codec == AV_CODEC_ID_MPEG4 || codec == AV_CODEC_ID_MSMPEG4V3 || codec == AV_CODEC_ID_MSMPEG4V2
                        || codec == AV_CODEC_ID_H263;
     return !light || qint64(width) * height >= qint64(1280) * 720;
+}
+
+// A picture for libswscale to write into. Its colour converters write whole blocks of 16
+// pixels (64 bytes; 128 bytes leaves room for wider ones), so a row that ends inside a block
+// is written past its end: each row is padded to a whole number of blocks, and the buffer
+// ends with a spare block. The padding is cleared, so that nothing reads undefined bytes.
+QImage paddedImage(int width, int height)
+{
+    constexpr size_t block = 128;
+    const size_t stride = (size_t(width) * 4 + block - 1) / block * block;
+    if (width <= 0 || height <= 0 || stride > size_t(std::numeric_limits<int>::max())
+        || size_t(height) > (size_t(std::numeric_limits<qsizetype>::max()) - block) / stride)
+        return {};
+    const size_t bytes = stride * size_t(height) + block;
+    auto* data = static_cast<uchar*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+    if (!data)
+        return {};
+    const size_t used = size_t(width) * 4;
+    if (used < stride) {
+        for (int row = 0; row < height; ++row)
+            std::memset(data + size_t(row) * stride + used, 0, stride - used);
+    }
+    std::memset(data + stride * size_t(height), 0, block);
+    QImage image(data, width, height, qsizetype(stride), QImage::Format_RGB32, [](void* p) { std::free(p); }, data);
+    if (image.isNull())
+        std::free(data);
+    return image;
 }
 
 // What a reading of the frame times needs of an opened movie, copied so that the reading can
@@ -191,6 +221,9 @@ struct MovieFile::State {
     bool encrypted = false;
     bool quickTime = false;
     int timeoutMs = 0;
+    // The end of the last frame where it lies past the told length (findPictureEnd), in ticks
+    // from the start; -1 otherwise.
+    int64_t pictureEndTicks = -1;
     bool frameTimesRead = false;
     std::vector<qint64> frameTimes;
     // Opening gives up at its deadline (none: no limit).
@@ -299,7 +332,10 @@ struct MovieFile::State {
                 ff().av_frame_unref(pending);
                 if (!decodeInto(pending)) {
                     // The last frame is current; it is shown until its own end.
-                    return seconds < currentTime + frameDuration() + eps;
+                    double end = currentTime + frameDuration();
+                    if (pictureEndTicks > 0)
+                        end = std::max(end, double(pictureEndTicks) * av_q2d(timeBase));
+                    return seconds < end + eps;
                 }
                 const double t = secondsOf(pending);
                 if (t > seconds + eps) {
@@ -325,6 +361,53 @@ struct MovieFile::State {
         if (target < 0)
             return seekTo(0);
         return seekTo(target);
+    }
+
+    // The length the file tells, in ticks from the start: the stream's duration, else the
+    // container's; -1 when neither tells.
+    int64_t toldDurationTicks() const
+    {
+        const AVStream* s = format->streams[stream];
+        if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+            return s->duration;
+        if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+            return int64_t(std::llround(double(format->duration) / AV_TIME_BASE / av_q2d(timeBase)));
+        return -1;
+    }
+
+    // Where some muxers cut a variable-rate movie's edit list to the samples' decode times,
+    // the told length ends before the last frame starts, and that frame would lie outside
+    // the movie. The last few packets tell (read from a few frames before the end, so
+    // nothing but them is read): the picture then ends one frame spacing after the last
+    // start. Leaves the reading at the start of the movie.
+    void findPictureEnd()
+    {
+        const int64_t told = toldDurationTicks();
+        const double frameTicks = frameDuration() / av_q2d(timeBase);
+        if (told <= 0 || !(frameTicks > 0))
+            return;
+        const int64_t from = startPts + std::max<int64_t>(0, told - int64_t(std::ceil(16 * frameTicks)));
+        if (ff().av_seek_frame(format, stream, from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0) {
+            int64_t last = AV_NOPTS_VALUE, before = AV_NOPTS_VALUE;
+            for (int n = 0; n < 4096 && ff().av_read_frame(format, packet) >= 0; ++n) {
+                if (packet->stream_index == stream && packet->pts != AV_NOPTS_VALUE
+                    && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
+                    if (last == AV_NOPTS_VALUE || packet->pts > last) {
+                        before = last;
+                        last = packet->pts;
+                    } else if (packet->pts < last && (before == AV_NOPTS_VALUE || packet->pts > before)) {
+                        before = packet->pts;
+                    }
+                }
+                ff().av_packet_unref(packet);
+            }
+            if (last != AV_NOPTS_VALUE && last - startPts >= told) {
+                const int64_t spacing = before != AV_NOPTS_VALUE ? last - before : int64_t(std::llround(frameTicks));
+                pictureEndTicks = last - startPts + std::max<int64_t>(1, spacing);
+            }
+        }
+        ff().avformat_seek_file(format, -1, INT64_MIN, format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time,
+                                INT64_MAX, 0);
     }
 
     // Common encryption leaves its marks on the packets (and, with key systems, on the
@@ -361,7 +444,7 @@ struct MovieFile::State {
         const int* coefficients = ff().sws_getCoefficients(space);
         ff().sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
                                  1 << 16, 1 << 16);
-        QImage image(width, height, QImage::Format_RGB32);
+        QImage image = paddedImage(width, height);
         if (image.isNull())
             return {};
         uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -458,6 +541,7 @@ std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* err
     if (!(scale > 0.01 && scale < 100))
         scale = 1.0;
     state->storedDisplaySize = QSize(std::max(1, int(std::lround(width * scale))), height);
+    state->findPictureEnd();
     state->encrypted = state->findEncryption();
     if (state->opening.stopped())
         return fail(QStringLiteral("opening took too long"));
@@ -475,6 +559,8 @@ double MovieFile::duration() const
 {
     const AVFormatContext* format = m_state->format;
     const AVStream* stream = format->streams[m_state->stream];
+    if (m_state->pictureEndTicks > 0)
+        return double(m_state->pictureEndTicks) * av_q2d(stream->time_base);
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         return double(stream->duration) * av_q2d(stream->time_base);
     if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
@@ -515,6 +601,8 @@ qint64 MovieFile::durationValue() const
 {
     const AVStream* stream = m_state->format->streams[m_state->stream];
     const AVRational base = m_state->timeBase;
+    if (m_state->pictureEndTicks > 0 && base.num > 0)
+        return m_state->pictureEndTicks * base.num;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 && base.num > 0)
         return stream->duration * base.num;
     return qint64(std::llround(duration() * timeScale()));

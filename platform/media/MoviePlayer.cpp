@@ -228,6 +228,9 @@ void MoviePlayer::play()
         emit playingChanged(true);
         return;
     }
+    // Steps and exact seeks move only the frame layer: Qt Multimedia's seek (with GStreamer,
+    // an accurate one that it waits for) would hold the window for a third of a second or
+    // more at every step. The player is moved to the frame shown when playing starts.
     if (m_showingExact) {
         const qint64 ms = millisecondsOf(currentTime());
         if (m_player->position() != ms)
@@ -271,9 +274,6 @@ void MoviePlayer::seek(const Time& time)
     m_atEnd = end > 0 && seconds >= end;
     m_showingExact = true;
     showFrameLayerFrame();
-    // The player waits at the same place for play().
-    if (m_player)
-        m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
 }
 
 void MoviePlayer::step(int count)
@@ -298,8 +298,6 @@ void MoviePlayer::step(int count)
         break;
     }
     showFrameLayerFrame();
-    if (m_player)
-        m_player->setPosition(millisecondsOf(currentTime()));
 }
 
 void MoviePlayer::setMuted(bool muted)

@@ -74,9 +74,10 @@ public:
     bool isAtEnd() const;
     void play();
     void pause();
-    // An exact seek: the frame shown at `time`, paused. Clamped to the movie.
+    // An exact seek: the frame shown at `time`, paused. Clamped to the movie. Only the frame
+    // layer moves: Qt Multimedia follows when play() starts.
     void seek(const Time& time);
-    // One frame forward (`count` > 0) or back; pauses.
+    // One frame forward (`count` > 0) or back; pauses. Only the frame layer moves, as above.
     void step(int count);
     bool isMuted() const { return m_muted; }
     void setMuted(bool muted);

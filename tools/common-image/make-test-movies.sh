@@ -25,6 +25,21 @@ ff "${src[@]}" -vf setsar=2/1 -c:v libx264 -preset veryfast -crf 12 -pix_fmt yuv
 ff -f lavfi -i "nullsrc=s=160x120:r=30000/1001:d=2,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='4*N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'" \
   -c:v libx264 -preset veryfast -crf 12 -g 12 -bf 2 -pix_fmt yuv420p -video_track_timescale 600 "$out/ntsc600.mp4"
 
+# Frame sizes whose rows are no whole multiple of the colour converter's 16-pixel blocks
+# (426x240 is the common 240p size): five frames each, with ffmpeg's own rendering of frame 2.
+mkdir -p "$out/sizes"
+for size in 426x240 360x264 718x576; do
+  ff -f lavfi -i "nullsrc=s=$size:r=25:d=0.2,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='4*N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'" \
+    -c:v libx264 -preset veryfast -crf 12 -pix_fmt yuv420p "$out/sizes/$size.mp4"
+  ff -i "$out/sizes/$size.mp4" -vf "select=eq(n\,2)" -frames:v 1 -pix_fmt rgb24 "$out/sizes/$size.frame2.png"
+done
+
+# Variable rate with B-frames: 90 frames, further apart towards the end, in ticks of 1/600 s.
+# The muxer's edit list (for the B-frames' delay) ends before the last two frames start.
+ff -f lavfi -i "nullsrc=s=160x120:r=30:d=3,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='2*N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'" \
+  -vf "setpts='(N+N*N/60)/30/TB'" -fps_mode vfr -c:v libx264 -preset veryfast -crf 12 -bf 2 -pix_fmt yuv420p \
+  -video_track_timescale 600 "$out/vfr-edit.mp4"
+
 megamind=/usr/share/doc/opencv-doc/examples/data/Megamind.avi
 if [ -f "$megamind" ]; then
   ff -i "$megamind" -c copy "$out/Megamind.mp4"

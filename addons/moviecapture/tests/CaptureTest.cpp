@@ -325,6 +325,27 @@ TEST_F(CaptureTest, RunsAtOddTimeScalesTakeEachFrameOnceAndSaveItUnderItsOwnTime
     }
 }
 
+// All frames over the whole of a variable-rate movie whose edit list ends before its last
+// frames start: every frame, the last ones too, each once.
+TEST_F(CaptureTest, AllFramesOfAWholeVariableRateMovieTakeItsLastFrame)
+{
+    open(Movies::shared().variableRate());
+    remote()->setCaptureMode(1);
+    MovieCaptureSliderCell* cell = remote()->movieSliderCell();
+    cell->setEndValue(cell->maxValue());
+    cell->setStartValue(cell->minValue());
+    remote()->allFrameRadio()->click();
+    EXPECT_EQ(remote()->countOfAutoCapture(), 90);
+    QTest::mouseClick(remote()->autoCaptureButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    QList<int> shown, every;
+    for (const auto& frame : strip()->thumbnails())
+        shown.append(mctest::frameNumber(frame->originalImage()));
+    for (int n = 0; n < 90; ++n)
+        every.append(n);
+    EXPECT_EQ(shown, every);
+}
+
 TEST_F(CaptureTest, CancellingARunKeepsTheFramesTakenSoFar)
 {
     open(Movies::shared().h264());

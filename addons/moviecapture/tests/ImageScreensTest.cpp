@@ -43,6 +43,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -405,8 +406,13 @@ TEST_F(ImageScreensTest, MixMergesTheFramesInTimeOrderAndSavesWithTheFirstDate)
     QTest::keyClick(player()->remoconWindow(), Qt::Key_Return);
     ASSERT_EQ(strip()->count(), 9);
     selectAllFrames();
-    // The explanation comes first; ticking its box keeps it away next time.
-    answerWindow("MergeFrameMessageWindow", "okButton", [this](QWidget* window) {
+    // The explanation comes first, telling what the merge does (a moving subject is shown at
+    // each of its places, as in the merged image below, not one sharper picture); ticking its
+    // box keeps it away next time.
+    QString explanation;
+    answerWindow("MergeFrameMessageWindow", "okButton", [this, &explanation](QWidget* window) {
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            explanation += label->text();
         const QString shots = qEnvironmentVariable("MOVIECAPTURE_SHOTS");
         if (!shots.isEmpty())
             window->grab().save(QDir(shots).filePath(QStringLiteral("merge-explanation.png")));
@@ -414,6 +420,8 @@ TEST_F(ImageScreensTest, MixMergesTheFramesInTimeOrderAndSavesWithTheFirstDate)
     });
     QTest::mouseClick(player()->playerView()->mixButton(), Qt::LeftButton);
     ASSERT_EQ(shared()->movieCaptureMode(), 3);
+    EXPECT_TRUE(explanation.contains(QLatin1String("each of its places"))) << explanation.toStdString();
+    EXPECT_FALSE(explanation.contains(QLatin1String("sharper"))) << explanation.toStdString();
     MovieCaptureSettings settings;
     ASSERT_TRUE(settings.loadSettings());
     EXPECT_TRUE(settings.neverShowMergeFrameExplanationMsg());

@@ -53,6 +53,9 @@ public:
     {
         return {{ntsc600(), 150, 600 * 1001 / 30000.0}, {film600(), 120, 600 * 1001 / 24000.0}};
     }
+    // 90 frames at a variable rate, further apart towards the end, with B-frames, in ticks of
+    // 1/600 s: the muxer's edit list ends before the last two frames start.
+    QString variableRate() const { return m_dir.filePath(QStringLiteral("vfr.mp4")); }
     // 320 x 180 and 320 x 240 movies for the 240-pixel rule of the correction library.
     QString wide180() const { return m_dir.filePath(QStringLiteral("wide180.mp4")); }
     QString soundInMp4() const { return m_dir.filePath(QStringLiteral("soundonly.mp4")); }
@@ -80,6 +83,11 @@ private:
              x264 + tick600 + QStringList {QStringLiteral("150")}, QStringLiteral("ntsc600.mp4"));
         make(QStringLiteral("color=c=gray:size=320x240:rate=24000/1001:duration=6,") + bars,
              x264 + tick600 + QStringList {QStringLiteral("120")}, QStringLiteral("film600.mp4"));
+        make(QStringLiteral("color=c=gray:size=320x240:rate=30:duration=3,") + bars
+                 + QStringLiteral(",setpts='(N+N*N/60)/30/TB'"),
+             x264 + QStringList {QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-fps_mode"),
+                                 QStringLiteral("vfr"), QStringLiteral("-video_track_timescale"), QStringLiteral("600")},
+             QStringLiteral("vfr.mp4"));
         make(QStringLiteral("color=c=gray:size=320x240:rate=10:duration=3,") + bars,
              {QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("3")},
              QStringLiteral("numbered.avi"));

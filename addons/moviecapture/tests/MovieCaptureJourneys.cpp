@@ -8,18 +8,22 @@
 #include "platform/imageio/ImageSource.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <cmath>
 
 namespace {
 
 const QString kGrid = QStringLiteral("oCollectionView");
 const QString kStrip = QStringLiteral("thumbnailCollectionView");
+const QString kTree = QStringLiteral("Navigation");
 
 // 150 numbered frames at 29.97 a second in ticks of 1/600 s, as a camera writes them: frame N
 // starts at round(N × 20.02) ticks.
@@ -46,21 +50,85 @@ qint64 startOfFrame(int n)
     return std::llround(n * 600 * 1001 / 30000.0);
 }
 
-// The movie clip.mp4 of a new library folder, opened in movie capture from the folder view's
+// 2 s of 1920 x 1080 at 25 frames a second whose frames carry their number N over the whole
+// width: bit k of N in the k-th of eight bars across the top half (grey 100 for 0, 235 for
+// 1), the test pattern below; a key frame every 2 s, as cameras write.
+void makeHdMovie(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=2"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                  QStringLiteral("-i"),
+                  QStringLiteral("nullsrc=size=8x1:rate=25:duration=2,format=gray,"
+                                 "geq=lum='100+135*mod(floor(N/pow(2\\,X))\\,2)',scale=1920:540:flags=neighbor"),
+                  QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]overlay=0:0,format=yuv420p"),
+                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+                  QStringLiteral("-g"), QStringLiteral("50"), path});
+    if (!ffmpeg.waitForFinished(journey::Session::scaled(120000)) || ffmpeg.exitCode() != 0)
+        throw journey::JourneyError(QStringLiteral("ffmpeg: %1").arg(QString::fromLocal8Bit(ffmpeg.readAll())));
+}
+
+// The number an HD movie's picture shows inside `view` on the screen: the picture is found
+// as the part of the view that is not black (it is fitted in and centred), its bars read
+// across the top half; -1 when there is no such picture.
+int shownHdFrame(const QImage& screen, const QRect& view)
+{
+    const auto lit = [&](int x, int y) { return qGray(screen.pixel(x, y)) >= 60; };
+    const QRect area = view & screen.rect();
+    if (area.isEmpty())
+        return -1;
+    // Down the middle to the top of the picture, then across to its two sides.
+    const int middle = area.center().x();
+    int top = area.top();
+    while (top <= area.bottom() && !lit(middle, top))
+        ++top;
+    const int row = top + 20;
+    if (row > area.bottom())
+        return -1;
+    int left = middle, right = middle;
+    while (left > area.left() && lit(left - 1, row))
+        --left;
+    while (right < area.right() && lit(right + 1, row))
+        ++right;
+    const int width = right - left + 1;
+    if (width < 160)
+        return -1;
+    const int barsRow = top + width * 9 / 16 / 4;  // a quarter of the picture down
+    int number = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const int grey = qGray(screen.pixel(left + (2 * bit + 1) * width / 16, barsRow));
+        if (grey > 140 && grey < 195)
+            return -1;
+        if (grey >= 195)
+            number |= 1 << bit;
+    }
+    return number;
+}
+
+// The movie `name` of a new library folder, opened in movie capture from the folder view's
 // Capture button; answers the remote control's seesaw.
+journey::Widget openMovie(journey::Session& app, const QString& folder, const QString& name)
+{
+    app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), folder});
+    app.openMainWindow({folder});
+
+    app.clickItem(kGrid, name);
+    app.waitForWidget(QStringLiteral("Capture"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the Capture button is on for the selected movie"));
+    app.clickWidget(QStringLiteral("Capture"));
+    return app.waitForWidget(QStringLiteral("modeSwitch"));
+}
+
+// The movie clip.mp4 of a new library folder, opened in movie capture.
 journey::Widget openClip(journey::Session& app, const QString& folder, const QDateTime& date)
 {
     if (!QDir().mkpath(folder))
         throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
     makeMovie(folder + QStringLiteral("/clip.mp4"), date);
-    app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), folder});
-    app.openMainWindow({folder});
-
-    app.clickItem(kGrid, QStringLiteral("clip.mp4"));
-    app.waitForWidget(QStringLiteral("Capture"), [](const journey::Widget& w) { return w.enabled; },
-                      QStringLiteral("the Capture button is on for the selected movie"));
-    app.clickWidget(QStringLiteral("Capture"));
-    return app.waitForWidget(QStringLiteral("modeSwitch"));
+    return openMovie(app, folder, QStringLiteral("clip.mp4"));
 }
 
 } // namespace
@@ -173,4 +241,88 @@ LUMENO_JOURNEY(moviecapture, NodeWithoutAMovieSaysHowToBegin)
     // Back to a folder as before.
     app.clickItem(QStringLiteral("Navigation"), QStringLiteral("2023-03 Spring walk"));
     app.waitForItem(QStringLiteral("Thumbnails"), QStringLiteral("IMG_0001.jpg"));
+}
+
+// Twenty quick clicks on the remote's step button of a 1080p movie: the window keeps up with
+// them, and the picture and both time labels then show frame 20 together. (Each step once
+// held the window for a third of a second while the playback engine sought, so that the
+// clicks queued up; the bound here only catches such a freeze, the speed is bench/moviecapture's.)
+LUMENO_JOURNEY(moviecapture, QuickStepsKeepUp)
+{
+    app.useScreen(QStringLiteral("1920x1200x24"));
+    const QString folder = app.picturesFolder() + QStringLiteral("/Clips");
+    if (!QDir().mkpath(folder))
+        throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
+    makeHdMovie(folder + QStringLiteral("/hd.mp4"));
+    openMovie(app, folder, QStringLiteral("hd.mp4"));
+    const journey::Widget view = app.waitForWidget(QStringLiteral("movieCenteringView"));
+    app.waitUntil(QStringLiteral("the movie shows its first frame"),
+                  [&] { return shownHdFrame(app.grabScreen(), view.visibleRect) == 0; });
+    app.screenshot(QStringLiteral("first-frame"));
+
+    const journey::Widget step = app.waitForWidget(QStringLiteral("stepForwardButton"),
+                                                   [](const journey::Widget& w) { return w.enabled; },
+                                                   QStringLiteral("the step button is on"));
+    for (int i = 0; i < 20; ++i)
+        app.click(step.visibleRect.center());
+    QElapsedTimer sinceLastClick;
+    sinceLastClick.start();
+    int shown = -1;
+    QStringList labels;
+    const auto caughtUp = [&] {
+        labels.clear();
+        for (const journey::Widget& label : app.widgets(QStringLiteral("playTimeText")))
+            labels.append(label.text.trimmed());
+        shown = shownHdFrame(app.grabScreen(), view.visibleRect);
+        return shown == 20 && labels.size() == 2 && labels.count(QStringLiteral("0:00:00.80")) == 2;
+    };
+    app.waitUntil(QStringLiteral("picture and labels show frame 20"), caughtUp, 60000);
+    const qint64 took = sinceLastClick.elapsed();
+    app.screenshot(QStringLiteral("after-20-steps"));
+    // Each step answering within a frame, the last one is on the screen by the time the
+    // screen is read; a second more (scaled for load) still fails a window that freezes.
+    EXPECT_LT(took, journey::Session::scaled(1000))
+        << "frame 20 was shown " << took << " ms after the last click: the window froze at each step";
+    // Still together a moment later: nothing queued up runs on.
+    QThread::msleep(500);
+    EXPECT_TRUE(caughtUp()) << "frame " << shown << ", labels " << labels.join(QStringLiteral(", ")).toStdString();
+}
+
+// Stills saved into a folder named after the movie, which the save makes: the folder shows
+// in the navigation tree under the movie's folder at once, and the stills are the user's own
+// files, with the mode the umask leaves (here 027: 0640).
+LUMENO_JOURNEY(moviecapture, NewSaveFolderInTreeStillsByUmask)
+{
+    const mode_t before = ::umask(027);
+    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    const journey::Item clips = app.waitForItem(kTree, QStringLiteral("Clips"));
+    EXPECT_FALSE(clips.hasChildren) << "the folder has no subfolder yet";
+    app.clickWidget(QStringLiteral("singleCaptureButton"));
+    app.waitUntil(QStringLiteral("the strip holds the frame"), [&] { return app.items(kStrip).size() == 1; });
+    app.clickWidget(QStringLiteral("saveAsButton"));
+    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
+    const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
+    EXPECT_EQ(saveFolder.toStdString(), (app.picturesFolder() + QStringLiteral("/Clips/clip")).toStdString());
+    app.clickWidget(QStringLiteral("saveButton"));
+    app.waitForWindowGone(QStringLiteral("Save Captured Frames"));
+    QStringList stills;
+    app.waitUntil(QStringLiteral("the still is written"), [&] {
+        stills = QDir(saveFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        return stills.size() == 1;
+    });
+    ::umask(before);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(QDir(saveFolder).filePath(stills.first())).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << std::oct << (info.st_mode & 0777);
+
+    // The tree: the movie's folder now opens onto the new one.
+    app.waitUntil(QStringLiteral("the tree shows that Clips has a subfolder"),
+                  [&] { return app.waitForItem(kTree, QStringLiteral("Clips")).hasChildren; });
+    app.screenshot(QStringLiteral("saved"));
+    const journey::Item shown = app.revealItem(kTree, QStringLiteral("Clips"));
+    if (!shown.expanded)
+        app.doubleClick(shown.visibleHitRect.center());
+    const journey::Item made = app.waitForItem(kTree, QStringLiteral("clip"));
+    EXPECT_EQ(made.depth, shown.depth + 1);
+    app.screenshot(QStringLiteral("tree"));
 }

@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -65,12 +66,20 @@ protected:
         return status;
     }
     // Answers the next modal question with the button of that name.
+    // Answers the question when it shows; `asked` then holds its message and button texts.
     void answerNextQuestion(bool yes, bool never = false)
     {
-        QTimer::singleShot(100, [yes, never] {
+        asked.clear();
+        QTimer::singleShot(100, [this, yes, never] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (widget->objectName() != QLatin1String("VideoClearMessageWindow") || !widget->isVisible())
                     continue;
+                for (const QLabel* label : widget->findChildren<QLabel*>()) {
+                    if (!label->text().isEmpty())
+                        asked.append(label->text());
+                }
+                for (const QPushButton* button : widget->findChildren<QPushButton*>())
+                    asked.append(button->text());
                 const QString shots = qEnvironmentVariable("MOVIECAPTURE_SHOTS");
                 if (!shots.isEmpty())
                     widget->grab().save(QDir(shots).filePath(QStringLiteral("question.png")));
@@ -84,6 +93,8 @@ protected:
         });
     }
     MovieCaptureRemoconWindow* remote() { return player()->remoconWindow(); }
+    static QString text(const char* key) { return MovieCaptureUtility::localizedStringFromBundle(QLatin1String(key)); }
+    QStringList asked;
     int frameFiles()
     {
         return int(QDir(MovieCaptureWorkingInfo::workingDir()).entryList({QStringLiteral("*.tif")}, QDir::Files).size());
@@ -222,6 +233,7 @@ TEST_F(WorkingStateTest, ANewMovieOverTheShownScreenAsksAboutItsFrames)
     MovieCaptureView* next = nullptr;
     answerNextQuestion(false);
     EXPECT_EQ(enter("MovieCaptureView", Movies::shared().ntsc(), &next), StatusCode(0x8000ffff));
+    EXPECT_TRUE(asked.value(0).contains(QLatin1String("Opening another movie discards them"))) << asked.join('|').toStdString();
     leave(next);
     EXPECT_EQ(player()->thumbnailViewController()->count(), 1);
     EXPECT_EQ(player()->movieFilePath(), Movies::shared().h264());
@@ -239,9 +251,12 @@ TEST_F(WorkingStateTest, QuittingAsksOnlyAboutUnsavedFrames)
     ASSERT_EQ(enter("MovieCaptureView", Movies::shared().h264(), &view), 0);
     EXPECT_TRUE(main.canTerminate());
     QTest::keyClick(remote(), Qt::Key_Return);
-    // On the screen, then after leaving it.
+    // On the screen, then after leaving it; the question says what quitting does to them.
     answerNextQuestion(false);
     EXPECT_FALSE(main.canTerminate());
+    EXPECT_EQ(asked, (QStringList {text("IDS_MSG_QUIT_CAPTURED_FRAMES"), text("IDS_BUTTON_DO_NOT_QUIT"),
+                                   text("IDS_BUTTON_QUIT_DISCARDING")}));
+    EXPECT_TRUE(asked.first().contains(QLatin1String("Quitting now throws them away")));
     leave(view);
     answerNextQuestion(false);
     EXPECT_FALSE(main.canTerminate());

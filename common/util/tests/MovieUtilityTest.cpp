@@ -174,6 +174,21 @@ TEST_F(Switches, ThumbnailsAndDurations)
     MovieUtility::unlockMovie();
 }
 
+// The thumbnail of a movie whose rows end inside one of the colour converter's blocks (the
+// common 240p size among them): the picture, and nothing written past it (the memory
+// checker's run of this test, common_util_movie_memcheck, tells).
+TEST(MovieUtility, ThumbnailsOfEveryWidth)
+{
+    for (const QSize size : {QSize(426, 240), QSize(360, 264), QSize(718, 576)}) {
+        const QString path = movie("sizes/") + QStringLiteral("%1x%2.mp4").arg(size.width()).arg(size.height());
+        const QImage full = MovieUtility::newNSImageAtMoviePath(path);
+        ASSERT_EQ(full.size(), size) << path.toStdString();
+        EXPECT_GT(qRed(full.pixel(10, 10)), 200);
+        EXPECT_LT(qGreen(full.pixel(size.width() - 1, size.height() - 1)), 12);
+        EXPECT_EQ(MovieUtility::newNSImageAtMoviePath(path, 144).size(), size.scaled(144, 144, Qt::KeepAspectRatio));
+    }
+}
+
 TEST(MovieUtility, MovieObjectsHoldTheLock)
 {
     MovieUtility::QTMoviePtr held = MovieUtility::createQTMovieAtPath(movie("mpeg4.mov"));

@@ -126,6 +126,56 @@ INSTANTIATE_TEST_SUITE_P(Codecs, PatternMovies,
                              return name.substr(0, name.find('.'));
                          });
 
+// Widths whose rows end inside one of the colour converter's 16-pixel blocks, which writes its
+// blocks whole: every frame is the one ffmpeg shows, and nothing is written past the picture
+// (the memory checker's run of this test, platform_media_memcheck, tells).
+TEST(MovieFile, FramesOfEveryWidth)
+{
+    for (const QSize size : {QSize(426, 240), QSize(360, 264), QSize(718, 576)}) {
+        const QString base = moviesDir() + QStringLiteral("/sizes/%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(base.toStdString());
+        auto movie = MovieFile::open(base + QLatin1String(".mp4"));
+        ASSERT_TRUE(movie);
+        EXPECT_EQ(movie->naturalSize(), size);
+        int frames = 0;
+        while (movie->stepForward()) {
+            const QImage frame = movie->currentFrame();
+            ASSERT_EQ(frame.size(), size);
+            EXPECT_NEAR(qGreen(frame.pixel(size.width() - 1, size.height() - 1)), 4 * frames, 6) << frames;
+            if (frames == 2) {
+                EXPECT_LT(meanDifference(frame, QImage(base + QLatin1String(".frame2.png"))), 3.0);
+            }
+            ++frames;
+        }
+        EXPECT_EQ(frames, 5);
+        EXPECT_EQ(movie->frameAtTime(0.04).size(), size);
+    }
+}
+
+// A variable-rate movie whose edit list ends before its last frame starts: the movie lasts
+// until that frame's end, so that the frame lies inside it.
+TEST(MovieFile, TheLastFrameLiesInsideTheMovie)
+{
+    auto movie = MovieFile::openQuickTime(moviesDir() + QLatin1String("/vfr-edit.mp4"));
+    ASSERT_TRUE(movie);
+    const std::vector<qint64> times = movie->frameTimes();
+    ASSERT_EQ(times.size(), 90u);
+    ASSERT_EQ(movie->timeScale(), 600);
+    // It ends as far after the last start as the last two frames lie apart.
+    const qint64 spacing = times[89] - times[88];
+    EXPECT_GT(spacing, 20);
+    EXPECT_EQ(movie->durationValue(), times.back() + spacing);
+    EXPECT_DOUBLE_EQ(movie->duration(), double(times.back() + spacing) / 600);
+    ASSERT_TRUE(movie->seek(movie->duration() - 0.001));
+    EXPECT_EQ(std::llround(movie->currentTime() * 600), times.back());
+    EXPECT_FALSE(movie->seek(movie->duration() + 0.1));
+
+    // Movies that end where their last frame does keep their length.
+    auto h264 = MovieFile::openQuickTime(moviesDir() + QLatin1String("/h264.mp4"));
+    ASSERT_TRUE(h264);
+    EXPECT_EQ(h264->durationValue(), 2 * h264->timeScale());
+}
+
 TEST(MovieFile, SeekEdges)
 {
     auto movie = MovieFile::open(moviesDir() + QLatin1String("/h264.mp4"));

@@ -116,12 +116,18 @@ TEST(MoviePlayer, PlaysToTheEnd)
     EXPECT_GT(paused.value, 0);
     EXPECT_LT(double(paused.value) / paused.timeScale, 2.0);
 
+    // Steps move the frame layer alone; playing starts from the frame they reached.
     player->step(1);
+    player->step(5);
+    player->step(-1);
     const int stepped = frameNumberOf(player->currentImage());
-    EXPECT_GE(stepped, 1);
+    EXPECT_GE(stepped, 5);
     EXPECT_EQ(player->currentTime().timeScale, player->duration().timeScale) << "an exact frame's time";
 
+    const int shownBefore = int(frames.count());
     player->play();
+    ASSERT_TRUE(waitFor([&] { return frames.count() > shownBefore; }, 3000));
+    EXPECT_GE(frameNumberOf(player->currentImage()), stepped) << "played on from the stepped frame";
     ASSERT_TRUE(waitFor([&] { return player->isAtEnd(); }, 6000)) << "played to the end";
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->currentTime().value, player->duration().value);
