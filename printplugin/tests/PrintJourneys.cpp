@@ -28,7 +28,7 @@ struct PrinterQueue {
 
     bool start(journey::Session& app, QString* error)
     {
-        if (!printer.start(error) || !cupsd.start({}, error, app.folder() + QStringLiteral("/cupsd"))
+        if (!printer.start(error) || !cupsd.start({}, error)
             || !cupsd.addQueue(QStringLiteral("Photo_Printer"), printer.uri(), error, true))
             return false;
         app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
@@ -135,8 +135,9 @@ LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
         }
         app.screenshot(stamp ? QStringLiteral("dialog-with-stamp") : QStringLiteral("dialog-without-stamp"));
         pressPrint(app);
-        documents = queue.printer.documents(documents.size() + 1, journey::Session::scaled(120000));
-        ASSERT_EQ(documents.size(), stamp ? 1 : 2) << queue.cupsd.errorLog().right(2000).toStdString();
+        QString why;
+        documents = queue.cupsd.documents(queue.printer, documents.size() + 1, journey::Session::scaled(120000), &why);
+        ASSERT_EQ(documents.size(), stamp ? 1 : 2) << why.toStdString();
     }
 
     // Both on the chosen paper, as the printer was told and as the document is.
