@@ -43,6 +43,17 @@ struct PrinterQueue {
             GTEST_SKIP() << missing.toStdString() << " is not installed";              \
     } while (0)
 
+// Opens the print dialog of a photo of the folder shown, from its context menu.
+void openPrintDialog(journey::Session& app, const QString& photo)
+{
+    app.clickItem(kGrid, photo);
+    app.rightClickItem(kGrid, photo);
+    app.chooseMenuItem(QStringLiteral("Print..."));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the print dialog can print"));
+}
+
 // Chooses the item of a pop-up as a person does: open it, step to the item, Return.
 void choosePopUpItem(journey::Session& app, const QString& popUp, const QString& itemText)
 {
@@ -110,12 +121,7 @@ LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
     // the stamp is what differs.
     QStringList documents;
     for (const bool stamp : {true, false}) {
-        app.clickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
-        app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
-        app.chooseMenuItem(QStringLiteral("Print..."));
-        app.waitForActiveWindow(QStringLiteral("Print"));
-        app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
-                          QStringLiteral("the print dialog can print"));
+        openPrintDialog(app, QStringLiteral("IMG_0002.jpg"));
         const Widget printer = app.waitForWidget(QStringLiteral("PrinterList"));
         EXPECT_EQ(printer.text, QStringLiteral("Photo_Printer")) << "the default queue is chosen";
         // The queue's paper sizes are offered by name.
@@ -210,4 +216,47 @@ LUMENO_JOURNEY(print, StickersRefusedPaper)
     app.key(QStringLiteral("Escape"));
     app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
     EXPECT_TRUE(queue.printer.documents(0, 0).isEmpty()) << "nothing was printed on another paper";
+}
+
+LUMENO_JOURNEY(print, AStalledPrinterIsToldAndItsJobTakenBack)
+{
+    REQUIRE_PRINTING_TOOLS();
+    // A photo printer the program reaches by its address, as its only printer.
+    IppTestPrinter printer {QStringLiteral("Journey Photo"), IppTestPrinter::photoPrinterAttributes()};
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    openPrintDialog(app, QStringLiteral("IMG_0002.jpg"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PrinterList")).text, printer.name());
+
+    // The printer stops answering (its process halted, its port open) and Print is pressed.
+    printer.pause();
+    app.clickWidget(QStringLiteral("printButton"));
+    app.waitForAlert(QStringLiteral("Load the paper"));
+    app.answerAlert(QStringLiteral("OK"));
+    // The wait window gives up after half a minute of silence and says what became of the job.
+    const journey::Alert told = app.waitForAlert(QStringLiteral("stopped answering while the job was being sent"), 120000);
+    EXPECT_TRUE(told.text.contains(QLatin1String("taken back as soon as the printer answers again"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("stalled-printer-told"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the dialog stays open for another try"));
+
+    // Once the printer answers again, the job it was left with is withdrawn, not printed,
+    // and the next Print prints at once instead of finding the printer busy.
+    printer.resume();
+    QString state;
+    app.waitUntil(QStringLiteral("the left job is withdrawn"), [&] {
+        state = printer.jobAttributes(1).value(QStringLiteral("job-state"));
+        return state == QLatin1String("canceled") || state == QLatin1String("aborted") || state == QLatin1String("completed");
+    }, 60000);
+    EXPECT_NE(state, QStringLiteral("completed")) << "the left job was printed";
+    pressPrint(app);
+    const QStringList documents = printer.documents(1, journey::Session::scaled(60000));
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(printerJobOf(documents.first()), 2) << "the second Print's job, the only one printed";
+    EXPECT_EQ(printer.jobAttributes(1).value(QStringLiteral("job-state")), state);
 }

@@ -1,12 +1,15 @@
 // The CUPS layer against real peers: a private scheduler for the queue list, and
 // ippeveprinter printers reached by address for capabilities and job submission.
 #include "platform/print/CupsPrinter.h"
+#include "platform/print/JobWithdrawal.h"
 #include "platform/print/PrinterQueues.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/PrivateCupsd.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -270,8 +274,9 @@ TEST(CupsPrinter, AQueueAddedTheUsualWayNamesItsMediaAndPrintsOnTheChosenOne)
     ASSERT_TRUE(sent.succeeded()) << sent.message.toStdString();
 
     // The scheduler hands the job on to the printer, which numbers it itself.
-    const QStringList documents = printer.documents(1, 60000);
-    ASSERT_EQ(documents.size(), 1) << cupsd.errorLog().right(3000).toStdString();
+    QString why;
+    const QStringList documents = cupsd.documents(printer, 1, 60000, &why);
+    ASSERT_EQ(documents.size(), 1) << why.toStdString();
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {documents.first()});
     ASSERT_TRUE(info.waitForFinished(10000));
@@ -332,4 +337,77 @@ TEST(CupsPrinter, APrinterBusyWithAnotherJobIsAskedAgain)
         EXPECT_TRUE(sent.succeeded()) << job << ": " << sent.message.toStdString();
     }
     EXPECT_EQ(photo.printer.documents(2).size(), 2);
+
+    // Still busy when the patience runs out: named so, not as a failure.
+    PrinterWait briefly;
+    briefly.timeoutMsec = 1000;
+    const PrintSubmission refused = photo.cups->submitPdf(photo.pdf, PrintJobOptions(), briefly);
+    EXPECT_EQ(refused.outcome(), PrintOutcome::Busy) << refused.message.toStdString();
+    EXPECT_FALSE(refused.jobLeft) << "the printer made no job of it";
+}
+
+TEST(CupsPrinter, AJobGivenUpOnIsTakenBackOnceThePrinterAnswersAgain)
+{
+    REQUIRE_PRINTER_TOOLS();
+    // A document far larger than the connection's buffers, so that the sending stalls in
+    // its middle; sparse, so that it costs no disk.
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.pdf"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    }
+    const struct {
+        const char* stall;
+        bool whileSending; // else before the printer answers the job's creation
+    } cases[] = {{"before the job is made", false}, {"with the document half sent", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stall);
+        DirectPhotoPrinter photo;
+        QString error;
+        ASSERT_TRUE(photo.start(1, &error)) << error.toStdString();
+        IppTestPrinter& printer = photo.printer;
+        ASSERT_TRUE(photo.cups->capabilities(&error)) << error.toStdString();
+
+        // The printer stops answering as soon as the document begins to arrive.
+        std::atomic_bool done {false};
+        std::thread halt;
+        if (c.whileSending) {
+            halt = std::thread([&] {
+                while (!done && QDir(printer.spoolFolder()).isEmpty(QDir::Files))
+                    QThread::usleep(100);
+                printer.pause();
+            });
+        } else {
+            printer.pause();
+        }
+        PrinterWait shortly;
+        shortly.timeoutMsec = 1500;
+        const PrintSubmission quiet = photo.cups->submitPdf(c.whileSending ? large : photo.pdf, PrintJobOptions(), shortly);
+        done = true;
+        if (halt.joinable())
+            halt.join();
+        EXPECT_EQ(quiet.outcome(), PrintOutcome::NotAnswering) << quiet.message.toStdString();
+        EXPECT_TRUE(quiet.jobLeft);
+
+        // Once it answers again, the job is withdrawn: never printed, and the printer takes
+        // the next one at once instead of refusing it as busy.
+        printer.resume();
+        QElapsedTimer timer;
+        timer.start();
+        const std::string address = printer.uri().toStdString();
+        while (JobWithdrawal::pending(address) > 0 && timer.elapsed() < 60000)
+            QThread::msleep(50);
+        EXPECT_EQ(JobWithdrawal::pending(address), 0);
+        const QString state = printer.jobAttributes(1, &error).value(QStringLiteral("job-state"));
+        EXPECT_TRUE(state == QLatin1String("canceled") || state == QLatin1String("aborted")) << state.toStdString();
+        PrinterWait once;
+        once.timeoutMsec = 5000;
+        const PrintSubmission next = photo.cups->submitPdf(photo.pdf, PrintJobOptions(), once);
+        EXPECT_TRUE(next.succeeded()) << next.message.toStdString();
+        EXPECT_EQ(printer.documents(1).value(0), printer.spoolFolder() + QStringLiteral("/%1-.pdf").arg(next.jobId))
+            << "only the next job's document is kept";
+    }
 }

@@ -84,6 +84,8 @@ int OMRACupsDriver::engineResult(platform::print::PrintOutcome outcome)
         return OMRAResult::kNoPrinter;
     case platform::print::PrintOutcome::NotAnswering:
         return OMRAResult::kNotAnswering;
+    case platform::print::PrintOutcome::Busy:
+        return OMRAResult::kBusy;
     case platform::print::PrintOutcome::SettingsRefused:
         return OMRAResult::kPrinterChanged;
     case platform::print::PrintOutcome::Cancelled:
@@ -387,5 +389,8 @@ int OMRACupsDriver::print(const OMRAPrintJob& job, const platform::print::Printe
     PrintJobOptions options = currentOptions();
     options.title = job.title;
     options.documentName = job.title;
-    return engineResult(m_printer->submitPdf(job.documentPath, options, wait).outcome());
+    const platform::print::PrintSubmission sent = m_printer->submitPdf(job.documentPath, options, wait);
+    if (sent.outcome() == platform::print::PrintOutcome::NotAnswering && sent.jobLeft)
+        return OMRAResult::kJobLeft;
+    return engineResult(sent.outcome());
 }
