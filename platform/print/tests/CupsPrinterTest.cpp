@@ -22,6 +22,11 @@
 
 #include <atomic>
 #include <memory>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace platform::print;
@@ -349,16 +354,13 @@ TEST(CupsPrinter, APrinterBusyWithAnotherJobIsAskedAgain)
 TEST(CupsPrinter, AJobGivenUpOnIsTakenBackOnceThePrinterAnswersAgain)
 {
     REQUIRE_PRINTER_TOOLS();
-    // A document far larger than the connection's buffers, so that the sending stalls in
-    // its middle; sparse, so that it costs no disk.
+    // The document of the half-sent job comes through a pipe the test feeds: its beginning,
+    // then, once that has reached the printer and the printer has stopped answering, more
+    // than the connection holds. A reader gone makes the feeding end, not the program.
     QTemporaryDir dir;
-    const QString large = dir.filePath(QStringLiteral("large.pdf"));
-    {
-        QFile file(large);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n");
-        ASSERT_TRUE(file.resize(qint64(1) << 30));
-    }
+    const QString pipe = dir.filePath(QStringLiteral("fed.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto previousPipeHandler = ::signal(SIGPIPE, SIG_IGN);
     const struct {
         const char* stall;
         bool whileSending; // else before the printer answers the job's creation
@@ -371,24 +373,36 @@ TEST(CupsPrinter, AJobGivenUpOnIsTakenBackOnceThePrinterAnswersAgain)
         IppTestPrinter& printer = photo.printer;
         ASSERT_TRUE(photo.cups->capabilities(&error)) << error.toStdString();
 
-        // The printer stops answering as soon as the document begins to arrive.
-        std::atomic_bool done {false};
-        std::thread halt;
+        std::thread feeder;
         if (c.whileSending) {
-            halt = std::thread([&] {
-                while (!done && QDir(printer.spoolFolder()).isEmpty(QDir::Files))
-                    QThread::usleep(100);
+            feeder = std::thread([&] {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+                if (fd < 0)
+                    return;
+                const QByteArray head = QByteArray("%PDF-1.4\n") + QByteArray(256 * 1024, ' ');
+                bool open = ::write(fd, head.constData(), size_t(head.size())) == head.size();
+                QElapsedTimer arriving;
+                arriving.start();
+                auto received = [&] {
+                    const QFileInfoList files = QDir(printer.spoolFolder()).entryInfoList(QDir::Files);
+                    return !files.isEmpty() && files.first().size() > 0;
+                };
+                while (open && !received() && arriving.elapsed() < 60000)
+                    QThread::msleep(10);
                 printer.pause();
+                const QByteArray block(1 << 20, ' ');
+                for (int i = 0; open && i < 256; ++i)
+                    open = ::write(fd, block.constData(), size_t(block.size())) == block.size();
+                ::close(fd);
             });
         } else {
             printer.pause();
         }
         PrinterWait shortly;
         shortly.timeoutMsec = 1500;
-        const PrintSubmission quiet = photo.cups->submitPdf(c.whileSending ? large : photo.pdf, PrintJobOptions(), shortly);
-        done = true;
-        if (halt.joinable())
-            halt.join();
+        const PrintSubmission quiet = photo.cups->submitPdf(c.whileSending ? pipe : photo.pdf, PrintJobOptions(), shortly);
+        if (feeder.joinable())
+            feeder.join();
         EXPECT_EQ(quiet.outcome(), PrintOutcome::NotAnswering) << quiet.message.toStdString();
         EXPECT_TRUE(quiet.jobLeft);
 
@@ -410,4 +424,5 @@ TEST(CupsPrinter, AJobGivenUpOnIsTakenBackOnceThePrinterAnswersAgain)
         EXPECT_EQ(printer.documents(1).value(0), printer.spoolFolder() + QStringLiteral("/%1-.pdf").arg(next.jobId))
             << "only the next job's document is kept";
     }
+    ::signal(SIGPIPE, previousPipeHandler);
 }

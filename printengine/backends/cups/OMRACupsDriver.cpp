@@ -135,7 +135,12 @@ void OMRACupsDriver::build()
     }
 
     updateMedia();
-    if (const OMRAKeywordEntry* type = OMRAKeywordTable::mediaTypes().forKeyword(m_caps.defaultMediaType)) {
+    // A printer (or a queue, whose scheduler names none) without a default type prints on
+    // plain paper where it has it.
+    const QString defaultType = !m_caps.defaultMediaType.isEmpty() ? m_caps.defaultMediaType
+        : m_caps.mediaTypes.contains(QStringLiteral("stationery"))  ? QStringLiteral("stationery")
+                                                                    : QString();
+    if (const OMRAKeywordEntry* type = OMRAKeywordTable::mediaTypes().forKeyword(defaultType)) {
         if (omraRangeContains(m_items.entry(OMRAItem::Media).range, type->itemID))
             m_items.accept(OMRAItem::Media, OMRAItemValue::withID(type->itemID));
     }
