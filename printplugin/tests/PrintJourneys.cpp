@@ -7,6 +7,7 @@
 #include "platform/testsupport/PrivateCupsd.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -98,6 +99,32 @@ QImage renderedPage(const QString& pdf)
     render.waitForFinished(60000);
     const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
     return files.isEmpty() ? QImage() : QImage(dir.filePath(files.first()));
+}
+
+// How many pixels of the region differ clearly from its commonest colour: the ink of what
+// is written there.
+int inkPixels(const QImage& screen, const QRect& region)
+{
+    QHash<QRgb, int> counts;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x)
+            ++counts[screen.pixel(x, y)];
+    }
+    QRgb commonest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(commonest))
+            commonest = it.key();
+    }
+    const QColor ground(commonest);
+    int ink = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QColor c(screen.pixel(x, y));
+            ink += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue())
+                > 150;
+        }
+    }
+    return ink;
 }
 
 int printerJobOf(const QString& document)
@@ -259,4 +286,90 @@ LUMENO_JOURNEY(print, AStalledPrinterIsToldAndItsJobTakenBack)
     ASSERT_EQ(documents.size(), 1);
     EXPECT_EQ(printerJobOf(documents.first()), 2) << "the second Print's job, the only one printed";
     EXPECT_EQ(printer.jobAttributes(1).value(QStringLiteral("job-state")), state);
+}
+
+LUMENO_JOURNEY(print, APdfOnAnOfficeQueueStartsOnItsPaperWithPopUpsAtTheirButtons)
+{
+    REQUIRE_PRINTING_TOOLS();
+    // ippeveprinter's own office printer, on Letter plain paper, added the usual way.
+    IppTestPrinter printer {QStringLiteral("Journey Office")};
+    PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(printer.start(&error) && cupsd.start({}, &error)
+                && cupsd.addQueue(QStringLiteral("Office_Printer"), printer.uri(), &error, true))
+        << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleLibrary() + QStringLiteral("/Documents")});
+    openPrintDialog(app, QStringLiteral("Lumeno sample.pdf"));
+
+    // Nothing was saved: the printer's own paper.
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PrinterList")).text, QStringLiteral("Office_Printer"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PaperSizeList")).text, QStringLiteral("Letter"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("MediaList")).text, QStringLiteral("Plain Paper"));
+    app.screenshot(QStringLiteral("pdf-dialog"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    openPrintDialog(app, QStringLiteral("Lumeno sample.pdf"));
+
+    // The dialog dragged by its background, as a person moves it aside.
+    QRect dialog;
+    for (const journey::Window& window : app.windows()) {
+        if (window.title == QLatin1String("Print"))
+            dialog = window.rect;
+    }
+    ASSERT_FALSE(dialog.isEmpty());
+    app.drag(dialog.topLeft() + QPoint(12, 12), dialog.topLeft() + QPoint(12 - 200, 12 + 120));
+    app.waitUntil(QStringLiteral("the dialog is moved"), [&] {
+        for (const journey::Window& window : app.windows()) {
+            if (window.title == QLatin1String("Print") && window.rect.topLeft() == dialog.topLeft() + QPoint(-200, 120))
+                return true;
+        }
+        return false;
+    });
+    app.screenshot(QStringLiteral("pdf-dialog-moved"));
+
+    // Each pop-up opens over its button, whole on the screen.
+    const QRect screen(0, 0, 1400, 900);
+    for (const QString& name : {QStringLiteral("PrinterList"), QStringLiteral("PaperSizeList"), QStringLiteral("MediaList")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QRect button = app.waitForWidget(name).rect;
+        app.clickWidget(name);
+        QRect list;
+        app.waitUntil(name + QStringLiteral("'s list opens"), [&] {
+            for (const journey::Window& window : app.windows()) {
+                if (window.popup)
+                    list = window.rect;
+            }
+            return !list.isEmpty();
+        });
+        app.screenshot(name + QStringLiteral("-open"));
+        EXPECT_TRUE(list.intersects(button.adjusted(0, -2, 0, 2))) << "the list at " << list.y() << ", its button at "
+                                                                    << button.y();
+        EXPECT_LT(std::abs(list.left() - button.left()), 24) << list.left() << " against " << button.left();
+        EXPECT_TRUE(screen.contains(list)) << list.x() << "," << list.y() << " " << list.width() << "x" << list.height();
+        app.key(QStringLiteral("Escape"));
+        app.waitUntil(name + QStringLiteral("'s list closes"), [&] {
+            for (const journey::Window& window : app.windows()) {
+                if (window.popup)
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    // A page range typed into its field stays readable once the field is left.
+    app.clickWidget(QStringLiteral("Print Range"));
+    const Widget field = app.waitForWidget(QStringLiteral("PrintRangeField"), [](const Widget& w) { return w.enabled; },
+                                           QStringLiteral("the range can be typed"));
+    app.clickWidget(QStringLiteral("PrintRangeField"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("2"));
+    app.key(QStringLiteral("Tab"));
+    app.waitForWidget(QStringLiteral("PrintRangeField"), [](const Widget& w) { return !w.focus && w.text == QLatin1String("2"); },
+                      QStringLiteral("the field is left with its range"));
+    const QImage left = app.screenshot(QStringLiteral("range-left"));
+    EXPECT_GE(inkPixels(left, field.rect.adjusted(3, 3, -3, -3)), 8) << "the range can be read";
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
 }
