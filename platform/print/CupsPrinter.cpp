@@ -234,6 +234,51 @@ struct CupsPrinter::Impl {
         return fail(watch.why());
     }
 
+    // Reads what the printer offers, once. A queue that offers no paper at all has no
+    // description of its printer (a raw queue, or one whose printer never answered): when the
+    // printer its scheduler sends to cannot be reached either, it is as unreachable as a
+    // printer reached directly, rather than a queue that takes jobs it can never print.
+    bool ensureCapabilities(QString* error, const PrinterWait& wait, PrintOutcome* outcome)
+    {
+        if (caps)
+            return true;
+        if (!ensureInfo(error, wait, outcome))
+            return false;
+        PrinterCapabilities read = this->read();
+        if (!direct && read.media.isEmpty() && !deviceAnswers(wait)) {
+            if (error)
+                *error = QStringLiteral("the queue's printer cannot be reached");
+            if (outcome)
+                *outcome = wait.isCancelled() ? PrintOutcome::Cancelled : PrintOutcome::Unreachable;
+            return false;
+        }
+        caps = read;
+        return true;
+    }
+
+    // Whether something answers at the address the scheduler sends the queue's jobs to; also
+    // true when the address is not one of a network printer (a USB printer, say).
+    bool deviceAnswers(const PrinterWait& wait)
+    {
+        const QByteArray device = api().cupsGetOption("device-uri", dest->num_options, dest->options);
+        char scheme[32], user[256], hostName[256], resource[1024];
+        int port = 0;
+        if (device.isEmpty()
+            || api().httpSeparateURI(HTTP_URI_CODING_ALL, device.constData(), scheme, sizeof scheme, user, sizeof user,
+                                     hostName, sizeof hostName, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK
+            || !hostName[0] || port <= 0)
+            return true;
+        static const char* const network[] = {"ipp", "ipps", "http", "https", "socket", "lpd"};
+        if (std::none_of(std::begin(network), std::end(network), [&](const char* name) { return qstrcmp(scheme, name) == 0; }))
+            return true;
+        http_t* probe = api().httpConnect2(hostName, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                           std::max(1000, std::min(wait.timeoutMsec, 10000)), cancelPointer(wait));
+        if (!probe)
+            return false;
+        api().httpClose(probe);
+        return true;
+    }
+
     ipp_attribute_t* supported(const char* option) { return api().cupsFindDestSupported(http, dest, info, option); }
     ipp_attribute_t* byDefault(const char* option) { return api().cupsFindDestDefault(http, dest, info, option); }
 
@@ -432,11 +477,8 @@ std::optional<PrinterCapabilities> CupsPrinter::capabilities(QString* error, con
                                                              PrintOutcome* outcome)
 {
     std::lock_guard<std::mutex> guard(d->lock);
-    if (!d->caps) {
-        if (!d->ensureInfo(error, wait, outcome))
-            return std::nullopt;
-        d->caps = d->read();
-    }
+    if (!d->ensureCapabilities(error, wait, outcome))
+        return std::nullopt;
     return d->caps;
 }
 
@@ -473,15 +515,12 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
     PrintSubmission result;
     QString error;
     PrintOutcome why = PrintOutcome::Unreachable;
-    if (!d->caps) {
-        if (!d->ensureInfo(&error, wait, &why)) {
-            result.cancelled = why == PrintOutcome::Cancelled;
-            result.timedOut = why == PrintOutcome::NotAnswering;
-            result.status = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
-            result.message = error;
-            return result;
-        }
-        d->caps = d->read();
+    if (!d->ensureCapabilities(&error, wait, &why)) {
+        result.cancelled = why == PrintOutcome::Cancelled;
+        result.timedOut = why == PrintOutcome::NotAnswering;
+        result.status = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+        result.message = error;
+        return result;
     }
     if (!d->connect(&error, wait)) {
         result.cancelled = wait.isCancelled();

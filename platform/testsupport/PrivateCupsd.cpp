@@ -342,6 +342,11 @@ QList<QMap<QString, QString>> PrivateCupsd::ask(const QString& name, const char*
     return rows;
 }
 
+int PrivateCupsd::jobCount() const
+{
+    return int(ask(QStringLiteral("get-jobs"), kGetJobs).size());
+}
+
 QString PrivateCupsd::trouble() const
 {
     QStringList found;

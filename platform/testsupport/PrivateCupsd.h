@@ -54,6 +54,8 @@ public:
 
     // The scheduler's error log so far (for a failing test's output).
     QString errorLog() const;
+    // How many jobs the scheduler has been given, printed or not.
+    int jobCount() const;
     // Why the scheduler will not print a job it holds: a job stopped, aborted or cancelled,
     // or a queue stopped, with the scheduler's own words; empty while all goes well.
     QString trouble() const;

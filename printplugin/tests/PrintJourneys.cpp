@@ -373,3 +373,31 @@ LUMENO_JOURNEY(print, APdfOnAnOfficeQueueStartsOnItsPaperWithPopUpsAtTheirButton
     app.key(QStringLiteral("Escape"));
     app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
 }
+
+LUMENO_JOURNEY(print, AQueueWhosePrinterNeverExistedSaysItCannotBeReached)
+{
+    REQUIRE_PRINTING_TOOLS();
+    // A queue the scheduler keeps for a printer at an address where nothing ever answered.
+    PrivateCupsd cupsd;
+    QString error;
+    const QString nowhere = QStringLiteral("ipp://localhost:%1/ipp/print").arg(testsupport::freeLoopbackPort());
+    ASSERT_TRUE(cupsd.start({{QStringLiteral("Ghost"), nowhere, QStringLiteral("Ghost"), true}}, &error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    app.clickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.chooseMenuItem(QStringLiteral("Print..."));
+
+    // Said when the dialog opens, as for a printer reached directly; nothing can be printed.
+    const journey::Alert told = app.waitForAlert(QStringLiteral("cannot be reached"));
+    EXPECT_TRUE(told.text.contains(QLatin1String("\"Ghost\""))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("ghost-queue-told"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible && !w.enabled; },
+                      QStringLiteral("the Print button is off"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    EXPECT_EQ(cupsd.jobCount(), 0) << "no job went into the queue";
+}

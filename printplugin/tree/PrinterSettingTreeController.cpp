@@ -689,6 +689,9 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
     } else if (!sizes->isEmpty()) {
         v->setPaperSizeValue(offeredOr(sizes, {saved(settings, {}, QStringLiteral("PaperSize")), currentID(current)},
                                        qulonglong(firstID(sizes))));
+    } else {
+        // Nothing to print on.
+        valid = false;
     }
 
     // Media, as the printer offers them with the chosen paper size: the saved one, else the

@@ -426,3 +426,40 @@ TEST(CupsPrinter, AJobGivenUpOnIsTakenBackOnceThePrinterAnswersAgain)
     }
     ::signal(SIGPIPE, previousPipeHandler);
 }
+
+TEST(CupsPrinter, AQueueWhosePrinterNeverExistedCannotBeReached)
+{
+    if (!testsupport::PrivateCupsd::isAvailable())
+        GTEST_SKIP() << "cupsd is not installed";
+    REQUIRE_PRINTER_TOOLS();
+    // Two queues without a description of their printer: one sends to nothing, the other to
+    // a printer that answers.
+    IppTestPrinter printer(QStringLiteral("Office"), IppTestPrinter::officePrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    const QString nowhere = QStringLiteral("ipp://localhost:%1/ipp/print").arg(testsupport::freeLoopbackPort());
+    testsupport::PrivateCupsd cupsd;
+    ASSERT_TRUE(cupsd.start({{QStringLiteral("Ghost"), nowhere, {}, false}, {QStringLiteral("Raw"), printer.uri(), {}, false}},
+                            &error))
+        << error.toStdString();
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", cupsd.server());
+    QTemporaryDir dir;
+    const QString pdf = writePdf(dir.path(), 1);
+
+    auto ghost = CupsPrinter::queue(QStringLiteral("Ghost"));
+    ASSERT_TRUE(ghost);
+    PrintOutcome why = PrintOutcome::Printed;
+    EXPECT_FALSE(ghost->capabilities(&error, {}, &why));
+    EXPECT_EQ(why, PrintOutcome::Unreachable) << error.toStdString();
+    const PrintSubmission sent = ghost->submitPdf(pdf, PrintJobOptions());
+    EXPECT_EQ(sent.outcome(), PrintOutcome::Unreachable) << sent.message.toStdString();
+
+    // The scheduler's printer answers: the queue takes the job as before.
+    auto raw = CupsPrinter::queue(QStringLiteral("Raw"));
+    ASSERT_TRUE(raw);
+    EXPECT_TRUE(raw->capabilities(&error)) << error.toStdString();
+    EXPECT_TRUE(raw->submitPdf(pdf, PrintJobOptions()).succeeded());
+    QString trouble;
+    EXPECT_EQ(cupsd.documents(printer, 1, 60000, &trouble).size(), 1) << trouble.toStdString();
+}
