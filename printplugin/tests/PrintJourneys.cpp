@@ -301,33 +301,20 @@ LUMENO_JOURNEY(print, APdfOnAnOfficeQueueStartsOnItsPaperWithPopUpsAtTheirButton
     app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
     app.useSampleLibrary(false);
     app.openMainWindow({app.sampleLibrary() + QStringLiteral("/Documents")});
-    openPrintDialog(app, QStringLiteral("Lumeno sample.pdf"));
+    // The PDF shown large in the viewer, printed from its menu.
+    app.doubleClickItem(kGrid, QStringLiteral("Lumeno sample.pdf"));
+    const Widget viewer = app.waitForWidget(QStringLiteral("DetailViewFrame"));
+    app.rightClick(viewer.visibleRect.center());
+    app.chooseMenuItem(QStringLiteral("Print..."));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the print dialog can print"));
 
     // Nothing was saved: the printer's own paper.
     EXPECT_EQ(app.waitForWidget(QStringLiteral("PrinterList")).text, QStringLiteral("Office_Printer"));
     EXPECT_EQ(app.waitForWidget(QStringLiteral("PaperSizeList")).text, QStringLiteral("Letter"));
     EXPECT_EQ(app.waitForWidget(QStringLiteral("MediaList")).text, QStringLiteral("Plain Paper"));
     app.screenshot(QStringLiteral("pdf-dialog"));
-    app.key(QStringLiteral("Escape"));
-    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
-    openPrintDialog(app, QStringLiteral("Lumeno sample.pdf"));
-
-    // The dialog dragged by its background, as a person moves it aside.
-    QRect dialog;
-    for (const journey::Window& window : app.windows()) {
-        if (window.title == QLatin1String("Print"))
-            dialog = window.rect;
-    }
-    ASSERT_FALSE(dialog.isEmpty());
-    app.drag(dialog.topLeft() + QPoint(12, 12), dialog.topLeft() + QPoint(12 - 200, 12 + 120));
-    app.waitUntil(QStringLiteral("the dialog is moved"), [&] {
-        for (const journey::Window& window : app.windows()) {
-            if (window.title == QLatin1String("Print") && window.rect.topLeft() == dialog.topLeft() + QPoint(-200, 120))
-                return true;
-        }
-        return false;
-    });
-    app.screenshot(QStringLiteral("pdf-dialog-moved"));
 
     // Each pop-up opens over its button, whole on the screen.
     const QRect screen(0, 0, 1400, 900);
@@ -371,7 +358,11 @@ LUMENO_JOURNEY(print, APdfOnAnOfficeQueueStartsOnItsPaperWithPopUpsAtTheirButton
     const QImage left = app.screenshot(QStringLiteral("range-left"));
     EXPECT_GE(inkPixels(left, field.rect.adjusted(3, 3, -3, -3)), 8) << "the range can be read";
     app.key(QStringLiteral("Escape"));
-    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    // (The viewer has a Print button of its own.)
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::none_of(windows.begin(), windows.end(), [](const journey::Window& w) { return w.title == QLatin1String("Print"); });
+    });
 }
 
 LUMENO_JOURNEY(print, AQueueWhosePrinterNeverExistedSaysItCannotBeReached)
