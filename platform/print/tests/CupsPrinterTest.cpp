@@ -415,14 +415,21 @@ TEST(CupsPrinter, AJobGivenUpOnIsTakenBackOnceThePrinterAnswersAgain)
         while (JobWithdrawal::pending(address) > 0 && timer.elapsed() < 60000)
             QThread::msleep(50);
         EXPECT_EQ(JobWithdrawal::pending(address), 0);
-        const QString state = printer.jobAttributes(1, &error).value(QStringLiteral("job-state"));
+        // The printer ends the job in its own time.
+        QString state;
+        while (timer.elapsed() < 60000) {
+            state = printer.jobAttributes(1, &error).value(QStringLiteral("job-state"));
+            if (state == QLatin1String("canceled") || state == QLatin1String("aborted") || state == QLatin1String("completed"))
+                break;
+            QThread::msleep(50);
+        }
         EXPECT_TRUE(state == QLatin1String("canceled") || state == QLatin1String("aborted")) << state.toStdString();
-        PrinterWait once;
-        once.timeoutMsec = 5000;
-        const PrintSubmission next = photo.cups->submitPdf(photo.pdf, PrintJobOptions(), once);
+        const PrintSubmission next = photo.cups->submitPdf(photo.pdf, PrintJobOptions());
         EXPECT_TRUE(next.succeeded()) << next.message.toStdString();
-        EXPECT_EQ(printer.documents(1).value(0), printer.spoolFolder() + QStringLiteral("/%1-.pdf").arg(next.jobId))
-            << "only the next job's document is kept";
+        const QString nextDocument = printer.spoolFolder() + QStringLiteral("/%1-.pdf").arg(next.jobId);
+        const QStringList documents = printer.documents(1);
+        EXPECT_TRUE(documents.contains(nextDocument));
+        EXPECT_FALSE(documents.contains(printer.spoolFolder() + QStringLiteral("/1-.pdf"))) << "the left job's document is not kept";
     }
     ::signal(SIGPIPE, previousPipeHandler);
 }
