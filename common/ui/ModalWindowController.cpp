@@ -97,6 +97,10 @@ void ModalWindowController::centeringWindow()
         size = m_window->frameGeometry().size();
         if (!m_window->isVisible()) {
             // The frame the window system will add, where it can tell before the window is shown.
+            // The window is made there, near where it goes: made where it stands now and moved
+            // while hidden, it may never hear of the move from the window system, and the
+            // pop-ups it opens would place themselves by its old place.
+            m_window->move(centeredFrame(reference, size, screen ? screen->availableGeometry() : QRect()).topLeft());
             m_window->winId();
             if (QWindow* handle = m_window->windowHandle()) {
                 const QMargins margins = handle->frameMargins();

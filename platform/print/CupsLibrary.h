@@ -8,7 +8,7 @@
 
 #include <QString>
 
-// X(name) for every libcups function CupsPrinter.cpp and PrinterQueues.cpp call.
+// X(name) for every libcups function the sources of this folder call.
 #define LUMENO_CUPS_FUNCTIONS(X)                                                                                     \
     X(cupsAddIntegerOption) X(cupsAddOption) X(cupsCancelDestJob) X(cupsCopyDestConflicts) X(cupsCopyDestInfo)     \
     X(cupsCreateDestJob) X(cupsEncryption) X(cupsEnumDests) X(cupsFindDestDefault) X(cupsFindDestSupported)        \
@@ -17,7 +17,9 @@
     X(cupsLocalizeDestMedia) X(cupsLocalizeDestValue) X(cupsServer) X(cupsSetServer) X(cupsStartDestDocument)      \
     X(cupsWriteRequestData) X(httpClose) X(httpConnect2) X(httpReconnect2) X(httpSeparateURI) X(httpSetTimeout)    \
     X(ippFindAttribute) X(ippGetCollection) X(ippGetCount) X(ippGetInteger) X(ippGetRange) X(ippGetResolution)     \
-    X(ippGetString) X(ippGetValueTag) X(ippPort)
+    X(ippGetString) X(ippGetValueTag) X(ippPort) X(cupsDoRequest) X(cupsUser) X(httpGetFd) X(ippAddBoolean)        \
+    X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFirstAttribute) X(ippGetGroupTag)          \
+    X(ippGetName) X(ippGetStatusCode) X(ippNewRequest) X(ippNextAttribute)
 
 namespace platform::print::cups {
 

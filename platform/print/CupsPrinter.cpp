@@ -1,6 +1,7 @@
 #include "platform/print/CupsPrinter.h"
 
 #include "platform/print/CupsLibrary.h"
+#include "platform/print/JobWithdrawal.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -153,6 +154,10 @@ struct CupsPrinter::Impl {
     cups_dinfo_t* info = nullptr;
     std::optional<PrinterCapabilities> caps;
     std::mutex lock;
+    // Where `http` goes.
+    QByteArray connectedHost;
+    int connectedPort = 0;
+    http_encryption_t connectedEncryption = HTTP_ENCRYPTION_IF_REQUESTED;
 
     ~Impl()
     {
@@ -194,6 +199,11 @@ struct CupsPrinter::Impl {
             port = api().ippPort();
         }
         http = api().httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, encryption, 1, msec, cancelPointer(wait));
+        if (http) {
+            connectedHost = host;
+            connectedPort = port;
+            connectedEncryption = encryption;
+        }
         if (!http && error)
             *error = wait.isCancelled() ? QStringLiteral("cancelled") : fromUtf8(api().cupsLastErrorString());
         return http != nullptr;
@@ -222,6 +232,51 @@ struct CupsPrinter::Impl {
                 : watch.timedOut     ? QStringLiteral("the printer did not answer")
                                      : fromUtf8(api().cupsLastErrorString());
         return fail(watch.why());
+    }
+
+    // Reads what the printer offers, once. A queue that offers no paper at all has no
+    // description of its printer (a raw queue, or one whose printer never answered): when the
+    // printer its scheduler sends to cannot be reached either, it is as unreachable as a
+    // printer reached directly, rather than a queue that takes jobs it can never print.
+    bool ensureCapabilities(QString* error, const PrinterWait& wait, PrintOutcome* outcome)
+    {
+        if (caps)
+            return true;
+        if (!ensureInfo(error, wait, outcome))
+            return false;
+        PrinterCapabilities read = this->read();
+        if (!direct && read.media.isEmpty() && !deviceAnswers(wait)) {
+            if (error)
+                *error = QStringLiteral("the queue's printer cannot be reached");
+            if (outcome)
+                *outcome = wait.isCancelled() ? PrintOutcome::Cancelled : PrintOutcome::Unreachable;
+            return false;
+        }
+        caps = read;
+        return true;
+    }
+
+    // Whether something answers at the address the scheduler sends the queue's jobs to; also
+    // true when the address is not one of a network printer (a USB printer, say).
+    bool deviceAnswers(const PrinterWait& wait)
+    {
+        const QByteArray device = api().cupsGetOption("device-uri", dest->num_options, dest->options);
+        char scheme[32], user[256], hostName[256], resource[1024];
+        int port = 0;
+        if (device.isEmpty()
+            || api().httpSeparateURI(HTTP_URI_CODING_ALL, device.constData(), scheme, sizeof scheme, user, sizeof user,
+                                     hostName, sizeof hostName, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK
+            || !hostName[0] || port <= 0)
+            return true;
+        static const char* const network[] = {"ipp", "ipps", "http", "https", "socket", "lpd"};
+        if (std::none_of(std::begin(network), std::end(network), [&](const char* name) { return qstrcmp(scheme, name) == 0; }))
+            return true;
+        http_t* probe = api().httpConnect2(hostName, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                           std::max(1000, std::min(wait.timeoutMsec, 10000)), cancelPointer(wait));
+        if (!probe)
+            return false;
+        api().httpClose(probe);
+        return true;
     }
 
     ipp_attribute_t* supported(const char* option) { return api().cupsFindDestSupported(http, dest, info, option); }
@@ -305,6 +360,29 @@ struct CupsPrinter::Impl {
             c.copiesMax = upper > 0 ? upper : 1;
         }
         return c;
+    }
+
+    // Hands a job the printer may hold (`jobId` 0: its creation was never answered) over to
+    // be taken back, with the connection it went over; the next call connects anew.
+    void leaveJob(int jobId, const QByteArray& jobName)
+    {
+        char scheme[32], user[256], hostName[256], resource[1024];
+        int port = 0;
+        JobWithdrawal::Job job;
+        job.host = connectedHost.toStdString();
+        job.port = connectedPort;
+        job.encryption = int(connectedEncryption);
+        job.printerUri = uri.toStdString();
+        if (api().httpSeparateURI(HTTP_URI_CODING_ALL, uri.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user,
+                                  hostName, sizeof hostName, &port, resource, sizeof resource) >= HTTP_URI_STATUS_OK)
+            job.resource = resource;
+        if (const char* name = api().cupsUser())
+            job.user = name;
+        job.jobName = jobName.toStdString();
+        job.jobId = jobId;
+        job.connection = http;
+        http = nullptr;
+        JobWithdrawal::withdraw(std::move(job));
     }
 
     void fill(OptionList* list, const PrintJobOptions& o, bool withJobAttributes)
@@ -399,11 +477,8 @@ std::optional<PrinterCapabilities> CupsPrinter::capabilities(QString* error, con
                                                              PrintOutcome* outcome)
 {
     std::lock_guard<std::mutex> guard(d->lock);
-    if (!d->caps) {
-        if (!d->ensureInfo(error, wait, outcome))
-            return std::nullopt;
-        d->caps = d->read();
-    }
+    if (!d->ensureCapabilities(error, wait, outcome))
+        return std::nullopt;
     return d->caps;
 }
 
@@ -440,15 +515,12 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
     PrintSubmission result;
     QString error;
     PrintOutcome why = PrintOutcome::Unreachable;
-    if (!d->caps) {
-        if (!d->ensureInfo(&error, wait, &why)) {
-            result.cancelled = why == PrintOutcome::Cancelled;
-            result.timedOut = why == PrintOutcome::NotAnswering;
-            result.status = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
-            result.message = error;
-            return result;
-        }
-        d->caps = d->read();
+    if (!d->ensureCapabilities(&error, wait, &why)) {
+        result.cancelled = why == PrintOutcome::Cancelled;
+        result.timedOut = why == PrintOutcome::NotAnswering;
+        result.status = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+        result.message = error;
+        return result;
     }
     if (!d->connect(&error, wait)) {
         result.cancelled = wait.isCancelled();
@@ -477,6 +549,8 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
             : watch.timedOut             ? QStringLiteral("the printer did not answer")
                                          : fromUtf8(api().cupsLastErrorString());
     };
+    // Set when the printer may hold (part of) the job.
+    bool left = false;
     {
         Watching watching(d->http, &watch);
         // A printer busy with another job is asked again, as long as the time-out allows.
@@ -500,41 +574,44 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
             gaveUp(status);
             result.connected = !watch.gaveUp() && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
                 && status != IPP_STATUS_ERROR_INTERNAL;
-            return result;
-        }
-        watch.progressed();
-
-        const QByteArray documentName = (options.documentName.isEmpty() ? options.title : options.documentName).toUtf8();
-        bool sent = api().cupsStartDestDocument(d->http, d->dest, d->info, jobId, documentName.constData(), CUPS_FORMAT_PDF,
-                                          0, nullptr, 1) == HTTP_STATUS_CONTINUE;
-        std::vector<char> buffer(64 * 1024);
-        while (sent && !wait.isCancelled()) {
-            const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
-            if (n < 0)
-                sent = false;
-            if (n <= 0)
-                break;
-            sent = api().cupsWriteRequestData(d->http, buffer.data(), size_t(n)) == HTTP_STATUS_CONTINUE;
+            // Given up while the printer had the request: it may yet make the job.
+            left = watch.gaveUp() && status != IPP_STATUS_ERROR_BUSY;
+            jobId = std::max(jobId, 0);
+        } else {
             watch.progressed();
+            const QByteArray documentName = (options.documentName.isEmpty() ? options.title : options.documentName).toUtf8();
+            bool sent = api().cupsStartDestDocument(d->http, d->dest, d->info, jobId, documentName.constData(),
+                                                    CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+            std::vector<char> buffer(64 * 1024);
+            while (sent && !wait.isCancelled()) {
+                const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
+                if (n < 0)
+                    sent = false;
+                if (n <= 0)
+                    break;
+                sent = api().cupsWriteRequestData(d->http, buffer.data(), size_t(n)) == HTTP_STATUS_CONTINUE;
+                watch.progressed();
+            }
+            if (wait.isCancelled())
+                watch.cancelled = true;
+            const ipp_status_t finished = watch.gaveUp() ? IPP_STATUS_ERROR_INTERNAL
+                                                         : api().cupsFinishDestDocument(d->http, d->dest, d->info);
+            if (!watch.gaveUp() && sent && finished <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+                result.status = int(finished);
+                result.message = fromUtf8(api().cupsLastErrorString());
+                result.jobId = jobId;
+                return result;
+            }
+            gaveUp(finished > IPP_STATUS_OK_EVENTS_COMPLETE ? finished : IPP_STATUS_ERROR_INTERNAL);
+            left = true;
         }
-        if (wait.isCancelled())
-            watch.cancelled = true;
-        const ipp_status_t finished = watch.gaveUp() ? IPP_STATUS_ERROR_INTERNAL
-                                                     : api().cupsFinishDestDocument(d->http, d->dest, d->info);
-        if (!watch.gaveUp() && sent && finished <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-            result.status = int(finished);
-            result.message = fromUtf8(api().cupsLastErrorString());
-            result.jobId = jobId;
-            return result;
-        }
-        gaveUp(finished > IPP_STATUS_OK_EVENTS_COMPLETE ? finished : IPP_STATUS_ERROR_INTERNAL);
     }
-    // The half-sent job is taken back; a printer that stopped answering gets a moment for it.
-    PrinterWait briefly;
-    briefly.timeoutMsec = 2000;
-    Watch cancelWatch(briefly);
-    Watching watching(d->http, &cancelWatch);
-    api().cupsCancelDestJob(d->http, d->dest, jobId);
+    // Not printed, but the printer may have the job or part of its document: it is taken
+    // back, now when the printer answers, else as soon as it answers again.
+    if (left) {
+        result.jobLeft = true;
+        d->leaveJob(jobId, title);
+    }
     return result;
 }
 

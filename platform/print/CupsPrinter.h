@@ -47,7 +47,9 @@ public:
     // True when the printer says `option` = `value` cannot go with the other options; false
     // while its capabilities have not been read.
     bool conflicts(const PrintJobOptions& others, const QString& option, const QString& value);
-    // Sends the PDF file as one job.
+    // Sends the PDF file as one job. A job given up on after the printer got its request
+    // (it stopped answering, or the wait was cancelled) is withdrawn: at once when the printer
+    // answers, else as soon as it answers again (JobWithdrawal.h); `jobLeft` says so.
     PrintSubmission submitPdf(const QString& pdfPath, const PrintJobOptions& options, const PrinterWait& wait = {});
 
 private:

@@ -31,6 +31,7 @@ enum class PrintOutcome {
     Printed,
     Unreachable,     // the printer cannot be reached, is gone or unavailable
     NotAnswering,    // the printer was reached but stopped answering
+    Busy,            // the printer kept refusing the job as busy with another
     SettingsRefused, // the printer does not take these settings (any more)
     Cancelled,
     Failed,
@@ -44,6 +45,9 @@ struct PrintSubmission {
     int jobId = 0;
     bool cancelled = false; // the caller gave up
     bool timedOut = false;  // the printer went quiet for the whole time-out
+    // The printer may hold the job (or part of its document): it is withdrawn in the
+    // background, at once or as soon as the printer answers again (JobWithdrawal.h).
+    bool jobLeft = false;
 
     bool succeeded() const { return connected && status < 0x0100 && jobId > 0 && !cancelled && !timedOut; }
 
@@ -62,6 +66,8 @@ struct PrintSubmission {
         case 0x0407: // client-error-gone
         case 0x0502: // server-error-service-unavailable
             return PrintOutcome::Unreachable;
+        case 0x0507: // server-error-busy
+            return PrintOutcome::Busy;
         case 0x040B: // client-error-attributes-or-values-not-supported
         case 0x040E: // client-error-conflicting-attributes
             return PrintOutcome::SettingsRefused;

@@ -6,9 +6,15 @@
 // the printer advertises and converts documents with the system's filters. Point libcups at
 // it with CUPS_SERVER=server(). Browsing and sharing are off; the machine's own scheduler
 // and its settings are never touched.
+//
+// Run by root, cupsd runs its filters and back ends as the unprivileged user lp, which must
+// pass through every folder above the scheduler's files: a folder under a private one (a
+// clone in a 0700 folder, a 0700 home) would make every job fail in its filter. start()
+// checks that before anything runs and says which folder is in the way.
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -17,12 +23,14 @@
 
 namespace testsupport {
 
+class IppTestPrinter;
+
 class PrivateCupsd {
 public:
     struct Queue {
         QString name;
         QString deviceUri;
-        QString info;
+        QString info; // empty: no description
         bool isDefault = false;
     };
 
@@ -35,9 +43,8 @@ public:
     // lpadmin and the filters an IPP Everywhere queue needs are installed as well.
     static bool canAddQueues(QString* missing = nullptr);
 
-    // In a new temporary folder, or in `folder` (made if missing) when one is given. Run by
-    // root, cupsd runs its filters as an unprivileged user, who must be able to pass through
-    // the folders above `folder`.
+    // In a new temporary folder, or in `folder` (made if missing) when one is given; refused
+    // at once when the filters' user could not reach it.
     bool start(const QList<Queue>& queues, QString* error = nullptr, const QString& folder = {});
     void stop();
 
@@ -47,12 +54,24 @@ public:
 
     // The scheduler's error log so far (for a failing test's output).
     QString errorLog() const;
+    // How many jobs the scheduler has been given, printed or not.
+    int jobCount() const;
+    // Why the scheduler will not print a job it holds: a job stopped, aborted or cancelled,
+    // or a queue stopped, with the scheduler's own words; empty while all goes well.
+    QString trouble() const;
+    // The documents `printer` has received once it has `count` of them, as
+    // IppTestPrinter::documents waits for them, but no longer than the scheduler goes without
+    // trouble(): a job that stopped is told at once, in `why`, rather than waited out.
+    QStringList documents(const IppTestPrinter& printer, int count, int msec, QString* why = nullptr) const;
     // "localhost:<port>", for CUPS_SERVER.
     QString server() const;
     int port() const { return m_port; }
 
 private:
     bool runClient(const QString& program, const QStringList& arguments, QString* output) const;
+    // What ipptool's `test` (kept as `name` in the scheduler's folder) reads of the
+    // scheduler's jobs or queues: one map a job or queue.
+    QList<QMap<QString, QString>> ask(const QString& name, const char* test) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;

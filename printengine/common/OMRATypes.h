@@ -74,6 +74,9 @@ inline constexpr int kFailed = -1;                 // the printer refused or fai
 inline constexpr int kOutOfMemory = -3;
 inline constexpr int kNoPrinter = -6;              // the printer cannot be reached
 inline constexpr int kNotAnswering = -9;           // the printer was reached but stopped answering
+inline constexpr int kBusy = -10;                  // the printer kept refusing the job, busy with another
+inline constexpr int kJobLeft = -11;               // it stopped answering with the job begun: taken back
+                                                   // as soon as it answers again
 inline constexpr int kNotSupported = -7;           // the printer has no such setting
 inline constexpr int kNotInRange = -8;             // the printer does not offer that choice
 inline constexpr int kDirectGrayscaleOpen = -12;   // grayscale can be chosen, gray balance cannot

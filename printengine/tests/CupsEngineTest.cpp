@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -256,8 +257,9 @@ TEST_F(CupsEngine, AQueueAddedTheUsualWayOffersItsSizesByNameAndPrintsOnTheChose
     ASSERT_EQ(queue->setEdgeToEdge(true), OMRAResult::kSuccess);
     TestPrintView view(1, QSizeF(288, 432));
     ASSERT_EQ(queue->startPrint(&view), OMRAResult::kSuccess);
-    const QStringList documents = photoPrinter.documents(1, 60000);
-    ASSERT_EQ(documents.size(), 1) << cupsd.errorLog().right(2000).toStdString();
+    QString why;
+    const QStringList documents = cupsd.documents(photoPrinter, 1, 60000, &why);
+    ASSERT_EQ(documents.size(), 1) << why.toStdString();
     EXPECT_EQ(pdfFacts(documents.first()).mediaBox, QRectF(0, 0, 288, 432));
     const int jobId = QFileInfo(documents.first()).fileName().section(QLatin1Char('-'), 0, 0).toInt();
     const QString media = photoPrinter.jobAttributes(jobId, &error).value(QStringLiteral("media-col"));
@@ -299,7 +301,7 @@ TEST_F(CupsEngine, APrinterThatStopsAnsweringIsWaitedForBehindAWindowThatCancels
     // Without Cancel the time-out gives up, and says so; a printer read for the first time
     // while it is quiet answers the same from every item until the printers are listed again.
     OMRAPrinterWait::setTimeoutMsec(1500);
-    EXPECT_EQ(photo->startPrint(&view), OMRAResult::kNotAnswering);
+    EXPECT_EQ(photo->startPrint(&view), OMRAResult::kJobLeft) << "the printer had the job's request";
     env.set("LUMENO_IPP_PRINTERS", QStringLiteral("Photo=%1;Quiet=%1").arg(photoPrinter.uri()));
     const auto quiet = printer(QStringLiteral("Quiet"));
     ASSERT_TRUE(quiet);

@@ -110,6 +110,11 @@ bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, co
         return false;
     }
     controller->initializeInEachMode();
+    if (PrinterSettingTreeAvailability* availability = controller->m_treeController->treeAvailability()) {
+        QObject::connect(availability, &PrinterSettingTreeAvailability::availabilityChanged, controller->m_printPushButton,
+                         [controller] { controller->updatePrintButton(); });
+    }
+    controller->updatePrintButton();
     controller->setTotalNumCopiesText(0);
     controller->initializePreviewArea();
     controller->setParentWindow(ownerWindow);
@@ -208,7 +213,22 @@ int PrintDialogControllerBase::prePrintAction()
     const QString printer = m_treeController->treeValue()->printerNameValue();
     ManagerUse engine;
     const QStringList printers = engine.manager ? engine.manager->enumPrinters(true) : QStringList();
-    return printers.contains(printer) ? 1 : PrintDialogUtility::kPrinterDeleted;
+    if (!printers.contains(printer))
+        return PrintDialogUtility::kPrinterDeleted;
+    // A press that reaches here while printing is not allowed (by a key, say) is refused with
+    // the reason: the printer, or the paper it does not have.
+    if (!m_treeController->treeAvailability()->isAvailablePrint()) {
+        const std::shared_ptr<OMRAPrinterHelper> helper = m_treeController->getCurrentPrinterHelper();
+        const int ready = helper ? helper->prepare() : OMRAResult::kNoPrinter;
+        return ready != OMRAResult::kSuccess ? ready : PrintDialogUtility::kPaperSizeNotSupported;
+    }
+    return 1;
+}
+
+void PrintDialogControllerBase::updatePrintButton()
+{
+    if (m_printPushButton)
+        m_printPushButton->setEnabled(hasSomethingToPrint() && m_treeController->treeAvailability()->isAvailablePrint());
 }
 
 int PrintDialogControllerBase::printAction(int status)

@@ -68,6 +68,10 @@ public:
     virtual int printAction(int status);
     virtual void postPrintAction(int status);
     virtual int printMode() const { return kNoMode; }
+    // Whether the mode has something to print now; the Print button is on while it has and the
+    // settings allow printing (a printer that can be reached, a paper size it offers).
+    virtual bool hasSomethingToPrint() const { return true; }
+    void updatePrintButton();
 
     // --- IPrintDialog ---
     PrinterSettingTreeController* treeController() const override { return m_treeController.get(); }

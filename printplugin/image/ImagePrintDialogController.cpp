@@ -104,13 +104,13 @@ int ImagePrintDialogController::setDialogInfo(const std::any& info)
     if (!paths)
         return PrintDialogUtility::kPrintFailed;
     m_printSource = std::make_unique<ImagePrintSource>(*paths, this);
-    m_printSource->setTotalObserver([this](unsigned, bool printable) {
-        if (printPushButton())
-            printPushButton()->setEnabled(printable);
-    });
-    if (printPushButton())
-        printPushButton()->setEnabled(m_printSource->isPrintable());
+    m_printSource->setTotalObserver([this](unsigned, bool) { updatePrintButton(); });
     return 1;
+}
+
+bool ImagePrintDialogController::hasSomethingToPrint() const
+{
+    return m_printSource && m_printSource->isPrintable();
 }
 
 unsigned ImagePrintDialogController::totalPageCount() const

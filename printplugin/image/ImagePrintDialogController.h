@@ -41,6 +41,7 @@ public:
     void initializePreviewArea() override;
     int printMode() const override { return 0; }
     unsigned totalPageCount() const override;
+    bool hasSomethingToPrint() const override;
     std::unique_ptr<PrintPageBase> makePrintPage() override;
     void getPageRange(int* location, int* length) override;
     int prePrintAction() override;

@@ -10,6 +10,7 @@
 #include "printplugin/workshop/WorkshopPrintDialogController.h"
 
 #include "controls/hud/GXHUDButton.h"
+#include "controls/text/GXRangeField.h"
 
 #include "printengine/mac/OMRAPrinterWait.h"
 
@@ -159,4 +160,39 @@ TEST_F(PageDialog, APrinterThatStopsAnsweringIsToldAndTheDialogStaysOpenForAnoth
         << answers.texts.join(" / ").toStdString();
     EXPECT_EQ(fake->jobs().size(), before);
     EXPECT_FALSE(QFileInfo::exists(folder + "/WorkshopPrintSettings.plist")) << "nothing printed, nothing saved";
+}
+
+TEST_F(PageDialog, TheProjectsPageRangeStaysReadableOnceItsFieldIsLeft)
+{
+    SamplePrintData data(3, QStringLiteral("A4"));
+    AlertAnswerer answers;
+    double contrast = 0;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        GXRangeField* field = dialog->treeController()->printRangeTextField();
+        for (GXHUDButton* box : dialog->window()->findChildren<GXHUDButton*>()) {
+            if (box->accessibleName() == QLatin1String("Print Range"))
+                box->click();
+        }
+        ASSERT_TRUE(field->isEnabled());
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("2-3"));
+        dialog->printPushButton()->setFocus();
+        ASSERT_FALSE(field->hasFocus());
+        // As the dialog shows it: the text's ink against the field's box.
+        const QImage image = dialog->window()->grab().toImage().copy(
+            QRect(field->mapTo(dialog->window(), QPoint(0, 0)), field->size()));
+        const QColor box = image.pixelColor(image.width() - 4, image.height() / 2);
+        auto luminance = [](const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() / 2; ++x) {
+                const double a = luminance(image.pixelColor(x, y)), b = luminance(box);
+                contrast = std::max(contrast, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        }
+        dialog->cancelButton();
+    });
+    PrintOrderManager::workshopPrintDialogWithData(nullptr, folder, &data);
+    // Light text on a white box measures about 1.3 here, on the field's own dark box above 2.
+    EXPECT_GE(contrast, 2.0) << "the range \"2-3\" stands out from its box";
 }

@@ -62,6 +62,9 @@ protected:
     }
 };
 
+// The engine's item ID of 4 x 6 in paper.
+constexpr quint32 kFourBySix = 52;
+
 QColor at(const QImage& image, double fx, double fy)
 {
     return image.pixelColor(int(fx * (image.width() - 1)), int(fy * (image.height() - 1)));
@@ -77,6 +80,7 @@ TEST_F(IppPrint, TheImageDialogPrintsEachPhotoOnALandscapeSheetWithItsOrientatio
     ASSERT_TRUE(writeHalvesImage(home.file("turned.jpg"), QSize(600, 300), Qt::red, Qt::blue, 6));
     AlertAnswerer answers;
     std::unique_ptr<DialogDriver> driver(pressPrint([](PrintDialogControllerBase* dialog) {
+        dialog->sharedTreeValue()->setPaperSizeValue(qulonglong(kFourBySix));
         dialog->sharedTreeValue()->setEnableEdgeToEdgeValue(false);
     }));
     ASSERT_TRUE(PrintOrderManager().filePrintDialog(nullptr, folder, {home.file("wide.jpg"), home.file("turned.jpg")}, 0));
@@ -143,6 +147,7 @@ TEST_F(IppPrint, TheDateStampPrintsAtItsSizeInPointsInThePicturesCorner)
     ASSERT_TRUE(writeHalvesImage(path, QSize(900, 600), QColor(200, 200, 200), QColor(200, 200, 200)));
     AlertAnswerer answers;
     std::unique_ptr<DialogDriver> driver(pressPrint([](PrintDialogControllerBase* dialog) {
+        dialog->sharedTreeValue()->setPaperSizeValue(qulonglong(kFourBySix));
         dialog->sharedTreeValue()->setEnableEdgeToEdgeValue(true);
         dialog->sharedTreeValue()->setEnableDatePrintValue(1);
     }));

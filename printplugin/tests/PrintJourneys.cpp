@@ -7,6 +7,7 @@
 #include "platform/testsupport/PrivateCupsd.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ struct PrinterQueue {
 
     bool start(journey::Session& app, QString* error)
     {
-        if (!printer.start(error) || !cupsd.start({}, error, app.folder() + QStringLiteral("/cupsd"))
+        if (!printer.start(error) || !cupsd.start({}, error)
             || !cupsd.addQueue(QStringLiteral("Photo_Printer"), printer.uri(), error, true))
             return false;
         app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
@@ -42,6 +43,17 @@ struct PrinterQueue {
         if (!IppTestPrinter::isAvailable(&missing) || !PrivateCupsd::canAddQueues(&missing)) \
             GTEST_SKIP() << missing.toStdString() << " is not installed";              \
     } while (0)
+
+// Opens the print dialog of a photo of the folder shown, from its context menu.
+void openPrintDialog(journey::Session& app, const QString& photo)
+{
+    app.clickItem(kGrid, photo);
+    app.rightClickItem(kGrid, photo);
+    app.chooseMenuItem(QStringLiteral("Print..."));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the print dialog can print"));
+}
 
 // Chooses the item of a pop-up as a person does: open it, step to the item, Return.
 void choosePopUpItem(journey::Session& app, const QString& popUp, const QString& itemText)
@@ -89,6 +101,32 @@ QImage renderedPage(const QString& pdf)
     return files.isEmpty() ? QImage() : QImage(dir.filePath(files.first()));
 }
 
+// How many pixels of the region differ clearly from its commonest colour: the ink of what
+// is written there.
+int inkPixels(const QImage& screen, const QRect& region)
+{
+    QHash<QRgb, int> counts;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x)
+            ++counts[screen.pixel(x, y)];
+    }
+    QRgb commonest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(commonest))
+            commonest = it.key();
+    }
+    const QColor ground(commonest);
+    int ink = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QColor c(screen.pixel(x, y));
+            ink += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue())
+                > 150;
+        }
+    }
+    return ink;
+}
+
 int printerJobOf(const QString& document)
 {
     return QFileInfo(document).fileName().section(QLatin1Char('-'), 0, 0).toInt();
@@ -110,12 +148,7 @@ LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
     // the stamp is what differs.
     QStringList documents;
     for (const bool stamp : {true, false}) {
-        app.clickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
-        app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
-        app.chooseMenuItem(QStringLiteral("Print..."));
-        app.waitForActiveWindow(QStringLiteral("Print"));
-        app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
-                          QStringLiteral("the print dialog can print"));
+        openPrintDialog(app, QStringLiteral("IMG_0002.jpg"));
         const Widget printer = app.waitForWidget(QStringLiteral("PrinterList"));
         EXPECT_EQ(printer.text, QStringLiteral("Photo_Printer")) << "the default queue is chosen";
         // The queue's paper sizes are offered by name.
@@ -135,8 +168,9 @@ LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
         }
         app.screenshot(stamp ? QStringLiteral("dialog-with-stamp") : QStringLiteral("dialog-without-stamp"));
         pressPrint(app);
-        documents = queue.printer.documents(documents.size() + 1, journey::Session::scaled(120000));
-        ASSERT_EQ(documents.size(), stamp ? 1 : 2) << queue.cupsd.errorLog().right(2000).toStdString();
+        QString why;
+        documents = queue.cupsd.documents(queue.printer, documents.size() + 1, journey::Session::scaled(120000), &why);
+        ASSERT_EQ(documents.size(), stamp ? 1 : 2) << why.toStdString();
     }
 
     // Both on the chosen paper, as the printer was told and as the document is.
@@ -209,4 +243,152 @@ LUMENO_JOURNEY(print, StickersRefusedPaper)
     app.key(QStringLiteral("Escape"));
     app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
     EXPECT_TRUE(queue.printer.documents(0, 0).isEmpty()) << "nothing was printed on another paper";
+}
+
+LUMENO_JOURNEY(print, AStalledPrinterIsToldAndItsJobTakenBack)
+{
+    REQUIRE_PRINTING_TOOLS();
+    // A photo printer the program reaches by its address, as its only printer.
+    IppTestPrinter printer {QStringLiteral("Journey Photo"), IppTestPrinter::photoPrinterAttributes()};
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    openPrintDialog(app, QStringLiteral("IMG_0002.jpg"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PrinterList")).text, printer.name());
+
+    // The printer stops answering (its process halted, its port open) and Print is pressed.
+    printer.pause();
+    app.clickWidget(QStringLiteral("printButton"));
+    app.waitForAlert(QStringLiteral("Load the paper"));
+    app.answerAlert(QStringLiteral("OK"));
+    // The wait window gives up after half a minute of silence and says what became of the job.
+    const journey::Alert told = app.waitForAlert(QStringLiteral("stopped answering while the job was being sent"), 120000);
+    EXPECT_TRUE(told.text.contains(QLatin1String("taken back as soon as the printer answers again"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("stalled-printer-told"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the dialog stays open for another try"));
+
+    // Once the printer answers again, the job it was left with is withdrawn, not printed,
+    // and the next Print prints at once instead of finding the printer busy.
+    printer.resume();
+    QString state;
+    app.waitUntil(QStringLiteral("the left job is withdrawn"), [&] {
+        state = printer.jobAttributes(1).value(QStringLiteral("job-state"));
+        return state == QLatin1String("canceled") || state == QLatin1String("aborted") || state == QLatin1String("completed");
+    }, 60000);
+    EXPECT_NE(state, QStringLiteral("completed")) << "the left job was printed";
+    pressPrint(app);
+    const QStringList documents = printer.documents(1, journey::Session::scaled(60000));
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(printerJobOf(documents.first()), 2) << "the second Print's job, the only one printed";
+    EXPECT_EQ(printer.jobAttributes(1).value(QStringLiteral("job-state")), state);
+}
+
+LUMENO_JOURNEY(print, APdfOnAnOfficeQueueStartsOnItsPaperWithPopUpsAtTheirButtons)
+{
+    REQUIRE_PRINTING_TOOLS();
+    // ippeveprinter's own office printer, on Letter plain paper, added the usual way.
+    IppTestPrinter printer {QStringLiteral("Journey Office")};
+    PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(printer.start(&error) && cupsd.start({}, &error)
+                && cupsd.addQueue(QStringLiteral("Office_Printer"), printer.uri(), &error, true))
+        << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleLibrary() + QStringLiteral("/Documents")});
+    // The PDF shown large in the viewer, printed from its menu.
+    app.doubleClickItem(kGrid, QStringLiteral("Lumeno sample.pdf"));
+    const Widget viewer = app.waitForWidget(QStringLiteral("DetailViewFrame"));
+    app.rightClick(viewer.visibleRect.center());
+    app.chooseMenuItem(QStringLiteral("Print..."));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the print dialog can print"));
+
+    // Nothing was saved: the printer's own paper.
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PrinterList")).text, QStringLiteral("Office_Printer"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PaperSizeList")).text, QStringLiteral("Letter"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("MediaList")).text, QStringLiteral("Plain Paper"));
+    app.screenshot(QStringLiteral("pdf-dialog"));
+
+    // Each pop-up opens over its button, whole on the screen.
+    const QRect screen(0, 0, 1400, 900);
+    for (const QString& name : {QStringLiteral("PrinterList"), QStringLiteral("PaperSizeList"), QStringLiteral("MediaList")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QRect button = app.waitForWidget(name).rect;
+        app.clickWidget(name);
+        QRect list;
+        app.waitUntil(name + QStringLiteral("'s list opens"), [&] {
+            for (const journey::Window& window : app.windows()) {
+                if (window.popup)
+                    list = window.rect;
+            }
+            return !list.isEmpty();
+        });
+        app.screenshot(name + QStringLiteral("-open"));
+        EXPECT_TRUE(list.intersects(button.adjusted(0, -2, 0, 2))) << "the list at " << list.y() << ", its button at "
+                                                                    << button.y();
+        EXPECT_LT(std::abs(list.left() - button.left()), 24) << list.left() << " against " << button.left();
+        EXPECT_TRUE(screen.contains(list)) << list.x() << "," << list.y() << " " << list.width() << "x" << list.height();
+        app.key(QStringLiteral("Escape"));
+        app.waitUntil(name + QStringLiteral("'s list closes"), [&] {
+            for (const journey::Window& window : app.windows()) {
+                if (window.popup)
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    // A page range typed into its field stays readable once the field is left.
+    app.clickWidget(QStringLiteral("Print Range"));
+    const Widget field = app.waitForWidget(QStringLiteral("PrintRangeField"), [](const Widget& w) { return w.enabled; },
+                                           QStringLiteral("the range can be typed"));
+    app.clickWidget(QStringLiteral("PrintRangeField"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("2"));
+    app.key(QStringLiteral("Tab"));
+    app.waitForWidget(QStringLiteral("PrintRangeField"), [](const Widget& w) { return !w.focus && w.text == QLatin1String("2"); },
+                      QStringLiteral("the field is left with its range"));
+    const QImage left = app.screenshot(QStringLiteral("range-left"));
+    EXPECT_GE(inkPixels(left, field.rect.adjusted(3, 3, -3, -3)), 8) << "the range can be read";
+    app.key(QStringLiteral("Escape"));
+    // (The viewer has a Print button of its own.)
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::none_of(windows.begin(), windows.end(), [](const journey::Window& w) { return w.title == QLatin1String("Print"); });
+    });
+}
+
+LUMENO_JOURNEY(print, AQueueWhosePrinterNeverExistedSaysItCannotBeReached)
+{
+    REQUIRE_PRINTING_TOOLS();
+    // A queue the scheduler keeps for a printer at an address where nothing ever answered.
+    PrivateCupsd cupsd;
+    QString error;
+    const QString nowhere = QStringLiteral("ipp://localhost:%1/ipp/print").arg(testsupport::freeLoopbackPort());
+    ASSERT_TRUE(cupsd.start({{QStringLiteral("Ghost"), nowhere, QStringLiteral("Ghost"), true}}, &error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    app.clickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+    app.chooseMenuItem(QStringLiteral("Print..."));
+
+    // Said when the dialog opens, as for a printer reached directly; nothing can be printed.
+    const journey::Alert told = app.waitForAlert(QStringLiteral("cannot be reached"));
+    EXPECT_TRUE(told.text.contains(QLatin1String("\"Ghost\""))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("ghost-queue-told"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible && !w.enabled; },
+                      QStringLiteral("the Print button is off"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    EXPECT_EQ(cupsd.jobCount(), 0) << "no job went into the queue";
 }

@@ -22,7 +22,7 @@ TEST(PrintMessages, ConvertsTheEnginesResults)
     } cases[] = {
         {int(0x8A000002u), int(0x82000003u)}, {int(0x8A0000FFu), int(0x82000003u)}, {-42, 0x78000006},
         {-41, 1},                             {-6, 0x78000018},                     {-3, int(0x82000001u)},
-        {-9, 0x78000017},
+        {-9, 0x78000017},                     {-10, 0x78000019},                    {-11, 0x7800001A},
         {-1, int(0x82000003u)},               {-16777216, int(0x82000003u)},        {-16777217, -16777217},
         {0x78000007, 0x78000007},             {1, 1},                               {0x7A000001, 0x7A000001},
     };
@@ -55,6 +55,9 @@ TEST(PrintMessages, ShowTheirTextsAndSayWhetherTheDialogCloses)
         {-6, QStringLiteral("Desk"), false,
          "The printer \"Desk\" cannot be reached, so nothing was printed. Check that it is switched on and connected, "
          "then try again."},
+        {-10, QStringLiteral("Desk"), false,
+         "The printer \"Desk\" is busy with another job, so nothing was printed. Wait until it has finished, then try "
+         "again."},
         {0x780000FF, {}, false, ""},
         {0x7A000002, {}, false, "Set the printable disc in the disc tray before printing."},
         {0x7A0000FF, {}, false, ""},

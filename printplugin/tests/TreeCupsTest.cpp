@@ -8,6 +8,7 @@
 #include "printengine/tests/TestPrintView.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
+#include "platform/testsupport/PrivateCupsd.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,16 +53,13 @@ protected:
 TEST_F(CupsTree, OffersWhatThePrinterHasAndLocksTheRest)
 {
     EXPECT_EQ(tree->treeValue()->printerNameValue(), QStringLiteral("Photo"));
-    // A4, Letter and 4x6 of the printer's sizes are image-printing sizes here (L is not), in
-    // the order the printer gives them.
+    // A4, Letter and 4x6 of the printer's sizes are image-printing sizes here (L is not); the
+    // printer's own default, A4 with all its media, comes first.
     QList<quint32> sizes = tree->treeRange()->paperSizeRangeController()->itemIDs();
-    const quint32 first = sizes.value(0);
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (QList<quint32> {3, 13, 52}));
-    EXPECT_EQ(tree->treeValue()->paperSizeValue().toUInt(), first);
-    // The media of the first size: 4x6 takes photo papers only.
-    EXPECT_EQ(first, 52u);
-    EXPECT_EQ(tree->treeRange()->mediaRangeController()->itemIDs(), (QList<quint32> {22, 28, 42}));
+    EXPECT_EQ(tree->treeValue()->paperSizeValue().toUInt(), 3u);
+    EXPECT_EQ(tree->treeRange()->mediaRangeController()->itemIDs(), (QList<quint32> {0, 22, 28, 42}));
     // No cartridge and no gray balance in CUPS; grayscale can be chosen.
     EXPECT_TRUE(tree->treeRange()->cartridgeRangeController()->isEmpty());
     EXPECT_FALSE(available("isAvailableCartridgeGroup"));
@@ -71,11 +69,11 @@ TEST_F(CupsTree, OffersWhatThePrinterHasAndLocksTheRest)
     EXPECT_EQ(tree->treeRange()->edgeOverRangeController()->count(), 1);
     EXPECT_EQ(tree->treeRange()->easyQualityRangeController()->count(), 3);
     ASSERT_TRUE(tree->treeValue()->paperInfo());
-    // Image printing is landscape: the sheet turned.
-    EXPECT_EQ(tree->treeValue()->paperInfo()->paperArea().size().toSize(), QSize(432, 288));
-    tree->treeValue()->setPaperSizeValue(qulonglong(3));
-    EXPECT_EQ(tree->treeRange()->mediaRangeController()->itemIDs(), (QList<quint32> {0, 22, 28, 42}));
+    // Image printing is landscape: the sheet turned. 4x6 takes photo papers only.
     EXPECT_EQ(tree->treeValue()->paperInfo()->paperArea().size().toSize(), QSize(842, 595));
+    tree->treeValue()->setPaperSizeValue(qulonglong(52));
+    EXPECT_EQ(tree->treeRange()->mediaRangeController()->itemIDs(), (QList<quint32> {22, 28, 42}));
+    EXPECT_EQ(tree->treeValue()->paperInfo()->paperArea().size().toSize(), QSize(432, 288));
 }
 
 TEST_F(CupsTree, TheTreesValuesAreTheJobsAttributes)
@@ -100,4 +98,43 @@ TEST_F(CupsTree, TheTreesValuesAreTheJobsAttributes)
     const QString media = attributes.value(QStringLiteral("media-col"));
     for (const char* part : {"x-dimension=10160", "media-type=photographic-glossy", "media-source=rear", "media-left-margin=300"})
         EXPECT_TRUE(media.contains(QLatin1String(part))) << media.toStdString() << " lacks " << part;
+}
+
+TEST(CupsTreeOfAQueue, WithNothingSavedStartsFromThePrintersDefaults)
+{
+    QString missing;
+    if (!IppTestPrinter::isAvailable(&missing) || !testsupport::PrivateCupsd::canAddQueues(&missing))
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    // ippeveprinter's own office printer, on Letter plain paper, added as users add a queue:
+    // the scheduler lists its sizes and types smallest and first in the alphabet first
+    // (Envelope #10, Card Stock) and names no default type.
+    testsupport::TempHome home;
+    testsupport::ScopedEnv env;
+    IppTestPrinter office {QStringLiteral("Office")};
+    testsupport::PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(office.start(&error)) << error.toStdString();
+    ASSERT_TRUE(cupsd.start({}, &error)) << error.toStdString();
+    ASSERT_TRUE(cupsd.addQueue(QStringLiteral("Office_Queue"), office.uri(), &error, true)) << error.toStdString();
+    setResidence(QStringLiteral("US"));
+    GXPaperSizeResources::reload();
+    GXPaperTypeResources::reload();
+    env.set("CUPS_SERVER", cupsd.server());
+    env.set("LUMENO_IPP_PRINTERS", QString());
+    OMRAEngine::shared().setBackendName(QStringLiteral("cups"));
+    const quint32 letter = 13, plain = 0;
+    for (const int mode : {2, 0}) {
+        SCOPED_TRACE(mode == 2 ? "PDF" : "photos");
+        TestPrintDialog dialog;
+        OMRAManagerHelper::instance();
+        auto tree = std::make_unique<PrinterSettingTreeController>();
+        dialog.controller = tree.get();
+        ASSERT_EQ(tree->initializeByMode(mode, home.path()), 1);
+        EXPECT_NE(tree->treeRange()->paperSizeRangeController()->itemIDs().value(0), letter) << "not merely the first";
+        EXPECT_EQ(tree->treeValue()->paperSizeValue().toUInt(), letter);
+        EXPECT_EQ(tree->treeValue()->mediaValue().toUInt(), plain);
+        tree.reset();
+        while (OMRAManagerHelper::useCount() > 0)
+            OMRAManagerHelper::terminate();
+    }
 }

@@ -88,6 +88,16 @@ QVariant savedOr(const QVariantMap& settings, const QString& group, const QStrin
     return value.isValid() ? value : fallback;
 }
 
+// The first of `candidates` the controller offers, else `fallback`.
+QVariant offeredOr(PrinterSettingArrayController* controller, std::initializer_list<QVariant> candidates, const QVariant& fallback)
+{
+    for (const QVariant& candidate : candidates) {
+        if (candidate.isValid() && controller->containsItemID(idOf(candidate)))
+            return candidate;
+    }
+    return fallback;
+}
+
 QString text(const char* key)
 {
     return PrintHelperBundle::localizedString(QLatin1String(key));
@@ -206,6 +216,10 @@ void PrinterSettingTreeController::buildView()
     pal.setColor(QPalette::Window, QColor(38, 38, 38));
     m_view->setPalette(pal);
     m_view->setAutoFillBackground(true);
+    // The dialogs style their own labels and buttons with a style sheet, under which a line
+    // edit paints a white box of its own over the text field's dark one, hiding its light
+    // text: the tree's fields keep the box they draw.
+    m_view->setStyleSheet(QStringLiteral("GXTextField { background: transparent; }"));
 
     m_expandView = new GXExpandView;
     m_expandView->setObjectName(QStringLiteral("TreeColumn"));
@@ -662,28 +676,34 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
         v->setEnableEdgeToEdgeValue(false);
     }
 
-    // Paper size.
-    if (helper->enumPaperSize(&range) == OMRAResult::kSuccess)
+    // Paper size: the saved one, else the printer's own default, as long as it is offered.
+    if (helper->enumPaperSize(&range, &current) == OMRAResult::kSuccess)
         m_treeRange->setPaperSizeRange(idArray(range));
+    PrinterSettingArrayController* sizes = m_treeRange->paperSizeRangeController();
     if (printMode == 1) {
-        const quint32 first = firstID(m_treeRange->paperSizeRangeController());
-        if (m_treeRange->paperSizeRangeController()->isEmpty() || first == kNotOffered)
+        const quint32 first = firstID(sizes);
+        if (sizes->isEmpty() || first == kNotOffered)
             valid = false;
-        if (!m_treeRange->paperSizeRangeController()->isEmpty())
+        if (!sizes->isEmpty())
             v->setPaperSizeValue(qulonglong(first));
-    } else if (!m_treeRange->paperSizeRangeController()->isEmpty()) {
-        v->setPaperSizeValue(savedOr(settings, {}, QStringLiteral("PaperSize"), qulonglong(firstID(m_treeRange->paperSizeRangeController()))));
+    } else if (!sizes->isEmpty()) {
+        v->setPaperSizeValue(offeredOr(sizes, {saved(settings, {}, QStringLiteral("PaperSize")), currentID(current)},
+                                       qulonglong(firstID(sizes))));
+    } else {
+        // Nothing to print on.
+        valid = false;
     }
 
-    // Media, as the printer offers them with the chosen paper size.
-    if (mediaResult == OMRAResult::kSuccess && helper->enumMedia(&range) == OMRAResult::kSuccess) {
+    // Media, as the printer offers them with the chosen paper size: the saved one, else the
+    // printer's default, else the first (the second after plain paper, for photos).
+    if (mediaResult == OMRAResult::kSuccess && helper->enumMedia(&range, &current) == OMRAResult::kSuccess) {
         m_treeRange->setMediaRange(idArray(range));
         const QList<quint32> ids = m_treeRange->mediaRangeController()->itemIDs();
-        const QVariant wanted = saved(settings, {}, QStringLiteral("PaperType"));
-        if (wanted.isValid() && ids.contains(idOf(wanted)))
-            v->setMediaValue(wanted);
-        else if (!ids.isEmpty())
-            v->setMediaValue(qulonglong(ids.first() == 0 && printMode != 2 && ids.size() >= 2 ? ids[1] : ids.first()));
+        if (!ids.isEmpty()) {
+            const quint32 first = ids.first() == 0 && printMode != 2 && ids.size() >= 2 ? ids[1] : ids.first();
+            v->setMediaValue(offeredOr(m_treeRange->mediaRangeController(),
+                                       {saved(settings, {}, QStringLiteral("PaperType")), currentID(current)}, qulonglong(first)));
+        }
     }
 
     // Edge over.

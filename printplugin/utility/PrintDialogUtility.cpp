@@ -97,6 +97,10 @@ qint32 PrintDialogUtility::convertToPrintHelperMsgCode(qint32 code)
     // The engine says what happened to the chosen printer; "no printer" is for having none.
     case -9:
         return kPrinterNotAnswering;
+    case -10:
+        return kPrinterBusy;
+    case -11:
+        return kPrinterJobLeft;
     case -6:
         return kPrinterUnreachable;
     case -3:
@@ -159,12 +163,16 @@ QString PrintDialogUtility::messageText(qint32 code, const QVariant& object, int
             message = text("PrintOrderMessageInvalidImageSelected");
             break;
         case kPrinterNotAnswering:
-        case kPrinterUnreachable: {
+        case kPrinterUnreachable:
+        case kPrinterBusy:
+        case kPrinterJobLeft: {
             PrinterSettingTreeValue* values = settings();
             const QString printer = object.toString().isEmpty() && values ? values->printerNameValue() : object.toString();
-            message = format(text(code == kPrinterNotAnswering ? "PrintOrderMessagePrinterNotAnswering"
-                                                               : "PrintOrderMessagePrinterUnreachable"),
-                             printer);
+            const char* key = code == kPrinterNotAnswering ? "PrintOrderMessagePrinterNotAnswering"
+                : code == kPrinterUnreachable              ? "PrintOrderMessagePrinterUnreachable"
+                : code == kPrinterBusy                     ? "PrintOrderMessagePrinterBusy"
+                                                           : "PrintOrderMessagePrinterJobLeft";
+            message = format(text(key), printer);
             break;
         }
         default:

@@ -43,6 +43,10 @@ public:
     // name (the current printer's when none is given).
     static constexpr qint32 kPrinterNotAnswering = 0x78000017;
     static constexpr qint32 kPrinterUnreachable = 0x78000018;
+    // The printer kept refusing the job as busy with another; the printer stopped answering
+    // with the job begun, which is taken back once it answers again. Both format as above.
+    static constexpr qint32 kPrinterBusy = 0x78000019;
+    static constexpr qint32 kPrinterJobLeft = 0x7800001A;
     static constexpr qint32 kPrintGuide = 0x7A000001;
     static constexpr qint32 kPrintableDiscGuide = 0x7A000002;
     static constexpr qint32 kOutOfMemory = int(0x82000001u);

@@ -138,19 +138,6 @@ void WorkshopPrintDialogController::getPageRange(int* location, int* length)
     *length = int(getImageListCount());
 }
 
-void WorkshopPrintDialogController::initializeInEachMode()
-{
-    // The Print button is on exactly while the settings allow printing (a paper size the
-    // printer has, a printer that answers).
-    PrinterSettingTreeAvailability* availability = treeController()->treeAvailability();
-    QPushButton* button = printPushButton();
-    if (!availability || !button)
-        return;
-    auto follow = [availability, button] { button->setEnabled(availability->isAvailablePrint()); };
-    QObject::connect(availability, &PrinterSettingTreeAvailability::availabilityChanged, button, follow);
-    follow();
-}
-
 void WorkshopPrintDialogController::initializePreviewArea()
 {
     m_previewController->arrangePreviewArea();
@@ -210,12 +197,6 @@ int WorkshopPrintDialogController::prePrintAction()
     const std::shared_ptr<OMRAPrinterHelper> helper = treeController()->getCurrentPrinterHelper();
     if (!helper)
         return PrintDialogUtility::kPrinterDeleted;
-    // A press that reaches here while printing is not allowed (by a key, say) is refused with
-    // the reason: the printer, or the paper it does not have.
-    if (!treeController()->treeAvailability()->isAvailablePrint()) {
-        const int ready = helper->prepare();
-        return ready != OMRAResult::kSuccess ? ready : PrintDialogUtility::kPaperSizeNotSupported;
-    }
     status = helper->setCopies(quint32(std::max(1, m_previewController->numCopies())));
     if (status != 1)
         return status;

@@ -31,7 +31,6 @@ public:
     static std::unique_ptr<PaperInfo> contentPaperInfo(const IPrintContentInfo* content);
 
     int setDialogInfo(const std::any& info) override;
-    void initializeInEachMode() override;
     void initializePreviewArea() override;
     int printMode() const override { return 1; }
     unsigned totalPageCount() const override;

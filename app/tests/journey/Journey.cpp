@@ -903,7 +903,7 @@ std::optional<Alert> Session::alert()
     return alert;
 }
 
-Alert Session::waitForAlert(const QString& text)
+Alert Session::waitForAlert(const QString& text, int timeoutMs)
 {
     ++m_expectingAlert;
     Alert found;
@@ -916,7 +916,7 @@ Alert Session::waitForAlert(const QString& text)
                 throw JourneyError(QStringLiteral("the alert says \"%1\", not \"%2\"").arg(a->text, text));
             found = *a;
             return true;
-        });
+        }, timeoutMs);
     } catch (...) {
         --m_expectingAlert;
         throw;

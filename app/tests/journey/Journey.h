@@ -214,7 +214,7 @@ public:
     QList<QList<Item>> openMenus();
     std::optional<Alert> alert();
     // Waits for an alert whose text holds `text`; an alert is a failure anywhere else.
-    Alert waitForAlert(const QString& text);
+    Alert waitForAlert(const QString& text, int timeoutMs = kDefaultTimeoutMs);
     // Presses the alert's button of that title and waits for the alert to go.
     void answerAlert(const QString& buttonText);
 

@@ -1,21 +1,17 @@
-// A private print system for the printer tests, started on loopback without root and without
-// touching the machine's CUPS set-up: an IPP Everywhere printer (ippeveprinter) on a free
-// loopback port, and a CUPS scheduler of its own (cupsd) with queues that print to it,
-// reached through a socket in a temporary folder. While it lives, CUPS_SERVER,
-// CUPS_SERVERROOT and HOME point the process's CUPS client there, so it must exist before
-// the process first asks for printers.
-//
-// ippeveprinter's DNS-SD client needs a D-Bus to talk to (announcing is switched off), so a
-// private message bus runs beside it.
+// A private print system for the printer tests, started on loopback without touching the
+// machine's CUPS set-up: an IPP Everywhere printer (ippeveprinter) and a CUPS scheduler of
+// its own (cupsd) with queues that print to it. While it lives, CUPS_SERVER,
+// CUPS_SERVERROOT and HOME point the process's CUPS client there (no client.conf, no user
+// lpoptions), so it must exist before the process first asks for printers.
 #pragma once
 
+#include "platform/testsupport/IppTestPrinter.h"
+#include "platform/testsupport/PrivateCupsd.h"
 #include "platform/testsupport/TestSupport.h"
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <vector>
 
 class LocalPrinter {
@@ -27,24 +23,14 @@ public:
     };
 
     explicit LocalPrinter(const std::vector<Queue>& queues);
-    ~LocalPrinter();
-    LocalPrinter(const LocalPrinter&) = delete;
-    LocalPrinter& operator=(const LocalPrinter&) = delete;
 
-    // Empty when everything runs; otherwise what failed, with the logs.
+    // Empty when everything runs; otherwise what failed.
     QString failure() const { return m_failure; }
-    QString printerUri() const;
 
 private:
-    bool startBus();
-    bool startPrinter();
-    bool startScheduler(const std::vector<Queue>& queues);
-    bool fail(const QString& what);
-    QProcess* launch(const QString& program, const QStringList& arguments, const QString& log);
-
-    QTemporaryDir m_dir;
-    quint16 m_port = 0;
-    std::vector<std::unique_ptr<QProcess>> m_processes; // stopped in reverse order
+    testsupport::IppTestPrinter m_printer {QStringLiteral("Lumeno Test Device")};
+    testsupport::PrivateCupsd m_cupsd;
+    QTemporaryDir m_client;
     testsupport::ScopedEnv m_env;
     QString m_failure;
 };

@@ -1,12 +1,15 @@
 // The CUPS layer against real peers: a private scheduler for the queue list, and
 // ippeveprinter printers reached by address for capabilities and job submission.
 #include "platform/print/CupsPrinter.h"
+#include "platform/print/JobWithdrawal.h"
 #include "platform/print/PrinterQueues.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/PrivateCupsd.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -17,7 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace platform::print;
@@ -270,8 +279,9 @@ TEST(CupsPrinter, AQueueAddedTheUsualWayNamesItsMediaAndPrintsOnTheChosenOne)
     ASSERT_TRUE(sent.succeeded()) << sent.message.toStdString();
 
     // The scheduler hands the job on to the printer, which numbers it itself.
-    const QStringList documents = printer.documents(1, 60000);
-    ASSERT_EQ(documents.size(), 1) << cupsd.errorLog().right(3000).toStdString();
+    QString why;
+    const QStringList documents = cupsd.documents(printer, 1, 60000, &why);
+    ASSERT_EQ(documents.size(), 1) << why.toStdString();
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {documents.first()});
     ASSERT_TRUE(info.waitForFinished(10000));
@@ -332,4 +342,128 @@ TEST(CupsPrinter, APrinterBusyWithAnotherJobIsAskedAgain)
         EXPECT_TRUE(sent.succeeded()) << job << ": " << sent.message.toStdString();
     }
     EXPECT_EQ(photo.printer.documents(2).size(), 2);
+
+    // Still busy when the patience runs out: named so, not as a failure.
+    PrinterWait briefly;
+    briefly.timeoutMsec = 1000;
+    const PrintSubmission refused = photo.cups->submitPdf(photo.pdf, PrintJobOptions(), briefly);
+    EXPECT_EQ(refused.outcome(), PrintOutcome::Busy) << refused.message.toStdString();
+    EXPECT_FALSE(refused.jobLeft) << "the printer made no job of it";
+}
+
+TEST(CupsPrinter, AJobGivenUpOnIsTakenBackOnceThePrinterAnswersAgain)
+{
+    REQUIRE_PRINTER_TOOLS();
+    // The document of the half-sent job comes through a pipe the test feeds: its beginning,
+    // then, once that has reached the printer and the printer has stopped answering, more
+    // than the connection holds. A reader gone makes the feeding end, not the program.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("fed.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto previousPipeHandler = ::signal(SIGPIPE, SIG_IGN);
+    const struct {
+        const char* stall;
+        bool whileSending; // else before the printer answers the job's creation
+    } cases[] = {{"before the job is made", false}, {"with the document half sent", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stall);
+        DirectPhotoPrinter photo;
+        QString error;
+        ASSERT_TRUE(photo.start(1, &error)) << error.toStdString();
+        IppTestPrinter& printer = photo.printer;
+        ASSERT_TRUE(photo.cups->capabilities(&error)) << error.toStdString();
+
+        std::thread feeder;
+        if (c.whileSending) {
+            feeder = std::thread([&] {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+                if (fd < 0)
+                    return;
+                const QByteArray head = QByteArray("%PDF-1.4\n") + QByteArray(256 * 1024, ' ');
+                bool open = ::write(fd, head.constData(), size_t(head.size())) == head.size();
+                QElapsedTimer arriving;
+                arriving.start();
+                auto received = [&] {
+                    const QFileInfoList files = QDir(printer.spoolFolder()).entryInfoList(QDir::Files);
+                    return !files.isEmpty() && files.first().size() > 0;
+                };
+                while (open && !received() && arriving.elapsed() < 60000)
+                    QThread::msleep(10);
+                printer.pause();
+                const QByteArray block(1 << 20, ' ');
+                for (int i = 0; open && i < 256; ++i)
+                    open = ::write(fd, block.constData(), size_t(block.size())) == block.size();
+                ::close(fd);
+            });
+        } else {
+            printer.pause();
+        }
+        PrinterWait shortly;
+        shortly.timeoutMsec = 1500;
+        const PrintSubmission quiet = photo.cups->submitPdf(c.whileSending ? pipe : photo.pdf, PrintJobOptions(), shortly);
+        if (feeder.joinable())
+            feeder.join();
+        EXPECT_EQ(quiet.outcome(), PrintOutcome::NotAnswering) << quiet.message.toStdString();
+        EXPECT_TRUE(quiet.jobLeft);
+
+        // Once it answers again, the job is withdrawn: never printed, and the printer takes
+        // the next one at once instead of refusing it as busy.
+        printer.resume();
+        QElapsedTimer timer;
+        timer.start();
+        const std::string address = printer.uri().toStdString();
+        while (JobWithdrawal::pending(address) > 0 && timer.elapsed() < 60000)
+            QThread::msleep(50);
+        EXPECT_EQ(JobWithdrawal::pending(address), 0);
+        // The printer ends the job in its own time.
+        QString state;
+        while (timer.elapsed() < 60000) {
+            state = printer.jobAttributes(1, &error).value(QStringLiteral("job-state"));
+            if (state == QLatin1String("canceled") || state == QLatin1String("aborted") || state == QLatin1String("completed"))
+                break;
+            QThread::msleep(50);
+        }
+        EXPECT_TRUE(state == QLatin1String("canceled") || state == QLatin1String("aborted")) << state.toStdString();
+        const PrintSubmission next = photo.cups->submitPdf(photo.pdf, PrintJobOptions());
+        EXPECT_TRUE(next.succeeded()) << next.message.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(printer.spoolFolder() + QStringLiteral("/%1-.pdf").arg(next.jobId)));
+    }
+    ::signal(SIGPIPE, previousPipeHandler);
+}
+
+TEST(CupsPrinter, AQueueWhosePrinterNeverExistedCannotBeReached)
+{
+    if (!testsupport::PrivateCupsd::isAvailable())
+        GTEST_SKIP() << "cupsd is not installed";
+    REQUIRE_PRINTER_TOOLS();
+    // Two queues without a description of their printer: one sends to nothing, the other to
+    // a printer that answers.
+    IppTestPrinter printer(QStringLiteral("Office"), IppTestPrinter::officePrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    const QString nowhere = QStringLiteral("ipp://localhost:%1/ipp/print").arg(testsupport::freeLoopbackPort());
+    testsupport::PrivateCupsd cupsd;
+    ASSERT_TRUE(cupsd.start({{QStringLiteral("Ghost"), nowhere, {}, false}, {QStringLiteral("Raw"), printer.uri(), {}, false}},
+                            &error))
+        << error.toStdString();
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", cupsd.server());
+    QTemporaryDir dir;
+    const QString pdf = writePdf(dir.path(), 1);
+
+    auto ghost = CupsPrinter::queue(QStringLiteral("Ghost"));
+    ASSERT_TRUE(ghost);
+    PrintOutcome why = PrintOutcome::Printed;
+    EXPECT_FALSE(ghost->capabilities(&error, {}, &why));
+    EXPECT_EQ(why, PrintOutcome::Unreachable) << error.toStdString();
+    const PrintSubmission sent = ghost->submitPdf(pdf, PrintJobOptions());
+    EXPECT_EQ(sent.outcome(), PrintOutcome::Unreachable) << sent.message.toStdString();
+
+    // The scheduler's printer answers: the queue takes the job as before.
+    auto raw = CupsPrinter::queue(QStringLiteral("Raw"));
+    ASSERT_TRUE(raw);
+    EXPECT_TRUE(raw->capabilities(&error)) << error.toStdString();
+    EXPECT_TRUE(raw->submitPdf(pdf, PrintJobOptions()).succeeded());
+    QString trouble;
+    EXPECT_EQ(cupsd.documents(printer, 1, 60000, &trouble).size(), 1) << trouble.toStdString();
 }

@@ -84,6 +84,8 @@ int OMRACupsDriver::engineResult(platform::print::PrintOutcome outcome)
         return OMRAResult::kNoPrinter;
     case platform::print::PrintOutcome::NotAnswering:
         return OMRAResult::kNotAnswering;
+    case platform::print::PrintOutcome::Busy:
+        return OMRAResult::kBusy;
     case platform::print::PrintOutcome::SettingsRefused:
         return OMRAResult::kPrinterChanged;
     case platform::print::PrintOutcome::Cancelled:
@@ -133,7 +135,12 @@ void OMRACupsDriver::build()
     }
 
     updateMedia();
-    if (const OMRAKeywordEntry* type = OMRAKeywordTable::mediaTypes().forKeyword(m_caps.defaultMediaType)) {
+    // A printer (or a queue, whose scheduler names none) without a default type prints on
+    // plain paper where it has it.
+    const QString defaultType = !m_caps.defaultMediaType.isEmpty() ? m_caps.defaultMediaType
+        : m_caps.mediaTypes.contains(QStringLiteral("stationery"))  ? QStringLiteral("stationery")
+                                                                    : QString();
+    if (const OMRAKeywordEntry* type = OMRAKeywordTable::mediaTypes().forKeyword(defaultType)) {
         if (omraRangeContains(m_items.entry(OMRAItem::Media).range, type->itemID))
             m_items.accept(OMRAItem::Media, OMRAItemValue::withID(type->itemID));
     }
@@ -387,5 +394,8 @@ int OMRACupsDriver::print(const OMRAPrintJob& job, const platform::print::Printe
     PrintJobOptions options = currentOptions();
     options.title = job.title;
     options.documentName = job.title;
-    return engineResult(m_printer->submitPdf(job.documentPath, options, wait).outcome());
+    const platform::print::PrintSubmission sent = m_printer->submitPdf(job.documentPath, options, wait);
+    if (sent.outcome() == platform::print::PrintOutcome::NotAnswering && sent.jobLeft)
+        return OMRAResult::kJobLeft;
+    return engineResult(sent.outcome());
 }
