@@ -60,7 +60,7 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
         app.clickItem(kGrid, photo);
         app.waitForItem(kGrid, photo, [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
         app.key(QStringLiteral("Delete"));
-        app.waitForAlert(QStringLiteral("delete the selected items"));
+        app.waitForAlert(QStringLiteral("move “%1” to the Trash").arg(photo));
         app.answerAlert(QStringLiteral("Yes"));
     };
 
@@ -75,7 +75,7 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     // A folder: Move to Trash in the tree's menu.
     app.rightClickItem(kTree, QStringLiteral("Album"));
     app.chooseMenuItem(QStringLiteral("Move to Trash"));
-    app.waitForAlert(QStringLiteral("delete the selected items"));
+    app.waitForAlert(QStringLiteral("the folder “Album” and everything in it to the Trash"));
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kTree, QStringLiteral("Album"));
     EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/Album")));
