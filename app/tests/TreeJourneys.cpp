@@ -3,6 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
 
 using journey::Item;
 
@@ -11,14 +15,26 @@ namespace {
 const QString kTree = QStringLiteral("Navigation");
 const QString kGrid = QStringLiteral("Thumbnails");
 
-// A first visit may bring a notice; it is answered as a person would, by its default answer.
-// True when there was one.
-bool answerNotice(journey::Session& app)
+// The notices a first visit may bring, by a part of their text: the screens that greet a
+// first visit, and those that tell that an online service cannot be reached. Any other alert
+// (an error) fails the journey.
+const QStringList kFirstVisitNotices {
+    NOTICES_TO_BE_FILLED
+};
+
+// A notice is answered as a person would, by its default answer; the texts answered go to
+// `answered`. True when there was one.
+bool answerNotice(journey::Session& app, QStringList* answered)
 {
     if (const std::optional<journey::Alert> notice = app.alert()) {
+        const bool known = std::any_of(kFirstVisitNotices.begin(), kFirstVisitNotices.end(),
+                                       [&](const QString& text) { return notice->text.contains(text); });
+        if (!known)
+            throw journey::JourneyError(QStringLiteral("an alert that is no first visit's notice: ") + notice->text);
         for (const QString& answer : {QStringLiteral("OK"), QStringLiteral("Agree"), QStringLiteral("Yes")}) {
             for (const journey::Widget& button : notice->buttons) {
                 if (QString(button.text).remove(QLatin1Char('&')) == answer) {
+                    answered->append(notice->text);
                     app.answerAlert(answer);
                     return true;
                 }
@@ -27,6 +43,19 @@ bool answerNotice(journey::Session& app)
         throw journey::JourneyError(QStringLiteral("a notice without a default answer: ") + notice->text);
     }
     return false;
+}
+
+// How many colours a part of the screen shows, on a grid of every third pixel: a screen that
+// drew nothing shows one or two.
+int coloursIn(const QImage& screen, const QRect& rect)
+{
+    QSet<QRgb> colours;
+    const QRect area = rect.intersected(screen.rect());
+    for (int y = area.top(); y <= area.bottom(); y += 3) {
+        for (int x = area.left(); x <= area.right(); x += 3)
+            colours.insert(screen.pixel(x, y));
+    }
+    return int(colours.size());
 }
 
 } // namespace
@@ -58,11 +87,12 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
     ASSERT_GE(nodes.size(), 8) << nodes.join(QStringLiteral(", ")).toStdString();
     // Some screens greet a first visit with a notice.
     const journey::AlertsAnswered notices(app);
+    QStringList answered;
     for (const QString& node : nodes) {
         // A notice of the last screen may come late (a site that cannot be reached): it holds the
         // tree until it is answered, as it would hold a person's click.
         for (int attempt = 0;; ++attempt) {
-            answerNotice(app);
+            answerNotice(app, &answered);
             try {
                 app.clickItem(kTree, node);
                 break;
@@ -71,18 +101,22 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
                     throw;
             }
         }
-        // Its screen comes up, or, after a notice, the screen may refuse and the tree go back.
+        // Its screen comes up and draws something, or, after a notice, the screen may refuse
+        // and the tree go back.
         bool noticed = false;
-        app.waitUntil(QStringLiteral("\"%1\" is selected").arg(node), [&] {
-            noticed = answerNotice(app) || noticed;
+        app.waitUntil(QStringLiteral("\"%1\" is selected and its screen drawn").arg(node), [&] {
+            noticed = answerNotice(app, &answered) || noticed;
+            bool selected = false;
             for (const Item& item : app.items(kTree)) {
                 if (item.selected && (item.name == node || noticed))
-                    return true;
+                    selected = true;
             }
-            return false;
+            const std::optional<journey::Widget> pane = app.widget(QStringLiteral("oRightPlaceView"));
+            return selected && pane && coloursIn(app.grabScreen(), pane->visibleRect) >= 12;
         });
         app.screenshot(node);
     }
+    std::printf("notices answered: %s\n", answered.join(QStringLiteral(" | ")).toLocal8Bit().constData());
 
     // Back to the folder: its thumbnails load and are drawn.
     app.clickItem(kTree, QStringLiteral("Many"));

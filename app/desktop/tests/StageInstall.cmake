@@ -35,6 +35,14 @@ foreach(program lumeno-thumbgrid lumeno-print-tree make-sample-library PlugIns/O
     list(APPEND faults "the developers' ${program} is installed")
   endif()
 endforeach()
+# The software centre shows under what licence the program comes.
+set(metainfo "")
+if(EXISTS ${root}/share/metainfo/${ICON}.metainfo.xml)
+  file(READ ${root}/share/metainfo/${ICON}.metainfo.xml metainfo)
+endif()
+if(NOT metainfo MATCHES "<project_license>[^<]+</project_license>")
+  list(APPEND faults "the metainfo names no project licence")
+endif()
 # Help's pages, every page they link to among them.
 file(GLOB pages ${root}/${APP}/Resources/Manual/*.md)
 if(NOT EXISTS ${root}/${APP}/Resources/Manual/manual.md)
