@@ -6,7 +6,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 
 using journey::Item;
 
@@ -19,12 +18,14 @@ const QString kGrid = QStringLiteral("Thumbnails");
 // first visit, and those that tell that an online service cannot be reached. Any other alert
 // (an error) fails the journey.
 const QStringList kFirstVisitNotices {
-    NOTICES_TO_BE_FILLED
+    // Design Material and Downloaded Material: the terms of the material, and the site.
+    QStringLiteral("The design material on the following pages is for use with this application only."),
+    QStringLiteral("The design material site cannot be shown."),
+    QStringLiteral("Downloaded design material is for use with this application only."),
 };
 
-// A notice is answered as a person would, by its default answer; the texts answered go to
-// `answered`. True when there was one.
-bool answerNotice(journey::Session& app, QStringList* answered)
+// A notice is answered as a person would, by its default answer. True when there was one.
+bool answerNotice(journey::Session& app)
 {
     if (const std::optional<journey::Alert> notice = app.alert()) {
         const bool known = std::any_of(kFirstVisitNotices.begin(), kFirstVisitNotices.end(),
@@ -34,7 +35,6 @@ bool answerNotice(journey::Session& app, QStringList* answered)
         for (const QString& answer : {QStringLiteral("OK"), QStringLiteral("Agree"), QStringLiteral("Yes")}) {
             for (const journey::Widget& button : notice->buttons) {
                 if (QString(button.text).remove(QLatin1Char('&')) == answer) {
-                    answered->append(notice->text);
                     app.answerAlert(answer);
                     return true;
                 }
@@ -87,12 +87,11 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
     ASSERT_GE(nodes.size(), 8) << nodes.join(QStringLiteral(", ")).toStdString();
     // Some screens greet a first visit with a notice.
     const journey::AlertsAnswered notices(app);
-    QStringList answered;
     for (const QString& node : nodes) {
         // A notice of the last screen may come late (a site that cannot be reached): it holds the
         // tree until it is answered, as it would hold a person's click.
         for (int attempt = 0;; ++attempt) {
-            answerNotice(app, &answered);
+            answerNotice(app);
             try {
                 app.clickItem(kTree, node);
                 break;
@@ -105,18 +104,19 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
         // and the tree go back.
         bool noticed = false;
         app.waitUntil(QStringLiteral("\"%1\" is selected and its screen drawn").arg(node), [&] {
-            noticed = answerNotice(app, &answered) || noticed;
+            noticed = answerNotice(app) || noticed;
             bool selected = false;
             for (const Item& item : app.items(kTree)) {
                 if (item.selected && (item.name == node || noticed))
                     selected = true;
             }
+            // The screen's own part, above the button bar that every screen shares.
             const std::optional<journey::Widget> pane = app.widget(QStringLiteral("oRightPlaceView"));
-            return selected && pane && coloursIn(app.grabScreen(), pane->visibleRect) >= 12;
+            const QRect top = pane ? pane->visibleRect.adjusted(0, 0, 0, -pane->visibleRect.height() / 2) : QRect();
+            return selected && pane && coloursIn(app.grabScreen(), top) >= 12;
         });
         app.screenshot(node);
     }
-    std::printf("notices answered: %s\n", answered.join(QStringLiteral(" | ")).toLocal8Bit().constData());
 
     // Back to the folder: its thumbnails load and are drawn.
     app.clickItem(kTree, QStringLiteral("Many"));

@@ -118,7 +118,9 @@ TEST(CommandLine, LumenoManualPageAndHelpAgree)
     ASSERT_EQ(help.status, 0);
     QFile page(qEnvironmentVariable("LUMENO_SOURCE_DIR") + QStringLiteral("/app/desktop/lumeno.1.in"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString man = QString::fromUtf8(page.readAll()).remove(QLatin1Char('\\'));
+    // The page's options, without the backslashes of its markup.
+    QString man = QString::fromUtf8(page.readAll()).remove(QLatin1Char('\\'));
+    man = man.section(QStringLiteral(".SH OPTIONS"), 1).section(QStringLiteral(".SH "), 0, 0);
     const QString usage = QString::fromUtf8(help.out);
     const QRegularExpression function(QStringLiteral("\\b(QDK|[A-Z]{3}_[A-Za-z_]+)\\b"));
     const auto functions = [&](const QString& text) {
