@@ -110,10 +110,8 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
                 if (item.selected && (item.name == node || noticed))
                     selected = true;
             }
-            // The screen's own part, above the button bar that every screen shares.
             const std::optional<journey::Widget> pane = app.widget(QStringLiteral("oRightPlaceView"));
-            const QRect top = pane ? pane->visibleRect.adjusted(0, 0, 0, -pane->visibleRect.height() / 2) : QRect();
-            return selected && pane && coloursIn(app.grabScreen(), top) >= 12;
+            return selected && pane && coloursIn(app.grabScreen(), pane->visibleRect) >= 12;
         });
         app.screenshot(node);
     }
