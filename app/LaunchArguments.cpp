@@ -6,6 +6,10 @@
 #include "platform/core/CommandLine.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 
@@ -25,12 +29,81 @@ const QStringList kQtOptionsWithEquals { QStringLiteral("qmljsdebugger") };
 const QStringList kQtSwitches { QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
                                 QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("testability") };
 
+// The functions the program serves itself, whatever add-ons are installed.
+const QStringList kOwnFunctions { QStringLiteral("QDK"), QStringLiteral("ZUL_FolderView"),
+                                  QStringLiteral("APP_TREE_PHOTOPRINT"), QStringLiteral("QDK_CreateListBG"),
+                                  QStringLiteral("QDK_ArrangeListBG"), QStringLiteral("ZUL_OCR") };
+
+// The ExecOption values of an entry plist (XML, as the entries are shipped).
+QStringList execOptionsOf(const QString& plist)
+{
+    QFile file(plist);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList found;
+    QXmlStreamReader xml(&file);
+    QString key;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("key")) {
+            key = xml.readElementText();
+            continue;
+        }
+        if (xml.name() == QLatin1String("string") && key == QLatin1String("ExecOption")) {
+            const QString text = xml.readElementText();
+            if (!text.isEmpty())
+                found.append(text);
+        }
+        key.clear();
+    }
+    return found;
+}
+
 QString absoluteIn(const QString& folder, const QString& path)
 {
     return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : QDir::cleanPath(folder + QLatin1Char('/') + path);
 }
 
 } // namespace
+
+QStringList LaunchArguments::knownFunctions(const QString& addOnFolder)
+{
+    QStringList functions = kOwnFunctions;
+    const QDir folder(addOnFolder);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString entry = folder.filePath(QStringLiteral("%1/kslmq%2.plugin").arg(name, name.toLower()));
+        QDirIterator plists(entry, {name + QLatin1String(".plist")}, QDir::Files, QDirIterator::Subdirectories);
+        if (plists.hasNext()) {
+            for (const QString& function : execOptionsOf(plists.next())) {
+                if (!functions.contains(function))
+                    functions.append(function);
+            }
+        }
+    }
+    return functions;
+}
+
+QString LaunchArguments::addOnFolder()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QString() : QFileInfo(program).absolutePath() + QLatin1String("/AddOn");
+}
+
+LaunchRequest LaunchArguments::fromArguments(const QStringList& arguments, const QString& currentFolder,
+                                             const QStringList& functions)
+{
+    LaunchRequest request = fromArguments(arguments, currentFolder);
+    if (!request.error.isEmpty() || request.options.isEmpty())
+        return request;
+    const QString keyword = AnalyzeOption::execOptionInFuntionString(
+        AnalyzeOption::optionParameter(AnalyzeOption::divideExecOption(request.options), QStringLiteral("f")));
+    if (!keyword.isEmpty() && !functions.contains(keyword)) {
+        request.error = QStringLiteral("unknown function %1 (-f); the functions are listed by --help").arg(keyword);
+        request.options.clear();
+    }
+    return request;
+}
 
 LaunchRequest LaunchArguments::fromArguments(const QStringList& arguments, const QString& currentFolder)
 {
@@ -131,15 +204,20 @@ QStringList LaunchArguments::messages(const LaunchRequest& request)
 QString LaunchArguments::usage()
 {
     return QStringLiteral(
-        "usage: Lumeno [-f=FUNCTION] [-d=FILE] [-p=PRINTER] [--] [FILE...]\n"
+        "usage: Lumeno [-f=FUNCTION] [-d=PATH] [-p=QUEUE] [--] [FILE...]\n"
         "Opens the photo library; when Lumeno runs already, hands the request to it.\n"
         "The first FILE (a picture, movie, PDF or folder) is shown in the library.\n"
         "\n"
-        "  -f=FUNCTION  start with a function of the application or an add-on\n"
-        "               (QDK_CreateListBG, QDK_ArrangeListBG and ZUL_OCR run in the\n"
-        "               background, without a window; APP_TREE_PHOTOPRINT prints the folder)\n"
-        "  -d=FILE      the list of files a function works on\n"
-        "  -p=PRINTER   the printer the print dialogs start with\n"
+        "  -f=FUNCTION  start with a function of the application or an add-on:\n"
+        "                 QDK                  the window that asks what you would like to do\n"
+        "                 APP_TREE_PHOTOPRINT  print the photos of the folder of -d\n"
+        "                 ZUL_FolderView       show the scanned files listed in the file of -d\n"
+        "                 QDK_CreateListBG, QDK_ArrangeListBG, ZUL_OCR\n"
+        "                                      run in the background, without a window, on the\n"
+        "                                      option file of -d\n"
+        "               and the functions the installed add-ons offer (ZUL_WorkShop_...)\n"
+        "  -d=PATH      the folder or file the function works on\n"
+        "  -p=QUEUE     the printer (a print queue) the print dialogs start with\n"
         "  --           every later argument is a file, also one whose name begins with \"-\"\n"
         "  -h, --help   print this help and exit\n"
         "  --version    print the version and exit\n");

@@ -23,8 +23,16 @@ class LaunchArguments {
 public:
     LaunchArguments() = delete;
 
-    // `arguments` without the program name.
+    // `arguments` without the program name. With `functions`, a function (-f) not among them
+    // is refused.
     static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder);
+    static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder,
+                                       const QStringList& functions);
+    // The functions the program serves itself and those the add-ons' entries in `addOnFolder`
+    // offer (read from their entry plists, without loading them).
+    static QStringList knownFunctions(const QString& addOnFolder);
+    // The add-on folder beside the running program.
+    static QString addOnFolder();
     // The messages that carry the request to a running instance (an empty one for none, which
     // asks it to come to the front). Of several files only the first is opened, as at a start.
     static QStringList messages(const LaunchRequest& request);

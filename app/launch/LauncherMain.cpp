@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const LaunchRequest request = LaunchArguments::fromArguments(arguments, QDir::currentPath());
+    const LaunchRequest request
+        = LaunchArguments::fromArguments(arguments, QDir::currentPath(), LaunchArguments::knownFunctions(LaunchArguments::addOnFolder()));
     if (const auto answered = LaunchArguments::answerWithoutStarting(request))
         return *answered;
     if (LaunchArguments::handOver(request)) {

@@ -8,7 +8,6 @@
 #include "common/ui/MessageUtility.h"
 #include "common/util/FileUtility.h"
 
-#include "platform/core/SecureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,9 +104,8 @@ void ScanSettingsController::setViewItemElements(const std::shared_ptr<platform:
     if (!settings || typeid(*settings) != typeid(ScanSettings))
         return;
     m_appTemporaryPath->setText(settings->displayAppTemporaryPath());
+    // Shown only: the first scan saved there makes the folder.
     m_scanTemporaryPath->setText(settings->scanTemporaryPath());
-    if (!settings->scanTemporaryPath().isEmpty() && !QFileInfo::exists(settings->scanTemporaryPath()))
-        platform::SecureFile::makeFolders(settings->scanTemporaryPath());
     m_ocrAppPath.clear();
     if (!settings->ocrAppPath().isEmpty()) {
         m_ocrAppPath = settings->ocrAppPath();

@@ -23,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -233,6 +236,38 @@ QJsonArray itemViewItems(const QAbstractItemView* view)
     return items;
 }
 
+// The links of a text view by their text, each with its address as its description; a click
+// goes to the link's first line.
+QJsonArray linkItems(const QTextEdit* text)
+{
+    QJsonArray items;
+    const QWidget* viewport = text->viewport();
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isAnchor())
+                continue;
+            QTextCursor cursor(text->document());
+            cursor.setPosition(fragment.position());
+            const QRect first = text->cursorRect(cursor);
+            QRect local = first;
+            for (int k = fragment.length(); k > 0; --k) {
+                cursor.setPosition(fragment.position() + k);
+                const QRect end = text->cursorRect(cursor);
+                if (end.top() == first.top()) {
+                    local = first.united(end);
+                    break;
+                }
+            }
+            const QRect rect = globalRect(viewport, local);
+            QJsonObject item = itemJson(fragment.text(), rect, rect, local.intersects(viewport->rect()));
+            item.insert(QStringLiteral("description"), fragment.charFormat().anchorHref());
+            items.append(item);
+        }
+    }
+    return items;
+}
+
 QJsonArray itemsOf(QWidget* widget);
 
 // The items with the part of each that can be seen: inside the list's viewport.
@@ -271,6 +306,8 @@ QJsonArray itemsOf(QWidget* widget)
         return actionItems(menu, menu->actions(), [menu](QAction* a) { return menu->actionGeometry(a); });
     if (auto* bar = qobject_cast<QMenuBar*>(widget))
         return actionItems(bar, bar->actions(), [bar](QAction* a) { return bar->actionGeometry(a); });
+    if (auto* text = qobject_cast<const QTextEdit*>(widget))
+        return linkItems(text);
     QJsonArray items;
     if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i) {

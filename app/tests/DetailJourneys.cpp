@@ -2,8 +2,15 @@
 // viewer's buttons, with the folder view's detail menu and add-on buttons.
 #include "app/tests/journey/Journey.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QMap>
+
+#include <cstdlib>
+#include <limits>
+#include <utility>
 
 using journey::Item;
 using journey::Widget;
@@ -13,14 +20,71 @@ namespace {
 const QString kGrid = QStringLiteral("Thumbnails");
 const QString kSpringWalk = QStringLiteral("2023-03 Spring walk");
 
-// The viewer shows a picture, and the grid beneath follows it with its selection.
+// The middle half of a picture as 8 x 8 mean colours.
+QImage signature(const QImage& picture, const QRect& drawn)
+{
+    const QRect middle = drawn.adjusted(drawn.width() / 4, drawn.height() / 4, -drawn.width() / 4, -drawn.height() / 4);
+    return picture.copy(middle).convertToFormat(QImage::Format_RGB32).scaled(8, 8, Qt::IgnoreAspectRatio,
+                                                                             Qt::SmoothTransformation);
+}
+
+int distance(const QImage& a, const QImage& b)
+{
+    int sum = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum;
+}
+
+// The photo of the folder that the viewer's area looks most like: each photo is placed as
+// the viewer fits it (whole, centred) and the middles compared.
+QString drawnPhoto(const QImage& screen, const QRect& area, const QString& folder)
+{
+    QString best;
+    int bestDistance = std::numeric_limits<int>::max();
+    // Each photo is read once: its size and its middle's signature.
+    static QMap<QString, std::pair<QSize, QImage>> photos;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (!photos.contains(path)) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            const QImage photo = reader.read();
+            if (photo.isNull())
+                throw journey::JourneyError(QStringLiteral("cannot read %1: %2").arg(path, reader.errorString()));
+            photos.insert(path, {photo.size(), signature(photo, photo.rect())});
+        }
+        const auto& [size, middle] = photos[path];
+        QRect drawn(QPoint(0, 0), size.scaled(area.size(), Qt::KeepAspectRatio));
+        drawn.moveCenter(area.center());
+        const int d = distance(signature(screen, drawn), middle);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = name;
+        }
+    }
+    return best;
+}
+
+// The viewer shows the picture of that file, and the grid beneath follows it with its selection.
 void expectShown(journey::Session& app, const QString& file)
 {
     app.waitForItem(kGrid, file, [](const Item& i) { return i.selected; },
                     QStringLiteral("the grid's selection follows the viewer to %1").arg(file));
     const Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    const QString folder = app.sampleFolder(kSpringWalk);
+    QString drawn;
     app.waitUntil(QStringLiteral("the viewer draws %1").arg(file), [&] {
-        return journey::Session::holdsPicture(app.grabScreen(), picture.visibleRect);
+        const QImage screen = app.grabScreen();
+        if (!journey::Session::holdsPicture(screen, picture.visibleRect))
+            return false;
+        drawn = drawnPhoto(screen, picture.visibleRect, folder);
+        return drawn == file;
     });
     app.screenshot(QStringLiteral("viewer-") + file);
 }

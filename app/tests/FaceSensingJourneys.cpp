@@ -4,6 +4,7 @@
 #include "app/tests/journey/Journey.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,6 +46,12 @@ LUMENO_JOURNEY(folder, MissingFaceWeightsAreToldOnce)
     ASSERT_FALSE(alert.buttons.isEmpty());
     EXPECT_TRUE(main->rect.contains(alert.buttons.front().rect.center()));
     app.answerAlert(QStringLiteral("OK"));
+    // Once: the pass tries again every 6 s or so and meets the same reason; no alert comes
+    // again (an alert nobody waits for fails the wait).
+    QElapsedTimer quiet;
+    quiet.start();
+    app.waitUntil(QStringLiteral("three more passes go by without a second alert"),
+                  [&] { return quiet.elapsed() > 20000; }, 60000);
     app.stop();
 
     // Nothing counted as sensed: both pictures wait, and are sensed with the weights back.

@@ -1,6 +1,10 @@
 // Command lines turned into launch requests.
 #include "LaunchArguments.h"
 
+#include "platform/testsupport/TestSupport.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(LaunchArguments, OptionsAreQuotedAndPathsMadeAbsolute)
@@ -81,5 +85,53 @@ TEST(LaunchArguments, HelpAndVersionAreAskedForAnywhereBeforeTheFiles)
         const LaunchRequest request = LaunchArguments::fromArguments(c.arguments, "/work");
         EXPECT_EQ(request.query, c.query) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(request.error.isEmpty()) << request.error.toStdString();
+    }
+}
+
+// A function is one the program serves or one an installed add-on's entry offers; any other
+// is refused at the command line instead of starting as if none had been asked for.
+TEST(LaunchArguments, FunctionsNeitherTheProgramNorAnAddOnOffersAreRefused)
+{
+    QTemporaryDir addOns;
+    ASSERT_TRUE(addOns.isValid());
+    ASSERT_TRUE(testsupport::writeFile(addOns.filePath("Fake/kslmqfake.plugin/Resources/Fake.plist"),
+                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                       "<key>AddOnEntryData</key><dict><key>AppAssociation</key><dict>"
+                                       "<key>ExecOptions</key><array><dict><key>ExecOption</key>"
+                                       "<string>FAKE_Run</string><key>Class</key><string>FakeRun</string>"
+                                       "</dict></array></dict><key>ID</key><string>ExecOption</string>"
+                                       "</dict></dict></plist>\n"));
+    // A folder without an entry bundle offers nothing.
+    ASSERT_TRUE(testsupport::writeFile(addOns.filePath("Loose/Loose.plist"), "<plist><dict><key>ExecOption</key>"
+                                                                               "<string>LOOSE_Run</string></dict></plist>"));
+    const QStringList functions = LaunchArguments::knownFunctions(addOns.path());
+    for (const char* known : { "QDK", "APP_TREE_PHOTOPRINT", "ZUL_FolderView", "QDK_CreateListBG", "QDK_ArrangeListBG",
+                               "ZUL_OCR", "FAKE_Run" })
+        EXPECT_TRUE(functions.contains(known)) << known;
+    EXPECT_FALSE(functions.contains("LOOSE_Run"));
+    EXPECT_FALSE(functions.contains("FakeRun")) << "only ExecOption values are functions";
+
+    struct Case {
+        QStringList arguments;
+        bool refused;
+    };
+    const Case cases[] = {
+        { { "-f=NOPE" }, true },
+        { { "-f=\"qdk\"" }, true },
+        { { "-f=FAKE_Run:7", "-d=x" }, false },
+        { { "-f=\"ZUL_OCR:page\" -d=\"rel.txt\"" }, false },
+        { { "-f=APP_TREE_PHOTOPRINT", "-d=/photos" }, false },
+        { { "-p=Office" }, false },
+        { { "-f=" }, false },
+    };
+    for (const Case& c : cases) {
+        const LaunchRequest request = LaunchArguments::fromArguments(c.arguments, "/work", functions);
+        EXPECT_EQ(!request.error.isEmpty(), c.refused) << c.arguments.join(' ').toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(request.options.isEmpty());
+            EXPECT_TRUE(request.error.contains("unknown function")) << request.error.toStdString();
+        } else {
+            EXPECT_EQ(request.options, LaunchArguments::fromArguments(c.arguments, "/work").options);
+        }
     }
 }

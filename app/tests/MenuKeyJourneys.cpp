@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
 #include <QTcpServer>
 
 #include <algorithm>
@@ -68,6 +69,51 @@ LUMENO_JOURNEY(menus, HelpAboutAndFullScreen)
         const auto w = app.window(QStringLiteral("Lumeno"));
         return w && w->rect.size() == normal.rect.size();
     });
+}
+
+// Help shows the user's pages, not the developers' notes: every link of its first page leads
+// to a page with text, drawn, and Back (its button or Alt+Left) comes back to the first page.
+LUMENO_JOURNEY(menus, HelpLinksLeadToPagesAndBack)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.key(QStringLiteral("F1"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno Help"));
+    const QString text = QStringLiteral("oManualText");
+    const journey::Widget first = app.waitForWidget(text, [](const journey::Widget& w) { return !w.text.isEmpty(); });
+    EXPECT_TRUE(first.text.contains(QStringLiteral("Getting started"))) << first.text.left(300).toStdString();
+    EXPECT_FALSE(first.text.contains(QStringLiteral("make test"))) << "Help shows the developers' notes";
+    const QList<journey::Item> links = app.items(text);
+    ASSERT_GE(links.size(), 2);
+    bool byKey = false;
+    for (const journey::Item& link : links) {
+        app.clickItem(text, link.name);
+        app.waitUntil(QStringLiteral("the link \"%1\" (%2) leads to a page").arg(link.name, link.description), [&] {
+            const std::optional<journey::Widget> page = app.widget(text);
+            return page && !page->text.trimmed().isEmpty() && page->text != first.text;
+        });
+        const journey::Widget page = app.waitForWidget(text);
+        // Drawn: the page's text shows as dark and light, not one flat colour.
+        const QImage screen = app.screenshot(link.name);
+        QSet<QRgb> shades;
+        for (int y = page.visibleRect.top(); y <= page.visibleRect.bottom(); y += 2) {
+            for (int x = page.visibleRect.left(); x <= page.visibleRect.right(); x += 2)
+                shades.insert(screen.pixel(x, y));
+        }
+        EXPECT_GE(shades.size(), 8) << link.name.toStdString() << " is blank";
+        if (byKey) {
+            app.clickWidget(QStringLiteral("oManualBack"));
+        } else {
+            app.key(QStringLiteral("alt+Left"));
+            byKey = true;
+        }
+        app.waitUntil(QStringLiteral("Back comes back to the first page"), [&] {
+            const std::optional<journey::Widget> page = app.widget(text);
+            return page && page->text == first.text;
+        });
+    }
+    app.key(QStringLiteral("ctrl+w"));
+    app.waitForWindowGone(QStringLiteral("Lumeno Help"));
 }
 
 LUMENO_JOURNEY(menus, OpenFolderAndDeleteKey)

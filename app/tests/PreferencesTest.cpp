@@ -242,6 +242,20 @@ TEST_F(Preferences, AChosenTemporaryFolderMustHaveAShortPathAndTakeAFile)
     EXPECT_EQ(current()->tempFolderHistory(), history + QStringList { moved });
 }
 
+// The scan folder is made by the first scan saved there, not by a look at the preferences.
+TEST_F(Preferences, OpeningThemMakesNoScanFolder)
+{
+    const QString folder = m_host.home("Pictures") + "/Lumeno";
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    current()->scanSettings()->setScanTemporaryPath(folder);
+    open([](PreferenceController& p) {
+        p.tabView()->setCurrentIndex(1);
+        QTest::mouseClick(p.prefWindow()->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(current()->scanSettings()->scanTemporaryPath(), folder);
+}
+
 TEST_F(Preferences, WithoutATextApplicationItsRowIsHiddenAndTheHeldLanguageIsKept)
 {
     current()->scanSettings()->setOcrAppPath(QString());

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+
+#include <algorithm>
 
 using journey::Item;
 
@@ -11,11 +14,24 @@ namespace {
 const QString kTree = QStringLiteral("Navigation");
 const QString kGrid = QStringLiteral("Thumbnails");
 
-// A first visit may bring a notice; it is answered as a person would, by its default answer.
-// True when there was one.
+// The notices a first visit may bring, by a part of their text: the screens that greet a
+// first visit, and those that tell that an online service cannot be reached. Any other alert
+// (an error) fails the journey.
+const QStringList kFirstVisitNotices {
+    // Design Material and Downloaded Material: the terms of the material, and the site.
+    QStringLiteral("The design material on the following pages is for use with this application only."),
+    QStringLiteral("The design material site cannot be shown."),
+    QStringLiteral("Downloaded design material is for use with this application only."),
+};
+
+// A notice is answered as a person would, by its default answer. True when there was one.
 bool answerNotice(journey::Session& app)
 {
     if (const std::optional<journey::Alert> notice = app.alert()) {
+        const bool known = std::any_of(kFirstVisitNotices.begin(), kFirstVisitNotices.end(),
+                                       [&](const QString& text) { return notice->text.contains(text); });
+        if (!known)
+            throw journey::JourneyError(QStringLiteral("an alert that is no first visit's notice: ") + notice->text);
         for (const QString& answer : {QStringLiteral("OK"), QStringLiteral("Agree"), QStringLiteral("Yes")}) {
             for (const journey::Widget& button : notice->buttons) {
                 if (QString(button.text).remove(QLatin1Char('&')) == answer) {
@@ -27,6 +43,19 @@ bool answerNotice(journey::Session& app)
         throw journey::JourneyError(QStringLiteral("a notice without a default answer: ") + notice->text);
     }
     return false;
+}
+
+// How many colours a part of the screen shows, on a grid of every third pixel: a screen that
+// drew nothing shows one or two.
+int coloursIn(const QImage& screen, const QRect& rect)
+{
+    QSet<QRgb> colours;
+    const QRect area = rect.intersected(screen.rect());
+    for (int y = area.top(); y <= area.bottom(); y += 3) {
+        for (int x = area.left(); x <= area.right(); x += 3)
+            colours.insert(screen.pixel(x, y));
+    }
+    return int(colours.size());
 }
 
 } // namespace
@@ -71,15 +100,18 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
                     throw;
             }
         }
-        // Its screen comes up, or, after a notice, the screen may refuse and the tree go back.
+        // Its screen comes up and draws something, or, after a notice, the screen may refuse
+        // and the tree go back.
         bool noticed = false;
-        app.waitUntil(QStringLiteral("\"%1\" is selected").arg(node), [&] {
+        app.waitUntil(QStringLiteral("\"%1\" is selected and its screen drawn").arg(node), [&] {
             noticed = answerNotice(app) || noticed;
+            bool selected = false;
             for (const Item& item : app.items(kTree)) {
                 if (item.selected && (item.name == node || noticed))
-                    return true;
+                    selected = true;
             }
-            return false;
+            const std::optional<journey::Widget> pane = app.widget(QStringLiteral("oRightPlaceView"));
+            return selected && pane && coloursIn(app.grabScreen(), pane->visibleRect) >= 12;
         });
         app.screenshot(node);
     }

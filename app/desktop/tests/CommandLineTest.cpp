@@ -4,8 +4,10 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -94,5 +96,90 @@ TEST(CommandLine, HelpVersionAndUsageErrorsOfEveryProgram)
         EXPECT_TRUE(wrong.err.startsWith(name.toUtf8() + ": ")) << wrong.err.constData();
 
         EXPECT_EQ(contents(home.path()), before) << "it wrote into the home";
+    }
+}
+
+// A function of -f that nothing offers is named, as an unknown option is, instead of a start
+// that ignores it.
+TEST(CommandLine, LumenoRefusesAFunctionNothingOffers)
+{
+    testsupport::TempHome home;
+    const QString lumeno = qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/Lumeno");
+    const Outcome wrong = run(lumeno, {QStringLiteral("-f=NOPE")});
+    EXPECT_EQ(wrong.status, 2) << wrong.err.constData();
+    EXPECT_TRUE(wrong.err.startsWith("Lumeno: unknown function NOPE")) << wrong.err.constData();
+    EXPECT_TRUE(wrong.out.isEmpty()) << wrong.out.constData();
+}
+
+// The manual page and --help say the same: the same functions, and -d under one name.
+TEST(CommandLine, LumenoManualPageAndHelpAgree)
+{
+    const Outcome help = run(qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/Lumeno"), {QStringLiteral("--help")});
+    ASSERT_EQ(help.status, 0);
+    QFile page(qEnvironmentVariable("LUMENO_SOURCE_DIR") + QStringLiteral("/app/desktop/lumeno.1.in"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    // The page's options, without the backslashes of its markup.
+    QString man = QString::fromUtf8(page.readAll()).remove(QLatin1Char('\\'));
+    man = man.section(QStringLiteral(".SH OPTIONS"), 1).section(QStringLiteral(".SH "), 0, 0);
+    const QString usage = QString::fromUtf8(help.out);
+    const QRegularExpression function(QStringLiteral("\\b(QDK|[A-Z]{3}_[A-Za-z_]+)\\b"));
+    const auto functions = [&](const QString& text) {
+        QStringList found;
+        for (auto it = function.globalMatch(text); it.hasNext();)
+            found.append(it.next().captured(1));
+        found.removeDuplicates();
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(functions(usage), functions(man)) << usage.toStdString();
+    EXPECT_FALSE(functions(usage).isEmpty());
+    const QRegularExpression dOption(QStringLiteral("-d=\\s*([A-Z]+)"));
+    const QRegularExpression dPage(QStringLiteral("\\.BI -d= ([A-Z]+)"));
+    const QString inHelp = dOption.match(usage).captured(1);
+    EXPECT_FALSE(inHelp.isEmpty());
+    EXPECT_EQ(inHelp, dPage.match(man).captured(1));
+    for (const QString& option : {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--version"),
+                                  QStringLiteral("-p="), QStringLiteral("-f=")}) {
+        EXPECT_TRUE(usage.contains(option)) << option.toStdString();
+        EXPECT_TRUE(man.contains(option)) << option.toStdString();
+    }
+}
+
+// The scanning program on a display answers its command line in the terminal at once, as it
+// does without one: no window waits for a click before the answer.
+TEST(CommandLine, KQVUtilityOnADisplayAnswersWithoutAWindow)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempHome home;
+    const QString program = qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/KQVUtility");
+    struct Case {
+        QStringList arguments;
+        int status;
+        bool usageOnOut;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-h")}, 0, true},
+        {{QStringLiteral("--no-such-option")}, 2, false},
+        {{}, 2, false},
+        {{QStringLiteral("-s=\"Nope\"")}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(xvfb, QStringList {QStringLiteral("-a"), program} + c.arguments);
+        const bool ended = process.waitForFinished(60000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "it waits for a window";
+        EXPECT_EQ(process.exitCode(), c.status) << process.readAllStandardError().constData();
+        const QByteArray out = process.readAllStandardOutput();
+        EXPECT_EQ(out.startsWith("usage: KQVUtility "), c.usageOnOut) << out.constData();
     }
 }
