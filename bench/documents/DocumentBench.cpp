@@ -4,9 +4,12 @@
 //   - a template page of 90,000 nested elements, turned into a design list and its designs built;
 //   - an SVG text of 300,000 nested tspans;
 //   - ten levels of ten use elements each;
+//   - 19,683 uses of one 5,000-character text, 729 of one 300-segment stroked path, 15,625 of
+//     one square filling a 1,000 x 1,000 page;
 //   - six image elements naming one 10,000 x 10,000 PNG.
 // A run that passes the time-out is stopped and shown as such. Targets: each case under 2 s and
-// 500 MB.
+// 500 MB, and the pages whose references pass the expansion budget refused with a message that
+// names their file.
 //
 //   document_bench [folder]   (with a folder: the crafted files are kept there)
 #include "templates/utility/TemplateUtility.h"
@@ -27,6 +30,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,13 +45,20 @@ struct Case {
     const char* name;
     const char* file;   // our input, in the folder
     const char* svg;    // the SVG for rsvg-convert, none for a template
+    bool refused;       // drawing refused for the budget, by the file's name
 };
 
+// What runCase answers for a page refused with a message naming its file.
+constexpr int kRefusedByName = 5;
+
 const Case kCases[] = {
-    { "template page, 90,000 nested elements", "deep-template.wkx", nullptr },
-    { "text, 300,000 nested tspans", "deep-text.wkx", "deep-text.svg" },
-    { "use, 10 levels of 10", "use-fan-out.wkx", "use-fan-out.svg" },
-    { "six images of one 10,000 x 10,000 PNG", "images.wkx", "images.svg" },
+    { "template page, 90,000 nested elements", "deep-template.wkx", nullptr, false },
+    { "text, 300,000 nested tspans", "deep-text.wkx", "deep-text.svg", false },
+    { "use, 10 levels of 10", "use-fan-out.wkx", "use-fan-out.svg", true },
+    { "use, 19,683 of a 5,000-character text", "text-fan-out.wkx", "text-fan-out.svg", true },
+    { "use, 729 of a 300-segment stroked path", "path-fan-out.wkx", "path-fan-out.svg", true },
+    { "use, 15,625 of a page-filling square", "square-fan-out.wkx", "square-fan-out.svg", true },
+    { "six images of one 10,000 x 10,000 PNG", "images.wkx", "images.svg", false },
 };
 
 bool write(const QString& path, const QByteArray& bytes)
@@ -72,6 +83,14 @@ bool makeFiles(const QString& folder)
     const QByteArray text = crafted::deepText(300000);
     const QByteArray fanOut = crafted::svg(200, 200, crafted::useFanOut(10, 10));
     const QByteArray images = crafted::svg(180, 30, crafted::images("big.png", 6));
+    const QByteArray texts = crafted::svg(1000, 1000, crafted::useFanOutOf(crafted::longText(5000), 9, 3, 0));
+    const QByteArray paths = crafted::svg(1000, 1000, crafted::useFanOutOf(crafted::strokedPath(300), 6, 3, 0));
+    const QByteArray squares = crafted::svg(
+        1000, 1000, crafted::useFanOutOf("<rect id=\"l0\" width=\"1000\" height=\"1000\" fill=\"#000000\"/>", 6, 5, 0));
+    for (const auto& [name, svg] : { std::pair { "text-fan-out", &texts }, { "path-fan-out", &paths }, { "square-fan-out", &squares } })
+        if (!write(folder + u'/' + QLatin1String(name) + QStringLiteral(".wkx"), crafted::pageDocument(*svg))
+            || !write(folder + u'/' + QLatin1String(name) + QStringLiteral(".svg"), *svg))
+            return false;
     return write(folder + QStringLiteral("/deep-template.wkx"),
                  crafted::templateFile("<app>" + crafted::nested("entry", 90000) + "</app>"))
            && write(folder + QStringLiteral("/deep-text.wkx"), crafted::pageDocument(text))
@@ -103,7 +122,12 @@ int runCase(int argc, char** argv, const QString& path)
     if (!page)
         return 3;
     page->buildLayers(false);
-    return page->renderImage(1).isNull() ? 4 : 0;
+    QString error;
+    if (page->renderImage(1, &error).isNull()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return error.contains(path) ? kRefusedByName : 4;
+    }
+    return 0;
 }
 
 struct Run {
@@ -156,6 +180,8 @@ std::string describe(const std::optional<Run>& run)
     char text[160];
     if (run->timedOut)
         std::snprintf(text, sizeof(text), "stopped after %.0f s (%.0f MB)", kTimeOut, run->megabytes);
+    else if (run->status == kRefusedByName)
+        std::snprintf(text, sizeof(text), "%7.2f s %7.0f MB, refused by name", run->seconds, run->megabytes);
     else if (run->status != 0)
         std::snprintf(text, sizeof(text), "%7.2f s %7.0f MB, ended with status %d", run->seconds, run->megabytes,
                       run->status);
@@ -192,7 +218,7 @@ int main(int argc, char** argv)
     for (const Case& c : kCases) {
         const std::string path = (folder + u'/' + QLatin1String(c.file)).toStdString();
         const auto ours = measure({ self, "--run", path });
-        const bool ok = ours && !ours->timedOut && ours->status == 0 && ours->seconds < kTargetSeconds
+        const bool ok = ours && !ours->timedOut && ours->status == (c.refused ? kRefusedByName : 0) && ours->seconds < kTargetSeconds
                         && ours->megabytes < kTargetMegabytes;
         met = met && ok;
         std::printf("  %-40s ours %s (%s)\n", c.name, describe(ours).c_str(), ok ? "met" : "NOT met");

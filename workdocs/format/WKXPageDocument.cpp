@@ -26,7 +26,9 @@ std::unique_ptr<WKXPageDocument> WKXPageDocument::load(const QString& path)
     auto doc = platform::NSXMLDocument::fromFile(path);
     if (!doc)
         return nullptr;
-    return std::make_unique<WKXPageDocument>(std::move(doc));
+    auto page = std::make_unique<WKXPageDocument>(std::move(doc));
+    page->m_filePath = path;
+    return page;
 }
 
 std::unique_ptr<WKXPageDocument> WKXPageDocument::fromData(const QByteArray& data)
@@ -115,6 +117,18 @@ void WKXPageDocument::draw(platform::CGContext& context) const
     root->drawRect(QRectF(QPointF(), size), context, root->isBackground() ? nullptr : &m_entries);
 }
 
+QString WKXPageDocument::expansionProblem() const
+{
+    SVGSVGElement* root = svgRoot();
+    if (!root || !root->expansionRefused())
+        return QString();
+    const QString name = m_filePath.isEmpty() ? QStringLiteral("The page") : QStringLiteral("\"%1\"").arg(m_filePath);
+    return QStringLiteral("%1 refers to more than a page may draw (its uses, clip paths and patterns expand past %2 "
+                          "elements, glyphs, segments and pixel blocks); what lies past that is left out.")
+        .arg(name)
+        .arg(SVGSVGElement::kMaxExpandedElements);
+}
+
 QImage WKXPageDocument::renderImage(qreal scale, QString* error) const
 {
     auto refuse = [error](const QString& why) {
@@ -141,6 +155,8 @@ QImage WKXPageDocument::renderImage(qreal scale, QString* error) const
         context.scaleCTM(scale, scale);
         draw(context);
     }
+    if (const QString problem = expansionProblem(); !problem.isEmpty())
+        return refuse(problem);
     return image;
 }
 

@@ -50,8 +50,16 @@ public:
 
     // Draws the render layer (and through it the layout entries) in page units.
     void draw(platform::CGContext& context) const;
+    // The file the document was read from, empty for one read from data.
+    const QString& filePath() const { return m_filePath; }
+    // Why the last measuring (at building) or drawing left part of the page out, naming the
+    // file: its references need more than the render layer's expansion budget. Empty when
+    // nothing was left out.
+    QString expansionProblem() const;
+
     // The page drawn on white at `scale` pixels per point; none, with the reason in `error`,
-    // for a page without a size or one whose picture would pass kMaxRenderPixels.
+    // for a page without a size, one whose picture would pass kMaxRenderPixels, or one whose
+    // references passed the expansion budget in drawing (expansionProblem).
     static constexpr qint64 kMaxRenderPixels = qint64(64) << 20;
     QImage renderImage(qreal scale, QString* error = nullptr) const;
 
@@ -70,6 +78,7 @@ public:
 
 private:
     std::unique_ptr<platform::NSXMLDocument> m_document;
+    QString m_filePath;
     // One decoding of each picture for both layers, and one budget.
     std::shared_ptr<WKXPictureCache> m_pictures;
     APPEntryTable m_entries;

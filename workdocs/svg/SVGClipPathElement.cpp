@@ -3,6 +3,7 @@
 #include "workdocs/format/WKXAttributeFormatter.h"
 #include "workdocs/svg/SVGGraphicsElement.h"
 
+#include <algorithm>
 #include <cmath>
 
 void SVGClipPathElement::deserializeAttributeWithName(const QString& name, const QString& value)
@@ -32,7 +33,10 @@ void SVGClipPathElement::willDrawRect(const QRectF& rect, platform::CGContext& c
         m_open.push_back(nullptr);
         return;
     }
-    if (!boxUsable() || !mayExpand(*this)) {
+    // A clip of several children paints a mask over the device area it covers.
+    const QRect device = kids.size() >= 2 ? context.deviceRectForUserRect(rect) : QRect();
+    const qint64 maskPixels = device.isEmpty() ? 0 : std::min<qint64>(qint64(device.width()) * device.height(), kMaxMaskPixels);
+    if (!boxUsable() || !mayExpand(*this, maskPixels)) {
         // A box without area, or a clip beyond the document's expansions, shows nothing of
         // the element.
         context.clipToRect(QRectF());

@@ -18,6 +18,8 @@ void SVGElement::deserializeXMLElement(const platform::NSXMLElement& source)
 {
     for (const auto& a : source.attributes())
         deserializeAttributeWithName(a.name, a.value);
+    if (!buildsChildren())
+        return;
     for (const auto& c : source.children()) {
         if (!c->isElement())
             continue;
@@ -118,9 +120,9 @@ SVGElement* SVGElement::resolvedClipPath() const
     return clip == this ? nullptr : clip;
 }
 
-bool SVGElement::mayExpand(const platform::NSXMLElement& target) const
+bool SVGElement::mayExpand(const platform::NSXMLElement& target, qint64 devicePixels) const
 {
-    return !m_owner || m_owner->spendExpansion(target);
+    return !m_owner || m_owner->spendExpansion(target, devicePixels);
 }
 
 void SVGElement::applyClipPath(platform::CGContext& context)

@@ -35,6 +35,9 @@ public:
     void drawRect(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries) override;
     void didDrawRect(const QRectF& rect, platform::CGContext& context) override;
     void calculateBoundingBox() override {}
+    // What drawing or measuring this element alone costs the root's expansion budget, in
+    // elements (glyphs and outline segments count as elements too).
+    virtual qint64 expansionCost() const { return 1; }
 
     // The upward walk from a placeholder: accumulated transform, clip paths and opacity.
     virtual void getElementDataOnTransform(QTransform* transform, SVGClipPathList* clipPaths, float* opacity);
@@ -64,8 +67,11 @@ protected:
     void walkUp(QTransform* transform, SVGClipPathList* clipPaths, float* opacity);
     void drawChildren(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries);
     SVGElement* resolvedClipPath() const;
-    // Whether `target` may be drawn once more through a reference (the root's budget).
-    bool mayExpand(const platform::NSXMLElement& target) const;
+    // Whether `target` may be drawn once more through a reference (the root's budget), also
+    // covering `devicePixels` of painting.
+    bool mayExpand(const platform::NSXMLElement& target, qint64 devicePixels = 0) const;
+    // Whether the source's child elements become children of this one.
+    virtual bool buildsChildren() const { return true; }
 
     std::optional<QString> m_clippath;
     bool m_handlesClipPath = false;

@@ -22,6 +22,9 @@ public:
     const std::vector<SVGPathSeg>& segments() const { return m_segments; }
     void setSegments(const std::vector<SVGPathSeg>& s) { m_segments = s; }
 
+protected:
+    qint64 outlineSegments() const override { return qint64(m_segments.size()); }
+
 private:
     std::vector<SVGPathSeg> m_segments;
 };

@@ -97,7 +97,8 @@ void SVGPatternElement::drawPattern(platform::CGContext& context)
 {
     // A pattern whose content paints with itself draws nothing the second time; nor does a
     // cell beyond the document's expansions.
-    if (m_drawing || !mayExpand(*this))
+    const QSize cell = context.deviceSize();
+    if (m_drawing || !mayExpand(*this, qint64(cell.width()) * cell.height()))
         return;
     m_drawing = true;
     context.saveGState();

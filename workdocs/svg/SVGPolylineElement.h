@@ -19,6 +19,7 @@ public:
 
 protected:
     virtual bool closes() const { return false; }
+    qint64 outlineSegments() const override { return qint64(m_points.size()); }
 
 private:
     std::vector<SVGPoint> m_points;

@@ -3,6 +3,7 @@
 #include "platform/xml/NSXMLDocument.h"
 #include "workdocs/format/WKXAttributeFormatter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // The root whose measuring or drawing is in progress on this thread.
 thread_local SVGSVGElement* t_passRoot = nullptr;
 
-// The elements of the subtree, counted up to one more than `limit`.
+// The cost of the subtree's elements, summed until it passes `limit`.
 qint64 countElements(const platform::NSXMLElement& top, qint64 limit)
 {
     qint64 n = 0;
@@ -20,7 +21,8 @@ qint64 countElements(const platform::NSXMLElement& top, qint64 limit)
         stack.pop_back();
         if (!node->isElement())
             continue;
-        ++n;
+        const auto* e = dynamic_cast<const SVGElement*>(node);
+        n += e ? e->expansionCost() : 1;
         for (const auto& c : node->children())
             stack.push_back(c.get());
     }
@@ -138,12 +140,12 @@ void SVGSVGElement::tearDown(const QRectF& rect, platform::CGContext& context)
     }
 }
 
-bool SVGSVGElement::spendExpansion(const platform::NSXMLElement& target)
+bool SVGSVGElement::spendExpansion(const platform::NSXMLElement& target, qint64 devicePixels)
 {
     if (m_expansionRefused)
         return false;
     const qint64 left = kMaxExpandedElements - m_expanded;
-    const qint64 n = countElements(target, left);
+    const qint64 n = std::max<qint64>(devicePixels, 0) / kPixelsPerElement + countElements(target, left);
     if (n > left) {
         m_expansionRefused = true;
         return false;

@@ -30,13 +30,18 @@ public:
     void getElementDataOnTransform(QTransform* transform, SVGClipPathList* clipPaths, float* opacity) override;
     void calculateBoundingBox() override;
 
-    // References (use elements, clip paths, pattern cells) expand at most this many elements in
-    // one measuring or drawing of the tree, so that fan-out and reference loops stay bounded;
-    // the first expansion that does not fit ends the expansions of that pass.
+    // References (use elements, clip paths, pattern cells) expand at most this much work in
+    // one measuring or drawing of the tree, so that fan-out and reference loops stay bounded:
+    // counted in elements, where a glyph or an outline segment counts as one element more
+    // (four when stroked) and every kPixelsPerElement device pixels painted as one. The first
+    // expansion that does not fit ends the expansions of that pass.
     static constexpr qint64 kMaxExpandedElements = 20'000;
+    static constexpr qint64 kPixelsPerElement = 4096;
     // Root: whether `target` (with all its descendants) may be expanded once more in the pass
-    // in force; spends its elements when it may.
-    bool spendExpansion(const platform::NSXMLElement& target);
+    // in force, painting `devicePixels`; spends its cost when it may.
+    bool spendExpansion(const platform::NSXMLElement& target, qint64 devicePixels = 0);
+    // Root: whether the last measuring or drawing left expansions out for want of budget.
+    bool expansionRefused() const { return m_expansionRefused; }
 
     // The element registered for "#" and an id; none for other texts.
     SVGElement* elementByHref(const QString& href) const;

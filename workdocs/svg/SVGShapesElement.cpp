@@ -83,6 +83,12 @@ void SVGShapesElement::didDrawRect(const QRectF& rect, platform::CGContext& cont
     SVGGraphicsElement::didDrawRect(rect, context);
 }
 
+qint64 SVGShapesElement::expansionCost() const
+{
+    // Stroking an outline costs several times filling it.
+    return 1 + outlineSegments() * (m_stroke.isActive() ? 4 : 1);
+}
+
 void SVGShapesElement::calculateBoundingBox()
 {
     float s = 0, m = 1;

@@ -20,6 +20,8 @@ public:
     void calculateBoundingBox() override;
     // Builds the outline into `path` once (nothing in this class).
     virtual void createPath() {}
+    // One element, and for outlines of many segments each segment, four times when stroked.
+    qint64 expansionCost() const override;
 
     SVGPaint& fill() { return m_fill; }
     SVGPaint& stroke() { return m_stroke; }
@@ -39,6 +41,8 @@ public:
     void setStrokeDashOffset(std::optional<float> v) { m_strokeDashOffset = v; }
 
 protected:
+    // The segments of the outline (a basic shape's count as none).
+    virtual qint64 outlineSegments() const { return 0; }
     // Stroke settings, stroke and fill paints: the part of will between the graphics state
     // and the outline (text repeats the paints with the drawing rectangle).
     void setUpPaints(platform::CGContext& context);

@@ -7,8 +7,6 @@
 void SVGTextElement::deserializeXMLElement(const platform::NSXMLElement& source)
 {
     SVGShapesElement::deserializeXMLElement(source);
-    // No children are built: the text is all the text under the source element.
-    removeAllChildren();
     m_text = source.stringValue();
 }
 
@@ -55,6 +53,11 @@ void SVGTextElement::calculateBoundingBox()
     }
     setMObjectBoundingBox(QRectF(m_x.value_or(0), m_y.value_or(0) - r.y() - r.height(), r.width(), r.height()));
     SVGShapesElement::calculateBoundingBox();
+}
+
+qint64 SVGTextElement::expansionCost() const
+{
+    return 1 + (m_text ? m_text->size() : 0);
 }
 
 void SVGTextElement::willDrawRect(const QRectF& rect, platform::CGContext& context)

@@ -19,6 +19,8 @@ public:
     void setTextAttributes();
     quint32 fontTraitMask() const;
     void calculateBoundingBox() override;
+    // Each character lays out and draws a glyph.
+    qint64 expansionCost() const override;
     void willDrawRect(const QRectF& rect, platform::CGContext& context) override;
     void didDrawRect(const QRectF& rect, platform::CGContext& context) override;
 
@@ -27,6 +29,11 @@ public:
     std::optional<float> fontSize() const { return m_fontSize; }
     // The font chosen at the last measuring.
     const QFont& font() const { return m_font; }
+
+protected:
+    // No children are built (nor registered by id): the text is all the text under the
+    // source element.
+    bool buildsChildren() const override { return false; }
 
 private:
     std::optional<float> m_x = 0.0f, m_y = 0.0f;

@@ -29,13 +29,21 @@ SVGElement* SVGUseElement::referenced() const
     return e == this ? nullptr : e;
 }
 
+qint64 SVGUseElement::devicePixels(const SVGElement& target, const platform::CGContext& context) const
+{
+    // The part of the target's outline the device shows, where it will be drawn.
+    const QRectF user = target.transform().mapRect(target.mOutlineBoundingBox()).translated(m_x.value_or(0), m_y.value_or(0));
+    const QRect device = context.deviceRectForUserRect(user);
+    return device.isEmpty() ? 0 : qint64(device.width()) * device.height();
+}
+
 void SVGUseElement::willDrawRect(const QRectF& rect, platform::CGContext& context)
 {
     SVGGraphicsElement::willDrawRect(rect, context);
     if (opacity() < 1)
         context.beginTransparencyLayer(SVGGElement::layerBounds(mOutlineBoundingBox(), mObjectBoundingBox(), rect));
     SVGElement* target = (m_busy || t_depth >= kMaxDepth) ? nullptr : referenced();
-    if (target && !mayExpand(*target))
+    if (target && !mayExpand(*target, devicePixels(*target, context)))
         target = nullptr;
     m_passes.push_back(target);
     if (!target)

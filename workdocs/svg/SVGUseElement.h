@@ -26,6 +26,8 @@ public:
 
 private:
     SVGElement* referenced() const;
+    // The device pixels the target's outline covers when drawn here.
+    qint64 devicePixels(const SVGElement& target, const platform::CGContext& context) const;
 
     std::optional<float> m_x, m_y, m_width, m_height;
     std::optional<QString> m_href;

@@ -41,14 +41,14 @@ inline QByteArray templateFile(const QByteArray& pageContent)
            "<page id=\"P1\">" + pageContent + "</page></template></wkx>";
 }
 
-// SVG content (for `svg`) of unit squares side by side, `fan` to a level, `levels` levels of
-// groups of uses of the level below: fan^levels squares once every use is drawn. Each level
-// steps its uses along the other axis, so that three levels of ten fill a 100 x 10 grid of
-// 1 x 1 squares (x from the first and third levels, y from the second).
-inline QByteArray useFanOut(int levels, int fan)
+// SVG content (for `svg`) of copies of `leaf` (an element of id "l0"), `fan` to a level,
+// `levels` levels of groups of uses of the level below: fan^levels copies once every use is
+// drawn. Each level steps its uses along the other axis, by `step` times the copies of the
+// levels below.
+inline QByteArray useFanOutOf(const QByteArray& leaf, int levels, int fan, int step = 1)
 {
-    QByteArray defs = "<rect id=\"l0\" width=\"1\" height=\"1\" fill=\"#000000\"/>";
-    int stepX = 1, stepY = 1;
+    QByteArray defs = leaf;
+    int stepX = step, stepY = step;
     for (int level = 1; level <= levels; ++level) {
         defs += "<g id=\"l" + QByteArray::number(level) + "\">";
         const bool alongX = level % 2 == 1;
@@ -61,6 +61,28 @@ inline QByteArray useFanOut(int levels, int fan)
         (alongX ? stepX : stepY) *= fan;
     }
     return "<defs>" + defs + "</defs><use xlink:href=\"#l" + QByteArray::number(levels) + "\"/>";
+}
+
+// Unit squares side by side: three levels of ten fill a 100 x 10 grid of 1 x 1 squares (x from
+// the first and third levels, y from the second).
+inline QByteArray useFanOut(int levels, int fan)
+{
+    return useFanOutOf("<rect id=\"l0\" width=\"1\" height=\"1\" fill=\"#000000\"/>", levels, fan);
+}
+
+// A text of `length` characters, of id "l0".
+inline QByteArray longText(int length)
+{
+    return "<text id=\"l0\" x=\"0\" y=\"10\" font-size=\"10\">" + QByteArray("Wm").repeated(length / 2) + "</text>";
+}
+
+// A stroked zigzag path of `segments` segments, of id "l0".
+inline QByteArray strokedPath(int segments)
+{
+    QByteArray d = "M0 0";
+    for (int i = 1; i <= segments; ++i)
+        d += " L" + QByteArray::number(i) + ' ' + QByteArray::number((i % 2) * 10);
+    return "<path id=\"l0\" d=\"" + d + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"3\"/>";
 }
 
 // SVG content of a 100 x 100 square clipped by a clip path of `fan` rectangles, each clipped

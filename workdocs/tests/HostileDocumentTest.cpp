@@ -12,6 +12,7 @@
 #include "workdocs/svg/SVGImageElement.h"
 #include "workdocs/svg/SVGTextElement.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,64 @@ TEST(HostileDocuments, ReferencesFanOutOnlyToABoundedNumberOfElements)
         ASSERT_TRUE(r.root);
         EXPECT_TRUE(rendertest::near(at(r.image, 160, 160), Qt::blue)) << content.left(120).constData();
     }
+}
+
+// The budget counts what an expansion costs: the glyphs of a text, the segments of a stroked
+// path, the pixels a copy paints. A few thousand copies of a long text or path, or a hundred
+// of a page-filling square, pass it; the page is then refused by name, while the same copies
+// of cheap content fit and are all drawn.
+TEST(HostileDocuments, ReferencesAreBudgetedByTheirWork)
+{
+    const QByteArray square = "<rect id=\"l0\" width=\"1000\" height=\"1000\" fill=\"#000000\"/>";
+    const struct {
+        const char* what;
+        QByteArray content;
+        bool measuringRefused;
+        bool drawingRefused;
+    } cases[] = {
+        { "9 uses of a 5,000-character text", crafted::useFanOutOf(crafted::longText(5000), 2, 3, 0), true, true },
+        { "27 uses of a 300-segment stroked path", crafted::useFanOutOf(crafted::strokedPath(300), 3, 3, 0), true, true },
+        { "125 uses of a page-filling square", crafted::useFanOutOf(square, 3, 5, 0), false, true },
+        { "9 uses of a 100-character text", crafted::useFanOutOf(crafted::longText(100), 2, 3, 0), false, false },
+        { "125 uses of a small square",
+          crafted::useFanOutOf("<rect id=\"l0\" width=\"10\" height=\"10\" fill=\"#000000\"/>", 3, 5, 0), false, false },
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("page.wkx"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(crafted::pageDocument(crafted::svg(1000, 1000, c.content)));
+        file.close();
+        auto page = WKXPageDocument::load(path);
+        ASSERT_TRUE(page) << c.what;
+        page->buildLayers(false);
+        EXPECT_EQ(!page->expansionProblem().isEmpty(), c.measuringRefused) << c.what;
+        QString error;
+        const QImage image = page->renderImage(1, &error);
+        EXPECT_EQ(image.isNull(), c.drawingRefused) << c.what;
+        if (c.drawingRefused)
+            EXPECT_TRUE(error.contains(path)) << c.what << ": " << error.toStdString();
+        else
+            EXPECT_GT(countPixels(image, QRect(0, 0, 1000, 1000), dark), 0) << c.what;
+    }
+}
+
+// Elements inside a text are not built: an id among them names nothing, whatever refers to it
+// (uses that name each other, the text and their own parent).
+TEST(HostileDocuments, IdsInsideATextNameNothing)
+{
+    const auto r = rendertest::render(crafted::svg(200, 200,
+        "<text id=\"t\" x=\"10\" y=\"50\" font-size=\"40\">W<g id=\"g\"><use id=\"a\" xlink:href=\"#b\"/>"
+        "<use id=\"b\" xlink:href=\"#g\"/></g><use id=\"c\" xlink:href=\"#t\"/></text>"
+        "<use xlink:href=\"#a\"/><use xlink:href=\"#b\" x=\"1\"/><use xlink:href=\"#c\" y=\"1\"/>"
+        "<use xlink:href=\"#t\" x=\"100\"/>"));
+    ASSERT_TRUE(r.root);
+    for (const char* id : { "g", "a", "b", "c" })
+        EXPECT_EQ(r.root->elementById(QLatin1String(id)), nullptr) << id;
+    EXPECT_NE(r.root->elementById(QStringLiteral("t")), nullptr);
+    EXPECT_GT(countPixels(r.image, QRect(10, 15, 45, 40), dark), 50) << "the text";
+    EXPECT_GT(countPixels(r.image, QRect(110, 15, 45, 40), dark), 50) << "its use";
 }
 
 // A page whose root declares a size no picture can hold is refused with its reason, before
