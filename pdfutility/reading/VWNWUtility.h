@@ -1,7 +1,8 @@
 // The system's only way into PDF files: whether a file opens, its page count, page size,
 // creator entry and password type, and pages as images or as page-image records. Every
-// call opens the file, does its work and closes it again; no reader outlives a call, so
-// any thread may call at any time.
+// call opens the file, does its work and closes it again, except that page-image records
+// keep each thread's last file open for its next page until closeKeptReaders(); any thread
+// may call at any time.
 //
 // Images are QImage values (a null image stands for "none"). Page-image records come in two
 // kinds that are given back differently: one rendered by the page-image library
@@ -24,6 +25,12 @@ public:
     // Keys of the page metadata of newCGImageFromPDF (the image properties' DPI keys).
     static const QString kDPIWidthKey;  // "DPIWidth"
     static const QString kDPIHeightKey; // "DPIHeight"
+
+    // Closes the files threads keep open for their next page; later calls open and close their
+    // file each time. Called at the program's end, once the pools that draw pages have
+    // stopped and while the PDF engine is whole: a thread ending later would otherwise close
+    // its file after the engine's globals are gone.
+    static void closeKeptReaders();
 
     static bool isDRFPDF(const QString& path);
     // Whether the page can be rendered as a page image; the library answers without drawing it.

@@ -4,10 +4,15 @@
 
 #include "tools/pdf/PdfFixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace {
 
@@ -118,6 +123,54 @@ TEST_F(ReadingUtility, AFileRewrittenBetweenTwoPicturesGivesTheNewFilesPages)
     EXPECT_GE(wide->width, 288);
     EXPECT_GT(wide->width, wide->height);
     VWNWUtility::releaseNativeDRTIMG(wide);
+}
+
+// How many of this process's descriptors are open on `path`.
+static int descriptorsOpenOn(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        count += QFileInfo(fds.filePath(fd)).symLinkTarget() == target;
+    return count;
+}
+
+// A pool among the static objects, as a program's own pools are: its thread ends during exit(),
+// after the PDF engine's globals are gone. The program's end closes the file the thread keeps
+// open for its next page before then, and later pages are drawn without keeping their file.
+TEST(KeptReaders, TheProgramsEndClosesTheFilesThreadsKeepOpen)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pages.pdf"));
+    ASSERT_TRUE(pdffixtures::writePlainPdf(file, 2, QSizeF(595, 842), QStringLiteral("K")));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static QThreadPool pool;
+            pool.setMaxThreadCount(1);
+            pool.setExpiryTimeout(-1);
+            auto draw = [&](int page) {
+                std::promise<bool> drawn;
+                pool.start([&] {
+                    DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(file, page, 100);
+                    drawn.set_value(record != nullptr);
+                    VWNWUtility::releaseNativeDRTIMG(record);
+                });
+                return drawn.get_future().get();
+            };
+            if (!draw(1))
+                std::_Exit(2);
+            if (descriptorsOpenOn(file) != 1)
+                std::_Exit(3); // the thread keeps the file for its next page
+            VWNWUtility::closeKeptReaders();
+            if (descriptorsOpenOn(file) != 0)
+                std::_Exit(4);
+            if (!draw(2) || descriptorsOpenOn(file) != 0)
+                std::_Exit(5);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ReadingUtility, PageImagesCarryTheirResolutionAsExactlyTwoKeys)
