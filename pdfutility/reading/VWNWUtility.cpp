@@ -280,6 +280,20 @@ int VWNWUtility::pdfPasswordType(const QString& path)
     return info.passwordType;
 }
 
+int VWNWUtility::pdfDeniedPermissions(const QString& path)
+{
+    if (path.isEmpty())
+        return -1;
+    Reader reader(path);
+    if (!reader.handle())
+        return -1;
+    VWNWCRYPTINFO info{};
+    if (pdfutility::pdfEngine().VWNWread_cryptinfo(reader.handle(), &info) != VWNW_OK)
+        return -1;
+    return ((info.denied & VWNW_DENIES_PRINT) ? kDeniesPrinting : 0)
+        | ((info.denied & (VWNW_DENIES_CHANGE | VWNW_DENIES_ASSEMBLE)) ? kDeniesChanges : 0);
+}
+
 QImage VWNWUtility::newCGImageFromPDF(const QString& path, int page)
 {
     return newCGImageFromPDF(path, page, nullptr);

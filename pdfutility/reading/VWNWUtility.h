@@ -50,6 +50,13 @@ public:
     static QList<QSizeF> pageSizesOfPDF(const QString& path);
     // 0 none, positive protected; -1 for an empty path or when the crypt info is not known.
     static int pdfPasswordType(const QString& path);
+    // What the owner's permissions refuse: kDeniesPrinting | kDeniesChanges, 0 for a file
+    // that allows all (or is not protected), -1 when it cannot be read. Turning, taking out or
+    // putting its pages into another PDF counts as a change; a file that needs its open
+    // password denies both.
+    static constexpr int kDeniesPrinting = 0x1;
+    static constexpr int kDeniesChanges = 0x2;
+    static int pdfDeniedPermissions(const QString& path);
 
     static QImage newCGImageFromPDF(const QString& path, int page);
     // `outMetadata`, when given, receives exactly the two DPI keys of the rendering.
