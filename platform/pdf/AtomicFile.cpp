@@ -1,7 +1,8 @@
 #include "platform/pdf/AtomicFile.h"
 
+#include "platform/core/SecureFile.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,31 +11,6 @@
 #include <vector>
 
 namespace platform::pdf {
-
-namespace {
-
-// What the user's umask leaves of 0666, read from the process's status: umask() would set the
-// mask while reading it, under the feet of threads making files meanwhile. 0600 when unknown.
-mode_t userFileMode()
-{
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            if (std::strncmp(line, "Umask:", 6) == 0) {
-                char* end = nullptr;
-                const long mask = std::strtol(line + 6, &end, 8);
-                if (end != line + 6) {
-                    std::fclose(status);
-                    return mode_t(0666 & ~mask);
-                }
-            }
-        }
-        std::fclose(status);
-    }
-    return 0600;
-}
-
-} // namespace
 
 AtomicFile::~AtomicFile()
 {
@@ -65,7 +41,7 @@ bool AtomicFile::open(const std::string& target)
     // these are the user's documents, not the program's own files.
     struct stat info {};
     const mode_t mode = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? mode_t(info.st_mode & 07777)
-                                                                                     : userFileMode();
+                                                                                     : mode_t(platform::SecureFile::userFileMode());
     if (::fchmod(fd, mode) != 0) {
         m_errno = errno;
         ::close(fd);
