@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 
 namespace {
 
@@ -136,28 +137,29 @@ static int descriptorsOpenOn(const QString& path)
     return count;
 }
 
-// A pool among the static objects, as a program's own pools are: its thread ends during exit(),
-// after the PDF engine's globals are gone. The program's end closes the file the thread keeps
-// open for its next page before then, and later pages are drawn without keeping their file.
+// A pool's thread keeps the file it drew a page of open for its next page; a program's pools
+// may be static objects whose threads end during exit(), after the PDF engine's globals. The
+// program's end closes the files kept open before then, and later pages are drawn without
+// keeping their file. (In a child process: the closing lasts for the process.)
 TEST(KeptReaders, TheProgramsEndClosesTheFilesThreadsKeepOpen)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("pages.pdf"));
     ASSERT_TRUE(pdffixtures::writePlainPdf(file, 2, QSizeF(595, 842), QStringLiteral("K")));
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             static QThreadPool pool;
             pool.setMaxThreadCount(1);
             pool.setExpiryTimeout(-1);
             auto draw = [&](int page) {
-                std::promise<bool> drawn;
-                pool.start([&] {
+                auto drawn = std::make_shared<std::promise<bool>>();
+                pool.start([drawn, file, page] {
                     DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(file, page, 100);
-                    drawn.set_value(record != nullptr);
+                    const bool drewPage = record != nullptr;
                     VWNWUtility::releaseNativeDRTIMG(record);
+                    drawn->set_value(drewPage);
                 });
-                return drawn.get_future().get();
+                return drawn->get_future().get();
             };
             if (!draw(1))
                 std::_Exit(2);
@@ -168,7 +170,8 @@ TEST(KeptReaders, TheProgramsEndClosesTheFilesThreadsKeepOpen)
                 std::_Exit(4);
             if (!draw(2) || descriptorsOpenOn(file) != 0)
                 std::_Exit(5);
-            std::exit(0);
+            // Without the static objects' end: this is a copy of the test program.
+            std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
 }
