@@ -366,7 +366,6 @@ void DetailViewPictureController::complementTextFieldDidItemSelect(GXComplementT
 {
     m_centeringView->setFocus();
     const QRectF rect = m_faceFrame->trimmingRect();
-    m_centeringView->setAcceptsTrimming(false);
     CORVEXHelper* catalog = CORVEXHelper::existingInstance();
     if (!catalog || !item)
         return;
@@ -393,7 +392,6 @@ void DetailViewPictureController::complementTextFieldDidEndEditing(GXComplementT
     }
     field->setText(name);
     const QRectF rect = m_faceFrame->trimmingRect();
-    m_centeringView->setAcceptsTrimming(false);
     CORVEXHelper* catalog = CORVEXHelper::existingInstance();
     if (!catalog) {
         showNotNamedMessage(QStringLiteral("DetailView_00034"), name);
@@ -415,15 +413,17 @@ void DetailViewPictureController::complementTextFieldDidEndEditing(GXComplementT
         showNotNamedMessage(QStringLiteral("DetailView_00036"), name);
         return;
     }
+    m_centeringView->setAcceptsTrimming(false);
     m_faceFrame->updateComplementTextField();
     showRegisteredMessage(name);
 }
 
 void DetailViewPictureController::showNotNamedMessage(const QString& key, const QString& name)
 {
-    // The frame takes a new try once the user has read why this one named nobody.
-    m_centeringView->setAcceptsTrimming(true);
-    const QString text = DetailViewBundle::localizedString(key).arg(name, QFileInfo(m_path).fileName());
+    // The frame stays for another try once the user has read why this one named nobody.
+    const QString format = DetailViewBundle::localizedString(key);
+    const QString text = format.contains(QLatin1String("%2")) ? format.arg(name, QFileInfo(m_path).fileName())
+                                                              : format.arg(name);
     MessageUtility::showMessage(text, DetailViewBundle::localizedString(QStringLiteral("DiraVude_00011")), QString(),
                                 QString(), MessageUtility::kIconWarning, m_centeringView->window());
 }

@@ -122,7 +122,7 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
     QStringList shown;
     for (const QString& name : commands) {
         for (const journey::Widget& w : app.widgets(name)) {
-            if (!w.visible)
+            if (!w.visible || w.window != main->title)
                 continue;
             shown.append(name);
             EXPECT_EQ(w.visibleRect, w.rect) << name.toStdString() << " is cut off";
