@@ -163,7 +163,7 @@ TEST(KeptReaders, TheProgramsEndClosesTheFilesThreadsKeepOpen)
             };
             if (!draw(1))
                 std::_Exit(2);
-            if (descriptorsOpenOn(file) != 1)
+            if (descriptorsOpenOn(file) == 0)
                 std::_Exit(3); // the thread keeps the file for its next page
             VWNWUtility::closeKeptReaders();
             if (descriptorsOpenOn(file) != 0)

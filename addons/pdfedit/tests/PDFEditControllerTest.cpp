@@ -291,7 +291,8 @@ TEST_F(Controller, APdfItsOwnerProtectsIsNotSavedAnewWithoutItsProtection)
     ASSERT_EQ(c->collectionView()->count(), 4);
     const QStringList before = QDir(home.path()).entryList(QDir::Files);
     c->saveAllPages();
-    EXPECT_EQ(answers.texts, QStringList { QStringLiteral("IDS_ERROR_PROTECTED_PDF") });
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.first().contains(QStringLiteral("\"owned.pdf\" does not allow"))) << answers.texts.first().toStdString();
     EXPECT_TRUE(answers.offered.isEmpty()) << "no save dialog for a refused save";
     EXPECT_TRUE(c->savedPDFPathArray().isEmpty());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), before);
