@@ -110,7 +110,7 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
     app.clickItem(QStringLiteral("oOutlineView"), QStringLiteral("Scan"));
     app.waitForWidget(QStringLiteral("Document"));
     const QStringList commands {"Auto Scan", "Photo", "Document", "Custom", "Stitch", "Driver", "Settings", "More",
-                                "Thumbnails", "Page", "Trimming"};
+                                "Thumbnails", "Page", "Trim"};
     const std::optional<journey::Window> main = [&] {
         for (const journey::Window& w : app.windows())
             if (!w.popup && !w.modal && w.rect.width() > 1000)
@@ -150,8 +150,12 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
 
     // The list is dark where it holds no page.
     const journey::Widget list = app.waitForWidget(QStringLiteral("oScanList"));
-    for (const QString& name : pictures)
-        app.waitForItem(QStringLiteral("oScanList"), name, [](const journey::Item& i) { return i.ready; });
+    for (const QString& name : pictures) {
+        app.waitUntil(QStringLiteral("%1 shows its picture").arg(name), [&] {
+            const std::optional<journey::Item> item = app.item(QStringLiteral("oScanList"), name);
+            return item && journey::Session::holdsPicture(app.grabScreen(), item->rect);
+        });
+    }
     QImage screen = app.screenshot(QStringLiteral("scanned"));
     const QPoint empty = list.visibleRect.bottomRight() - QPoint(20, 20);
     const QRgb background = screen.pixel(empty);
