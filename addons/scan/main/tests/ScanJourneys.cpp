@@ -131,6 +131,27 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
     }
     for (const char* needed : {"Auto Scan", "Photo", "Document", "Thumbnails"})
         EXPECT_TRUE(shown.contains(QLatin1String(needed))) << needed << " among " << shown.join(", ").toStdString();
+    // The scan commands left out are in More's menu, in their order.
+    QStringList leftOut;
+    for (const QString& name : commands.mid(0, 7))
+        if (!shown.contains(name))
+            leftOut.append(name);
+    if (!leftOut.isEmpty()) {
+        ASSERT_TRUE(shown.contains(QStringLiteral("More")));
+        app.clickWidget(QStringLiteral("More"));
+        QStringList offered;
+        app.waitUntil(QStringLiteral("More's menu opens"), [&] {
+            const QList<QList<journey::Item>> menus = app.openMenus();
+            offered.clear();
+            if (!menus.isEmpty())
+                for (const journey::Item& item : menus.last())
+                    offered.append(item.name);
+            return !offered.isEmpty();
+        });
+        EXPECT_EQ(offered, leftOut);
+        app.screenshot(QStringLiteral("more"));
+        app.key(QStringLiteral("Escape"));
+    }
 
     const mode_t before = ::umask(022);
     ::umask(before);
