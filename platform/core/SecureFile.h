@@ -1,6 +1,6 @@
-// Writing files without losing what was there: data goes to a new file (mode 0600,
-// O_NOFOLLOW) beside the target and is renamed over it only when complete, so a failure
-// leaves the old file untouched and a symlink planted at the temporary name is not followed.
+// Writing files without losing what was there: data goes to a new file (mode 0600 unless the
+// caller asks for another, O_NOFOLLOW) beside the target and is renamed over it only when
+// complete, so a failure leaves the old file untouched and a planted symlink is not followed.
 #pragma once
 
 #include <QByteArray>
