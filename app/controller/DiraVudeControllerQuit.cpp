@@ -15,6 +15,7 @@
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
+#include "pdfutility/reading/VWNWUtility.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PropertyList.h"
@@ -22,6 +23,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
 
@@ -78,6 +80,10 @@ void DiraVudeController::applicationWillTerminate()
     }
     saveUserSettings();
     GXThumbnailCacheManager::uninitialize();
+    // The pools that draw PDF pages have stopped; the files their threads keep open are closed
+    // now, while the PDF engine is whole, not by the threads' ends during the program's exit.
+    QThreadPool::globalInstance()->waitForDone();
+    VWNWUtility::closeKeptReaders();
     deleteTemporaryFolder();
     // The usage counters go last.
     if (m_survey) {

@@ -29,6 +29,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -146,6 +147,8 @@ QJsonObject widgetJson(const QWidget* widget)
         {QStringLiteral("rect"), rectJson(globalRect(widget, widget->rect()))},
         {QStringLiteral("visibleRect"), rectJson(widget->isVisible() ? visibleArea(widget) : QRect())},
         {QStringLiteral("visible"), widget->isVisible()},
+        // The width below which the widget cannot show what it holds (a button's whole text).
+        {QStringLiteral("minimumWidth"), std::max(widget->minimumSizeHint().width(), widget->minimumWidth())},
         {QStringLiteral("enabled"), widget->isEnabled()},
         {QStringLiteral("focus"), widget->hasFocus()},
         {QStringLiteral("text"), textOf(widget)},

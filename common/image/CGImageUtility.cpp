@@ -756,7 +756,7 @@ bool CGImageUtility::convert48bitTo24bit(const QString& path, FileError* err)
     if (data.isEmpty())
         return false;
     int e = 0;
-    if (!imagefilewriter::replace(path, data, -1, &e)) {
+    if (!imagefilewriter::replace(path, data, imagefilewriter::kKeepMode, &e)) {
         setErr(err, FileUtility::errorCodeOfErrno(e));
         return false;
     }
@@ -804,7 +804,7 @@ bool CGImageUtility::saveTo(const QImage& image, const QString& filepath, const 
     if (data.isEmpty())
         return false;
     int e = 0;
-    if (!imagefilewriter::replace(filepath, data, -1, &e)) {
+    if (!imagefilewriter::replace(filepath, data, imagefilewriter::kUserFileMode, &e)) {
         setErr(err, FileUtility::errorCodeOfErrno(e));
         return false;
     }

@@ -119,6 +119,13 @@ void GXThumbnailCacheManager::uninitialize()
         s.cacheDirectoryPath.clear();
     }
     s.clientStack.clear();
+    // Its readers' threads end now, not among the static objects at the program's exit, where
+    // they would end after the libraries they drew with. The manager itself stays for the
+    // views that still know it.
+    if (s.instance) {
+        s.instance->m_readers->clear();
+        s.instance->m_readers->waitForDone();
+    }
 }
 
 GXThumbnailCacheManager* GXThumbnailCacheManager::attachClient(IGXThumbnailCacheClient* client)

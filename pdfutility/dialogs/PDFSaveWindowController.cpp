@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -485,6 +486,20 @@ std::optional<QList<PDFSaveInfo>> PDFSaveWindowController::getValidItemArray(con
         }
         remaining.prepend(item);
         invalid.prepend(!checkAvailable(item.filePath()));
+    }
+    // The owner's permissions are kept: pages of a PDF that forbids changes are not saved
+    // anew (the new file would hold them without the protection).
+    QSet<QString> checked;
+    for (const PDFSaveInfo& item : remaining) {
+        if (item.pdfPageNum() <= 0 || checked.contains(item.filePath()))
+            continue;
+        checked.insert(item.filePath());
+        const int denied = VWNWUtility::pdfDeniedPermissions(item.filePath());
+        if (denied > 0 && (denied & VWNWUtility::kDeniesChanges)) {
+            showErrorMessage(QStringLiteral("IDS_ERROR_PROTECTED_PDF"), QFileInfo(item.filePath()).fileName(),
+                             MessageUtility::kIconWarning);
+            return std::nullopt;
+        }
     }
     const int invalidCount = int(invalid.count(true));
     if (remaining.isEmpty()) {

@@ -9,10 +9,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
 
 const QString VWNWUtility::kDPIWidthKey = QStringLiteral("DPIWidth");
 const QString VWNWUtility::kDPIHeightKey = QStringLiteral("DPIHeight");
@@ -47,10 +51,41 @@ private:
 
 // The reader of the file this thread drew a page of last, kept while the file stays the same:
 // the pages of one file are drawn one after another (a page list's thumbnails), and an open
-// reader keeps the fonts and glyphs the earlier pages loaded.
+// reader keeps the fonts and glyphs the earlier pages loaded. Every kept reader is known, so
+// that the program's end can close them all while the PDF engine is still whole (a thread's
+// exit during exit() would close its reader after the engine's globals are gone).
+class KeptReader;
+
+struct KeptReaders {
+    std::mutex lock;
+    std::set<KeptReader*> readers;
+    std::atomic<bool> closed { false };
+};
+
+// Never destroyed: threads may end after the static objects are gone.
+KeptReaders& keptReaders()
+{
+    static auto* readers = new KeptReaders;
+    return *readers;
+}
+
 class KeptReader {
 public:
-    ~KeptReader() { close(); }
+    KeptReader()
+    {
+        std::lock_guard guard(keptReaders().lock);
+        keptReaders().readers.insert(this);
+    }
+    ~KeptReader()
+    {
+        std::lock_guard guard(keptReaders().lock);
+        keptReaders().readers.erase(this);
+        std::lock_guard own(m_lock);
+        close();
+    }
+
+    // Held while the handle is used, so that closeAll() never closes it under a drawing.
+    std::mutex& lock() { return m_lock; }
 
     VWNWHANDLE handleFor(const QString& path)
     {
@@ -69,6 +104,17 @@ public:
         return m_handle;
     }
 
+    static void closeAll()
+    {
+        KeptReaders& all = keptReaders();
+        std::lock_guard guard(all.lock);
+        all.closed = true;
+        for (KeptReader* reader : all.readers) {
+            std::lock_guard own(reader->m_lock);
+            reader->close();
+        }
+    }
+
 private:
     struct Identity {
         qint64 size = -1;
@@ -81,6 +127,7 @@ private:
             pdfutility::pdfEngine().VWNWread_close(&m_handle);
     }
 
+    std::mutex m_lock;
     VWNWHANDLE m_handle = nullptr;
     QString m_path;
     Identity m_identity;
@@ -119,6 +166,11 @@ bool validCodePoints(const char32_t* text, qsizetype length)
 }
 
 } // namespace
+
+void VWNWUtility::closeKeptReaders()
+{
+    KeptReader::closeAll();
+}
 
 bool VWNWUtility::isDRFPDF(const QString& path)
 {
@@ -228,6 +280,20 @@ int VWNWUtility::pdfPasswordType(const QString& path)
     return info.passwordType;
 }
 
+int VWNWUtility::pdfDeniedPermissions(const QString& path)
+{
+    if (path.isEmpty())
+        return -1;
+    Reader reader(path);
+    if (!reader.handle())
+        return -1;
+    VWNWCRYPTINFO info{};
+    if (pdfutility::pdfEngine().VWNWread_cryptinfo(reader.handle(), &info) != VWNW_OK)
+        return -1;
+    return ((info.denied & VWNW_DENIES_PRINT) ? kDeniesPrinting : 0)
+        | ((info.denied & (VWNW_DENIES_CHANGE | VWNW_DENIES_ASSEMBLE)) ? kDeniesChanges : 0);
+}
+
 QImage VWNWUtility::newCGImageFromPDF(const QString& path, int page)
 {
     return newCGImageFromPDF(path, page, nullptr);
@@ -329,7 +395,12 @@ DRTIMG* VWNWUtility::newDRTIMGFromPDF(const QString& path, int page)
 
 DRTIMG* VWNWUtility::newDRTIMGFromPDF(const QString& path, int page, int pixel)
 {
-    const VWNWHANDLE reader = t_keptReader.handleFor(path);
+    std::lock_guard hold(t_keptReader.lock());
+    // Once the kept readers are closed, a late drawing opens its file for itself alone.
+    std::optional<Reader> own;
+    if (keptReaders().closed)
+        own.emplace(path);
+    const VWNWHANDLE reader = own ? (own->opened() ? own->handle() : nullptr) : t_keptReader.handleFor(path);
     if (!reader)
         return nullptr;
     pdfutility::pdfEngine().VWNWread_seek(reader, page);

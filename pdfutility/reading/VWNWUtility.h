@@ -1,7 +1,8 @@
 // The system's only way into PDF files: whether a file opens, its page count, page size,
 // creator entry and password type, and pages as images or as page-image records. Every
-// call opens the file, does its work and closes it again; no reader outlives a call, so
-// any thread may call at any time.
+// call opens the file, does its work and closes it again, except that page-image records
+// keep each thread's last file open for its next page until closeKeptReaders(); any thread
+// may call at any time.
 //
 // Images are QImage values (a null image stands for "none"). Page-image records come in two
 // kinds that are given back differently: one rendered by the page-image library
@@ -25,6 +26,12 @@ public:
     static const QString kDPIWidthKey;  // "DPIWidth"
     static const QString kDPIHeightKey; // "DPIHeight"
 
+    // Closes the files threads keep open for their next page; later calls open and close their
+    // file each time. Called at the program's end, once the pools that draw pages have
+    // stopped and while the PDF engine is whole: a thread ending later would otherwise close
+    // its file after the engine's globals are gone.
+    static void closeKeptReaders();
+
     static bool isDRFPDF(const QString& path);
     // Whether the page can be rendered as a page image; the library answers without drawing it.
     static bool canCreatePageImageFromPDF(const QString& path, int page);
@@ -43,6 +50,13 @@ public:
     static QList<QSizeF> pageSizesOfPDF(const QString& path);
     // 0 none, positive protected; -1 for an empty path or when the crypt info is not known.
     static int pdfPasswordType(const QString& path);
+    // What the owner's permissions refuse: kDeniesPrinting | kDeniesChanges, 0 for a file
+    // that allows all (or is not protected), -1 when it cannot be read. Turning, taking out or
+    // putting its pages into another PDF counts as a change; a file that needs its open
+    // password denies both.
+    static constexpr int kDeniesPrinting = 0x1;
+    static constexpr int kDeniesChanges = 0x2;
+    static int pdfDeniedPermissions(const QString& path);
 
     static QImage newCGImageFromPDF(const QString& path, int page);
     // `outMetadata`, when given, receives exactly the two DPI keys of the rendering.

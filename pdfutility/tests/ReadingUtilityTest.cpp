@@ -4,10 +4,16 @@
 
 #include "tools/pdf/PdfFixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -118,6 +124,56 @@ TEST_F(ReadingUtility, AFileRewrittenBetweenTwoPicturesGivesTheNewFilesPages)
     EXPECT_GE(wide->width, 288);
     EXPECT_GT(wide->width, wide->height);
     VWNWUtility::releaseNativeDRTIMG(wide);
+}
+
+// How many of this process's descriptors are open on `path`.
+static int descriptorsOpenOn(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        count += QFileInfo(fds.filePath(fd)).symLinkTarget() == target;
+    return count;
+}
+
+// A pool's thread keeps the file it drew a page of open for its next page; a program's pools
+// may be static objects whose threads end during exit(), after the PDF engine's globals. The
+// program's end closes the files kept open before then, and later pages are drawn without
+// keeping their file. (In a child process: the closing lasts for the process.)
+TEST(KeptReaders, TheProgramsEndClosesTheFilesThreadsKeepOpen)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pages.pdf"));
+    ASSERT_TRUE(pdffixtures::writePlainPdf(file, 2, QSizeF(595, 842), QStringLiteral("K")));
+    EXPECT_EXIT(
+        {
+            static QThreadPool pool;
+            pool.setMaxThreadCount(1);
+            pool.setExpiryTimeout(-1);
+            auto draw = [&](int page) {
+                auto drawn = std::make_shared<std::promise<bool>>();
+                pool.start([drawn, file, page] {
+                    DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(file, page, 100);
+                    const bool drewPage = record != nullptr;
+                    VWNWUtility::releaseNativeDRTIMG(record);
+                    drawn->set_value(drewPage);
+                });
+                return drawn->get_future().get();
+            };
+            if (!draw(1))
+                std::_Exit(2);
+            if (descriptorsOpenOn(file) == 0)
+                std::_Exit(3); // the thread keeps the file for its next page
+            VWNWUtility::closeKeptReaders();
+            if (descriptorsOpenOn(file) != 0)
+                std::_Exit(4);
+            if (!draw(2) || descriptorsOpenOn(file) != 0)
+                std::_Exit(5);
+            // Without the static objects' end: this is a copy of the test program.
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ReadingUtility, PageImagesCarryTheirResolutionAsExactlyTwoKeys)

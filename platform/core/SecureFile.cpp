@@ -1,6 +1,7 @@
 #include "platform/core/SecureFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -26,6 +27,24 @@ QString errnoText(int e)
 }
 
 } // namespace
+
+int SecureFile::userFileMode()
+{
+    // From the process's status: umask() would set the mask while reading it, under the feet
+    // of threads making files meanwhile.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mask;
+            }
+        }
+    }
+    return 0600;
+}
 
 int SecureFile::createExclusive(const QString& path, QString* error, int mode)
 {
@@ -68,7 +87,13 @@ bool SecureFile::Writer::open(QString* error)
         setError(error, QStringLiteral("cannot write in %1: %2").arg(folder, errnoText(m_errno)));
         return false;
     }
-    if (::fchmod(m_fd, mode_t(m_mode)) != 0)
+    int mode = m_mode;
+    if (mode == kUserFileMode) {
+        struct stat existing {};
+        const bool replacing = ::stat(QFile::encodeName(m_path).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+        mode = replacing ? int(existing.st_mode & 07777) : userFileMode();
+    }
+    if (::fchmod(m_fd, mode_t(mode)) != 0)
         return fail(error, QStringLiteral("set mode"), errno);
     return true;
 }

@@ -1,6 +1,6 @@
-// Writing files without losing what was there: data goes to a new file (mode 0600,
-// O_NOFOLLOW) beside the target and is renamed over it only when complete, so a failure
-// leaves the old file untouched and a symlink planted at the temporary name is not followed.
+// Writing files without losing what was there: data goes to a new file (mode 0600 unless the
+// caller asks for another, O_NOFOLLOW) beside the target and is renamed over it only when
+// complete, so a failure leaves the old file untouched and a planted symlink is not followed.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +10,13 @@ namespace platform {
 
 class SecureFile {
 public:
+    // As a Writer's mode: the mode of the file being replaced, else what the user's umask
+    // leaves of 0666, as any program's new files get; for the user's own documents (scans,
+    // saved pages), not the program's files.
+    static constexpr int kUserFileMode = -1;
+    // What the umask leaves of 0666, read without changing the umask; 0600 when unknown.
+    static int userFileMode();
+
     // A file written piece by piece the same way: the pieces go to the temporary file, which
     // commit() flushes and renames over `path`; a writer destroyed without commit() leaves
     // no trace.

@@ -1,5 +1,7 @@
 #include "platform/pdf/AtomicFile.h"
 
+#include "platform/core/SecureFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,17 @@ bool AtomicFile::open(const std::string& target)
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0) {
         m_errno = errno;
+        return false;
+    }
+    // The file gets the mode of the one it replaces, or the one any program's new file gets:
+    // these are the user's documents, not the program's own files.
+    struct stat info {};
+    const mode_t mode = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? mode_t(info.st_mode & 07777)
+                                                                                     : mode_t(platform::SecureFile::userFileMode());
+    if (::fchmod(fd, mode) != 0) {
+        m_errno = errno;
+        ::close(fd);
+        ::unlink(buffer.data());
         return false;
     }
     m_fd = fd;

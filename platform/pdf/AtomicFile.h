@@ -1,6 +1,6 @@
-// An output file that appears only when it is complete: bytes go to a new private file
-// (mode 0600, O_EXCL|O_NOFOLLOW) beside the target, which commit() syncs and renames over
-// the target. Until then, or after a failure, an existing file at the target is untouched.
+// An output file that appears only when it is complete: bytes go to a new file (O_EXCL,
+// with the mode of the file it replaces, else what the umask leaves of 0666) beside the
+// target, which commit() syncs and renames over the target. Until then, or after a failure, an existing file at the target is untouched.
 // The first failing write is remembered, so callers can tell a full disk from other faults.
 #pragma once
 

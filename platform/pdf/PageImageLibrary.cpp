@@ -599,9 +599,15 @@ int32_t VWNWread_cryptinfo(VWNWHANDLE handle, VWNWCRYPTINFO* info)
         info->encrypted = 1;
         info->needsUserPassword = 1;
         info->passwordType = VWNW_PASSWORD_USER;
+        info->denied = VWNW_DENIES_PRINT | VWNW_DENIES_CHANGE | VWNW_DENIES_COPY | VWNW_DENIES_ASSEMBLE;
     } else if (handle->doc->is_encrypted()) {
         info->encrypted = 1;
         info->passwordType = VWNW_PASSWORD_OWNER;
+        const poppler::document& doc = *handle->doc;
+        info->denied = (doc.has_permission(poppler::perm_print) ? 0 : VWNW_DENIES_PRINT)
+            | (doc.has_permission(poppler::perm_change) ? 0 : VWNW_DENIES_CHANGE)
+            | (doc.has_permission(poppler::perm_copy) ? 0 : VWNW_DENIES_COPY)
+            | (doc.has_permission(poppler::perm_assemble) ? 0 : VWNW_DENIES_ASSEMBLE);
     }
     return VWNW_OK;
 }

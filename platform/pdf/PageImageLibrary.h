@@ -36,7 +36,7 @@ constexpr int32_t VWNW_META_CREATOR = 0;
 struct VWNWCRYPTINFO {
     int32_t encrypted;         // 1 when the file is encrypted
     int32_t needsUserPassword; // 1 when it cannot be opened without a password
-    int32_t reserved1;
+    int32_t denied;            // VWNW_DENIES_ bits: what the owner's permissions refuse
     int32_t reserved2;
     int32_t passwordType;      // VWNW_PASSWORD_ value
 };
@@ -44,6 +44,12 @@ struct VWNWCRYPTINFO {
 constexpr int32_t VWNW_PASSWORD_NONE = 0;
 constexpr int32_t VWNW_PASSWORD_USER = 1;  // an open password is needed
 constexpr int32_t VWNW_PASSWORD_OWNER = 2; // encrypted with permissions only; opens without one
+
+// Bits of VWNWCRYPTINFO::denied. A file that needs its open password denies all.
+constexpr int32_t VWNW_DENIES_PRINT = 0x1;    // no printing
+constexpr int32_t VWNW_DENIES_CHANGE = 0x2;   // no changes to the document
+constexpr int32_t VWNW_DENIES_COPY = 0x4;     // no copying of its text and pictures
+constexpr int32_t VWNW_DENIES_ASSEMBLE = 0x8; // no pages inserted, turned or taken out
 
 // One output page of VWNWedit_addpage.
 struct VWNWADDPAGE {

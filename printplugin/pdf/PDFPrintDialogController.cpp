@@ -47,6 +47,12 @@ bool PDFPrintDialogController::showDialog(const QString& path, QWidget* ownerWin
         PrintDialogUtility::showMessage(PrintDialogUtility::kUnsupportedPdf);
         return false;
     }
+    // The owner's permissions are kept: a PDF they forbid printing is not offered.
+    const int denied = VWNWUtility::pdfDeniedPermissions(path);
+    if (denied > 0 && (denied & VWNWUtility::kDeniesPrinting)) {
+        PrintDialogUtility::showMessage(PrintDialogUtility::kPdfPrintingNotAllowed, QFileInfo(path).fileName());
+        return false;
+    }
     QImage first = VWNWUtility::newCGImageFromPDF(path, 1);
     if (first.isNull()) {
         PrintDialogUtility::showMessage(PrintDialogUtility::kIncorrectImageFormat);

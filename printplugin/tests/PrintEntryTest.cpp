@@ -15,6 +15,8 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +141,20 @@ TEST_F(Entry, DialogEntriesWithoutInputOrOverTheLimitOpenNothingAndResume)
     answers.texts.clear();
     EXPECT_FALSE(PrintOrderManager::pdfPrintDialog(nullptr, folder, file("notes.txt")));
     EXPECT_EQ(answers.texts, QStringList {PrintDialogUtility::messageText(PrintDialogUtility::kUnsupportedPdf, {})});
+    EXPECT_EQ(CORVEXHelper::instance()->stopNestCount(), 0);
+
+    // A PDF whose owner forbids printing (qpdf's print=none) is not offered for printing.
+    answers.texts.clear();
+    const QString owned = file("owned.pdf");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
+                                                        QStringLiteral("256"), QStringLiteral("--print=none"),
+                                                        QStringLiteral("--modify=none"), QStringLiteral("--"),
+                                                        file("p1.pdf"), owned}),
+              0);
+    EXPECT_FALSE(PrintOrderManager::pdfPrintDialog(nullptr, folder, owned));
+    EXPECT_EQ(answers.texts,
+              QStringList {PrintDialogUtility::messageText(PrintDialogUtility::kPdfPrintingNotAllowed, QStringLiteral("owned.pdf"))});
+    EXPECT_FALSE(driver.ran());
     EXPECT_EQ(CORVEXHelper::instance()->stopNestCount(), 0);
 }
 

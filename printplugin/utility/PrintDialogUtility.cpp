@@ -143,6 +143,9 @@ QString PrintDialogUtility::messageText(qint32 code, const QVariant& object, int
         case kUnsupportedPdf:
             message = text("PrintOrderMessageUnsupportedPdf");
             break;
+        case kPdfPrintingNotAllowed:
+            message = format(text("PrintOrderMessagePdfPrintingNotAllowed"), object);
+            break;
         case kNoFileSelected:
             message = text("PrintOrderMessageNoFileSelected");
             break;

@@ -47,6 +47,8 @@ public:
     // with the job begun, which is taken back once it answers again. Both format as above.
     static constexpr qint32 kPrinterBusy = 0x78000019;
     static constexpr qint32 kPrinterJobLeft = 0x7800001A;
+    // A PDF whose owner does not allow printing; formats with its file name.
+    static constexpr qint32 kPdfPrintingNotAllowed = 0x7800001B;
     static constexpr qint32 kPrintGuide = 0x7A000001;
     static constexpr qint32 kPrintableDiscGuide = 0x7A000002;
     static constexpr qint32 kOutOfMemory = int(0x82000001u);

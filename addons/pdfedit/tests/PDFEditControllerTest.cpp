@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -274,3 +275,31 @@ TEST_F(Controller, AMixedListSavesAsOnePdfAndAnUndoAfterTheSaveAsksAgain)
 }
 
 } // namespace
+
+// A PDF whose owner allows neither printing nor changes (as qpdf writes it: print=none,
+// modify=none) is not saved anew without its protection: the save is refused with a message
+// naming it, and no file is written.
+TEST_F(Controller, APdfItsOwnerProtectsIsNotSavedAnewWithoutItsProtection)
+{
+    Answerer answers;
+    const QString plain = pdf(QStringLiteral("plain.pdf"), 2, QSizeF(300, 400));
+    const QString locked = home.file(QStringLiteral("owned.pdf"));
+    ASSERT_TRUE(pdffixtures::encryptPdf(plain, locked, QString(), QStringLiteral("owner")));
+    EXPECT_EQ(VWNWUtility::pdfDeniedPermissions(locked), VWNWUtility::kDeniesPrinting | VWNWUtility::kDeniesChanges);
+    EXPECT_EQ(VWNWUtility::pdfDeniedPermissions(plain), 0);
+    ASSERT_TRUE(c->addPage(QStringList { plain, locked }, true));
+    ASSERT_EQ(c->collectionView()->count(), 4);
+    const QStringList before = QDir(home.path()).entryList(QDir::Files);
+    c->saveAllPages();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.first().contains(QStringLiteral("\"owned.pdf\" does not allow"))) << answers.texts.first().toStdString();
+    EXPECT_TRUE(answers.offered.isEmpty()) << "no save dialog for a refused save";
+    EXPECT_TRUE(c->savedPDFPathArray().isEmpty());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), before);
+
+    // The plain file's pages alone save as before.
+    c->collectionView()->layoutManager()->selectOfIndexSet({ 0, 1 }, false, 0);
+    c->saveSelectedPages();
+    EXPECT_EQ(c->savedPDFPathArray().size(), 1);
+}
+

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -27,6 +28,13 @@ ScanControlViewController::ScanControlViewController(QWidget* parent)
         layout->addWidget(button);
         m_scanButtons.append(button);
     }
+    m_more = new QToolButton(this);
+    m_more->setText(ScanAddOnUtility::localizedStringForKey(QStringLiteral("Scan_More")));
+    m_more->setAccessibleName(m_more->text());
+    m_more->setPopupMode(QToolButton::InstantPopup);
+    m_more->setMenu(new QMenu(m_more));
+    m_more->hide();
+    layout->addWidget(m_more);
     layout->addStretch(1);
     auto* group = new QButtonGroup(this);
     const char* const modeKeys[] = { "Scan_ModeThumbnails", "Scan_ModeDetail", "Scan_ModeTrimming" };
@@ -43,7 +51,8 @@ ScanControlViewController::ScanControlViewController(QWidget* parent)
     m_zoomOut = new QToolButton(this);
     m_zoomOut->setText(QStringLiteral("−"));
     m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setFixedWidth(140);
+    m_slider->setMinimumWidth(60);
+    m_slider->setMaximumWidth(140);
     m_zoomIn = new QToolButton(this);
     m_zoomIn->setText(QStringLiteral("+"));
     layout->addWidget(m_zoomOut);
@@ -56,6 +65,37 @@ ScanControlViewController::ScanControlViewController(QWidget* parent)
     });
     connect(m_zoomOut, &QToolButton::clicked, this, [this] { m_slider->setValue(m_slider->value() - m_slider->pageStep()); });
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { m_slider->setValue(m_slider->value() + m_slider->pageStep()); });
+}
+
+void ScanControlViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitScanButtons();
+}
+
+void ScanControlViewController::fitScanButtons()
+{
+    // Squeezed below their text the buttons would show cut words: whole buttons go instead,
+    // the last first, and stay at hand in the menu.
+    for (QPushButton* button : std::as_const(m_scanButtons))
+        button->show();
+    m_more->hide();
+    qsizetype shown = m_scanButtons.size();
+    const auto fits = [this] {
+        layout()->invalidate();
+        return layout()->minimumSize().width() <= width();
+    };
+    while (shown > 1 && !fits()) {
+        m_scanButtons.at(--shown)->hide();
+        m_more->show();
+    }
+    QMenu* menu = m_more->menu();
+    menu->clear();
+    for (qsizetype i = shown; i < m_scanButtons.size(); ++i) {
+        QPushButton* button = m_scanButtons.at(i);
+        QAction* action = menu->addAction(button->text(), button, &QPushButton::click);
+        action->setEnabled(button->isEnabled());
+    }
 }
 
 double ScanControlViewController::sliderValue() const
@@ -86,6 +126,8 @@ void ScanControlViewController::changeMode(int mode)
     // Scanning and zooming wait while a trimming is under way.
     for (QPushButton* button : std::as_const(m_scanButtons))
         button->setEnabled(mode != 3);
+    for (QAction* action : m_more->menu()->actions())
+        action->setEnabled(mode != 3);
     m_slider->setEnabled(mode != 3);
     setEnabledZoomInOutButton();
 }

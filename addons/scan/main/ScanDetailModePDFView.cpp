@@ -54,6 +54,10 @@ ScanDetailModePDFView::ScanDetailModePDFView(QWidget* parent)
     m_strip->setSpacing(4);
     m_strip->setUniformItemSizes(true);
     m_strip->setFixedWidth(kThumbnailSide + 40);
+    QPalette dark = m_strip->palette();
+    dark.setColor(QPalette::Base, QColor(48, 48, 48));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    m_strip->setPalette(dark);
     outer->addWidget(m_strip);
 
     auto* right = new QVBoxLayout;

@@ -213,6 +213,11 @@ ScanViewController::ScanViewController()
     m_list->setSpacing(8);
     m_list->setWordWrap(true);
     m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Dark as the window around it and its other thumbnail grids, not the style's white.
+    QPalette dark = m_list->palette();
+    dark.setColor(QPalette::Base, QColor(48, 48, 48));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    m_list->setPalette(dark);
     m_detail = new ScanDetailModeView(m_modes);
     m_pdfDetail = new ScanDetailModePDFView(m_modes);
     m_modes->addWidget(m_list);
@@ -677,7 +682,11 @@ void ScanViewController::showThumbnail(QPointer<ScanViewController> self, std::w
         QTimer::singleShot(200, self.data(), [self, page, thumbnail] { showThumbnail(self, page, thumbnail); });
         return;
     }
+    // A turned picture makes the cell shorter or longer: the list repaints only the new one,
+    // which would leave the old picture's edge and name showing below it.
+    const QRect before = self->m_list->visualItemRect(item);
     item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+    self->m_list->viewport()->update(before.united(self->m_list->visualItemRect(item)));
 }
 
 void ScanViewController::loadThumbnail(const Page& page)
@@ -802,7 +811,10 @@ void ScanViewController::rotate(int degrees)
         return;
     const QList<Page> pages = m_displayMode == 2 ? QList<Page> { activePage() } : selectedPages();
     UndoStep step { {}, selectedPages(), activePage() };
+    bool pdfLeft = false;
     for (const Page& page : pages) {
+        if (page && page->isPdf())
+            pdfLeft = true;
         if (!page || page->isPdf())
             continue;
         step.pages.append({ page, page->angle(), page->trimmingRect() });
@@ -816,6 +828,9 @@ void ScanViewController::rotate(int degrees)
         countAndWrite("Scan_Rotate");
     }
     updateBars();
+    // A PDF keeps its pages as they are here: say so rather than leave it looking forgotten.
+    if (pdfLeft)
+        showMessage(str("IDS_MSG_PDF_NOT_TURNED"));
 }
 
 bool ScanViewController::thumbnailKeyDown(QKeyEvent* event)
@@ -961,6 +976,8 @@ bool ScanViewController::renamePage(const Page& page, const QString& newName, QS
     }
     page->setFilePath(target);
     refreshItem(page);
+    if (page == activePage())
+        updateInfoView();
     countAndWrite("Scan_RenameFIlename");
     return true;
 }

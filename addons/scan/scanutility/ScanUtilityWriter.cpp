@@ -83,7 +83,7 @@ QStringList ScanUtilityWriter::writePages(const QList<QImage>& pages, ScanUtilit
     };
     if (pages.isEmpty())
         return fail(QStringLiteral("nothing was scanned"));
-    if (!platform::SecureFile::makeFolders(folder, error))
+    if (!platform::SecureFile::makeFolders(folder, error, 0777))
         return fail(error ? *error : QString());
     QList<QList<QImage>> files;
     if (format == ScanUtilityOptions::Format::MPDF) {
@@ -104,7 +104,8 @@ QStringList ScanUtilityWriter::writePages(const QList<QImage>& pages, ScanUtilit
             const QString candidate = FileUtility::uniqueFilePath(folder, baseName, extension);
             if (candidate.isEmpty())
                 break;
-            const int fd = platform::SecureFile::createExclusive(candidate);
+            // 0666 as any program's new file, less the umask.
+            const int fd = platform::SecureFile::createExclusive(candidate, nullptr, 0666);
             if (fd >= 0) {
                 ::close(fd);
                 path = candidate;
@@ -114,7 +115,8 @@ QStringList ScanUtilityWriter::writePages(const QList<QImage>& pages, ScanUtilit
             return fail(QStringLiteral("no free file name is left in %1").arg(folder));
         written.append(path);
         QString why;
-        if (!platform::SecureFile::writeAtomically(path, bytes, &why))
+        // A scan is the user's picture: it keeps the mode the umask gave the name's file.
+        if (!platform::SecureFile::writeAtomically(path, bytes, &why, platform::SecureFile::kUserFileMode))
             return fail(QStringLiteral("%1 cannot be written: %2").arg(path, why));
     }
     return written;

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QFileInfo>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -365,7 +366,6 @@ void DetailViewPictureController::complementTextFieldDidItemSelect(GXComplementT
 {
     m_centeringView->setFocus();
     const QRectF rect = m_faceFrame->trimmingRect();
-    m_centeringView->setAcceptsTrimming(false);
     CORVEXHelper* catalog = CORVEXHelper::existingInstance();
     if (!catalog || !item)
         return;
@@ -392,22 +392,40 @@ void DetailViewPictureController::complementTextFieldDidEndEditing(GXComplementT
     }
     field->setText(name);
     const QRectF rect = m_faceFrame->trimmingRect();
-    m_centeringView->setAcceptsTrimming(false);
     CORVEXHelper* catalog = CORVEXHelper::existingInstance();
-    if (!catalog)
+    if (!catalog) {
+        showNotNamedMessage(QStringLiteral("DetailView_00034"), name);
         return;
+    }
     CorvexObjectPtr file;
-    if (catalog->getFileObjectFromPath(m_path, &file) != 0 || !file)
+    if (catalog->getFileObjectFromPath(m_path, &file) != 0 || !file) {
+        showNotNamedMessage(QStringLiteral("DetailView_00033"), name);
         return;
+    }
     const auto position = FaceImageUtility::getConsideFacePosition(m_path, rect, m_centeringView->actualSize(), false);
-    if (!position)
+    if (!position) {
+        showNotNamedMessage(QStringLiteral("DetailView_00035"), name);
         return;
+    }
     CorvexObjectPtr person;
     CorvexObjectPtr face;
-    if (catalog->registerManualFaceObjectWithName(name, file, position.get(), &person, &face) == 0) {
-        m_faceFrame->updateComplementTextField();
-        showRegisteredMessage(name);
+    if (catalog->registerManualFaceObjectWithName(name, file, position.get(), &person, &face) != 0) {
+        showNotNamedMessage(QStringLiteral("DetailView_00036"), name);
+        return;
     }
+    m_centeringView->setAcceptsTrimming(false);
+    m_faceFrame->updateComplementTextField();
+    showRegisteredMessage(name);
+}
+
+void DetailViewPictureController::showNotNamedMessage(const QString& key, const QString& name)
+{
+    // The frame stays for another try once the user has read why this one named nobody.
+    const QString format = DetailViewBundle::localizedString(key);
+    const QString text = format.contains(QLatin1String("%2")) ? format.arg(name, QFileInfo(m_path).fileName())
+                                                              : format.arg(name);
+    MessageUtility::showMessage(text, DetailViewBundle::localizedString(QStringLiteral("DiraVude_00011")), QString(),
+                                QString(), MessageUtility::kIconWarning, m_centeringView->window());
 }
 
 void DetailViewPictureController::complementTextFieldDidCancel(GXComplementTextField*)

@@ -89,6 +89,8 @@ public:
 
 private:
     void showRegisteredMessage(const QString& name);
+    // Why a typed name named no face; `key` takes the name and the photo's file name.
+    void showNotNamedMessage(const QString& key, const QString& name);
     void requestFullImageIfNeeded();
     // The pictures beside this one, made ahead for the next step.
     void prefetchNeighbours(int pixel);

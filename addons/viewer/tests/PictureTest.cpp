@@ -306,6 +306,30 @@ TEST_F(PictureTest, RegistersFacesToNewAndKnownPersons)
     EXPECT_EQ(persons ? persons->size() : 0u, 1u) << "no second person of that name";
 }
 
+// A photo the catalog holds no record of names nobody: a message says why, and the frame
+// stays for another try.
+TEST_F(PictureTest, NamingAFaceOfAPhotoOutsideTheCatalogSaysWhy)
+{
+    const QString path = picture("stranger.jpg", 1000, 800);
+    Caller caller;
+    ASSERT_TRUE(caller.open({path}));
+    caller.frame()->changeModePersonRegist(true);
+    auto* field = caller.find<GXComplementTextField>("faceNameField");
+    ASSERT_NE(field, nullptr);
+    const QString message = answerMessage([&] {
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Cleo"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("Cleo")) && message.contains(QStringLiteral("stranger.jpg"))
+                && message.contains(QStringLiteral("not in the catalog")))
+        << message.toStdString();
+    OptionalCorvexObjectList persons;
+    ASSERT_EQ(m_helper->getPersonObjectsWithName(QStringLiteral("Cleo"), &persons), 0u);
+    EXPECT_FALSE(persons && !persons->empty()) << "nobody was made";
+    EXPECT_TRUE(caller.frame()->isPersonRegistMode());
+}
+
 // A person renamed by another part of the program, announced from another thread: the
 // completion list follows on the main thread.
 TEST_F(PictureTest, CompletionListFollowsPersonChangesFromAnyThread)

@@ -111,6 +111,7 @@ Widget widgetOf(const QJsonObject& json)
     w.window = json.value(QStringLiteral("window")).toString();
     w.rect = rectOf(json.value(QStringLiteral("rect")));
     w.visibleRect = rectOf(json.value(QStringLiteral("visibleRect")));
+    w.minimumWidth = json.value(QStringLiteral("minimumWidth")).toInt();
     w.visible = json.value(QStringLiteral("visible")).toBool();
     w.enabled = json.value(QStringLiteral("enabled")).toBool();
     w.focus = json.value(QStringLiteral("focus")).toBool();

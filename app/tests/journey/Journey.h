@@ -55,6 +55,8 @@ struct Widget {
     QRect rect;
     // The part not clipped by the widgets around it; a click goes to its middle.
     QRect visibleRect;
+    // The width it needs to show what it holds whole (its minimum size hint).
+    int minimumWidth = 0;
     bool visible = false;
     bool enabled = false;
     bool focus = false;

@@ -452,6 +452,33 @@ TEST(CGImageUtility, SavesWithMergedMetadataReadByExiftool)
     EXPECT_FALSE(NSImageUtility::saveToTIFF(QImage(), dir.filePath(QStringLiteral("null.tif")), &err));
 }
 
+// Saved pictures (scans, corrected copies, pages saved as pictures) are the user's files: a
+// new one gets what the umask leaves of 0666, as any program's new file does.
+TEST(CGImageUtility, NewPicturesTakeTheUmask)
+{
+    QTemporaryDir dir;
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString original = dir.filePath(QStringLiteral("original.jpg"));
+    ASSERT_TRUE(picture.save(original, "JPEG"));
+    const mode_t before = ::umask(022);
+    for (const auto& [mask, expected] : {std::pair {022, 0644u}, std::pair {027, 0640u}, std::pair {077, 0600u}}) {
+        ::umask(mode_t(mask));
+        const QString tag = QString::number(mask, 8);
+        FileError err;
+        const QString jpeg = dir.filePath(QStringLiteral("scan%1.jpg").arg(tag));
+        const QString tiff = dir.filePath(QStringLiteral("sub%1/corrected.tif").arg(tag));
+        ASSERT_TRUE(CGImageUtility::saveToJPEG(picture, jpeg, {}, original, 0.9, &err));
+        ASSERT_TRUE(CGImageUtility::saveToOriginalPath(picture, tiff, ip::kTypeTIFF, {}, original, &err));
+        for (const QString& path : {jpeg, tiff}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, expected) << path.toStdString() << " under umask " << tag.toStdString();
+        }
+    }
+    ::umask(before);
+}
+
 TEST(CGImageUtility, SixteenBitsRewrittenByRename)
 {
     QTemporaryDir dir;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,33 @@ TEST_F(ThumbnailCache, ClientStackCallbacks)
     // A folder outside the private temporary folder is never taken.
     GXThumbnailCacheManager::initialize(QStringLiteral("/tmp"), 1 << 20);
     EXPECT_EQ(GXThumbnailCacheManager::attachClient(&a), nullptr);
+}
+
+// The service's end ends its readers' threads, also when a list left the stack without
+// detaching (as a stack's grid does): left to the program's exit, they would end after the
+// libraries they draw with.
+TEST_F(ThumbnailCache, TheServicesEndEndsItsReadersThreads)
+{
+    std::vector<QString> log;
+    Client a(&log, "a");
+    GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 1 << 20);
+    GXThumbnailCacheManager* cache = GXThumbnailCacheManager::attachClient(&a);
+    ASSERT_TRUE(cache);
+    GXThumbnailCacheManager::removeClient(&a);
+    ASSERT_EQ(GXThumbnailCacheManager::instance(), cache);
+    QPointer<QThread> reader;
+    std::atomic<bool> ran {false};
+    cache->readImageInBackground(0, nullptr, [&] {
+        reader = QThread::currentThread();
+        ran = true;
+        return false;
+    }, {}, {});
+    for (int i = 0; i < 500 && !ran; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ran);
+    ASSERT_FALSE(reader.isNull());
+    GXThumbnailCacheManager::uninitialize();
+    EXPECT_TRUE(reader.isNull()) << "the reader's thread outlives the service";
 }
 
 TEST_F(ThumbnailCache, PdfRegistryClearedByReset)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -174,6 +176,60 @@ TEST_F(Capture, EditingFailuresWriteNothingAndKeepAnExistingFile)
     EXPECT_EQ(VWNWedit_end(&edit, 0), VWNW_ERR_WRITE);
     VWNWread_close(&src);
     EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // src.pdf, target.pdf
+}
+
+// Searchable PDFs, text files and PDF edit's saves are the user's documents: a new one gets
+// what the umask leaves of 0666, a replaced one keeps its mode.
+TEST_F(Capture, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirMode)
+{
+    auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const Record page = recordFromImage(*s_page, 300);
+    const mode_t before = ::umask(022);
+    struct Case {
+        mode_t mask;
+        int expected;
+    };
+    for (const Case c : {Case {022, 0644}, Case {027, 0640}}) {
+        ::umask(c.mask);
+        const std::string tag = std::to_string(c.mask);
+        CaptureJob job;
+        job.option = 0x1 | 0x300;
+        job.pageOptions = {0x1 | 0x100};
+        job.pages = {page.get()};
+        job.output = out(("scan" + tag + ".pdf").c_str());
+        ASSERT_EQ(runCapture(job), DRFC_OK);
+        EXPECT_EQ(modeOf(job.output), c.expected) << "searchable PDF, umask " << tag;
+
+        CaptureJob text = job;
+        text.output = out(("scan" + tag + ".txt").c_str());
+        text.pdf = false;
+        text.option = 0x61;
+        text.mode = DRFC_MODE_OCR;
+        ASSERT_EQ(runCapture(text), DRFC_OK);
+        EXPECT_EQ(modeOf(text.output), c.expected) << "text file, umask " << tag;
+
+        int32_t error = 0;
+        VWNWHANDLE src = VWNWread_open(job.output.c_str(), 0, 0, &error);
+        ASSERT_NE(src, nullptr);
+        const VWNWADDPAGE entries[] = {{src, 4, 1, 1, {}}};
+        const std::string saved = out(("edited" + tag + ".pdf").c_str());
+        VWNWEDITHANDLE edit = VWNWedit_start(saved.c_str(), 0);
+        ASSERT_EQ(VWNWedit_addpage(edit, entries, 1), VWNW_OK);
+        ASSERT_EQ(VWNWedit_end(&edit, 0), VWNW_OK);
+        EXPECT_EQ(modeOf(saved), c.expected) << "edited PDF, umask " << tag;
+
+        // Saved over a file the user made private, the file stays private.
+        ::chmod(saved.c_str(), 0600);
+        edit = VWNWedit_start(saved.c_str(), 0);
+        ASSERT_EQ(VWNWedit_addpage(edit, entries, 1), VWNW_OK);
+        ASSERT_EQ(VWNWedit_end(&edit, 0), VWNW_OK);
+        EXPECT_EQ(modeOf(saved), 0600) << "edited PDF saved again, umask " << tag;
+        VWNWread_close(&src);
+    }
+    ::umask(before);
 }
 
 TEST_F(Capture, WithoutTheTextLayerOrCreatorThePdfHoldsOnlyThePicture)

@@ -3,6 +3,7 @@
 // file, never of a stale one.
 #include "addons/scan/main/tests/ScanFixtures.h"
 
+#include "addons/scan/main/ScanAddOnUtility.h"
 #include "addons/scan/main/ScanCommandBuilder.h"
 #include "addons/scan/main/ScanDetailModePDFView.h"
 #include "catalog/db/CORVEXHelper.h"
@@ -585,6 +586,25 @@ QColor centreOf(const QImage& image)
 }
 
 } // namespace
+
+// Turning a selection with a PDF in it turns the pictures and says that the PDF stays as it is.
+TEST_F(ScanController, TurningPicturesBesideAPdfSaysThePdfStaysAsItIs)
+{
+    picture(folder + "/a.jpg", 100, 60);
+    writePdf(folder + "/b.pdf", 2);
+    picture(folder + "/c.jpg", 100, 60);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    ASSERT_EQ(controller->pages().size(), 3);
+    controller->selectPages({ 0, 1, 2 });
+    controller->rotate(90);
+    int turned = 0;
+    for (const auto& page : controller->pages())
+        turned += page->angle() == 90;
+    EXPECT_EQ(turned, 2);
+    EXPECT_EQ(controller->lastMessage(), ScanAddOnUtility::localizedStringForKey(QStringLiteral("IDS_MSG_PDF_NOT_TURNED")));
+    EXPECT_TRUE(controller->lastMessage().contains(QStringLiteral("PDF Edit"))) << controller->lastMessage().toStdString();
+}
 
 TEST_F(ScanController, APdfShowsItsPagesWithAStripAndNavigation)
 {

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,4 +63,171 @@ LUMENO_JOURNEY(scan, PdfPageSize)
     ASSERT_TRUE(size.hasMatch()) << text.toStdString();
     EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 100.0, 1.0);
     EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 140.0, 1.0);
+}
+
+namespace {
+
+// The scanned file the list holds under that extension, waited for; `count` of them.
+QStringList waitForScans(journey::Session& app, const QString& extension, int count)
+{
+    QStringList names;
+    app.waitUntil(QStringLiteral("%1 scanned %2 file(s) are listed").arg(count).arg(extension), [&] {
+        names.clear();
+        for (const journey::Item& item : app.items(QStringLiteral("oScanList"))) {
+            if (item.name.endsWith(extension))
+                names.append(item.name);
+        }
+        return names.size() >= count;
+    }, 120000);
+    return names;
+}
+
+// Whether every pixel of the rectangle is close to `colour`.
+bool plain(const QImage& screen, const QRect& rect, QRgb colour)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) > 12 || std::abs(qGreen(p) - qGreen(colour)) > 12
+                || std::abs(qBlue(p) - qBlue(colour)) > 12)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// The scan screen in the usual 1400 x 900 window: its bar shows every command whole (what has
+// no room moves into More), its list is dark as the window, pages turned together are drawn
+// turned with nothing of the old picture left, a PDF among them is said to stay as it is,
+// and a page renamed with Return is named anew in the information panel. The scans get the
+// mode the umask gives new files.
+LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
+{
+    app.setProgramEnvironment(QStringLiteral("SANE_CONFIG_DIR"), saneConfig(app, 60, 90));
+    app.openMainWindow();
+    app.clickItem(QStringLiteral("oOutlineView"), QStringLiteral("Scan"));
+    app.waitForWidget(QStringLiteral("Document"));
+    const QStringList commands {"Auto Scan", "Photo", "Document", "Custom", "Stitch", "Driver", "Settings", "More",
+                                "Thumbnails", "Page", "Trim"};
+    const std::optional<journey::Window> main = [&] {
+        for (const journey::Window& w : app.windows())
+            if (!w.popup && !w.modal && w.rect.width() > 1000)
+                return std::optional<journey::Window>(w);
+        return std::optional<journey::Window>();
+    }();
+    ASSERT_TRUE(main);
+    app.screenshot(QStringLiteral("bar"));
+    QStringList shown;
+    for (const QString& name : commands) {
+        for (const journey::Widget& w : app.widgets(name)) {
+            if (!w.visible || w.window != main->title)
+                continue;
+            shown.append(name);
+            EXPECT_EQ(w.visibleRect, w.rect) << name.toStdString() << " is cut off";
+            EXPECT_GE(w.rect.width(), w.minimumWidth) << name.toStdString() << " is narrower than its text";
+            EXPECT_TRUE(main->rect.contains(w.rect)) << name.toStdString() << " lies outside the window";
+        }
+    }
+    for (const char* needed : {"Auto Scan", "Photo", "Document", "Thumbnails"})
+        EXPECT_TRUE(shown.contains(QLatin1String(needed))) << needed << " among " << shown.join(", ").toStdString();
+    // The scan commands left out are in More's menu, in their order.
+    QStringList leftOut;
+    for (const QString& name : commands.mid(0, 7))
+        if (!shown.contains(name))
+            leftOut.append(name);
+    if (!leftOut.isEmpty()) {
+        ASSERT_TRUE(shown.contains(QStringLiteral("More")));
+        app.clickWidget(QStringLiteral("More"));
+        QStringList offered;
+        app.waitUntil(QStringLiteral("More's menu opens"), [&] {
+            const QList<QList<journey::Item>> menus = app.openMenus();
+            offered.clear();
+            if (!menus.isEmpty())
+                for (const journey::Item& item : menus.last())
+                    offered.append(item.name);
+            return !offered.isEmpty();
+        });
+        EXPECT_EQ(offered, leftOut);
+        app.screenshot(QStringLiteral("more"));
+        app.key(QStringLiteral("Escape"));
+    }
+
+    const mode_t before = ::umask(022);
+    ::umask(before);
+    app.clickWidget(QStringLiteral("Auto Scan"));
+    waitForScans(app, QStringLiteral(".jpg"), 1);
+    app.clickWidget(QStringLiteral("Auto Scan"));
+    const QStringList pictures = waitForScans(app, QStringLiteral(".jpg"), 2);
+    app.clickWidget(QStringLiteral("Document"));
+    waitForScans(app, QStringLiteral(".pdf"), 1);
+    const QString scans = app.picturesFolder() + QStringLiteral("/Lumeno");
+    for (const QString& name : QDir(scans).entryList(QDir::Files)) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(scans + QLatin1Char('/') + name).constData(), &info), 0);
+        EXPECT_EQ(int(info.st_mode & 07777), int(0666 & ~before)) << name.toStdString();
+    }
+
+    // The list is dark where it holds no page.
+    const journey::Widget list = app.waitForWidget(QStringLiteral("oScanList"));
+    for (const QString& name : pictures) {
+        app.waitUntil(QStringLiteral("%1 shows its picture").arg(name), [&] {
+            const std::optional<journey::Item> item = app.item(QStringLiteral("oScanList"), name);
+            return item && journey::Session::holdsPicture(app.grabScreen(), item->rect);
+        });
+    }
+    QImage screen = app.screenshot(QStringLiteral("scanned"));
+    const QPoint empty = list.visibleRect.bottomRight() - QPoint(20, 20);
+    const QRgb background = screen.pixel(empty);
+    EXPECT_LT(qGray(background), 100) << "the list's background is " << QColor(background).name().toStdString();
+
+    // A page turned: its cell, now shorter, keeps nothing of what it showed.
+    const QRect was = app.item(QStringLiteral("oScanList"), pictures.first())->rect;
+    app.clickItem(QStringLiteral("oScanList"), pictures.first());
+    app.clickWidget(QStringLiteral("Rotate Right"));
+    app.waitUntil(QStringLiteral("the turned picture is drawn"), [&] {
+        const std::optional<journey::Item> item = app.item(QStringLiteral("oScanList"), pictures.first());
+        return item && item->rect.height() < was.height();
+    });
+    QThread::msleep(journey::Session::scaled(1000));
+    screen = app.screenshot(QStringLiteral("turned"));
+    const QRect now = app.item(QStringLiteral("oScanList"), pictures.first())->rect;
+    // What the old cell held below the new one.
+    const QRect left(was.left(), now.bottom() + 2, was.width(), was.bottom() - now.bottom() - 2);
+    ASSERT_GT(left.height(), 4);
+    EXPECT_TRUE(plain(screen, left, background)) << "the old picture or name still shows below the turned one";
+
+    // All three turned at once: the pictures turn, and the PDF is said to stay as it is.
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("the three pages are selected"), [&] {
+        int selected = 0;
+        for (const journey::Item& item : app.items(QStringLiteral("oScanList")))
+            selected += item.selected;
+        return selected == 3;
+    });
+    const QRect second = app.item(QStringLiteral("oScanList"), pictures.last())->rect;
+    app.clickWidget(QStringLiteral("Rotate Right"));
+    app.waitForAlert(QStringLiteral("PDF Edit"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitUntil(QStringLiteral("the other picture is drawn turned"), [&] {
+        const std::optional<journey::Item> item = app.item(QStringLiteral("oScanList"), pictures.last());
+        return item && item->rect.height() < second.height();
+    });
+    app.screenshot(QStringLiteral("all-turned"));
+
+    // Renamed with Return: the information panel names the page anew.
+    app.clickItem(QStringLiteral("oScanList"), pictures.first());
+    app.key(QStringLiteral("F2"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Receipt"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(QStringLiteral("oScanList"), QStringLiteral("Receipt.jpg"));
+    app.waitUntil(QStringLiteral("the information panel names the page anew"), [&] {
+        for (const journey::Item& row : app.items(QStringLiteral("oInfoTableView")))
+            if (row.name.contains(QLatin1String("Receipt.jpg")))
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(QFileInfo::exists(scans + QStringLiteral("/Receipt.jpg")));
+    app.screenshot(QStringLiteral("renamed"));
 }

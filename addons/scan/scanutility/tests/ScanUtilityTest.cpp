@@ -9,11 +9,16 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <tuple>
 
 namespace {
 
@@ -111,6 +116,33 @@ TEST(ScanUtilityWriter, PagesGetFreeNamesAndTheListEndsEveryLineWithCrLf)
     EXPECT_EQ(testsupport::readFile(list), (jpegs.at(0) + "\r\n" + jpegs.at(1) + "\r\n").toUtf8());
     EXPECT_EQ(QDir(dir.path()).entryList({ "*.tmp*", ".*" }, QDir::Files | QDir::Hidden).size(), 0)
         << "no temporary file is left";
+}
+
+// Scans are the user's pictures: files and the folder made for them get what the umask leaves,
+// as any program's new files do.
+TEST(ScanUtilityWriter, ScansAndTheirFolderTakeTheUmask)
+{
+    QTemporaryDir dir;
+    QImage page(40, 30, QImage::Format_RGB888);
+    page.fill(Qt::darkBlue);
+    auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const mode_t before = ::umask(022);
+    for (const auto& [mask, file, folder] : {std::tuple {022, 0644, 0755}, std::tuple {027, 0640, 0750}}) {
+        ::umask(mode_t(mask));
+        const QString into = dir.filePath(QStringLiteral("Pictures%1/Lumeno").arg(mask, 0, 8));
+        QString error;
+        for (const Format format : {Format::JPG, Format::MPDF}) {
+            const QStringList written = ScanUtilityWriter::writePages({ page }, format, into, "Scan", &error);
+            ASSERT_EQ(written.size(), 1) << error.toStdString();
+            EXPECT_EQ(modeOf(written.first()), file) << written.first().toStdString();
+        }
+        EXPECT_EQ(modeOf(into), folder);
+        EXPECT_EQ(modeOf(QFileInfo(into).path()), folder);
+    }
+    ::umask(before);
 }
 
 TEST(ScanUtilityReturn, ReturnsWithTheTagAndForAProjectTheListFile)
