@@ -575,7 +575,7 @@ void PDFSaveWindowController::doOk()
             if (CGImageUtility::checkImageBitsPerPixel(item.filePath())) {
                 if (MessageUtility::showMessage(text(QStringLiteral("IDS_MSG_48BIT16BIT_TO_24BIT8BIT")),
                                                 text(QStringLiteral("IDS_OK")), text(QStringLiteral("IDS_ZNVEX_MSG_19")),
-                                                QString(), MessageUtility::kIconWarning, nullptr)
+                                                QString(), MessageUtility::kIconWarning, window())
                     != 1)
                     return;
                 break;
