@@ -645,6 +645,14 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuCorrectsAndGivesEffectsToTheSelectedPhoto
                       journey::Session::scaled(120000));
         app.clickWidget(QStringLiteral("Close"));
         app.waitForWindowGone(QLatin1String(window));
+        // The saved copies join the library and their faces this view: a menu opened while
+        // they come in would close under the pointer.
+        app.waitUntil(QStringLiteral("the copies' faces are shown"), [&] {
+            int shown = 0;
+            for (const Item& item : app.items(kStacks))
+                shown += item.name.contains(QLatin1String(suffix)) ? 1 : 0;
+            return shown == faces.size();
+        }, journey::Session::scaled(120000));
     }
 }
 
