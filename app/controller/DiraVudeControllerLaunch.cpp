@@ -283,7 +283,9 @@ void DiraVudeController::initializeDatabase()
 void DiraVudeController::registerBaseInfo()
 {
     DBManager* manager = DBManager::instance();
-    manager->registerBaseInfo();
+    // The face dictionary opens on a worker from the window's showing on; the features'
+    // rebuild waits for it there, not the window.
+    manager->registerBaseInfo(bootMode() == AnalyzeOption::kBootModeUserInterface);
     manager->checkLastVersionAndUpdateApplicationData();
 }
 
