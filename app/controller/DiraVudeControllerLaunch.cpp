@@ -378,6 +378,13 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
     }
 }
 
+void DiraVudeController::startRequestWritten(const QString& received)
+{
+    m_isStartRequest = true;
+    dataWritten(received);
+    m_isStartRequest = false;
+}
+
 void DiraVudeController::dataWritten(const QString& received)
 {
     qCInfo(lcLaunch).noquote() << "launch request" << (received.isNull() ? QStringLiteral("(none)") : received)
@@ -554,7 +561,9 @@ bool DiraVudeController::launchLiaisonOption(const QString& options)
     if (folder == selectedNodeFullPath() && m_isReLaunchingOption) {
         if (isFolderViewShowingDetailView())
             endProcessDetailView();
-        updateFolderView();
+        // Listed a moment ago by the start itself (the folder shown last time): not again.
+        if (!m_isStartRequest)
+            updateFolderView();
         return false;
     }
     return navigation && navigation->selectPathFinderTree(folder, true);
