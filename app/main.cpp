@@ -117,7 +117,7 @@ int main(int argc, char** argv)
             return;
         }
         if (!request.files.isEmpty())
-            controller.dataWritten(request.files.first());
+            controller.startRequestWritten(request.files.first());
     });
 
     const int loopStatus = QApplication::exec();

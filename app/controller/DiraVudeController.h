@@ -188,6 +188,9 @@ public:
     void showDiraVudeUI(int optionMode);
     // A launch-option string that reached the connection (null: none).
     void dataWritten(const QString& received);
+    // The request the program was started with (its files), acted on once the start is over:
+    // a folder the start has just shown is not listed a second time.
+    void startRequestWritten(const QString& received);
     unsigned reLaunchOption();
     unsigned reLaunchOptionOtherApp();
     bool canAcceptLaunchRequestDisplayingAddOnView();
@@ -489,6 +492,7 @@ private:
     QString m_connectionName;
     QString m_retainExecParamStrings;
     bool m_isReLaunchingOption = false;
+    bool m_isStartRequest = false;
     bool m_needsTerminateCheck = true;
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;

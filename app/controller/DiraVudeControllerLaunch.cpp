@@ -283,7 +283,9 @@ void DiraVudeController::initializeDatabase()
 void DiraVudeController::registerBaseInfo()
 {
     DBManager* manager = DBManager::instance();
-    manager->registerBaseInfo();
+    // The face dictionary opens on a worker from the window's showing on; the features'
+    // rebuild waits for it there, not the window.
+    manager->registerBaseInfo(bootMode() == AnalyzeOption::kBootModeUserInterface);
     manager->checkLastVersionAndUpdateApplicationData();
 }
 
@@ -374,6 +376,13 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         hideSplashWindow();
         printAllOfFolderView();
     }
+}
+
+void DiraVudeController::startRequestWritten(const QString& received)
+{
+    m_isStartRequest = true;
+    dataWritten(received);
+    m_isStartRequest = false;
 }
 
 void DiraVudeController::dataWritten(const QString& received)
@@ -552,7 +561,9 @@ bool DiraVudeController::launchLiaisonOption(const QString& options)
     if (folder == selectedNodeFullPath() && m_isReLaunchingOption) {
         if (isFolderViewShowingDetailView())
             endProcessDetailView();
-        updateFolderView();
+        // Listed a moment ago by the start itself (the folder shown last time): not again.
+        if (!m_isStartRequest)
+            updateFolderView();
         return false;
     }
     return navigation && navigation->selectPathFinderTree(folder, true);

@@ -1,6 +1,9 @@
 // The application's start, in one run on this machine:
 //   - process start to the main window shown, for Lumeno and for a bare Qt window program
 //     started the same way (target: Lumeno within 3 times the bare window);
+//   - process start to the first thumbnails painted, Lumeno opened on the first photo folder of
+//     the sample library (made and registered in the private home), beside the bare Qt
+//     window's start to shown (target: 250 ms or less);
 //   - a second start handing its request to the running instance, start to exit (target:
 //     50 ms or less);
 //   - the main thread's CPU time while the catalog registers the base information of 20,000
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -193,6 +197,50 @@ int main(int argc, char** argv)
                 "(target <= 3): %s\n",
                 lumeno.size(), start, reference, reference > 0 ? start / reference : 0,
                 reference > 0 && start <= 3 * reference ? "met" : "NOT met");
+
+    // Start to the first thumbnails of the sample library's first photo folder.
+    const QString sample = root.path() + "/Pictures/Lumeno Sample Library";
+    const QString appDir = QFileInfo(QStringLiteral(LUMENO_PROGRAM)).absolutePath();
+    QProcess make;
+    make.setProcessEnvironment(env);
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start(appDir + "/make-sample-library", { sample });
+    QProcess registration;
+    registration.setProcessEnvironment(env);
+    registration.setProcessChannelMode(QProcess::MergedChannels);
+    if (make.waitForFinished(300000) && make.exitCode() == 0) {
+        registration.start(appDir + "/catalogctl", { "register", "--no-faces", sample });
+        registration.waitForFinished(300000);
+    }
+    QStringList photoFolders = QDir(sample + "/Photos").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // 5: registered, with files it named that could not be read.
+    if (make.exitCode() != 0 || (registration.exitCode() != 0 && registration.exitCode() != 5) || photoFolders.isEmpty()) {
+        std::printf("start to first thumbnails: the sample library could not be made: %s%s\n",
+                    make.readAll().constData(), registration.readAll().constData());
+    } else {
+        const QString folder = sample + "/Photos/" + photoFolders.first();
+        std::vector<double> shown, bareShown;
+        for (int i = 0; i <= runs; ++i) {
+            QProcess app2;
+            app2.setProcessEnvironment(env);
+            const double a = untilLine(app2, LUMENO_PROGRAM, { folder }, "first thumbnails painted");
+            stop(app2);
+            QProcess ref;
+            ref.setProcessEnvironment(env);
+            const double b = untilLine(ref, LUMENO_BARE_WINDOW, {}, "main window shown");
+            stop(ref);
+            if (i > 0 && a > 0 && b > 0) {
+                shown.push_back(a);
+                bareShown.push_back(b);
+            }
+        }
+        const double first = median(shown), bareFirst = median(bareShown);
+        std::printf("start to first thumbnails painted, sample library's \"%s\" (median of %zu): Lumeno %.1f ms "
+                    "(target <= 250): %s; bare Qt window shown %.1f ms, ratio %.2f\n",
+                    qPrintable(photoFolders.first()), shown.size(), first, !shown.empty() && first <= 250 ? "met" : "NOT met",
+                    bareFirst, bareFirst > 0 ? first / bareFirst : 0);
+    }
+    std::fflush(stdout);
 
     // Hand-over to a running instance.
     QProcess first;

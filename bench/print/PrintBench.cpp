@@ -1,12 +1,14 @@
 // 24 photos of 12 megapixels (landscape and portrait, made from the system's wallpapers)
 // printed as 4 x 6 inch pages at 300 dpi through the image print dialog's flow (Print pressed
-// in the real dialog, the fake printer keeping the rendered PDF), beside a plain program that
-// decodes the same photos at the page's size with Qt and draws them into a QPdfWriter. Each
-// side runs in a process of its own so that its peak memory is its own.
-// Targets: at most 1.5 times the reference's time, at most 1 GiB peak memory.
+// in the real dialog, the fake printer keeping the rendered PDF), with Auto Photo Fix ticked
+// and not, beside a plain program that decodes the same photos at the page's size with Qt and
+// draws them into a QPdfWriter. Each side runs in a process of its own so that its peak memory
+// is its own; the three take turns, round after round, and the medians are compared.
+// Targets: at most 1.2 times the reference's time with Auto Photo Fix, at most 1.0 times
+// without, at most 1 GiB peak memory.
 //
-//   print_bench                 (both sides, the ratio)
-//   print_bench --make|--ours|--reference <folder>
+//   print_bench [ROUNDS]        (all sides, the ratios; 5 rounds unless told)
+//   print_bench --make|--ours|--ours-plain|--reference <folder>
 #include "printplugin/base/PrintDialogControllerBase.h"
 #include "printplugin/base/PrintOrderManager.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
@@ -28,7 +30,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -125,7 +129,7 @@ double reference(const QStringList& photos, const QString& pdf)
 
 // The image print dialog with the fake printer at 300 dpi on 4 x 6 paper; the time from
 // pressing Print to the job's end.
-double ours(const QStringList& photos, const QString& folder, int* pages)
+double ours(const QStringList& photos, const QString& folder, bool autoPhotoFix, int* pages)
 {
     OMRAEngine::shared().setBackendName(QStringLiteral("fake"));
     auto* fake = dynamic_cast<OMRAFakeControl*>(OMRAEngine::shared().backend());
@@ -146,6 +150,7 @@ double ours(const QStringList& photos, const QString& folder, int* pages)
         PrinterSettingTreeValue* values = dialog->sharedTreeValue();
         values->setPaperSizeValue(qulonglong(k4x6));
         values->setEnableEdgeToEdgeValue(false);
+        values->setImageCorrectionTypeValue(autoPhotoFix ? 1 : 0);
         // The guide and other messages would wait for a click.
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [] {
@@ -182,17 +187,19 @@ int main(int argc, char** argv)
         std::printf("%.4f %.1f\n", s, peakMiB());
         return 0;
     }
-    if (args.size() >= 3 && args.at(1) == QLatin1String("--ours")) {
+    if (args.size() >= 3 && (args.at(1) == QLatin1String("--ours") || args.at(1) == QLatin1String("--ours-plain"))) {
         int pages = 0;
         const QString settings = args.at(2) + QStringLiteral("/settings");
         QDir().mkpath(settings);
-        const double s = ours(photosIn(args.at(2)), settings, &pages);
+        const double s = ours(photosIn(args.at(2)), settings, args.at(1) == QLatin1String("--ours"), &pages);
         std::printf("%.4f %.1f %d\n", s, peakMiB(), pages);
         return s < 0 ? 1 : 0;
     }
 
+    const int rounds = args.size() >= 2 ? std::max(1, args.at(1).toInt()) : 5;
     QTemporaryDir dir;
     std::printf("making %d photos of 12 megapixels...\n", kPhotos);
+    std::fflush(stdout);
     makePhotos(dir.path());
     auto run = [&](const char* side, QStringList* fields) {
         QProcess process;
@@ -202,26 +209,41 @@ int main(int argc, char** argv)
         *fields = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
         return fields->size() >= 2;
     };
-    QStringList mine;
-    QStringList theirs;
-    // Two rounds each, the better kept: the first round warms the file cache.
-    double oursBest = 1e9, refBest = 1e9, oursPeak = 0, refPeak = 0;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    // A round first that is not counted: it warms the file cache.
+    std::vector<double> fixed, plain, reference, fixedRatio, plainRatio;
+    double peak = 0, refPeak = 0;
     int pages = 0;
-    for (int round = 0; round < 2; ++round) {
-        if (!run("--ours", &mine) || !run("--reference", &theirs)) {
+    for (int round = 0; round <= rounds; ++round) {
+        QStringList a, b, c;
+        if (!run("--ours", &a) || !run("--ours-plain", &b) || !run("--reference", &c)) {
             std::fprintf(stderr, "print_bench: a side failed\n");
             return 1;
         }
-        oursBest = std::min(oursBest, mine.at(0).toDouble());
-        refBest = std::min(refBest, theirs.at(0).toDouble());
-        oursPeak = std::max(oursPeak, mine.at(1).toDouble());
-        refPeak = std::max(refPeak, theirs.at(1).toDouble());
-        pages = mine.value(2).toInt();
+        pages = std::min(a.value(2).toInt(), b.value(2).toInt());
+        peak = std::max({peak, a.at(1).toDouble(), b.at(1).toDouble()});
+        refPeak = std::max(refPeak, c.at(1).toDouble());
+        if (round == 0)
+            continue;
+        fixed.push_back(a.at(0).toDouble());
+        plain.push_back(b.at(0).toDouble());
+        reference.push_back(c.at(0).toDouble());
+        fixedRatio.push_back(fixed.back() / reference.back());
+        plainRatio.push_back(plain.back() / reference.back());
+        std::printf("round %d: Auto Photo Fix %.3f s, without %.3f s, Qt decode + QPdfWriter %.3f s\n", round, fixed.back(),
+                    plain.back(), reference.back());
+        std::fflush(stdout);
     }
-    std::printf("image print flow: %.3f s for %d pages, peak %.0f MiB\n", oursBest, pages, oursPeak);
-    std::printf("Qt decode + QPdfWriter: %.3f s, peak %.0f MiB\n", refBest, refPeak);
-    const double ratio = oursBest / refBest;
-    std::printf("ratio %.2f (target <= 1.50): %s; peak memory %s 1024 MiB\n", ratio, ratio <= 1.5 ? "met" : "NOT met",
-                oursPeak <= 1024 ? "within" : "OVER");
+    const double fixRatio = median(fixedRatio), plainRatioMedian = median(plainRatio);
+    std::printf("image print flow, %d pages (medians of %d rounds): Auto Photo Fix %.3f s, without %.3f s; peak %.0f MiB\n",
+                pages, rounds, median(fixed), median(plain), peak);
+    std::printf("Qt decode + QPdfWriter: %.3f s, peak %.0f MiB\n", median(reference), refPeak);
+    std::printf("ratio with Auto Photo Fix %.2f (target <= 1.20): %s; without %.2f (target <= 1.00): %s; peak memory %s "
+                "1024 MiB\n",
+                fixRatio, fixRatio <= 1.2 ? "met" : "NOT met", plainRatioMedian, plainRatioMedian <= 1.0 ? "met" : "NOT met",
+                peak <= 1024 ? "within" : "OVER");
     return pages == kPhotos ? 0 : 1;
 }

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <system_error>
+
 namespace {
 
 std::mutex& managerLock()
@@ -62,6 +65,7 @@ void DBManager::terminate()
 
 DBManager::~DBManager()
 {
+    waitForFeatureRebuild();
     CORVEXHelper* helper = corvexHelper();
     if (!helper)
         return;
@@ -148,21 +152,64 @@ void DBManager::setPreferenceSettings(const PreferenceSettings* settings)
 
 void DBManager::stopRegisterDBInfo()
 {
+    waitForFeatureRebuild();
     if (CORVEXHelper* helper = corvexHelper())
         helper->stopBackgroundRegistering();
 }
 
-void DBManager::registerBaseInfo()
+void DBManager::registerBaseInfo(bool rebuildOnWorker)
 {
-    if (CORVEXHelper* helper = corvexHelper()) {
-        helper->registerBaseInfo();
-        // After the scan, so that records of files that are gone are not worked on.
+    waitForFeatureRebuild();
+    CORVEXHelper* helper = corvexHelper();
+    if (!helper)
+        return;
+    helper->registerBaseInfo();
+    // After the scan, so that records of files that are gone are not worked on.
+    if (!rebuildOnWorker) {
         helper->rebuildFaceFeaturesIfNeeded();
+        return;
     }
+    {
+        std::lock_guard guard(m_lock);
+        m_rebuilding = true;
+        m_startAfterRebuild = -1;
+    }
+    auto rebuild = [this, helper] {
+        helper->rebuildFaceFeaturesIfNeeded();
+        int ticks = -1;
+        {
+            std::lock_guard guard(m_lock);
+            m_rebuilding = false;
+            std::swap(ticks, m_startAfterRebuild);
+        }
+        if (ticks >= 0) {
+            helper->setBackgroundProcessStartRequest(true);
+            helper->startBackgroundRegistering(ticks);
+        }
+    };
+    try {
+        m_featureRebuild = std::thread(rebuild);
+    } catch (const std::system_error&) {
+        rebuild();
+    }
+}
+
+void DBManager::waitForFeatureRebuild()
+{
+    if (m_featureRebuild.joinable())
+        m_featureRebuild.join();
 }
 
 void DBManager::startRegisterDBInfoWithWaitTime(int ticks)
 {
+    {
+        // The pass must not run beside the features' rebuild, which starts it when it is over.
+        std::lock_guard guard(m_lock);
+        if (m_rebuilding) {
+            m_startAfterRebuild = std::max(ticks, 0);
+            return;
+        }
+    }
     if (CORVEXHelper* helper = corvexHelper()) {
         helper->setBackgroundProcessStartRequest(true);
         helper->startBackgroundRegistering(ticks);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <mutex>
+#include <thread>
 
 class CORVEXHelper;
 class PreferenceSettings;
@@ -43,7 +44,13 @@ public:
     bool setResensingState();
     void setPreferenceSettings(const PreferenceSettings* settings);
     void stopRegisterDBInfo();
-    void registerBaseInfo();
+    // The folder scan, then the face features' rebuild when the face dictionary asks for one
+    // (which waits for the dictionary's opening): at once, or on a worker of its own when
+    // `rebuildOnWorker`, so that the window need not wait for the dictionary; a start of the
+    // background registration asked for meanwhile is made when the rebuild is over. A later
+    // call, stopRegisterDBInfo() and the manager's end wait for that worker.
+    void registerBaseInfo(bool rebuildOnWorker = false);
+    void waitForFeatureRebuild();
     void startRegisterDBInfoWithWaitTime(int ticks);
     void userInUse();
 
@@ -64,4 +71,7 @@ private:
     QString m_faceDicFolderPath;
     QString m_faceTumbFolderPath;
     CORVEXHelper* m_corvexHelper = nullptr;
+    std::thread m_featureRebuild;
+    bool m_rebuilding = false;       // under m_lock
+    int m_startAfterRebuild = -1;    // ticks of a start asked for during the rebuild; under m_lock
 };

@@ -6,12 +6,22 @@
 #include "controls/stack/GXSelectionViewLayer.h"
 #include "platform/core/NotificationCenter.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+namespace {
+
+// The start's milestones, which the launch benchmark waits for.
+Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
+
+bool g_firstPicturePainted = false;
+
+} // namespace
 
 const QString GXCollectionView::kDidLoadNotification = QStringLiteral("GXCollectionViewItemObjectDidLoadNotification");
 const QString GXCollectionView::kRemoveMonitorNotification = QStringLiteral("GXCollectionViewRemoveMonitorNotification");
@@ -892,8 +902,16 @@ void GXCollectionView::drawContent(QPainter* painter, const QRectF& rect)
         if (!band.intersects(rect))
             continue;
         for (GXCollectionViewItem* item : rowView->itemViews()) {
-            if (item->viewFrame().translated(rowView->origin()).intersects(rect))
-                paintItem(painter, item, rowView->origin());
+            if (!item->viewFrame().translated(rowView->origin()).intersects(rect))
+                continue;
+            paintItem(painter, item, rowView->origin());
+            if (!g_firstPicturePainted) {
+                const auto object = item->representedObject();
+                if (object && object->isContentShown()) {
+                    g_firstPicturePainted = true;
+                    qCInfo(lcLaunch) << "first thumbnails painted";
+                }
+            }
         }
     }
     drawDropIndicator(painter);

@@ -4,6 +4,7 @@
 #include "printplugin/format/HorizontalPrintLayoutFormatView.h"
 #include "printplugin/image/ImagePrintOrder.h"
 #include "printplugin/image/ImagePrintPage.h"
+#include "printplugin/image/ImagePrintPageContent.h"
 #include "printplugin/image/ImagePrintSource.h"
 #include "printplugin/paper/GXPaperSizeResources.h"
 #include "printplugin/paper/PaperInfo.h"
@@ -328,6 +329,11 @@ int ImagePrintDialogController::prePrintAction()
     for (const auto& order : m_printSource->printOrders())
         if (!QFileInfo::exists(order->sourcePath()))
             return PrintDialogUtility::kFolderOrFilesChanged;
+    // The first pages' pictures are made meanwhile: the check reads every file.
+    if (PrinterSettingTreeValue* values = sharedTreeValue(); values && values->paperInfo()) {
+        const QSize pixels = ImagePrintPageContent(values->paperInfo(), true, m_printSource.get()).imageablePixelSize();
+        m_printSource->prepareFirstAhead(unsigned(std::max(0, std::min(pixels.width(), pixels.height()))));
+    }
     markUndecodableOrders();
     bool anyUsable = false;
     for (const auto& order : m_printSource->printOrders())
@@ -345,6 +351,9 @@ int ImagePrintDialogController::prePrintAction()
 
 void ImagePrintDialogController::postPrintAction(int status)
 {
+    // A print cancelled or failed part-way leaves pictures made ahead.
+    if (m_printSource)
+        m_printSource->dropPreparedAhead();
     auto reportBroken = [this] {
         for (const auto& order : m_printSource->printOrders())
             if (order->isBroken())

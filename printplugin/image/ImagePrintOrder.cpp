@@ -7,6 +7,7 @@
 #include "printplugin/utility/PrintDialogUtility.h"
 
 #include "common/image/CGImageUtility.h"
+#include "common/image/MendraUtility.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -83,72 +84,94 @@ std::optional<QRectF> ImagePrintOrder::trimRect(const QSizeF& size, const QRectF
     return trim;
 }
 
+ImagePrintOrder::Preparation ImagePrintOrder::preparation(unsigned shortSide, bool forPrint) const
+{
+    Preparation p;
+    p.path = m_sourcePath;
+    p.shortSide = shortSide;
+    p.scale = m_scale;
+    p.angle = m_angle;
+    p.centre = m_centerLocation;
+    p.broken = m_isBroken;
+    PrinterSettingTreeValue* values = settings();
+    p.borderless = values && values->enableEdgeToEdgeValue().toBool();
+    p.imageableArea = values && values->paperInfo() ? values->paperInfo()->imageableArea() : QRectF();
+    p.correct = forPrint && values && values->isEnabledImageCorrect();
+    if (p.correct)
+        p.correctionFlags = PrintDialogUtility::mendraFlags();
+    return p;
+}
+
+ImagePrintOrder::Prepared ImagePrintOrder::prepare(const Preparation& p)
+{
+    Prepared out;
+    out.broken = p.broken || !QFileInfo::exists(p.path);
+    if (out.broken)
+        return out;
+    // Decoded straight at the size the page needs when that is smaller than the file (the
+    // longer side does not depend on the EXIF turn). Pictures are never enlarged.
+    QImageReader reader(p.path);
+    reader.setAutoTransform(false);
+    const QSize stored = reader.size();
+    const int target = targetLongSide(float(stored.width()), float(stored.height()), p.shortSide, p.scale);
+    const int longer = std::max(stored.width(), stored.height());
+    const int pixel = target > 0 && longer > target ? target : CGImageUtility::kNoSizeLimit;
+    QImage image = CGImageUtility::newCGImageAtPath(p.path, &out.metadata, true, true, pixel);
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return out;
+    // The limit answers the nearest size; only reductions are wanted.
+    const int length = targetLongSide(float(image.width()), float(image.height()), p.shortSide, p.scale);
+    if (length > 0 && std::max(image.width(), image.height()) > length) {
+        const QImage resized = CGImageUtility::newResizedCGImage(image, length);
+        if (!resized.isNull())
+            image = resized;
+    }
+    // Corrected at the size it prints at, through the automatic correction when the settings
+    // ask for it, else (or when that gives nothing) printed as it is.
+    if (p.correct) {
+        const QImage corrected =
+            PrintDialogUtility::newMendraCorrectedImage(image, MendraUtility::app1AtPath(p.path), p.correctionFlags);
+        if (!corrected.isNull())
+            image = corrected;
+    }
+    const int rotation = preparedRotation(p.angle, image.width() < image.height());
+    if (rotation != 0) {
+        const QImage rotated = CGImageUtility::newRotatedCGImage(image, rotation, false);
+        if (!rotated.isNull())
+            image = rotated;
+    }
+    if (const std::optional<QRectF> trim = trimRect(QSizeF(image.size()), p.imageableArea, p.centre, p.scale, p.borderless)) {
+        // In whole pixels, top-left origin: a copy, no resampling.
+        const QRectF topLeft(trim->x(), image.height() - trim->y() - trim->height(), trim->width(), trim->height());
+        const QRect part = QRect(QPoint(int(std::lround(topLeft.left())), int(std::lround(topLeft.top()))),
+                                 QPoint(int(std::lround(topLeft.right())) - 1, int(std::lround(topLeft.bottom())) - 1))
+            & image.rect();
+        if (!part.isEmpty()) {
+            const QImage cut = image.copy(part);
+            if (!cut.isNull())
+                image = cut;
+        }
+    }
+    out.image = image;
+    return out;
+}
+
 void ImagePrintOrder::makeImageForShortSideSize(unsigned shortSide, unsigned resolution, bool forPrint)
 {
     (void)resolution;
     if (!m_image.isNull())
         return;
-    if (!m_isBroken && !QFileInfo::exists(m_sourcePath))
-        m_isBroken = true;
-    PrinterSettingTreeValue* values = settings();
-    const bool borderless = values && values->enableEdgeToEdgeValue().toBool();
-    const bool copiesPerImage = m_printSource && m_printSource->isEnableCopiesPerImage();
+    adopt(prepare(preparation(shortSide, forPrint)), forPrint);
+}
 
-    QImage image;
-    QVariantMap metadata;
-    if (!m_isBroken) {
-        // Decoded straight at the size the page needs when that is smaller than the file (the
-        // longer side does not depend on the EXIF turn). Pictures are never enlarged.
-        QImageReader reader(m_sourcePath);
-        reader.setAutoTransform(false);
-        const QSize stored = reader.size();
-        const int target = targetLongSide(float(stored.width()), float(stored.height()), shortSide, m_scale);
-        const int longer = std::max(stored.width(), stored.height());
-        const int pixel = target > 0 && longer > target ? target : CGImageUtility::kNoSizeLimit;
-        // Printed through the automatic correction when the settings ask for it, else (or when
-        // that gives nothing) as it is.
-        if (forPrint && values && values->isEnabledImageCorrect())
-            image = PrintDialogUtility::newMendraImage(m_sourcePath, &metadata, nullptr, pixel);
-        if (image.isNull())
-            image = CGImageUtility::newCGImageAtPath(m_sourcePath, &metadata, true, true, pixel);
-        if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-            image = QImage();
-        } else {
-            // The limit answers the nearest size; only reductions are wanted.
-            const int length = targetLongSide(float(image.width()), float(image.height()), shortSide, m_scale);
-            if (length > 0 && std::max(image.width(), image.height()) > length) {
-                const QImage resized = CGImageUtility::newResizedCGImage(image, length);
-                if (!resized.isNull())
-                    image = resized;
-            }
-            const int rotation = preparedRotation(m_angle, image.width() < image.height());
-            if (rotation != 0) {
-                const QImage rotated = CGImageUtility::newRotatedCGImage(image, rotation, false);
-                if (!rotated.isNull())
-                    image = rotated;
-            }
-            const QRectF area = values && values->paperInfo() ? values->paperInfo()->imageableArea() : QRectF();
-            if (const std::optional<QRectF> trim =
-                    trimRect(QSizeF(image.size()), area, m_centerLocation, m_scale, borderless)) {
-                // In whole pixels, top-left origin: a copy, no resampling.
-                const QRectF topLeft(trim->x(), image.height() - trim->y() - trim->height(), trim->width(),
-                                     trim->height());
-                const QRect part = QRect(QPoint(int(std::lround(topLeft.left())), int(std::lround(topLeft.top()))),
-                                         QPoint(int(std::lround(topLeft.right())) - 1,
-                                                int(std::lround(topLeft.bottom())) - 1))
-                    & image.rect();
-                if (!part.isEmpty()) {
-                    const QImage cut = image.copy(part);
-                    if (!cut.isNull())
-                        image = cut;
-                }
-            }
-        }
-    }
-    m_image = image;
+void ImagePrintOrder::adopt(Prepared prepared, bool forPrint)
+{
+    const bool copiesPerImage = m_printSource && m_printSource->isEnableCopiesPerImage();
+    m_isBroken = prepared.broken;
+    m_image = prepared.image;
     m_date = QDateTime();
     if (!m_image.isNull()) {
-        m_date = PrintDialogUtility::getDateTimeWithMetaData(metadata);
+        m_date = PrintDialogUtility::getDateTimeWithMetaData(prepared.metadata);
         if (!m_date.isValid())
             m_date = PrintDialogUtility::getDateTimeWithFileFullPath(m_sourcePath);
     } else {

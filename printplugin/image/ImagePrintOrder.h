@@ -12,7 +12,9 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
 
+#include <cstdint>
 #include <optional>
 
 class ImagePrintSource;
@@ -42,6 +44,32 @@ public:
     // Prepares the picture for pages whose imageable area is `shortSide` pixels on its short
     // side; nothing when one is prepared. `resolution` is not used.
     void makeImageForShortSideSize(unsigned shortSide, unsigned resolution, bool forPrint);
+
+    // What the preparation of the picture needs, read on the main thread (the order's edits
+    // and the dialog's settings), and what it gives; prepare() runs on any thread and touches
+    // no order, so that the pages ahead are prepared on workers while one is drawn.
+    struct Preparation {
+        QString path;
+        unsigned shortSide = 0;
+        double scale = 1.0;
+        int angle = 0;
+        QPointF centre {0.5, 0.5};
+        bool broken = false;
+        bool borderless = false;
+        QRectF imageableArea;
+        bool correct = false;
+        uint32_t correctionFlags = 0;
+        bool operator==(const Preparation&) const = default;
+    };
+    struct Prepared {
+        QImage image;
+        QVariantMap metadata;
+        bool broken = false;
+    };
+    Preparation preparation(unsigned shortSide, bool forPrint) const;
+    static Prepared prepare(const Preparation& preparation);
+    // Takes a prepared picture as makeImageForShortSideSize() would have made it.
+    void adopt(Prepared prepared, bool forPrint);
     // One draw done: the picture goes after the last.
     void freeImage();
     void deleteImage();

@@ -7,8 +7,10 @@
 #include "catalog/objects/CorvexFileObject.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <algorithm>
+#include <system_error>
 
 ImagePrintSource::ImagePrintSource(const QStringList& paths, IImagePrintSourceOwner* owner)
     : m_owner(owner)
@@ -27,6 +29,7 @@ ImagePrintSource::ImagePrintSource(const QStringList& paths, IImagePrintSourceOw
 
 ImagePrintSource::~ImagePrintSource()
 {
+    dropPreparedAhead();
     stopObserveCopiesValue();
     for (const auto& order : m_printOrders)
         order->setPrintSource(nullptr);
@@ -83,9 +86,68 @@ ImagePrintOrder* ImagePrintSource::printOrderAtPage(unsigned page, bool forPrint
 ImagePrintOrder* ImagePrintSource::makeImageAtPage(unsigned page, unsigned shortSideSize, unsigned resolution, bool forPrint)
 {
     ImagePrintOrder* order = printOrderAtPage(page, forPrint);
-    if (order)
-        order->makeImageForShortSideSize(shortSideSize, resolution, forPrint);
+    if (forPrint)
+        prepareAhead(page, shortSideSize);
+    if (!order)
+        return order;
+    const auto ahead = m_ahead.find(order);
+    if (ahead != m_ahead.end()) {
+        Ahead taken = std::move(ahead->second);
+        m_ahead.erase(ahead);
+        ImagePrintOrder::Prepared prepared = taken.result.get();
+        // Made for other settings or another size (an earlier print): made again.
+        if (forPrint && order->image().isNull() && taken.preparation == order->preparation(shortSideSize, true))
+            order->adopt(std::move(prepared), forPrint);
+    }
+    order->makeImageForShortSideSize(shortSideSize, resolution, forPrint);
     return order;
+}
+
+int ImagePrintSource::aheadLimit()
+{
+    // A page's picture is a few tens of megabytes while it is made; the machine's cores but a
+    // few, so that the print's memory stays bounded.
+    return std::clamp(QThread::idealThreadCount(), 1, 6);
+}
+
+bool ImagePrintSource::startAhead(ImagePrintOrder* order, unsigned shortSideSize)
+{
+    if (order->isBroken() || !order->image().isNull() || m_ahead.count(order) || int(m_ahead.size()) >= aheadLimit())
+        return false;
+    Ahead ahead;
+    ahead.preparation = order->preparation(shortSideSize, true);
+    try {
+        ahead.result = std::async(std::launch::async, &ImagePrintOrder::prepare, ahead.preparation);
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the page makes its picture itself
+    }
+    m_ahead.emplace(order, std::move(ahead));
+    return true;
+}
+
+void ImagePrintSource::prepareAhead(unsigned page, unsigned shortSideSize)
+{
+    // Orders found broken since they were started print nothing.
+    for (auto it = m_ahead.begin(); it != m_ahead.end();)
+        it = it->first->isBroken() ? m_ahead.erase(it) : std::next(it);
+    for (unsigned next = page; next <= page + unsigned(aheadLimit()); ++next) {
+        ImagePrintOrder* order = printOrderAtPage(next, true);
+        if (!order)
+            break;
+        startAhead(order, shortSideSize);
+    }
+}
+
+void ImagePrintSource::prepareFirstAhead(unsigned shortSideSize)
+{
+    for (const auto& order : m_printOrders)
+        startAhead(order.get(), shortSideSize);
+}
+
+void ImagePrintSource::dropPreparedAhead()
+{
+    // Each waits for its worker.
+    m_ahead.clear();
 }
 
 QList<ImagePrintOrder*> ImagePrintSource::subsetPrintOrders(unsigned page)

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,17 @@ public:
     unsigned printPageCount() const;
     // 1-based; null when no order prints that page.
     ImagePrintOrder* printOrderAtPage(unsigned page, bool forPrint) const;
+    // For print, the pictures of the next pages are prepared on workers meanwhile (at most
+    // aheadLimit() at a time); a page takes its order's picture from there when it was made
+    // for the same size and settings.
     ImagePrintOrder* makeImageAtPage(unsigned page, unsigned shortSideSize, unsigned resolution, bool forPrint);
+    static int aheadLimit();
+    // Starts preparing the pictures of the first usable orders for pages whose imageable area
+    // is `shortSideSize` pixels on its short side, while the print is still being checked.
+    void prepareFirstAhead(unsigned shortSideSize);
+    int preparingAheadCount() const { return int(m_ahead.size()); }
+    // Waits for the pictures being prepared and lets them go (a print that ended early).
+    void dropPreparedAhead();
     // The up to nine orders of a 1-based thumbnail page, which the source then observes.
     QList<ImagePrintOrder*> subsetPrintOrders(unsigned page);
     void resetCopies();
@@ -52,6 +64,8 @@ public:
 
 private:
     void updateTotal();
+    void prepareAhead(unsigned page, unsigned shortSideSize);
+    bool startAhead(ImagePrintOrder* order, unsigned shortSideSize);
     std::vector<ImagePrintOrder*> unbrokenOrders() const;
 
     std::vector<std::unique_ptr<ImagePrintOrder>> m_printOrders;
@@ -63,4 +77,9 @@ private:
     int m_observedFirst = 0;
     int m_observedCount = 1;
     std::function<void(unsigned, bool)> m_totalObserver;
+    struct Ahead {
+        ImagePrintOrder::Preparation preparation;
+        std::future<ImagePrintOrder::Prepared> result;
+    };
+    std::map<ImagePrintOrder*, Ahead> m_ahead;
 };

@@ -127,6 +127,40 @@ TEST(PrintGeometry, PicturesAreDecodedToThePagesSizeAndTurnedToLandscape)
     EXPECT_TRUE(missing.image().isNull());
 }
 
+TEST(PrintGeometry, PrintedPagesHaveTheNextPagesPicturesMadeOnWorkersAsTheyWouldBeMadeThemselves)
+{
+    testsupport::TempHome home;
+    const QList<QPair<QSize, QColor>> files {{{400, 300}, Qt::red},   {{300, 400}, Qt::green}, {{500, 250}, Qt::blue},
+                                             {{240, 320}, Qt::yellow}, {{360, 240}, Qt::cyan}};
+    QStringList paths;
+    for (int i = 0; i < files.size(); ++i) {
+        paths << home.file(QStringLiteral("photo%1.jpg").arg(i));
+        ASSERT_TRUE(writeHalvesImage(paths.last(), files[i].first, files[i].second, Qt::black));
+    }
+    Owner owner;
+    ImagePrintSource source(paths, &owner);
+    // Turned after its picture was started ahead: the picture is made again for the turn.
+    const int turnedPage = std::min(ImagePrintSource::aheadLimit(), int(paths.size()) - 1) + 1;
+    for (unsigned page = 1; page <= unsigned(paths.size()); ++page) {
+        ImagePrintOrder* order = source.makeImageAtPage(page, 120, 300, true);
+        ASSERT_EQ(order, source.orderAt(int(page) - 1));
+        if (page == 1) {
+            EXPECT_EQ(source.preparingAheadCount(), std::min(ImagePrintSource::aheadLimit(), int(paths.size()) - 1))
+                << "the next pages' pictures are being made";
+            source.orderAt(turnedPage - 1)->setAngle(90);
+        }
+        ImagePrintOrder alone(paths[int(page) - 1]);
+        alone.setAngle(order->angle());
+        alone.makeImageForShortSideSize(120, 300, true);
+        ASSERT_FALSE(order->image().isNull()) << "page " << page;
+        EXPECT_TRUE(order->image() == alone.image()) << "page " << page;
+        EXPECT_EQ(order->date(), alone.date());
+        order->freeImage();
+    }
+    EXPECT_EQ(source.preparingAheadCount(), 0);
+    EXPECT_EQ(source.orderAt(turnedPage - 1)->angle(), 90);
+}
+
 TEST(PrintGeometry, PagesPlaceThePictureToFitOrCoverAndPdfPagesTurnToThePaper)
 {
     const QRectF portraitBounds(0, 0, 288, 432);

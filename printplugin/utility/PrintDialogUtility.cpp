@@ -565,40 +565,59 @@ void PrintDialogUtility::drawDateText(QPainter& painter, const QRectF& box, cons
     painter.restore();
 }
 
+uint32_t PrintDialogUtility::mendraFlags()
+{
+    PrinterSettingTreeValue* values = settings();
+    uint32_t flags = kMendraCorrect;
+    if (values && values->useRedEyeCorrectionValue().toBool())
+        flags |= kMendraRedEye;
+    if (values && values->useExifCorrectionValue().toBool())
+        flags |= kMendraUseExif;
+    return flags;
+}
+
+namespace {
+
+// The engine's pass over a bitmap made for it; the picture handed on in the form the load
+// pipeline gives, null when the engine refuses.
+QImage mendraCorrected(QImage bitmap, BITMAPINFOHEADER* header, uchar* pixels, const QByteArray& app1, uint32_t flags)
+{
+    bool corrected = !bitmap.isNull() && header && pixels;
+    // The engine corrects the picture's own pixels in place.
+    if (corrected
+        && Mendra(nullptr, flags, 8, 0, header, pixels, app1.isEmpty() ? nullptr : app1.constData(),
+                  uint32_t(app1.size()), 0, 0, 100, 0)
+            != kMendraOK)
+        corrected = false;
+    MendraUtility::releaseBitmapInfoHeader(header);
+    if (!corrected)
+        return {};
+    return bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+} // namespace
+
 QImage PrintDialogUtility::newMendraImage(const QString& path, QVariantMap* outMetadata, qint32* outError, int pixel)
 {
-    qint32 status = 1;
     const QByteArray app1 = MendraUtility::app1AtPath(path);
     BITMAPINFOHEADER* header = nullptr;
     uchar* pixels = nullptr;
     QVariantMap metadata;
-    QImage image = MendraUtility::newNSImageWithBitmapInfoHeader(path, &header, &pixels, pixel, pixel, &metadata);
-    if (image.isNull() || !header || !pixels) {
-        status = kPrintFailed;
-    } else {
-        PrinterSettingTreeValue* values = settings();
-        uint32_t flags = kMendraCorrect;
-        if (values && values->useRedEyeCorrectionValue().toBool())
-            flags |= kMendraRedEye;
-        if (values && values->useExifCorrectionValue().toBool())
-            flags |= kMendraUseExif;
-        // The engine corrects the picture's own pixels in place.
-        if (Mendra(nullptr, flags, 8, 0, header, pixels, app1.isEmpty() ? nullptr : app1.constData(),
-                   uint32_t(app1.size()), 0, 0, 100, 0)
-            != kMendraOK)
-            status = kPrintFailed;
-    }
-    MendraUtility::releaseBitmapInfoHeader(header);
-    if (status != 1) {
-        image = QImage();
+    QImage bitmap = MendraUtility::newNSImageWithBitmapInfoHeader(path, &header, &pixels, pixel, pixel, &metadata);
+    const QImage image = mendraCorrected(bitmap, header, pixels, app1, mendraFlags());
+    if (image.isNull())
         metadata.clear();
-    } else {
-        // Handed on in the form the load pipeline gives, for the steps that follow.
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    }
     if (outMetadata)
         *outMetadata = metadata;
     if (outError)
-        *outError = status;
+        *outError = image.isNull() ? kPrintFailed : 1;
     return image;
+}
+
+QImage PrintDialogUtility::newMendraCorrectedImage(const QImage& image, const QByteArray& app1, uint32_t flags)
+{
+    BITMAPINFOHEADER* header = nullptr;
+    uchar* pixels = nullptr;
+    QImage bitmap = MendraUtility::newNSImageWithBitmapInfoHeaderFromCGImage(image, nullptr, &header, &pixels, 0, 0);
+    return mendraCorrected(bitmap, header, pixels, app1, flags);
 }

@@ -9,6 +9,7 @@
 // Main thread: message boxes run there and the conversions read the open dialog.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -17,6 +18,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <cstdint>
 
 class QPainter;
 class QWidget;
@@ -131,6 +134,11 @@ public:
     // whole picture), turned as its EXIF data says. Null with 0x82000003 in `outError` when it
     // cannot be loaded or corrected.
     static QImage newMendraImage(const QString& path, QVariantMap* outMetadata, qint32* outError, int pixel = 0);
+    // The settings' red-eye and EXIF choices as the engine's flags (read on the main thread).
+    static uint32_t mendraFlags();
+    // `image` (already turned upright) corrected by the engine with `flags` and the file's
+    // EXIF segment `app1` (may be empty); null when the engine refuses. Any thread.
+    static QImage newMendraCorrectedImage(const QImage& image, const QByteArray& app1, uint32_t flags);
 
     // The picture shown for files that cannot be decoded; null when the bundle is missing.
     static QImage newBrokenCGImage();

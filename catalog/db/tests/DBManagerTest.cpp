@@ -7,7 +7,9 @@
 #include "common/settings/GXFolderPath.h"
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
+#include "wrappers/mnl/MNLHelper.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -173,6 +175,28 @@ TEST_F(DataFolder, UserActivityDoesNotLiftAPause)
     EXPECT_EQ(helper->stopNestCount(), 0);
     manager->userInUse();
     EXPECT_EQ(helper->backgroundProcStartDelayTime(), 15);
+}
+
+TEST_F(DataFolder, AFeatureRebuildOnAWorkerIsMadeAndTheRegistrationStartsWhenItIsOver)
+{
+    for (const bool onWorker : {false, true}) {
+        DBManager* manager = DBManager::instance();
+        manager->initializeWithCommonFolder(common());
+        // Another face model made the stored features: the dictionary asks for a rebuild.
+        ASSERT_TRUE(platform::PropertyList::writeFile(
+            QDir(manager->faceDicFolderPath()).filePath(QString::fromLatin1(MNLHelper::kInfoName)),
+            QVariantMap{{QStringLiteral("ModelVersion"), qlonglong(MNLHelper::currentModelVersion() + 1)}}));
+        manager->startOpeningFaceDictionary();
+        CORVEXHelper* helper = manager->corvexHelper();
+        manager->registerBaseInfo(onWorker);
+        manager->startRegisterDBInfoWithWaitTime(5);
+        manager->waitForFeatureRebuild();
+        EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None) << onWorker;
+        EXPECT_EQ(helper->stopNestCount(), 0) << onWorker;
+        EXPECT_TRUE(helper->backgroundProcessStartRequest()) << onWorker;
+        EXPECT_GE(helper->backgroundProcStartDelayTime(), 0) << "the registration is started, not left paused";
+        DBManager::terminate();
+    }
 }
 
 } // namespace
