@@ -621,7 +621,6 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuPrintsTheSelectedPhotos)
 LUMENO_JOURNEY(person, UnnamedFacesMenuCorrectsAndGivesEffectsToTheSelectedPhotos)
 {
     openUnnamedFaces(app);
-    const QStringList faces = facesOfStack(app, 0);
     const QString folder = app.sampleLibrary();
     // The corrected or changed copies the add-on saves beside the photos.
     const auto saved = [&](const QString& suffix) {
@@ -635,22 +634,24 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuCorrectsAndGivesEffectsToTheSelectedPhoto
     };
     for (const auto& [command, window, suffix] :
          {std::tuple {"Correct", "Image Correction", "_corrected"}, std::tuple {"Effects", "Image Effects", "_effect"}}) {
+        // The first cluster's photos, the copies saved in the round before among them.
+        const QStringList faces = facesOfStack(app, 0);
         app.click(primaryFaceButton(app, 0).center());
         app.rightClickItem(kStacks, faces[0]);
         app.chooseMenuItem(QLatin1String(command));
         app.waitForActiveWindow(QLatin1String(window));
         app.screenshot(QLatin1String(suffix).mid(1));
         app.clickWidget(QStringLiteral("Save All"));
-        app.waitUntil(QStringLiteral("both photos are saved"), [&] { return saved(QLatin1String(suffix)) == faces; },
+        app.waitUntil(QStringLiteral("every photo of the cluster is saved"), [&] { return saved(QLatin1String(suffix)) == faces; },
                       journey::Session::scaled(120000));
         app.clickWidget(QStringLiteral("Close"));
         app.waitForWindowGone(QLatin1String(window));
-        // The saved copies join the library and their faces this view: a menu opened while
+        // The saved copies join the library and their faces the cluster: a menu opened while
         // they come in would close under the pointer.
         app.waitUntil(QStringLiteral("the copies' faces are shown"), [&] {
             int shown = 0;
-            for (const Item& item : app.items(kStacks))
-                shown += item.name.contains(QLatin1String(suffix)) ? 1 : 0;
+            for (const QString& face : facesOfStack(app, 0))
+                shown += face.contains(QLatin1String(suffix)) ? 1 : 0;
             return shown == faces.size();
         }, journey::Session::scaled(120000));
     }
