@@ -7,6 +7,7 @@
 #include "printplugin/utility/PrintDialogUtility.h"
 
 #include "common/image/CGImageUtility.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -99,7 +100,7 @@ void ImagePrintOrder::makeImageForShortSideSize(unsigned shortSide, unsigned res
     if (!m_isBroken) {
         // Decoded straight at the size the page needs when that is smaller than the file (the
         // longer side does not depend on the EXIF turn). Pictures are never enlarged.
-        QImageReader reader(m_sourcePath);
+        platform::PictureReader reader(m_sourcePath);
         reader.setAutoTransform(false);
         const QSize stored = reader.size();
         const int target = targetLongSide(float(stored.width()), float(stored.height()), shortSide, m_scale);
