@@ -339,38 +339,67 @@ void keptIndexes(int side, int8_t out[64])
     }
 }
 
+// Bit j set for each non-zero coefficient j of a block (natural order).
+uint64_t nonZeroNatural(const int16_t* blk)
+{
+    uint64_t natural = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i + 8)), zero);
+        natural |= uint64_t(uint16_t(~_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+        natural |= uint64_t(blk[i] != 0) << i;
+#endif
+    return natural;
+}
+
 uint32_t decodeScanReduced(jpgHandle* h)
 {
     int8_t kept[64];
     keptIndexes(h->storeSide, kept);
+    uint64_t keptBits = 0;
+    for (int k = 0; k < 64; ++k)
+        keptBits |= uint64_t(kept[k] >= 0) << k;
     const int64_t stride = recordBytes(h->storeSide);
     auto* store = reinterpret_cast<uint8_t*>(h->coefStore);
+    // Zero between blocks: only the coefficients set for a block are cleared after it.
     alignas(16) int16_t blk[64];
-    // The first DC scan clears its blocks; the other scans touch their band only (a corrupt
-    // run may write past it, as it would into a whole block).
+    jpgClearBlock(blk);
+    // The first DC scan clears its blocks; the other scans change their band only (a corrupt
+    // run may write past it, as it would into a whole block). The work goes by the non-zero
+    // coefficients, most of a block's being zero.
     const int from = h->ss, to = h->se;
+    const uint64_t band = (to >= 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
     const bool clears = h->ss == 0 && h->ah == 0;
+    const size_t keptBytes = size_t(2 * h->storeSide * h->storeSide);
     return walkScan(h, [&](int64_t index, jpgComponent* comp) {
         uint8_t* rec = store + index * stride;
         uint64_t mask;
         std::memcpy(&mask, rec, 8);
         auto* values = reinterpret_cast<int16_t*>(rec + 8);
-        jpgClearBlock(blk);
-        for (int k = from; k <= to; ++k)
-            blk[jpgZigzagToNatural[k]] = kept[k] >= 0 ? values[kept[k]] : ((mask >> k) & 1 ? kKeptElsewhere : 0);
+        for (uint64_t m = mask & band; m; m &= m - 1) {
+            const int k = __builtin_ctzll(m);
+            blk[jpgZigzagToNatural[k]] = kept[k] >= 0 ? values[kept[k]] : kKeptElsewhere;
+        }
         const uint32_t st = h->scanRoutine(h, blk, comp);
-        const int first = clears ? 0 : from;
         if (clears) {
             mask = 0;
-            std::memset(values, 0, size_t(2 * h->storeSide * h->storeSide));
+            std::memset(values, 0, keptBytes);
+        } else {
+            mask &= ~band;
+            for (uint64_t m = keptBits & band; m; m &= m - 1)
+                values[kept[__builtin_ctzll(m)]] = 0;
         }
-        for (int k = first; k < 64; ++k) {
-            const int16_t v = blk[jpgZigzagToNatural[k]];
-            if (k > to && v == 0)
-                continue;
-            mask = (mask & ~(uint64_t(1) << k)) | (uint64_t(v != 0) << k);
+        for (uint64_t m = nonZeroNatural(blk); m; m &= m - 1) {
+            const int j = __builtin_ctzll(m), k = jpgNaturalToZigzag[j];
+            mask |= uint64_t(1) << k;
             if (kept[k] >= 0)
-                values[kept[k]] = v;
+                values[kept[k]] = blk[j];
+            blk[j] = 0;
         }
         std::memcpy(rec, &mask, 8);
         return st;

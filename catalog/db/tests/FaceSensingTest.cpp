@@ -762,8 +762,9 @@ TEST_F(FaceSensing, AHundredMegapixelPictureIsSensedReducedAndItsFaceStoredInIts
                 tjhandle tj = tjInitCompress();
                 unsigned char* jpeg = nullptr;
                 unsigned long size = 0;
-                const int made = tjCompress2(tj, big.constBits(), big.width(), int(big.bytesPerLine()), big.height(),
-                                             TJPF_GRAY, &jpeg, &size, TJSAMP_444, 85, TJFLAG_PROGRESSIVE);
+                const QImage colour = big.convertToFormat(QImage::Format_RGB888);
+                const int made = tjCompress2(tj, colour.constBits(), colour.width(), int(colour.bytesPerLine()),
+                                             colour.height(), TJPF_RGB, &jpeg, &size, TJSAMP_444, 85, TJFLAG_PROGRESSIVE);
                 const QByteArray bytes = made == 0 ? QByteArray(reinterpret_cast<const char*>(jpeg), qsizetype(size)) : QByteArray();
                 tjFree(jpeg);
                 tjDestroy(tj);
