@@ -54,6 +54,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "common/util/NSDateUtility.h"
+#include "platform/core/AddressSpace.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/PropertyList.h"
 
@@ -845,6 +846,26 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
         std::fprintf(stderr, "catalogctl: face sensing stopped: %s\n", error.toUtf8().constData());
         return 4;
     }
+    // Pictures the pass left unsensed although they can be read (their decode failed for
+    // want of memory, say) are not done: they are named and sensed by a later pass.
+    QStringList unsensed;
+    if (analysis) {
+        for (const CorvexObjectPtr& o : images) {
+            const auto* f = static_cast<CorvexFileObject*>(o.get());
+            const QString path = helper->getFilePathWithObject(o.get());
+            if (intOf(f->fileType()) == 1 && intOf(f->fileState()) < (faces ? 40 : 30) && QFileInfo(path).isReadable())
+                unsensed.append(path);
+        }
+    }
+    if (!unsensed.isEmpty()) {
+        std::sort(unsensed.begin(), unsensed.end());
+        std::fprintf(stderr, "catalogctl: face sensing stopped: %lld %s\n", (long long)unsensed.size(),
+                     unsensed.size() == 1 ? "picture could not be sensed (out of memory?) and waits for the next pass:"
+                                          : "pictures could not be sensed (out of memory?) and wait for the next pass:");
+        for (const QString& path : unsensed)
+            std::fprintf(stderr, "  %s\n", shown(path).toUtf8().constData());
+        return 4;
+    }
     return status;
 }
 
@@ -882,6 +903,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    platform::AddressSpace::fitThreadPool();
     QStringList args = app.arguments().mid(1);
     QString data = GXFolderPath::usersCommonFolderPath();
     while (!args.isEmpty() && (args.first() == QLatin1String("--data") || args.first() == QLatin1String("--verbose"))) {
