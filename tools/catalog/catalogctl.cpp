@@ -29,7 +29,7 @@
 // control character, a quote or a backslash is printed in double quotes with C escapes.
 // Exit status: 0 done, 1 the catalog could not be opened, 2 bad usage, 3 no such record, 4 the
 // operation failed (or, for "register", the catalog could not store what it found, or face
-// sensing stopped; the reason is printed), 5 "register" went through but some files could not
+// sensing stopped or left pictures it could read unsensed; the reason is printed), 5 "register" went through but some files could not
 // be read or could not be decoded: they are listed, and the rest is registered.
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
