@@ -61,6 +61,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    platform::AddressSpace::askForNoLibraryPools();
     // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL driver at every start. The
     // one add-on with web views gets the shared context from the host before it loads.
     QApplication app(argc, argv);

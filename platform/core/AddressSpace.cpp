@@ -22,6 +22,12 @@ std::optional<qint64> AddressSpace::room()
     return qint64(limit.rlim_cur) - pages * qint64(::sysconf(_SC_PAGESIZE));
 }
 
+void AddressSpace::askForNoLibraryPools()
+{
+    if (qEnvironmentVariableIsEmpty("OPENBLAS_NUM_THREADS"))
+        qputenv("OPENBLAS_NUM_THREADS", "1");
+}
+
 void AddressSpace::fitThreadPool(qint64 perThread)
 {
     const std::optional<qint64> left = room();

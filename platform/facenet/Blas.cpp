@@ -24,11 +24,6 @@ QString fill(Functions& functions)
     QByteArray name = qgetenv("LUMENO_BLAS_LIBRARY");
     if (name.isEmpty() || name.contains('/'))
         name = "libopenblas.so.0";
-    // One thread from the start: the pthread build would start a thread for each core as it
-    // loads, and under an address-space limit their stacks may not fit, which ends the
-    // process there. Its own setting, when given, is kept.
-    if (qEnvironmentVariableIsEmpty("OPENBLAS_NUM_THREADS"))
-        qputenv("OPENBLAS_NUM_THREADS", "1");
     static platform::LoadedLibraries library({name.constData()}, QStringLiteral("the BLAS library (OpenBLAS)"));
     library.resolve(functions.cblas_sgemm, "cblas_sgemm");
     library.resolve(functions.openblas_set_num_threads, "openblas_set_num_threads");

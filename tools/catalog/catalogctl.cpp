@@ -902,6 +902,7 @@ int main(int argc, char** argv)
     // Thumbnails and analysis images are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::AddressSpace::askForNoLibraryPools();
     QGuiApplication app(argc, argv);
     platform::AddressSpace::fitThreadPool();
     QStringList args = app.arguments().mid(1);
