@@ -757,7 +757,7 @@ TEST_F(CommandLineFaces, AnAddressSpaceLimitEndsTheRegistrationDoneOrWithItsReas
     for (const char* name : {"img16.jpg", "img18.jpg", "img22.jpg"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + QLatin1String(name), lib + QLatin1Char('/') + QLatin1String(name)));
     int run = 0;
-    for (const int megabytes : {1024, 768, 400}) {
+    for (const int megabytes : {1024, 768, 400, 200}) {
         SCOPED_TRACE(megabytes);
         const QString data = path(QStringLiteral("data%1").arg(++run));
         QProcess p;
