@@ -14,6 +14,7 @@
 #include "common/ui/AccessibleItems.h"
 #include "controls/appearance/GXMenuAppearance.h"
 
+#include "platform/core/AddressSpace.h"
 #include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
 
@@ -61,9 +62,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    platform::AddressSpace::askForNoLibraryPools();
     // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL driver at every start. The
     // one add-on with web views gets the shared context from the host before it loads.
     QApplication app(argc, argv);
+    platform::AddressSpace::fitThreadPool();
     QApplication::setApplicationName(QStringLiteral("Lumeno"));
     QApplication::setOrganizationDomain(GXFolderPath::makerDomain());
     // The installed menu entry, by which the desktop groups and shows the windows; the icon

@@ -18,6 +18,7 @@
 #include "platform/core/StringsFile.h"
 #include "platform/imageio/ImageProperties.h"
 #include "platform/imageio/ImageSource.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,7 +173,7 @@ bool MendraManager::isAvailableFile(const QString& path)
         return false;
     if (!FileUtility::hasPermission(path, 4))
         return false;
-    QImageReader reader(path);
+    platform::PictureReader reader(path);
     return reader.canRead() && reader.size().isValid();
 }
 
@@ -186,7 +187,7 @@ MendraCheckResult MendraManager::checkImageProcessParameter(const QStringList& p
         if (!isExistsFile(path))
             ++missing;
         if (result.transparentFile.isEmpty()) {
-            QImageReader reader(path);
+            platform::PictureReader reader(path);
             if (reader.canRead() && QImage::toPixelFormat(reader.imageFormat()).alphaUsage() == QPixelFormat::UsesAlpha)
                 result.transparentFile = QFileInfo(path).fileName();
         }

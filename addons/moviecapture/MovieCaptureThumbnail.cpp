@@ -4,6 +4,7 @@
 #include "addons/moviecapture/MovieCaptureUtility.h"
 
 #include "common/util/FileUtility.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,7 +148,7 @@ QImage MovieCaptureThumbnail::correctedImage() const
     const QString path = correctedImagePath();
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    platform::PictureReader reader(path);
     reader.setAutoTransform(false);
     return reader.read();
 }

@@ -19,6 +19,7 @@
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
 #include "platform/core/PropertyList.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -287,7 +288,7 @@ bool MovieCaptureWorkingInfo::restoreWorkingState(MovieCaptureViewController* co
         auto frame = std::make_shared<MovieCaptureThumbnail>();
         if (player->thumbnailViewController()->count() == detailInfo.detailThumbnailItem)
             detailFrame = frame;
-        QImageReader reader(t.captureImagePath);
+        platform::PictureReader reader(t.captureImagePath);
         frame->setCaptureImage(reader.read());
         if (!t.correctedImagePath.isEmpty()) {
             const QString back = withExtension(t.correctedImagePath, QStringLiteral("tif"));

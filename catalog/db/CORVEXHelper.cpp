@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QThread>
+
+#include <system_error>
 #include <QTimer>
 
 #include <chrono>
@@ -204,7 +206,12 @@ void CORVEXHelper::startOpeningMnl()
     if (!m_mnlPending)
         return;
     m_mnlPending = false;
-    m_mnlOpening = std::async(std::launch::async, [] { return MNLHelper::instance(); });
+    // Without a thread to spare (an address-space limit) it opens when it is first needed.
+    try {
+        m_mnlOpening = std::async(std::launch::async, [] { return MNLHelper::instance(); });
+    } catch (const std::system_error&) {
+        m_mnlOpening = std::async(std::launch::deferred, [] { return MNLHelper::instance(); });
+    }
 }
 
 void CORVEXHelper::adoptOpenedMnlHelper() const

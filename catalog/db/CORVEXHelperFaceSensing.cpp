@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <system_error>
 
 using facade::as;
 using facade::intOf;
@@ -298,7 +299,13 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 for (std::size_t next = index + 1; next < files.size(); ++next) {
                     nextPath = pictureToOpen(files[next]);
                     if (!nextPath.isEmpty()) {
-                        nextPicture = std::async(std::launch::async, &SensingPicture::open, nextPath);
+                        // Without a thread to spare (an address-space limit) the next picture is
+                        // opened when its turn comes.
+                        try {
+                            nextPicture = std::async(std::launch::async, &SensingPicture::open, nextPath);
+                        } catch (const std::system_error&) {
+                            nextPicture = {};
+                        }
                         break;
                     }
                 }

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <system_error>
+
 void CORVEXHelper::startBackgroundRegisterInfo()
 {
     if (m_registerAnalysisInformationToDB.load())
@@ -26,7 +28,17 @@ void CORVEXHelper::backgroundProcess()
     // Running before the thread exists, so that a writer arriving now waits for the pass.
     m_backgroundThreadState = kThreadRunning;
     m_backgroundThread = std::make_unique<RegistrationThread>();
-    m_backgroundThread->thread = std::thread([this] { registerDatabaseThread(); });
+    try {
+        m_backgroundThread->thread = std::thread([this] { registerDatabaseThread(); });
+    } catch (const std::system_error& e) {
+        // No thread can start (an address-space or process limit): the pass is not made, and
+        // says so.
+        m_backgroundThread.reset();
+        m_backgroundThreadState = kThreadIdle;
+        std::lock_guard fields(m_fieldLock);
+        m_lastRegistrationError = QStringLiteral("The registration thread cannot start: %1.").arg(QString::fromLocal8Bit(e.what()));
+        return;
+    }
     m_backgroundThread->id = m_backgroundThread->thread.get_id();
 }
 

@@ -4,6 +4,7 @@
 #include "codec/jpeg/JpgInternal.h"
 #include "codec/jpeg/JpgScanCount.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -154,7 +155,7 @@ uint32_t jpgReadScaleOutputGetImageSize(jpgHandle* h, int32_t* width, int32_t* h
         return COMPLIB_E_ARG;
     if (!width || !height)
         return COMPLIB_E_NULL;
-    if (h->codingProcess == 0xFFC2 || h->codingProcess == 0xFFC3)
+    if (h->codingProcess == 0xFFC3)
         return COMPLIB_E_UNSUPPORTED;
     int s = 3 - level;
     *width = (h->width >> s) > 0 ? h->width >> s : 1;
@@ -252,7 +253,10 @@ void restartStep(jpgHandle* h, bool last)
         jpgReadEpilogEntropyCodedSegment(h);
 }
 
-uint32_t decodeScan(jpgHandle* h)
+// One scan over the blocks it covers, in the order of the data: `visit(index, comp)` decodes
+// the block of that index in the store (MCU order, the MCU's blocks in frame order).
+template <typename Visit>
+uint32_t walkScan(jpgHandle* h, Visit&& visit)
 {
     if (h->ns == 1) {
         int f = frameIndex(h, h->scanFirstId);
@@ -277,12 +281,7 @@ uint32_t decodeScan(jpgHandle* h)
                         if (c >= bw)
                             continue;
                         int64_t mcu = int64_t(mr) * h->mcusPerRow + mc;
-                        int16_t* blk = h->coefStore + 64 * (mcu * h->blocksPerMcu + off + v * hf + hb);
-                        // The store is far larger than the caches: ask for this component's
-                        // block a few MCUs on while this one is decoded.
-                        if (mcu + kPrefetchMcus < h->totalMcus)
-                            __builtin_prefetch(blk + 64 * kPrefetchMcus * h->blocksPerMcu, 1);
-                        if (uint32_t st = h->scanRoutine(h, blk, &h->scanComp[0]))
+                        if (uint32_t st = visit(mcu * h->blocksPerMcu + off + v * hf + hb, &h->scanComp[0]))
                             return st;
                         restartStep(h, ++done == total);
                     }
@@ -297,15 +296,136 @@ uint32_t decodeScan(jpgHandle* h)
         offs[j] = blockOffset(h, f);
     }
     for (int64_t mcu = 0; mcu < h->totalMcus; ++mcu) {
-        int16_t* base = h->coefStore + 64 * mcu * h->blocksPerMcu;
-        if (mcu + kPrefetchMcus < h->totalMcus)
-            __builtin_prefetch(base + 64 * kPrefetchMcus * h->blocksPerMcu, 1);
+        const int64_t base = mcu * h->blocksPerMcu;
         for (int j = 0; j < h->ns; ++j)
             for (int b = 0; b < h->scanComp[j].blocks; ++b)
-                if (uint32_t st = h->scanRoutine(h, base + 64 * (offs[j] + b), &h->scanComp[j]))
+                if (uint32_t st = visit(base + offs[j] + b, &h->scanComp[j]))
                     return st;
         restartStep(h, mcu + 1 == h->totalMcus);
     }
+    return COMPLIB_OK;
+}
+
+uint32_t decodeScan(jpgHandle* h)
+{
+    const int64_t ahead = 64 * kPrefetchMcus * h->blocksPerMcu, end = 64 * h->totalMcus * h->blocksPerMcu;
+    return walkScan(h, [h, ahead, end](int64_t index, jpgComponent* comp) {
+        int16_t* blk = h->coefStore + 64 * index;
+        // The store is far larger than the caches: ask for the block a few MCUs on while this
+        // one is decoded.
+        if (64 * index + ahead < end)
+            __builtin_prefetch(blk + ahead, 1);
+        return h->scanRoutine(h, blk, comp);
+    });
+}
+
+// ---- the reduced store ----
+//
+// Each block keeps a mask of its non-zero coefficients (bit k for zig-zag position k) and the
+// n x n coefficients of the top left corner in the natural order; the scan routines work on
+// a whole block made from them, with a stand-in for a non-zero coefficient not kept (only
+// that it is not zero matters to the refinement scans' decoding).
+
+constexpr int16_t kKeptElsewhere = 0x4000;
+
+int64_t recordBytes(int side) { return 8 + ((2 * side * side + 7) & ~7); }
+
+// The kept index of each zig-zag position, or -1.
+void keptIndexes(int side, int8_t out[64])
+{
+    for (int k = 0; k < 64; ++k) {
+        const int j = jpgZigzagToNatural[k], r = j >> 3, c = j & 7;
+        out[k] = int8_t(r < side && c < side ? r * side + c : -1);
+    }
+}
+
+// Bit j set for each non-zero coefficient j of a block (natural order).
+uint64_t nonZeroNatural(const int16_t* blk)
+{
+    uint64_t natural = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blk + i + 8)), zero);
+        natural |= uint64_t(uint16_t(~_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+        natural |= uint64_t(blk[i] != 0) << i;
+#endif
+    return natural;
+}
+
+uint32_t decodeScanReduced(jpgHandle* h)
+{
+    int8_t kept[64];
+    keptIndexes(h->storeSide, kept);
+    uint64_t keptBits = 0;
+    for (int k = 0; k < 64; ++k)
+        keptBits |= uint64_t(kept[k] >= 0) << k;
+    const int64_t stride = recordBytes(h->storeSide);
+    auto* store = reinterpret_cast<uint8_t*>(h->coefStore);
+    // Zero between blocks: only the coefficients set for a block are cleared after it.
+    alignas(16) int16_t blk[64];
+    jpgClearBlock(blk);
+    // The first DC scan clears its blocks; the other scans change their band only (a corrupt
+    // run may write past it, as it would into a whole block). The work goes by the non-zero
+    // coefficients, most of a block's being zero.
+    const int from = h->ss, to = h->se;
+    const uint64_t band = (to >= 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+    const bool clears = h->ss == 0 && h->ah == 0;
+    const size_t keptBytes = size_t(2 * h->storeSide * h->storeSide);
+    return walkScan(h, [&](int64_t index, jpgComponent* comp) {
+        uint8_t* rec = store + index * stride;
+        uint64_t mask;
+        std::memcpy(&mask, rec, 8);
+        auto* values = reinterpret_cast<int16_t*>(rec + 8);
+        for (uint64_t m = mask & band; m; m &= m - 1) {
+            const int k = __builtin_ctzll(m);
+            blk[jpgZigzagToNatural[k]] = kept[k] >= 0 ? values[kept[k]] : kKeptElsewhere;
+        }
+        const uint32_t st = h->scanRoutine(h, blk, comp);
+        if (clears) {
+            mask = 0;
+            std::memset(values, 0, keptBytes);
+        } else {
+            mask &= ~band;
+            for (uint64_t m = keptBits & band; m; m &= m - 1)
+                values[kept[__builtin_ctzll(m)]] = 0;
+        }
+        for (uint64_t m = nonZeroNatural(blk); m; m &= m - 1) {
+            const int j = __builtin_ctzll(m), k = jpgNaturalToZigzag[j];
+            mask |= uint64_t(1) << k;
+            if (kept[k] >= 0)
+                values[kept[k]] = blk[j];
+            blk[j] = 0;
+        }
+        std::memcpy(rec, &mask, 8);
+        return st;
+    });
+}
+
+// One MCU from the reduced store at the handle's output level, as the sequential level
+// routines leave it: each block's n x n corner dequantized, then transformed.
+uint32_t reducedStoreMcu(jpgHandle* h)
+{
+    const int side = h->storeSide;
+    const int64_t stride = recordBytes(side);
+    auto* rec = reinterpret_cast<uint8_t*>(h->coefCursor);
+    int16_t* blk = h->mcuA;
+    for (int i = 0; i < h->components; ++i) {
+        const int16_t* q = h->dequantNatural[i];
+        for (int b = 0; b < h->comp[i].blocks; ++b, blk += 64, rec += stride) {
+            const auto* values = reinterpret_cast<const int16_t*>(rec + 8);
+            std::memset(blk, 0, 64);
+            for (int r = 0; r < side; ++r)
+                for (int c = 0; c < side; ++c)
+                    blk[r * 8 + c] = int16_t(uint32_t(values[r * side + c]) * uint32_t(uint16_t(q[r * 8 + c])));
+            jpgReducedTransform(blk, h->outputLevel);
+        }
+    }
+    h->coefCursor = reinterpret_cast<int16_t*>(rec);
     return COMPLIB_OK;
 }
 
@@ -335,6 +455,8 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
         return COMPLIB_E_NULL;
     if (h->codingProcess != 0xFFC2 || !h->progressiveMcu || !h->convert || !h->upsample)
         return COMPLIB_E_UNSUPPORTED;
+    if (h->storeSide)
+        return COMPLIB_E_LOCAL; // the store keeps too little for full size
     if (h->linesOutput == 0)
         if (uint32_t st = checkScanCount(h))
             return st;
@@ -399,6 +521,80 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
     }
     h->coefCursor = h->coefStore;
     h->linesOutput += n;
+    return COMPLIB_OK;
+}
+
+uint32_t jpgReadProgressiveScaleOutputToRect(jpgHandle* h, const complibRect* rect, int32_t level)
+{
+    if (!jpgCheckParam(h) || !rect || !rect->data)
+        return COMPLIB_E_NULL;
+    if (level == 3)
+        return jpgReadProgressiveToRect(h, rect, h->height, 0);
+    if (level < 0 || level > 2)
+        return COMPLIB_E_ARG;
+    if (h->codingProcess != 0xFFC2 || h->precision != 8 || !h->convertReduced || !h->upsampleReduced)
+        return COMPLIB_E_UNSUPPORTED;
+    // One call decodes the whole image into a store made for it.
+    if (h->coefStore || h->linesOutput != 0)
+        return COMPLIB_E_LOCAL;
+    if (rect->channels < h->components ||
+        ((h->flags & JPG_FLAG_NO_CONVERSION) && rect->channels != h->components))
+        return COMPLIB_E_UNSUPPORTED;
+    if (uint32_t st = checkScanCount(h))
+        return st;
+    if (h->flags & JPG_FLAG_MOVED) {
+        h->flags &= ~JPG_FLAG_MOVED;
+        if (uint32_t st = jpgReadRewindJPEGFile(h, h->scanDataOffset, 0))
+            return st;
+    }
+    const int side = 1 << level;
+    const uint64_t blocks = uint64_t(h->blocksPerMcu) * uint64_t(h->totalMcus);
+    const uint64_t bytes = blocks * uint64_t(recordBytes(side));
+    if (blocks == 0)
+        return COMPLIB_E_MALFORMED;
+    h->coefStore = static_cast<int16_t*>(complibMemAllocZeroed(bytes));
+    if (!h->coefStore)
+        return COMPLIB_E_NOMEMORY;
+    h->storeSide = uint8_t(side);
+    h->storeBytes = bytes;
+    for (;;) {
+        if (h->lastMarker == 0xFFD9)
+            return COMPLIB_E_LOCAL;
+        if (uint32_t st = decodeScanReduced(h))
+            return st;
+        const uint32_t m = jpgReadShowMarkerCode(h);
+        h->lastMarker = m;
+        if (m < 0xFFC0)
+            return COMPLIB_E_LOCAL;
+        if (m == 0xFFD9)
+            break;
+        if (uint32_t st = jpgReadParseScanLevel(h))
+            return st;
+    }
+    jpgPrepareDequantization(h);
+    h->outputLevel = level;
+    const int s = 3 - level;
+    const int32_t mw = h->mcuWidth >> s, mh = h->mcuHeight >> s;
+    const int32_t W = (h->width >> s) > 0 ? h->width >> s : 1, H = (h->height >> s) > 0 ? h->height >> s : 1;
+    const int32_t n = rect->height < H ? rect->height : H;
+    h->coefCursor = h->coefStore;
+    complibRect row = *rect;
+    const int64_t mcuBytes = int64_t(h->blocksPerMcu) * recordBytes(side);
+    for (int32_t done = 0, mr = 0; done < n && mr < h->mcuRows; ++mr) {
+        row.height = n - done < mh ? n - done : mh;
+        auto* rowStart = reinterpret_cast<uint8_t*>(h->coefStore) + int64_t(mr) * h->mcusPerRow * mcuBytes;
+        h->coefCursor = reinterpret_cast<int16_t*>(rowStart);
+        const int64_t pixels = rect->width < W ? rect->width : W;
+        for (int64_t x = 0; x < pixels; x += mw) {
+            reducedStoreMcu(h);
+            h->upsampleReduced(h);
+            h->convertReduced(h, &row, int32_t(x), int32_t(pixels - x < mw ? pixels - x : mw));
+        }
+        done += row.height;
+        row.data += int64_t(mh) * rect->rowBytes;
+    }
+    h->coefCursor = h->coefStore;
+    h->linesOutput = n;
     return COMPLIB_OK;
 }
 

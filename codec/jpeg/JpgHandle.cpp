@@ -644,6 +644,7 @@ uint32_t jpgSetupCoefficientStore(jpgHandle* h)
     h->coefStore = static_cast<int16_t*>(complibMemAllocZeroed(bytes));
     if (!h->coefStore)
         return COMPLIB_E_NOMEMORY;
+    h->storeBytes = bytes;
     h->coefCursor = h->coefStore;
     return COMPLIB_OK;
 }

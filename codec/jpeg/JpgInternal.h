@@ -63,6 +63,9 @@ uint32_t jpgReconstructProgressiveMcu(jpgHandle* h, bool vector);
 // The frame components' quantisation entries in natural order, for the reconstruction of
 // a progressive image's coefficients.
 void jpgPrepareDequantization(jpgHandle* h);
+// The reduced inverse transform of a level below full size (0, 1, 2) on a block whose top
+// left 1, 2 x 2 or 4 x 4 coefficients hold the dequantized values: the samples replace them.
+void jpgReducedTransform(int16_t* blk, int level);
 
 // Vector kernels (JpgKernels, and JpgKernelsAvx2 where the processor has AVX2).
 bool jpgHaveAvx2();

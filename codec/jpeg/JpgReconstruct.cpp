@@ -163,6 +163,56 @@ uint32_t jpgReconstructProgressiveMcu(jpgHandle* h, bool vector)
 
 uint32_t readProgressiveMCU(jpgHandle* h) { return jpgReconstructProgressiveMcu(h, false); }
 
+namespace {
+
+template <int Level>
+inline __attribute__((always_inline)) void reducedTransform(int16_t* blk)
+{
+    if constexpr (Level == 0) {
+        blk[0] = int16_t(jpgRangeTable[((blk[0] + 4) >> 3) & 0x3FF]);
+        return;
+    }
+    if constexpr (Level == 1) {
+        int32_t f00 = blk[0], f01 = blk[1], f10 = blk[8], f11 = blk[9];
+        blk[0] = int16_t(jpgRangeTable[((f00 + f10 + f01 + f11 + 4) >> 3) & 0x3FF]);
+        blk[1] = int16_t(jpgRangeTable[((f00 + f10 - f01 - f11 + 4) >> 3) & 0x3FF]);
+        blk[8] = int16_t(jpgRangeTable[((f00 + f01 - f10 - f11 + 4) >> 3) & 0x3FF]);
+        blk[9] = int16_t(jpgRangeTable[((f00 + f11 - f10 - f01 + 4) >> 3) & 0x3FF]);
+        return;
+    }
+    int32_t g[4][4];
+    for (int c = 0; c < 4; ++c) {
+        int32_t f0 = blk[c], f1 = blk[8 + c], f2 = blk[16 + c], f3 = blk[24 + c];
+        int32_t hh = (f0 + f2) * 4096 + 2048, l = (f0 - f2) * 4096 + 2048;
+        int32_t gg = f1 * 5352 + f3 * 2217, m = f3 * 5352 - f1 * 2217;
+        g[0][c] = (hh + gg) >> 12;
+        g[1][c] = (l - m) >> 12;
+        g[2][c] = (l + m) >> 12;
+        g[3][c] = (hh - gg) >> 12;
+    }
+    for (int r = 0; r < 4; ++r) {
+        int32_t hh = (g[r][0] + g[r][2]) * 4096 + 16384, l = (g[r][0] - g[r][2]) * 4096 + 16384;
+        int32_t gg = g[r][1] * 5352 + g[r][3] * 2217, m = g[r][3] * 5352 - g[r][1] * 2217;
+        int16_t* o = blk + r * 8;
+        o[0] = int16_t(jpgRangeTable[((hh + gg) >> 15) & 0x3FF]);
+        o[1] = int16_t(jpgRangeTable[((l - m) >> 15) & 0x3FF]);
+        o[2] = int16_t(jpgRangeTable[((l + m) >> 15) & 0x3FF]);
+        o[3] = int16_t(jpgRangeTable[((hh - gg) >> 15) & 0x3FF]);
+    }
+}
+
+} // namespace
+
+void jpgReducedTransform(int16_t* blk, int level)
+{
+    if (level <= 0)
+        reducedTransform<0>(blk);
+    else if (level == 1)
+        reducedTransform<1>(blk);
+    else
+        reducedTransform<2>(blk);
+}
+
 uint32_t jpgReadScaleOutputLevel0MCU(jpgHandle* h)
 {
     int16_t* blk = h->mcuA;
@@ -171,7 +221,7 @@ uint32_t jpgReadScaleOutputLevel0MCU(jpgHandle* h)
         for (int b = 0; b < comp->blocks; ++b, blk += 64) {
             if (uint32_t st = jpgReadGetScaleCoefficient(h, blk, comp, 0))
                 return st;
-            blk[0] = int16_t(jpgRangeTable[((blk[0] + 4) >> 3) & 0x3FF]);
+            reducedTransform<0>(blk);
         }
     }
     jpgReadEndOfMcu(h);
@@ -187,11 +237,7 @@ uint32_t jpgReadScaleOutputLevel1MCU(jpgHandle* h)
             blk[1] = blk[8] = blk[9] = 0;
             if (uint32_t st = jpgReadGetScaleCoefficient(h, blk, comp, 4))
                 return st;
-            int32_t f00 = blk[0], f01 = blk[1], f10 = blk[8], f11 = blk[9];
-            blk[0] = int16_t(jpgRangeTable[((f00 + f10 + f01 + f11 + 4) >> 3) & 0x3FF]);
-            blk[1] = int16_t(jpgRangeTable[((f00 + f10 - f01 - f11 + 4) >> 3) & 0x3FF]);
-            blk[8] = int16_t(jpgRangeTable[((f00 + f01 - f10 - f11 + 4) >> 3) & 0x3FF]);
-            blk[9] = int16_t(jpgRangeTable[((f00 + f11 - f10 - f01 + 4) >> 3) & 0x3FF]);
+            reducedTransform<1>(blk);
         }
     }
     jpgReadEndOfMcu(h);
@@ -207,25 +253,7 @@ uint32_t jpgReadScaleOutputLevel2MCU(jpgHandle* h)
             std::memset(blk, 0, 64);
             if (uint32_t st = jpgReadGetScaleCoefficient(h, blk, comp, 24))
                 return st;
-            int32_t g[4][4];
-            for (int c = 0; c < 4; ++c) {
-                int32_t f0 = blk[c], f1 = blk[8 + c], f2 = blk[16 + c], f3 = blk[24 + c];
-                int32_t hh = (f0 + f2) * 4096 + 2048, l = (f0 - f2) * 4096 + 2048;
-                int32_t gg = f1 * 5352 + f3 * 2217, m = f3 * 5352 - f1 * 2217;
-                g[0][c] = (hh + gg) >> 12;
-                g[1][c] = (l - m) >> 12;
-                g[2][c] = (l + m) >> 12;
-                g[3][c] = (hh - gg) >> 12;
-            }
-            for (int r = 0; r < 4; ++r) {
-                int32_t hh = (g[r][0] + g[r][2]) * 4096 + 16384, l = (g[r][0] - g[r][2]) * 4096 + 16384;
-                int32_t gg = g[r][1] * 5352 + g[r][3] * 2217, m = g[r][3] * 5352 - g[r][1] * 2217;
-                int16_t* o = blk + r * 8;
-                o[0] = int16_t(jpgRangeTable[((hh + gg) >> 15) & 0x3FF]);
-                o[1] = int16_t(jpgRangeTable[((l - m) >> 15) & 0x3FF]);
-                o[2] = int16_t(jpgRangeTable[((l + m) >> 15) & 0x3FF]);
-                o[3] = int16_t(jpgRangeTable[((hh - gg) >> 15) & 0x3FF]);
-            }
+            reducedTransform<2>(blk);
         }
     }
     jpgReadEndOfMcu(h);

@@ -177,6 +177,11 @@ struct jpgHandle {
     alignas(16) uint16_t quantDivNatural[2][3 * 64];
     int32_t partialState;
     bool scansCounted;      // a progressive image's scans were counted before its first pass
+    // A progressive image decoded at a reduced level keeps of each block only the n x n
+    // coefficients that level's transform reads (storeSide n = 1, 2 or 4) and a mask of the
+    // non-zero ones, which the refinement scans' decoding needs; 0: every coefficient.
+    uint8_t storeSide;
+    uint64_t storeBytes;    // the coefficient store's size, once made
     uint8_t buffer[65536];
 };
 
@@ -292,6 +297,12 @@ uint32_t jpgReadScaleOutputMcuToRect(jpgHandle* h, const complibRect* rect, int3
 uint32_t jpgReadScaleOutputSetLevel(jpgHandle* h, int32_t level);
 uint32_t jpgReadScaleOutputGetImageSize(jpgHandle* h, int32_t* width, int32_t* height, int32_t level);
 uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t lines, uint32_t mode);
+// The whole of a progressive image at a reduced level (0 an eighth, 1 a quarter, 2 a half of
+// its sides, as jpgReadScaleOutputGetImageSize tells for sequential data; 3 full size) into
+// rect, in one call. Only the coefficients the level's transform reads are kept, so the store
+// takes 16, 16 or 40 bytes a block instead of 128; the pixels are those the same
+// coefficients give as sequential data at that level.
+uint32_t jpgReadProgressiveScaleOutputToRect(jpgHandle* h, const complibRect* rect, int32_t level);
 uint32_t jpgReadProgressiveIsCompleted(jpgHandle* h, int32_t* out);
 uint32_t jpgReadSeekMcu(jpgHandle* h, int64_t count, int mode);
 uint32_t jpgReadSeekRestartMarker(jpgHandle* h, int64_t count, int mode);

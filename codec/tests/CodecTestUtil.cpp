@@ -199,6 +199,21 @@ std::vector<uint8_t> toProgressive(const std::vector<uint8_t>& jpeg)
     return result;
 }
 
+std::vector<uint8_t> toSequential(const std::vector<uint8_t>& jpeg)
+{
+    tjhandle tj = tjInitTransform();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjtransform xf{};
+    xf.op = TJXOP_NONE;
+    std::vector<uint8_t> result;
+    if (tjTransform(tj, jpeg.data(), jpeg.size(), 1, &out, &size, &xf, 0) == 0)
+        result.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(tj);
+    return result;
+}
+
 std::vector<std::string> smoothPhotos()
 {
     std::vector<std::string> out;

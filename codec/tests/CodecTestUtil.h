@@ -45,6 +45,8 @@ std::vector<uint8_t> encodeOurs(const Image& img, int quality, uint32_t sampling
 Image photoCrop(int w, int h);
 // The same data made progressive by libjpeg-turbo's lossless transform.
 std::vector<uint8_t> toProgressive(const std::vector<uint8_t>& jpeg);
+// The same coefficients as sequential data in one interleaved scan.
+std::vector<uint8_t> toSequential(const std::vector<uint8_t>& jpeg);
 // A photograph of the wallpapers package, or "" when the package is missing.
 std::string wallpaperPhoto();
 // Smooth photographs of the same package, where chroma detail is low.

@@ -163,6 +163,49 @@ TEST(DecodeCalls, ProgressivePassesOneScanPerCall)
     jpgReadEpilog(h);
 }
 
+// A progressive image decoded at a reduced level keeps of each block only what that level's
+// transform reads (16 bytes a block at an eighth and a quarter, 40 at a half, instead of
+// 128), and gives the pixels that the same coefficients give as sequential data.
+TEST(DecodeCalls, ProgressiveImagesDecodeReducedFromTheCoefficientsTheLevelReads)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const char* name : {"prog_444.jpg", "prog_420.jpg", "prog_restart.jpg"})
+        files.emplace_back(name, readBytes(dataPath(name)));
+    const Image photo = photoCrop(203, 141);
+    const std::pair<const char*, int> samplings[] = {
+        {"photo 4:4:4", TJSAMP_444}, {"photo 4:2:2", TJSAMP_422}, {"photo 4:2:0", TJSAMP_420}, {"photo grey", TJSAMP_GRAY}};
+    for (const auto& [name, sampling] : samplings)
+        files.emplace_back(name, toProgressive(encodeTurbo(photo, 88, sampling)));
+    for (const auto& [name, progressive] : files) {
+        ASSERT_FALSE(progressive.empty()) << name;
+        const std::vector<uint8_t> sequential = toSequential(progressive);
+        for (int level = 0; level <= 2; ++level) {
+            SCOPED_TRACE(name + " at level " + std::to_string(level));
+            uint32_t st = 1;
+            const Image expected = decodeOurs(sequential, level, &st);
+            ASSERT_EQ(st, 0u);
+            jpgHandle* h = nullptr;
+            ASSERT_EQ(jpgReadPrologFromMemory(progressive.data(), progressive.size(), 4, &h), 0u);
+            int32_t w = 0, hh = 0, n = 0;
+            ASSERT_EQ(jpgReadScaleOutputGetImageSize(h, &w, &hh, level), 0u);
+            jpgReadGetNumberOfChannels(h, &n);
+            ASSERT_EQ(w, expected.width);
+            ASSERT_EQ(hh, expected.height);
+            std::vector<uint8_t> pixels(size_t(w) * hh * n + 64, 0);
+            complibRect r{w, hh, w * n, 8 * n, n, 8, pixels.data(), uint32_t(pixels.size())};
+            EXPECT_EQ(jpgReadProgressiveScaleOutputToRect(h, &r, level), 0u);
+            pixels.resize(size_t(w) * hh * n);
+            EXPECT_EQ(pixels, expected.pixels);
+            const uint64_t blocks = uint64_t(h->blocksPerMcu) * uint64_t(h->totalMcus);
+            EXPECT_EQ(h->storeBytes, blocks * (level == 2 ? 40 : 16));
+            // The reduced store cannot give full size; a second reduced pass is refused too.
+            EXPECT_EQ(jpgReadProgressiveToRect(h, &r, hh, 0), uint32_t(COMPLIB_E_LOCAL));
+            EXPECT_EQ(jpgReadProgressiveScaleOutputToRect(h, &r, level), uint32_t(COMPLIB_E_LOCAL));
+            jpgReadEpilog(h);
+        }
+    }
+}
+
 // A size query answers from the headers: a progressive image's coefficient store (19 MiB
 // here) is made only when decoding begins, and decoding then still works.
 TEST(DecodeCalls, SizeOfAProgressiveImageCostsOnlyItsHeaders)

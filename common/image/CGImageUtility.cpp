@@ -3,12 +3,14 @@
 #include "common/image/DCFWrapper.h"
 #include "common/image/ImageFileWriter.h"
 #include "common/image/ImageMemory.h"
+#include "common/image/ReducedJpeg.h"
 #include "common/util/GXHelper.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/imageio/ImageDestination.h"
 #include "platform/imageio/ImageProperties.h"
 #include "platform/imageio/ImageSource.h"
+#include "platform/core/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -276,7 +278,12 @@ QImage CGImageUtility::loadOpened(const platform::ImageSource& source, QVariantM
         const QSize target = sizeForLongestSide(source.size(), pixel);
         if (!target.isEmpty() && target.width() <= source.size().width()
             && target.height() <= source.size().height() && target != source.size()) {
-            image = source.decode(target);
+            // A large progressive JPEG reduced by our codec, which keeps only the coefficients
+            // the reduction reads; anything else (or a file it refuses) by the image layer.
+            if (source.typeIdentifier() == platform::imageprops::kTypeJPEG)
+                image = reducedjpeg::decode(source.path(), source.size(), target);
+            if (image.isNull())
+                image = source.decode(target);
             sized = !image.isNull();
         } else if (!enlarge) {
             sized = true;
@@ -902,10 +909,10 @@ QImage CGImageUtility::newCGImageFromTSX(const QString& path)
 {
     if (QFileInfo(path).suffix().toLower() != QLatin1String("tsx"))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 48 || file.size() > imagememory::kMaxBufferBytes)
+    const auto file = platform::RegularFile::open(path);
+    if (!file || file->size() < 48 || file->size() > imagememory::kMaxBufferBytes)
         return {};
-    QByteArray data = file.readAll();
+    QByteArray data = file->readAll();
     if (data.size() < 48)
         return {};
     const quint32 offset = be32(data, 4);

@@ -3,6 +3,7 @@
 #include "common/image/CGImageUtility.h"
 #include "common/image/ImageMemory.h"
 #include "platform/imageio/ImageProperties.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,9 +100,10 @@ QByteArray MendraUtility::app1AtPath(const QString& path)
 
 int MendraUtility::getExifInfoFromJpegFile(const QString& path, QByteArray* app1)
 {
-    QFile file(path);
-    if (!app1 || !file.open(QIODevice::ReadOnly))
+    const auto opened = app1 ? platform::RegularFile::open(path) : nullptr;
+    if (!opened)
         return 0;
+    QFile& file = *opened;
     const QByteArray head = file.read(8);
     if (head.size() < 8)
         return 0;
@@ -137,9 +139,10 @@ int MendraUtility::getExifInfoFromJpegFile(const QString& path, QByteArray* app1
 
 int MendraUtility::getExifInfoFromTiffFile(const QString& path, QByteArray* app1)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto opened = platform::RegularFile::open(path);
+    if (!opened)
         return 2;
+    QFile& file = *opened;
     if (file.size() > imagememory::kMaxBufferBytes)
         return 1;
     QByteArray data;

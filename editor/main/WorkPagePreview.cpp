@@ -6,6 +6,7 @@
 #include "workdocs/layout/APPEntryElement.h"
 #include "workdocs/manager/WorkManager.h"
 #include "workdocs/svg/SVGSVGElement.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -48,7 +49,7 @@ QTransform uprightTransform(QImageIOHandler::Transformations orientation)
 // turned by its angle, filling the frame, at the pixels the preview needs.
 void drawPhoto(QPainter& painter, const QVariantMap& slot, const QRectF& frame, qreal scale)
 {
-    QImageReader reader(slot.value(QStringLiteral("xlink:href")).toString());
+    platform::PictureReader reader(slot.value(QStringLiteral("xlink:href")).toString());
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (stored.isEmpty() || frame.isEmpty())

@@ -10,6 +10,7 @@
 
 #include "common/image/MendraUtility.h"
 #include "platform/mendra/MendraApi.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -116,7 +117,7 @@ void SlotView::setSlotImagePath(const QString& path)
     }
     m_imagePath = path;
     m_useImagePath = m_ctrl ? m_ctrl->displayPathFor(path) : path;
-    QImageReader reader(m_useImagePath);
+    platform::PictureReader reader(m_useImagePath);
     const QSize stored = reader.canRead() ? reader.size() : QSize();
     if (m_useImagePath.isEmpty() || !stored.isValid() || stored.isEmpty()) {
         resetParameter();
@@ -220,7 +221,7 @@ QRectF SlotView::selection()
 
 QImage SlotView::decode(const QSize& pixels) const
 {
-    QImageReader reader(m_useImagePath);
+    platform::PictureReader reader(m_useImagePath);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     // Reduced decoding (JPEG's DCT scaling) when far fewer pixels are needed; the reader

@@ -17,6 +17,7 @@
 #include "editor/view/EditViewBase.h"
 
 #include "platform/undo/UndoManager.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,7 +59,7 @@ std::vector<PictureThumbnailPtr> itemsOfPaths(const std::vector<PictureThumbnail
 // The picture with its longer side `pixels` long (or at full size for -1), turned upright.
 QImage readPicture(const QString& path, int pixels)
 {
-    QImageReader reader(path);
+    platform::PictureReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (pixels > 0 && size.isValid() && (size.width() > pixels || size.height() > pixels))
@@ -207,7 +208,7 @@ std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::makeThumbna
         QString cache = cacheFolder.isEmpty() ? QString() : QDir(cacheFolder).filePath(name);
         QImage image;
         if (!cache.isEmpty() && !QFileInfo::exists(cache) && data) {
-            const QSize size = QImageReader(path).size();
+            const QSize size = platform::PictureReader(path).size();
             if (size.width() > kThumbnailPixels || size.height() > kThumbnailPixels) {
                 QDir().mkpath(cacheFolder);
                 data->createCacheFile(path, cache, kThumbnailPixels, false);

@@ -8,6 +8,7 @@
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXColorWellCell.h"
 #include "templates/theme/ThemeUtility.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -49,7 +50,7 @@ QListWidget* thumbnailRow(const QString& name, int iconSide)
 
 QImage pictureThumbnail(const QString& path)
 {
-    QImageReader reader(path);
+    platform::PictureReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid())

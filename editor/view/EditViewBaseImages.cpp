@@ -22,6 +22,7 @@
 #include "templates/utility/TemplateUtility.h"
 
 #include "platform/core/MainThread.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -368,7 +369,7 @@ std::optional<QStringList> EditViewBase::readListTextFile(const QString& path)
 
 bool EditViewBase::checkImageSize(const QString& path)
 {
-    QImageReader reader(path);
+    platform::PictureReader reader(path);
     QSize size = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();

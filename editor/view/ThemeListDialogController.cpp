@@ -17,6 +17,7 @@
 #include "common/util/GXCommonResourceProvider.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -482,7 +483,7 @@ void ThemeListDialogController::loadCastList()
         const QString face = person.value(QStringLiteral("faceThumbPath")).toString();
         const QString path = QDir::cleanPath(project + QStringLiteral("/work/") + face);
         if (!face.isEmpty() && path.startsWith(QDir::cleanPath(project + QStringLiteral("/work")) + QLatin1Char('/')))
-            item.image.load(path);
+            item.image = platform::PictureReader::readImage(path);
         m_castItems.append(item);
     }
     if (!m_castList)

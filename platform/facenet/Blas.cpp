@@ -5,6 +5,11 @@
 #include <QByteArray>
 #include <QLoggingCategory>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
 
 Q_LOGGING_CATEGORY(lcFacenet, "lumeno.facenet")
 
@@ -43,6 +48,55 @@ const platform::LoadedFunctions<Functions>& loaded()
 }
 
 } // namespace
+
+namespace {
+
+// OpenBLAS's buffer (BUFFER_SIZE of its x86-64 builds) with its page of alignment, and some
+// room besides.
+constexpr size_t kCallBuffer = (size_t(128) << 20) + (size_t(64) << 10);
+
+struct Gate {
+    std::mutex lock;
+    std::condition_variable freed;
+    int running = 0;
+    int buffers = 0; // calls that ran together so far: OpenBLAS holds a buffer for each
+};
+
+Gate& gate()
+{
+    static Gate g;
+    return g;
+}
+
+} // namespace
+
+void multiply(int m, int n, int k, const float* a, int lda, const float* b, int ldb, float* c, int ldc)
+{
+    Gate& g = gate();
+    {
+        std::unique_lock hold(g.lock);
+        for (;;) {
+            if (g.running < g.buffers)
+                break;
+            // One more call at once needs one more buffer: only when it can be had now.
+            if (void* probe = std::malloc(kCallBuffer)) {
+                std::free(probe);
+                ++g.buffers;
+                break;
+            }
+            if (g.running == 0)
+                throw std::bad_alloc();
+            g.freed.wait(hold, [&g] { return g.running < g.buffers; });
+        }
+        ++g.running;
+    }
+    functions().cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, m, n, k, 1.f, a, lda, b, ldb, 0.f, c, ldc);
+    {
+        std::lock_guard hold(g.lock);
+        --g.running;
+    }
+    g.freed.notify_one();
+}
 
 bool load(std::string* error)
 {

@@ -21,4 +21,12 @@ bool load(std::string* error = nullptr);
 // The functions; only after load() answered true.
 const Functions& functions();
 
+// cblas_sgemm in row-major order without transposition, for any number of threads at once.
+// OpenBLAS takes a work buffer of 128 MB for each call running at the same time (keeping it
+// for later calls) and, when it cannot have one, asks again for good: a process under an
+// address-space limit would spin. Calls run together only as far as buffers were had or one
+// more can be allocated now; the others wait for a running one. Throws std::bad_alloc when
+// not even one buffer can be had. Only after load() answered true.
+void multiply(int m, int n, int k, const float* a, int lda, const float* b, int ldb, float* c, int ldc);
+
 } // namespace facenet::blas

@@ -150,9 +150,8 @@ void ConvLayer::run(const FeatureMap& in, int stride, bool same, Activation acti
                     }
                 a = block;
             }
-            blas::functions().cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<int>(count), m_cout, kk,
-                                          1.f, a, kk, m_filters.data(), m_cout, 0.f,
-                                          out.v.data() + first * static_cast<size_t>(m_cout), m_cout);
+            blas::multiply(static_cast<int>(count), m_cout, kk, a, kk, m_filters.data(), m_cout,
+                           out.v.data() + first * static_cast<size_t>(m_cout), m_cout);
         }
         finish(out.v.data() + first * static_cast<size_t>(m_cout), count, m_bias, activation);
     };

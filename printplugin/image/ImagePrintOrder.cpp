@@ -8,6 +8,7 @@
 
 #include "common/image/CGImageUtility.h"
 #include "common/image/MendraUtility.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -110,7 +111,7 @@ ImagePrintOrder::Prepared ImagePrintOrder::prepare(const Preparation& p)
         return out;
     // Decoded straight at the size the page needs when that is smaller than the file (the
     // longer side does not depend on the EXIF turn). Pictures are never enlarged.
-    QImageReader reader(p.path);
+    platform::PictureReader reader(p.path);
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
     const int target = targetLongSide(float(stored.width()), float(stored.height()), p.shortSide, p.scale);

@@ -29,7 +29,7 @@
 // control character, a quote or a backslash is printed in double quotes with C escapes.
 // Exit status: 0 done, 1 the catalog could not be opened, 2 bad usage, 3 no such record, 4 the
 // operation failed (or, for "register", the catalog could not store what it found, or face
-// sensing stopped; the reason is printed), 5 "register" went through but some files could not
+// sensing stopped or left pictures it could read unsensed; the reason is printed), 5 "register" went through but some files could not
 // be read or could not be decoded: they are listed, and the rest is registered.
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
@@ -54,6 +54,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "common/util/NSDateUtility.h"
+#include "platform/core/AddressSpace.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/PropertyList.h"
 
@@ -845,6 +846,26 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
         std::fprintf(stderr, "catalogctl: face sensing stopped: %s\n", error.toUtf8().constData());
         return 4;
     }
+    // Pictures the pass left unsensed although they can be read (their decode failed for
+    // want of memory, say) are not done: they are named and sensed by a later pass.
+    QStringList unsensed;
+    if (analysis) {
+        for (const CorvexObjectPtr& o : images) {
+            const auto* f = static_cast<CorvexFileObject*>(o.get());
+            const QString path = helper->getFilePathWithObject(o.get());
+            if (intOf(f->fileType()) == 1 && intOf(f->fileState()) < (faces ? 40 : 30) && QFileInfo(path).isReadable())
+                unsensed.append(path);
+        }
+    }
+    if (!unsensed.isEmpty()) {
+        std::sort(unsensed.begin(), unsensed.end());
+        std::fprintf(stderr, "catalogctl: face sensing stopped: %lld %s\n", (long long)unsensed.size(),
+                     unsensed.size() == 1 ? "picture could not be sensed (out of memory?) and waits for the next pass:"
+                                          : "pictures could not be sensed (out of memory?) and wait for the next pass:");
+        for (const QString& path : unsensed)
+            std::fprintf(stderr, "  %s\n", shown(path).toUtf8().constData());
+        return 4;
+    }
     return status;
 }
 
@@ -881,7 +902,9 @@ int main(int argc, char** argv)
     // Thumbnails and analysis images are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::AddressSpace::askForNoLibraryPools();
     QGuiApplication app(argc, argv);
+    platform::AddressSpace::fitThreadPool();
     QStringList args = app.arguments().mid(1);
     QString data = GXFolderPath::usersCommonFolderPath();
     while (!args.isEmpty() && (args.first() == QLatin1String("--data") || args.first() == QLatin1String("--verbose"))) {

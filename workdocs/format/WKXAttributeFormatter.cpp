@@ -4,6 +4,7 @@
 #include "workdocs/format/WKXReferenceScope.h"
 #include "workdocs/foundation/NSDataExtention.h"
 #include "workdocs/foundation/NSScanner.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -461,7 +462,7 @@ bool WKXAttributeFormatter::bitmapImageRep(QImage* place, const QString& text, q
     QImage picture = CGImageUtility::newCGImageFromTSX(*path);
     if (picture.isNull()) {
         // The size from the file's header: nothing is decoded that would not be kept.
-        const qint64 pixels = pixelsOf(QImageReader(*path).size());
+        const qint64 pixels = pixelsOf(platform::PictureReader(*path).size());
         if (pixels > 0 && pixels <= maxPixels)
             picture = CGImageUtility::newCGImageAtPath(*path, nullptr);
     }

@@ -20,6 +20,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/TemporaryFolder.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -554,7 +555,7 @@ void PhotoSharingViewController::downloadComplete(DownloadQueueItem* item)
     const int done = item->queue->downloadedCount() + 1;
     const int all = item->queue->queueSize();
     platform::MainThread::run([this, info, window, done, all] {
-        info->showThumbnail(QImage(info->photoInfo.localFilePath));
+        info->showThumbnail(platform::PictureReader::readImage(info->photoInfo.localFilePath));
         if (m_grid)
             m_grid->viewport()->update();
         if (window) {
@@ -680,7 +681,7 @@ void PhotoSharingViewController::restoreViewState()
         m_grid->removeAllItems();
         for (const PhotoInfo& photo : state.searchData.result.photoInfo) {
             auto info = std::make_shared<PhotoSharingMainViewItemInfo>(photo);
-            const QImage image(photo.localFilePath);
+            const QImage image = platform::PictureReader::readImage(photo.localFilePath);
             if (image.isNull())
                 continue;
             info->showThumbnail(image);

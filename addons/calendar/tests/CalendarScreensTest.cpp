@@ -11,6 +11,8 @@
 #include "addons/calendar/controller/CalendarGroupViewController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarDays.h"
+#include "addons/calendar/util/CalendarUtility.h"
+#include "addons/calendar/views/PrimaryImageOperation.h"
 #include "addons/calendar/views/CalendarGroupStackView.h"
 #include "addons/calendar/views/CalendarMainViewController.h"
 #include "addons/calendar/views/CalendarMonthView.h"
@@ -140,6 +142,20 @@ struct MonthScreen {
 };
 
 } // namespace
+
+// A FIFO under a picture's name gives no cover picture and an event icon without a picture,
+// and neither reader waits at it for a writer.
+TEST(CalendarPictures, AFifoNamedLikeAPictureIsNotReadAndNotWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("photo.jpg"));
+    testsupport::FifoTrap trap(fifo, 2000);
+    ASSERT_TRUE(trap.made());
+    EXPECT_TRUE(PrimaryImageOperation::decodePrimaryImage(fifo, QSize(64, 48)).isNull());
+    EXPECT_EQ(CalendarUtility::thumbnailNodeIcon(fifo, Qt::red),
+              CalendarUtility::thumbnailNodeIcon(dir.filePath(QStringLiteral("gone.jpg")), Qt::red));
+    EXPECT_FALSE(trap.readerWaited());
+}
 
 TEST_F(CalendarScreens, MonthStackShowsPicturesAndEventBars)
 {

@@ -7,6 +7,7 @@
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/collection/GXCollectionResources.h"
 #include "pdfutility/reading/VWNWUtility.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,7 @@ QImage CalendarUtility::thumbnailNodeIcon(const QString& iconPath, const QColor&
     painter.fillRect(QRect(0, 0, 16, 16), stateColor);
     painter.fillRect(QRect(1, 1, 14, 14), GXBasicWindowColors::baseColor());
     if (!iconPath.isEmpty()) {
-        const QImage picture(iconPath);
+        const QImage picture = platform::PictureReader::readImage(iconPath);
         if (!picture.isNull())
             painter.drawImage(QRect(2, 2, 12, 12), picture);
         else

@@ -1,6 +1,7 @@
 #include "addons/calendar/views/PrimaryImageOperation.h"
 
 #include "addons/calendar/util/CalendarUtility.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -34,7 +35,7 @@ QImage PrimaryImageOperation::decodePrimaryImage(const QString& path, const QSiz
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("pdf") || extension == QLatin1String("mov") || extension == QLatin1String("mp4"))
         return CalendarUtility::resizeCenteringNSImageAtPath(path, size);
-    QImageReader reader(path);
+    platform::PictureReader reader(path);
     reader.setAutoTransform(true);
     QSize source = reader.size();
     if (!source.isValid())

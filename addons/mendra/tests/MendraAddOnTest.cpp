@@ -124,6 +124,21 @@ TEST(MendraCheck, TakesTheReadableOpaquePicturesAndSaysWhatItLeftOut)
     EXPECT_EQ(MendraManager::checkImageProcessParameter({ clear }).transparentFile, "clear.png");
 }
 
+// A FIFO under a picture's name is left out as a file that cannot be corrected, without
+// the check's transparency probe waiting at it for a writer.
+TEST(MendraCheck, AFifoNamedLikeAPictureIsLeftOutWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("photo.jpg");
+    testsupport::FifoTrap trap(fifo, 2000);
+    ASSERT_TRUE(trap.made());
+    const MendraCheckResult result = MendraManager::checkImageProcessParameter({ fifo });
+    EXPECT_TRUE(result.files.isEmpty());
+    EXPECT_TRUE(result.transparentFile.isEmpty());
+    EXPECT_EQ(result.status, kStatusInvalidArgument);
+    EXPECT_FALSE(trap.readerWaited());
+}
+
 TEST(MendraCheck, TheApp1LengthIsBigEndianAndBounded)
 {
     const QByteArray marked = QByteArray("\xFF\xE1\x00\x08", 4) + QByteArray(20, 'x');

@@ -1,4 +1,5 @@
 #include "addons/scan/main/ScanThumbnailViewItemInfo.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -61,7 +62,7 @@ QImage ScanThumbnailViewItemInfo::render(const QImage& source, int angle, const 
 
 QImage ScanThumbnailViewItemInfo::renderedImage() const
 {
-    QImageReader reader(filePath());
+    platform::PictureReader reader(filePath());
     reader.setAutoTransform(true);
     return render(reader.read(), angle(), trimmingRect());
 }
@@ -85,7 +86,7 @@ PDFSaveInfo ScanThumbnailViewItemInfo::saveInfo(QSize uprightSize) const
     if (isPdf())
         return PDFSaveInfo(path);
     if (!trimming.isEmpty() && uprightSize.isEmpty()) {
-        QImageReader reader(path);
+        platform::PictureReader reader(path);
         reader.setAutoTransform(true);
         uprightSize = reader.size();
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)

@@ -23,6 +23,8 @@
 #include "common/counters/SurveyWrapper.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/util/FileUtility.h"
+#include "platform/imageio/PictureReader.h"
+#include "platform/core/RegularFile.h"
 
 #include <QActionGroup>
 #include <QDateTime>
@@ -441,8 +443,8 @@ void ScanViewController::addPage(const QStringList& paths, bool restore)
             continue;
         auto page = std::make_shared<ScanThumbnailViewItemInfo>(path);
         if (page->isPdf()) {
-            QFile file(path);
-            page->setTotalPageCount(file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-" ? VWNWUtility::pdfPageNum(path) : -1);
+            const auto file = platform::RegularFile::open(path);
+            page->setTotalPageCount(file && file->read(5) == "%PDF-" ? VWNWUtility::pdfPageNum(path) : -1);
         } else {
             for (const QVariant& value : state) {
                 const QVariantMap entry = value.toMap();
@@ -491,7 +493,7 @@ void ScanViewController::resetScanView()
 
 bool ScanViewController::checkImageSize(const QString& path)
 {
-    QImageReader reader(path);
+    platform::PictureReader reader(path);
     QSize size = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
@@ -704,7 +706,7 @@ void ScanViewController::loadThumbnail(const Page& page)
             if (thumbnail.isNull())
                 thumbnail = pdfPlaceholder(QSize(212, 300), p->fileName());
         } else {
-            QImageReader reader(p->filePath());
+            platform::PictureReader reader(p->filePath());
             reader.setAutoTransform(true);
             const QSize size = reader.size();
             if (size.isValid() && std::max(size.width(), size.height()) > 600)
@@ -748,7 +750,7 @@ void ScanViewController::updateDetail()
     }
     QImage upright;
     {
-        QImageReader reader(page->filePath());
+        platform::PictureReader reader(page->filePath());
         reader.setAutoTransform(true);
         upright = ScanThumbnailViewItemInfo::render(reader.read(), page->angle(), {});
     }

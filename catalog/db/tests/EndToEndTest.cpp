@@ -747,4 +747,39 @@ TEST_F(CommandLineFaces, MissingOrDamagedFaceWeightsStopTheSensingUntilTheyAreBa
     }
 }
 
+// Under an address-space limit the registration ends: done, or stopped with its reason and
+// exit 4, never spinning (OpenBLAS asked for a work buffer for good) nor ended by a thread
+// pool whose worker could not start.
+TEST_F(CommandLineFaces, AnAddressSpaceLimitEndsTheRegistrationDoneOrWithItsReason)
+{
+    const QString lib = path(QStringLiteral("lib"));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    for (const char* name : {"img16.jpg", "img18.jpg", "img22.jpg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + QLatin1String(name), lib + QLatin1Char('/') + QLatin1String(name)));
+    int run = 0;
+    for (const int megabytes : {1024, 768, 400, 200}) {
+        SCOPED_TRACE(megabytes);
+        const QString data = path(QStringLiteral("data%1").arg(++run));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(megabytes * 1024),
+                                             catalogctl(), QStringLiteral("--data"), data, QStringLiteral("register"), lib});
+        const bool ended = p.waitForFinished(120000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "still running after two minutes";
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+        const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
+        if (p.exitCode() == 0) {
+            EXPECT_TRUE(out.contains("done: 3")) << out.constData();
+        } else {
+            EXPECT_EQ(p.exitCode(), 4) << err.constData();
+            EXPECT_TRUE(err.contains("catalogctl: face sensing stopped: ") || err.contains("catalogctl: registration stopped: "))
+                << err.constData();
+        }
+    }
+}
+
 } // namespace

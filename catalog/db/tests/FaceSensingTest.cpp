@@ -33,6 +33,8 @@
 
 #include <optional>
 
+#include <turbojpeg.h>
+
 using namespace fixtures;
 
 namespace {
@@ -731,49 +733,73 @@ bool resetPeakMemory()
 
 // A 100-megapixel picture is sensed from a reduced decode, not whole (which takes 400 MB as
 // RGBA, twice that with its canvas), and its face is stored in the picture's own pixels,
-// where it is, with a thumbnail of it.
+// where it is, with a thumbnail of it. A progressive one too: libjpeg would keep all its
+// coefficients for any decode, 600 MB in 4:4:4.
 TEST_F(FaceSensing, AHundredMegapixelPictureIsSensedReducedAndItsFaceStoredInItsOwnPixels)
 {
     const QRect portraitAt(4000, 3000, 1600, 2400);
-    {
-        QImage big(10000, 10000, QImage::Format_Grayscale8);
-        big.fill(140);
-        const QImage portrait = QImage(QStringLiteral(LUMENO_REAL_PEOPLE "/img26.jpg"))
-                                    .scaled(portraitAt.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_Grayscale8);
-        ASSERT_FALSE(portrait.isNull());
-        QPainter painter(&big);
-        painter.drawImage(portraitAt.topLeft(), portrait);
-        painter.end();
-        ASSERT_TRUE(big.save(libraryFile(QStringLiteral("large.jpg")), "JPEG", 85));
-    }
-    qint64 before = 0, peak = 0;
-    if (!resetPeakMemory() || !residentKilobytes(&before, &peak))
-        GTEST_SKIP() << "the system does not tell a process's peak memory";
-    registerAndSense();
-    qint64 now = 0;
-    ASSERT_TRUE(residentKilobytes(&now, &peak));
-    EXPECT_LT(peak - before, 200 * 1024) << "kB more at the peak of the sensing";
-
-    const CorvexObjectList faces = facesOf(file("large.jpg"));
-    ASSERT_EQ(faces.size(), 1u);
-    QString thumbnail;
-    const auto info = infoOf(faces.front(), &thumbnail);
-    ASSERT_TRUE(info);
-    const auto p = info->facePosition();
-    const QPointF centre = (p->leftTop() + p->rightTop() + p->leftBottom() + p->rightBottom()) / 4;
-    EXPECT_TRUE(portraitAt.contains(centre.toPoint())) << centre.x() << ", " << centre.y();
-    EXPECT_GT(std::hypot(p->rightEye().x() - p->leftEye().x(), p->rightEye().y() - p->leftEye().y()), 100);
-    const QImage shown(thumbnail);
-    ASSERT_FALSE(shown.isNull()) << thumbnail.toStdString();
-    // The thumbnail shows the face, not the plain grey around the portrait.
-    int darkest = 255, lightest = 0;
-    for (int y = 0; y < shown.height(); y += 4)
-        for (int x = 0; x < shown.width(); x += 4) {
-            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
-            lightest = std::max(lightest, qGray(shown.pixel(x, y)));
+    const struct {
+        const char* file;
+        bool progressive;
+    } cases[] = {{"large.jpg", false}, {"large-progressive.jpg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = libraryFile(QString::fromLatin1(c.file));
+        {
+            QImage big(10000, 10000, QImage::Format_Grayscale8);
+            big.fill(140);
+            const QImage portrait = QImage(QStringLiteral(LUMENO_REAL_PEOPLE "/img26.jpg"))
+                                        .scaled(portraitAt.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                        .convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_FALSE(portrait.isNull());
+            QPainter painter(&big);
+            painter.drawImage(portraitAt.topLeft(), portrait);
+            painter.end();
+            if (!c.progressive) {
+                ASSERT_TRUE(big.save(path, "JPEG", 85));
+            } else {
+                // Three components at full resolution, as a colour photograph's may be.
+                tjhandle tj = tjInitCompress();
+                unsigned char* jpeg = nullptr;
+                unsigned long size = 0;
+                const QImage colour = big.convertToFormat(QImage::Format_RGB888);
+                const int made = tjCompress2(tj, colour.constBits(), colour.width(), int(colour.bytesPerLine()),
+                                             colour.height(), TJPF_RGB, &jpeg, &size, TJSAMP_444, 85, TJFLAG_PROGRESSIVE);
+                const QByteArray bytes = made == 0 ? QByteArray(reinterpret_cast<const char*>(jpeg), qsizetype(size)) : QByteArray();
+                tjFree(jpeg);
+                tjDestroy(tj);
+                ASSERT_FALSE(bytes.isEmpty());
+                ASSERT_TRUE(testsupport::writeFile(path, bytes));
+            }
         }
-    EXPECT_GT(lightest - darkest, 60);
+        qint64 before = 0, peak = 0;
+        if (!resetPeakMemory() || !residentKilobytes(&before, &peak))
+            GTEST_SKIP() << "the system does not tell a process's peak memory";
+        registerAndSense();
+        qint64 now = 0;
+        ASSERT_TRUE(residentKilobytes(&now, &peak));
+        EXPECT_LT(peak - before, 200 * 1024) << "kB more at the peak of the sensing";
+
+        const CorvexObjectList faces = facesOf(file(c.file));
+        ASSERT_EQ(faces.size(), 1u);
+        QString thumbnail;
+        const auto info = infoOf(faces.front(), &thumbnail);
+        ASSERT_TRUE(info);
+        const auto p = info->facePosition();
+        const QPointF centre = (p->leftTop() + p->rightTop() + p->leftBottom() + p->rightBottom()) / 4;
+        EXPECT_TRUE(portraitAt.contains(centre.toPoint())) << centre.x() << ", " << centre.y();
+        EXPECT_GT(std::hypot(p->rightEye().x() - p->leftEye().x(), p->rightEye().y() - p->leftEye().y()), 100);
+        const QImage shown(thumbnail);
+        ASSERT_FALSE(shown.isNull()) << thumbnail.toStdString();
+        // The thumbnail shows the face, not the plain grey around the portrait.
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4) {
+                darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+                lightest = std::max(lightest, qGray(shown.pixel(x, y)));
+            }
+        EXPECT_GT(lightest - darkest, 60);
+    }
 }
 
 // Two faces of one picture are two people, even when they look alike: a picture that shows

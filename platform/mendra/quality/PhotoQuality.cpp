@@ -1,6 +1,7 @@
 #include "platform/mendra/quality/PhotoQuality.h"
 
 #include "platform/mendra/quality/ColourChart.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -200,7 +201,7 @@ QImage load(const QString& source, int longSide)
         if (!jpegs.isEmpty())
             file = folder.filePath(jpegs.first());
     }
-    QImageReader reader(file);
+    platform::PictureReader reader(file);
     const QSize size = reader.size();
     if (!size.isValid())
         return {};

@@ -12,6 +12,7 @@
 #include "common/settings/ViewSettings.h"
 #include "addons/scan/main/ScanDetailModeView.h"
 #include "addons/scan/main/ScanThumbnailListWidget.h"
+#include "addons/scan/main/ScanThumbnailViewItemInfo.h"
 #include "common/ui/tests/ModalHelper.h"
 #include "controls/collection/GXCollectionView.h"
 #include "platform/core/TemporaryFolder.h"
@@ -82,6 +83,21 @@ TEST_F(ScanController, TheFolderGivesItsPicturesAndPdfsAndTheEditStateOutlivesTh
     EXPECT_EQ(controller->pages().at(2)->angle(), 0);
     // The file itself is untouched.
     EXPECT_EQ(QImageReader(folder + "/a.jpg").size(), QSize(120, 80));
+}
+
+// A FIFO under a picture's name renders nothing and tells no size for its saving, without
+// the page's reader waiting at it for a writer.
+TEST(ScanPage, AFifoNamedLikeAPictureIsNotReadAndNotWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("scan.jpg"));
+    testsupport::FifoTrap trap(fifo, 2000);
+    ASSERT_TRUE(trap.made());
+    ScanThumbnailViewItemInfo page(fifo);
+    EXPECT_TRUE(page.renderedImage().isNull());
+    page.setTrimmingRect(QRectF(1, 1, 5, 5));
+    page.saveInfo();
+    EXPECT_FALSE(trap.readerWaited());
 }
 
 TEST_F(ScanController, SortsByKindThenDateThenNameBothWays)
