@@ -11,7 +11,6 @@
 #include "platform/imageio/PictureReader.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
