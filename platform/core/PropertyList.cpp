@@ -709,8 +709,14 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
         QVariantList list;
         const uint32_t n = plist_array_get_size(node);
         list.reserve(qsizetype(n));
+        // Walked by iterator: an array the binary reader builds has no index, so looking up
+        // item i walks from the first each time, and a wide array takes quadratic time.
+        plist_array_iter it = nullptr;
+        plist_array_new_iter(node, &it);
+        const std::unique_ptr<void, decltype(&std::free)> iterOwner(it, &std::free);
         for (uint32_t i = 0; i < n; ++i) {
-            plist_t item = plist_array_get_item(node, i);
+            plist_t item = nullptr;
+            plist_array_next_item(node, it, &item);
             if (!item) {
                 setError(error, QStringLiteral("property list array has a missing element"));
                 return std::nullopt;
