@@ -40,6 +40,13 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// libplist hands a date out as 32-bit whole seconds from 2001 (1932-12-13 to 2069-01-19): a
+// date beyond them would come back as another.
+bool storableSeconds(double seconds)
+{
+    return seconds >= double(std::numeric_limits<int32_t>::min()) && seconds < double(std::numeric_limits<int32_t>::max()) + 1.0;
+}
+
 // libplist's XML reader is lenient (a key without a value, "12abc" as an integer, bad
 // base64) and recurses per nesting level. Check the document strictly first, so that what
 // libplist then reads is exactly what the file says or nothing at all.
@@ -176,7 +183,11 @@ private:
         }
         if (tag == QLatin1String("date")) {
             const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-            return dt.isValid() ? true : fail(error, QStringLiteral("bad date \"%1\"").arg(t));
+            if (!dt.isValid())
+                return fail(error, QStringLiteral("bad date \"%1\"").arg(t));
+            return storableSeconds(double(dt.toSecsSinceEpoch() - kPlistEpochOffset))
+                ? true
+                : fail(error, QStringLiteral("date %1 is outside the storable range").arg(t));
         }
         return fail(error, QStringLiteral("unknown element <%1>").arg(tag));
     }
@@ -568,6 +579,14 @@ private:
                 fits = (high == 0 && low < signBit) || (high == ~quint64(0) && low >= signBit);
             }
             return fits ? true : fail(error, QStringLiteral("binary property list holds an integer beyond the signed 64-bit range"));
+        }
+        case 0x3: {
+            if (marker != 0x33 || at + 9 > m_table)
+                return true; // libplist refuses it
+            const quint64 bits = be(m_bytes + at + 1, 8);
+            double seconds = 0;
+            std::memcpy(&seconds, &bits, sizeof seconds);
+            return storableSeconds(seconds) ? true : fail(error, QStringLiteral("binary property list holds a date outside the storable range"));
         }
         case 0x5:
         case 0x6: {
