@@ -74,3 +74,22 @@ TEST(PropertyList, WideArraysReadInTimeLinearInTheFile)
     ASSERT_EQ(held.size(), kEntries);
     EXPECT_EQ(held.last(), QVariant(qlonglong(8)));
 }
+
+// A million containers written binary (a catalog archive holds a dictionary a record) and read
+// back, in time linear in their number.
+TEST(PropertyList, ManyContainersWriteBinaryInTimeLinearInTheirNumber)
+{
+    QVariantList records;
+    records.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        records.append(QVariant(QVariantList()));
+    records.append(QVariant(QVariantMap { { QStringLiteral("last"), QStringLiteral("record") } }));
+    ASSERT_EQ(records.size(), kEntries + 1);
+    const auto written = PropertyList::toData(records, PropertyList::Format::Binary);
+    ASSERT_TRUE(written);
+    PropertyList::Format format = PropertyList::Format::Xml;
+    const auto back = PropertyList::fromData(*written, nullptr, &format);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(format, PropertyList::Format::Binary);
+    EXPECT_EQ(*back, QVariant(records));
+}
