@@ -4,8 +4,9 @@
 // Checked on every input: a list the reader takes reads as exactly that value; one that
 // expands to more values than the file has references, or nests deeper than the reader allows,
 // is refused, and one well within both limits is not; what was read, written again in either
-// format, reads back the same. Time grows with the file, so a run with a few seconds'
-// -timeout catches a reader that is quadratic in an array's width.
+// format, reads back the same. Time grows with the file: the largest inputs take a few seconds
+// under the sanitizers, so a run with -timeout=20 catches a reader or writer whose time grows
+// with the square of a list's width or of its number of containers.
 #include "platform/core/PropertyList.h"
 
 #include <QByteArray>
