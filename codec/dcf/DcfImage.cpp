@@ -151,12 +151,21 @@ uint32_t dcfGetRectInfo(dcfFile* f, complibRect* rect, int32_t n)
         return st;
     if (uint32_t st = dcfGetSamplePrecision(f, &b, n))
         return st;
+    // The figures a caller sizes its buffer by: samples of more than 16 bits (or of mixed
+    // depths) are not read, and a row must fit the rect's 32-bit length.
+    if (b < 1 || b > 16 || c < 1 || w < 0 || h < 0)
+        return COMPLIB_E_UNSUPPORTED;
+    // Samples under a byte are packed along the row, every channel of a pixel in turn.
+    const int32_t bitsPerPixel = b <= 7 ? b * c : ((b + 7) / 8) * 8 * c;
+    const int64_t rowBytes = (int64_t(w) * bitsPerPixel + 7) / 8;
+    if (rowBytes > INT32_MAX)
+        return COMPLIB_E_MALFORMED;
     rect->width = w;
     rect->height = h;
     rect->channels = c;
     rect->bitsPerChannel = b;
-    rect->bitsPerPixel = b <= 7 ? b : ((b + 7) / 8) * 8 * c;
-    rect->rowBytes = b <= 7 ? (w + 7) / 8 : int32_t(int64_t(w) * rect->bitsPerPixel / 8);
+    rect->bitsPerPixel = bitsPerPixel;
+    rect->rowBytes = int32_t(rowBytes);
     return COMPLIB_OK;
 }
 

@@ -233,6 +233,10 @@ static uint32_t initReadFile(dcfFile*, dcfIfdRecord* r, int32_t lines)
     if (w <= 0 || r->height <= 0)
         return COMPLIB_E_MALFORMED;
     int bits = r->bitsPerSample;
+    // 1 to 16 bits a sample, the same for each: a line is never sized by a depth that is
+    // not read (65,535 bits, or the mark of mixed depths).
+    if (bits < 1 || bits > 16)
+        return COMPLIB_E_UNSUPPORTED;
     if (r->photometric == 6) {
         int hs = r->ycbcrH, vs = r->ycbcrV;
         if ((hs != 1 && hs != 2 && hs != 4) || (vs != 1 && vs != 2 && vs != 4) || bits != 8 || r->samplesPerPixel != 3)

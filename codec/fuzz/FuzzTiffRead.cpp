@@ -18,7 +18,9 @@ static void readImage(dcfFile* f, int32_t n, bool scaled)
         rect.width = w;
         rect.height = h;
     }
-    if (w <= 0 || h <= 0 || int64_t(w) * h > (1 << 22) || rect.bitsPerPixel <= 0 || rect.bitsPerPixel > 64)
+    // The depth and row length are the reader's to bound (a caller sizes its buffer by them);
+    // only the picture's area is capped here, as a caller would cap what it shows.
+    if (w <= 0 || h <= 0 || int64_t(w) * h > (1 << 22) || rect.bitsPerPixel <= 0)
         return;
     if (scaled && rect.bitsPerChannel >= 8)
         rect.rowBytes = int32_t(int64_t(w) * rect.bitsPerPixel / 8);

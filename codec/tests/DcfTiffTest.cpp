@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -295,3 +296,80 @@ TEST(DcfImage, ExifJpegMainImageAndThumbnail)
 }
 
 } // namespace
+
+namespace {
+
+// A little-endian TIFF of one uncompressed strip: the given samples per pixel and bits per
+// sample (one value, or one a sample), `row` bytes a row filled with 0x5A.
+std::vector<uint8_t> plainTiff(uint16_t w, uint16_t h, uint16_t spp, std::vector<uint16_t> bits, uint32_t row)
+{
+    std::vector<uint8_t> out{'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto put = [&out](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint16_t entries = 9;
+    const uint32_t after = 8 + 2 + 12 * entries + 4;
+    const uint32_t bitsAt = after, dataAt = after + (bits.size() > 2 ? 2 * uint32_t(bits.size()) : 0);
+    const uint32_t bitsValue = bits.size() == 1 ? bits[0] : bits.size() == 2 ? (bits[0] | uint32_t(bits[1]) << 16) : bitsAt;
+    const uint32_t size = row * h;
+    const uint32_t tags[entries][3] = { { 256, 1, w },          { 257, 1, h },   { 258, uint32_t(bits.size()), bitsValue },
+                                        { 259, 1, 1 },          { 262, 1, 1 },   { 273, 1, dataAt },
+                                        { 277, 1, spp },        { 278, 1, h },   { 279, 1, size } };
+    put(entries, 2);
+    for (const auto& t : tags) {
+        put(t[0], 2);
+        put(t[0] == 273 || t[0] == 279 ? 4 : 3, 2);
+        put(t[1], 4);
+        put(t[2], 4);
+    }
+    put(0, 4);
+    if (bits.size() > 2)
+        for (uint16_t b : bits)
+            put(b, 2);
+    out.resize(out.size() + size, 0x5A);
+    return out;
+}
+
+} // namespace
+
+// Samples under a byte: the row the rect reports is the row the reader writes, every channel
+// packed in (a buffer sized by the report is never written past); depths that are not read
+// (65,535 bits, mixed depths) are refused before a caller sizes a buffer by them.
+TEST(TiffReader, ReportedRowsHoldWhatIsReadAndDepthsAreBounded)
+{
+    const struct {
+        uint16_t spp, bits;
+        int32_t rowBytes;
+    } packed[] = { { 1, 1, 13 }, { 1, 4, 50 }, { 3, 4, 150 }, { 2, 2, 50 } };
+    for (const auto& c : packed) {
+        const uint16_t w = 100, h = 10;
+        std::vector<uint8_t> file = plainTiff(w, h, c.spp, { c.bits }, uint32_t(c.rowBytes));
+        dcfFile* f = nullptr;
+        ASSERT_EQ(dcfOpenFileOnMemory(file.data(), file.size(), 1, &f), 0u);
+        complibRect rect{};
+        ASSERT_EQ(dcfGetRectInfo(f, &rect, 0), 0u) << c.spp << "x" << c.bits;
+        EXPECT_EQ(rect.rowBytes, c.rowBytes) << c.spp << "x" << c.bits;
+        // The buffer the report asks for, and a guard after it.
+        const size_t used = size_t(rect.rowBytes) * h;
+        std::vector<uint8_t> pixels(used + 256, 0xC3);
+        rect.data = pixels.data();
+        rect.allocSize = uint32_t(pixels.size());
+        EXPECT_EQ(dcfReadFile(f, &rect, h, 0), 0u) << c.spp << "x" << c.bits;
+        EXPECT_EQ(std::count(pixels.begin(), pixels.begin() + std::ptrdiff_t(used), 0x5A), std::ptrdiff_t(used));
+        EXPECT_EQ(std::count(pixels.begin() + std::ptrdiff_t(used), pixels.end(), 0xC3), 256) << c.spp << "x" << c.bits;
+        dcfCloseFile(f);
+    }
+    const struct {
+        const char* what;
+        std::vector<uint16_t> bits;
+    } refused[] = { { "65535 bits", { 65535 } }, { "32 bits", { 32 } }, { "mixed depths", { 8, 8, 4 } } };
+    for (const auto& c : refused) {
+        std::vector<uint8_t> file = plainTiff(100, 10, uint16_t(c.bits.size() == 3 ? 3 : 4), c.bits, 400);
+        dcfFile* f = nullptr;
+        ASSERT_EQ(dcfOpenFileOnMemory(file.data(), file.size(), 1, &f), 0u) << c.what;
+        complibRect rect{};
+        EXPECT_EQ(dcfGetRectInfo(f, &rect, 0), COMPLIB_E_UNSUPPORTED) << c.what;
+        dcfCloseFile(f);
+    }
+}

@@ -254,6 +254,8 @@ public:
     QVariantMap convertSlotData(const QVariantMap& data, bool toSave) const;
     QVariantList convertSlotDatas(const QVariantList& datas, bool toSave) const;
     ObjectSets convertData(const ObjectSets& data, bool toSave) const;
+    // Any value inside a record, a set or a list of them, converted as a record is.
+    QVariant convertNested(const QVariant& value, bool toSave) const;
     void saveDefaultTextInfo(bool showMessage);
     void loadDefaultTextInfo();
     // A reduced copy (2000 pixels on the longer side) for images larger than that.

@@ -150,9 +150,19 @@ void EditDataManagerBase::checkSettingsPlistCompatibility()
 QVariantMap EditDataManagerBase::convertSlotData(const QVariantMap& data, bool toSave) const
 {
     QVariantMap converted = data;
+    // A record held inside another (or in a list there) names its image as a record does:
+    // every path in what is loaded goes through the same reduction to a stored name.
+    for (auto it = converted.begin(); it != converted.end(); ++it)
+        if (it.key() != kSlotImagePath)
+            it.value() = convertNested(it.value(), toSave);
     if (!toSave && converted.contains(kSlotBackgroundFilePath))
         converted.insert(kSlotBackgroundFilePath, storedName(converted.value(kSlotBackgroundFilePath).toString()));
-    const QString path = data.value(kSlotImagePath).toString();
+    const QVariant stored = data.value(kSlotImagePath);
+    if (stored.typeId() == QMetaType::QVariantMap || stored.typeId() == QMetaType::QVariantList) {
+        converted.insert(kSlotImagePath, QString(""));
+        return converted;
+    }
+    const QString path = stored.toString();
     if (path.isEmpty())
         return converted;
     if (toSave) {
@@ -165,6 +175,18 @@ QVariantMap EditDataManagerBase::convertSlotData(const QVariantMap& data, bool t
     const QString full = folder.isEmpty() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
     converted.insert(kSlotImagePath, !full.isEmpty() && QFileInfo(full).isFile() ? full : QString(""));
     return converted;
+}
+
+QVariant EditDataManagerBase::convertNested(const QVariant& value, bool toSave) const
+{
+    if (value.typeId() == QMetaType::QVariantMap)
+        return convertSlotData(value.toMap(), toSave);
+    if (value.typeId() != QMetaType::QVariantList)
+        return value;
+    QVariantList list = value.toList();
+    for (QVariant& item : list)
+        item = convertNested(item, toSave);
+    return list;
 }
 
 QVariantList EditDataManagerBase::convertSlotDatas(const QVariantList& datas, bool toSave) const
@@ -182,6 +204,9 @@ EditDataManagerBase::ObjectSets EditDataManagerBase::convertData(const ObjectSet
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         QVariantMap set = it.value().toMap();
         const QVariantMap objects = set.value(kEditObjects).toMap();
+        for (auto entry = set.begin(); entry != set.end(); ++entry)
+            if (entry.key() != kEditObjects || objects.isEmpty())
+                entry.value() = convertNested(entry.value(), toSave);
         if (!objects.isEmpty()) {
             QVariantMap convertedObjects;
             for (auto o = objects.cbegin(); o != objects.cend(); ++o)

@@ -5,6 +5,7 @@
 #include <plist/plist.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -38,6 +39,13 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// libplist hands a date out as 32-bit whole seconds from 2001 (1932-12-13 to 2069-01-19): a
+// date beyond them would come back as another.
+bool storableSeconds(double seconds)
+{
+    return seconds >= double(std::numeric_limits<int32_t>::min()) && seconds < double(std::numeric_limits<int32_t>::max()) + 1.0;
 }
 
 // libplist's XML reader is lenient (a key without a value, "12abc" as an integer, bad
@@ -176,7 +184,11 @@ private:
         }
         if (tag == QLatin1String("date")) {
             const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-            return dt.isValid() ? true : fail(error, QStringLiteral("bad date \"%1\"").arg(t));
+            if (!dt.isValid())
+                return fail(error, QStringLiteral("bad date \"%1\"").arg(t));
+            return storableSeconds(double(dt.toSecsSinceEpoch() - kPlistEpochOffset))
+                ? true
+                : fail(error, QStringLiteral("date %1 is outside the storable range").arg(t));
         }
         return fail(error, QStringLiteral("unknown element <%1>").arg(tag));
     }
@@ -569,6 +581,14 @@ private:
             }
             return fits ? true : fail(error, QStringLiteral("binary property list holds an integer beyond the signed 64-bit range"));
         }
+        case 0x3: {
+            if (marker != 0x33 || at + 9 > m_table)
+                return true; // libplist refuses it
+            const quint64 bits = be(m_bytes + at + 1, 8);
+            double seconds = 0;
+            std::memcpy(&seconds, &bits, sizeof seconds);
+            return storableSeconds(seconds) ? true : fail(error, QStringLiteral("binary property list holds a date outside the storable range"));
+        }
         case 0x5:
         case 0x6: {
             const quint64 unit = (marker >> 4) == 0x6 ? 2 : 1;
@@ -709,8 +729,14 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
         QVariantList list;
         const uint32_t n = plist_array_get_size(node);
         list.reserve(qsizetype(n));
+        // Walked by iterator: an array the binary reader builds has no index, so looking up
+        // item i walks from the first each time, and a wide array takes quadratic time.
+        plist_array_iter it = nullptr;
+        plist_array_new_iter(node, &it);
+        const std::unique_ptr<void, decltype(&std::free)> iterOwner(it, &std::free);
         for (uint32_t i = 0; i < n; ++i) {
-            plist_t item = plist_array_get_item(node, i);
+            plist_t item = nullptr;
+            plist_array_next_item(node, it, &item);
             if (!item) {
                 setError(error, QStringLiteral("property list array has a missing element"));
                 return std::nullopt;
@@ -890,6 +916,196 @@ PlistPtr fromVariant(const QVariant& value, int depth, QString* error, bool* xml
     }
 }
 
+
+// libplist's binary writer looks every container up in a table keyed by its address, whose
+// buckets such keys fill unevenly: a list of many containers (a catalog archive's records)
+// takes time growing with their square. The format is written here in one pass over the tree,
+// each text, integer and boolean stored once however often it occurs.
+class BinaryPlistWriter {
+public:
+    QByteArray write(plist_t root)
+    {
+        add(root);
+        const quint64 count = quint64(m_objects.size());
+        const unsigned refSize = count <= 0xff ? 1 : count <= 0xffff ? 2 : 4;
+        QByteArray out("bplist00");
+        QList<quint64> offsets;
+        offsets.reserve(m_objects.size());
+        for (const Object& o : std::as_const(m_objects)) {
+            offsets.append(quint64(out.size()));
+            out += o.head;
+            for (quint32 r : o.refs)
+                appendBigEndian(out, r, refSize);
+        }
+        const quint64 table = quint64(out.size());
+        const unsigned offsetSize = table <= 0xff ? 1 : table <= 0xffff ? 2 : table <= 0xffffffffu ? 4 : 8;
+        for (quint64 offset : std::as_const(offsets))
+            appendBigEndian(out, offset, offsetSize);
+        out += QByteArray(6, 0);
+        out += char(offsetSize);
+        out += char(refSize);
+        appendBigEndian(out, count, 8);
+        appendBigEndian(out, 0, 8); // the top object
+        appendBigEndian(out, table, 8);
+        return out;
+    }
+
+private:
+    struct Object {
+        QByteArray head; // the marker and what is not a reference
+        QList<quint32> refs;
+    };
+
+    static void appendBigEndian(QByteArray& out, quint64 v, unsigned bytes)
+    {
+        for (int i = int(bytes) - 1; i >= 0; --i)
+            out += char((v >> (8 * i)) & 0xff);
+    }
+
+    static QByteArray integer(quint64 v)
+    {
+        const unsigned power = v <= 0xff ? 0 : v <= 0xffff ? 1 : v <= 0xffffffffu ? 2 : 3;
+        QByteArray out(1, char(0x10 | power));
+        appendBigEndian(out, v, 1u << power);
+        return out;
+    }
+
+    static QByteArray withLength(unsigned kind, quint64 length)
+    {
+        if (length < 15)
+            return QByteArray(1, char(kind | length));
+        return QByteArray(1, char(kind | 0x0f)) + integer(length);
+    }
+
+    static QByteArray real(unsigned marker, double v)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        QByteArray out(1, char(marker));
+        appendBigEndian(out, bits, 8);
+        return out;
+    }
+
+    static QByteArray text(const char* utf8)
+    {
+        const QByteArray bytes(utf8 ? utf8 : "");
+        bool ascii = true;
+        for (const char c : bytes)
+            ascii = ascii && uchar(c) < 0x80;
+        if (ascii)
+            return withLength(0x50, quint64(bytes.size())) + bytes;
+        const QString units = QString::fromUtf8(bytes);
+        QByteArray out = withLength(0x60, quint64(units.size()));
+        for (const QChar c : units)
+            appendBigEndian(out, c.unicode(), 2);
+        return out;
+    }
+
+    quint32 shared(const QByteArray& head)
+    {
+        const auto it = m_shared.constFind(head);
+        if (it != m_shared.constEnd())
+            return *it;
+        const quint32 index = quint32(m_objects.size());
+        m_objects.append({ head, {} });
+        m_shared.insert(head, index);
+        return index;
+    }
+
+    quint32 add(plist_t node)
+    {
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t v = 0;
+            plist_get_bool_val(node, &v);
+            return shared(QByteArray(1, char(v ? 0x09 : 0x08)));
+        }
+        case PLIST_UINT: {
+            uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            return shared(integer(v));
+        }
+        case PLIST_REAL: {
+            double v = 0;
+            plist_get_real_val(node, &v);
+            return shared(real(0x23, v));
+        }
+        case PLIST_DATE: {
+            // The seconds libplist keeps, rebuilt from the whole seconds it hands out (cut
+            // towards zero) and their fraction (without its sign).
+            int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            const double fraction = std::abs(double(usec)) / 1e6;
+            return shared(real(0x33, sec < 0 ? double(sec) - fraction : double(sec) + fraction));
+        }
+        case PLIST_DATA: {
+            char* d = nullptr;
+            uint64_t len = 0;
+            plist_get_data_val(node, &d, &len);
+            const QByteArray head = withLength(0x40, len) + QByteArray(d ? d : "", d ? qsizetype(len) : 0);
+            std::free(d);
+            const quint32 index = quint32(m_objects.size());
+            m_objects.append({ head, {} });
+            return index;
+        }
+        case PLIST_STRING: {
+            char* v = nullptr;
+            plist_get_string_val(node, &v);
+            const quint32 index = shared(text(v));
+            std::free(v);
+            return index;
+        }
+        case PLIST_ARRAY: {
+            const quint32 index = quint32(m_objects.size());
+            m_objects.append(Object {});
+            QList<quint32> refs;
+            refs.reserve(qsizetype(plist_array_get_size(node)));
+            plist_array_iter it = nullptr;
+            plist_array_new_iter(node, &it);
+            for (;;) {
+                plist_t item = nullptr;
+                plist_array_next_item(node, it, &item);
+                if (!item)
+                    break;
+                refs.append(add(item));
+            }
+            std::free(it);
+            m_objects[index].head = withLength(0xA0, quint64(refs.size()));
+            m_objects[index].refs = refs;
+            return index;
+        }
+        case PLIST_DICT: {
+            const quint32 index = quint32(m_objects.size());
+            m_objects.append(Object {});
+            QList<quint32> keys, values;
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            for (;;) {
+                char* key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, it, &key, &value);
+                if (!value) {
+                    std::free(key);
+                    break;
+                }
+                keys.append(shared(text(key)));
+                std::free(key);
+                values.append(add(value));
+            }
+            std::free(it);
+            m_objects[index].head = withLength(0xD0, quint64(keys.size()));
+            m_objects[index].refs = keys + values;
+            return index;
+        }
+        default: // nothing fromVariant makes
+            return shared(QByteArray(1, char(0x00)));
+        }
+    }
+
+    QList<Object> m_objects;
+    QHash<QByteArray, quint32> m_shared;
+};
+
 } // namespace
 
 std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* error, Format* format)
@@ -984,21 +1200,17 @@ std::optional<QByteArray> PropertyList::toData(const QVariant& value, Format for
     // What XML cannot carry goes binary: written as text, it could not be read back.
     if (xmlUnsafe)
         format = Format::Binary;
+    if (format == Format::Binary)
+        return BinaryPlistWriter().write(root.get());
     char* out = nullptr;
     uint32_t length = 0;
-    if (format == Format::Xml)
-        plist_to_xml(root.get(), &out, &length);
-    else
-        plist_to_bin(root.get(), &out, &length);
+    plist_to_xml(root.get(), &out, &length);
     if (!out) {
         setError(error, QStringLiteral("property list could not be encoded"));
         return std::nullopt;
     }
     QByteArray bytes(out, qsizetype(length));
-    if (format == Format::Xml)
-        plist_to_xml_free(out);
-    else
-        plist_to_bin_free(out);
+    plist_to_xml_free(out);
     return bytes;
 }
 

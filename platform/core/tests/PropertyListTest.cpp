@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <limits>
 
@@ -386,6 +387,42 @@ TEST(PropertyList, BinaryDatesBefore2001KeepTheirFraction)
         for (int round = 0; round < 3; ++round)
             value = *PropertyList::fromData(*PropertyList::toData(value, PropertyList::Format::Binary));
         EXPECT_EQ(value.toList().value(0).toDateTime().toString(Qt::ISODateWithMs), c.read.toString(Qt::ISODateWithMs));
+    }
+}
+
+// Dates beyond what libplist hands out (32-bit seconds from 2001) are refused, not read as
+// another date; the edges of the range read and write back.
+TEST(PropertyList, DatesOutsideTheStorableRangeAreRefused)
+{
+    const auto binaryDate = [](double seconds) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &seconds, sizeof bits);
+        QByteArray object(1, char(0x33));
+        for (int i = 7; i >= 0; --i)
+            object += char((bits >> (8 * i)) & 0xff);
+        return binaryList({ QByteArray(1, char(0xA1)) + ref(1), object });
+    };
+    const struct {
+        const char* what;
+        QByteArray data;
+    } refused[] = {
+        { "XML 2100", xmlOf("date", "2100-01-01T00:00:00Z") },
+        { "XML 1900", xmlOf("date", "1900-01-01T00:00:00Z") },
+        { "binary 1e10 s", binaryDate(1e10) },
+        { "binary NaN", binaryDate(std::nan("")) },
+        { "binary just before the range", binaryDate(-2147483648.5) },
+    };
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_FALSE(PropertyList::fromData(c.data, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String("outside the storable range"))) << c.what << ": " << error.toStdString();
+    }
+    for (const double seconds : { -2147483648.0, 2147483647.0 }) {
+        const auto read = PropertyList::fromData(binaryDate(seconds));
+        ASSERT_TRUE(read) << seconds;
+        const QDateTime date = read->toList().value(0).toDateTime();
+        EXPECT_EQ(date.toSecsSinceEpoch(), qint64(seconds) + 978307200) << seconds;
+        EXPECT_TRUE(PropertyList::toData(*read, PropertyList::Format::Binary)) << seconds;
     }
 }
 
