@@ -632,8 +632,21 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuCorrectsAndGivesEffectsToTheSelectedPhoto
         names.sort();
         return names;
     };
+    bool again = false;
     for (const auto& [command, window, suffix] :
          {std::tuple {"Correct", "Image Correction", "_corrected"}, std::tuple {"Effects", "Image Effects", "_effect"}}) {
+        if (again) {
+            // A new session: after a window-modal window closes, Qt under openbox may report the
+            // main window a frame's height off where it is drawn, which sends the probe's clicks astray.
+            app.stop();
+            app.start();
+            app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+            app.clickWidget(QStringLiteral("oCloseButton"));
+            app.waitForActiveWindow(QStringLiteral("Lumeno"));
+            app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
+            app.waitUntil(QStringLiteral("the clusters are shown"), [&] { return stackFields(app).size() >= 3; });
+        }
+        again = true;
         // The first cluster's photos, the copies saved in the round before among them.
         const QStringList faces = facesOfStack(app, 0);
         app.click(primaryFaceButton(app, 0).center());
