@@ -20,6 +20,7 @@
 // The catalog is made in FOLDER (default: a temporary folder) and removed afterwards.
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"
+#include "addons/calendar/main/CalendarThumbnailGroupView.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/views/CalendarGroupStackView.h"
 #include "addons/calendar/views/CalendarDayViewController.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
+#include <QMenu>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -218,37 +220,55 @@ void openToDayPictures(const QString& root)
         std::printf("calendar: opening to the day pictures: the files could not be added\n");
         return;
     }
-    std::vector<double> opening, hub, decode;
+    std::vector<double> opening, hub, decode, frame;
     int shown = 0;
     for (int run = 0; run < kRuns + 2; ++run) {
         QElapsedTimer timer;
         timer.start();
-        auto controller = std::make_unique<CalendarViewController>(nullptr);
+        // What the host does when the tree's Calendar node is chosen.
+        auto calendar = std::make_unique<CalendarThumbnailGroupView>();
+        calendar->initialize();
         const double made = timer.nsecsElapsed() / 1e6;
-        controller->setGroupType(QString::fromLatin1(CalendarViewController::kCalendarGroup));
-        QWidget* view = controller->createView();
-        auto* months = dynamic_cast<CalendarGroupViewController*>(controller->activeViewController());
+        calendar->setThumbnailGroupType(QString::fromLatin1(CalendarViewController::kCalendarGroup));
+        QWidget window;
+        window.resize(1000, 780);
+        QWidget* view = nullptr;
+        QWidget* control = nullptr;
+        QMenu* menu = nullptr;
+        calendar->createView(&window, &view, &control, &menu);
+        auto* months = calendar->controller()
+            ? dynamic_cast<CalendarGroupViewController*>(calendar->controller()->activeViewController())
+            : nullptr;
         if (!view || !months) {
             std::printf("calendar: opening to the day pictures: the month view was not made\n");
             return;
         }
+        view->setParent(&window);
         view->resize(1000, 700);
-        view->show();
+        window.show();
+        calendar->notifyViewAdded();
         bool done = false;
+        double longest = 0;
         while (!done && timer.elapsed() < 20000) {
+            const qint64 before = timer.nsecsElapsed();
             QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, (timer.nsecsElapsed() - before) / 1e6);
             done = everyDayPicturePainted(months->stackView(), &shown);
         }
         // The last pictures' repaint.
         QApplication::processEvents();
         const double ms = timer.nsecsElapsed() / 1e6;
-        view->hide();
-        controller.reset();
+        window.hide();
+        calendar->destroyView();
+        view->setParent(nullptr);
+        calendar->unInitialize();
+        calendar.reset();
         // The first run reads the files from the disk; it is not counted.
         if (run == 0 || !done)
             continue;
         opening.push_back(ms);
         hub.push_back(made);
+        frame.push_back(longest);
         timer.restart();
         for (int i = 0; i < shown; ++i) {
             QImageReader reader(paths.at(paths.size() - 1 - i));
@@ -264,9 +284,10 @@ void openToDayPictures(const QString& root)
     }
     const double openMs = median(opening);
     std::printf("calendar: opened to its day pictures (%d on screen, median of %zu) %.1f ms (target <= 200 ms) %s; "
-                "Qt decoding them at the cells' size one after another %.1f ms, ratio %.2f; the hub's creation %.1f ms\n",
+                "Qt decoding them at the cells' size one after another %.1f ms, ratio %.2f; the hub's creation %.1f ms, "
+                "the longest event turn %.1f ms\n",
                 shown, opening.size(), openMs, openMs <= 200 ? "met" : "NOT met", median(decode), openMs / median(decode),
-                median(hub));
+                median(hub), median(frame));
 }
 
 } // namespace
