@@ -8,16 +8,23 @@
 //   - scrolling the month stack one month per step over two years, each step laid out and
 //     painted, beside painting the same day cells as plain numbered boxes (the least a month
 //     can cost). The pictures' decodes are held back: they run off the main thread.
+//   - opening the calendar as the tree's Calendar node does (the hub made, its view made and
+//     shown) on a second catalog of 30 photos of 12 megapixels, one a day over the month it
+//     opens to, until every day picture on screen is painted; beside Qt decoding the same
+//     pictures at the cells' size one after another, and the hub's creation alone.
 // Targets: creation at most twice the raw query; the change set within 16 ms (one frame), as
 // the registration thread waits for it; month steps with a median frame of at most 8 ms and
-// none above 16 ms.
+// none above 16 ms; the opening to its day pictures within 200 ms.
 //
 //   calendar_bench [FOLDER]
 // The catalog is made in FOLDER (default: a temporary folder) and removed afterwards.
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"
+#include "addons/calendar/main/CalendarThumbnailGroupView.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/views/CalendarGroupStackView.h"
+#include "addons/calendar/views/CalendarDayViewController.h"
+#include "addons/calendar/views/CalendarMonthView.h"
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 #include "addons/calendar/util/CalendarDays.h"
 
@@ -27,6 +34,9 @@
 #include "catalog/objects/CorvexFileObject.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
+#include <QMenu>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,6 +136,158 @@ int rawQuery(const QString& path, bool lean)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+// A 12-megapixel photo-like JPEG: smooth light with fine grain, as a camera gives.
+QByteArray photo(int seed)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    quint32 noise = 2463534242u + quint32(seed) * 7919u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int grain = int(noise & 7) - 4;
+            line[x] = qRgb(std::clamp((x * 255 / 4000 + seed * 40) % 256 + grain, 0, 255),
+                           std::clamp(y * 255 / 3000 + grain, 0, 255), std::clamp(128 + grain + seed * 9 % 64, 0, 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+bool everyDayPicturePainted(CalendarGroupStackView* stack, int* shown)
+{
+    const QRect screen = stack->viewport()->rect();
+    int count = 0;
+    for (int index = stack->firstVisibleIndex(); index >= 0 && index <= stack->lastVisibleIndex(); ++index) {
+        CalendarMonthView* view = stack->monthViewAtIndex(index);
+        if (!view)
+            return false;
+        const QPoint offset(CalendarGroupStackView::kSideMargin,
+                            stack->originTopAtIndex(index) + stack->offsetHeight() - stack->scrollOffset());
+        for (quint32 day = 1; day <= view->monthObject()->lastDay(); ++day) {
+            const CalendarDayViewController* cell = view->itemAtDay(day);
+            if (!cell || !cell->hasPrimaryImage()
+                || !screen.intersects(view->frameOfIndex(view->monthObject()->indexAtDay(qint32(day))).translated(offset)))
+                continue;
+            if (cell->isDecoding() || (cell->primaryImage().isNull() && !cell->failedPrimaryImage()))
+                return false;
+            ++count;
+        }
+    }
+    *shown = count;
+    return count > 0;
+}
+
+// The calendar opened on a month of photos on disk, as the tree's Calendar node opens it.
+void openToDayPictures(const QString& root)
+{
+    const QString folder = root + QStringLiteral("/month");
+    const QString photos = folder + QStringLiteral("/photos");
+    QDir().mkpath(photos);
+    CORVEXHelper* helper = CORVEXHelper::instance();
+    helper->initializeDBWithPath(folder + QStringLiteral("/imgdata"));
+    std::vector<QByteArray> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures.push_back(photo(i));
+    CorvexObjectList files;
+    QStringList paths;
+    for (int day = 1; day <= 30; ++day) {
+        const QString name = QStringLiteral("IMG_%1.jpg").arg(day, 4, 10, QLatin1Char('0'));
+        QFile out(photos + QLatin1Char('/') + name);
+        if (!out.open(QIODevice::WriteOnly) || out.write(pictures[size_t(day) % pictures.size()]) < 0) {
+            std::printf("calendar: opening to the day pictures: %s could not be written\n", qPrintable(out.fileName()));
+            return;
+        }
+        auto file = std::make_shared<CorvexFileObject>();
+        file->setFileName(name);
+        file->setFolderPath(photos);
+        file->setFileType(1);
+        file->setFileState(1);
+        file->setFileSize(out.size());
+        CorvexFileObjectExtension::setTakenDateTimeEx(*file, QDateTime(QDate(2020, 6, day), QTime(12, 0), Qt::LocalTime),
+                                                      nullptr);
+        files.push_back(file);
+        paths << out.fileName();
+    }
+    if (CorvexUtilWrapper::addObjects(files, 1, nullptr) != 0) {
+        std::printf("calendar: opening to the day pictures: the files could not be added\n");
+        return;
+    }
+    std::vector<double> opening, hub, decode, frame;
+    int shown = 0;
+    for (int run = 0; run < kRuns + 2; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        // What the host does when the tree's Calendar node is chosen.
+        auto calendar = std::make_unique<CalendarThumbnailGroupView>();
+        calendar->initialize();
+        const double made = timer.nsecsElapsed() / 1e6;
+        calendar->setThumbnailGroupType(QString::fromLatin1(CalendarViewController::kCalendarGroup));
+        QWidget window;
+        window.resize(1000, 780);
+        QWidget* view = nullptr;
+        QWidget* control = nullptr;
+        QMenu* menu = nullptr;
+        calendar->createView(&window, &view, &control, &menu);
+        auto* months = calendar->controller()
+            ? dynamic_cast<CalendarGroupViewController*>(calendar->controller()->activeViewController())
+            : nullptr;
+        if (!view || !months) {
+            std::printf("calendar: opening to the day pictures: the month view was not made\n");
+            return;
+        }
+        view->setParent(&window);
+        view->resize(1000, 700);
+        window.show();
+        calendar->notifyViewAdded();
+        bool done = false;
+        double longest = 0;
+        while (!done && timer.elapsed() < 20000) {
+            const qint64 before = timer.nsecsElapsed();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, (timer.nsecsElapsed() - before) / 1e6);
+            done = everyDayPicturePainted(months->stackView(), &shown);
+        }
+        // The last pictures' repaint.
+        QApplication::processEvents();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        window.hide();
+        calendar->destroyView();
+        view->setParent(nullptr);
+        calendar->unInitialize();
+        calendar.reset();
+        // The first run reads the files from the disk; it is not counted.
+        if (run == 0 || !done)
+            continue;
+        opening.push_back(ms);
+        hub.push_back(made);
+        frame.push_back(longest);
+        timer.restart();
+        for (int i = 0; i < shown; ++i) {
+            QImageReader reader(paths.at(paths.size() - 1 - i));
+            reader.setScaledSize(QSize(384, 288));
+            reader.read();
+        }
+        decode.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    helper->terminateDB();
+    if (opening.empty()) {
+        std::printf("calendar: opening to the day pictures: the pictures were never all painted\n");
+        return;
+    }
+    const double openMs = median(opening);
+    std::printf("calendar: opened to its day pictures (%d on screen, median of %zu) %.1f ms (target <= 200 ms) %s; "
+                "Qt decoding them at the cells' size one after another %.1f ms, ratio %.2f; the hub's creation %.1f ms, "
+                "the longest event turn %.1f ms\n",
+                shown, opening.size(), openMs, openMs <= 200 ? "met" : "NOT met", median(decode), openMs / median(decode),
+                median(hub), median(frame));
 }
 
 } // namespace
@@ -289,7 +451,10 @@ int main(int argc, char** argv)
                 frameWorst <= 16 ? "met" : "NOT met", median(plainFrames),
                 *std::max_element(plainFrames.begin(), plainFrames.end()));
     view->hide();
+    stack->primaryImageQueue()->cancelAllOperations();
+    stack->primaryImageQueue()->waitUntilAllOperationsAreFinished();
     helper->terminateDB();
+    openToDayPictures(folder);
     helper->terminateMNL();
     CORVEXHelper::terminate();
     return 0;

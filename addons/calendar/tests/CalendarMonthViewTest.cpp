@@ -15,10 +15,19 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -384,6 +393,49 @@ TEST(PrimaryImages, OnlyTheLatestPathIsShownAndDecodedOnce)
         ASSERT_TRUE(spinUntil([&] { return failed.failedPrimaryImage(); })) << path.toStdString();
         EXPECT_FALSE(failed.imageRect(QSize(101, 101)).isEmpty());
     }
+}
+
+// A screen of days decodes its pictures side by side: while one decode waits for its file's
+// bytes, the next one has opened its own. Each file is a named pipe that a decode blocks on.
+TEST(PrimaryImages, DecodesRunSideBySide)
+{
+    QTemporaryDir dir;
+    const QStringList pipes { dir.filePath(QStringLiteral("a.png")), dir.filePath(QStringLiteral("b.png")) };
+    for (const QString& pipe : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CalendarPrimaryImageQueue queue;
+    for (const QString& pipe : pipes)
+        queue.addOperation(std::make_shared<PrimaryImageOperation>(pipe));
+    // A writer opens only while a reader holds the pipe open; the writers are held open (no
+    // bytes, no end) so that each decode stays where it is.
+    std::vector<int> writers(pipes.size(), -1);
+    const auto openWriters = [&] {
+        for (size_t i = 0; i < writers.size(); ++i) {
+            if (writers[i] < 0)
+                writers[i] = ::open(QFile::encodeName(pipes.at(qsizetype(i))).constData(), O_WRONLY | O_NONBLOCK);
+        }
+        return std::all_of(writers.begin(), writers.end(), [](int fd) { return fd >= 0; });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!openWriters() && timer.elapsed() < 3000)
+        QThread::msleep(5);
+    EXPECT_TRUE(std::all_of(writers.begin(), writers.end(), [](int fd) { return fd >= 0; }));
+    // Let every decode end: each open of a pipe from here on sees its end at once.
+    for (int& fd : writers) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    timer.restart();
+    while (queue.decodedCount() < quint64(pipes.size()) && timer.elapsed() < 10000) {
+        for (const QString& pipe : pipes) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QThread::msleep(1);
+    }
+    ASSERT_EQ(queue.decodedCount(), quint64(pipes.size()));
 }
 
 // The stack shorter than a month: a move into the next or previous month shows the day reached.

@@ -2,16 +2,29 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 namespace {
 // About 40 MB of 288 x 288 pictures: a few screens of months.
 constexpr int kCachedImages = 120;
+
+// A screen holds up to 42 days; the cores decode them together, leaving one for the main
+// thread.
+int decodeThreads()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 2, 6);
+}
 } // namespace
 
 CalendarPrimaryImageQueue::CalendarPrimaryImageQueue(QObject* parent)
     : QObject(parent)
     , m_cache(kCachedImages)
 {
-    m_thread = std::thread([this] { run(); });
+    const int threads = decodeThreads();
+    m_threads.reserve(size_t(threads));
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { run(); });
 }
 
 CalendarPrimaryImageQueue::~CalendarPrimaryImageQueue()
@@ -24,7 +37,8 @@ CalendarPrimaryImageQueue::~CalendarPrimaryImageQueue()
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    for (std::thread& thread : m_threads)
+        thread.join();
 }
 
 void CalendarPrimaryImageQueue::addOperation(const std::shared_ptr<PrimaryImageOperation>& operation)
@@ -51,7 +65,7 @@ void CalendarPrimaryImageQueue::cancelAllOperations()
 void CalendarPrimaryImageQueue::waitUntilAllOperationsAreFinished()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_idle.wait(lock, [this] { return (m_queue.empty() || m_suspended) && !m_running; });
+    m_idle.wait(lock, [this] { return (m_queue.empty() || m_suspended) && m_running == 0; });
 }
 
 void CalendarPrimaryImageQueue::setSuspended(bool suspended)
@@ -95,7 +109,7 @@ void CalendarPrimaryImageQueue::run()
                 return;
             operation = m_queue.back();
             m_queue.pop_back();
-            m_running = true;
+            ++m_running;
         }
         if (!operation->isCancelled()) {
             operation->main();
@@ -104,7 +118,7 @@ void CalendarPrimaryImageQueue::run()
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_running = false;
+            --m_running;
         }
         m_idle.notify_all();
     }
