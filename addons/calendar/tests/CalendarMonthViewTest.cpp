@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -395,47 +398,37 @@ TEST(PrimaryImages, OnlyTheLatestPathIsShownAndDecodedOnce)
     }
 }
 
-// A screen of days decodes its pictures side by side: while one decode waits for its file's
-// bytes, the next one has opened its own. Each file is a named pipe that a decode blocks on.
+// A screen of days decodes its pictures side by side: while one decode is under way, the
+// next one starts. Each operation here waits (up to 3 s) until another runs beside it.
 TEST(PrimaryImages, DecodesRunSideBySide)
 {
-    QTemporaryDir dir;
-    const QStringList pipes { dir.filePath(QStringLiteral("a.png")), dir.filePath(QStringLiteral("b.png")) };
-    for (const QString& pipe : pipes)
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    CalendarPrimaryImageQueue queue;
-    for (const QString& pipe : pipes)
-        queue.addOperation(std::make_shared<PrimaryImageOperation>(pipe));
-    // A writer opens only while a reader holds the pipe open; the writers are held open (no
-    // bytes, no end) so that each decode stays where it is.
-    std::vector<int> writers(pipes.size(), -1);
-    const auto openWriters = [&] {
-        for (size_t i = 0; i < writers.size(); ++i) {
-            if (writers[i] < 0)
-                writers[i] = ::open(QFile::encodeName(pipes.at(qsizetype(i))).constData(), O_WRONLY | O_NONBLOCK);
+    struct Together {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int inside = 0;
+        int most = 0;
+    } together;
+    class WaitingOperation : public PrimaryImageOperation {
+    public:
+        WaitingOperation(Together* together) : PrimaryImageOperation(QStringLiteral("waiting.png")), m_together(together) {}
+        void main() override
+        {
+            std::unique_lock<std::mutex> lock(m_together->mutex);
+            m_together->most = std::max(m_together->most, ++m_together->inside);
+            m_together->changed.notify_all();
+            m_together->changed.wait_for(lock, std::chrono::seconds(3), [this] { return m_together->most >= 2; });
+            --m_together->inside;
         }
-        return std::all_of(writers.begin(), writers.end(), [](int fd) { return fd >= 0; });
+
+    private:
+        Together* m_together;
     };
-    QElapsedTimer timer;
-    timer.start();
-    while (!openWriters() && timer.elapsed() < 3000)
-        QThread::msleep(5);
-    EXPECT_TRUE(std::all_of(writers.begin(), writers.end(), [](int fd) { return fd >= 0; }));
-    // Let every decode end: each open of a pipe from here on sees its end at once.
-    for (int& fd : writers) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    timer.restart();
-    while (queue.decodedCount() < quint64(pipes.size()) && timer.elapsed() < 10000) {
-        for (const QString& pipe : pipes) {
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        }
-        QThread::msleep(1);
-    }
-    ASSERT_EQ(queue.decodedCount(), quint64(pipes.size()));
+    CalendarPrimaryImageQueue queue;
+    for (int i = 0; i < 2; ++i)
+        queue.addOperation(std::make_shared<WaitingOperation>(&together));
+    queue.waitUntilAllOperationsAreFinished();
+    std::lock_guard<std::mutex> lock(together.mutex);
+    EXPECT_EQ(together.most, 2);
 }
 
 // The stack shorter than a month: a move into the next or previous month shows the day reached.

@@ -25,6 +25,7 @@ public:
     static constexpr int kPrimaryImageSize = 288;
 
     explicit PrimaryImageOperation(const QString& primaryPath);
+    virtual ~PrimaryImageOperation() = default;
 
     QString primaryPath() const { return m_primaryPath; }
     // Null until the decode has run, and for a file that gave no picture.
@@ -36,7 +37,7 @@ public:
     bool isCancelled() const { return m_cancelled.load(); }
 
     // The decode itself (queue thread).
-    void main();
+    virtual void main();
     // The picture of a file as a day cell shows it: decoded at reduced size where the format
     // allows it, scaled to cover `size` and cut from its middle; null when unreadable.
     static QImage decodePrimaryImage(const QString& path, const QSize& size);
