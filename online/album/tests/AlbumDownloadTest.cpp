@@ -67,7 +67,8 @@ public:
     }
     unsigned getImageContentFile(const QString& path, uint32_t, uint32_t index, QString*) override
     {
-        asked.append(index);
+        if (asked)
+            asked->append(index);
         if (index == failing)
             return failure;
         QFile file(path);
@@ -76,7 +77,8 @@ public:
         file.write(imageBytes > 0 ? QByteArray(imageBytes, 'i') : QByteArray::number(index));
         return 1;
     }
-    QList<uint32_t> asked;
+    // The indexes asked for, kept by the test: the run ends the client with itself.
+    QList<uint32_t>* asked = nullptr;
 
 private:
     QList<Item> m_items;
@@ -220,20 +222,22 @@ TEST_F(AlbumDownload, AnImageThatCannotBeStoredStopsTheRunWithItsMessage)
     };
     for (const auto& c : cases) {
         m_alerts.clear();
-        FakeAlbumClient* made = nullptr;
+        bool made = false;
+        QList<uint32_t> asked;
         const QString folder = NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "", "7", "" }, [&](View& v) {
             setUp(v, [&] {
                 auto client = std::make_unique<FakeAlbumClient>(QList<Item> { { 1, 5, "a.jpg" }, { 1, 5, "b.jpg" }, { 1, 5, "c.jpg" } });
                 client->failing = 1;
                 client->failure = c.failure;
-                made = client.get();
+                client->asked = &asked;
+                made = true;
                 return client;
             });
         });
         EXPECT_EQ(names(folder), QStringList { "a.jpg" }) << c.alert;
         EXPECT_EQ(m_alerts, QStringList { c.alert });
         ASSERT_TRUE(made);
-        EXPECT_EQ(made->asked, (QList<uint32_t> { 0, 1 })) << c.alert;
+        EXPECT_EQ(asked, (QList<uint32_t> { 0, 1 })) << c.alert;
         QDir(folder).removeRecursively();
     }
     EXPECT_TRUE(m_launched.isEmpty());
@@ -243,13 +247,15 @@ TEST_F(AlbumDownload, AnImageThatCannotBeStoredStopsTheRunWithItsMessage)
 // space is asked again before each image.
 TEST_F(AlbumDownload, FreeSpaceIsCheckedAgainstWhatArrived)
 {
-    FakeAlbumClient* made = nullptr;
+    bool made = false;
+    QList<uint32_t> asked;
     const QString folder = NyraDownLoad::NyraDownLoadStart({ "https://a", "https://b", "", "7", "" }, [&](View& v) {
         setUp(v, [&] {
             auto client = std::make_unique<FakeAlbumClient>(
                 QList<Item> { { 1, 10, "a.jpg" }, { 1, 10, "b.jpg" }, { 1, 10, "c.jpg" }, { 1, 10, "d.jpg" } });
             client->imageBytes = 1000;
-            made = client.get();
+            client->asked = &asked;
+            made = true;
             return client;
         });
         v.setFreeSpace([](const QString& f) {
@@ -262,7 +268,7 @@ TEST_F(AlbumDownload, FreeSpaceIsCheckedAgainstWhatArrived)
     EXPECT_EQ(names(folder), (QStringList { "a.jpg", "b.jpg", "c.jpg" }));
     EXPECT_EQ(m_alerts, QStringList { "The process cannot be continued because of insufficient disk space." });
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->asked.size(), 3);
+    EXPECT_EQ(asked.size(), 3);
     EXPECT_TRUE(m_launched.isEmpty());
 }
 
