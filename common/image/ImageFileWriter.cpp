@@ -1,5 +1,7 @@
 #include "common/image/ImageFileWriter.h"
 
+#include "platform/core/SecureFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,20 +15,7 @@ namespace imagefilewriter {
 
 int userFileMode()
 {
-    // Read from the process's status: umask() itself sets the mask while it reads it, which
-    // would change the mode of files that other threads make meanwhile.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
-                if (ok)
-                    return 0666 & ~mask;
-            }
-        }
-    }
-    return 0600;
+    return platform::SecureFile::userFileMode();
 }
 
 bool replace(const QString& path, const QByteArray& data, int mode, int* error)

@@ -265,30 +265,30 @@ QList<QSizeF> VWNWUtility::pageSizesOfPDF(const QString& path)
     return sizes;
 }
 
+namespace {
+
+// The handle decides here, not the error: a protected file reports an error on opening yet
+// still answers its crypt info.
+bool readCryptInfo(const QString& path, VWNWCRYPTINFO* info)
+{
+    if (path.isEmpty())
+        return false;
+    Reader reader(path);
+    return reader.handle() && pdfutility::pdfEngine().VWNWread_cryptinfo(reader.handle(), info) == VWNW_OK;
+}
+
+} // namespace
+
 int VWNWUtility::pdfPasswordType(const QString& path)
 {
-    if (path.isNull())
-        return -1;
-    // The handle decides here, not the error: a protected file reports an error on opening
-    // yet still answers its crypt info.
-    Reader reader(path);
-    if (!reader.handle())
-        return -1;
     VWNWCRYPTINFO info{};
-    if (pdfutility::pdfEngine().VWNWread_cryptinfo(reader.handle(), &info) != VWNW_OK)
-        return -1;
-    return info.passwordType;
+    return readCryptInfo(path, &info) ? info.passwordType : -1;
 }
 
 int VWNWUtility::pdfDeniedPermissions(const QString& path)
 {
-    if (path.isEmpty())
-        return -1;
-    Reader reader(path);
-    if (!reader.handle())
-        return -1;
     VWNWCRYPTINFO info{};
-    if (pdfutility::pdfEngine().VWNWread_cryptinfo(reader.handle(), &info) != VWNW_OK)
+    if (!readCryptInfo(path, &info))
         return -1;
     return ((info.denied & VWNW_DENIES_PRINT) ? kDeniesPrinting : 0)
         | ((info.denied & (VWNW_DENIES_CHANGE | VWNW_DENIES_ASSEMBLE)) ? kDeniesChanges : 0);
