@@ -585,7 +585,7 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuPrintsTheSelectedPhotos)
     IppTestPrinter printer(QStringLiteral("Journey Photo"), IppTestPrinter::photoPrinterAttributes());
     PrivateCupsd cupsd;
     QString error;
-    ASSERT_TRUE(printer.start(&error) && cupsd.start({}, &error, app.folder() + QStringLiteral("/cupsd"))
+    ASSERT_TRUE(printer.start(&error) && cupsd.start({}, &error)
                 && cupsd.addQueue(QStringLiteral("Photo_Printer"), printer.uri(), &error, true))
         << error.toStdString();
     app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), cupsd.server());
