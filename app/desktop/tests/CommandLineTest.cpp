@@ -171,14 +171,22 @@ TEST(CommandLine, KQVUtilityOnADisplayAnswersWithoutAWindow)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         process.setProcessEnvironment(environment);
-        process.start(xvfb, QStringList {QStringLiteral("-a"), program} + c.arguments);
-        const bool ended = process.waitForFinished(60000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
+        QByteArray errors;
+        // xvfb-run's own failures (a display taken meanwhile, its clean-up) are not the
+        // program's answer: such a run is made again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            process.start(xvfb, QStringList {QStringLiteral("-a"), program} + c.arguments);
+            const bool ended = process.waitForFinished(60000);
+            if (!ended) {
+                process.kill();
+                process.waitForFinished();
+            }
+            ASSERT_TRUE(ended) << "it waits for a window";
+            errors = process.readAllStandardError();
+            if (!errors.contains("xvfb-run: error:"))
+                break;
         }
-        ASSERT_TRUE(ended) << "it waits for a window";
-        EXPECT_EQ(process.exitCode(), c.status) << process.readAllStandardError().constData();
+        EXPECT_EQ(process.exitCode(), c.status) << errors.constData();
         const QByteArray out = process.readAllStandardOutput();
         EXPECT_EQ(out.startsWith("usage: KQVUtility "), c.usageOnOut) << out.constData();
     }
