@@ -207,6 +207,9 @@ void build(Input& in, Builder& b)
         b.container({}, false);
 }
 
+// The largest list also written as XML.
+constexpr quint64 kMaxXmlValues = 20000;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -229,6 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (expands || deep || *value != top.value)
         std::abort();
     for (const auto format : { PropertyList::Format::Xml, PropertyList::Format::Binary }) {
+        // libplist's XML writer grows its text 4 KB at a time: under the sanitizers a list of
+        // hundreds of thousands of values outlasts the time-out (natively half a second).
+        if (format == PropertyList::Format::Xml && top.values > kMaxXmlValues)
+            continue;
         const auto written = PropertyList::toData(*value, format);
         const auto back = written ? PropertyList::fromData(*written) : std::nullopt;
         if (!back || *back != top.value)
