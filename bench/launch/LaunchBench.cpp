@@ -176,22 +176,29 @@ int main(int argc, char** argv)
     // The connection this process's hand-over reaches is the one in the private home.
     qputenv("XDG_RUNTIME_DIR", env.value("XDG_RUNTIME_DIR").toLocal8Bit());
 
-    // Start to window. The first start of each makes caches warm; it is not counted.
-    std::vector<double> lumeno, bare;
-    for (int i = 0; i <= runs; ++i) {
-        QProcess app1;
-        app1.setProcessEnvironment(env);
-        const double a = untilLine(app1, LUMENO_PROGRAM, {}, "main window shown");
-        stop(app1);
-        QProcess ref;
-        ref.setProcessEnvironment(env);
-        const double b = untilLine(ref, LUMENO_BARE_WINDOW, {}, "main window shown");
-        stop(ref);
-        if (i > 0 && a > 0 && b > 0) {
-            lumeno.push_back(a);
-            bare.push_back(b);
+    // Lumeno until `line` and the bare window shown, one after the other, `runs` times. The
+    // first start of each makes caches warm; it is not counted.
+    const auto sideBySide = [&](const QStringList& arguments, const char* line, std::vector<double>* lumeno,
+                                std::vector<double>* bare) {
+        for (int i = 0; i <= runs; ++i) {
+            QProcess program;
+            program.setProcessEnvironment(env);
+            const double a = untilLine(program, LUMENO_PROGRAM, arguments, line);
+            stop(program);
+            QProcess ref;
+            ref.setProcessEnvironment(env);
+            const double b = untilLine(ref, LUMENO_BARE_WINDOW, {}, "main window shown");
+            stop(ref);
+            if (i > 0 && a > 0 && b > 0) {
+                lumeno->push_back(a);
+                bare->push_back(b);
+            }
         }
-    }
+    };
+
+    // Start to window.
+    std::vector<double> lumeno, bare;
+    sideBySide({}, "main window shown", &lumeno, &bare);
     const double start = median(lumeno), reference = median(bare);
     std::printf("start to main window shown (median of %zu): Lumeno %.1f ms, bare Qt window %.1f ms, ratio %.2f "
                 "(target <= 3): %s\n",
@@ -220,20 +227,7 @@ int main(int argc, char** argv)
     } else {
         const QString folder = sample + "/Photos/" + photoFolders.first();
         std::vector<double> shown, bareShown;
-        for (int i = 0; i <= runs; ++i) {
-            QProcess app2;
-            app2.setProcessEnvironment(env);
-            const double a = untilLine(app2, LUMENO_PROGRAM, { folder }, "first thumbnails painted");
-            stop(app2);
-            QProcess ref;
-            ref.setProcessEnvironment(env);
-            const double b = untilLine(ref, LUMENO_BARE_WINDOW, {}, "main window shown");
-            stop(ref);
-            if (i > 0 && a > 0 && b > 0) {
-                shown.push_back(a);
-                bareShown.push_back(b);
-            }
-        }
+        sideBySide({ folder }, "first thumbnails painted", &shown, &bareShown);
         const double first = median(shown), bareFirst = median(bareShown);
         std::printf("start to first thumbnails painted, sample library's \"%s\" (median of %zu): Lumeno %.1f ms "
                     "(target <= 250): %s; bare Qt window shown %.1f ms, ratio %.2f\n",
