@@ -183,14 +183,17 @@ std::vector<uint8_t> encodeTurbo(const Image& img, int quality, int subsamp)
     return result;
 }
 
-std::vector<uint8_t> toProgressive(const std::vector<uint8_t>& jpeg)
+namespace {
+
+// The same coefficients written again with the given transform options (lossless).
+std::vector<uint8_t> rewritten(const std::vector<uint8_t>& jpeg, int options)
 {
     tjhandle tj = tjInitTransform();
     unsigned char* out = nullptr;
     unsigned long size = 0;
     tjtransform xf{};
     xf.op = TJXOP_NONE;
-    xf.options = TJXOPT_PROGRESSIVE;
+    xf.options = options;
     std::vector<uint8_t> result;
     if (tjTransform(tj, jpeg.data(), jpeg.size(), 1, &out, &size, &xf, 0) == 0)
         result.assign(out, out + size);
@@ -199,19 +202,16 @@ std::vector<uint8_t> toProgressive(const std::vector<uint8_t>& jpeg)
     return result;
 }
 
+} // namespace
+
+std::vector<uint8_t> toProgressive(const std::vector<uint8_t>& jpeg)
+{
+    return rewritten(jpeg, TJXOPT_PROGRESSIVE);
+}
+
 std::vector<uint8_t> toSequential(const std::vector<uint8_t>& jpeg)
 {
-    tjhandle tj = tjInitTransform();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjtransform xf{};
-    xf.op = TJXOP_NONE;
-    std::vector<uint8_t> result;
-    if (tjTransform(tj, jpeg.data(), jpeg.size(), 1, &out, &size, &xf, 0) == 0)
-        result.assign(out, out + size);
-    tjFree(out);
-    tjDestroy(tj);
-    return result;
+    return rewritten(jpeg, 0);
 }
 
 std::vector<std::string> smoothPhotos()
