@@ -406,6 +406,28 @@ uint32_t decodeScanReduced(jpgHandle* h)
     });
 }
 
+// The scans from the current one to the end of the image (with `oneScan`, just the current
+// one), each decoded by `decode` and followed by the next scan's header.
+uint32_t readScans(jpgHandle* h, uint32_t (*decode)(jpgHandle*), bool oneScan)
+{
+    for (;;) {
+        if (h->lastMarker == 0xFFD9)
+            return COMPLIB_E_LOCAL;
+        if (uint32_t st = decode(h))
+            return st;
+        const uint32_t m = jpgReadShowMarkerCode(h);
+        h->lastMarker = m;
+        if (m < 0xFFC0)
+            return COMPLIB_E_LOCAL;
+        if (m == 0xFFD9)
+            return COMPLIB_OK;
+        if (uint32_t st = jpgReadParseScanLevel(h))
+            return st;
+        if (oneScan)
+            return COMPLIB_OK;
+    }
+}
+
 // One MCU from the reduced store at the handle's output level, as the sequential level
 // routines leave it: each block's n x n corner dequantized, then transformed.
 uint32_t reducedStoreMcu(jpgHandle* h)
@@ -486,22 +508,8 @@ uint32_t jpgReadProgressiveToRect(jpgHandle* h, const complibRect* rect, int32_t
     if (left <= 0)
         return COMPLIB_E_FAIL;
     if (h->linesOutput == 0) {
-        for (;;) {
-            if (h->lastMarker == 0xFFD9)
-                return COMPLIB_E_LOCAL;
-            if (uint32_t st = decodeScan(h))
-                return st;
-            uint32_t m = jpgReadShowMarkerCode(h);
-            h->lastMarker = m;
-            if (m < 0xFFC0)
-                return COMPLIB_E_LOCAL;
-            if (m == 0xFFD9)
-                break;
-            if (uint32_t st = jpgReadParseScanLevel(h))
-                return st;
-            if (mode & 1)
-                break;
-        }
+        if (uint32_t st = readScans(h, decodeScan, mode & 1))
+            return st;
     }
     if (rect->channels < h->components ||
         ((h->flags & JPG_FLAG_NO_CONVERSION) && rect->channels != h->components))
@@ -557,20 +565,8 @@ uint32_t jpgReadProgressiveScaleOutputToRect(jpgHandle* h, const complibRect* re
         return COMPLIB_E_NOMEMORY;
     h->storeSide = uint8_t(side);
     h->storeBytes = bytes;
-    for (;;) {
-        if (h->lastMarker == 0xFFD9)
-            return COMPLIB_E_LOCAL;
-        if (uint32_t st = decodeScanReduced(h))
-            return st;
-        const uint32_t m = jpgReadShowMarkerCode(h);
-        h->lastMarker = m;
-        if (m < 0xFFC0)
-            return COMPLIB_E_LOCAL;
-        if (m == 0xFFD9)
-            break;
-        if (uint32_t st = jpgReadParseScanLevel(h))
-            return st;
-    }
+    if (uint32_t st = readScans(h, decodeScanReduced, false))
+        return st;
     jpgPrepareDequantization(h);
     h->outputLevel = level;
     const int s = 3 - level;
