@@ -13,11 +13,6 @@
 
 namespace imagefilewriter {
 
-int userFileMode()
-{
-    return platform::SecureFile::userFileMode();
-}
-
 bool replace(const QString& path, const QByteArray& data, int mode, int* error)
 {
     auto fail = [error](int e) {
@@ -33,7 +28,7 @@ bool replace(const QString& path, const QByteArray& data, int mode, int* error)
         if (::stat(target.constData(), &info) == 0 && S_ISREG(info.st_mode))
             mode = int(info.st_mode & 07777);
         else
-            mode = mode == kUserFileMode ? userFileMode() : 0600;
+            mode = mode == kUserFileMode ? platform::SecureFile::userFileMode() : 0600;
     }
     // The temporary name is the target's followed by "_XXXXXX", in the same folder so that the
     // rename stays on one file system.

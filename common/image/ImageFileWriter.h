@@ -18,7 +18,4 @@ constexpr int kUserFileMode = -2;
 // `mode`: a mode, or one of the two above. Answers false with the errno in `error`.
 bool replace(const QString& path, const QByteArray& data, int mode = kKeepMode, int* error = nullptr);
 
-// What the umask leaves of 0666; 0600 when the umask cannot be read.
-int userFileMode();
-
 } // namespace imagefilewriter
