@@ -597,23 +597,6 @@ QImage mendraCorrected(QImage bitmap, BITMAPINFOHEADER* header, uchar* pixels, c
 
 } // namespace
 
-QImage PrintDialogUtility::newMendraImage(const QString& path, QVariantMap* outMetadata, qint32* outError, int pixel)
-{
-    const QByteArray app1 = MendraUtility::app1AtPath(path);
-    BITMAPINFOHEADER* header = nullptr;
-    uchar* pixels = nullptr;
-    QVariantMap metadata;
-    QImage bitmap = MendraUtility::newNSImageWithBitmapInfoHeader(path, &header, &pixels, pixel, pixel, &metadata);
-    const QImage image = mendraCorrected(bitmap, header, pixels, app1, mendraFlags());
-    if (image.isNull())
-        metadata.clear();
-    if (outMetadata)
-        *outMetadata = metadata;
-    if (outError)
-        *outError = image.isNull() ? kPrintFailed : 1;
-    return image;
-}
-
 QImage PrintDialogUtility::newMendraCorrectedImage(const QImage& image, const QByteArray& app1, uint32_t flags)
 {
     BITMAPINFOHEADER* header = nullptr;

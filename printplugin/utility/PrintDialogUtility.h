@@ -129,11 +129,6 @@ public:
     static QSizeF dateTextSize(const QFont& font, const QString& text);
     static void drawDateText(QPainter& painter, const QRectF& box, const QString& text, const DateAttributes& attributes);
 
-    // The picture of `path` corrected by the automatic image-correction engine, with the
-    // settings' red-eye and EXIF choices; decoded with its longer side at most `pixel` (0: the
-    // whole picture), turned as its EXIF data says. Null with 0x82000003 in `outError` when it
-    // cannot be loaded or corrected.
-    static QImage newMendraImage(const QString& path, QVariantMap* outMetadata, qint32* outError, int pixel = 0);
     // The settings' red-eye and EXIF choices as the engine's flags (read on the main thread).
     static uint32_t mendraFlags();
     // `image` (already turned upright) corrected by the engine with `flags` and the file's
