@@ -93,12 +93,18 @@ QString LaunchArguments::addOnFolder()
 LaunchRequest LaunchArguments::fromArguments(const QStringList& arguments, const QString& currentFolder,
                                              const QStringList& functions)
 {
+    return fromArguments(arguments, currentFolder, [&functions] { return functions; });
+}
+
+LaunchRequest LaunchArguments::fromArguments(const QStringList& arguments, const QString& currentFolder,
+                                             const std::function<QStringList()>& functions)
+{
     LaunchRequest request = fromArguments(arguments, currentFolder);
     if (!request.error.isEmpty() || request.options.isEmpty())
         return request;
     const QString keyword = AnalyzeOption::execOptionInFuntionString(
         AnalyzeOption::optionParameter(AnalyzeOption::divideExecOption(request.options), QStringLiteral("f")));
-    if (!keyword.isEmpty() && !functions.contains(keyword)) {
+    if (!keyword.isEmpty() && !functions().contains(keyword)) {
         request.error = QStringLiteral("unknown function %1 (-f); the functions are listed by --help").arg(keyword);
         request.options.clear();
     }

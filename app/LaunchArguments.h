@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 struct LaunchRequest {
@@ -28,6 +29,10 @@ public:
     static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder);
     static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder,
                                        const QStringList& functions);
+    // The same, the functions asked for only when a function is named: reading them reads
+    // every add-on's entry, which a start without -f need not wait for.
+    static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder,
+                                       const std::function<QStringList()>& functions);
     // The functions the program serves itself and those the add-ons' entries in `addOnFolder`
     // offer (read from their entry plists, without loading them).
     static QStringList knownFunctions(const QString& addOnFolder);

@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const LaunchRequest request
-        = LaunchArguments::fromArguments(arguments, QDir::currentPath(), LaunchArguments::knownFunctions(LaunchArguments::addOnFolder()));
+        = LaunchArguments::fromArguments(arguments, QDir::currentPath(),
+                                         [] { return LaunchArguments::knownFunctions(LaunchArguments::addOnFolder()); });
     if (const auto answered = LaunchArguments::answerWithoutStarting(request))
         return *answered;
     // Before anything else: a running instance takes the request, and this process is done.

@@ -114,19 +114,29 @@ TEST(LaunchArguments, FunctionsNeitherTheProgramNorAnAddOnOffersAreRefused)
     struct Case {
         QStringList arguments;
         bool refused;
+        bool namesFunction;
     };
     const Case cases[] = {
-        { { "-f=NOPE" }, true },
-        { { "-f=\"qdk\"" }, true },
-        { { "-f=FAKE_Run:7", "-d=x" }, false },
-        { { "-f=\"ZUL_OCR:page\" -d=\"rel.txt\"" }, false },
-        { { "-f=APP_TREE_PHOTOPRINT", "-d=/photos" }, false },
-        { { "-p=Office" }, false },
-        { { "-f=" }, false },
+        { { "-f=NOPE" }, true, true },
+        { { "-f=\"qdk\"" }, true, true },
+        { { "-f=FAKE_Run:7", "-d=x" }, false, true },
+        { { "-f=\"ZUL_OCR:page\" -d=\"rel.txt\"" }, false, true },
+        { { "-f=APP_TREE_PHOTOPRINT", "-d=/photos" }, false, true },
+        { { "-p=Office" }, false, false },
+        { { "-f=" }, false, false },
+        { { "/photos/a.jpg" }, false, false },
     };
     for (const Case& c : cases) {
         const LaunchRequest request = LaunchArguments::fromArguments(c.arguments, "/work", functions);
         EXPECT_EQ(!request.error.isEmpty(), c.refused) << c.arguments.join(' ').toStdString();
+        // The add-ons' entries are read only for a request that names a function.
+        int asked = 0;
+        const LaunchRequest lazily = LaunchArguments::fromArguments(c.arguments, "/work", [&] {
+            ++asked;
+            return functions;
+        });
+        EXPECT_EQ(lazily.error, request.error);
+        EXPECT_EQ(asked, c.namesFunction ? 1 : 0) << c.arguments.join(' ').toStdString();
         if (c.refused) {
             EXPECT_TRUE(request.options.isEmpty());
             EXPECT_TRUE(request.error.contains("unknown function")) << request.error.toStdString();

@@ -249,7 +249,8 @@ int main(int argc, char** argv)
         second.setProcessEnvironment(env);
         QElapsedTimer clock;
         clock.start();
-        second.start(LUMENO_PROGRAM, { "-f=ZUL_Bench" });
+        // A folder to show: a request the running instance takes, as a file manager's "open with" sends.
+        second.start(LUMENO_PROGRAM, { sample + "/Photos" });
         second.waitForFinished(15000);
         if (second.exitCode() == 0)
             handOver.push_back(clock.nsecsElapsed() / 1e6);

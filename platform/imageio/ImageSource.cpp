@@ -2,10 +2,12 @@
 
 #include "codec/jpeg/JpgScanCount.h"
 #include "platform/imageio/ImageMetadata.h"
+#include "platform/imageio/JpegEighthStream.h"
 #include "platform/imageio/ImageProperties.h"
 
 #include "platform/core/RegularFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -139,6 +141,9 @@ bool jpegScansWithinLimit(QIODevice* file)
     }
     return file->seek(0) && !count.tooMany();
 }
+
+// Files read whole for the eighth's stream; larger ones are left to the reader.
+constexpr qint64 kMaxEighthFile = qint64(64) << 20;
 
 bool isGrey(QImage::Format f)
 {
@@ -308,7 +313,19 @@ QImage ImageSource::decode(const QSize& scaledSize) const
         return {};
     if (m_type == ip::kTypeJPEG && !jpegScansWithinLimit(file.get()))
         return {};
-    QImageReader reader(file.get(), m_format);
+    // A progressive JPEG read at an eighth: its DC scans give the same picture.
+    QByteArray eighth;
+    QBuffer eighthBuffer(&eighth);
+    if (m_type == ip::kTypeJPEG && scaledSize.isValid() && file->size() <= kMaxEighthFile
+        && jpegReadsAtEighth(m_size.width(), m_size.height(), scaledSize.width(), scaledSize.height())) {
+        eighth = jpegEighthStream(file->readAll());
+        if (eighth.isEmpty() && !file->seek(0))
+            return {};
+    }
+    QIODevice* device = file.get();
+    if (!eighth.isEmpty() && eighthBuffer.open(QIODevice::ReadOnly))
+        device = &eighthBuffer;
+    QImageReader reader(device, m_format);
     reader.setAutoTransform(false);
     if (scaledSize.isValid() && !scaledSize.isEmpty())
         reader.setScaledSize(scaledSize);
