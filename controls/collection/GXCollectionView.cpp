@@ -260,14 +260,24 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
         return list;
 
     std::vector<GXOperationPtr> cancelled;
-    for (const auto& object : list) {
-        auto it = m_objectAndOperation.find(object.get());
-        if (it != m_objectAndOperation.end()) {
-            it->second->cancel();
-            cancelled.push_back(it->second);
-            m_objectAndOperation.erase(it);
+    if (whole) {
+        // Every object goes: the tables are emptied, not searched object by object.
+        for (auto& [object, operation] : m_objectAndOperation) {
+            operation->cancel();
+            cancelled.push_back(operation);
         }
-        m_reported.erase(object.get());
+        m_objectAndOperation.clear();
+        m_reported.clear();
+    } else {
+        for (const auto& object : list) {
+            auto it = m_objectAndOperation.find(object.get());
+            if (it != m_objectAndOperation.end()) {
+                it->second->cancel();
+                cancelled.push_back(it->second);
+                m_objectAndOperation.erase(it);
+            }
+            m_reported.erase(object.get());
+        }
     }
     // The delegate may have changed the list, and the objects did not move since.
     const auto indexOf = [&position](const GXCollectionViewItemObject* object) {
@@ -285,19 +295,23 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     setMouseOverObject(nullptr);
     m_mouseOverObject = nullptr;
     GXIndexSet indexes = whole ? gxIndexSetOfRange(0, qint32(list.size())) : GXIndexSet {};
-    for (const auto& object : list) {
-        if (!whole) {
+    if (whole) {
+        for (auto& [row, view] : m_rowAndView)
+            view->itemViews().clear();
+        m_objectAndItem.clear();
+    } else {
+        for (const auto& object : list) {
             const qint32 index = indexOf(object.get());
             if (index != -1)
                 indexes.insert(index);
-        }
-        auto item = m_objectAndItem.find(object.get());
-        if (item != m_objectAndItem.end()) {
-            for (auto& [row, view] : m_rowAndView) {
-                auto& views = view->itemViews();
-                views.erase(std::remove(views.begin(), views.end(), item->second.get()), views.end());
+            auto item = m_objectAndItem.find(object.get());
+            if (item != m_objectAndItem.end()) {
+                for (auto& [row, view] : m_rowAndView) {
+                    auto& views = view->itemViews();
+                    views.erase(std::remove(views.begin(), views.end(), item->second.get()), views.end());
+                }
+                m_objectAndItem.erase(item);
             }
-            m_objectAndItem.erase(item);
         }
     }
     {
