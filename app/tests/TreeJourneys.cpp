@@ -45,6 +45,22 @@ bool answerNotice(journey::Session& app)
     return false;
 }
 
+// A click on a node of the tree. A notice of the last screen may come late (a site that
+// cannot be reached): it holds the tree until it is answered, as it would hold a person's click.
+void clickNode(journey::Session& app, const QString& node)
+{
+    for (int attempt = 0;; ++attempt) {
+        answerNotice(app);
+        try {
+            app.clickItem(kTree, node);
+            return;
+        } catch (const journey::JourneyError&) {
+            if (attempt == 2 || !app.alert())
+                throw;
+        }
+    }
+}
+
 // How many colours a part of the screen shows, on a grid of every third pixel: a screen that
 // drew nothing shows one or two.
 int coloursIn(const QImage& screen, const QRect& rect)
@@ -88,18 +104,7 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
     // Some screens greet a first visit with a notice.
     const journey::AlertsAnswered notices(app);
     for (const QString& node : nodes) {
-        // A notice of the last screen may come late (a site that cannot be reached): it holds the
-        // tree until it is answered, as it would hold a person's click.
-        for (int attempt = 0;; ++attempt) {
-            answerNotice(app);
-            try {
-                app.clickItem(kTree, node);
-                break;
-            } catch (const journey::JourneyError&) {
-                if (attempt == 2 || !app.alert())
-                    throw;
-            }
-        }
+        clickNode(app, node);
         // Its screen comes up and draws something, or, after a notice, the screen may refuse
         // and the tree go back.
         bool noticed = false;
@@ -163,4 +168,31 @@ LUMENO_JOURNEY(tree, OpenNodesComeBackAndAnEmptySavedWorksHasNoTriangle)
         return again && again->expanded && app.item(kTree, QStringLiteral("Garden party")).has_value();
     });
     app.screenshot(QStringLiteral("after-restart"));
+}
+
+// The web screen of Design Material, then a quit: the web page goes before the web engine's
+// profile does, and the program ends cleanly.
+LUMENO_JOURNEY(tree, QuitAfterTheDesignMaterialWebScreen)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    // Its first visit greets with notices; the site cannot be reached from here.
+    const journey::AlertsAnswered notices(app);
+    // The web screen, the host's folder, and the web screen again: the view is taken out and
+    // put back.
+    for (const QString& node : {QStringLiteral("Design Material"), QStringLiteral("2023-03 Spring walk"),
+                                QStringLiteral("Design Material")}) {
+        clickNode(app, node);
+        app.waitUntil(QStringLiteral("\"%1\" is selected").arg(node), [&] {
+            answerNotice(app);
+            const std::optional<Item> item = app.item(kTree, node);
+            return item && item->selected && !app.alert();
+        });
+    }
+    EXPECT_TRUE(app.widget(QStringLiteral("materialWebView")).has_value());
+    app.screenshot(QStringLiteral("web-screen"));
+    app.stop();
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    const QByteArray output = app.programOutput();
+    EXPECT_FALSE(output.contains("WebEnginePage still not deleted")) << output.toStdString();
 }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 
 namespace {
 
@@ -34,6 +35,38 @@ platform::Object* viewObjectOf(const ViewStackEntryPtr& entry)
 bool isDisplaying(const ViewStackEntryPtr& entry)
 {
     return entry && entry->isDisplaying.value_or(false);
+}
+
+// Gives an add-on's view object back to its main object when deleted.
+class ViewRelease : public QObject {
+public:
+    ViewRelease(std::shared_ptr<AddOnData> record, platform::Object* object)
+        : m_record(std::move(record))
+        , m_object(object)
+    {
+    }
+    ~ViewRelease() override
+    {
+        if (AddOnMainBasic* main = m_record->addOnMainBasic())
+            main->releaseInterface(m_object);
+    }
+
+private:
+    std::shared_ptr<AddOnData> m_record;
+    platform::Object* m_object;
+};
+
+// The view object owns its menus and buttons, and the user's pick in one of them may be what
+// takes the view down (Show in Folder): while an event is being handled the object goes by
+// deleteLater's rule, once that event (and any modal loop it opened) has ended.
+void releaseView(const std::shared_ptr<AddOnData>& record, platform::Object* object)
+{
+    auto* release = new ViewRelease(record, object);
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
+        && QThread::currentThread()->loopLevel() > 0)
+        release->deleteLater();
+    else
+        delete release;
 }
 
 } // namespace
@@ -237,8 +270,7 @@ void RightPaneViewStack::destroyEntry(const ViewStackEntryPtr& entry)
     const CreatedInterfaceRecordPtr created = entry->addOnIFInfo;
     if (entry->addOnData) {
         entry->addOnData->removeObjFromCreatedIFArray(created);
-        if (AddOnMainBasic* main = entry->addOnData->addOnMainBasic())
-            main->releaseInterface(object);
+        releaseView(entry->addOnData, object);
     }
     if (m_destroyingAddOnView == object)
         m_destroyingAddOnView = nullptr;

@@ -146,8 +146,8 @@ void PremiumMaterialController::loadController()
 void PremiumMaterialController::releaseViews()
 {
     PremiumMaterialController* self = sharedController();
-    if (self->m_webViewController && !self->m_webViewController->parent())
-        delete self->m_webViewController;
+    // The host keeps its screens by weak pointers: the holder of the right pane lets it go.
+    delete self->m_webViewController.data();
     if (self->m_managerViewController && !self->m_managerViewController->parent())
         delete self->m_managerViewController;
 }

@@ -58,8 +58,9 @@ public:
     static MaterialWebViewController* webViewController();
     static MaterialManagerViewController* managerViewController();
     static void loadController();
-    // Deletes the two screens when no window holds them (the add-on is being unloaded): the
-    // web view must go before the application object does.
+    // The add-on is being unloaded: deletes the web screen even while a window still holds it
+    // (its page must go before the web engine's profile does, which goes with the application
+    // object), and the manager screen when no window holds it.
     static void releaseViews();
     static bool hasActiveView();
 

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 using journey::Item;
 using journey::Widget;
@@ -500,4 +501,39 @@ LUMENO_JOURNEY(calendar, LeftFromTheFirstShowsTheDayBefore)
         return day && day->selected && day->visibleHitRect == day->hitRect && !day->hitRect.isEmpty();
     });
     (void)may;
+}
+
+// Show in Folder from the day's menus leaves the calendar for the photo's folder: the menu
+// chosen from belongs to the screen that goes, and is not taken apart while it still handles
+// the click (freed memory is overwritten here, so that a use of it ends the program).
+LUMENO_JOURNEY(calendar, ShowInFolderFromTheDaysMenusLeavesForTheFolder)
+{
+    app.setProgramEnvironment(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
+    app.setProgramEnvironment(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=0"));
+    openJune2024With(app);
+    const QList<std::function<void()>> choices {
+        [&] {
+            app.rightClickItem(kThumbnails, QStringLiteral("IMG_0019.jpg"));
+            app.chooseMenuItem(QStringLiteral("Show in Folder"));
+        },
+        [&] { app.chooseMainMenu({QStringLiteral("View"), QStringLiteral("Show in Folder")}); },
+    };
+    for (int round = 0; round < int(choices.size()); ++round) {
+        // The calendar comes back on the day it showed.
+        if (round == 0)
+            app.doubleClickItem(kMonths, QStringLiteral("2024-06-15"));
+        else
+            app.clickItem(kTree, QStringLiteral("Calendar"));
+        app.waitForItem(kThumbnails, QStringLiteral("IMG_0019.jpg"), onScreen);
+        app.clickItem(kThumbnails, QStringLiteral("IMG_0019.jpg"));
+        choices[round]();
+        app.waitUntil(QStringLiteral("the party's folder is selected"), [&] {
+            const std::optional<Item> folder = app.item(kTree, kParty);
+            return folder && folder->selected;
+        });
+        app.waitForItem(QStringLiteral("oCollectionView"), QStringLiteral("IMG_0019.jpg"));
+        app.screenshot(QStringLiteral("folder-%1").arg(round));
+    }
+    app.stop();
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
 }

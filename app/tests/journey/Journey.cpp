@@ -241,7 +241,9 @@ QProcessEnvironment Session::environment(bool forProgram) const
     QProcessEnvironment env;
     const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
     // What a session of this user has, and nothing of the developer's desktop.
-    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_LOGGING_RULES"}) {
+    // The C library's heap checks (MALLOC_CHECK_, MALLOC_PERTURB_, GLIBC_TUNABLES) pass too.
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_LOGGING_RULES", "MALLOC_CHECK_",
+                             "MALLOC_PERTURB_", "GLIBC_TUNABLES"}) {
         if (outer.contains(QLatin1String(name)))
             env.insert(QLatin1String(name), outer.value(QLatin1String(name)));
     }

@@ -376,6 +376,10 @@ QString Soak::backtrace(bool running)
 QStringList Soak::run()
 {
     m_app.useSandbox(true);
+    // SOAK_PROGRAM names another program to start in Lumeno's place: a script that runs the
+    // built Lumeno under a memory checker, say.
+    if (const QString program = qEnvironmentVariable("SOAK_PROGRAM"); !program.isEmpty())
+        m_app.useProgram(program);
     m_app.keepCoreDumps(true);
     m_app.useSampleLibrary();
     for (const QString& path : filesBelow(m_app.picturesFolder()))
