@@ -37,11 +37,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -281,25 +283,43 @@ std::vector<std::shared_ptr<FolderViewItemInfo>> FolderViewController::makeItems
         haveRecords = catalog->getFileObjectsFromPathsKeepArraySize(paths, true, true, &records) == 0 && records
                       && records->size() == size_t(paths.size());
     }
-    std::vector<std::shared_ptr<FolderViewItemInfo>> items;
-    items.reserve(size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString& path = paths[i];
-        auto item = std::make_shared<FolderViewItemInfo>(path);
-        const QFileInfo file(path);
-        item->setLabel(FileUtility::displayFilenameBySystemFilename(file.fileName()));
-        const CorvexFileObject* record = haveRecords ? fileObjectOf((*records)[size_t(i)]) : nullptr;
-        if (record) {
-            item->setFileDate(record->updateDateTime().toDateTime());
-            item->setRating(record->rating().toInt());
-            item->setExistsDB(true);
-        } else {
-            const QDateTime modified = file.lastModified();
-            item->setFileDate(modified);
+    std::vector<std::shared_ptr<FolderViewItemInfo>> items(size_t(paths.size()));
+    const bool nameHidden = !m_isShownFileName;
+    const auto make = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QString& path = paths[i];
+            auto item = std::make_shared<FolderViewItemInfo>(path);
+            const QFileInfo file(path);
+            item->setLabel(FileUtility::displayFilenameBySystemFilename(file.fileName()));
+            const CorvexFileObject* record = haveRecords ? fileObjectOf((*records)[size_t(i)]) : nullptr;
+            if (record) {
+                item->setFileDate(record->updateDateTime().toDateTime());
+                item->setRating(record->rating().toInt());
+                item->setExistsDB(true);
+            } else {
+                const QDateTime modified = file.lastModified();
+                item->setFileDate(modified);
+            }
+            item->setNameflag(nameHidden);
+            items[size_t(i)] = std::move(item);
         }
-        item->setNameflag(!m_isShownFileName);
-        items.push_back(std::move(item));
+    };
+    // A large folder's items are made side by side: each is a few microseconds of name and
+    // record reading, ten thousand of them most of a listing.
+    constexpr qsizetype kPerThread = 2500;
+    const qsizetype threads = std::clamp<qsizetype>(paths.size() / kPerThread, 1,
+                                                    std::max(1, QThread::idealThreadCount() / 2));
+    if (threads == 1) {
+        make(0, paths.size());
+        return items;
     }
+    std::vector<std::thread> helpers;
+    const qsizetype share = (paths.size() + threads - 1) / threads;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(make, t * share, std::min(paths.size(), (t + 1) * share));
+    make(0, std::min(paths.size(), share));
+    for (std::thread& helper : helpers)
+        helper.join();
     return items;
 }
 
