@@ -311,20 +311,25 @@ QImage ImageSource::decode(const QSize& scaledSize) const
     const auto file = RegularFile::open(m_path);
     if (!file)
         return {};
-    if (m_type == ip::kTypeJPEG && !jpegScansWithinLimit(file.get()))
-        return {};
-    // A progressive JPEG read at an eighth: its DC scans give the same picture.
-    QByteArray eighth;
-    QBuffer eighthBuffer(&eighth);
-    if (m_type == ip::kTypeJPEG && scaledSize.isValid() && file->size() <= kMaxEighthFile
-        && jpegReadsAtEighth(m_size.width(), m_size.height(), scaledSize.width(), scaledSize.height())) {
-        eighth = jpegEighthStream(file->readAll());
-        if (eighth.isEmpty() && !file->seek(0))
+    // A JPEG read at an eighth is read whole once: its scans are counted in memory and, when
+    // it is progressive, its DC scans give the same picture.
+    const bool atEighth = m_type == ip::kTypeJPEG && scaledSize.isValid() && file->size() <= kMaxEighthFile
+        && jpegReadsAtEighth(m_size.width(), m_size.height(), scaledSize.width(), scaledSize.height());
+    QByteArray whole, eighth;
+    if (atEighth) {
+        whole = file->readAll();
+        jpgScanCount count;
+        count.feed(reinterpret_cast<const uint8_t*>(whole.constData()), size_t(whole.size()));
+        if (count.tooMany())
             return {};
+        eighth = jpegEighthStream(whole);
+    } else if (m_type == ip::kTypeJPEG && !jpegScansWithinLimit(file.get())) {
+        return {};
     }
+    QBuffer buffer(eighth.isEmpty() ? &whole : &eighth);
     QIODevice* device = file.get();
-    if (!eighth.isEmpty() && eighthBuffer.open(QIODevice::ReadOnly))
-        device = &eighthBuffer;
+    if (atEighth && buffer.open(QIODevice::ReadOnly))
+        device = &buffer;
     QImageReader reader(device, m_format);
     reader.setAutoTransform(false);
     if (scaledSize.isValid() && !scaledSize.isEmpty())
