@@ -31,42 +31,6 @@ QString saneConfig(journey::Session& app, double widthMm, double heightMm)
     return folder;
 }
 
-} // namespace
-
-// A 100 x 140 mm document scanned at the Document scan's 300 dpi comes back as a PDF whose
-// page is 100 x 140 mm, listed among the scanned pages.
-LUMENO_JOURNEY(scan, PdfPageSize)
-{
-    app.setProgramEnvironment(QStringLiteral("SANE_CONFIG_DIR"), saneConfig(app, 100, 140));
-    app.openMainWindow();
-    app.clickItem(QStringLiteral("oOutlineView"), QStringLiteral("Scan"));
-    app.waitForWidget(QStringLiteral("Document"));
-    app.screenshot(QStringLiteral("scan-view"));
-    app.clickWidget(QStringLiteral("Document"));
-    const QString scans = app.picturesFolder() + QStringLiteral("/Lumeno");
-    QString pdf;
-    app.waitUntil(QStringLiteral("the scanned PDF is listed"), [&] {
-        for (const journey::Item& item : app.items(QStringLiteral("oScanList"))) {
-            if (item.name.endsWith(QLatin1String(".pdf"))) {
-                pdf = scans + QLatin1Char('/') + item.name;
-                return true;
-            }
-        }
-        return false;
-    }, 120000);
-    app.screenshot(QStringLiteral("scanned"));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), { pdf });
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(text);
-    ASSERT_TRUE(size.hasMatch()) << text.toStdString();
-    EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 100.0, 1.0);
-    EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 140.0, 1.0);
-}
-
-namespace {
-
 // The scanned file the list holds under that extension, waited for; `count` of them.
 QStringList waitForScans(journey::Session& app, const QString& extension, int count)
 {
@@ -96,6 +60,28 @@ bool plain(const QImage& screen, const QRect& rect, QRgb colour)
 }
 
 } // namespace
+
+// A 100 x 140 mm document scanned at the Document scan's 300 dpi comes back as a PDF whose
+// page is 100 x 140 mm, listed among the scanned pages.
+LUMENO_JOURNEY(scan, PdfPageSize)
+{
+    app.setProgramEnvironment(QStringLiteral("SANE_CONFIG_DIR"), saneConfig(app, 100, 140));
+    app.openMainWindow();
+    app.clickItem(QStringLiteral("oOutlineView"), QStringLiteral("Scan"));
+    app.waitForWidget(QStringLiteral("Document"));
+    app.screenshot(QStringLiteral("scan-view"));
+    app.clickWidget(QStringLiteral("Document"));
+    const QString pdf = app.picturesFolder() + QStringLiteral("/Lumeno/") + waitForScans(app, QStringLiteral(".pdf"), 1).first();
+    app.screenshot(QStringLiteral("scanned"));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(text);
+    ASSERT_TRUE(size.hasMatch()) << text.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 100.0, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 140.0, 1.0);
+}
 
 // The scan screen in the usual 1400 x 900 window: its bar shows every command whole (what has
 // no room moves into More), its list is dark as the window, pages turned together are drawn
