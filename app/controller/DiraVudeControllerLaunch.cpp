@@ -8,6 +8,7 @@
 #include "app/addon/CreatedInterfaceRecord.h"
 #include "app/addon/ExecAddOnHost.h"
 #include "app/addon/ExecType.h"
+#include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
 #include "app/launch/AppTemporaryFolder.h"
 #include "app/launch/ApplicationIcon.h"
@@ -56,6 +57,8 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QStringDecoder>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
 
@@ -187,6 +190,34 @@ bool DiraVudeController::initializePreferenceSettings()
     return true;
 }
 
+void DiraVudeController::keepUnreadableSettingsAside()
+{
+    bool outOfTheWay = true;
+    const QString notice = DiraVudeSettings::keepUnreadableFileAside(
+        m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath, &outOfTheWay);
+    m_settingsUnwritable = !outOfTheWay;
+    if (notice.isEmpty())
+        return;
+    qCWarning(lcLaunch).noquote() << notice;
+    m_startNotices.append(notice);
+}
+
+void DiraVudeController::showStartNotices()
+{
+    if (m_startNotices.isEmpty() || bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
+        return;
+    // After the start, so that the windows a start shows come first and the user reads this
+    // over the main window.
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = m_mainWindow, notices = std::exchange(m_startNotices, {})] {
+            for (const QString& notice : notices)
+                MessageUtility::showMessage(notice, QString(), QString(), QString(), MessageUtility::kIconWarning,
+                                            window.data());
+        },
+        Qt::QueuedConnection);
+}
+
 bool DiraVudeController::applicationDidFinishLaunching()
 {
     qint32 message = MessageUtility::kNoMessage;
@@ -195,6 +226,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
             showMessageWithID(message, nullptr);
         return false;
     }
+    keepUnreadableSettingsAside();
     if (!initializePreferenceSettings())
         return false;
     bool megabytesOk = false;
@@ -209,6 +241,8 @@ bool DiraVudeController::applicationDidFinishLaunching()
         showSplashWindow();
     initializeDatabase();
     qCInfo(lcLaunch) << "catalog opened";
+    if (const CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && !catalog->catalogOpenNotice().isEmpty())
+        m_startNotices.append(catalog->catalogOpenNotice());
 
     if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
         initializeDiraVudeContents();
@@ -235,6 +269,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
     hideSplashWindow();
     ApplicationIcon::install();
     qCInfo(lcLaunch) << "launch finished";
+    showStartNotices();
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
     m_isShowaNavigationWindow = false;

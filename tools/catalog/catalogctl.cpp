@@ -57,6 +57,7 @@
 #include "platform/core/AddressSpace.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/SecureFile.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -608,19 +609,6 @@ std::optional<QStringList> storedFolders(const QString& file, QString* why)
     return std::nullopt;
 }
 
-// A damaged list is moved to a name of its own beside it, so that the list saved next
-// never writes over it; the name, or none when it could not be moved.
-std::optional<QString> setAside(const QString& file)
-{
-    for (int n = 1; n < 1000; ++n) {
-        const QString aside = file + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
-        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
-            continue;
-        return QFile::rename(file, aside) ? std::optional<QString>(aside) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // The folders registered so far. A catalog made before they were kept gets the folders its
 // records lie in, so that nothing of it leaves the library at the next registration; so does
 // one whose list is damaged, which is said and, when `keepAside`, moved out of the way
@@ -634,13 +622,14 @@ std::optional<QStringList> libraryFolders(const QString& data, CORVEXHelper* hel
             return stored;
         QString kept;
         if (keepAside) {
-            const std::optional<QString> aside = setAside(file);
-            if (!aside) {
+            // Moved to a name of its own beside it, so that the list saved next never writes over it.
+            const QString aside = platform::SecureFile::keepAside(file);
+            if (aside.isEmpty()) {
                 std::fprintf(stderr, "catalogctl: the list of the library's folders cannot be read, nor set aside: %s\n",
                              why.toUtf8().constData());
                 return std::nullopt;
             }
-            kept = QStringLiteral("; it is kept as %1,").arg(shown(*aside));
+            kept = QStringLiteral("; it is kept as %1,").arg(shown(aside));
         }
         std::fprintf(stderr, "catalogctl: the list of the library's folders cannot be read: %s%s and the folders are taken from the catalog's records\n",
                      why.toUtf8().constData(), kept.toUtf8().constData());
@@ -958,6 +947,9 @@ int main(int argc, char** argv)
     manager->initializeWithCommonFolder(data);
     CORVEXHelper* helper = manager->corvexHelper();
     int status = 0;
+    // What the opening had to give up is said whatever the command.
+    if (helper && !helper->catalogOpenNotice().isEmpty())
+        std::fprintf(stderr, "catalogctl: %s\n", helper->catalogOpenNotice().toUtf8().constData());
     if (!helper || !helper->isCatalogOpen()) {
         std::fprintf(stderr, "catalogctl: the catalog in %s could not be opened: %s\n", shown(data).toUtf8().constData(),
                      helper ? helper->catalogOpenError().toUtf8().constData() : "no catalog");
