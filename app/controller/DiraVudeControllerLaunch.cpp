@@ -206,8 +206,8 @@ void DiraVudeController::showStartNotices()
 {
     if (m_startNotices.isEmpty() || bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
         return;
-    // After the start, so that the windows a start shows come first and the user reads this
-    // over the main window.
+    // After the start and the windows it shows, so that the user reads this over the main
+    // window.
     QMetaObject::invokeMethod(
         qApp,
         [window = m_mainWindow, notices = std::exchange(m_startNotices, {})] {
@@ -269,10 +269,10 @@ bool DiraVudeController::applicationDidFinishLaunching()
     hideSplashWindow();
     ApplicationIcon::install();
     qCInfo(lcLaunch) << "launch finished";
-    showStartNotices();
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
     m_isShowaNavigationWindow = false;
+    showStartNotices();
     setAppDidFinishLaunching(true);
     return true;
 }

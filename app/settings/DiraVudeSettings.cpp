@@ -100,6 +100,9 @@ QString DiraVudeSettings::keepUnreadableFileAside(const QString& path, bool* out
     QString why;
     if (platform::PropertyList::readDictionaryFile(path, &why))
         return QString();
+    // The file is named once.
+    if (why.startsWith(path + QLatin1String(": ")))
+        why = why.mid(path.size() + 2);
     QString error;
     const QString aside = platform::SecureFile::keepAside(path, &error);
     *outOfTheWay = !aside.isEmpty();

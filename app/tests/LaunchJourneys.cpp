@@ -175,6 +175,11 @@ LUMENO_JOURNEY(launch, ACutSettingsFileIsKeptAsideAndTheStartIsANewUsers)
     const journey::Alert told = app.waitForAlert(aside);
     EXPECT_TRUE(told.text.contains(QStringLiteral("“%1”").arg(settings))) << told.text.toStdString();
     app.screenshot(QStringLiteral("settings-kept-aside"));
+    // Over the main window, whose alert it is.
+    const std::optional<journey::Window> main = app.window(QStringLiteral("Lumeno"));
+    ASSERT_TRUE(main.has_value());
+    ASSERT_FALSE(told.buttons.isEmpty());
+    EXPECT_TRUE(main->rect.contains(told.buttons.front().rect.center()));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     app.stop();

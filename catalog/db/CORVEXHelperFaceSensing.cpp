@@ -38,7 +38,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <future>
+#include <new>
 #include <system_error>
 
 using facade::as;
@@ -50,18 +52,35 @@ namespace {
 
 // Whether the picture at `path` is there to be read but no reader takes its content (its
 // header or its data): not even a small copy decodes. One that cannot be opened now (gone,
-// not readable) is not refused for its content.
+// not readable) is not refused for its content, nor one whose decode may have failed for want
+// of memory (an address-space limit, a busy machine): that is no verdict on the picture, which
+// waits for a later pass. Want of memory is told by asking for more than the decoders need
+// (16 bytes a pixel: a progressive JPEG's coefficients and the picture), and not unless the
+// file could hold that many pixels (a damaged header may claim billions).
 bool refusedByReaders(const QString& path)
 {
-    if (!platform::RegularFile::open(path))
+    const auto file = platform::RegularFile::open(path);
+    if (!file)
         return false;
     const auto source = platform::ImageSource::open(path);
     if (!source)
         return true;
-    QSize small = source->size();
+    const QSize size = source->size();
+    QSize small = size;
     if (small.isValid() && !small.isEmpty())
         small = small.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return source->decode(small).isNull();
+    try {
+        if (!source->decode(small).isNull())
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const double pixels = size.isValid() ? double(size.width()) * double(size.height()) : 0;
+    if (pixels <= 0 || pixels > double(file->size()) * 1024)
+        return true;
+    void* trial = std::malloc(std::size_t(pixels * 16));
+    std::free(trial);
+    return trial != nullptr;
 }
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)

@@ -3,8 +3,19 @@
 #include "common/image/FaceImageUtility.h"
 
 #include <algorithm>
+#include <new>
 
 SensingPicture SensingPicture::open(const QString& path)
+{
+    // Want of memory is no failure of the picture: it is left unopened, to wait for a later pass.
+    try {
+        return openOrThrow(path);
+    } catch (const std::bad_alloc&) {
+        return SensingPicture();
+    }
+}
+
+SensingPicture SensingPicture::openOrThrow(const QString& path)
 {
     SensingPicture opened;
     int width = 0, height = 0;

@@ -20,8 +20,11 @@ struct SensingPicture {
     int orientation = 1;
     double scale = 1;
 
-    // A null image when the file cannot be read or decoded.
+    // A null image when the file cannot be read or decoded, or not now for want of memory.
     static SensingPicture open(const QString& path);
+
+private:
+    static SensingPicture openOrThrow(const QString& path);
 };
 
 // The position with every point multiplied by `scale`.

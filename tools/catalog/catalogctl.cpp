@@ -315,7 +315,9 @@ int showRecord(CORVEXHelper* helper, const QString& path)
     print(QStringLiteral("  modified: %1").arg(dateText(file->updateDateTime())));
     print(QStringLiteral("  rating: %1").arg(intOf(file->rating())));
     if (const auto info = file->fileObjectInfo()) {
-        print(QStringLiteral("  pixels: %1 x %2").arg(info->pixelWidth().toDouble()).arg(info->pixelHeight().toDouble()));
+        // Whole numbers, however large: never in floating notation.
+        print(QStringLiteral("  pixels: %1 x %2")
+                  .arg(QString::number(info->pixelWidth().toDouble(), 'f', 0), QString::number(info->pixelHeight().toDouble(), 'f', 0)));
         if (!info->keyword().isNull())
             print(QStringLiteral("  keywords: %1").arg(shown(info->keyword().toString())));
         if (!info->comment().toString().isEmpty())
