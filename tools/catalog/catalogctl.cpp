@@ -24,7 +24,8 @@
 // them. A list that cannot be read is said, kept aside beside it (".damaged"), and the
 // folders the records lie in stand for it. Faces are sensed unless --no-faces is given; P is the grouping precision of the
 // preferences (percent; the shipped default when not given). PERSON and FACE are the numbers
-// "persons" and "faces" print. DIR defaults to the user's catalog data folder. The messages of
+// "persons" and "faces" print. DIR defaults to the user's catalog data folder. What opening the
+// catalog had to give up (the last changes of a damaged journal) is said whatever the command. The messages of
 // the libraries underneath are left out unless --verbose is given. A path or name holding a
 // control character, a quote or a backslash is printed in double quotes with C escapes.
 // Exit status: 0 done, 1 the catalog could not be opened, 2 bad usage, 3 no such record, 4 the
