@@ -260,6 +260,15 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;
 
+    // Pictures too large to open, or of a shape the detector cannot take (a strip thousands of
+    // times as long as it is high, which would wait for a later pass for good), count as
+    // sensed without faces.
+    const auto neverOpened = [](const CorvexFileObject& file) {
+        const auto info = file.fileObjectInfo();
+        const double width = info ? info->pixelWidth().toDouble() : 0;
+        const double height = info ? info->pixelHeight().toDouble() : 0;
+        return width * height > double(kMaxSensingPixels) || (width > 0 && height > 0 && !SensingPicture::fits(width, height));
+    };
     // The path of the picture a file needs opened for its sensing, or none.
     const bool analysis = registerAnalysisInformationToDB();
     auto pictureToOpen = [&](const CorvexObjectPtr& object) -> QString {
@@ -269,9 +278,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
         const qint64 state = intOf(file->fileState());
         if (state != 20 && state != 30)
             return {};
-        const auto info = file->fileObjectInfo();
-        const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
-        if (pixels > double(kMaxSensingPixels))
+        if (neverOpened(*file))
             return {};
         const QString path = getFilePathWithObject(file.get());
         return QFileInfo::exists(path) ? path : QString();
@@ -304,9 +311,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
         bool tooLarge = false;
         bool undecodable = false;
         if (registerAnalysisInformationToDB() && (state == 20 || state == 30)) {
-            const auto info = file->fileObjectInfo();
-            const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
-            tooLarge = pixels > double(kMaxSensingPixels);
+            tooLarge = neverOpened(*file);
             if (!tooLarge) {
                 SensingPicture opened;
                 if (nextPicture.valid() && nextPath == path)

@@ -27,11 +27,17 @@ SensingPicture SensingPicture::openOrThrow(const QString& path)
         if (divisor > 1)
             longest = std::max(width, height) / divisor;
     }
-    opened.image = FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false,
+    opened.image = FaceImageUtility::openImageWithPath(path, QSizeF(kMinSide, kMinSide), QSizeF(kMaxSide, kMaxSide), false,
                                                        &opened.orientation, longest);
     if (!opened.image.isNull() && longest > 0)
         opened.scale = double(std::max(opened.image.width(), opened.image.height())) / std::max(width, height);
     return opened;
+}
+
+bool SensingPicture::fits(double width, double height)
+{
+    return width > 0 && height > 0
+        && FaceImageUtility::calcScaleWithNowSize(QSizeF(width, height), QSizeF(kMinSide, kMinSide), QSizeF(kMaxSide, kMaxSide)) > 0;
 }
 
 std::shared_ptr<FacePosition> scaledFacePosition(const FacePosition& p, double scale)

@@ -617,7 +617,7 @@ TEST_F(CommandLine, DamagedPicturesAreNamedOnceAndNotSensedAgain)
     }
     EXPECT_FALSE(named.contains(QStringLiteral("good.jpg")));
     // Sound pictures only Qt's reader takes are read, not left unsensed.
-    for (const char* name : {"samples-200.tif", "cmyk-and-one.tif"})
+    for (const char* name : {"samples-200.tif", "cmyk-and-one.tif", "strip.tif"})
         EXPECT_FALSE(named.contains(QLatin1String(name))) << name;
 
     const Ran second = ctlRun(data + QStringList{QStringLiteral("register"), lib});
