@@ -619,6 +619,9 @@ TEST_F(CommandLine, DamagedPicturesAreNamedOnceAndNotSensedAgain)
     // Sound pictures only Qt's reader takes are read, not left unsensed.
     for (const char* name : {"samples-200.tif", "cmyk-and-one.tif", "strip.tif"})
         EXPECT_FALSE(named.contains(QLatin1String(name))) << name;
+    // Sizes are shown whole, however large.
+    const Ran strip = ctlRun(data + QStringList{QStringLiteral("show"), lib + QStringLiteral("/strip.tif")});
+    EXPECT_TRUE(strip.out.contains("pixels: 2000000 x 2\n")) << strip.out.constData();
 
     const Ran second = ctlRun(data + QStringList{QStringLiteral("register"), lib});
     EXPECT_EQ(second.code, 5) << second.err.constData();
