@@ -57,7 +57,7 @@ public:
 
     // A user settings file that is there but cannot be read is moved out of the way of the
     // writers (".damaged"): what it held is never written over. What to tell the user, empty
-    // when the file reads or is missing; *stays false when the file is still in the way.
+    // when the file reads or is missing. *outOfTheWay is false when the file is still in the way.
     static QString keepUnreadableFileAside(const QString& path, bool* outOfTheWay);
 
     QString userSettingsPath() const { return m_userSettingsPath; }
