@@ -188,6 +188,23 @@ protected:
         return GXZipLib::unzipData(archive.data(), archive.size(), dest.string(), limits, error);
     }
 
+    // Whether unpacking stops with -2 and a reason that holds `why`, within 64 MB of memory
+    // more than the process holds (in a child process, which says what it got otherwise).
+    static bool refusedInLittleMemory(const Bytes& archive, const fs::path& dest, const ziplib::GXZipLimits& limits,
+                                      const char* why)
+    {
+        return testsupport::runWithMemoryHeadroom(
+            [&] {
+                std::string error;
+                const long rc = GXZipLib::unzipData(archive.data(), archive.size(), dest.string(), limits, &error);
+                if (rc == -2 && error.find(why) != std::string::npos)
+                    return true;
+                std::fprintf(stderr, "unpacking gave %ld: %s\n", rc, error.c_str());
+                return false;
+            },
+            64u << 20);
+    }
+
     // A folder like a downloaded theme.
     fs::path makeTheme()
     {
@@ -695,18 +712,7 @@ TEST_F(ZipArchiveTest, DeclaredSizesPastTheCapsAreRefusedBeforeAnythingIsWritten
     };
     for (const auto& c : cases) {
         const fs::path dest = dir / "out";
-        const bool refused = testsupport::runWithMemoryHeadroom(
-            [&] {
-                std::string error;
-                const long rc = GXZipLib::unzipData(c.archive.data(), c.archive.size(), dest.string(), c.limits, &error);
-                if (rc != -2 || error.find(c.why) == std::string::npos) {
-                    std::fprintf(stderr, "%s: %ld %s\n", c.what, rc, error.c_str());
-                    return false;
-                }
-                return true;
-            },
-            64u << 20);
-        EXPECT_TRUE(refused) << c.what;
+        EXPECT_TRUE(refusedInLittleMemory(c.archive, dest, c.limits, c.why)) << c.what;
         EXPECT_FALSE(fs::exists(dest)) << c.what;
     }
 }
@@ -749,18 +755,7 @@ TEST_F(ZipArchiveTest, AnEntryIsHeldToTheSizeItDeclares)
         EXPECT_LE(handed, parsed.entries().front()->uncompressedSize()) << c.what;
 
         const fs::path dest = dir / "out";
-        const bool refused = testsupport::runWithMemoryHeadroom(
-            [&] {
-                std::string error;
-                const long rc = GXZipLib::unzipData(archive.data(), archive.size(), dest.string(), ziplib::GXZipLimits(), &error);
-                if (rc != -2 || error.find(c.why) == std::string::npos) {
-                    std::fprintf(stderr, "%s: %ld %s\n", c.what, rc, error.c_str());
-                    return false;
-                }
-                return true;
-            },
-            64u << 20);
-        EXPECT_TRUE(refused) << c.what;
+        EXPECT_TRUE(refusedInLittleMemory(archive, dest, ziplib::GXZipLimits(), c.why)) << c.what;
         EXPECT_FALSE(fs::exists(dest)) << c.what;
     }
 }
