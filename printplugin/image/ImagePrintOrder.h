@@ -59,11 +59,14 @@ public:
         QRectF imageableArea;
         bool correct = false;
         uint32_t correctionFlags = 0;
+        // Made for the printer: opaque, in the form the PDF takes without converting it.
+        bool forPrint = false;
         bool operator==(const Preparation&) const = default;
     };
     struct Prepared {
         QImage image;
-        QVariantMap metadata;
+        // From the file's tags, else the file's own date.
+        QDateTime date;
         bool broken = false;
     };
     Preparation preparation(unsigned shortSide, bool forPrint) const;
@@ -76,6 +79,15 @@ public:
     // The picture for the editable preview, landscape, its longer side `longSide` pixels;
     // `outSize` gets the file's picture size (turned with it). Null for a broken file.
     QImage newSlotImageWithLongSideSize(int longSide, QSizeF* outSize);
+    // The same in two steps, so that the file is read on a worker: the picture loaded from
+    // the file on any thread, then taken by the order on the main thread (a failed one marks
+    // the file broken).
+    struct SlotPicture {
+        QImage image;
+        QSizeF size;
+    };
+    static SlotPicture loadSlotPicture(const QString& path, int longSide);
+    QImage adoptSlotPicture(const SlotPicture& picture, QSizeF* outSize);
     QString description() const;
 
     // --- The preparation's geometry ---
