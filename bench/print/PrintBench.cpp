@@ -45,9 +45,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -279,7 +282,11 @@ Flow ours(const QStringList& photos, const QString& settings, bool autoPhotoFix,
         if (QApplication::activeModalWidget() != dialog->window() || !previewShown(dialog))
             return;
         const size_t step = next++;
-        if (!steps[step](dialog)) {
+        const qint64 before = nowNs();
+        const bool went = steps[step](dialog);
+        if (qEnvironmentVariableIntValue("PRINT_BENCH_STALLS") == 1)
+            std::fprintf(stderr, "step %zu took %.0f ms\n", step, double(nowNs() - before) / 1e6);
+        if (!went) {
             next = steps.size();
             dialog->cancelButton();
         }
@@ -295,11 +302,20 @@ Flow ours(const QStringList& photos, const QString& settings, bool autoPhotoFix,
             if (auto* box = qobject_cast<QDialog*>(modal))
                 box->accept();
     });
+    // The dialog opens over the program's window, as Print... opens it.
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Lumeno"));
+    window.setCentralWidget(new QLabel(QStringLiteral("%1 photos selected").arg(photos.size())));
+    window.resize(1200, 800);
+    window.show();
+    QEventLoop shown;
+    QTimer::singleShot(200, &shown, &QEventLoop::quit);
+    shown.exec();
     poll.start();
     answer.start();
     stalls->start();
     flow.started = nowNs();
-    flow.printed = PrintOrderManager::imagePrintDialog(nullptr, settings, photos);
+    flow.printed = PrintOrderManager::imagePrintDialog(&window, settings, photos);
     flow.returned = nowNs();
     stalls->stop();
     return flow;
@@ -524,7 +540,8 @@ int main(int argc, char** argv)
     // A round first that is not counted: it warms the file cache.
     std::vector<double> fixed, plain, reference, referencePdfOnly, fixedRatio, plainRatio, fixedQueueRatio, plainQueueRatio;
     std::vector<double> opened, toPrint, printing, queued;
-    double peak = 0, refPeak = 0, longestStall = 0, longestOpening = 0;
+    double peak = 0, refPeak = 0, longestStall = 0;
+    std::vector<double> stalls, openings;
     QString stallWhere;
     unsigned pages = kPhotos;
     for (int round = 0; round <= rounds; ++round) {
@@ -534,15 +551,16 @@ int main(int argc, char** argv)
         pages = std::min({pages, a.pages, b.pages});
         peak = std::max({peak, a.peak, b.peak});
         refPeak = std::max(refPeak, c.peak);
+        if (round == 0)
+            continue;
         for (const Side* s : {&a, &b}) {
             if (s->stallMs > longestStall) {
                 longestStall = s->stallMs;
                 stallWhere = s->stallWhere;
             }
-            longestOpening = std::max(longestOpening, s->openingStallMs);
+            stalls.push_back(s->stallMs);
+            openings.push_back(s->openingStallMs);
         }
-        if (round == 0)
-            continue;
         fixed.push_back(seconds(a.started, a.completed));
         plain.push_back(seconds(b.started, b.completed));
         reference.push_back(seconds(c.started, c.completed));
@@ -587,8 +605,10 @@ int main(int argc, char** argv)
                 median(referencePdfOnly), median(reference), refPeak);
     std::printf("ratio to the reference with its job completed at the queue too: with Auto Photo Fix %.2f, without %.2f\n",
                 median(fixedQueueRatio), median(plainQueueRatio));
-    std::printf("opening the dialog (the click on Print... to the window on screen): at most %.0f ms without an event turn\n",
-                longestOpening);
+    std::printf("opening the dialog (the call to the window on screen, no event turn meanwhile): median %.0f ms, at most %.0f "
+                "ms; with the dialog on screen the longest stall of each flow: median %.0f ms, at most %.0f ms\n",
+                median(openings), openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end()), median(stalls),
+                longestStall);
     const bool fixMet = fixRatio <= 1.2, plainMet = plainRatioMedian <= 1.0, stallMet = longestStall <= kStallTargetMs,
                memoryMet = peak <= 1024;
     std::printf("ratio to Qt decode + QPdfWriter with Auto Photo Fix %.2f (target <= 1.20): %s; without %.2f (target <= 1.00): "

@@ -229,8 +229,10 @@ void ImagePrintDialogController::displayViewController()
     // A value being typed must be taken first.
     if (QWidget* focus = window() ? window()->focusWidget() : nullptr)
         focus->clearFocus();
-    if (m_currentViewController && m_currentViewController != next)
+    if (m_currentViewController && m_currentViewController != next) {
+        m_currentViewController->stopLoading();
         m_currentViewController->view()->hide();
+    }
     m_currentViewController = next;
     QWidget* view = next->view();
     if (view->parentWidget() != m_previewBox) {
@@ -337,9 +339,13 @@ void ImagePrintDialogController::cancelButton()
 
 int ImagePrintDialogController::prePrintAction()
 {
-    // The preview's pictures no longer come while the print makes its own (the preview's
-    // drawing would take them).
-    m_previewStopped = m_currentViewController && m_currentViewController->stopLoading();
+    // The previews' pictures no longer come while the print makes its own: their drawing on
+    // the main thread would take the orders' pictures the print draws on its worker.
+    m_previewStopped = false;
+    for (PreviewControllerBase* controller : m_viewControllers) {
+        const bool stopped = controller && controller->stopLoading();
+        m_previewStopped = m_previewStopped || (stopped && controller == m_currentViewController);
+    }
     deactivateColorWell();
     int status = PrintDialogControllerBase::prePrintAction();
     if (status != 1)

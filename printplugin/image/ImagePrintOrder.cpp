@@ -137,30 +137,57 @@ ImagePrintOrder::Preparation ImagePrintOrder::preparation(unsigned shortSide, bo
 
 ImagePrintOrder::Prepared ImagePrintOrder::prepare(const Preparation& p)
 {
-    Prepared out;
-    out.broken = p.broken || !QFileInfo::exists(p.path);
-    if (out.broken) {
+    if (p.broken || !QFileInfo::exists(p.path)) {
+        Prepared out;
+        out.broken = true;
         out.date = PrintDialogUtility::getDateTimeWithFileFullPath(p.path);
         return out;
     }
+    return prepareDecoded(p, decode(p.path, p.shortSide, p.scale));
+}
+
+ImagePrintOrder::Decoded ImagePrintOrder::decode(const QString& path, unsigned shortSide, double scale)
+{
     // Decoded straight at the size the page needs when that is smaller than the file (the
     // longer side does not depend on the EXIF turn). Pictures are never enlarged.
-    platform::PictureReader reader(p.path);
+    Decoded out;
+    platform::PictureReader reader(path);
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
-    const int target = targetLongSide(float(stored.width()), float(stored.height()), p.shortSide, p.scale);
+    const int target = targetLongSide(float(stored.width()), float(stored.height()), shortSide, scale);
     const int longer = std::max(stored.width(), stored.height());
-    const int pixel = target > 0 && longer > target ? target : CGImageUtility::kNoSizeLimit;
+    out.whole = !(target > 0 && longer > target);
     QVariantMap metadata;
-    QImage image = CGImageUtility::newCGImageAtPath(p.path, &metadata, true, true, pixel);
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-        out.date = PrintDialogUtility::getDateTimeWithFileFullPath(p.path);
+    out.image = CGImageUtility::newCGImageAtPath(path, &metadata, true, true, out.whole ? CGImageUtility::kNoSizeLimit : target);
+    if (out.image.isNull() || out.image.width() <= 0 || out.image.height() <= 0) {
+        out.image = QImage();
+        out.date = PrintDialogUtility::getDateTimeWithFileFullPath(path);
         return out;
     }
     out.date = PrintDialogUtility::getDateTimeWithMetaData(metadata);
     if (!out.date.isValid())
-        out.date = PrintDialogUtility::getDateTimeWithFileFullPath(p.path);
-    // The limit answers the nearest size; only reductions are wanted.
+        out.date = PrintDialogUtility::getDateTimeWithFileFullPath(path);
+    return out;
+}
+
+bool ImagePrintOrder::decodedServes(const Decoded& decoded, unsigned shortSide, double scale)
+{
+    if (decoded.image.isNull() || decoded.whole)
+        return true;
+    const int length = targetLongSide(float(decoded.image.width()), float(decoded.image.height()), shortSide, scale);
+    return std::max(decoded.image.width(), decoded.image.height()) >= length;
+}
+
+ImagePrintOrder::Prepared ImagePrintOrder::prepareDecoded(const Preparation& p, const Decoded& decoded)
+{
+    Prepared out;
+    out.date = decoded.date;
+    QImage image = decoded.image;
+    if (image.isNull()) {
+        out.broken = true;
+        return out;
+    }
+    // The decoder answers the nearest size; only reductions are wanted.
     const int length = targetLongSide(float(image.width()), float(image.height()), p.shortSide, p.scale);
     if (length > 0 && std::max(image.width(), image.height()) > length) {
         const QImage resized = CGImageUtility::newResizedCGImage(image, length);
@@ -193,6 +220,8 @@ ImagePrintOrder::Prepared ImagePrintOrder::prepare(const Preparation& p)
                 image = cut;
         }
     }
+    // The decoded picture may be held elsewhere too (a preview keeps it): the form the PDF
+    // takes is made of this one alone.
     if (p.forPrint)
         image = opaqueOnWhite(std::move(image));
     out.image = image;

@@ -71,6 +71,18 @@ public:
     };
     Preparation preparation(unsigned shortSide, bool forPrint) const;
     static Prepared prepare(const Preparation& preparation);
+    // prepare() in two steps, so that a decoded picture can serve several preparations (the
+    // preview's, as its settings change): the file decoded, EXIF-turned, at the size a short
+    // side and zoom ask (never enlarged), with its date; then the rest from it.
+    struct Decoded {
+        QImage image; // null: the file does not decode
+        QDateTime date;
+        bool whole = false; // decoded at the file's own size
+    };
+    static Decoded decode(const QString& path, unsigned shortSide, double scale);
+    // Whether the decoded picture is large enough for that short side and zoom.
+    static bool decodedServes(const Decoded& decoded, unsigned shortSide, double scale);
+    static Prepared prepareDecoded(const Preparation& preparation, const Decoded& decoded);
     // Takes a prepared picture as makeImageForShortSideSize() would have made it.
     void adopt(Prepared prepared, bool forPrint);
     // One draw done: the picture goes after the last.

@@ -7,6 +7,7 @@
 #include "catalog/objects/CorvexFileObject.h"
 
 #include "common/image/CGImageUtility.h"
+#include "platform/core/MainThread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -280,22 +281,26 @@ ImagePrintSource::FileCheck ImagePrintSource::checkFile(const QString& path)
 
 void ImagePrintSource::startCheckingFiles()
 {
-    if (m_checkPool)
+    if (!m_checks.empty())
         return;
-    // Two workers: the preview's pictures come first.
-    m_checkPool = std::make_unique<QThreadPool>();
-    m_checkPool->setMaxThreadCount(2);
-    m_checks.clear();
+    if (!m_checkPool) {
+        // Two workers: the preview's pictures come first.
+        m_checkPool = std::make_unique<QThreadPool>();
+        m_checkPool->setMaxThreadCount(2);
+    }
     for (const auto& order : m_printOrders) {
         auto promise = std::make_shared<std::promise<FileCheck>>();
         m_checks.push_back(promise->get_future());
-        m_checkPool->start([promise, path = order->sourcePath()] { promise->set_value(checkFile(path)); });
+        m_checkPool->start([promise, path = order->sourcePath()] {
+            platform::MainThread::giveWayOnThisThread();
+            promise->set_value(checkFile(path));
+        });
     }
 }
 
 bool ImagePrintSource::filesChecked() const
 {
-    if (!m_checkPool || m_checks.size() != m_printOrders.size())
+    if (m_checks.size() != m_printOrders.size())
         return false;
     return std::all_of(m_checks.begin(), m_checks.end(), [](const std::future<FileCheck>& check) {
         return check.valid() && check.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -337,6 +342,5 @@ std::optional<std::vector<char>> ImagePrintSource::undecodableFiles(const std::f
         thread.join();
     // A background answer once taken is gone; the next print checks again.
     m_checks.clear();
-    m_checkPool.reset();
     return broken;
 }

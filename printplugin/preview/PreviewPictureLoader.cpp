@@ -1,5 +1,7 @@
 #include "printplugin/preview/PreviewPictureLoader.h"
 
+#include "platform/core/MainThread.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ void PreviewPictureLoader::load(Work work)
     m_pool.start([this, round, work = std::move(work)] {
         if (m_round.load() != round)
             return;
+        platform::MainThread::giveWayOnThisThread();
         Delivery delivery = work();
         if (m_round.load() != round)
             return;

@@ -5,12 +5,14 @@
 #include "printplugin/image/ImagePrintPage.h"
 #include "printplugin/image/ImagePrintPageContent.h"
 #include "printplugin/image/ImagePrintSource.h"
+#include "printplugin/preview/PreviewDecodeCache.h"
 #include "printplugin/preview/PreviewPictureLoader.h"
 #include "printplugin/preview/ThumbnailPreviewItemController.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 
 #include "controls/text/GXNumberField.h"
 
+#include <QFileInfo>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,11 +21,16 @@
 ThumbnailPreviewController::ThumbnailPreviewController(ImagePrintDialogController* dialog, QObject* parent)
     : PreviewControllerBase(parent)
     , m_dialog(dialog)
+    , m_decodes(std::make_unique<PreviewDecodeCache>())
     , m_loader(new PreviewPictureLoader(this))
 {
 }
 
-ThumbnailPreviewController::~ThumbnailPreviewController() = default;
+ThumbnailPreviewController::~ThumbnailPreviewController()
+{
+    // Its workers use the cache: they end first.
+    delete m_loader;
+}
 
 QWidget* ThumbnailPreviewController::makeView()
 {
@@ -109,7 +116,13 @@ void ThumbnailPreviewController::loadPage(ThumbnailPreviewItemController* item, 
     const unsigned shortSide = unsigned(std::max(0, std::min(pixels.width(), pixels.height())));
     const ImagePrintOrder::Preparation wanted = order->preparation(shortSide, false);
     m_loader->load([this, item, order, page, shortSide, wanted]() -> PreviewPictureLoader::Delivery {
-        auto prepared = std::make_shared<ImagePrintOrder::Prepared>(ImagePrintOrder::prepare(wanted));
+        auto prepared = std::make_shared<ImagePrintOrder::Prepared>();
+        if (wanted.broken || !QFileInfo::exists(wanted.path)) {
+            *prepared = ImagePrintOrder::prepare(wanted);
+        } else {
+            *prepared =
+                ImagePrintOrder::prepareDecoded(wanted, m_decodes->decoded(wanted.path, wanted.shortSide, wanted.scale));
+        }
         return [this, item, order, page, shortSide, wanted, prepared] {
             if (item->printOrder() != order)
                 return;

@@ -1,6 +1,7 @@
 // The thumbnail grid of the image print dialog: nine rendered pages in a 3 x 3 grid per
 // preview page, each with its own copies (copies per image). The pages' pictures are made on
-// workers: each cell shows a greyed sheet until its page is drawn.
+// workers: each cell shows a greyed sheet until its page is drawn. What the workers decoded is
+// kept for the next drawing (a change of settings, a page turned back).
 #pragma once
 
 #include "printplugin/preview/PreviewControllerBase.h"
@@ -13,6 +14,7 @@
 class ImagePrintDialogController;
 class ImagePrintOrder;
 class ImagePrintPage;
+class PreviewDecodeCache;
 class PreviewPictureLoader;
 class ThumbnailPreviewItemController;
 
@@ -46,5 +48,6 @@ private:
 
     ImagePrintDialogController* m_dialog;
     std::vector<ThumbnailPreviewItemController*> m_items;
+    std::unique_ptr<PreviewDecodeCache> m_decodes;
     PreviewPictureLoader* m_loader;
 };
