@@ -1,21 +1,23 @@
 // The print flow a user waits on: 24 different photos of 12 megapixels (cut from the system's
 // wallpapers, every third portrait) printed through the image print dialog to a photo printer
 // the user added the usual way: an IPP Everywhere queue of a private CUPS scheduler (lpadmin
-// -m everywhere) for an ippeveprinter photo printer. Timed from the call that opens the dialog,
-// through its previews and two setting changes (4 x 6 in paper, then the date stamp; the
-// borderless format is the printer's default) each waited for until the preview shows it, to
-// Print and the job completed at the queue; with Auto Photo Fix ticked (the default) and with it
-// unticked (a third change). Beside it, in the same run, the reference: a plain program that
-// decodes each photo with Qt at the size that covers the page, draws it borderless with the date
-// into a QPdfWriter and hands the PDF to the same queue with lp, timed to its job completed at
-// the queue; and that program's decode and PDF alone. Each side runs in a process of its own so
-// that its peak memory is its own; the sides take turns, round after round, and the medians are
-// compared. Throughout our flow a timer on the main thread measures the longest time the
-// dialog's event loop could not answer (a click waits that long).
+// -m everywhere) for an ippeveprinter photo printer (600 dpi) that prints at once. Timed from
+// the call that opens the dialog over the program's window, through its previews and two
+// setting changes (4 x 6 in paper, then the date stamp; borderless is the printer's default),
+// each waited for until the preview shows it, to Print and the job completed at the queue; with
+// Auto Photo Fix ticked (the default) and with it unticked (a third change). Beside it, in the
+// same run, the reference: a plain program that decodes each photo with Qt at the size that
+// covers the page at 600 dpi and draws it with its date into a QPdfWriter (then hands the PDF
+// to the same queue with lp, timed to its job completed, for a second ratio). Each side runs in
+// a process of its own so that its peak memory is its own; the sides take turns, round after
+// round, and the medians are compared. Throughout our flow a timer on the main thread measures
+// the longest time its event loop did not turn (a click waits that long), the opening (before
+// the window is on screen) told apart.
 //
-// Targets: at most 1.2 times the reference's time with Auto Photo Fix, at most 1.0 times
-// without; the main thread never held for more than 100 ms; at most 1 GiB peak memory. A missed
-// target, or a flow that did not print 24 borderless 4 x 6 in pages, exits non-zero.
+// Targets: at most 1.2 times the reference's decode and PDF with Auto Photo Fix, at most 1.0
+// times without; with the dialog on screen the main thread never held for more than 100 ms; at
+// most 1 GiB peak memory. A missed target, or a flow that did not print 24 borderless 4 x 6 in
+// pages, exits non-zero. PRINT_BENCH_STALLS=1 tells each side's longer stalls and steps.
 //
 //   print_bench [ROUNDS]              (all sides, the ratios; 5 rounds unless told)
 //   print_bench --make <folder>       (the photos only)
