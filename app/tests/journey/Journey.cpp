@@ -133,6 +133,7 @@ Window windowOf(const QJsonObject& json)
     w.active = json.value(QStringLiteral("active")).toBool();
     w.modal = json.value(QStringLiteral("modal")).toBool();
     w.popup = json.value(QStringLiteral("popup")).toBool();
+    w.owner = json.value(QStringLiteral("owner")).toString();
     return w;
 }
 
@@ -901,6 +902,7 @@ std::optional<Alert> Session::alert()
     alert.id = value.toObject().value(QStringLiteral("id")).toString();
     alert.rect = rectOf(value.toObject().value(QStringLiteral("rect")));
     alert.active = value.toObject().value(QStringLiteral("active")).toBool();
+    alert.owner = value.toObject().value(QStringLiteral("owner")).toString();
     for (const QJsonValue& button : value.toObject().value(QStringLiteral("buttons")).toArray())
         alert.buttons.append(widgetOf(button.toObject()));
     return alert;

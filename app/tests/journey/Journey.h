@@ -74,6 +74,8 @@ struct Window {
     bool active = false;
     bool modal = false;
     bool popup = false;
+    // The title of the window it belongs to; empty for a window of its own.
+    QString owner;
 };
 
 // An item of a list, tree, menu or painted grid: its name, its whole rectangle and the part a
@@ -106,6 +108,8 @@ struct Alert {
     QString id;
     QRect rect;
     bool active = false;
+    // The title of the window it is over; empty when it stands alone.
+    QString owner;
 };
 
 struct RunResult {
