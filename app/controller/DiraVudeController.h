@@ -358,6 +358,7 @@ public:
     qint32 showMessage(qint32 messageId) override;
     qint32 askToTrashFolder(const QString& name) override;
     void showMessageWithSysErrno(int error) override;
+    void showMessageText(const QString& text) override;
 
     // --- IDiraVudePrint ----------------------------------------------------------------------
     bool filePrintDialog(const QStringList& paths, quint32 focusIndex);

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -288,11 +289,16 @@ void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
     if (selected.isEmpty())
         return;
     scrollTo(selected.first(), hint);
-    // The one column is as wide as the deepest name: bring the row's triangle and name in.
+    // The one column is as wide as the deepest name: the row's triangle and the start of its
+    // name are brought in, sideways no further than that, so that the rows above keep the
+    // start of their names in view too.
     const QRect row = visualRect(selected.first());
-    const int left = row.left() - indentation();
-    if (left < 0 || row.left() > viewport()->width() / 2)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
+    const int shown = std::min(viewport()->width() / 2, kNameStartShown);
+    QScrollBar* bar = horizontalScrollBar();
+    if (row.left() - indentation() < 0)
+        bar->setValue(bar->value() + row.left() - indentation());
+    else if (row.left() + shown > viewport()->width())
+        bar->setValue(bar->value() + row.left() + shown - viewport()->width());
 }
 
 void GlobalMenuOutlineView::followSelection()

@@ -275,6 +275,9 @@ private:
     void stop(int timeoutMs);
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
+    // The running program's threads' stacks, written by gdb to stacks-N.txt in the journey's
+    // folder when a wait has timed out; says where they are, or why there are none.
+    QString keepStacks();
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
     QImage grabScreenInto(const QString& path);
@@ -293,6 +296,7 @@ private:
     std::unique_ptr<QProcess> m_program;
     std::unique_ptr<QLocalSocket> m_probe;
     int m_screenshotCount = 0;
+    int m_stackCount = 0;
     int m_expectingAlert = 0;
     bool m_stopping = false;
     bool m_programEnded = false;
