@@ -1009,7 +1009,10 @@ void DiraVudeController::openFolderAction()
     // The folder already selected: the screen over the folder view (asked first) gives way to it.
     if (navigation && QDir::cleanPath(folder) == selectedNodeFullPath() && navigation->showSelectedFolderAgain())
         return;
-    if (!navigation || !navigation->selectPathFinderTree(folder, true))
+    m_leavingRefused = false;
+    const bool shown = navigation && navigation->selectPathFinderTree(folder, true);
+    // The person chose to stay on the screen shown: nothing failed.
+    if (!shown && !m_leavingRefused)
         QMessageBox::warning(mainWindow(), HostBundle::text("OpenFolderTitle"),
                              HostBundle::text("OpenFolderFailed").arg(QDir::toNativeSeparators(folder)));
 }
@@ -1034,7 +1037,9 @@ bool DiraVudeController::isOnlyBaseMenuDisplay()
 
 bool DiraVudeController::canDestroyDisplayingAddOnView()
 {
-    return m_viewStack->canDestroyDisplayingAddOnView();
+    const bool may = m_viewStack->canDestroyDisplayingAddOnView();
+    m_leavingRefused = !may;
+    return may;
 }
 
 void DiraVudeController::changeMenu(const QList<QPointer<QAction>>& menu)

@@ -498,4 +498,6 @@ private:
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;
     bool m_terminated = false;
+    // The shown screen refused to give way the last time it was asked (the person chose to stay).
+    bool m_leavingRefused = false;
 };

@@ -34,13 +34,17 @@ void expectPdfEditWithTheTurn(journey::Session& app, const char* after)
     EXPECT_FALSE(app.widget(kGrid).has_value()) << "the folder view took the place of PDF Edit after " << after;
 }
 
-// Open Folder… (Ctrl+O) with the folder typed in and Return.
-void openFolder(journey::Session& app, const QString& folder)
+// Open Folder… (Ctrl+O) with the folder typed in and Return; the question about the unsaved
+// change comes as the chooser goes, and is answered with `answer`.
+void openFolder(journey::Session& app, const QString& folder, const QString& answer)
 {
     app.key(QStringLiteral("ctrl+o"));
     app.waitForActiveWindow(QStringLiteral("Open Folder"));
     app.type(folder);
     app.key(QStringLiteral("Return"));
+    app.waitForAlert(kDiscard);
+    app.screenshot(QStringLiteral("open-folder-asks"));
+    app.answerAlert(answer);
     app.waitForWindowGone(QStringLiteral("Open Folder"));
 }
 
@@ -68,16 +72,11 @@ LUMENO_JOURNEY(leaving, PdfEditAsksBeforeEveryWayOut)
                       QStringLiteral("the page is turned"));
 
     // Open Folder… to another folder.
-    openFolder(app, holiday);
-    app.waitForAlert(kDiscard);
-    app.screenshot(QStringLiteral("open-folder-asks"));
-    app.answerAlert(QStringLiteral("Cancel"));
+    openFolder(app, holiday, QStringLiteral("Cancel"));
     expectPdfEditWithTheTurn(app, "Open Folder… to another folder");
 
     // Open Folder… to the folder PDF Edit was opened over.
-    openFolder(app, walk);
-    app.waitForAlert(kDiscard);
-    app.answerAlert(QStringLiteral("Cancel"));
+    openFolder(app, walk, QStringLiteral("Cancel"));
     expectPdfEditWithTheTurn(app, "Open Folder… to the same folder");
 
     // Quit.
@@ -121,9 +120,7 @@ LUMENO_JOURNEY(leaving, PdfEditLeftByOpenFolder)
     app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; },
                       QStringLiteral("the page is turned"));
     // The folder beneath: PDF Edit goes once the person agrees.
-    openFolder(app, walk);
-    app.waitForAlert(kDiscard);
-    app.answerAlert(QStringLiteral("Leave"));
+    openFolder(app, walk, QStringLiteral("Leave"));
     waitForFolderShown(app, walk);
     // Again, to another folder.
     app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
@@ -133,8 +130,6 @@ LUMENO_JOURNEY(leaving, PdfEditLeftByOpenFolder)
     app.clickWidget(QStringLiteral("rotateRightButton"));
     app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; },
                       QStringLiteral("the page is turned again"));
-    openFolder(app, holiday);
-    app.waitForAlert(kDiscard);
-    app.answerAlert(QStringLiteral("Leave"));
+    openFolder(app, holiday, QStringLiteral("Leave"));
     waitForFolderShown(app, holiday);
 }

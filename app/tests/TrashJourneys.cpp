@@ -105,3 +105,51 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Trip/") + photos[1]}, &status);
     EXPECT_EQ(status, 0);
 }
+
+// A folder that cannot go to the Trash (on a volume that has turned read-only): its Move to
+// Trash is greyed in the tree's menu and says why where the pointer rests on it; Delete on the
+// selected folder says the same instead of asking; the folder stays where it is.
+LUMENO_JOURNEY(trash, AFolderThatCannotGoSaysWhy)
+{
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    const QString v = volume->path();
+    app.useSampleLibrary(false);
+    const QString source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    const QString photo = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
+    ASSERT_TRUE(QDir().mkpath(v + QStringLiteral("/Trip")));
+    ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photo, v + QStringLiteral("/Trip/") + photo));
+    app.openMainWindow({v + QStringLiteral("/Trip")});
+    app.waitForItem(kGrid, photo);
+    ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
+    const QString reason = QStringLiteral("on a volume that cannot be written to");
+
+    app.rightClickItem(kTree, QStringLiteral("Trip"));
+    app.waitUntil(QStringLiteral("the tree's menu is open"), [&] { return !app.openMenus().isEmpty(); });
+    std::optional<journey::Item> trash;
+    const QList<QList<journey::Item>> menus = app.openMenus();
+    for (const journey::Item& item : menus.constLast()) {
+        if (item.name == QLatin1String("Move to Trash"))
+            trash = item;
+    }
+    ASSERT_TRUE(trash.has_value());
+    EXPECT_FALSE(trash->enabled) << "Move to Trash is offered for a folder that cannot go";
+    app.moveTo(trash->rect.center());
+    app.waitForWidget(QStringLiteral("qtooltip_label"), [&](const journey::Widget& w) { return w.visible && w.text.contains(reason); },
+                      QStringLiteral("the greyed item says why"));
+    app.screenshot(QStringLiteral("greyed-with-reason"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menu is closed"), [&] { return app.openMenus().isEmpty(); });
+
+    // Delete on the selected folder: the reason, not the question.
+    app.clickItem(kTree, QStringLiteral("Trip"));
+    app.waitForItem(kTree, QStringLiteral("Trip"), [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.key(QStringLiteral("Delete"));
+    const journey::Alert said = app.waitForAlert(reason);
+    EXPECT_TRUE(said.text.contains(QStringLiteral("Trip"))) << said.text.toStdString();
+    app.answerAlert(QStringLiteral("OK"));
+    EXPECT_TRUE(QFileInfo::exists(v + QStringLiteral("/Trip/") + photo));
+    app.waitForItem(kTree, QStringLiteral("Trip"));
+}

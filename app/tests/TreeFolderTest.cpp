@@ -276,7 +276,7 @@ TEST_F(TreeFolderTest, AFolderThatCannotGoToTheTrashSaysWhy)
     tree->menuDelete(nullptr);
     EXPECT_TRUE(host.messages.isEmpty()) << "asked before refusing";
     ASSERT_EQ(host.textMessages.size(), 1);
-    EXPECT_THAT(host.textMessages.first().toStdString(), testing::HasSubstr("“" + path("lib/Card/Trip").toStdString() + "”"));
+    EXPECT_THAT(host.textMessages.first().toStdString(), testing::HasSubstr("“Trip”"));
     EXPECT_TRUE(QFile::exists(path("lib/Card/Trip/locked/a.jpg")));
     ASSERT_TRUE(volume->setReadOnly(false, &why)) << why.toStdString();
 

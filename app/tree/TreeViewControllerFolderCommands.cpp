@@ -150,7 +150,7 @@ bool TreeViewController::isMenuEnableDelete(const DirectoryInfo* node) const
 
 QString TreeViewController::trashRefusal(const QString& folder) const
 {
-    const QString name = QDir::toNativeSeparators(folder);
+    const QString name = leafOf(folder).isEmpty() ? folder : leafOf(folder);
     if (FileUtility::isVolumePath(folder))
         return localized("TreeView_TrashVolume", "“%1” is a volume: it cannot be moved to the Trash.").arg(name);
     int error = 0;
@@ -188,7 +188,7 @@ QString TreeViewController::trashRefusal(const QString& folder) const
 
 QString TreeViewController::trashFailure(const QString& folder, int code) const
 {
-    const QString name = QDir::toNativeSeparators(folder);
+    const QString name = leafOf(folder).isEmpty() ? folder : leafOf(folder);
     // The file utilities number a name too long as 63.
     const int error = code == FileUtility::kErrNameTooLong ? ENAMETOOLONG : code;
     int inside = 0;

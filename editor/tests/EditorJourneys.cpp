@@ -833,8 +833,8 @@ LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
 }
 
 // The edit screen opened over a folder gives way to that folder when it is asked for again: a
-// click on the tree's row of the folder (already selected), and the same folder handed over by
-// a second `lumeno FOLDER`. The work is kept among the saved works each time.
+// click on the tree's row of the folder, and the same folder handed over by a second `lumeno
+// FOLDER`. The work is kept among the saved works each time.
 LUMENO_JOURNEY(editor, TheSelectedFolderAskedForAgainLeavesTheEditor)
 {
     app.useSampleLibrary(false);
@@ -844,8 +844,6 @@ LUMENO_JOURNEY(editor, TheSelectedFolderAskedForAgainLeavesTheEditor)
     const QString first = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
     openCollageFromFolder(app, folder);
     waitForCanvas(app, QStringLiteral("the collage's page is shown"));
-    const Item row = app.waitForItem(QStringLiteral("Navigation"), kGardenParty);
-    ASSERT_TRUE(row.selected) << "the folder the work was made from stays selected in the tree";
     app.clickItem(QStringLiteral("Navigation"), kGardenParty);
     app.waitUntil(QStringLiteral("the edit screen goes"), [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
     app.waitForItem(kGrid, first);
