@@ -500,4 +500,6 @@ private:
     bool m_terminated = false;
     // The shown screen refused to give way the last time it was asked (the person chose to stay).
     bool m_leavingRefused = false;
+    // The start ran to its end (the settings are saved at quit only then).
+    bool m_startCompleted = false;
 };

@@ -45,6 +45,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/core/TrustedPath.h"
 #include "platform/print/CupsPrinter.h"
@@ -209,6 +210,13 @@ bool DiraVudeController::applicationDidFinishLaunching()
     StartWatch::step("opening the welcome window");
     if (canShowWindows())
         showWelcomeWindow();
+    // Asked to end while the welcome waited for its answer (the session ends): the rest of the
+    // start is not built only to be taken apart.
+    if (platform::QuitOnSignals::wasAsked()) {
+        qCInfo(lcLaunch) << "asked to quit during the start";
+        StartWatch::end();
+        return true;
+    }
     if (bootMode() == AnalyzeOption::kBootModeUserInterface)
         showSplashWindow();
     StartWatch::step("opening the catalog");
@@ -251,6 +259,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
         showNavigationWindow();
     m_isShowaNavigationWindow = false;
     setAppDidFinishLaunching(true);
+    m_startCompleted = true;
     return true;
 }
 
