@@ -678,7 +678,7 @@ QByteArray Session::send(const QJsonObject& request, int timeoutMs)
 
 QJsonObject Session::query(const QJsonObject& request)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(send(request, scaled(60000))).object();
+    const QJsonObject answer = QJsonDocument::fromJson(send(request, m_hangLimitMs.value_or(scaled(60000)))).object();
     if (answer.contains(QStringLiteral("error")) && request.value(QStringLiteral("query")) != QLatin1String("items"))
         throw JourneyError(answer.value(QStringLiteral("error")).toString());
     return answer;

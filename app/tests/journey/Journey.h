@@ -263,6 +263,10 @@ public:
     void waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs = kDefaultTimeoutMs);
     static int scaled(int milliseconds);
     static constexpr int kDefaultTimeoutMs = 30000;
+    // How long the program may take to answer the probe before it counts as hung: by default
+    // a minute scaled by the machine's load (up to four); a soak sets a limit of its own that
+    // the load does not stretch.
+    void setHangLimit(std::optional<int> milliseconds) { m_hangLimitMs = milliseconds; }
 
     // Called by the fixture at the end: stops everything, keeps what a person needs to look
     // at; the home goes when the journey passed.
@@ -297,6 +301,7 @@ private:
     std::unique_ptr<QLocalSocket> m_probe;
     int m_screenshotCount = 0;
     int m_stackCount = 0;
+    std::optional<int> m_hangLimitMs;
     int m_expectingAlert = 0;
     bool m_stopping = false;
     bool m_programEnded = false;
