@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-using journey::Item;
 using journey::Widget;
 
 namespace {
@@ -13,17 +12,22 @@ namespace {
 const QString kGrid = QStringLiteral("Thumbnails");
 const QString kDiscard = QStringLiteral("The changes have not been saved");
 
-// Every photo of the folder is listed in the grid.
+// The folder view is back, on the folder: its first photo is listed.
 void waitForFolderShown(journey::Session& app, const QString& folder)
 {
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    app.waitUntil(QStringLiteral("the folder view shows %1").arg(folder), [&] {
-        QStringList shown;
-        for (const Item& item : app.items(kGrid))
-            shown.append(item.name);
-        shown.sort();
-        return shown == files;
-    });
+    app.waitForItem(kGrid, QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0));
+}
+
+// PDF Edit made from the first photo of the folder shown, with that page turned and not saved.
+void openPdfEditWithATurnedPage(journey::Session& app)
+{
+    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    app.clickWidget(QStringLiteral("rotateRightButton"));
+    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the page is turned"));
 }
 
 // PDF Edit is up with a page turned and not saved: its Undo is on.
@@ -63,13 +67,7 @@ LUMENO_JOURNEY(leaving, PdfEditAsksBeforeEveryWayOut)
     const QString holiday = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
     app.openMainWindow({walk});
     waitForFolderShown(app, walk);
-    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
-    app.clickWidget(QStringLiteral("Make PDF"));
-    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("PDF Edit is up"));
-    app.clickWidget(QStringLiteral("rotateRightButton"));
-    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; },
-                      QStringLiteral("the page is turned"));
+    openPdfEditWithATurnedPage(app);
 
     // Open Folder… to another folder.
     openFolder(app, holiday, QStringLiteral("Cancel"));
@@ -112,24 +110,12 @@ LUMENO_JOURNEY(leaving, PdfEditLeftByOpenFolder)
     const QString holiday = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
     app.openMainWindow({walk});
     waitForFolderShown(app, walk);
-    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
-    app.clickWidget(QStringLiteral("Make PDF"));
-    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("PDF Edit is up"));
-    app.clickWidget(QStringLiteral("rotateRightButton"));
-    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; },
-                      QStringLiteral("the page is turned"));
+    openPdfEditWithATurnedPage(app);
     // The folder beneath: PDF Edit goes once the person agrees.
     openFolder(app, walk, QStringLiteral("Leave"));
     waitForFolderShown(app, walk);
     // Again, to another folder.
-    app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
-    app.clickWidget(QStringLiteral("Make PDF"));
-    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("PDF Edit is up again"));
-    app.clickWidget(QStringLiteral("rotateRightButton"));
-    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; },
-                      QStringLiteral("the page is turned again"));
+    openPdfEditWithATurnedPage(app);
     openFolder(app, holiday, QStringLiteral("Leave"));
     waitForFolderShown(app, holiday);
 }

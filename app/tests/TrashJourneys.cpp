@@ -22,6 +22,19 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The sample library in Pictures with the folder "Card" there a volume of its own; the sample
+// folder whose photos the journeys copy to it. Nothing when no second volume can be made (why).
+std::optional<testsupport::PrivateVolume> cardVolume(journey::Session& app, QString* source, QString* why)
+{
+    // In Pictures, which a new user's library holds.
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), why);
+    if (!volume)
+        return volume;
+    app.useSampleLibrary(false);
+    *source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    return volume;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -33,13 +46,11 @@ QByteArray readAll(const QString& path)
 LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
 {
     QString why;
-    // In Pictures, which a new user's library holds.
-    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why);
+    QString source;
+    std::optional<testsupport::PrivateVolume> volume = cardVolume(app, &source, &why);
     if (!volume)
         GTEST_SKIP() << "no second volume: " << why.toStdString();
     const QString v = volume->path();
-    app.useSampleLibrary(false);
-    const QString source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
     const QStringList photos = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_GE(photos.size(), 3);
     ASSERT_TRUE(QDir().mkpath(v + QStringLiteral("/Trip")) && QDir().mkpath(v + QStringLiteral("/Album")));
@@ -112,12 +123,11 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
 LUMENO_JOURNEY(trash, AFolderThatCannotGoSaysWhy)
 {
     QString why;
-    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why);
+    QString source;
+    std::optional<testsupport::PrivateVolume> volume = cardVolume(app, &source, &why);
     if (!volume)
         GTEST_SKIP() << "no second volume: " << why.toStdString();
     const QString v = volume->path();
-    app.useSampleLibrary(false);
-    const QString source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
     const QString photo = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
     ASSERT_TRUE(QDir().mkpath(v + QStringLiteral("/Trip")));
     ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photo, v + QStringLiteral("/Trip/") + photo));
