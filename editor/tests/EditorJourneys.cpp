@@ -831,3 +831,37 @@ LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
     waitForCanvas(app, QStringLiteral("the first design is shown"));
     app.screenshot(QStringLiteral("undone"));
 }
+
+// The edit screen opened over a folder gives way to that folder when it is asked for again: a
+// click on the tree's row of the folder, and the same folder handed over by a second `lumeno
+// FOLDER`. The work is kept among the saved works each time.
+LUMENO_JOURNEY(editor, TheSelectedFolderAskedForAgainLeavesTheEditor)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const auto works = [&] { return work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs); };
+    const QString first = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
+    openCollageFromFolder(app, folder);
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    app.clickItem(QStringLiteral("Navigation"), kGardenParty);
+    app.waitUntil(QStringLiteral("the edit screen goes"), [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
+    app.waitForItem(kGrid, first);
+    app.screenshot(QStringLiteral("tree-click"));
+    EXPECT_EQ(works().size(), 1) << works().join(QLatin1Char(' ')).toStdString();
+
+    // The same folder from outside.
+    app.clickItem(kGrid, first);
+    app.key(QStringLiteral("ctrl+a"));
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(QStringLiteral("Collage"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the edit screen is up again"));
+    waitForCanvas(app, QStringLiteral("the second collage's page is shown"));
+    const journey::RunResult handed = app.runLumeno({folder});
+    EXPECT_EQ(handed.exitCode, 0) << handed.standardError.constData();
+    app.waitUntil(QStringLiteral("the edit screen goes for the folder handed over"),
+                  [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
+    app.waitForItem(kGrid, first);
+    EXPECT_EQ(works().size(), 2) << works().join(QLatin1Char(' ')).toStdString();
+}
