@@ -361,20 +361,43 @@ void EditViewBaseController::finishOperation()
         m_pageViewController->tracker()->finishOperation();
 }
 
+void EditViewBaseController::clearScreenForRebuild()
+{
+    if (!m_pageViewController || !m_dataManager)
+        return;
+    platform::MainThread::run([this] {
+        platform::NotificationCenter::defaultCenter().postNotification(EditViewBase::kCloseOperatorNotification, this);
+        m_pageViewController->pageScrollView()->setPreview(nullptr);
+        m_dataManager->releaseCurrentPageManager();
+        m_pageViewController->removeAllPageThumbnails();
+    });
+}
+
 void EditViewBaseController::rebuildScreen(quint32 pageIndex)
 {
     if (!m_pageViewController || !m_dataManager)
         return;
-    platform::MainThread::run([this, pageIndex] {
+    // Made where the records were built: behind a wait window the window keeps answering.
+    const QList<QImage> thumbnails = m_dataManager->previewCount() > 0 ? m_pageViewController->makePageAllThumbnails(false)
+                                                                        : QList<QImage>();
+    platform::MainThread::run([this, pageIndex, &thumbnails] {
         // The pages are rebuilt after the project's folders were put in place anew.
         if (m_materials)
             m_materials->watchProjectFolder();
         m_pageViewController->removeAllPageThumbnails();
         if (m_dataManager->previewCount() == 0)
             return;
-        m_pageViewController->showThumbnails(false);
+        m_pageViewController->pageThumbnailListViewController()->makePreviewList(thumbnails);
         m_pageViewController->initializePreview(m_dataManager->clampedPageIndex(pageIndex));
     });
+}
+
+void EditViewBaseController::setPageThumbnailViewAutoClose()
+{
+    if (m_pageViewController)
+        platform::MainThread::run([strip = m_pageViewController->pageThumbnailListViewController()] {
+            strip->setPageThumbnailViewAutoClose();
+        });
 }
 
 void EditViewBaseController::showPageOnCanvas(quint32 pageIndex)
@@ -528,8 +551,10 @@ void EditViewBaseController::hideBackgroundToolTipImmediately()
 
 AutoFlowMenu* EditViewBaseController::autoFlowMenu()
 {
-    if (!m_autoFlowMenu)
+    if (!m_autoFlowMenu) {
         m_autoFlowMenu = new AutoFlowMenu(m_dataManager.get());
+        m_autoFlowMenu->setChoiceHandler([this](int tag) { autoFlowAction(tag); });
+    }
     return m_autoFlowMenu;
 }
 
@@ -552,7 +577,29 @@ bool EditViewBaseController::backgroundAction()
 void EditViewBaseController::autoFlowAction(int menuTag)
 {
     hideBackgroundToolTipImmediately();
-    autoFlowMenu()->autoFlowMenuDidSelect(menuTag);
+    QPointer<QWidget> window = m_editView ? m_editView->mainWindow() : nullptr;
+    // The flow runs on the main thread while the wait window keeps the screen modal; the
+    // window's worker only hands it over and waits.
+    MessageWindowController wait;
+    wait.messageWindow()->setObjectName(QStringLiteral("AutoFlowWaitWindow"));
+    wait.setParentWindow(window);
+    wait.setTitle(QString(), ResourceSelector::frameworkLocalizedString(QStringLiteral("WaitMessage")), QString());
+    wait.showIndicator(false);
+    wait.showCancelButton(false);
+    AutoFlowMenu* menu = autoFlowMenu();
+    wait.runModalWithSelector(
+        [menu, menuTag](MessageWindowWorkerArgument*) {
+            platform::MainThread::run([menu, menuTag] { menu->autoFlowMenuDidSelect(menuTag); }, true);
+        },
+        nullptr, {});
+    makePageThumbnailToFirstResponder();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(window);
+}
+
+void EditViewBaseController::makePageThumbnailToFirstResponder()
+{
+    if (m_pageViewController)
+        m_pageViewController->pageThumbnailListViewController()->setFocus(Qt::OtherFocusReason);
 }
 
 IMaterialList* EditViewBaseController::materialList() const

@@ -19,6 +19,7 @@
 #include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageScrollView.h"
+#include "editor/screen/PageThumbnailListViewController.h"
 #include "editor/screen/PageViewController.h"
 #include "editor/screen/PictureThumbnailListViewController.h"
 #include "editor/view/AutoFlowMenu.h"
@@ -227,7 +228,13 @@ TEST_F(Design, FlowPlacesTheImagesAnewAndIsUndoneAndRedone)
     QStringList reversed = photos;
     std::reverse(reversed.begin(), reversed.end());
     data->flowImages = reversed;
+    edittest::ShownWatcher wait(QStringLiteral("AutoFlowWaitWindow"));
     step([&] { screen->autoFlowAction(AutoFlowMenu::kTagMaterialOrder); });
+    EXPECT_EQ(wait.shown, 1) << "the flow runs behind the wait window";
+    EXPECT_TRUE(wait.modal);
+    QWidget* strip = screen->pageViewController()->pageThumbnailListViewController();
+    QWidget* focus = strip->window()->focusWidget();
+    EXPECT_TRUE(focus && (focus == strip || strip->isAncestorOf(focus))) << "the page strip has the keyboard";
     const QStringList after = slotPaths(page);
     EXPECT_NE(after, before);
     EXPECT_EQ(after.value(0), reversed.front());
