@@ -235,6 +235,8 @@ TEST_F(Design, FlowPlacesTheImagesAnewAndIsUndoneAndRedone)
     QWidget* strip = screen->pageViewController()->pageThumbnailListViewController();
     QWidget* focus = strip->window()->focusWidget();
     EXPECT_TRUE(focus && (focus == strip || strip->isAncestorOf(focus))) << "the page strip has the keyboard";
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->editFuncViewController()->button(EditFuncViewController::kUndo)->isEnabled());
     const QStringList after = slotPaths(page);
     EXPECT_NE(after, before);
     EXPECT_EQ(after.value(0), reversed.front());

@@ -831,3 +831,124 @@ LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
     waitForCanvas(app, QStringLiteral("the first design is shown"));
     app.screenshot(QStringLiteral("undone"));
 }
+
+namespace {
+
+// The frames of the page shown with what each holds ("" for an empty one), by name.
+QMap<QString, QString> framesShown(journey::Session& app)
+{
+    QMap<QString, QString> frames;
+    for (const Item& item : waitForCanvas(app, QStringLiteral("the page is shown")))
+        if (item.name.startsWith(QLatin1String("slot")))
+            frames.insert(item.name, item.description);
+    return frames;
+}
+
+// The material list's photos no page uses.
+QStringList unusedPhotos(journey::Session& app)
+{
+    QStringList names;
+    for (const Item& item : app.items(kMaterials))
+        if (item.description.isEmpty())
+            names.append(item.name);
+    return names;
+}
+
+// The bar's Undo button is on (wherever the bar is paged to).
+bool undoIsOn(journey::Session& app)
+{
+    const QList<Widget> buttons = app.widgets(QStringLiteral("Undo"));
+    return std::any_of(buttons.cbegin(), buttons.cend(), [](const Widget& w) {
+        return w.className == QLatin1String("GXHUDButton") && w.window == QLatin1String("Lumeno") && w.enabled;
+    });
+}
+
+// The bar's Auto Fill, then the menu item of that text.
+void autoFill(journey::Session& app, const QString& order)
+{
+    clickBarButton(app, QStringLiteral("Auto Fill"));
+    app.chooseMenuItem(order);
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, AutoFillAndLayoutsBringInUnusedPhotos)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    openCollageFromFolder(app, folder);
+    const QMap<QString, QString> five = framesShown(app);
+    ASSERT_EQ(five.size(), 5);
+    const QStringList unused = unusedPhotos(app);
+    ASSERT_FALSE(unused.isEmpty()) << "the folder has more photos than the collage's frames";
+
+    // The layout of six frames: the sixth takes a photo the work did not use.
+    clickBarButton(app, QStringLiteral("Layout"));
+    app.waitUntil(QStringLiteral("the layout dialog is the active window"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [](const journey::Window& w) { return w.active && w.objectName == QLatin1String("LayoutSelectDialog"); });
+    });
+    const QList<Item> layouts = app.items(QStringLiteral("layoutList"));
+    ASSERT_EQ(layouts.size(), 3);
+    app.click(layouts.back().visibleHitRect.center());
+    app.screenshot(QStringLiteral("six-frame-layout-chosen"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    QMap<QString, QString> six;
+    app.waitUntil(QStringLiteral("the page shows six frames"), [&] {
+        six = framesShown(app);
+        return six.size() == 6;
+    });
+    app.screenshot(QStringLiteral("six-frames"));
+    EXPECT_FALSE(six.values().contains(QString())) << "no frame is left empty while photos sit unused";
+    const QStringList nowShown = six.values();
+    EXPECT_TRUE(std::any_of(unused.cbegin(), unused.cend(), [&](const QString& p) { return nowShown.contains(p); }))
+        << "a photo the work did not use is in a frame";
+
+    // A frame emptied by its menu, then Auto Fill: the frame takes an unused photo, and Undo
+    // takes it out again.
+    const QString emptied = six.firstKey();
+    app.rightClick(canvasItem(app, emptied).hitRect.center());
+    app.chooseMenuItem(QStringLiteral("Remove Photo"));
+    app.waitUntil(QStringLiteral("the frame is empty"), [&] { return canvasItem(app, emptied).description.isEmpty(); });
+    const QStringList before = unusedPhotos(app);
+    ASSERT_FALSE(before.isEmpty());
+    autoFill(app, QStringLiteral("Material list order"));
+    QMap<QString, QString> filled;
+    app.waitUntil(QStringLiteral("Auto Fill fills every frame"), [&] {
+        filled = framesShown(app);
+        return filled.size() == 6 && !filled.values().contains(QString());
+    });
+    app.screenshot(QStringLiteral("auto-filled"));
+    const QStringList placed = filled.values();
+    EXPECT_TRUE(std::any_of(before.cbegin(), before.cend(), [&](const QString& p) { return placed.contains(p); }))
+        << "Auto Fill brings in a photo that no frame showed";
+    const auto strip = app.focusWidget();
+    EXPECT_TRUE(strip && strip->objectName.contains(QLatin1String("Page"), Qt::CaseInsensitive))
+        << "the page strip has the keyboard: " << qPrintable(strip ? strip->objectName : QString());
+    app.waitUntil(QStringLiteral("Undo is on"), [&] { return undoIsOn(app); });
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitUntil(QStringLiteral("the undo empties the frame again"), [&] { return canvasItem(app, emptied).description.isEmpty(); });
+
+    // A calendar of the same photos: each month's frame is filled by Auto Fill from the photos
+    // no other month shows, and the fill can be undone.
+    makeWorkFromFolder(app, folder, QStringLiteral("Calendars"), false);
+    const QMap<QString, QString> month = framesShown(app);
+    ASSERT_EQ(month.size(), 1);
+    const QString frame = month.firstKey();
+    if (!month.first().isEmpty()) {
+        app.rightClick(canvasItem(app, frame).hitRect.center());
+        app.chooseMenuItem(QStringLiteral("Remove Photo"));
+        app.waitUntil(QStringLiteral("the month's frame is empty"), [&] { return canvasItem(app, frame).description.isEmpty(); });
+    }
+    const QStringList free = unusedPhotos(app);
+    ASSERT_FALSE(free.isEmpty());
+    autoFill(app, QStringLiteral("Material list order"));
+    app.waitUntil(QStringLiteral("Auto Fill puts a photo into the month"), [&] { return !canvasItem(app, frame).description.isEmpty(); });
+    EXPECT_TRUE(free.contains(canvasItem(app, frame).description)) << "the photo is one that no other month shows";
+    app.screenshot(QStringLiteral("calendar-auto-filled"));
+    app.waitUntil(QStringLiteral("Undo is on"), [&] { return undoIsOn(app); });
+    clickBarButton(app, QStringLiteral("Undo"));
+    app.waitUntil(QStringLiteral("the undo empties the month again"), [&] { return canvasItem(app, frame).description.isEmpty(); });
+}
