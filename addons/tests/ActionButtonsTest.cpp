@@ -24,6 +24,7 @@
 #include "controls/hud/GXHUDButton.h"
 #include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditViewBaseController.h"
+#include "editor/screen/PictureThumbnailListViewController.h"
 #include "editor/tests/EditorPhotos.h"
 #include "editor/tests/PrintAddOnRoundTrip.h"
 #include "editor/model/EditDataKeys.h"
@@ -32,6 +33,7 @@
 #include "editor/view/EditViewStatus.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
@@ -107,14 +109,17 @@ void PrintTo(const Kind& kind, std::ostream* out)
 // A new work of the kind from `photos` photos, its edit screen built.
 class ActionButtons : public ::testing::TestWithParam<Kind> {
 protected:
-    void openWork(int photos)
+    // `reversed`: the photos handed over last name first.
+    void openWork(int photos, bool reversed = false)
     {
         const Kind& kind = GetParam();
         const QString addOn = QString::fromLatin1(kind.addOn);
         main = kind.makeMain();
         home = std::make_unique<edittest::PrintAddOnHome>(*main, addOn);
         ASSERT_FALSE(home->themeId().isEmpty());
-        const QStringList files = edittest::writePhotos(home->file("Pictures"), photos);
+        files = edittest::writePhotos(home->file("Pictures"), photos);
+        if (reversed)
+            std::reverse(files.begin(), files.end());
         view = kind.makeView();
         view->setPrintMain(main.get());
         view->initialize();
@@ -148,6 +153,7 @@ protected:
         return paths;
     }
 
+    QStringList files;
     std::unique_ptr<PrintMainBase> main;
     std::unique_ptr<edittest::PrintAddOnHome> home;
     std::unique_ptr<EditViewBase> view;
@@ -231,6 +237,25 @@ TEST_P(ActionButtons, TheFlowFillsAnEmptiedPageFromThePhotosTheKindNames)
         EXPECT_TRUE(unused.contains(photo)) << photo.toStdString() << " is shown on another page";
     }
     EXPECT_EQ(photosOn(otherPages), elsewhere) << "the other pages keep their photos";
+}
+
+// The work's own copies have random names; the list shows them in the order the photos came.
+TEST_P(ActionButtons, TheMaterialListKeepsTheOrderThePhotosCameIn)
+{
+    ASSERT_NO_FATAL_FAILURE(openWork(8, true));
+    auto* list = screen->pictureThumbnailListViewController();
+    ASSERT_TRUE(list);
+    QStringList shown;
+    for (const QString& copy : list->settingMaterialItemOrder()) {
+        const QByteArray bytes = testsupport::readFile(copy);
+        for (const QString& source : std::as_const(files))
+            if (testsupport::readFile(source) == bytes)
+                shown.append(QFileInfo(source).fileName());
+    }
+    QStringList handed;
+    for (const QString& source : std::as_const(files))
+        handed.append(QFileInfo(source).fileName());
+    EXPECT_EQ(shown, handed);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ActionButtons, ::testing::ValuesIn(kKinds),

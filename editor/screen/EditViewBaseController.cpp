@@ -26,6 +26,7 @@
 
 #include "platform/core/MainThread.h"
 #include "templates/theme/ThemeUtility.h"
+#include "templates/utility/TemplateUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
 #include "common/ui/MessageUtility.h"
@@ -52,8 +53,10 @@
 
 namespace {
 
-// The pictures of `folder` that the editor takes, by name in natural order, as paths.
-QStringList sortedPictures(const QDir& folder)
+// The pictures of the project's srcimage folder that the editor takes, as paths: first in the
+// order they were added (the project's source records; the copies' names are random, so by
+// name they would come in no order the user knows), then any others by name in natural order.
+QStringList picturesInAddedOrder(const QString& project, const QDir& folder)
 {
     QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
     QCollator collator;
@@ -61,8 +64,13 @@ QStringList sortedPictures(const QDir& folder)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), collator);
     QStringList paths;
+    for (const QString& recorded : TemplateUtility::listSrcInfoOriginalPath(project).value_or(QStringList())) {
+        const QString path = folder.filePath(QFileInfo(recorded).fileName());
+        if (CommonEditHelper::isSupportedFileType(path) && QFileInfo(path).isFile() && !paths.contains(path))
+            paths.append(path);
+    }
     for (const QString& name : names)
-        if (CommonEditHelper::isSupportedFileType(name))
+        if (CommonEditHelper::isSupportedFileType(name) && !paths.contains(folder.filePath(name)))
             paths.append(folder.filePath(name));
     return paths;
 }
@@ -212,7 +220,7 @@ QStringList EditViewBaseController::getMaterialItemOrder() const
     QStringList paths = m_imagePaths;
     ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
     if (paths.isEmpty() && files)
-        paths = sortedPictures(QDir(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()));
+        paths = picturesInAddedOrder(files->pathAddOnXPrintWorkXPrintLmq(), QDir(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()));
     return paths;
 }
 
@@ -645,7 +653,7 @@ QStringList EditViewBaseController::initialMaterialPaths() const
     ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
     if (!files)
         return {};
-    // The stored order first, then photos the order does not know yet, by name.
+    // The stored order first, then photos the order does not know yet, in the order they came.
     const QDir folder(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
     QStringList paths;
     for (const QString& stored : m_dataManager->materialItemList()) {
@@ -653,7 +661,7 @@ QStringList EditViewBaseController::initialMaterialPaths() const
         if (QFileInfo(path).isFile() && !paths.contains(path))
             paths.append(path);
     }
-    for (const QString& path : sortedPictures(folder))
+    for (const QString& path : picturesInAddedOrder(files->pathAddOnXPrintWorkXPrintLmq(), folder))
         if (!paths.contains(path))
             paths.append(path);
     return paths;

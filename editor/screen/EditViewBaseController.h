@@ -59,7 +59,8 @@ public:
     // The action-button bar under the page area.
     EditFuncViewController* editFuncViewController() const { return m_funcView; }
     ControlViewController* controlViewController() const { return m_control; }
-    // The material order a new design flows: the project's working images in name order.
+    // The material order a new design flows: the photos handed over, else the project's working
+    // images in the order they were added.
     QStringList getMaterialItemOrder() const;
 
     // ---- IEditViewBaseController -------------------------------------------------------------

@@ -153,6 +153,32 @@ TEST(GXActionButtonCell, IconAtTheTopCaptionInTheBottomBand)
     EXPECT_GT(captionRows, 3);
 }
 
+// In a bar's low row the icon and the caption sit side by side, never one over the other.
+TEST(GXActionButtonCell, ALowButtonShowsItsIconBesideTheCaption)
+{
+    GXActionButton button;
+    ASSERT_TRUE(button.applyActionControl(makeControl("Button", "print")));
+    button.setBordered(false);
+    button.resize(100, 28);
+    QImage image(100, 28, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int iconRight = -1;
+    int captionLeft = 100;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) < 60)
+                iconRight = std::max(iconRight, x);
+            else if (qGray(p) > 120 && qRed(p) == qBlue(p))
+                captionLeft = std::min(captionLeft, x);
+        }
+    ASSERT_GE(iconRight, 0) << "the icon is drawn";
+    ASSERT_LT(captionLeft, 100) << "the caption is drawn";
+    EXPECT_LT(iconRight, captionLeft) << "the caption starts right of the icon";
+    EXPECT_LE(iconRight, 28);
+}
+
 TEST(GXActionButtonCell, ToggledOnOrPressedTogglesGetABackdrop)
 {
     struct Case {
