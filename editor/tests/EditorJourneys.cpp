@@ -952,3 +952,70 @@ LUMENO_JOURNEY(editor, AutoFillAndLayoutsBringInUnusedPhotos)
     clickBarButton(app, QStringLiteral("Undo"));
     app.waitUntil(QStringLiteral("the undo empties the month again"), [&] { return canvasItem(app, frame).description.isEmpty(); });
 }
+
+LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
+{
+    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
+                                        testsupport::IppTestPrinter::photoPrinterAttributes());
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    // A text box drawn and typed in; then at once, with the typing still open, the bar's print.
+    const QList<Item> before = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Insert"));
+    app.chooseMenuItem(QStringLiteral("Text"));
+    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
+    Item text;
+    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
+        for (const Item& item : app.items(kCanvas))
+            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
+                text = item;
+        return !text.name.isEmpty();
+    });
+    app.doubleClick(text.hitRect.center());
+    const QString typed = QStringLiteral("Printed as typed");
+    app.type(typed);
+    app.screenshot(QStringLiteral("typing"));
+    clickBarButton(app, QStringLiteral("Print the project"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible; }, QStringLiteral("the print dialog is up"));
+    app.screenshot(QStringLiteral("print-dialog"));
+    // The print reads the work as it was saved for it: with the text.
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    ASSERT_EQ(projects.size(), 1);
+    const QByteArray settings = readAll(work.filePath(projects.front()) + QStringLiteral("/work/ProjectSettings.plist"));
+    EXPECT_TRUE(settings.contains(typed.toUtf8())) << "the saved work holds the typed text";
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(canvasItem(app, text.name).description, typed);
+}
+
+LUMENO_JOURNEY(editor, AddPhotosNamesWhatIsNoPhoto)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const int materials = int(app.items(kMaterials).size());
+    const QString drawing = app.picturesFolder() + QStringLiteral("/logo.svg");
+    QFile svg(drawing);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><circle cx=\"20\" cy=\"20\" r=\"15\"/></svg>");
+    svg.close();
+    // The drawing's name typed into the open panel, as a person picks a file the filter hides.
+    clickBarButton(app, QStringLiteral("Add Photos"));
+    app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
+    app.type(drawing);
+    app.screenshot(QStringLiteral("panel"));
+    app.key(QStringLiteral("Return"));
+    const journey::Alert told = app.waitForAlert(QStringLiteral("logo.svg"));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("JPEG, PNG and TIFF"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("refused"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(app.items(kMaterials).size(), materials) << "nothing was added";
+}
