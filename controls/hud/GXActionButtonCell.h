@@ -1,7 +1,7 @@
 // The cell of the action buttons: the icon at the top, the caption in the bottom 30 points,
 // and for a toggled-on or pressed toggle a filled, rounded backdrop in the selection frame
-// colours. A button too low for an icon over the caption band (a bar's row) shows the icon at
-// its left, as high as the button, and the caption beside it.
+// colours. A captioned button too low for an icon over the caption band (a bar's row) shows
+// the icon at its left, as high as the button, and the caption beside it.
 #pragma once
 
 #include "controls/hud/GXHUDButtonCell.h"
@@ -23,7 +23,11 @@ public:
     bool drawsSelectionBackdrop() const;
     // Where the caption goes in a button of `bounds`.
     QRectF titleBandForBounds(const QRectF& bounds) const;
-    static bool isSideBySide(const QRectF& bounds) { return bounds.height() < kTitleBandHeight + kMinimumIconHeight; }
+    // A button with a caption, too low for the icon over it (an icon alone stays as it is).
+    bool isSideBySide(const QRectF& bounds) const
+    {
+        return !title().isEmpty() && bounds.height() < kTitleBandHeight + kMinimumIconHeight;
+    }
 
 private:
     QRectF m_controlBounds;

@@ -110,6 +110,15 @@ QImage renderedPage(const QString& document, const QString& folder)
     return QImage(folder + QStringLiteral("/printed.png"));
 }
 
+// `printer` started and made the program's only printer.
+void usePrinter(journey::Session& app, testsupport::IppTestPrinter& printer)
+{
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+}
+
 // A button of the edit screen's bar, scrolled into view as a person scrolls the bar.
 void clickBarButton(journey::Session& app, const QString& name)
 {
@@ -123,6 +132,25 @@ void clickBarButton(journey::Session& app, const QString& name)
         app.clickWidget(QStringLiteral("More buttons"));
     }
     app.clickWidget(name);
+}
+
+// A text box drawn with the bar's Insert › Text from a quarter into the first frame to its
+// middle; the new box as the canvas lists it.
+Item drawTextBox(journey::Session& app)
+{
+    const QList<Item> before = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Insert"));
+    app.chooseMenuItem(QStringLiteral("Text"));
+    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
+    Item text;
+    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
+        for (const Item& item : app.items(kCanvas))
+            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
+                text = item;
+        return !text.name.isEmpty();
+    });
+    return text;
 }
 
 // Return in the dialog once it is the active window: its default button. (A frameless dialog
@@ -187,10 +215,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     // A photo printer of the journey's own, which the program reaches as its only printer.
     testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
                                         testsupport::IppTestPrinter::photoPrinterAttributes());
-    QString error;
-    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
-    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
-    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
 
     app.useSampleLibrary(false);
     const QString folder = app.sampleFolder(kGardenParty);
@@ -239,18 +264,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
                   [&] { return app.items(kStrip).size() == 1 && canvasItem(app, QStringLiteral("slot2")).description == dragged; });
 
     // A text box drawn on the page and typed in.
-    const QList<Item> before = app.items(kCanvas);
-    clickBarButton(app, QStringLiteral("Insert"));
-    app.chooseMenuItem(QStringLiteral("Text"));
-    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
-    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
-    Item text;
-    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
-        for (const Item& item : app.items(kCanvas))
-            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
-                text = item;
-        return !text.name.isEmpty();
-    });
+    const Item text = drawTextBox(app);
     app.screenshot(QStringLiteral("text-box-drawn"));
     app.doubleClick(text.hitRect.center());
     const QString typed = QStringLiteral("Garden Party 2024");
@@ -957,26 +971,12 @@ LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
 {
     testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
                                         testsupport::IppTestPrinter::photoPrinterAttributes());
-    QString error;
-    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
-    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
-    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
     app.useSampleLibrary(false);
     openCollageFromFolder(app, app.sampleFolder(kGardenParty));
     waitForCanvas(app, QStringLiteral("the collage's page is shown"));
     // A text box drawn and typed in; then at once, with the typing still open, the bar's print.
-    const QList<Item> before = app.items(kCanvas);
-    clickBarButton(app, QStringLiteral("Insert"));
-    app.chooseMenuItem(QStringLiteral("Text"));
-    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
-    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
-    Item text;
-    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
-        for (const Item& item : app.items(kCanvas))
-            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
-                text = item;
-        return !text.name.isEmpty();
-    });
+    const Item text = drawTextBox(app);
     app.doubleClick(text.hitRect.center());
     const QString typed = QStringLiteral("Printed as typed");
     app.type(typed);

@@ -124,15 +124,22 @@ TEST(GXActionButton, EnablesWithTheSelectionOnlyWhenAsked)
     EXPECT_TRUE(button.isEnabled());
 }
 
-TEST(GXActionButtonCell, IconAtTheTopCaptionInTheBottomBand)
+// A borderless button of the "print" control drawn at `size` on black.
+QImage renderedPrintButton(const QSize& size)
 {
     GXActionButton button;
-    ASSERT_TRUE(button.applyActionControl(makeControl("Button", "print")));
+    EXPECT_TRUE(button.applyActionControl(makeControl("Button", "print")));
     button.setBordered(false);
-    button.resize(90, 70);
-    QImage image(90, 70, QImage::Format_ARGB32);
+    button.resize(size);
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::black);
     button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(GXActionButtonCell, IconAtTheTopCaptionInTheBottomBand)
+{
+    const QImage image = renderedPrintButton(QSize(90, 70));
 
     // The 40 x 36 icon is centred across and starts at the top (not centred in height).
     EXPECT_EQ(rgbAt(image, 45, 1), qRgb(200, 0, 0) & 0xFFFFFF);
@@ -156,13 +163,7 @@ TEST(GXActionButtonCell, IconAtTheTopCaptionInTheBottomBand)
 // In a bar's low row the icon and the caption sit side by side, never one over the other.
 TEST(GXActionButtonCell, ALowButtonShowsItsIconBesideTheCaption)
 {
-    GXActionButton button;
-    ASSERT_TRUE(button.applyActionControl(makeControl("Button", "print")));
-    button.setBordered(false);
-    button.resize(100, 28);
-    QImage image(100, 28, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage image = renderedPrintButton(QSize(100, 28));
     int iconRight = -1;
     int captionLeft = 100;
     for (int y = 0; y < 28; ++y)
