@@ -10,6 +10,7 @@
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXColorWellCell.h"
 #include "controls/hud/GXHUDButton.h"
+#include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/SolidColorArchive.h"
@@ -229,7 +230,12 @@ TEST_F(Design, FlowPlacesTheImagesAnewAndIsUndoneAndRedone)
     std::reverse(reversed.begin(), reversed.end());
     data->flowImages = reversed;
     edittest::ShownWatcher wait(QStringLiteral("AutoFlowWaitWindow"));
+    // A photo found unreadable meanwhile is told once the flow is over.
+    CommonEditHelper::setNeedsShowInvalidImageMessage(true);
+    answerer.texts.clear();
     step([&] { screen->autoFlowAction(AutoFlowMenu::kTagMaterialOrder); });
+    EXPECT_EQ(answerer.texts.size(), 1) << "the pending invalid-image message";
+    EXPECT_FALSE(CommonEditHelper::needsShowInvalidImageMessage());
     EXPECT_EQ(wait.shown, 1) << "the flow runs behind the wait window";
     EXPECT_TRUE(wait.modal);
     QWidget* strip = screen->pageViewController()->pageThumbnailListViewController();
