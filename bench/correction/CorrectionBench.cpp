@@ -6,6 +6,7 @@
 // before and after. Target: at most ImageMagick's time, with a colour difference no worse.
 //
 //   correction_bench
+#include "bench/BenchTargets.h"
 #include "platform/mendra/MendraCorrection.h"
 #include "platform/mendra/quality/ColourChart.h"
 
@@ -83,6 +84,6 @@ int main(int argc, char** argv)
     std::printf("mean: dE in %.2f, ours %.2f, ImageMagick %.2f; time ours %.3f s, ImageMagick %.3f s (%.2f x)\n", deBefore / n,
                 deOurs / n, deTheirs / n, oursTotal / n, theirsTotal / n, oursTotal / theirsTotal);
     const bool met = oursTotal <= theirsTotal && deOurs <= deTheirs;
-    std::printf("target %s\n", met ? "met" : "not met");
-    return met ? 0 : 2;
+    std::printf("target %s\n", bench::target("correction within ImageMagick's time, colour difference no worse", met));
+    return bench::targetsExitCode();
 }

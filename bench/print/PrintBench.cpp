@@ -9,6 +9,7 @@
 //
 //   print_bench [ROUNDS]        (all sides, the ratios; 5 rounds unless told)
 //   print_bench --make|--ours|--ours-plain|--reference <folder>
+#include "bench/BenchTargets.h"
 #include "printplugin/base/PrintDialogControllerBase.h"
 #include "printplugin/base/PrintOrderManager.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
@@ -243,7 +244,9 @@ int main(int argc, char** argv)
     std::printf("Qt decode + QPdfWriter: %.3f s, peak %.0f MiB\n", median(reference), refPeak);
     std::printf("ratio with Auto Photo Fix %.2f (target <= 1.20): %s; without %.2f (target <= 1.00): %s; peak memory %s "
                 "1024 MiB\n",
-                fixRatio, fixRatio <= 1.2 ? "met" : "NOT met", plainRatioMedian, plainRatioMedian <= 1.0 ? "met" : "NOT met",
+                fixRatio, bench::target("print with Auto Photo Fix <= 1.2 x Qt decode + QPdfWriter", fixRatio <= 1.2),
+                plainRatioMedian, bench::target("print without Auto Photo Fix <= 1.0 x Qt decode + QPdfWriter", plainRatioMedian <= 1.0),
                 peak <= 1024 ? "within" : "OVER");
-    return pages == kPhotos ? 0 : 1;
+    bench::target("print peak memory <= 1 GiB", peak <= 1024);
+    return bench::targetsExitCode(pages == kPhotos ? 0 : 1);
 }
