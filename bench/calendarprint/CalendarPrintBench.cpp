@@ -42,6 +42,8 @@ double medianSeconds(Fn fn)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QDir root(QStringLiteral(LUMENO_APP_FOLDER "/AddOn/CalendarPrint/template"));
     const QStringList themes = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);

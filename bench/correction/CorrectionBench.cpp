@@ -40,6 +40,8 @@ double medianSeconds(Fn fn)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QImage photo(QStringLiteral("/usr/share/wallpapers/Autumn/contents/images/2560x1600.jpg"));
     if (photo.isNull()) {

@@ -242,6 +242,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("LUMENO_APP_DIR"))
         qputenv("LUMENO_APP_DIR", LUMENO_APP_BUNDLE);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int photos = 8;
     int seeks = 30;
