@@ -406,6 +406,18 @@ uint32_t decodeScanReduced(jpgHandle* h)
     });
 }
 
+// After a scan's data: the marker that follows, and the next scan's header when it is not the
+// end of the image (*end).
+uint32_t toNextScan(jpgHandle* h, bool* end)
+{
+    const uint32_t m = jpgReadShowMarkerCode(h);
+    h->lastMarker = m;
+    *end = m == 0xFFD9;
+    if (m < 0xFFC0)
+        return COMPLIB_E_LOCAL;
+    return *end ? COMPLIB_OK : jpgReadParseScanLevel(h);
+}
+
 // The scans from the current one to the end of the image (with `oneScan`, just the current
 // one), each decoded by `decode` and followed by the next scan's header.
 uint32_t readScans(jpgHandle* h, uint32_t (*decode)(jpgHandle*), bool oneScan)
@@ -415,15 +427,10 @@ uint32_t readScans(jpgHandle* h, uint32_t (*decode)(jpgHandle*), bool oneScan)
             return COMPLIB_E_LOCAL;
         if (uint32_t st = decode(h))
             return st;
-        const uint32_t m = jpgReadShowMarkerCode(h);
-        h->lastMarker = m;
-        if (m < 0xFFC0)
-            return COMPLIB_E_LOCAL;
-        if (m == 0xFFD9)
-            return COMPLIB_OK;
-        if (uint32_t st = jpgReadParseScanLevel(h))
+        bool end = false;
+        if (uint32_t st = toNextScan(h, &end))
             return st;
-        if (oneScan)
+        if (end || oneScan)
             return COMPLIB_OK;
     }
 }
@@ -442,14 +449,11 @@ uint32_t readScansReduced(jpgHandle* h, const jpgScanNote* notes, const bool* re
         } else if (uint32_t st = decodeScanReduced(h)) {
             return st;
         }
-        const uint32_t m = jpgReadShowMarkerCode(h);
-        h->lastMarker = m;
-        if (m < 0xFFC0)
-            return COMPLIB_E_LOCAL;
-        if (m == 0xFFD9)
-            return COMPLIB_OK;
-        if (uint32_t st = jpgReadParseScanLevel(h))
+        bool end = false;
+        if (uint32_t st = toNextScan(h, &end))
             return st;
+        if (end)
+            return COMPLIB_OK;
     }
 }
 

@@ -311,10 +311,12 @@ struct Writer {
     }
 };
 
-// Codes one quantised block: the DC difference, then the non-zero AC values (zig-zag
-// order, bits of nonzero) with their runs.
-inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& comp, int32_t dc, const int32_t* qv,
-                                                    uint64_t nonzero)
+// Codes one quantised block (T.81 F.1.2, Encode_DC_difference and Encode_AC_coefficients):
+// the DC difference, then the non-zero AC values (zig-zag order, bits of nonzero) with their
+// runs; sizeAndBits(k) gives the size of value k and its additional bits.
+template <typename SizeAndBits>
+inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& comp, int32_t dc, uint64_t nonzero,
+                                                    SizeAndBits sizeAndBits)
 {
     int32_t diff = dc - comp.predictor;
     diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
@@ -331,18 +333,24 @@ inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& co
             w.put(uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
             run -= 16;
         }
-        // The extra bits: the value, or for a negative one its complement (value - 1),
-        // without a branch on the sign, which follows no pattern.
-        const int32_t val = qv[k];
-        const int32_t sign = val >> 31;
-        const int size = 32 - __builtin_clz(uint32_t((val ^ sign) - sign));
-        const uint32_t extra = uint32_t(val + sign) & ((1u << size) - 1);
-        uint64_t ent = ac[(run << 4) | size];
+        uint32_t extra;
+        const int size = sizeAndBits(k, &extra);
+        const uint64_t ent = ac[(run << 4) | size];
         w.put(uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
         last = k;
     }
     if (63 - last)
         w.put(uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+}
+
+// The size and additional bits of a value: the value, or for a negative one its complement
+// (value - 1), without a branch on the sign, which follows no pattern.
+inline int sizeAndBitsOf(int32_t val, uint32_t* extra)
+{
+    const int32_t sign = val >> 31;
+    const int size = 32 - __builtin_clz(uint32_t((val ^ sign) - sign));
+    *extra = uint32_t(val + sign) & ((1u << size) - 1);
+    return size;
 }
 
 // Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
@@ -398,35 +406,12 @@ inline uint64_t toZigzag(const ZigzagMasks& z, uint64_t natural)
     return out;
 }
 
-// codeBlock for values in the vector quantiser's coding form, in natural order, with the
-// zig-zag mask of the non-zero ones (T.81 F.1.2.2, Encode_AC_coefficients): the size of a
-// value is its magnitude's bit length, found from the form as a whole.
-inline __attribute__((always_inline)) void codeBlockCoded(Writer& w, jpgComponent& comp, int32_t dc, const uint32_t* coded,
-                                                          uint64_t nonzero)
+// The size of a value in the vector quantiser's coding form is its magnitude's bit length,
+// found from the form as a whole; its low half is the additional bits.
+inline int sizeAndBitsOfForm(uint32_t form, uint32_t* extra)
 {
-    int32_t diff = dc - comp.predictor;
-    diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
-    comp.predictor = dc;
-    const uint32_t* e = comp.encDiff + 2 * diff;
-    w.put(e[1], int(e[0]));
-    const uint64_t* ac = comp.encAc;
-    int last = 0;
-    while (nonzero) {
-        const int k = __builtin_ctzll(nonzero);
-        nonzero &= nonzero - 1;
-        int run = k - last - 1;
-        while (run >= 16) {
-            w.put(uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
-            run -= 16;
-        }
-        const uint32_t form = coded[jpgZigzagToNatural[k]];
-        const int size = 16 - __builtin_clz(form);
-        const uint64_t ent = ac[(run << 4) | size];
-        w.put(uint32_t(ent >> 32) | (form & 0xFFFF), int(uint32_t(ent)));
-        last = k;
-    }
-    if (63 - last)
-        w.put(uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+    *extra = form & 0xFFFF;
+    return 16 - __builtin_clz(form);
 }
 
 } // namespace
@@ -464,7 +449,9 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
                 alignas(32) int16_t natural[64];
                 alignas(32) uint32_t coded[64];
                 const uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.divNatural, natural, coded) & ~uint64_t(1);
-                codeBlockCoded(w, comp, dc, coded, toZigzag(zigzag, naturalMask));
+                codeBlock(w, comp, dc, toZigzag(zigzag, naturalMask), [&](int k, uint32_t* extra) {
+                    return sizeAndBitsOfForm(coded[jpgZigzagToNatural[k]], extra);
+                });
                 continue;
             }
 #endif
@@ -481,7 +468,7 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
                     nonzero |= uint64_t(v != 0) << k;
                 }
             }
-            codeBlock(w, comp, dc, qv, nonzero);
+            codeBlock(w, comp, dc, nonzero, [&](int k, uint32_t* extra) { return sizeAndBitsOf(qv[k], extra); });
         }
     }
     w.save();
