@@ -259,24 +259,33 @@ bool hasAlphaFormat(QImage::Format format)
 ImageProperties readImageProperties(const QString& path)
 {
     ImageProperties props;
+    bool tiff = false;
+    bool tiffAlpha = false;
     if (void* dcf = DCFWrapper::openFile(path)) {
         int format = -1;
         DCFWrapper::getFileFormat(dcf, &format);
-        const bool tiff = format == DCF_FORMAT_TIFF || format == DCF_FORMAT_EXIF_TIFF;
+        tiff = format == DCF_FORMAT_TIFF || format == DCF_FORMAT_EXIF_TIFF;
         int32_t width = 0, height = 0;
-        if (dcfGetImageSize(static_cast<dcfFile*>(dcf), &width, &height, 0) == COMPLIB_OK && width > 0 && height > 0) {
+        const uint32_t sized = dcfGetImageSize(static_cast<dcfFile*>(dcf), &width, &height, 0);
+        if (sized == COMPLIB_OK && width > 0 && height > 0) {
             props.width = width;
             props.height = height;
             props.decodable = true;
         }
         readTags(dcf, tiff, &props);
+        tiffAlpha = props.hasAlpha;
         if (!tiff)
             readJpegResources(dcf, &props);
         DCFWrapper::closeFile(dcf);
         if (props.decodable)
             return props;
+        // A directory the codec finds damaged (a size its strips cannot hold) is not asked of
+        // another reader, which would take the size as it stands.
+        if (tiff && sized == COMPLIB_E_MALFORMED)
+            return ImageProperties();
     }
-    // Formats without the container: the header through Qt, and a PNG's EXIF block.
+    // Formats without the container, and TIFF layouts the codec does not read (five samples
+    // and more): the header through Qt, and a PNG's EXIF block.
     const auto file = platform::RegularFile::open(path);
     if (!file)
         return ImageProperties();
@@ -285,10 +294,16 @@ ImageProperties readImageProperties(const QString& path)
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return ImageProperties();
+    // Its data must be able to hold the pixels at a bit each, coded as tightly as the fax
+    // codings code a blank page.
+    if (tiff && double(size.width()) * double(size.height()) > double(file->size()) * 8 * 65536)
+        return ImageProperties();
     props = ImageProperties();
     props.width = size.width();
     props.height = size.height();
-    props.hasAlpha = hasAlphaFormat(reader.imageFormat());
+    // Qt gives a TIFF of extra samples (CMYK and a fifth, 200 samples) a format with alpha
+    // whatever they hold: the file's ExtraSamples say whether one is alpha.
+    props.hasAlpha = tiff ? tiffAlpha : hasAlphaFormat(reader.imageFormat());
     props.decodable = true;
     const QByteArray exif = pngExifBlock(path);
     if (!exif.isEmpty()) {
