@@ -89,6 +89,15 @@ bool waitFor(const std::function<bool()>& done, int ms = 15000)
     return true;
 }
 
+// The objects' indexes from the last to the first, an order for sortUsingOrder.
+std::vector<qint32> reversedOrder(const GXObjectList& all)
+{
+    std::vector<qint32> reversed(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        reversed[i] = qint32(all.size() - 1 - i);
+    return reversed;
+}
+
 bool allCompleted(GXCollectionView& view)
 {
     for (const auto& o : view.objects()) {
@@ -443,12 +452,7 @@ TEST_F(Grid, ABatchAddedAtTheEndKeepsItsOrderAndEachObjectIsFoundWhereItIs)
     foundWhereTheyAre();
     for (const auto& object : refused)
         EXPECT_EQ(view->indexOfObject(object.get()), -1);
-    view->sortUsingOrder([](const GXObjectList& all) {
-        std::vector<qint32> reversed(all.size());
-        for (size_t i = 0; i < all.size(); ++i)
-            reversed[i] = qint32(all.size() - 1 - i);
-        return reversed;
-    });
+    view->sortUsingOrder(reversedOrder);
     EXPECT_EQ(view->objects(), GXObjectList(admitted.rbegin(), admitted.rend()));
     foundWhereTheyAre();
     view->removeObjects({ admitted[0], admitted[4], admitted[9] });
@@ -485,12 +489,7 @@ TEST_F(Grid, SortsStablyWithTheSelectionFollowingAndRefusesAnOrderThatIsNoPermut
         view->sortUsingOrder([&order](const GXObjectList&) { return order; });
         EXPECT_EQ(view->objects(), sorted) << order.size();
     }
-    view->sortUsingOrder([](const GXObjectList& all) {
-        std::vector<qint32> reversed(all.size());
-        for (size_t i = 0; i < all.size(); ++i)
-            reversed[i] = qint32(all.size() - 1 - i);
-        return reversed;
-    });
+    view->sortUsingOrder(reversedOrder);
     EXPECT_EQ(view->objects(), GXObjectList(sorted.rbegin(), sorted.rend()));
     EXPECT_EQ(view->layoutManager()->selectedIndexes(), GXIndexSet {2});
 }
