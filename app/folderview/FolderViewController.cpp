@@ -129,11 +129,10 @@ struct FolderViewController::ListingRest : std::enable_shared_from_this<ListingR
     ItemList made;
     bool started = false;
     bool finished = false;
-    // Main thread only: the view, whether the cells on screen have their thumbnails (or have
-    // been waited for long enough), and how many objects went in before that.
+    // Main thread only: the view, and whether the cells on screen have their thumbnails (or
+    // have been waited for long enough).
     QPointer<FolderViewController> owner;
     bool screenFilled = false;
-    size_t addedBeforeScreen = 0;
 
     // On the worker: the rest in slices, each given to the main thread when it is made.
     void make()
@@ -402,18 +401,15 @@ void FolderViewController::addMadeRest()
 {
     if (!m_rest)
         return;
-    // Each slice holds the main thread for some milliseconds: the rest of a folder that
-    // takes more than a few goes in after the cells on screen have their thumbnails.
-    constexpr size_t kAddedBeforeScreen = 16384;
-    if (!m_rest->screenFilled && m_grid->visibleObjectsCompleted())
-        m_rest->screenFilled = true;
+    // Each slice holds the main thread for some milliseconds: the rest goes in after the
+    // cells on screen have their thumbnails.
+    if (!m_rest->screenFilled && !m_grid->visibleObjectsCompleted())
+        return;
+    m_rest->screenFilled = true;
     ItemList made;
     bool finished = false;
     {
         std::lock_guard guard(m_rest->lock);
-        if (!m_rest->screenFilled && m_rest->addedBeforeScreen + m_rest->made.size() > kAddedBeforeScreen)
-            return;
-        m_rest->addedBeforeScreen += m_rest->made.size();
         made.swap(m_rest->made);
         finished = m_rest->finished;
     }
@@ -477,9 +473,11 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
             FolderViewListing::list(m_folderPath, GXHelper::supportedFileExtensionsArray()));
         listing->sort(m_orderType, m_orderDirection);
         // What is on screen first; the files to focus and select, and every file while the
-        // detail viewer (which steps through them all) is open, go in with it.
+        // detail viewer (which steps through them all) is open, go in with it. A folder made
+        // in about the time its first screenful's thumbnails take goes in at once.
+        constexpr size_t kMadeAtOnce = 16384;
         const size_t count = listing->order.size();
-        size_t first = m_detailViewFrame ? count : std::min(count, firstScreenfulCount());
+        size_t first = m_detailViewFrame || count <= kMadeAtOnce ? count : std::min(count, firstScreenfulCount());
         if (!focused.isEmpty()) {
             QSet<QString> names;
             QSet<QString> wanted;

@@ -386,14 +386,14 @@ TEST_F(FolderViewTest, FocusedPathsSelectAllButTheLastWhichIsFocused)
     EXPECT_EQ(focusedName(), QString());
 }
 
-// A folder of thousands of files on screen: its first screenful is in the grid as soon as the
+// A folder of tens of thousands of files on screen: its first screenful is in the grid as soon as the
 // folder is shown, the rest follows in the folder's order (natural and ignoring case), and
 // clicks and keys work on the part already there; selecting all and End take in the whole
 // folder at once; a folder shown meanwhile gets nothing of the one before; a file to focus
 // far down the folder is focused.
 TEST_F(FolderViewTest, ALargeFolderShowsItsFirstScreenfulAtOnceAndTheRestInOrderAfterwards)
 {
-    constexpr int kFiles = 3000;
+    constexpr int kFiles = 20000;
     const QString source = photo("source.jpg", 120, false);
     QStringList expected;
     for (int i = 1; i <= kFiles; ++i) {
