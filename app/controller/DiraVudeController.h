@@ -358,6 +358,7 @@ public:
     qint32 showMessage(qint32 messageId) override;
     qint32 askToTrashFolder(const QString& name) override;
     void showMessageWithSysErrno(int error) override;
+    void showMessageText(const QString& text) override;
 
     // --- IDiraVudePrint ----------------------------------------------------------------------
     bool filePrintDialog(const QStringList& paths, quint32 focusIndex);
@@ -497,4 +498,8 @@ private:
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;
     bool m_terminated = false;
+    // The shown screen refused to give way the last time it was asked (the person chose to stay).
+    bool m_leavingRefused = false;
+    // The start ran to its end (the settings are saved at quit only then).
+    bool m_startCompleted = false;
 };

@@ -78,7 +78,12 @@ void DiraVudeController::applicationWillTerminate()
         if (!path.isEmpty())
             m_diraVudeSettings->saveCurrentFolderScrollPoint(folderViewVisiblePoint(), path);
     }
-    saveUserSettings();
+    // A start that ended before it was whole (a quit while the welcome window waited) leaves
+    // the settings as they were: the next start is a first start again.
+    if (m_startCompleted)
+        saveUserSettings();
+    else
+        qCInfo(lcLaunch) << "the start did not finish: the settings stay as they were";
     GXThumbnailCacheManager::uninitialize();
     // The pools that draw PDF pages have stopped; the files their threads keep open are closed
     // now, while the PDF engine is whole, not by the threads' ends during the program's exit.

@@ -70,6 +70,14 @@ LUMENO_JOURNEY(folder, FirstStartShowsThumbnails)
     EXPECT_TRUE(shown.onScreen);
     EXPECT_EQ(shown.visibleHitRect.top(), shown.hitRect.top());
     EXPECT_EQ(shown.visibleHitRect.bottom(), shown.hitRect.bottom());
+    // The tree is not scrolled sideways past the start of the names of its rows: the top rows
+    // and the selected one read from their first letter.
+    for (const Item& row : app.items(QStringLiteral("oOutlineView"))) {
+        if (row.onScreen && (row.depth == 0 || row.selected)) {
+            EXPECT_EQ(row.visibleHitRect.left(), row.hitRect.left()) << row.name.toStdString() << " is cut on the left";
+        }
+    }
+    app.screenshot(QStringLiteral("tree-at-start"));
 }
 
 LUMENO_JOURNEY(folder, RenameInPlace)

@@ -480,6 +480,33 @@ TEST_F(FolderViewTest, DropsOnFolderNodesCopyOrMoveByTheOptionKeyAndTheSourceFol
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// The calendar's event files dropped on a folder node move there (a copy with the Option key),
+// the catalog following; onto the folder they lie in they stay, and the drop is no move, so
+// that the event keeps them.
+TEST_F(FolderViewTest, AnEventsFilesDroppedOnAFolderMoveThere)
+{
+    const QString a1 = photo("lib/A/1.jpg");
+    const QString a2 = photo("lib/A/2.jpg");
+    quint32 operation = 0;
+    auto move = payload("EVENT", { a1 }, "CopyOrMove");
+    EXPECT_EQ(drop(move.get(), "lib/B", 0, &operation), kStatusOK);
+    EXPECT_EQ(operation, 16u);
+    EXPECT_EQ(entries("lib/B"), QStringList { "1.jpg" });
+    EXPECT_TRUE(record("lib/B/1.jpg"));
+    EXPECT_FALSE(record("lib/A/1.jpg"));
+    auto copy = payload("EVENT", { a2 }, "CopyOrMove");
+    EXPECT_EQ(drop(copy.get(), "lib/B", 0x80000, &operation), kStatusOK);
+    EXPECT_EQ(operation, 1u);
+    EXPECT_EQ(entries("lib/A"), QStringList { "2.jpg" });
+    auto home = payload("EVENT", { a2 }, "CopyOrMove");
+    EXPECT_EQ(drop(home.get(), "lib/A", 0, &operation), kStatusOK);
+    EXPECT_EQ(operation, 1u) << "a move onto the file's own folder";
+    const auto accepted = GlobalMenuPasteboard::readPayload(home.get())->value("AcceptTypeInfo").toMap();
+    EXPECT_EQ(accepted.value("Operation").toString(), "Copy");
+    EXPECT_EQ(entries("lib/A"), QStringList { "2.jpg" });
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(FolderViewTest, ADropNeverLosesTheOnlyCopy)
 {
     const QString a1 = photo("lib/A/1.jpg", 10);

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
 
 using journey::Item;
 
@@ -143,4 +147,34 @@ LUMENO_JOURNEY(launch, TaskWindowAskedForByTheMenuEntryCloses)
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     EXPECT_TRUE(app.isRunning());
+}
+
+// Asked to end (SIGTERM, as a session's logout does) while the welcome window of a first start
+// waits for its answer, or while the folder chooser it opened does, the program ends at once, in
+// order; and as the welcome was never answered, the next start shows it again.
+LUMENO_JOURNEY(launch, EndsOnSigtermAtTheWelcomeWindow)
+{
+    app.useSampleLibrary();
+    for (const bool chooser : {false, true}) {
+        SCOPED_TRACE(chooser ? "with the folder chooser open" : "the welcome window alone");
+        app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+        app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+        if (chooser) {
+            app.clickWidget(QStringLiteral("addButton"));
+            app.waitUntil(QStringLiteral("the folder chooser is open"), [&] {
+                for (const journey::Window& w : app.windows())
+                    if (w.active && w.objectName == QLatin1String("browseFolderPanel"))
+                        return true;
+                return false;
+            });
+        }
+        const qint64 pid = app.programPid();
+        ASSERT_GT(pid, 0);
+        QElapsedTimer waited;
+        waited.start();
+        ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+        app.waitForExit(20000);
+        EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+        std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(waited.elapsed()));
+    }
 }

@@ -297,6 +297,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The pointer resting on a cell shows its tool tip (a name cut in its label, whole).
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void didLoadNotification(GXCollectionViewItemObject* object, bool result);

@@ -11,6 +11,8 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QCursor>
 #include <QDir>
@@ -788,7 +790,8 @@ TEST_F(Grid, DetachedGridUnloadsAndReloads)
     EXPECT_GE(object->cacheId(), 0);
 }
 
-// A name too long for its cell keeps its last number and extension: camera files differ there.
+// A name too long for its cell keeps its last number and extension: camera files differ there;
+// where there is room it keeps an earlier number too (names that differ only there).
 TEST(ThumbnailLabel, ElidesInTheMiddleKeepingTheLastNumber)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -806,6 +809,7 @@ TEST(ThumbnailLabel, ElidesInTheMiddleKeepingTheLastNumber)
         {"IMG_20230318_091200.jpg", "IMG_…091200.jpg", "…091200.jpg"},
         {"DSC01234.JPG", "D…01234.JPG", "01234.JPG"},
         {"Holiday by the sea 12.mov", "Holiday…12.mov", "…12.mov"},
+        {"crop_person01_1_pad.jpg", "cr…01_1_pad.jpg", "…01_1_pad.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -891,6 +895,29 @@ private:
 };
 
 // The captions follow the application's font (the desktop's), at their size relative to it.
+// A name cut to fit its cell shows whole in the cell's tool tip; a name shown whole has none.
+TEST_F(Grid, ANameCutInItsLabelShowsWholeInTheToolTip)
+{
+    const QString longName = QStringLiteral("crop_person01_1_pad_of_the_garden_party.jpg");
+    ASSERT_TRUE(QFile::exists(fixtures() + "/" + longName) || QFile::copy(fixtures() + "/a.jpg", fixtures() + "/" + longName));
+    add(longName);
+    add("a.jpg");
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    // The labels are cut as they are drawn.
+    view->grab();
+    const auto tipAt = [&](qint32 index) {
+        const QPoint at = cellCenter(index);
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::text();
+    };
+    // The whole name first: the tip of the one before lingers a moment as it hides.
+    EXPECT_TRUE(tipAt(1).isEmpty()) << tipAt(1).toStdString();
+    EXPECT_EQ(tipAt(0), longName);
+    QToolTip::hideText();
+}
+
 TEST_F(Grid, CaptionsFollowTheApplicationFont)
 {
     add("a.jpg");
