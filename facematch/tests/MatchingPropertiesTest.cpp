@@ -18,9 +18,6 @@
 
 namespace {
 
-// Scores above it say "the same face"; different faces and features of no face stay below.
-constexpr int32_t kAlike = 200;
-
 struct Lcg {
   uint32_t s;
   uint32_t next()
@@ -55,16 +52,6 @@ std::vector<std::vector<uint8_t>> variedFaces()
     b = static_cast<uint8_t>(rng.next());
   faces.push_back(noise);
   return faces;
-}
-
-std::vector<uint8_t> extract(std::vector<uint8_t>& face)
-{
-  MNLfaceImage f{96, 120, 1, 96, 1, face.data()};
-  std::vector<uint8_t> feature(628);
-  int32_t n = 0;
-  EXPECT_EQ(MNLextractFeature(&f, 628, feature.data(), &n), MNL_OK);
-  EXPECT_EQ(n, 628);
-  return feature;
 }
 
 // A feature of valid codes that no face produced, about as long per patch as a real one.
@@ -148,17 +135,17 @@ TEST_F(Matching, AFeatureDependsOnItsFaceAlone)
   auto faces = variedFaces();
   std::vector<std::vector<uint8_t>> features;
   for (auto& f : faces)
-    features.push_back(extract(f));
+    features.push_back(extractFeature(f));
   for (size_t i = 0; i < features.size(); ++i)
     for (size_t j = i + 1; j < features.size(); ++j)
       EXPECT_NE(features[i], features[j]) << "faces " << i << " and " << j;
   // Again in reverse order, other faces in between, and in a new session of the library.
   for (size_t i = faces.size(); i-- > 0;)
-    EXPECT_EQ(extract(faces[i]), features[i]) << "face " << i << " again";
+    EXPECT_EQ(extractFeature(faces[i]), features[i]) << "face " << i << " again";
   MNLuninitialize();
   ASSERT_EQ(MNLinitialize(), MNL_OK);
   for (size_t i = 0; i < faces.size(); ++i)
-    EXPECT_EQ(extract(faces[i]), features[i]) << "face " << i << " in a new session";
+    EXPECT_EQ(extractFeature(faces[i]), features[i]) << "face " << i << " in a new session";
 }
 
 TEST_F(Matching, EachFaceIsAlikeOnlyToItself)
@@ -169,7 +156,7 @@ TEST_F(Matching, EachFaceIsAlikeOnlyToItself)
   const int32_t owner[8] = {10, 11, 11, 12, 13, 11, 13, 14};
   std::vector<std::vector<uint8_t>> features;
   for (size_t i = 0; i < faces.size(); ++i) {
-    features.push_back(extract(faces[i]));
+    features.push_back(extractFeature(faces[i]));
     registerFeature(features.back(), owner[i]);
   }
   const std::set<int32_t> persons = {10, 11, 12, 13, 14};
@@ -220,7 +207,7 @@ TEST_F(Matching, AFullDictionaryStillFindsTheFacesInIt)
     const int32_t person = 1000 + (k * 7) % 389;
     if (k % 97 == 5) {
       facesOf[person].insert(static_cast<size_t>(k % 8));
-      registerFeature(extract(faces[static_cast<size_t>(k % 8)]), person, &persons);
+      registerFeature(extractFeature(faces[static_cast<size_t>(k % 8)]), person, &persons);
     } else {
       registerFeature(randomFeature(rng), person, &persons);
     }
