@@ -14,13 +14,20 @@
 // platform/facenet) runs on the labelled face box plus 10 % per side, and, for comparison,
 // on the grey cut alone (the engine's view of a face it did not cut lately) and on the cut's
 // upper square. Then the catalog's grouping of the whole set at the lowest, the shipped and
-// the highest precision. Then labelled real people (RealPeopleStudy): calibrated on seven
-// people, judged on the six held out, the group photos of strangers and reduced copies, for
-// the shipped library and for each input and matching rule measured.
+// the highest precision. Then labelled real people (RealPeopleStudy), cross-validated over
+// people: the shipped library at the shipped settings and every alternative measured (the
+// descriptor of a face averaged with its mirror image's, a second descriptor, matching a
+// person by its faces as a whole, small or soft faces left unmatched, persons brought
+// together by a face near both), each calibrated per fold on the other people alone.
+// Exits with 1 when the goal is missed: in the worst fold pairwise precision at least 0.98
+// and recall at least 0.9, no person holding two people of the group photos of strangers, and
+// no two people of the film and photo identity set in one person.
 // Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
-// Usage: faceid_bench [identity-set.txt] [precision percent]
+// Usage: faceid_bench [--study] [--shared real-people folder] [--second graph model]
+//                    [identity-set.txt] [precision percent]
+// (--second: the second descriptor, where bench/faceid/get-second-descriptor installs it.)
 #include "facematch/api/MNL.h"
 #include "facematch/core/LearnedEngine.h"
 #include "platform/facenet/FaceDescriptorNet.h"
@@ -447,11 +454,12 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
     shuffled = inOrder;
   Figures fig = ourFig;
   for (double p : {5.0, precision, 10.0}) {
-    const PairFigures inSetOrder = grouping(faces, features, cuts, p, inOrder, "the set's order");
-    grouping(faces, features, cuts, p, reversed, "reversed");
-    grouping(faces, features, cuts, p, shuffled, "shuffled");
-    if (p == precision)
-      fig.groupingPrecision = inSetOrder.precision, fig.groupingRecall = inSetOrder.recall;
+    const PairFigures a = grouping(faces, features, cuts, p, inOrder, "the set's order");
+    const PairFigures b = grouping(faces, features, cuts, p, reversed, "reversed");
+    const PairFigures c = grouping(faces, features, cuts, p, shuffled, "shuffled");
+    if (p == precision) // the worst of the three orders
+      fig.groupingPrecision = std::min({a.precision, b.precision, c.precision}),
+      fig.groupingRecall = std::min({a.recall, b.recall, c.recall});
   }
   return fig;
 }
@@ -523,15 +531,19 @@ int main(int argc, char** argv)
   MNLgetModelVersion(&version);
   std::vector<std::string> realFolders, plain;
   std::string distancesPath, sharedFaces = FACEID_REAL_PEOPLE;
+  // Installed by bench/faceid/get-second-descriptor.
+  std::string secondModel = "/usr/local/share/lumeno/human-models/models/mobilefacenet.json";
   bool studyOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--real" || a == "--distances" || a == "--shared") && i + 1 < argc) {
+    if ((a == "--real" || a == "--distances" || a == "--shared" || a == "--second") && i + 1 < argc) {
       const std::string v = argv[++i];
       if (a == "--real")
         realFolders.push_back(v);
       else if (a == "--distances")
         distancesPath = v;
+      else if (a == "--second")
+        secondModel = v;
       else
         sharedFaces = v;
     } else if (a == "--study") {
@@ -544,7 +556,7 @@ int main(int argc, char** argv)
     for (const std::string& folder : {sharedFaces, std::string(FACEID_REAL_SUBSET)})
       if (std::ifstream(folder + "/identities.tsv"))
         realFolders.emplace_back(folder);
-  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, {"A", "C", "E", "G", "I", "K", "M"}};
+  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, FACEID_STRANGERS, secondModel};
   if (studyOnly)
     return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision).ran ? 0 : 1;
   const std::string setPath = plain.size() > 0 ? plain[0] : FACEID_IDENTITY_SET;
@@ -581,23 +593,27 @@ int main(int argc, char** argv)
       writeDistances(distances, photos, photoCuts);
   }
   const realpeople::Shipped people = realpeople::run(study, precision);
-  std::printf("\ngrouping at the shipped precision %.1f: film and photo identity set: pairwise precision %.3f, recall "
-              "%.3f\n",
-              precision, shipped.groupingPrecision, shipped.groupingRecall);
+  std::printf("\ngrouping at the shipped precision %.1f (the library's own, each the worst of three orders):\n", precision);
+  std::printf("  film and photo identity set: pairwise precision %.3f, recall %.3f\n", shipped.groupingPrecision,
+              shipped.groupingRecall);
+  bool met = shipped.groupingPrecision >= 1.0;
   if (people.ran) {
-    auto show = [](const char* what, const realpeople::Figures& f) {
-      std::printf("  %-58s pairwise precision %.3f, recall %.3f, persons holding two people %d\n", what, f.precision,
-                  f.recall, f.mixed);
-    };
-    show("real people, calibration (7 people):", people.calibration);
-    show("real people, held out (6 people and the group photos):", people.heldOut);
-    show("real people, the test data (held out, 512 pixels) and group photos:", people.testData);
-    show("real people, held out, reduced to group-photo faces:", people.reduced);
-    std::printf("  goal on the held-out people: precision at least 0.98 (%s), recall at least 0.9 (%s), nobody mixed "
-                "(%s)\n",
-                people.heldOut.precision >= 0.98 ? "met" : "NOT met", people.heldOut.recall >= 0.9 ? "met" : "NOT met",
-                people.heldOut.mixed == 0 ? "met" : "NOT met");
+    std::printf("  real people cross-validated over people (%d folds, the group photos of strangers in each): worst "
+                "fold pairwise precision %.3f, recall %.3f; mean %.3f, %.3f; persons holding two people at most %d "
+                "(with a face of a group photo %d); reduced to group-photo faces, worst fold %.3f, %.3f\n",
+                people.folds, people.worst.precision, people.worst.recall, people.mean.precision, people.mean.recall,
+                people.worst.mixed, people.worst.mixedStrangers, people.reducedWorst.precision,
+                people.reducedWorst.recall);
+    met = met && people.worst.precision >= 0.98 && people.worst.recall >= 0.9 && people.worst.mixedStrangers == 0;
+  } else {
+    met = false;
   }
+  std::printf("  goal: worst fold precision at least 0.98 (%s), recall at least 0.9 (%s), no person holding two people "
+              "of the group photos (%s), no two of the film set's people in one person (%s)\n",
+              people.ran && people.worst.precision >= 0.98 ? "met" : "NOT met",
+              people.ran && people.worst.recall >= 0.9 ? "met" : "NOT met",
+              people.ran && people.worst.mixedStrangers == 0 ? "met" : "NOT met",
+              shipped.groupingPrecision >= 1.0 ? "met" : "NOT met");
   for (const auto& [folder, fig] : real)
     std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
                 fig.groupingRecall);
@@ -738,5 +754,7 @@ int main(int argc, char** argv)
               static_cast<unsigned long long>(rankDigest));
   std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
   MNLuninitialize();
-  return 0;
+  if (!met)
+    std::printf("the grouping goal is NOT met\n");
+  return met ? 0 : 1;
 }
