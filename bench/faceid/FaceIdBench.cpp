@@ -28,6 +28,7 @@
 // Usage: faceid_bench [--study] [--shared real-people folder] [--second graph model]
 //                    [identity-set.txt] [precision percent]
 // (--second: the second descriptor, where bench/faceid/get-second-descriptor installs it.)
+#include "bench/BenchTargets.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/LearnedEngine.h"
 #include "platform/facenet/FaceDescriptorNet.h"
@@ -596,7 +597,6 @@ int main(int argc, char** argv)
   std::printf("\ngrouping at the shipped precision %.1f (the library's own, each the worst of three orders):\n", precision);
   std::printf("  film and photo identity set: pairwise precision %.3f, recall %.3f\n", shipped.groupingPrecision,
               shipped.groupingRecall);
-  bool met = shipped.groupingPrecision >= 1.0;
   if (people.ran) {
     std::printf("  real people cross-validated over people (%d folds, the group photos of strangers in each): worst "
                 "fold pairwise precision %.3f, recall %.3f; mean %.3f, %.3f; persons holding two people at most %d "
@@ -604,16 +604,17 @@ int main(int argc, char** argv)
                 people.folds, people.worst.precision, people.worst.recall, people.mean.precision, people.mean.recall,
                 people.worst.mixed, people.worst.mixedStrangers, people.reducedWorst.precision,
                 people.reducedWorst.recall);
-    met = met && people.worst.precision >= 0.98 && people.worst.recall >= 0.9 && people.worst.mixedStrangers == 0;
   } else {
-    met = false;
+    std::printf("  the real people's photos are missing: their goals not measured\n");
   }
   std::printf("  goal: worst fold precision at least 0.98 (%s), recall at least 0.9 (%s), no person holding two people "
               "of the group photos (%s), no two of the film set's people in one person (%s)\n",
-              people.ran && people.worst.precision >= 0.98 ? "met" : "NOT met",
-              people.ran && people.worst.recall >= 0.9 ? "met" : "NOT met",
-              people.ran && people.worst.mixedStrangers == 0 ? "met" : "NOT met",
-              shipped.groupingPrecision >= 1.0 ? "met" : "NOT met");
+              bench::target("face grouping, worst fold: precision >= 0.98", people.ran && people.worst.precision >= 0.98),
+              bench::target("face grouping, worst fold: recall >= 0.9", people.ran && people.worst.recall >= 0.9),
+              bench::target("face grouping: no person holding two people of the group photos",
+                            people.ran && people.worst.mixedStrangers == 0),
+              bench::target("face grouping: no two of the film set's people in one person",
+                            shipped.groupingPrecision >= 1.0));
   for (const auto& [folder, fig] : real)
     std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
                 fig.groupingRecall);
@@ -752,9 +753,9 @@ int main(int argc, char** argv)
               loadMs);
   std::printf("digest of the 1,000-feature rankings (1 + 10 dictionaries): %016llx\n",
               static_cast<unsigned long long>(rankDigest));
-  std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
+  std::printf("targets: extraction < 50 ms per face (%s); 10,000 comparisons < 10 ms (%s)\n",
+              bench::target("face feature extraction < 50 ms per face", extractMs < 50),
+              bench::target("face similarity against 10,000 features < 10 ms", sim10000 < 10));
   MNLuninitialize();
-  if (!met)
-    std::printf("the grouping goal is NOT met\n");
-  return met ? 0 : 1;
+  return bench::targetsExitCode();
 }
