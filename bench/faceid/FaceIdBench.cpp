@@ -29,6 +29,7 @@
 //                    [identity-set.txt] [precision percent]
 // (--second: the second descriptor, where bench/faceid/get-second-descriptor installs it.)
 #include "bench/BenchTargets.h"
+#include "bench/faceid/LibraryGrouping.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/LearnedEngine.h"
 #include "platform/facenet/FaceDescriptorNet.h"
@@ -318,37 +319,24 @@ struct PairFigures {
 };
 
 PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
-              const std::vector<Cut>& cuts, double precision, const std::vector<size_t>& order,
-              const char* title)
+                     double precision, const std::vector<size_t>& order, const char* title)
 {
-  clearDictionary();
+  // As the catalog senses them: each face a picture of its own, ten pictures a batch, the
+  // persons a batch touched regrouped at its end.
   const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
   std::vector<int32_t> groupOf(faces.size(), 0);
-  std::map<int32_t, int32_t> featureCount;
-  int32_t next = 1;
-  std::vector<tagMNLsimilarity> result(faces.size());
-  for (size_t i : order) {
-    int32_t group = 0;
-    int32_t persons = 0;
-    MNLgetPersonalIDCount(&persons);
-    if (persons > 0) {
-      MNLfaceImage f{96, 120, 1, 96, 1, cuts[i].data()};
-      int32_t count = 0;
-      if (MNLcalcSimilarity(&f, static_cast<int32_t>(result.size()), result.data(), &count) == MNL_OK && count > 0
-          && result[0].similarity > MNLHelper::matchBar(threshold, featureCount[result[0].personalID]))
-        group = result[0].personalID;
+  {
+    LibraryGrouping library(threshold, MNLHelper::joinBar(threshold));
+    size_t inBatch = 0;
+    for (size_t i : order) {
+      if (inBatch++ == 10)
+        library.endBatch(), inBatch = 1;
+      library.add(i, features[i], static_cast<int64_t>(i));
     }
-    if (!group)
-      group = next++;
-    if (featureCount[group] < 5) {
-      int32_t fid = 0;
-      uint8_t isNew = 0;
-      if (MNLregisterFeature(static_cast<int32_t>(features[i].size()), features[i].data(), group, &fid, &isNew) == MNL_OK)
-        ++featureCount[group];
-    }
-    groupOf[i] = group;
+    library.endBatch();
+    for (size_t i : order)
+      groupOf[i] = library.personOf(i);
   }
-  clearDictionary();
   // A group belongs to the person most of its faces show.
   std::map<int32_t, std::map<std::string, int>> members;
   for (size_t i = 0; i < faces.size(); ++i)
@@ -455,9 +443,9 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
     shuffled = inOrder;
   Figures fig = ourFig;
   for (double p : {5.0, precision, 10.0}) {
-    const PairFigures a = grouping(faces, features, cuts, p, inOrder, "the set's order");
-    const PairFigures b = grouping(faces, features, cuts, p, reversed, "reversed");
-    const PairFigures c = grouping(faces, features, cuts, p, shuffled, "shuffled");
+    const PairFigures a = grouping(faces, features, p, inOrder, "the set's order");
+    const PairFigures b = grouping(faces, features, p, reversed, "reversed");
+    const PairFigures c = grouping(faces, features, p, shuffled, "shuffled");
     if (p == precision) // the worst of the three orders
       fig.groupingPrecision = std::min({a.precision, b.precision, c.precision}),
       fig.groupingRecall = std::min({a.recall, b.recall, c.recall});
@@ -478,9 +466,10 @@ void writeDistances(std::ofstream& out, const std::vector<Face>& faces, const st
       std::memcpy(v.data(), feature.data() + 4, sizeof(float) * v.size());
     d.push_back(v);
   }
+  auto name = [&](size_t i) { return faces[i].file + (faces[i].frame >= 0 ? "#" + std::to_string(faces[i].frame) : ""); };
   for (size_t i = 0; i < faces.size(); ++i)
     for (size_t j = i + 1; j < faces.size(); ++j)
-      out << faces[i].file << '\t' << faces[i].person << '\t' << faces[j].file << '\t' << faces[j].person << '\t'
+      out << name(i) << '\t' << faces[i].person << '\t' << name(j) << '\t' << faces[j].person << '\t'
           << facenet::FaceDescriptorNet::distance(d[i], d[j]) << '\n';
 }
 
@@ -597,13 +586,23 @@ int main(int argc, char** argv)
   std::printf("\ngrouping at the shipped precision %.1f (the library's own, each the worst of three orders):\n", precision);
   std::printf("  film and photo identity set: pairwise precision %.3f, recall %.3f\n", shipped.groupingPrecision,
               shipped.groupingRecall);
+  // The shipped join bar is what calibration on everyone gives (to half a step of the bars tried).
+  const bool barShipped = people.ran && std::fabs(people.allPeopleBar - people.shippedBar) <= 0.25;
   if (people.ran) {
-    std::printf("  real people cross-validated over people (%d folds, the group photos of strangers in each): worst "
-                "fold pairwise precision %.3f, recall %.3f; mean %.3f, %.3f; persons holding two people at most %d "
-                "(with a face of a group photo %d); reduced to group-photo faces, worst fold %.3f, %.3f\n",
-                people.folds, people.worst.precision, people.worst.recall, people.mean.precision, people.mean.recall,
-                people.worst.mixed, people.worst.mixedStrangers, people.reducedWorst.precision,
-                people.reducedWorst.recall);
+    std::printf("  real people cross-validated over people (%d folds, the group photos of strangers in each, persons "
+                "regrouped at each fold's calibrated join bar, %.2f to %.2f): worst fold pairwise precision %.3f, "
+                "recall %.3f; mean %.3f, %.3f; persons holding two people at most %d (with a face of a group photo "
+                "%d); reduced to group-photo faces, worst fold %.3f, %.3f; the catalog tests' copies, worst fold "
+                "%.3f, %.3f\n",
+                people.folds, people.barLow, people.barHigh, people.worst.precision, people.worst.recall,
+                people.mean.precision, people.mean.recall, people.worst.mixed, people.worst.mixedStrangers,
+                people.reducedWorst.precision, people.reducedWorst.recall, people.testWorst.precision,
+                people.testWorst.recall);
+    std::printf("  shipped join bar %.2f, calibrated on everyone %.2f (%s); scored from features as from faces (%s)\n",
+                people.shippedBar, people.allPeopleBar,
+                bench::target("face grouping: the shipped join bar is the one calibrated on everyone", barShipped),
+                people.featuresAgree ? "the same" : "NOT the same");
+    bench::target("face grouping: scored from features as from faces", people.featuresAgree);
   } else {
     std::printf("  the real people's photos are missing: their goals not measured\n");
   }
@@ -612,9 +611,14 @@ int main(int argc, char** argv)
               bench::target("face grouping, worst fold: precision >= 0.98", people.ran && people.worst.precision >= 0.98),
               bench::target("face grouping, worst fold: recall >= 0.9", people.ran && people.worst.recall >= 0.9),
               bench::target("face grouping: no person holding two people of the group photos",
-                            people.ran && people.worst.mixedStrangers == 0),
+                            people.ran && people.worst.mixedStrangers == 0 && people.testWorst.mixedStrangers == 0),
               bench::target("face grouping: no two of the film set's people in one person",
                             shipped.groupingPrecision >= 1.0));
+  // Mixing two people is the worse error: the catalog tests' copies of the people held out
+  // (smaller photos of them) are held to the precision goal too.
+  std::printf("  goal on the catalog tests' copies of the people held out: worst fold precision at least 0.98 (%s)\n",
+              bench::target("face grouping, the catalog tests' copies held out: worst fold precision >= 0.98",
+                            people.ran && people.testWorst.precision >= 0.98));
   for (const auto& [folder, fig] : real)
     std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
                 fig.groupingRecall);

@@ -1,5 +1,6 @@
 #include "bench/faceid/RealPeopleStudy.h"
 
+#include "bench/faceid/LibraryGrouping.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/FaceChip.h"
 #include "facematch/core/LearnedEngine.h"
@@ -29,8 +30,9 @@ namespace realpeople {
 
 namespace {
 
-enum SetKind { Own, Groups, Small };
-const char* const kSetNames[] = {"own photos", "group photos of strangers", "own photos reduced to group-photo faces"};
+enum SetKind { Own, Groups, Small, TestData };
+const char* const kSetNames[] = {"own photos", "group photos of strangers", "own photos reduced to group-photo faces",
+                                 "the catalog tests' copies (512 pixels)"};
 
 struct Photo {
   std::string name;
@@ -44,6 +46,7 @@ struct Face {
   std::string person; // empty: a face nobody labelled (it takes part, but no pair counts it)
   MNLfacePosition box{};
   std::vector<uint8_t> cut; // the library's grey cut
+  std::vector<uint8_t> feature; // the library's feature, extracted right after the cut
   double eyeDistance = 0;   // picture pixels
   double sharpness = 0;     // mean gradient of the cut's central part
 };
@@ -166,6 +169,12 @@ bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetK
     if (MNLHelper::faceImageWithImageRep(&ph.rgba, &copy, 1.0f, &cut) != 0 || !cut)
       continue;
     f.cut.assign(cut->data, cut->data + 96 * 120);
+    f.feature.resize(628);
+    int32_t actual = 0;
+    if (MNLextractFeature(cut, static_cast<int32_t>(f.feature.size()), f.feature.data(), &actual) == MNL_OK)
+      f.feature.resize(static_cast<size_t>(actual));
+    else
+      f.feature.clear();
     MNLWImage::deleteNormalizeFaceImage(cut);
     // The cut's rows are bottom-up; sharpness does not mind.
     f.sharpness = sharpnessOf(f.cut);
@@ -351,57 +360,48 @@ Grouped group(const Study& s, const Described& d, const std::vector<size_t>& mem
 
 
 
-// The library's own grouping at the shipped settings, as the catalog calls it: each face cut
-// from its picture, scored against every person, the persons holding another face of its
-// photo left out, joined to the best one past its bar (MNLHelper::matchBar), and its feature
-// registered (five at most a person).
-Grouped groupByLibrary(const Study& s, const std::vector<size_t>& members, double precision)
+// Pictures the catalog senses in one batch, at the end of which it regroups persons.
+constexpr size_t kSensingBatch = 10;
+
+int32_t thresholdOf(double precision)
 {
-  const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
-  clearDictionary();
-  int32_t persons = 0;
-  std::vector<int> personOf(s.faces.size(), -1);
-  std::map<int, int> featureCount;
-  std::map<int, std::set<size_t>> photosOf;
-  int next = 1;
-  std::vector<tagMNLsimilarity> result(members.size() + 1);
+  return static_cast<int32_t>(precision * 255 / 100);
+}
+
+// The library's own grouping at `precision` as the catalog senses faces: batches of ten
+// pictures, each face matched as it comes, the persons a batch touched regrouped at its end
+// at `joinBar` (none: never). `exact`: each face cut again and scored by MNLcalcSimilarity
+// as the catalog calls it; else scored from its feature (the same figures, much faster).
+Grouped groupByLibrary(const Study& s, const std::vector<size_t>& members, double precision,
+                       std::optional<double> joinBar, bool exact)
+{
+  LibraryGrouping grouping(thresholdOf(precision), joinBar);
+  std::set<size_t> batch;
   for (size_t i : members) {
     const Face& f = s.faces[i];
+    if (!batch.count(f.photo) && batch.size() == kSensingBatch) {
+      grouping.endBatch();
+      batch.clear();
+    }
+    batch.insert(f.photo);
+    if (!exact) {
+      grouping.add(i, f.feature, static_cast<int64_t>(f.photo));
+      continue;
+    }
     MNLfacePosition box = f.box;
     MNLfaceImage* cut = nullptr;
     if (MNLHelper::faceImageWithImageRep(&s.photos[f.photo].rgba, &box, 1.0f, &cut) != 0 || !cut)
       continue;
-    int person = 0;
-    int32_t count = 0;
-    MNLgetPersonalIDCount(&persons);
-    if (persons > 0 && MNLcalcSimilarity(cut, static_cast<int32_t>(result.size()), result.data(), &count) == MNL_OK) {
-      std::vector<tagMNLsimilarity> list(result.begin(), result.begin() + count);
-      std::stable_sort(list.begin(), list.end(),
-                       [](const tagMNLsimilarity& a, const tagMNLsimilarity& b) { return a.similarity > b.similarity; });
-      for (const auto& c : list) {
-        if (photosOf[c.personalID].count(f.photo))
-          continue;
-        if (c.similarity > MNLHelper::matchBar(threshold, featureCount[c.personalID]))
-          person = c.personalID;
-        break;
-      }
-    }
-    if (!person)
-      person = next++;
-    std::vector<uint8_t> feature(628);
-    int32_t actual = 0;
-    if (featureCount[person] < 5 && MNLextractFeature(cut, 628, feature.data(), &actual) == MNL_OK) {
-      int32_t fid = 0;
-      uint8_t isNew = 0;
-      if (MNLregisterFeature(actual, feature.data(), person, &fid, &isNew) == MNL_OK)
-        ++featureCount[person];
-    }
+    grouping.add(i, *cut, static_cast<int64_t>(f.photo));
     MNLWImage::deleteNormalizeFaceImage(cut);
-    photosOf[person].insert(f.photo);
-    personOf[i] = person;
   }
-  return judge(s, members, personOf, next - 1);
+  grouping.endBatch();
+  std::vector<int> personOf(s.faces.size(), -1);
+  for (size_t i : members)
+    personOf[i] = grouping.personOf(i);
+  return judge(s, members, personOf, grouping.persons());
 }
+
 Grouped judge(const Study& s, const std::vector<size_t>& members, const std::vector<int>& personOf, int persons)
 {
   Grouped g;
@@ -490,11 +490,12 @@ Grouped groupInOrders(const Study& s, const Described& d, const std::vector<size
   return worstOf(all);
 }
 
-Grouped libraryInOrders(const Study& s, const std::vector<size_t>& members, double precision)
+Grouped libraryInOrders(const Study& s, const std::vector<size_t>& members, double precision,
+                        std::optional<double> joinBar, bool exact = false)
 {
   std::vector<Grouped> all;
   for (const auto& order : ordersOf(members))
-    all.push_back(groupByLibrary(s, order, precision));
+    all.push_back(groupByLibrary(s, order, precision, joinBar, exact));
   return worstOf(all);
 }
 
@@ -516,6 +517,171 @@ float calibrate(const Study& s, const Described& d, const std::vector<size_t>& c
     if (groupInOrders(s, d, calibration, rule, bar).recall >= recall)
       return bar;
   return bars.empty() ? 0.f : bars.back();
+}
+
+// A bar calibrated on some people: the middle of the bars tried at which their photos are
+// grouped best, in every order: no two of them in one person, and as many pairs of one
+// person's photos together as any bar that mixes nobody brings (all, mostly). The loosest and
+// the strictest of those bars beside it.
+struct Calibrated {
+  double bar = 0, loosest = 0, strictest = 0;
+};
+
+template <class Grouping>
+Calibrated middleOfPlateau(const std::vector<double>& bars, Grouping grouped)
+{
+  std::vector<std::pair<double, Grouped>> tried;
+  double bestRecall = -1;
+  for (double bar : bars) {
+    tried.emplace_back(bar, grouped(bar));
+    if (tried.back().second.precision >= 1.0)
+      bestRecall = std::max(bestRecall, tried.back().second.recall);
+  }
+  Calibrated c;
+  bool any = false;
+  for (const auto& [bar, g] : tried)
+    if (g.precision >= 1.0 && g.recall >= bestRecall) {
+      c.loosest = any ? std::min(c.loosest, bar) : bar;
+      c.strictest = any ? std::max(c.strictest, bar) : bar;
+      any = true;
+    }
+  c.bar = (c.loosest + c.strictest) / 2;
+  return c;
+}
+
+// Join bars tried: average similarities from -20 (distances about 0.73) to the matching
+// threshold in steps of 0.5. A bar past the threshold would ask persons to be more alike on
+// average than one face must be to its nearest feature to match, and such persons are
+// matched as their faces come.
+std::vector<double> joinBarsTried(int32_t threshold)
+{
+  std::vector<double> bars;
+  for (int k = -40; k <= 2 * threshold; ++k)
+    bars.push_back(k * 0.5);
+  return bars;
+}
+
+// The distance from which the library's similarity is 0.
+double similarityZero()
+{
+  int k = 0;
+  while (k < 10000 && LearnedEngine::similarityOfDistance(static_cast<float>(k) / 10000) > 0)
+    ++k;
+  return k / 10000.0;
+}
+
+// How persons that the one-face-at-a-time grouping made are compared when they are regrouped
+// at the end of a batch: by their nearest features, all of them on average, their farthest,
+// on average with distances past the similarity's zero counted as that, or on average but
+// two persons of one feature each only past the matching bar (as the catalog does).
+enum class Linkage { Single, Average, Capped, Complete, Shipped };
+
+// The catalog's grouping in distances: each face joins the person of its nearest stored
+// feature nearer than `matchBar` (a person holding another face of its picture left out;
+// five features kept a dictionary person), and at the end of each batch of ten pictures the
+// persons the batch touched join the most alike other person while their linkage is nearer
+// than `joinBar`, never two holding faces of one picture.
+Grouped regrouped(const Study& s, const Described& d, const std::vector<size_t>& members, float matchBar,
+                  Linkage linkage, float joinBar)
+{
+  struct P {
+    std::vector<std::vector<size_t>> dictionary; // kept features, per dictionary person
+    std::set<size_t> photos;
+    std::vector<size_t> faces;
+    bool touched = false;
+  };
+  std::vector<P> persons;
+  std::vector<int> personOf(s.faces.size(), -1);
+  // The linkage, and whether it passes the bar.
+  auto link = [&](const P& a, const P& b) -> std::pair<double, bool> {
+    double sum = 0, lo = 1e9, hi = 0;
+    int n = 0;
+    for (const auto& da : a.dictionary)
+      for (size_t x : da)
+        for (const auto& db : b.dictionary)
+          for (size_t y : db) {
+            const double v = pairDistance(d, x, y);
+            sum += linkage == Linkage::Capped ? std::min(v, similarityZero()) : v;
+            lo = std::min(lo, v), hi = std::max(hi, v), ++n;
+          }
+    if (!n)
+      return {1e9, false};
+    const double v = linkage == Linkage::Single ? lo : linkage == Linkage::Complete ? hi : sum / n;
+    if (linkage == Linkage::Shipped && n == 1)
+      return {v, lo < matchBar};
+    return {v, v < joinBar};
+  };
+  auto regroup = [&] {
+    for (;;) {
+      size_t bestA = 0, bestB = 0;
+      double best = 1e9;
+      for (size_t a = 0; a < persons.size(); ++a)
+        for (size_t b = a + 1; b < persons.size(); ++b) {
+          const P &pa = persons[a], &pb = persons[b];
+          if (pa.faces.empty() || pb.faces.empty() || (!pa.touched && !pb.touched))
+            continue;
+          bool shared = false;
+          for (size_t photo : pa.photos)
+            shared = shared || pb.photos.count(photo);
+          if (shared)
+            continue;
+          const auto [v, passes] = link(pa, pb);
+          if (passes && v < best)
+            best = v, bestA = a, bestB = b;
+        }
+      if (best >= 1e9)
+        break;
+      P &into = persons[bestA], &from = persons[bestB];
+      into.dictionary.insert(into.dictionary.end(), from.dictionary.begin(), from.dictionary.end());
+      into.photos.insert(from.photos.begin(), from.photos.end());
+      for (size_t f : from.faces)
+        personOf[f] = static_cast<int>(bestA);
+      into.faces.insert(into.faces.end(), from.faces.begin(), from.faces.end());
+      into.touched = true;
+      from = P();
+    }
+    for (P& p : persons)
+      p.touched = false;
+  };
+  std::set<size_t> batch;
+  for (size_t i : members) {
+    const Face& f = s.faces[i];
+    if (!batch.count(f.photo) && batch.size() == kSensingBatch) {
+      regroup();
+      batch.clear();
+    }
+    batch.insert(f.photo);
+    float nearest = matchBar;
+    size_t bestP = 0, bestD = 0;
+    bool found = false;
+    for (size_t p = 0; p < persons.size(); ++p) {
+      if (persons[p].faces.empty() || persons[p].photos.count(f.photo))
+        continue;
+      for (size_t k = 0; k < persons[p].dictionary.size(); ++k)
+        for (size_t j : persons[p].dictionary[k]) {
+          const float v = pairDistance(d, i, j);
+          if (v < nearest)
+            nearest = v, bestP = p, bestD = k, found = true;
+        }
+    }
+    if (!found) {
+      persons.emplace_back();
+      persons.back().dictionary.emplace_back();
+      bestP = persons.size() - 1, bestD = 0;
+    }
+    P& p = persons[bestP];
+    if (p.dictionary[bestD].size() < 5)
+      p.dictionary[bestD].push_back(i);
+    p.photos.insert(f.photo);
+    p.faces.push_back(i);
+    p.touched = true;
+    personOf[i] = static_cast<int>(bestP);
+  }
+  regroup();
+  int n = 0;
+  for (const P& p : persons)
+    n += !p.faces.empty();
+  return judge(s, members, personOf, n);
 }
 
 // Different people's distances over a set of faces: their median (the scale of a part).
@@ -583,18 +749,20 @@ std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> peop
 }
 
 struct FoldSets {
-  std::vector<size_t> calibration, judged, reduced;
+  std::vector<size_t> calibration, judged, reduced, testData;
 };
 
 struct Summary {
-  Grouped worst, mean, reducedWorst, reducedMean;
+  Grouped worst, mean, reducedWorst, reducedMean, testWorst;
   int folds = 0;
-  void add(const Grouped& g, const Grouped& r)
+  void add(const Grouped& g, const Grouped& r, const Grouped& t = Grouped())
   {
     if (folds == 0)
-      worst = g, reducedWorst = r, mean = Grouped{0, 0, 0, 0, 0, {}}, reducedMean = Grouped{0, 0, 0, 0, 0, {}};
+      worst = g, reducedWorst = r, testWorst = t, mean = Grouped{0, 0, 0, 0, 0, {}},
+      reducedMean = Grouped{0, 0, 0, 0, 0, {}};
     worst = worstOf({worst, g});
     reducedWorst = worstOf({reducedWorst, r});
+    testWorst = worstOf({testWorst, t});
     mean.precision += g.precision, mean.recall += g.recall;
     reducedMean.precision += r.precision, reducedMean.recall += r.recall;
     mean.mixed = std::max(mean.mixed, g.mixed), mean.mixedStrangers = std::max(mean.mixedStrangers, g.mixedStrangers);
@@ -618,6 +786,19 @@ void printSummary(const char* name, const Summary& m, const std::string& extra =
               extra.c_str());
   if (std::getenv("FACEID_VERBOSE"))
     std::printf("      worst fold:%s\n", m.worst.split.c_str());
+}
+
+// The catalog tests' copies of the people held out, judged with the group photos.
+void printTestCopies(const Summary& m)
+{
+  std::printf("      the catalog tests' copies held out, worst fold P %.3f R %.3f, mixed %d (strangers %d)%s%s\n",
+              m.testWorst.precision, m.testWorst.recall, m.testWorst.mixed, m.testWorst.mixedStrangers,
+              std::getenv("FACEID_VERBOSE") ? ":" : "", std::getenv("FACEID_VERBOSE") ? m.testWorst.split.c_str() : "");
+}
+
+Figures figuresOf(const Grouped& g)
+{
+  return {g.precision, g.recall, g.mixed, g.mixedStrangers};
 }
 
 } // namespace
@@ -653,7 +834,11 @@ Shipped run(const Sets& sets, double shippedPrecision)
   // Each person as group photos show people: faces 20 to 36 pixels from eye to eye.
   int k = 0;
   for (const auto& [file, person] : readLabels(people))
-    addPhoto(s, people, file, Small, "s:" + person, {}, 1, 20 + 4 * (k++ % 5));
+    addPhoto(s, people, file, Small, person, {}, 1, 20 + 4 * (k++ % 5));
+  // The catalog tests' own copies of six of the people (512 pixels at the longer side).
+  if (shared)
+    for (const auto& [file, person] : readLabels(sets.subsetFolder))
+      addPhoto(s, sets.subsetFolder, file, TestData, person, {}, 1);
   if (s.faces.empty()) {
     std::printf("\nreal people: no labelled photos found\n");
     return shipped;
@@ -675,8 +860,9 @@ Shipped run(const Sets& sets, double shippedPrecision)
   for (const auto& [kind, n] : facesOf)
     std::printf("  %s: %d faces sensed, %d labelled\n", kSetNames[kind], n, labelledOf[kind]);
 
-  // Folds: three parts of the people, in three shuffles; a face's person in a fold is its
-  // own photo's label, or that label under "s:" for a reduced copy.
+  // Folds: three parts of the people, in three shuffles. The reduced photos and the tests'
+  // copies of the people held out are judged apart from their own photos, each with the
+  // group photos.
   const std::vector<std::vector<std::string>> folds =
       heldOutFolds(std::vector<std::string>(everyone.begin(), everyone.end()), 3, 3);
   std::vector<FoldSets> sets_;
@@ -686,13 +872,12 @@ Shipped run(const Sets& sets, double shippedPrecision)
     for (size_t i = 0; i < s.faces.size(); ++i) {
       const Face& face = s.faces[i];
       const SetKind kind = s.photos[face.photo].set;
-      const std::string base = kind == Small && face.person.size() > 2 ? face.person.substr(2) : face.person;
       if (kind == Groups) {
-        f.judged.push_back(i), f.reduced.push_back(i);
+        f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
       } else if (kind == Own) {
-        (out.count(base) ? f.judged : f.calibration).push_back(i);
-      } else if (kind == Small && out.count(base)) {
-        f.reduced.push_back(i);
+        (out.count(face.person) ? f.judged : f.calibration).push_back(i);
+      } else if (out.count(face.person)) {
+        (kind == Small ? f.reduced : f.testData).push_back(i);
       }
     }
     sets_.push_back(std::move(f));
@@ -706,20 +891,102 @@ Shipped run(const Sets& sets, double shippedPrecision)
   }
   std::printf("\n");
 
-  // The shipped library, as the catalog groups faces, at its shipped precision in every fold.
+  // The library's grouping as the catalog does it, the persons of each batch regrouped at a
+  // join bar calibrated in each fold on the fold's calibration people alone (the middle of
+  // the bars at which they are grouped without a fault), judged on the people held out with
+  // the group photos of strangers, their photos reduced to group-photo faces and the catalog
+  // tests' copies of them.
+  const int32_t threshold = thresholdOf(shippedPrecision);
+  const double shippedBar = MNLHelper::joinBar(threshold);
+  auto calibrateJoin = [&](const std::vector<size_t>& calibration) {
+    return middleOfPlateau(joinBarsTried(threshold), [&](double bar) {
+      return libraryInOrders(s, calibration, shippedPrecision, bar);
+    });
+  };
   {
     Summary m;
-    for (const FoldSets& f : sets_)
-      m.add(libraryInOrders(s, f.judged, shippedPrecision), libraryInOrders(s, f.reduced, shippedPrecision));
+    std::string bars;
+    double lo = 1e9, hi = -1e9;
+    for (size_t k = 0; k < sets_.size(); ++k) {
+      const FoldSets& f = sets_[k];
+      const Calibrated c = calibrateJoin(f.calibration);
+      lo = std::min(lo, c.bar), hi = std::max(hi, c.bar);
+      char one[64];
+      std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)", c.bar, c.loosest, c.strictest);
+      bars += one;
+      m.add(libraryInOrders(s, f.judged, shippedPrecision, c.bar), libraryInOrders(s, f.reduced, shippedPrecision, c.bar),
+            libraryInOrders(s, f.testData, shippedPrecision, c.bar));
+    }
     m.finish();
-    std::printf("\n  the shipped library at precision %.1f (each fold the worst of three orders):\n", shippedPrecision);
-    printSummary("shipped", m);
+    std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated join bar (each fold the "
+                "worst of three orders):\n",
+                shippedPrecision);
+    printSummary("cross-validated", m);
+    printTestCopies(m);
+    std::printf("      join bars per fold (the plateau each was the middle of):%s; spread %.2f-%.2f\n", bars.c_str(), lo, hi);
     shipped.ran = true;
-    shipped.worst = {m.worst.precision, m.worst.recall, m.worst.mixed, m.worst.mixedStrangers};
-    shipped.mean = {m.mean.precision, m.mean.recall, m.mean.mixed, m.mean.mixedStrangers};
-    shipped.reducedWorst = {m.reducedWorst.precision, m.reducedWorst.recall, m.reducedWorst.mixed,
-                            m.reducedWorst.mixedStrangers};
+    shipped.worst = figuresOf(m.worst);
+    shipped.mean = figuresOf(m.mean);
+    shipped.reducedWorst = figuresOf(m.reducedWorst);
+    shipped.testWorst = figuresOf(m.testWorst);
     shipped.folds = m.folds;
+    shipped.barLow = lo, shipped.barHigh = hi;
+  }
+  {
+    // The shipped join bar: the calibration on everyone.
+    std::vector<size_t> everyFace;
+    for (size_t i = 0; i < s.faces.size(); ++i)
+      if (s.photos[s.faces[i].photo].set == Own)
+        everyFace.push_back(i);
+    const Calibrated all = calibrateJoin(everyFace);
+    shipped.allPeopleBar = all.bar;
+    shipped.shippedBar = shippedBar;
+    std::printf("      calibrated on all %zu people: join bar %.2f (%.1f-%.1f); shipped %.2f (MNLHelper::joinBar(%d))\n",
+                everyone.size(), all.bar, all.loosest, all.strictest, shippedBar, threshold);
+  }
+  {
+    // The shipped settings in every fold, as the catalog calls the library (each face cut and
+    // scored again), and the same from the faces' features, which the calibration uses.
+    Summary exact, fast, none, former;
+    for (const FoldSets& f : sets_) {
+      exact.add(libraryInOrders(s, f.judged, shippedPrecision, shippedBar, true),
+                libraryInOrders(s, f.reduced, shippedPrecision, shippedBar, true));
+      fast.add(libraryInOrders(s, f.judged, shippedPrecision, shippedBar),
+               libraryInOrders(s, f.reduced, shippedPrecision, shippedBar),
+               libraryInOrders(s, f.testData, shippedPrecision, shippedBar));
+      none.add(libraryInOrders(s, f.judged, shippedPrecision, std::nullopt),
+               libraryInOrders(s, f.reduced, shippedPrecision, std::nullopt),
+               libraryInOrders(s, f.testData, shippedPrecision, std::nullopt));
+      // The former calibration: the strictest bar at which every calibration person's photos
+      // come together.
+      const double strictest = calibrateJoin(f.calibration).strictest;
+      former.add(libraryInOrders(s, f.judged, shippedPrecision, strictest),
+                 libraryInOrders(s, f.reduced, shippedPrecision, strictest));
+    }
+    for (Summary* m : {&exact, &fast, &none, &former})
+      m->finish();
+    char name[96];
+    std::snprintf(name, sizeof name, "shipped join bar %.2f, as the catalog calls the library", shippedBar);
+    printSummary(name, exact);
+    printSummary("the same scored from the faces' features", fast);
+    printTestCopies(fast);
+    printSummary("no regrouping (the former grouping)", none);
+    printTestCopies(none);
+    printSummary("join bar: each fold's strictest that joins all its people", former);
+    // One join bar for every fold (not judged fairly: the bar is not calibrated without the
+    // judged people): how wide the range of bars is that groups the held-out people well.
+    for (double bar : {-15.0, -10.0, -5.0, 0.0, 4.0, 8.5, 12.0, 15.0}) {
+      Summary m;
+      for (const FoldSets& f : sets_)
+        m.add(libraryInOrders(s, f.judged, shippedPrecision, bar), libraryInOrders(s, f.reduced, shippedPrecision, bar));
+      m.finish();
+      std::snprintf(name, sizeof name, "join bar %.1f in every fold", bar);
+      printSummary(name, m);
+    }
+    shipped.featuresAgree = exact.worst.precision == fast.worst.precision && exact.worst.recall == fast.worst.recall
+                            && exact.mean.recall == fast.mean.recall && exact.reducedWorst.recall == fast.reducedWorst.recall;
+    if (!shipped.featuresAgree)
+      std::printf("      the library scored from features does NOT group as it does from faces\n");
   }
 
   // The alternatives, each calibrated in every fold on the fold's calibration people alone.
@@ -757,7 +1024,7 @@ Shipped run(const Sets& sets, double shippedPrecision)
       m[i] = (a[i] + b[i]) / 2;
     return m;
   };
-  std::vector<Vector> a, am, b, bm;
+  std::vector<Vector> a, am, b, bm, am2;
   std::vector<uint8_t> rgb;
   for (const Face& f : s.faces) {
     const MNLimage& picture = *s.photos[f.photo].picture;
@@ -769,6 +1036,13 @@ Shipped run(const Sets& sets, double shippedPrecision)
     const auto dm = net.describe(rgb.data(), FaceChip::kSide * 3);
     a.emplace_back(d.begin(), d.end());
     am.push_back(average(a.back(), Vector(dm.begin(), dm.end())));
+    {
+      const FaceChip::Placement mirror{FaceChip::kSide - FaceChip::kTrained.rightX, FaceChip::kSide - FaceChip::kTrained.leftX, FaceChip::kTrained.y};
+      FaceChip::sample(picture, eyes, true, rgb.data(), mirror);
+      flip(rgb, FaceChip::kSide);
+      const auto d2 = net.describe(rgb.data(), FaceChip::kSide * 3);
+      am2.push_back(average(a.back(), Vector(d2.begin(), d2.end())));
+    }
     if (haveSecond) {
       const int side = FaceChip::kSecondSide;
       rgb.resize(static_cast<size_t>(side) * side * 3);
@@ -786,8 +1060,11 @@ Shipped run(const Sets& sets, double shippedPrecision)
       bm.push_back(unit(average(b.back(), describe(rgb))));
     }
   }
-  std::vector<Described> ways{{"A, the shipped descriptor: face-api network, colour chip", {a}, {}, {1, 1}},
-                              {"A mirrored: its descriptor averaged with its mirror image's", {am}, {}, {1, 1}}};
+  std::vector<Described> ways{
+      {"A, the face-api network's descriptor of the colour chip (the shipped feature)", {a}, {}, {1, 1}},
+      {"A mirrored: averaged with its mirror image's", {am}, {}, {1, 1}},
+      {"A mirrored, the mirror image sampled with the eyes where the chip has them", {am2}, {}, {1, 1}}};
+  const size_t firstWays = ways.size();
   if (haveSecond) {
     ways.push_back({"B: MobileFaceNet of human-models, chip at its template's eyes", {b}, {}, {1, 1}});
     ways.push_back({"B mirrored", {bm}, {}, {1, 1}});
@@ -808,6 +1085,11 @@ Shipped run(const Sets& sets, double shippedPrecision)
       {"nearest; ... when they are near on average too", Match::Nearest, all, 5, Merge::Average},
       {"centroid; ... when they are near on average too", Match::Centroid, all, 5, Merge::Average},
   };
+  // The distance below which a face matches at the shipped threshold.
+  float shippedMatchDistance = 0;
+  for (int k = 0; k < 10000; ++k)
+    if (LearnedEngine::similarityOfDistance(static_cast<float>(k) / 10000) > static_cast<uint32_t>(threshold))
+      shippedMatchDistance = static_cast<float>(k + 1) / 10000;
   std::vector<size_t> ownFaces;
   for (size_t i = 0; i < s.faces.size(); ++i)
     if (s.photos[s.faces[i].photo].set == Own || s.photos[s.faces[i].photo].set == Groups)
@@ -833,10 +1115,47 @@ Shipped run(const Sets& sets, double shippedPrecision)
       std::snprintf(bars, sizeof bars, " | bars %.3f-%.3f", lo, hi);
       printSummary(rule.name.c_str(), m, bars);
     }
+    // Regrouping at the end of each batch, the face-by-face matching at the shipped bar, the
+    // join bar calibrated in each fold (the middle of the plateau); the shipped rule is the
+    // capped average.
+    if (&way < &ways[firstWays])
+      for (const auto& [linkage, name] : {std::pair{Linkage::Single, "regrouped by the nearest features"},
+                                          std::pair{Linkage::Average, "regrouped by the average distance"},
+                                          std::pair{Linkage::Capped, "regrouped by the average, capped at similarity 0"},
+                                          std::pair{Linkage::Complete, "regrouped by the farthest features"},
+                                          std::pair{Linkage::Shipped, "regrouped on average, two faces by the "
+                                                                      "matching bar (shipped)"}}) {
+        // From the matching bar (see joinBarsTried) to 0.70.
+        std::vector<double> tried;
+        for (double bar = shippedMatchDistance; bar <= 0.70; bar += 0.005)
+          tried.push_back(bar);
+        Summary m;
+        double lo = 1e9, hi = 0;
+        for (const FoldSets& f : sets_) {
+          const Calibrated c = middleOfPlateau(tried, [&](double bar) {
+            std::vector<Grouped> all;
+            for (const auto& order : ordersOf(f.calibration))
+              all.push_back(regrouped(s, way, order, shippedMatchDistance, linkage, static_cast<float>(bar)));
+            return worstOf(all);
+          });
+          lo = std::min(lo, c.bar), hi = std::max(hi, c.bar);
+          auto judged = [&](const std::vector<size_t>& members) {
+            std::vector<Grouped> all;
+            for (const auto& order : ordersOf(members))
+              all.push_back(regrouped(s, way, order, shippedMatchDistance, linkage, static_cast<float>(c.bar)));
+            return worstOf(all);
+          };
+          m.add(judged(f.judged), judged(f.reduced));
+        }
+        m.finish();
+        char bars[64];
+        std::snprintf(bars, sizeof bars, " | join bars %.3f-%.3f", lo, hi);
+        printSummary(name, m, bars);
+      }
     // The same rules at one bar for every fold (a bar tuned on everyone, not judged fairly):
-    // how far the rule itself could go. (The first descriptor's scale only.)
+    // how far the rule itself could go. (The first descriptors' scale only.)
     for (size_t r : {size_t(0), rules.size() - 2})
-      if (&way < &ways[2])
+      if (&way < &ways[firstWays])
         for (float bar : {0.48f, 0.50f, 0.52f, 0.54f, 0.56f}) {
         Summary m;
         for (const FoldSets& f : sets_)

@@ -29,10 +29,15 @@ struct Figures {
   int mixed = 0;          // persons holding faces of two people
   int mixedStrangers = 0; // of them, those holding a face of a group photo
 };
+// The library's grouping with persons regrouped at each fold's calibrated join bar.
 struct Shipped {
   bool ran = false;
   int folds = 0;
-  Figures worst, mean, reducedWorst;
+  Figures worst, mean, reducedWorst, testWorst;
+  double barLow = 0, barHigh = 0; // the folds' calibrated join bars
+  double allPeopleBar = 0;        // calibrated on everyone
+  double shippedBar = 0;          // MNLHelper::joinBar at the shipped precision
+  bool featuresAgree = true;      // scoring from features groups as scoring from faces does
 };
 
 // Empties the library's dictionary.
