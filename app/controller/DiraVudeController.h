@@ -181,9 +181,13 @@ public:
     bool initializePreferenceSettings();
     void initializeDiraVudeContents();
     void initializeDatabase();
-    // Boot mode 1: on a worker thread while user input is dropped; 2: here; 3: nothing.
+    // Boot mode 1: on a worker thread while the window answers, then baseInfoRegistered()
+    // on the main thread; 2: here; 3: nothing.
     void registerDatabase();
     void registerBaseInfo();
+    // The start-up scan is over: the background registration may start, and a folder shown
+    // meanwhile is listed again when the scan changed the records.
+    void baseInfoRegistered();
     void startRegisterDBInfoWithWaitTime(int ticks);
     void showDiraVudeUI(int optionMode);
     // A launch-option string that reached the connection (null: none).
@@ -497,4 +501,6 @@ private:
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;
     bool m_terminated = false;
+    // Held while the controller lives: what a worker hands to the main thread checks it there.
+    std::shared_ptr<int> m_lifeToken = std::make_shared<int>(0);
 };

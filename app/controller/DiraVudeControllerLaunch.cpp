@@ -11,7 +11,6 @@
 #include "app/common/HostMessages.h"
 #include "app/launch/AppTemporaryFolder.h"
 #include "app/launch/ApplicationIcon.h"
-#include "app/launch/BaseInfoRegistration.h"
 #include "app/launch/CloseRequestFilter.h"
 #include "app/launch/DiraVudeLaunchSteps.h"
 #include "app/launch/LaunchRequestRouter.h"
@@ -298,9 +297,17 @@ void DiraVudeController::registerDatabase()
 {
     switch (bootMode()) {
     case AnalyzeOption::kBootModeUserInterface:
-        BaseInfoRegistration::runDroppingUserInput([this] { registerBaseInfo(); });
-        // The catalog's check timer lives on the main thread.
-        startRegisterDBInfoWithWaitTime(5);
+        // The window answers while the folders are walked: the catalog's writers wait for
+        // the scan, its lookups answer from the records as loaded. The catalog's check timer
+        // lives on the main thread, so the start request waits for it there.
+        DBManager::instance()->registerBaseInfoOnWorker([this, alive = std::weak_ptr<int>(m_lifeToken)] {
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(app, [this, alive] {
+                    if (alive.lock())
+                        baseInfoRegistered();
+                }, Qt::QueuedConnection);
+            }
+        });
         break;
     case AnalyzeOption::kBootModeBackgroundJob:
         registerBaseInfo();
@@ -309,6 +316,17 @@ void DiraVudeController::registerDatabase()
     default:
         break;
     }
+}
+
+void DiraVudeController::baseInfoRegistered()
+{
+    if (m_terminated)
+        return;
+    qCInfo(lcLaunch) << "library scanned";
+    startRegisterDBInfoWithWaitTime(5);
+    const CORVEXHelper* catalog = CORVEXHelper::existingInstance();
+    if (catalog && catalog->lastScanChangedFiles())
+        updateFolderView();
 }
 
 void DiraVudeController::showDiraVudeUI(int optionMode)
@@ -478,7 +496,7 @@ StatusCode DiraVudeController::runWaitingLaunchRequest()
 unsigned DiraVudeController::reLaunchOptionOtherApp()
 {
     if (CORVEXHelper* helper = CORVEXHelper::existingInstance())
-        helper->stopRegisteringSyncWithTime(5);
+        helper->stopRunningPassWithTime(5);
     if (isDiraVudeSupportedOptions()) {
         if (!launchLiaisonOption(m_execParamStrings))
             return 0xFFFFFFFFu;

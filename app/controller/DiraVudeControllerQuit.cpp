@@ -9,6 +9,7 @@
 #include "app/launch/MenuTrackingPause.h"
 #include "app/tree/IGlobalMenuTree.h"
 
+#include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/DBManager.h"
 #include "common/counters/SurveyWrapper.h"
 #include "common/launch/InterprocessMessageReceiver.h"
@@ -65,6 +66,12 @@ void DiraVudeController::applicationWillTerminate()
         m_messageReceiver->terminate();
         m_messageReceiver.reset();
     }
+    // A start-up scan still under way ends without changing anything, before the observers
+    // and add-ons its notifications reach go.
+    DBManager* catalog = DBManager::instance();
+    catalog->cancelRegisterBaseInfo();
+    if (CORVEXHelper* helper = catalog->corvexHelper())
+        helper->waitForBaseInfoRegistration();
     m_menuTrackingPause.reset();
     platform::NotificationCenter::defaultCenter().removeObservers(this);
     m_catalogObserved = false;

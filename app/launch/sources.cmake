@@ -1,3 +1,3 @@
-target_sources(LumenoHost PRIVATE launch/AddOnLauncher.cpp launch/AppTemporaryFolder.cpp launch/ApplicationIcon.cpp launch/BaseInfoRegistration.cpp launch/CloseRequestFilter.cpp
+target_sources(LumenoHost PRIVATE launch/AddOnLauncher.cpp launch/AppTemporaryFolder.cpp launch/ApplicationIcon.cpp launch/CloseRequestFilter.cpp
   launch/DiraVudeLaunchSteps.cpp launch/LaunchRequestRouter.cpp launch/MenuTrackingPause.cpp)
 target_sources(LumenoHost PRIVATE launch/ReopenRequest.cpp)

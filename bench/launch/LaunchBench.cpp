@@ -12,8 +12,6 @@
 // The start needs a display: without one the program runs itself again under xvfb-run.
 //
 //   launch_bench [RUNS]
-#include "app/launch/BaseInfoRegistration.h"
-
 #include "catalog/db/DBManager.h"
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageSender.h"
@@ -25,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -114,8 +113,7 @@ struct CpuShare {
 
 // One base registration of the library into a fresh catalog; `wait` keeps the main thread
 // busy in its own way until `work` has run.
-CpuShare registerOnce(const QString& library, const QString& data,
-                      const std::function<void(const std::function<void()>&)>& wait)
+CpuShare registerOnce(const QString& library, const QString& data, const std::function<void(DBManager*)>& wait)
 {
     QDir(data).removeRecursively();
     DBManager* manager = DBManager::instance();
@@ -132,10 +130,7 @@ CpuShare registerOnce(const QString& library, const QString& data,
     QElapsedTimer clock;
     clock.start();
     const double before = threadCpuMs();
-    wait([manager] {
-        manager->registerBaseInfo();
-        manager->checkLastVersionAndUpdateApplicationData();
-    });
+    wait(manager);
     share.mainCpuMs = threadCpuMs() - before;
     share.wallMs = clock.nsecsElapsed() / 1e6;
     manager->stopRegisterDBInfo();
@@ -143,11 +138,22 @@ CpuShare registerOnce(const QString& library, const QString& data,
     return share;
 }
 
-void busyPolling(const std::function<void()>& work)
+// The start's way: the scan on the catalog's worker, the main thread in its event loop until
+// the worker hands back its end.
+void onTheWorker(DBManager* manager)
+{
+    QEventLoop loop;
+    manager->registerBaseInfoOnWorker(
+        [&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); });
+    loop.exec();
+}
+
+void busyPolling(DBManager* manager)
 {
     std::atomic<bool> done { false };
     std::thread worker([&] {
-        work();
+        manager->registerBaseInfo();
+        manager->checkLastVersionAndUpdateApplicationData();
         done = true;
     });
     while (!done)
@@ -273,7 +279,7 @@ int main(int argc, char** argv)
         }
     }
     const QString data = root.path() + "/catalog";
-    const CpuShare ours = registerOnce(library, data, BaseInfoRegistration::runDroppingUserInput);
+    const CpuShare ours = registerOnce(library, data, onTheWorker);
     const CpuShare polling = registerOnce(library, data, busyPolling);
     const double share = ours.wallMs > 0 ? 100 * ours.mainCpuMs / ours.wallMs : 0;
     std::printf("base registration of %d files: wall %.0f ms, main-thread CPU %.1f ms = %.1f %% (target <= 10 %%): %s; "

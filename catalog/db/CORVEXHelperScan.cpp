@@ -77,17 +77,29 @@ void CORVEXHelper::registerBaseInfo()
 void CORVEXHelper::baseInfoRegisterEx(const QVariantMap* options)
 {
     baseInfoRegister();
-    if (options)
+    if (options && !m_baseScanCancel.load())
         firstStartSample(options->value(QStringLiteral("dataCount")).toInt());
 }
 
 void CORVEXHelper::baseInfoRegister()
 {
+    bool lookupsWait = false;
     {
         std::unique_lock guard(m_tableLock);
         m_attrHashTable.clear();
         m_fileHashTable.clear();
+        // Beside the window, lookups made while the folders are walked answer from the
+        // records as they were loaded; the reconciled table replaces them at the end.
+        lookupsWait = m_pathTablePending;
+        if (lookupsWait) {
+            OptionalCorvexObjectList loaded;
+            if (CorvexUtilWrapper::getObjects(&loaded, kCorvexFileObjectType) == kCatalogSuccess && loaded)
+                setFileObjectHashTable(*loaded, &m_fileHashTable);
+            m_pathTablePending = false;
+        }
     }
+    if (lookupsWait)
+        m_pathTableReady.notify_all();
     {
         std::lock_guard guard(m_fieldLock);
         m_lastScanError.clear();
@@ -97,7 +109,11 @@ void CORVEXHelper::baseInfoRegister()
     const QStringList folders = managedFolders();
     DBHelperUtility::forgetMountedVolumes();
     if (!folders.isEmpty())
-        createHashTableWithFolderPath(folders, nullptr, &scan, &attributes);
+        DBHelperUtility::getFileFullPathWithFolder(folders, nullptr, movieFileExtensions(), &scan, &attributes,
+                                                   &m_baseScanCancel);
+    // A walk cut short would take the files it did not reach for gone.
+    if (m_baseScanCancel.load())
+        return;
     {
         std::unique_lock guard(m_tableLock);
         m_attrHashTable = attributes;
@@ -260,6 +276,7 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
         }
     }
     if (scan) {
+        m_lastScanChanged = listed && (!removals.empty() || !reexamine.empty() || !created.empty());
         hashTable->clear();
         OptionalCorvexObjectList again;
         if (CorvexUtilWrapper::getObjects(&again, kCorvexFileObjectType) == kCatalogSuccess && again && !again->empty())

@@ -121,7 +121,7 @@ void addEntry(const QString& fullPath, const FileStat* stat, AttributeTable* mar
 // One folder of the library walk: every entry's status once, sub-folders walked in turn,
 // regular files that pass the filter put into the tables.
 void walkFolder(int dirFd, const QString& folder, const QStringList* extensions, const QStringList& movieTypes,
-                AttributeTable* margeTable, AttributeTable* attrTable, int depth)
+                AttributeTable* margeTable, AttributeTable* attrTable, int depth, const std::atomic<bool>* cancel)
 {
     DIR* dir = fdopendir(dirFd);
     if (!dir) {
@@ -129,6 +129,8 @@ void walkFolder(int dirFd, const QString& folder, const QStringList* extensions,
         return;
     }
     while (struct dirent* ent = readdir(dir)) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
         const char* raw = ent->d_name;
         if (raw[0] == '.')
             continue;
@@ -144,7 +146,8 @@ void walkFolder(int dirFd, const QString& folder, const QStringList* extensions,
                 continue;
             const int sub = openat(dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub >= 0)
-                walkFolder(sub, joinPath(folder, name), extensions, movieTypes, margeTable, attrTable, depth + 1);
+                walkFolder(sub, joinPath(folder, name), extensions, movieTypes, margeTable, attrTable, depth + 1,
+                           cancel);
             continue;
         }
         if (!S_ISREG(st.st_mode) || !kindAccepted(name, extensions, movieTypes))
@@ -575,7 +578,7 @@ void DBHelperUtility::setFileMargeTable(const QStringList& names, const QString&
 
 void DBHelperUtility::getFileFullPathWithFolder(const QStringList& folders, const QStringList* extensions,
                                                 const QStringList& movieTypes, AttributeTable* margeTable,
-                                                AttributeTable* attrTable)
+                                                AttributeTable* attrTable, const std::atomic<bool>* cancel)
 {
     if (folders.isEmpty() || !margeTable)
         return;
@@ -585,7 +588,7 @@ void DBHelperUtility::getFileFullPathWithFolder(const QStringList& folders, cons
         const QString f = folderWithoutSlash(folder);
         const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0)
-            walkFolder(fd, f, extensions, movieTypes, margeTable, attrTable, 0);
+            walkFolder(fd, f, extensions, movieTypes, margeTable, attrTable, 0, cancel);
     }
 }
 
