@@ -47,6 +47,8 @@ public:
     // the usage or the version on standard output (status 0), a command line it cannot use on
     // standard error (status 2). Empty for a start.
     static std::optional<int> answerWithoutStarting(const LaunchRequest& request);
-    // True when a running instance took every message of the request.
+    // True when a running instance took every message of the request. An instance that is
+    // quitting is waited for first, at most kQuitWaitMs.
     static bool handOver(const LaunchRequest& request);
+    static constexpr int kQuitWaitMs = 20000;
 };

@@ -9,6 +9,7 @@
 #include "app/addon/ExecAddOnHost.h"
 #include "app/addon/ExecType.h"
 #include "app/common/HostMessages.h"
+#include "app/folderview/FolderViewOrder.h"
 #include "app/launch/AppTemporaryFolder.h"
 #include "app/launch/ApplicationIcon.h"
 #include "app/launch/CloseRequestFilter.h"
@@ -23,6 +24,7 @@
 #include "app/window/MainWindow.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DBManager.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "common/contract/AddOnMainBasic.h"
@@ -39,6 +41,9 @@
 #include "common/settings/ScanSettings.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/collection/GXThumbnailPrefetch.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 
 #include "platform/core/ClassRegistry.h"
@@ -48,12 +53,18 @@
 #include "platform/print/CupsPrinter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 #include <QStringDecoder>
 
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
@@ -204,8 +215,10 @@ bool DiraVudeController::applicationDidFinishLaunching()
     qCInfo(lcLaunch).noquote() << "boot mode" << bootMode() << "for" << m_execParamStrings;
     if (canShowWindows())
         showWelcomeWindow();
-    if (bootMode() == AnalyzeOption::kBootModeUserInterface)
+    if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
         showSplashWindow();
+        prefetchStartFolder();
+    }
     initializeDatabase();
     qCInfo(lcLaunch) << "catalog opened";
 
@@ -232,7 +245,8 @@ bool DiraVudeController::applicationDidFinishLaunching()
         }
     }
     hideSplashWindow();
-    ApplicationIcon::install();
+    // The icon theme's first lookup takes a while: after the first screen.
+    afterFirstScreen(nullptr, [] { ApplicationIcon::install(); });
     qCInfo(lcLaunch) << "launch finished";
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
@@ -315,6 +329,85 @@ void DiraVudeController::registerDatabase()
         break;
     default:
         break;
+    }
+}
+
+void DiraVudeController::afterFirstScreen(QObject* context, std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (m_firstScreenShown) {
+        QTimer::singleShot(0, context ? context : qApp, std::move(work));
+        return;
+    }
+    m_afterFirstScreen.append({ QPointer<QObject>(context ? context : qApp), std::move(work) });
+    if (std::exchange(m_firstScreenWaited, true))
+        return;
+    const auto shown = [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+        if (alive.lock())
+            firstScreenShown();
+    };
+    GXCollectionView::whenFirstThumbnailsPainted(shown);
+    QTimer::singleShot(kFirstScreenFallbackMs, qApp, shown);
+}
+
+void DiraVudeController::prefetchStartFolder()
+{
+    if (!m_diraVudeSettings)
+        m_diraVudeSettings = std::make_unique<DiraVudeSettings>(m_userSettingsPath, m_defaultSettingsFilePath);
+    // The folder the start shows: the one asked for, else the one shown last.
+    QString folder;
+    if (!m_startRequestFiles.isEmpty()) {
+        const QFileInfo asked(m_startRequestFiles.first());
+        folder = asked.isDir() ? asked.absoluteFilePath() : asked.absolutePath();
+    } else if (!isNavigationWindowShowAtStarted()) {
+        const DirectoryInfoPtr saved = m_diraVudeSettings->selectionNode();
+        if (saved && saved->isFinder())
+            folder = saved->fullName();
+    }
+    if (folder.isEmpty())
+        return;
+    const int orderType = m_diraVudeSettings->orderType();
+    const int direction = m_diraVudeSettings->orderDirection();
+    const int count = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    // The folder view's listing and order (FolderViewController), for its first images.
+    GXThumbnailPrefetch::start(
+        [folder, orderType, direction, count] {
+            const QStringList supported = GXHelper::supportedFileExtensionsArray();
+            const QDir dir(folder);
+            std::vector<std::pair<FolderViewOrder::Key, QString>> files;
+            for (const FileUtility::FolderEntry& entry : FileUtility::nonFolderEntriesOf(folder)) {
+                const qsizetype dot = entry.name.lastIndexOf(QLatin1Char('.'));
+                if (!entry.readableFile || dot < 0 || !supported.contains(entry.name.mid(dot + 1).toLower()))
+                    continue;
+                const QString path = dir.filePath(entry.name);
+                const QDateTime date = orderType == FolderViewOrder::kDate ? QFileInfo(path).lastModified() : QDateTime();
+                files.emplace_back(FolderViewOrder::keyOf(path, date), path);
+            }
+            const auto first = files.begin() + std::min<std::ptrdiff_t>(count, std::ptrdiff_t(files.size()));
+            std::partial_sort(files.begin(), first, files.end(), [orderType, direction](const auto& a, const auto& b) {
+                return FolderViewOrder::compare(a.first, b.first, orderType, direction) < 0;
+            });
+            QStringList images;
+            for (auto it = files.begin(); it != first; ++it) {
+                if (DBHelperUtility::isImageFile(it->second))
+                    images.append(it->second);
+            }
+            return images;
+        },
+        &GXThumbnailCollectionViewItemObject::decodeThumbnailOfImageFile);
+    // Pictures nobody took by then are let go.
+    afterFirstScreen(nullptr, [] { GXThumbnailPrefetch::clear(); });
+}
+
+void DiraVudeController::firstScreenShown()
+{
+    if (std::exchange(m_firstScreenShown, true))
+        return;
+    qCInfo(lcLaunch) << "first screen shown";
+    for (auto& [context, work] : std::exchange(m_afterFirstScreen, {})) {
+        if (context)
+            QTimer::singleShot(0, context.data(), std::move(work));
     }
 }
 

@@ -12,7 +12,9 @@
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/DBManager.h"
 #include "common/counters/SurveyWrapper.h"
+#include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageReceiver.h"
+#include "common/launch/LocalConnection.h"
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThreadPool>
+#include <QWidget>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
 
@@ -59,10 +62,21 @@ void DiraVudeController::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    // The window goes as the quit begins, as it does when it is closed.
+    if (QWidget* window = mainWindow())
+        window->hide();
+    // A registration pass under way winds down while the steps before the catalog's own run.
+    if (CORVEXHelper* helper = CORVEXHelper::existingInstance()) {
+        helper->forceStopRegisteringInfinityEntrustIntervalTimer();
+        if (helper->backgroundThreadState() == CORVEXHelper::kThreadRunning)
+            helper->cancelBackgroundThread(CORVEXHelper::kThreadStopRequested);
+    }
     m_helpCheckCancelled = true;
     m_helpCheck.waitForDone();
-    // No launch request is taken from here on, and no catalog change reaches the add-ons.
+    // No launch request is taken from here on, and no catalog change reaches the add-ons. A
+    // start meanwhile waits for this process to end (LaunchArguments::handOver).
     if (m_messageReceiver) {
+        localconnection::markQuitting(m_connectionName.isEmpty() ? MainConnectionName() : m_connectionName);
         m_messageReceiver->terminate();
         m_messageReceiver.reset();
     }

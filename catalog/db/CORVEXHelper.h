@@ -620,6 +620,17 @@ private:
     void serveEventsWhileWaiting();
     void discardQueuedInputEvents();
     void firstStartSample(int dataCount);
+    // A new file record for an attribute entry (setFileObjectWithPath without the lookup).
+    std::shared_ptr<CorvexFileObject> newFileObject(const AttributeEntry& entry, const QStringList& movieTypes);
+    // What the scan reads of a file record, in one hold of its lock; an empty path for none.
+    struct RecordFields {
+        QString path;
+        qint64 type = 0;
+        qint64 state = 0;
+        QVariant updated;
+        QVariant size;
+    };
+    static RecordFields recordFieldsOf(const CorvexObject* object);
     void rebuildMovieFileExtensions();
     bool onRegistrationThread() const;
     void setHashEntry(const QString& key, const CorvexObjectPtr& file);
