@@ -521,6 +521,7 @@ void CORVEXHelper::waitAndReleaseBackgroundThread()
 
 void CORVEXHelper::beginBaseInfoRegistration()
 {
+    m_baseScanCancel = false;
     {
         std::lock_guard guard(m_baseScanLock);
         m_baseScanRunning = true;
@@ -617,6 +618,8 @@ void CORVEXHelper::setHashEntry(const QString& key, const CorvexObjectPtr& file)
 {
     if (key.isNull() || !file)
         return;
+    // A start-up scan under way puts its own table in place at its end.
+    waitForBaseInfoRegistration();
     std::unique_lock guard(m_tableLock);
     m_fileHashTable.insert(key, file);
 }
@@ -625,6 +628,7 @@ void CORVEXHelper::removeHashEntry(const QString& key)
 {
     if (key.isNull())
         return;
+    waitForBaseInfoRegistration();
     std::unique_lock guard(m_tableLock);
     m_fileHashTable.remove(key);
 }
