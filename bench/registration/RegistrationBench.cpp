@@ -11,9 +11,10 @@
 //     grouping precision; the photos show three people (make-sensing-photos.sh), one of
 //     them four times in one picture, whose faces are four persons since two faces of one
 //     picture are never one person: the pass must make six persons.
-// Targets: scan of 100,000 files under 2 s, registration at least 200 files/s and at most
-// twice exiv2's time, a writer's wait well under half a second, sensing at least 3 photos/s
-// and at most 3 times the decode.
+// Targets: the scan's next start within 1.5 times the find walk, its first start within 3 times
+// it; registration at least 200 files/s and at most twice exiv2's time, a writer's wait well
+// under half a second, sensing at least 3 photos/s and at most 3 times the decode. A missed
+// target makes the exit status 1.
 //
 //   registration_bench [DATA_FOLDER]
 // The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
@@ -155,8 +156,12 @@ CorvexObjectList allFiles()
     return files ? *files : CorvexObjectList();
 }
 
+int g_missed = 0;
+
 const char* verdict(bool ok)
 {
+    if (!ok)
+        ++g_missed;
     return ok ? "meets the target" : "MISSES the target";
 }
 
@@ -226,12 +231,12 @@ int main(int argc, char** argv)
         findTime = seconds(t);
     }
     std::printf("\nstart-up scan of %d files\n", kScanFiles);
-    std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %s (< 2 s)\n", firstScan,
-                kScanFiles / firstScan, verdict(firstScan < 2.0));
-    std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %s (< 2 s)\n", nextStart,
-                kScanFiles / nextStart, verdict(nextStart < 2.0));
-    std::printf("  folder walk alone:                               %7.3f s\n", walkOnly);
-    std::printf("  find -printf over the same tree (reference):     %7.3f s  walk / find = %.2f\n", findTime,
+    std::printf("  find -printf over the same tree (reference):     %7.3f s\n", findTime);
+    std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %.2f x find  %s (<= 3)\n",
+                firstScan, kScanFiles / firstScan, firstScan / findTime, verdict(firstScan <= 3 * findTime));
+    std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1.5)\n",
+                nextStart, kScanFiles / nextStart, nextStart / findTime, verdict(nextStart <= 1.5 * findTime));
+    std::printf("  folder walk alone:                               %7.3f s  walk / find = %.2f\n", walkOnly,
                 walkOnly / findTime);
 
     // ---- Detail registration beside exiv2 -------------------------------------------------
@@ -386,5 +391,7 @@ int main(int argc, char** argv)
     std::printf("  of which opening the picture for analysis:             %7.1f ms per photo (decode %.1f ms, "
                 "canvas copy %.1f ms; libjpeg-turbo %.1f ms)\n",
                 opening * 1000, openingDecode * 1000, (opening - openingDecode) * 1000, decode / count * 1000);
-    return 0;
+    if (g_missed > 0)
+        std::printf("\n%d target(s) missed\n", g_missed);
+    return g_missed > 0 ? 1 : 0;
 }
