@@ -6,6 +6,7 @@
 #include "LaunchArguments.h"
 
 #include "app/controller/DiraVudeController.h"
+#include "app/launch/StartWatch.h"
 #include "app/probe/JourneyProbe.h"
 #include "app/tree/TreeViewController.h"
 #include "app/window/CloseWindowKey.h"
@@ -59,11 +60,15 @@ int main(int argc, char** argv)
                                          [] { return LaunchArguments::knownFunctions(LaunchArguments::addOnFolder()); });
     if (const auto answered = LaunchArguments::answerWithoutStarting(request))
         return *answered;
+    // A start that shows nothing for a while says where it waits.
+    StartWatch::begin("handing the request to the running Lumeno, which has not answered yet");
     // Before anything else: a running instance takes the request, and this process is done.
     if (LaunchArguments::handOver(request)) {
+        StartWatch::end();
         say(QStringLiteral("already running; the request was handed to the running instance."));
         return 0;
     }
+    StartWatch::step("connecting to the window system");
 
     platform::AddressSpace::askForNoLibraryPools();
     // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL driver at every start. The
@@ -86,21 +91,27 @@ int main(int argc, char** argv)
     // Only the journey tests set its variable.
     JourneyProbe::startFromEnvironment(&app);
 
+    StartWatch::step("taking the single-instance connection");
     DiraVudeController controller;
     const bool tookName = controller.applicationWillFinishLaunching();
     // The name came free at the quit's beginning: the instance that gave it up ends first.
     localconnection::waitWhileQuitting(MainConnectionName(), LaunchArguments::kQuitWaitMs);
     if (!tookName) {
         // Another instance came up at the same moment.
+        StartWatch::step("handing the request to the Lumeno that took the single-instance connection first");
         if (LaunchArguments::handOver(request)) {
+            StartWatch::end();
             say(QStringLiteral("already running; the request was handed to the running instance."));
             return 0;
         }
-        refuse(QStringLiteral("cannot take the single-instance connection."));
+        StartWatch::end();
+        refuse(QStringLiteral("cannot take the single-instance connection: another Lumeno holds it and did not take "
+                              "the request."));
         return 1;
     }
     qint32 message = 0;
     if (!controller.isAcceptLaunch(&message)) {
+        StartWatch::end();
         refuse(QStringLiteral("the shipped settings %1 are missing; the installation is incomplete.")
                    .arg(GXFolderPath::appDefaultSettingsPlistFilePath()));
         return 1;
@@ -121,6 +132,7 @@ int main(int argc, char** argv)
     int status = 0;
     QTimer::singleShot(0, &app, [&controller, &request, &status] {
         if (!controller.applicationDidFinishLaunching()) {
+            StartWatch::end();
             say(QStringLiteral("the start was refused."));
             status = 1;
             QCoreApplication::exit(1);
@@ -130,7 +142,9 @@ int main(int argc, char** argv)
             controller.startRequestWritten(request.files.first());
     });
 
+    StartWatch::step("waiting for its event loop to run the start");
     const int loopStatus = QApplication::exec();
+    StartWatch::end();
     controller.applicationWillTerminate();
     platform::TemporaryFolder::remove();
     return status ? status : loopStatus;

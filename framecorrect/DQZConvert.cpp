@@ -115,6 +115,56 @@ struct Sink {
     }
 };
 
+// Frame value of one input channel: 16-bit (the frame's working depth) or 8-bit.
+struct Source {
+    Depth depth;
+    const uint16_t *in16Table;
+    const uint8_t *in8Table;
+    inline uint32_t get16(const uint8_t *p) const
+    {
+        if (depth == kDepth8)
+            return k8to16.v[*p];
+        const uint16_t v = *reinterpret_cast<const uint16_t *>(p);
+        return depth == kDepth16 ? v : in16Table[v];
+    }
+    inline uint8_t get8(const uint8_t *p) const
+    {
+        if (depth == kDepth8)
+            return *p;
+        const uint16_t v = *reinterpret_cast<const uint16_t *>(p);
+        return depth == kDepth16 ? k16to8.v[v] : in8Table[v];
+    }
+};
+
+// Shared frame of the two readers: check, make the input table ready, then hand every pixel
+// of the caller's rectangle (its samples' addresses and its index in the frame) to `get`.
+template <typename Get>
+int32_t readRectangle(DQZWORK *work, const void *pixels, const DQZINFO *info, DQZWORD columns, DQZWORD rows,
+                      bool (*ensure)(DQZWORK *, DQZWORD), Get get)
+{
+    if (!work || !pixels || !info || columns == 0 || rows == 0)
+        return -1;
+    if (DQZSWORD(columns) != info->w || DQZSWORD(rows) != info->h)
+        return -1;
+    DQZPixelWalk walk(info);
+    if (!walk.valid || !rectangleInside(info))
+        return -1;
+    const Depth depth = depthOf(info->bits);
+    if (depth == kDepthDeep && !ensure(work, info->bits))
+        return -2;
+    const Source source{depth, depth == kDepthDeep ? work->in16Table : nullptr,
+                        depth == kDepthDeep ? work->in8Table : nullptr};
+    const auto *base = static_cast<const uint8_t *>(pixels);
+    for (DQZWORD r = 0; r < rows; ++r) {
+        const uint8_t *row = base + walk.rowOffset(r);
+        for (DQZWORD c = 0; c < columns; ++c) {
+            const uint8_t *p = row + c * walk.pixelBytes;
+            get(source, p + walk.red, p + walk.green, p + walk.blue, r * columns + c);
+        }
+    }
+    return 0;
+}
+
 // Shared frame of the three writers: check, make the output table ready, then hand
 // every output pixel (its address and its packed source position) to `put`.
 template <typename Put>
@@ -186,88 +236,31 @@ extern "C" {
 int32_t SetupFrameData(DQZWORK *work, const void *pixels, const DQZINFO *info, uint16_t *frame, DQZWORD columns,
                        DQZWORD rows)
 {
-    if (!work || !pixels || !info || !frame || columns == 0 || rows == 0)
+    if (!frame)
         return -1;
-    if (DQZSWORD(columns) != info->w || DQZSWORD(rows) != info->h)
-        return -1;
-    DQZPixelWalk walk(info);
-    if (!walk.valid || !rectangleInside(info))
-        return -1;
-    const Depth depth = depthOf(info->bits);
-    if (depth == kDepthDeep && !ensureIn16(work, info->bits))
-        return -2;
-    const auto *base = static_cast<const uint8_t *>(pixels);
-    const uint16_t *table = work->in16Table;
-    for (DQZWORD r = 0; r < rows; ++r) {
-        const uint8_t *row = base + walk.rowOffset(r);
-        uint16_t *out = frame + r * columns * 4;
-        for (DQZWORD c = 0; c < columns; ++c, out += 4) {
-            const uint8_t *p = row + c * walk.pixelBytes;
-            uint32_t R, G, B;
-            if (depth == kDepth8) {
-                R = k8to16.v[p[walk.red]];
-                G = k8to16.v[p[walk.green]];
-                B = k8to16.v[p[walk.blue]];
-            } else {
-                R = *reinterpret_cast<const uint16_t *>(p + walk.red);
-                G = *reinterpret_cast<const uint16_t *>(p + walk.green);
-                B = *reinterpret_cast<const uint16_t *>(p + walk.blue);
-                if (depth == kDepthDeep) {
-                    R = table[R];
-                    G = table[G];
-                    B = table[B];
-                }
-            }
-            out[0] = static_cast<uint16_t>(R);
-            out[1] = static_cast<uint16_t>(G);
-            out[2] = static_cast<uint16_t>(B);
-            out[3] = static_cast<uint16_t>((77 * R + 151 * G + 28 * B) >> 8);
-        }
-    }
-    return 0;
+    return readRectangle(work, pixels, info, columns, rows, ensureIn16,
+                         [&](const Source &s, const uint8_t *r, const uint8_t *g, const uint8_t *b, DQZWORD at) {
+                             const uint32_t R = s.get16(r), G = s.get16(g), B = s.get16(b);
+                             uint16_t *out = frame + at * 4;
+                             out[0] = static_cast<uint16_t>(R);
+                             out[1] = static_cast<uint16_t>(G);
+                             out[2] = static_cast<uint16_t>(B);
+                             out[3] = static_cast<uint16_t>((77 * R + 151 * G + 28 * B) >> 8);
+                         });
 }
 
 int32_t SetupFrameData08(DQZWORK *work, const void *pixels, const DQZINFO *info, uint8_t *frame, DQZWORD columns,
                          DQZWORD rows)
 {
-    if (!work || !pixels || !info || !frame || columns == 0 || rows == 0)
+    if (!frame)
         return -1;
-    if (DQZSWORD(columns) != info->w || DQZSWORD(rows) != info->h)
-        return -1;
-    DQZPixelWalk walk(info);
-    if (!walk.valid || !rectangleInside(info))
-        return -1;
-    const Depth depth = depthOf(info->bits);
-    if (depth == kDepthDeep && !ensureIn8(work, info->bits))
-        return -2;
-    const auto *base = static_cast<const uint8_t *>(pixels);
-    const uint8_t *table = work->in8Table;
-    for (DQZWORD r = 0; r < rows; ++r) {
-        const uint8_t *row = base + walk.rowOffset(r);
-        uint8_t *out = frame + r * columns * 3;
-        for (DQZWORD c = 0; c < columns; ++c, out += 3) {
-            const uint8_t *p = row + c * walk.pixelBytes;
-            if (depth == kDepth8) {
-                out[0] = p[walk.red];
-                out[1] = p[walk.green];
-                out[2] = p[walk.blue];
-            } else {
-                const uint16_t R = *reinterpret_cast<const uint16_t *>(p + walk.red);
-                const uint16_t G = *reinterpret_cast<const uint16_t *>(p + walk.green);
-                const uint16_t B = *reinterpret_cast<const uint16_t *>(p + walk.blue);
-                if (depth == kDepth16) {
-                    out[0] = k16to8.v[R];
-                    out[1] = k16to8.v[G];
-                    out[2] = k16to8.v[B];
-                } else {
-                    out[0] = table[R];
-                    out[1] = table[G];
-                    out[2] = table[B];
-                }
-            }
-        }
-    }
-    return 0;
+    return readRectangle(work, pixels, info, columns, rows, ensureIn8,
+                         [&](const Source &s, const uint8_t *r, const uint8_t *g, const uint8_t *b, DQZWORD at) {
+                             uint8_t *out = frame + at * 3;
+                             out[0] = s.get8(r);
+                             out[1] = s.get8(g);
+                             out[2] = s.get8(b);
+                         });
 }
 
 int32_t Setup16bitRGBYToDstData(DQZWORK *work, const uint16_t *frame, void *pixels, const DQZINFO *info)

@@ -13,6 +13,7 @@
 #include "app/folderview/FolderViewFrameController.h"
 #include "app/launch/AddOnLauncher.h"
 #include "app/launch/ApplicationIcon.h"
+#include "app/launch/StartWatch.h"
 #include "app/launch/DiraVudeLaunchSteps.h"
 #include "app/launch/MenuTrackingPause.h"
 #include "app/leftpane/LeftViewController.h"
@@ -526,10 +527,12 @@ void DiraVudeController::showMainWindow()
 void DiraVudeController::showWelcomeWindow()
 {
     const QString settingsFile = m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath;
-    if (FileUtility::fileExistsAtPath(settingsFile))
+    if (FileUtility::fileExistsAtPath(settingsFile) && !m_settingsUnwritable)
         return;
     ApplicationIcon::install();
     WelcomeWindowController welcome(*this);
+    // The first window of a first start is up.
+    StartWatch::end();
     welcome.showModalWelcomeWindow();
 }
 
@@ -804,6 +807,11 @@ void DiraVudeController::changeSelectFinderTreePath(bool atStartup)
     if (!atStartup && currentViewType() == ViewStackEntry::kFolderView)
         return;
     const QString folder = m_diraVudeSettings ? m_diraVudeSettings->lastSelectionFolderPath() : QString();
+    // The last folder is still the selected one (a screen opened over it): that screen is
+    // asked to give way to it.
+    if (!atStartup && !folder.isEmpty() && QDir::cleanPath(folder) == selectedNodeFullPath()
+        && navigation->showSelectedFolderAgain())
+        return;
     const StatusCode status = navigation->selectFolderNode(folder);
     if (status == kStatusInvalidArgument || status == 0x800b0004)
         navigation->selectFinderNodeDefaultFolder();
@@ -998,7 +1006,13 @@ void DiraVudeController::openFolderAction()
     if (folder.isEmpty())
         return;
     IGlobalMenuTree* navigation = tree();
-    if (!navigation || !navigation->selectPathFinderTree(folder, true))
+    // The folder already selected: the screen over the folder view (asked first) gives way to it.
+    if (navigation && QDir::cleanPath(folder) == selectedNodeFullPath() && navigation->showSelectedFolderAgain())
+        return;
+    m_leavingRefused = false;
+    const bool shown = navigation && navigation->selectPathFinderTree(folder, true);
+    // The person chose to stay on the screen shown: nothing failed.
+    if (!shown && !m_leavingRefused)
         QMessageBox::warning(mainWindow(), HostBundle::text("OpenFolderTitle"),
                              HostBundle::text("OpenFolderFailed").arg(QDir::toNativeSeparators(folder)));
 }
@@ -1023,7 +1037,9 @@ bool DiraVudeController::isOnlyBaseMenuDisplay()
 
 bool DiraVudeController::canDestroyDisplayingAddOnView()
 {
-    return m_viewStack->canDestroyDisplayingAddOnView();
+    const bool may = m_viewStack->canDestroyDisplayingAddOnView();
+    m_leavingRefused = !may;
+    return may;
 }
 
 void DiraVudeController::changeMenu(const QList<QPointer<QAction>>& menu)
@@ -1182,6 +1198,11 @@ qint32 DiraVudeController::showMessage(qint32 messageId)
 qint32 DiraVudeController::askToTrashFolder(const QString& name)
 {
     return HostMessages::askToTrashFolder(name, mainWindow());
+}
+
+void DiraVudeController::showMessageText(const QString& text)
+{
+    MessageUtility::showMessage(text, QString(), QString(), QString(), MessageUtility::kIconWarning, mainWindow());
 }
 
 void DiraVudeController::showMessageWithSysErrno(int error)

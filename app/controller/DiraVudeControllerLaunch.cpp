@@ -8,6 +8,7 @@
 #include "app/addon/CreatedInterfaceRecord.h"
 #include "app/addon/ExecAddOnHost.h"
 #include "app/addon/ExecType.h"
+#include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
 #include "app/folderview/FolderViewOrder.h"
 #include "app/launch/AppTemporaryFolder.h"
@@ -16,6 +17,7 @@
 #include "app/launch/DiraVudeLaunchSteps.h"
 #include "app/launch/LaunchRequestRouter.h"
 #include "app/launch/MenuTrackingPause.h"
+#include "app/launch/StartWatch.h"
 #include "app/splitview/FolderViewPlaceholder.h"
 #include "app/splitview/SimpleViewController.h"
 #include "app/tree/IGlobalMenuTree.h"
@@ -48,6 +50,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/core/TrustedPath.h"
 #include "platform/print/CupsPrinter.h"
@@ -59,13 +62,13 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
-#include <QStringDecoder>
 
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
 
@@ -197,6 +200,34 @@ bool DiraVudeController::initializePreferenceSettings()
     return true;
 }
 
+void DiraVudeController::keepUnreadableSettingsAside()
+{
+    bool outOfTheWay = true;
+    const QString notice = DiraVudeSettings::keepUnreadableFileAside(
+        m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath, &outOfTheWay);
+    m_settingsUnwritable = !outOfTheWay;
+    if (notice.isEmpty())
+        return;
+    qCWarning(lcLaunch).noquote() << notice;
+    m_startNotices.append(notice);
+}
+
+void DiraVudeController::showStartNotices()
+{
+    if (m_startNotices.isEmpty() || bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
+        return;
+    // After the start and the windows it shows, so that the user reads this over the main
+    // window.
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = m_mainWindow, notices = std::exchange(m_startNotices, {})] {
+            for (const QString& notice : notices)
+                MessageUtility::showMessage(notice, QString(), QString(), QString(), MessageUtility::kIconWarning,
+                                            window.data());
+        },
+        Qt::QueuedConnection);
+}
+
 bool DiraVudeController::applicationDidFinishLaunching()
 {
     qint32 message = MessageUtility::kNoMessage;
@@ -205,40 +236,61 @@ bool DiraVudeController::applicationDidFinishLaunching()
             showMessageWithID(message, nullptr);
         return false;
     }
+    StartWatch::step("reading the settings and making its temporary folder");
+    keepUnreadableSettingsAside();
     if (!initializePreferenceSettings())
         return false;
+    StartWatch::step("setting up the thumbnail cache");
     bool megabytesOk = false;
     const qint64 megabytes = m_preferenceSettings->thumbnailCacheMemorySize().toLongLong(&megabytesOk);
     GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), (megabytesOk ? megabytes : 64) << 20);
 
     setBootMode(AnalyzeOption::bootMode(m_execParamStrings));
     qCInfo(lcLaunch).noquote() << "boot mode" << bootMode() << "for" << m_execParamStrings;
+    StartWatch::step("opening the welcome window");
     if (canShowWindows())
         showWelcomeWindow();
+    // Asked to end while the welcome waited for its answer (the session ends): the rest of the
+    // start is not built only to be taken apart.
+    if (platform::QuitOnSignals::wasAsked()) {
+        qCInfo(lcLaunch) << "asked to quit during the start";
+        StartWatch::end();
+        return true;
+    }
     if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
         showSplashWindow();
         prefetchStartFolder();
     }
+    StartWatch::step("opening the catalog");
     initializeDatabase();
     qCInfo(lcLaunch) << "catalog opened";
+    if (const CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && !catalog->catalogOpenNotice().isEmpty())
+        m_startNotices.append(catalog->catalogOpenNotice());
 
     if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
+        StartWatch::step("finding the add-ons");
         initializeDiraVudeContents();
         qCInfo(lcLaunch) << "add-ons found";
+        StartWatch::step("building the main window");
         initializeDiraVudeUIContents();
         qCInfo(lcLaunch) << "user interface built";
         const int optionMode = analyzeOptions();
+        StartWatch::step("showing the main window");
         showMainWindow();
+        StartWatch::end();
         qCInfo(lcLaunch) << "main window shown";
         DBManager::instance()->startOpeningFaceDictionary();
         registerDatabase();
         showDiraVudeUI(optionMode);
     } else {
+        StartWatch::step("starting its background job");
         DBManager::instance()->startOpeningFaceDictionary();
         initializeDiraVudeContents();
         registerDatabase();
         bool alive = false;
-        if (!startBackGroundProcess(&alive)) {
+        const bool started = startBackGroundProcess(&alive);
+        StartWatch::end();
+        if (!started) {
             qCInfo(lcLaunch) << "no background job started: the user interface comes up";
             setExecParamStrings(QString());
             LaunchRequestRouter::switchToUserInterface(*m_launchSteps, false);
@@ -251,7 +303,9 @@ bool DiraVudeController::applicationDidFinishLaunching()
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
     m_isShowaNavigationWindow = false;
+    showStartNotices();
     setAppDidFinishLaunching(true);
+    m_startCompleted = true;
     return true;
 }
 
@@ -670,6 +724,9 @@ bool DiraVudeController::launchLiaisonOption(const QString& options)
     if (!QFileInfo::exists(folder) || !FileUtility::hasPermission(folder, 4) || !GXHelper::isSupportedDirectory(folder))
         folder = GXFolderPath::usersPicturesFolderPath();
     if (folder == selectedNodeFullPath() && m_isReLaunchingOption) {
+        // A screen over the folder view (a work's editor) gives way to the folder, asked first.
+        if (navigation && navigation->showSelectedFolderAgain())
+            return true;
         if (isFolderViewShowingDetailView())
             endProcessDetailView();
         // Listed a moment ago by the start itself (the folder shown last time): not again.
@@ -711,6 +768,8 @@ bool DiraVudeController::launchFromScanUtil(const QString& listFile)
     }
     IGlobalMenuTree* navigation = tree();
     if (folder == selectedNodeFullPath() && m_isReLaunchingOption) {
+        if (navigation && navigation->showSelectedFolderAgain())
+            return true;
         if (isFolderViewShowingDetailView())
             endProcessDetailView();
         updateFolderView();

@@ -99,7 +99,12 @@ void DiraVudeController::applicationWillTerminate()
         if (!path.isEmpty())
             m_diraVudeSettings->saveCurrentFolderScrollPoint(folderViewVisiblePoint(), path);
     }
-    saveUserSettings();
+    // A start that ended before it was whole (a quit while the welcome window waited) leaves
+    // the settings as they were: the next start is a first start again.
+    if (m_startCompleted)
+        saveUserSettings();
+    else
+        qCInfo(lcLaunch) << "the start did not finish: the settings stay as they were";
     GXThumbnailCacheManager::uninitialize();
     // The pools that draw PDF pages have stopped; the files their threads keep open are closed
     // now, while the PDF engine is whole, not by the threads' ends during the program's exit.
@@ -118,6 +123,12 @@ void DiraVudeController::saveUserSettings()
 {
     const QString path = m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath;
     if (path.isEmpty())
+        return;
+    // A file that became unreadable meanwhile is kept too, not replaced by what is saved now.
+    bool outOfTheWay = true;
+    if (const QString notice = DiraVudeSettings::keepUnreadableFileAside(path, &outOfTheWay); !notice.isEmpty())
+        qCWarning(lcLaunch).noquote() << notice;
+    if (!outOfTheWay)
         return;
     // Each writer reads the file afresh and replaces its own key only.
     QVariantMap file = platform::PropertyList::readDictionaryFile(path).value_or(QVariantMap());

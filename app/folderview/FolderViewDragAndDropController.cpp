@@ -32,11 +32,23 @@ bool isSameFile(const QString& source, const QString& target)
     return !ca.isEmpty() && ca == b.canonicalFilePath();
 }
 
+// Every file lies in the folder already.
+bool allIn(const QStringList& paths, const QString& folder)
+{
+    const QString target = QFileInfo(folder).canonicalFilePath();
+    for (const QString& path : paths) {
+        if (target.isEmpty() || QFileInfo(QFileInfo(path).path()).canonicalFilePath() != target)
+            return false;
+    }
+    return !paths.isEmpty();
+}
+
 } // namespace
 
 FolderViewDragAndDropController::FolderViewDragAndDropController(FolderViewController& folderView)
     : m_folderView(folderView)
-    , m_dropOKList { str("FOLDERVIEW"), str("PROJECT"), str("SCAN"), str("PHOTOSHARING"), str("MOVIECAPTURE") }
+    // The calendar's event files too: a move there takes the files out of the event as well.
+    , m_dropOKList { str("FOLDERVIEW"), str("PROJECT"), str("SCAN"), str("PHOTOSHARING"), str("MOVIECAPTURE"), str("EVENT") }
 {
 }
 
@@ -98,9 +110,14 @@ StatusCode FolderViewDragAndDropController::canExecuteDrop(const QMimeData* past
         QVariantMap entry = value.toMap();
         if (entry.value(str(GlobalMenuPasteboard::kType)).toString() != QLatin1String(GlobalMenuPasteboard::kTypePathList))
             continue;
-        const QString accepted = fixOperation(entry.value(str(GlobalMenuPasteboard::kOperation)).toString(), modifierFlags);
+        QString accepted = fixOperation(entry.value(str(GlobalMenuPasteboard::kOperation)).toString(), modifierFlags);
         if (accepted.isEmpty())
             break;
+        // An event's files moved onto the folder they lie in would stay where they are and yet
+        // leave the event: nothing moves, so it is no move.
+        if (accepted == QLatin1String("Move") && payload->value(str(GlobalMenuPasteboard::kSource)).toString() == QLatin1String("EVENT")
+            && allIn(entry.value(str(GlobalMenuPasteboard::kContent)).toStringList(), fullPath.toString()))
+            accepted = str("Copy");
         *dragOperation = quint32(fixDragOperation(accepted));
         entry.insert(str(GlobalMenuPasteboard::kOperation), accepted);
         payload->insert(str(GlobalMenuPasteboard::kAcceptTypeInfo), entry);

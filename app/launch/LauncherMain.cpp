@@ -3,7 +3,7 @@
 // milliseconds, and only when none runs does it become the application itself (the host
 // program beside it, in this same process).
 #include "app/LaunchArguments.h"
-
+#include "app/launch/StartWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,10 @@ int main(int argc, char** argv)
                                          [] { return LaunchArguments::knownFunctions(LaunchArguments::addOnFolder()); });
     if (const auto answered = LaunchArguments::answerWithoutStarting(request))
         return *answered;
-    if (LaunchArguments::handOver(request)) {
+    StartWatch::begin("handing the request to the running Lumeno, which has not answered yet");
+    const bool handed = LaunchArguments::handOver(request);
+    StartWatch::end();
+    if (handed) {
         say(QStringLiteral("already running; the request was handed to the running instance."));
         return 0;
     }

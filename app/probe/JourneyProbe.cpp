@@ -28,6 +28,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -173,6 +174,14 @@ QJsonObject windowJson(const QWidget* window)
     json.insert(QStringLiteral("active"), window->isActiveWindow());
     json.insert(QStringLiteral("modal"), window->windowModality() != Qt::NonModal);
     json.insert(QStringLiteral("popup"), window->windowType() == Qt::Popup);
+    // The window it belongs to (a message over its dialog): its parent's, else the one the
+    // window system keeps it over.
+    QString owner;
+    if (const QWidget* parent = window->parentWidget())
+        owner = parent->window()->windowTitle();
+    else if (const QWindow* handle = window->windowHandle(); handle && handle->transientParent())
+        owner = handle->transientParent()->title();
+    json.insert(QStringLiteral("owner"), owner);
     return json;
 }
 

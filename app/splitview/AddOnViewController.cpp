@@ -197,6 +197,8 @@ void AddOnViewController::personSettingsButtonAction(GXActionButton* sender)
     if (!frame || !sender)
         return;
     frame->changeModePersonRegist(sender->isChecked());
+    // The mode may have been refused (a photo the catalog does not hold, said why).
+    sender->setChecked(frame->isPersonRegistMode());
 }
 
 void AddOnViewController::buttonPrint()

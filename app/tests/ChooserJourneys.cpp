@@ -52,7 +52,9 @@ LUMENO_JOURNEY(chooser, DeleteKeyAndMenuLeaveTheFolder)
     app.rightClickItem(list, folderName);
     app.waitUntil(QStringLiteral("the chooser's context menu is open"), [&] { return !app.openMenus().isEmpty(); });
     app.screenshot(QStringLiteral("context-menu"));
-    for (const journey::Item& item : app.openMenus().constLast()) {
+    // The list is kept: a loop over a part of a temporary reads freed memory.
+    const QList<QList<journey::Item>> menus = app.openMenus();
+    for (const journey::Item& item : menus.constLast()) {
         if (item.name == QLatin1String("Delete") || item.name == QLatin1String("Rename")) {
             EXPECT_FALSE(item.enabled) << item.name.toStdString() << " is offered";
         }

@@ -3,6 +3,7 @@
 #include "app/tests/journey/Journey.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -156,4 +157,26 @@ LUMENO_JOURNEY(detail, MenuRatesAndDeletesTheShownPhoto)
     int status = -1;
     app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0003.jpg")}, &status);
     EXPECT_EQ(status, 3);
+}
+
+// A photo outside the library's folders shown large: its Person button is offered, and a click
+// on it says why no face can be named on it, leaving the button up.
+LUMENO_JOURNEY(detail, PersonOnAPhotoOutsideTheCatalogSaysWhy)
+{
+    app.useSampleLibrary(false);
+    const QString elsewhere = app.home() + QStringLiteral("/Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::copy(app.sampleFolder(kSpringWalk) + QStringLiteral("/IMG_0001.jpg"),
+                            elsewhere + QStringLiteral("/stranger.jpg")));
+    app.openMainWindow({elsewhere});
+    app.doubleClickItem(kGrid, QStringLiteral("stranger.jpg"));
+    app.waitForWidget(QStringLiteral("DetailViewFrame"));
+    app.waitForWidget(QStringLiteral("Person"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the Person button is offered"));
+    app.clickWidget(QStringLiteral("Person"));
+    app.waitForAlert(QStringLiteral("not in one of the library's folders"));
+    app.screenshot(QStringLiteral("person-says-why"));
+    app.answerAlert(QStringLiteral("OK"));
+    const Widget person = app.waitForWidget(QStringLiteral("Person"));
+    EXPECT_FALSE(person.checked.value_or(false)) << "the Person mode stayed off";
 }

@@ -50,6 +50,11 @@ public:
         return true;
     }
     void restoreSelectionNodePerform(bool) override { calls.append("restoreSelectionNodePerform"); }
+    bool showSelectedFolderAgain() override
+    {
+        calls.append("showSelectedFolderAgain");
+        return false;
+    }
     bool saveGlobalMenuNodeOrder() override { return true; }
     bool addWorkshopProjectNode(const QVariantMap& project, const QString& addOnId, bool) override
     {

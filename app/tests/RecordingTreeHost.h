@@ -58,6 +58,7 @@ public:
     // --- What the tree did ---
     QList<qint32> messages;
     QList<int> errnoMessages;
+    QStringList textMessages;
     QStringList calls;
     QStringList shownFolders;
     QList<DropCall> drops;
@@ -166,6 +167,7 @@ public:
         return messageAnswers.isEmpty() ? 1 : messageAnswers.takeFirst();
     }
     void showMessageWithSysErrno(int error) override { errnoMessages.append(error); }
+    void showMessageText(const QString& text) override { textMessages.append(text); }
 
     QVariantList projects;
     QVariantList groups;

@@ -6,6 +6,7 @@
 
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageSender.h"
+#include "common/launch/LocalConnection.h"
 #include "common/settings/GXFolderPath.h"
 
 #include "platform/core/PropertyList.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <unistd.h>
 
@@ -239,4 +244,42 @@ TEST(SingleInstance, QuitRemovesTheTemporaryFoldersOfThisUserButNoLinkOrForeignF
     ASSERT_TRUE(defaults.has_value());
     EXPECT_EQ(saved->value("FormatVersion"), defaults->value("FormatVersion"));
     EXPECT_TRUE(saved->contains("DiraVudeSettings"));
+}
+
+// A running instance that holds the connection but does not take the request (stuck): the
+// later start says, while it waits, what it waits for, instead of showing nothing for minutes.
+TEST(SingleInstance, AStartWaitingForAStuckInstanceSaysWhatItWaitsFor)
+{
+    testsupport::TempHome home;
+    const QString path = localconnection::socketPath(MainConnectionName());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    // Listening, never accepting: the connection is taken, and nothing ever answers.
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(stuck, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(stuck, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(stuck, 4), 0);
+
+    QProcess later;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LUMENO_START_WATCH_MS", "300");
+    later.setProcessEnvironment(env);
+    later.start(program(), {});
+    ASSERT_TRUE(later.waitForStarted(10000));
+    QByteArray said;
+    QElapsedTimer timer;
+    timer.start();
+    while (!said.contains("handing the request to the running Lumeno") && timer.elapsed() < 20000) {
+        later.waitForReadyRead(100);
+        said += later.readAllStandardError();
+    }
+    stop(later, SIGKILL);
+    ::close(stuck);
+    ::unlink(native.constData());
+    EXPECT_TRUE(said.contains("the start has shown no window after")) << said.toStdString();
+    EXPECT_TRUE(said.contains("handing the request to the running Lumeno")) << said.toStdString();
 }

@@ -22,6 +22,19 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The sample library in Pictures with the folder "Card" there a volume of its own; the sample
+// folder whose photos the journeys copy to it. Nothing when no second volume can be made (why).
+std::optional<testsupport::PrivateVolume> cardVolume(journey::Session& app, QString* source, QString* why)
+{
+    // In Pictures, which a new user's library holds.
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), why);
+    if (!volume)
+        return volume;
+    app.useSampleLibrary(false);
+    *source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    return volume;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -33,13 +46,11 @@ QByteArray readAll(const QString& path)
 LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
 {
     QString why;
-    // In Pictures, which a new user's library holds.
-    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why);
+    QString source;
+    std::optional<testsupport::PrivateVolume> volume = cardVolume(app, &source, &why);
     if (!volume)
         GTEST_SKIP() << "no second volume: " << why.toStdString();
     const QString v = volume->path();
-    app.useSampleLibrary(false);
-    const QString source = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
     const QStringList photos = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_GE(photos.size(), 3);
     ASSERT_TRUE(QDir().mkpath(v + QStringLiteral("/Trip")) && QDir().mkpath(v + QStringLiteral("/Album")));
@@ -104,4 +115,51 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     EXPECT_EQ(status, 3);
     app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Trip/") + photos[1]}, &status);
     EXPECT_EQ(status, 0);
+}
+
+// A folder that cannot go to the Trash (on a volume that has turned read-only): its Move to
+// Trash is greyed in the tree's menu and says why where the pointer rests on it; Delete on the
+// selected folder says the same instead of asking; the folder stays where it is.
+LUMENO_JOURNEY(trash, AFolderThatCannotGoSaysWhy)
+{
+    QString why;
+    QString source;
+    std::optional<testsupport::PrivateVolume> volume = cardVolume(app, &source, &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    const QString v = volume->path();
+    const QString photo = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
+    ASSERT_TRUE(QDir().mkpath(v + QStringLiteral("/Trip")));
+    ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photo, v + QStringLiteral("/Trip/") + photo));
+    app.openMainWindow({v + QStringLiteral("/Trip")});
+    app.waitForItem(kGrid, photo);
+    ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
+    const QString reason = QStringLiteral("on a volume that cannot be written to");
+
+    app.rightClickItem(kTree, QStringLiteral("Trip"));
+    app.waitUntil(QStringLiteral("the tree's menu is open"), [&] { return !app.openMenus().isEmpty(); });
+    std::optional<journey::Item> trash;
+    const QList<QList<journey::Item>> menus = app.openMenus();
+    for (const journey::Item& item : menus.constLast()) {
+        if (item.name == QLatin1String("Move to Trash"))
+            trash = item;
+    }
+    ASSERT_TRUE(trash.has_value());
+    EXPECT_FALSE(trash->enabled) << "Move to Trash is offered for a folder that cannot go";
+    app.moveTo(trash->rect.center());
+    app.waitForWidget(QStringLiteral("qtooltip_label"), [&](const journey::Widget& w) { return w.visible && w.text.contains(reason); },
+                      QStringLiteral("the greyed item says why"));
+    app.screenshot(QStringLiteral("greyed-with-reason"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menu is closed"), [&] { return app.openMenus().isEmpty(); });
+
+    // Delete on the selected folder: the reason, not the question.
+    app.clickItem(kTree, QStringLiteral("Trip"));
+    app.waitForItem(kTree, QStringLiteral("Trip"), [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.key(QStringLiteral("Delete"));
+    const journey::Alert said = app.waitForAlert(reason);
+    EXPECT_TRUE(said.text.contains(QStringLiteral("Trip"))) << said.text.toStdString();
+    app.answerAlert(QStringLiteral("OK"));
+    EXPECT_TRUE(QFileInfo::exists(v + QStringLiteral("/Trip/") + photo));
+    app.waitForItem(kTree, QStringLiteral("Trip"));
 }

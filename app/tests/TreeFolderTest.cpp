@@ -15,11 +15,20 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 
+#include "platform/testsupport/PrivateVolume.h"
+#include "platform/testsupport/TestSupport.h"
+
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+
+#include <gmock/gmock.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -233,6 +242,56 @@ TEST_F(TreeFolderTest, DeleteMovesTheFolderToTheTrashAndOutOfTheCatalog)
     tree->menuDelete(nullptr);
     EXPECT_TRUE(model()->nodeAt(photos)->isLeaf());
     EXPECT_TRUE(host.errnoMessages.isEmpty());
+}
+
+// A folder that cannot leave its folder (a read-only volume, a mount point) is greyed in the
+// menu with the reason where it is pointed at, and Delete says why instead of asking; one that
+// fails on the way (a read-only mount inside a folder that has to be copied) says what failed.
+// Read-only mounts, not modes: the tests may run as root.
+TEST_F(TreeFolderTest, AFolderThatCannotGoToTheTrashSaysWhy)
+{
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(path("lib/Card"), &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    ASSERT_TRUE(QDir().mkpath(path("lib/Card/Trip/locked")));
+    ASSERT_TRUE(testsupport::writeFile(path("lib/Card/Trip/locked/a.jpg"), "photo"));
+    QAction* trash = tree->menuItemWithTag(TreeFolderWorker::kTagDelete);
+    const auto menuFor = [&](const char* relative) {
+        tree->setContextMenuItem(itemAt(relative));
+        tree->validateMenu();
+        // The status tip is the reason as set; the tool tip shows the text when there is none.
+        EXPECT_EQ(trash->toolTip(), trash->statusTip().isEmpty() ? trash->text() : trash->statusTip());
+        return trash->isEnabled() ? QStringLiteral("enabled") : trash->statusTip();
+    };
+    EXPECT_EQ(menuFor("lib/Empty"), "enabled");
+    EXPECT_TRUE(trash->statusTip().isEmpty());
+    // The volume itself: it is where a volume is mounted.
+    EXPECT_THAT(menuFor("lib/Card").toStdString(), testing::HasSubstr("volume"));
+
+    ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
+    EXPECT_THAT(menuFor("lib/Card/Trip").toStdString(), testing::HasSubstr("on a volume that cannot be written to"));
+    // Delete on the selected folder: the reason, no question.
+    itemAt("lib/Card/Trip");
+    tree->menuDelete(nullptr);
+    EXPECT_TRUE(host.messages.isEmpty()) << "asked before refusing";
+    ASSERT_EQ(host.textMessages.size(), 1);
+    EXPECT_THAT(host.textMessages.first().toStdString(), testing::HasSubstr("“Trip”"));
+    EXPECT_TRUE(QFile::exists(path("lib/Card/Trip/locked/a.jpg")));
+    ASSERT_TRUE(volume->setReadOnly(false, &why)) << why.toStdString();
+
+    // Only a copy takes it to a trash (the volume's own is blocked), and a part of it may not go.
+    ASSERT_TRUE(testsupport::writeFile(path("lib/Card/.Trash-") + QString::number(::geteuid()), "not a folder"));
+    ASSERT_TRUE(volume->bindReadOnly(path("lib/Card/Trip/locked"), &why)) << why.toStdString();
+    EXPECT_EQ(menuFor("lib/Card/Trip"), "enabled");
+    host.textMessages.clear();
+    tree->menuDelete(trash);
+    EXPECT_EQ(host.messages, QList<qint32> { TreeViewController::kMessageWantToDelete });
+    ASSERT_EQ(host.textMessages.size(), 1);
+    EXPECT_THAT(host.textMessages.first().toStdString(), testing::HasSubstr("a folder or file inside it may not be"));
+    EXPECT_TRUE(host.errnoMessages.isEmpty()) << "the bare \"could not be completed\"";
+    EXPECT_TRUE(QFile::exists(path("lib/Card/Trip/locked/a.jpg")));
+    EXPECT_EQ(::umount2(QFile::encodeName(path("lib/Card/Trip/locked")).constData(), MNT_DETACH), 0);
 }
 
 TEST_F(TreeFolderTest, PasteCopiesButNeverIntoItselfAndDuplicatesInItsOwnFolder)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -294,4 +295,41 @@ TEST_F(TreeWindowTest, KeysCopyPasteAndDeleteTheSelectedFolder)
     EXPECT_EQ(host.messages, QList<qint32> { TreeViewController::kMessageWantToDelete });
     EXPECT_FALSE(QFileInfo::exists(path("lib/Photos/Other")));
     EXPECT_TRUE(QFileInfo(path("lib/Other")).isDir());
+}
+
+// A folder selected by its path is brought in sideways only as far as the start of its name
+// needs: a folder whose row starts well inside the tree leaves the tree where it is, so that the
+// rows above it read from their first letter; a deeper one moves it no further than that.
+TEST_F(TreeWindowTest, ASelectedFolderScrollsTheTreeSidewaysNoFurtherThanItsName)
+{
+    tree->treeView()->resize(240, 560);
+    QString relative = QStringLiteral("lib/Deep");
+    bool leftAlone = false;
+    bool scrolled = false;
+    for (int depth = 0; depth < 16; ++depth) {
+        relative += QStringLiteral("/d%1").arg(depth);
+        ASSERT_TRUE(QDir().mkpath(path(relative)));
+        outline()->horizontalScrollBar()->setValue(0);
+        ASSERT_TRUE(tree->selectPathFinderTree(path(relative), false));
+        QCoreApplication::processEvents();
+        const QRect row = outline()->visualRect(tree->currentItem());
+        const int scroll = outline()->horizontalScrollBar()->value();
+        const int width = outline()->viewport()->width();
+        const int shown = std::min(width / 2, GlobalMenuOutlineView::kNameStartShown);
+        const int startUnscrolled = row.left() + scroll;
+        SCOPED_TRACE(depth);
+        EXPECT_GE(row.left(), 0) << "the start of the selected name is cut";
+        if (startUnscrolled + shown <= width) {
+            EXPECT_EQ(scroll, 0) << "scrolled sideways though the name's start was in view";
+            leftAlone = leftAlone || startUnscrolled > width / 2;
+        } else {
+            // As far as the start of the name needs, or as far as the column goes.
+            if (scroll != outline()->horizontalScrollBar()->maximum()) {
+                EXPECT_EQ(row.left() + shown, width) << "scrolled further than the name's start needs";
+            }
+            scrolled = scroll > 0;
+        }
+    }
+    EXPECT_TRUE(leftAlone) << "no folder started in the tree's right half";
+    EXPECT_TRUE(scrolled) << "no folder lay deeper than the tree is wide";
 }

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -287,12 +288,20 @@ void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     if (selected.isEmpty())
         return;
+    // The one column is as wide as the deepest name, and a centring scroll would centre the
+    // whole column sideways: only the rows move up or down here. The row's triangle and the
+    // start of its name are then brought in, sideways no further than that, so that the rows
+    // above keep the start of their names in view too.
+    QScrollBar* bar = horizontalScrollBar();
+    const int sideways = bar->value();
     scrollTo(selected.first(), hint);
-    // The one column is as wide as the deepest name: bring the row's triangle and name in.
+    bar->setValue(sideways);
     const QRect row = visualRect(selected.first());
-    const int left = row.left() - indentation();
-    if (left < 0 || row.left() > viewport()->width() / 2)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
+    const int shown = std::min(viewport()->width() / 2, kNameStartShown);
+    if (row.left() - indentation() < 0)
+        bar->setValue(bar->value() + row.left() - indentation());
+    else if (row.left() + shown > viewport()->width())
+        bar->setValue(bar->value() + row.left() + shown - viewport()->width());
 }
 
 void GlobalMenuOutlineView::followSelection()

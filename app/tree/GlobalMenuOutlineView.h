@@ -28,6 +28,9 @@ public:
     static constexpr double kDragImgFrameLineWidth = 1.0;
     static constexpr double kDragImgFrameColorAlpha = 0.75;
     static constexpr double kDragImgBackColorAlpha = 0.75;
+    // How much of the selected row (its icon and the start of its name) the tree scrolls
+    // sideways to show.
+    static constexpr int kNameStartShown = 80;
 
     explicit GlobalMenuOutlineView(TreeViewController* controller, QWidget* parent = nullptr);
     ~GlobalMenuOutlineView() override;

@@ -39,6 +39,10 @@ public:
     virtual bool selectPathFinderTree(const QString& path, bool executeSelectionDidChange) = 0;
     // Pictures, else Desktop.
     virtual bool selectFinderNodeDefaultFolder() = 0;
+    // The selected folder asked for again (a click on its row, Open Folder, a launch request)
+    // while an add-on's screen covers the folder view: that screen is asked to close and the
+    // folder is shown. False when no add-on screen was shown (nothing was done).
+    virtual bool showSelectedFolderAgain() = 0;
     // Puts the selection back after a refused switch or a failed start.
     virtual void restoreSelectionNodePerform(bool executeSelectionDidChange) = 0;
     // Writes the top-node order into the user settings file; false when nothing was written.

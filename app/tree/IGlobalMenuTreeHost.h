@@ -120,6 +120,8 @@ public:
     // 1 the default, 0 the alternate), and the message for an error code (nothing for 0).
     virtual qint32 showMessage(qint32 messageId) = 0;
     virtual void showMessageWithSysErrno(int error) = 0;
+    // A warning in the tree's own words, with OK (why a folder cannot go to the Trash).
+    virtual void showMessageText(const QString& text) = 0;
     // The question before a folder goes to the Trash (0x40000005), naming the folder; the
     // host's says what goes with it.
     virtual qint32 askToTrashFolder(const QString& name)

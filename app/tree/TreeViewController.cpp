@@ -201,6 +201,8 @@ void TreeViewController::setUpView()
     m_menu->addSeparator();
     m_menuCopy = item(TreeFolderWorker::kTagCopy, "TreeView_Menu_Copy", "Copy");
     m_menuPaste = item(TreeFolderWorker::kTagPaste, "TreeView_Menu_Paste", "Paste");
+    // A greyed Move to Trash tells why when pointed at.
+    m_menu->setToolTipsVisible(true);
     // The keys the tree takes itself (GlobalMenuOutlineView::isFolderCommandKey).
     MenuKeys::show(m_menuRename, QKeySequence(Qt::Key_F2));
     MenuKeys::show(m_menuDelete, QKeySequence(Qt::Key_Delete));
@@ -707,7 +709,13 @@ void TreeViewController::didClickNodeItem(const QPoint& point, const DirectoryIn
     if (!item.isValid() || m_outline->disclosureRect(item).contains(point))
         return;
     const DirectoryInfoPtr node = m_model->nodePtrAt(item);
-    if (!node || node != lastNode || node->nodeType() != QLatin1String(DirectoryInfo::kNodeTypeAddOn))
+    if (!node || node != lastNode)
+        return;
+    // The selected folder clicked again while a screen covers the folder view leaves that
+    // screen (asked first) for the folder, as a click on another folder would.
+    if (node == currentNode() && showSelectedFolderAgain())
+        return;
+    if (node->nodeType() != QLatin1String(DirectoryInfo::kNodeTypeAddOn))
         return;
     const std::shared_ptr<ActionControl> control = node->actionControl();
     QVariantMap attributes;
@@ -734,13 +742,14 @@ void TreeViewController::didKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!(modifiers & Qt::ControlModifier)) {
         if (modifiers & ~Qt::KeypadModifier)
             return;
-        if (key == Qt::Key_Delete && isMenuEnableDelete(node.get()))
+        // A folder that cannot go to the Trash says why (menuDelete).
+        if (key == Qt::Key_Delete && (isMenuEnableDelete(node.get()) || isFolderType(node.get())))
             menuDelete(nullptr);
         else if (key == Qt::Key_F2 && isMenuEnableRename(node.get()))
             menuRename(nullptr);
         return;
     }
-    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && isMenuEnableDelete(node.get()))
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && (isMenuEnableDelete(node.get()) || isFolderType(node.get())))
         menuDelete(nullptr);
     else if (key == Qt::Key_V && isMenuEnablePaste(node.get()))
         menuPaste(nullptr);

@@ -81,6 +81,7 @@ public:
     void selectNodeFirstExec() override;
     bool selectPathFinderTree(const QString& path, bool executeSelectionDidChange) override;
     bool selectFinderNodeDefaultFolder() override;
+    bool showSelectedFolderAgain() override;
     void restoreSelectionNodePerform(bool executeSelectionDidChange) override;
     bool saveGlobalMenuNodeOrder() override;
     DirectoryInfoPtr currentNode() override;
@@ -162,6 +163,8 @@ public:
 
     // Selection.
     void actionWithSelectedNode(const DirectoryInfoPtr& node);
+    // The right pane shows something other than the folder view (an add-on's screen).
+    bool isFolderViewCovered() const;
     void displayThumbnailImage(const DirectoryInfoPtr& node);
     bool selectFinderNodeFirstExec(const DirectoryInfoPtr& node, bool isPrevSelect);
     bool selectFunctionNodeFirstExec(const DirectoryInfoPtr& node, bool isPrevSelect);
@@ -222,6 +225,12 @@ public:
     bool isMenuEnableNewFolder(const DirectoryInfo* node) const;
     bool isMenuEnableRename(const DirectoryInfo* node) const;
     bool isMenuEnableDelete(const DirectoryInfo* node) const;
+    // Why the folder cannot go to the Trash, as far as a look at it and at its folder tells
+    // before anything moves (a volume, a folder that may not be changed, a read-only volume);
+    // empty when nothing stands in the way.
+    QString trashRefusal(const QString& folder) const;
+    // Why moving the folder to the Trash failed with the error `error`.
+    QString trashFailure(const QString& folder, int error) const;
     bool isMenuEnableDuplicate(const DirectoryInfo* node) const;
     bool isMenuEnableCopy(const DirectoryInfo* node) const;
     bool isMenuEnablePaste(const DirectoryInfo* node) const;

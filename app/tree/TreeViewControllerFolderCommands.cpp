@@ -15,6 +15,7 @@
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
+#include "common/util/SafeFileOperations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +25,10 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -140,8 +144,62 @@ bool TreeViewController::isMenuEnableRename(const DirectoryInfo* node) const
 bool TreeViewController::isMenuEnableDelete(const DirectoryInfo* node) const
 {
     if (isDirectory(node))
-        return !FileUtility::isVolumePath(node->fullName());
+        return trashRefusal(node->fullName()).isEmpty();
     return isProject(node) && isMenuEnableRename(node);
+}
+
+QString TreeViewController::trashRefusal(const QString& folder) const
+{
+    const QString name = leafOf(folder).isEmpty() ? folder : leafOf(folder);
+    if (FileUtility::isVolumePath(folder))
+        return localized("TreeView_TrashVolume", "“%1” is a volume: it cannot be moved to the Trash.").arg(name);
+    int error = 0;
+    if (SafeFileOperations::isRemovable(folder, false, &error))
+        return {};
+    const QString parent = QDir::toNativeSeparators(parentOf(folder));
+    switch (error) {
+    case EROFS:
+        return localized("TreeView_TrashReadOnlyVolume",
+                         "“%1” cannot be moved to the Trash: it lies on a volume that cannot be written to.")
+            .arg(name);
+    case EBUSY:
+        return localized("TreeView_TrashMountPoint", "“%1” cannot be moved to the Trash: a volume is mounted there.")
+            .arg(name);
+    case EACCES:
+    case EPERM:
+        // Leaving a folder takes a change of that folder; moving a folder takes a change of
+        // the folder itself (its way back up); a protected folder lets only owners remove.
+        if (::access(QFile::encodeName(parentOf(folder)).constData(), W_OK | X_OK) != 0)
+            return localized("TreeView_TrashParentLocked",
+                             "“%1” cannot be moved to the Trash: you may not change the folder it is in, “%2”.")
+                .arg(name, parent);
+        if (error == EACCES)
+            return localized("TreeView_TrashReadOnly",
+                             "“%1” cannot be moved to the Trash: it is read-only, and a folder moves only when it may "
+                             "be changed.")
+                .arg(name);
+        return localized("TreeView_TrashProtected",
+                         "“%1” cannot be moved to the Trash: it is protected, and only its owner may take it out of “%2”.")
+            .arg(name, parent);
+    default:
+        return trashFailure(folder, error);
+    }
+}
+
+QString TreeViewController::trashFailure(const QString& folder, int code) const
+{
+    const QString name = leafOf(folder).isEmpty() ? folder : leafOf(folder);
+    // The file utilities number a name too long as 63.
+    const int error = code == FileUtility::kErrNameTooLong ? ENAMETOOLONG : code;
+    int inside = 0;
+    // A folder that goes to another volume's trash by a copy is removed only when all of it may be.
+    if ((error == EACCES || error == EPERM) && !SafeFileOperations::isRemovable(folder, true, &inside))
+        return localized("TreeView_TrashPartLocked",
+                         "“%1” could not be moved to the Trash: a folder or file inside it may not be changed or "
+                         "removed (%2).")
+            .arg(name, QString::fromLocal8Bit(std::strerror(inside)));
+    return localized("TreeView_TrashFailed", "“%1” could not be moved to the Trash: %2.")
+        .arg(name, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool TreeViewController::isMenuEnableDuplicate(const DirectoryInfo* node) const
@@ -193,6 +251,10 @@ void TreeViewController::validateMenu()
     const DirectoryInfo* node = m_model->nodeAt(m_clickedItem);
     m_menuDelete->setText(isProject(node) ? localized("TreeView_Menu_DeleteNode", "Delete")
                                           : localized("TreeView_Menu_Delete", "Move to Trash"));
+    // A folder that cannot go says why where the greyed item is pointed at.
+    const QString refusal = isDirectory(node) && QFileInfo::exists(node->fullName()) ? trashRefusal(node->fullName()) : QString();
+    m_menuDelete->setToolTip(refusal);
+    m_menuDelete->setStatusTip(refusal);
     for (QAction* action : m_menu->actions()) {
         if (!action->isSeparator())
             action->setEnabled(validateMenuItem(action));
@@ -375,6 +437,10 @@ void TreeViewController::menuDelete(const QAction* sender)
     if (!node)
         return;
     if (isDirectory(node.get())) {
+        if (const QString refusal = trashRefusal(node->fullName()); !refusal.isEmpty()) {
+            m_host->showMessageText(refusal);
+            return;
+        }
         if (m_host->askToTrashFolder(leafOf(node->fullName())) != 1)
             return;
         const QString folder = parentOf(node->fullName());
@@ -385,7 +451,8 @@ void TreeViewController::menuDelete(const QAction* sender)
                                                         { str(TreeFolderWorker::kArgDstPath), folder },
                                                         { str(TreeFolderWorker::kArgFolderName), leafOf(node->fullName()) } });
         if (!result.value(str(TreeFolderWorker::kResultRetVal)).toBool()) {
-            m_host->showMessageWithSysErrno(result.value(str(TreeFolderWorker::kResultErrno)).toInt());
+            const int error = result.value(str(TreeFolderWorker::kResultErrno)).toInt();
+            m_host->showMessageText(trashFailure(node->fullName(), error != 0 ? error : EIO));
             return;
         }
         const QPersistentModelIndex parent(item.parent());

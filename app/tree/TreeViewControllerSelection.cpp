@@ -65,26 +65,14 @@ void TreeViewController::actionWithSelectedNode(const DirectoryInfoPtr& node)
             restoreSelectionNodePerform(false);
             return;
         }
-        DiraVudeSettings* settings = m_host->diraVudeSettings();
-        const DirectoryInfoPtr previous = settings ? settings->selectionNode() : nullptr;
-        const bool maySwitch = !previous || (previous->isFinder() && !m_host->isOnlyBaseMenuDisplay())
-            || m_host->canDestroyDisplayingAddOnView();
-        if (!maySwitch) {
+        // The screen shown is always asked, whatever was selected before: a screen opened
+        // over a folder (PDF Edit, a work's editor) with unsaved work would otherwise go
+        // without a word. The folder view itself is no add-on screen and is never asked.
+        if (!m_host->canDestroyDisplayingAddOnView()) {
             restoreSelectionNodePerform(false);
             return;
         }
-        const QList<ViewStackEntryPtr> stack = m_host->stackRightViewInfoArray();
-        bool bringBack = true;
-        if (!stack.isEmpty()) {
-            ViewStackEntryPtr displayed;
-            for (const ViewStackEntryPtr& entry : stack) {
-                if (entry && entry->isDisplaying.value_or(false)) {
-                    displayed = entry;
-                    break;
-                }
-            }
-            bringBack = displayed && displayed->rightView != m_host->folderViewFrame();
-        }
+        const bool bringBack = isFolderViewCovered();
         displayThumbnailImage(node);
         if (bringBack) {
             m_host->clearSelectionFolderView();
@@ -116,6 +104,29 @@ void TreeViewController::actionWithSelectedNode(const DirectoryInfoPtr& node)
         return;
     }
     displayThumbnailImage(node);
+}
+
+bool TreeViewController::isFolderViewCovered() const
+{
+    const QList<ViewStackEntryPtr> stack = m_host->stackRightViewInfoArray();
+    if (stack.isEmpty())
+        return true;
+    for (const ViewStackEntryPtr& entry : stack) {
+        if (entry && entry->isDisplaying.value_or(false))
+            return entry->rightView != m_host->folderViewFrame();
+    }
+    return false;
+}
+
+bool TreeViewController::showSelectedFolderAgain()
+{
+    const DirectoryInfoPtr node = currentNode();
+    const QString type = node ? node->nodeType() : QString();
+    if ((type != QLatin1String(DirectoryInfo::kNodeTypeRootDirectory) && type != QLatin1String(DirectoryInfo::kNodeTypeDirectory))
+        || !isFolderViewCovered())
+        return false;
+    actionWithSelectedNode(node);
+    return true;
 }
 
 void TreeViewController::displayThumbnailImage(const DirectoryInfoPtr& node)

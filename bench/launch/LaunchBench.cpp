@@ -20,6 +20,7 @@
 // program runs itself again under xvfb-run.
 //
 //   launch_bench [RUNS]
+#include "bench/BenchTargets.h"
 #include "catalog/db/DBManager.h"
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageSender.h"
@@ -65,14 +66,6 @@ constexpr double kLargeLibraryRatio = 1.3;
 constexpr double kQuitMs = 500;
 const QString kSampleFolder = QStringLiteral("Lumeno Sample Library");
 
-int g_missed = 0;
-
-const char* verdict(bool met)
-{
-    if (!met)
-        ++g_missed;
-    return met ? "met" : "NOT met";
-}
 
 double median(std::vector<double> values)
 {
@@ -410,16 +403,16 @@ int main(int argc, char** argv)
     std::printf("start to main window shown (median of %zu): Lumeno %.1f ms, bare Qt window %.1f ms, ratio %.2f "
                 "(target <= 3): %s\n",
                 lumeno.size(), start, reference, reference > 0 ? start / reference : 0,
-                verdict(reference > 0 && start <= 3 * reference));
+                bench::target("start to window <= 3 x bare window", reference > 0 && start <= 3 * reference));
 
     // Start to the first thumbnails of the sample library's first photo folder.
     const QString sample = sampleLibrary(root.path(), env);
     const QStringList photoFolders = sample.isEmpty() ? QStringList()
                                                       : QDir(sample + "/Photos").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (photoFolders.size() < 2) {
-        std::printf("start to first thumbnails: no sample library: NOT met\n");
-        ++g_missed;
-        return 1;
+        std::printf("start to first thumbnails: no sample library: %s\n",
+                    bench::target("start to first thumbnails <= 200 ms", false));
+        return bench::targetsExitCode(2);
     }
     const QString relative = kSampleFolder + "/Photos/" + photoFolders.first();
     const QString folder = root.path() + "/Pictures/" + relative;
@@ -429,15 +422,14 @@ int main(int argc, char** argv)
     std::printf("start to first thumbnails painted, sample library's \"%s\" (median of %zu): Lumeno %.1f ms "
                 "(target <= %.0f): %s; bare Qt window shown %.1f ms, ratio %.2f\n",
                 qPrintable(photoFolders.first()), shown.size(), first, kFirstThumbnailsMs,
-                verdict(!shown.empty() && first <= kFirstThumbnailsMs), bareFirst, bareFirst > 0 ? first / bareFirst : 0);
+                bench::target("start to first thumbnails <= 200 ms", !shown.empty() && first <= kFirstThumbnailsMs), bareFirst, bareFirst > 0 ? first / bareFirst : 0);
     std::fflush(stdout);
 
     // The same start with 20,000 photos registered beside the sample library, side by side
     // with the sample library alone.
     const QString large = largeHome(sample);
     if (large.isEmpty()) {
-        std::printf("start with a large library: NOT met\n");
-        ++g_missed;
+        std::printf("start with a large library: %s\n", bench::target("start with a large library", false));
     } else {
         const QProcessEnvironment largeEnv = privateHome(large);
         const QString largeFolder = large + "/Pictures/" + relative;
@@ -454,7 +446,8 @@ int main(int argc, char** argv)
         std::printf("start to first thumbnails painted with %d photos besides (median of %zu): %.1f ms, the sample "
                     "library alone %.1f ms, ratio %.2f (target <= %.1f): %s\n",
                     kFiles, big.size(), bigMs, smallMs, smallMs > 0 ? bigMs / smallMs : 0, kLargeLibraryRatio,
-                    verdict(!big.empty() && smallMs > 0 && bigMs <= kLargeLibraryRatio * smallMs));
+                    bench::target("large library first thumbnails <= 1.3 x sample library",
+                                  !big.empty() && smallMs > 0 && bigMs <= kLargeLibraryRatio * smallMs));
         std::fflush(stdout);
 
         // A click on another folder while the library is scanned. The folder the start shows
@@ -504,7 +497,7 @@ int main(int argc, char** argv)
                     "%s (target: shown): %s\n",
                     qPrintable(wanted), clickedAt, scannedAt,
                     !clickedDuringScan ? "the scan was over first" : taken ? "the folder is shown" : "the click was lost",
-                    verdict(clickedDuringScan && taken));
+                    bench::target("a click during the scan takes effect", clickedDuringScan && taken));
         if (kept)
             platform::PropertyList::writeFile(settings, *kept);
         std::fflush(stdout);
@@ -526,7 +519,7 @@ int main(int argc, char** argv)
         std::printf("quit with %d photos while the registration works, SIGTERM to the end (median of %zu): %.0f ms, "
                     "slowest %.0f ms (target <= %.0f): %s\n",
                     kFiles, quits.size(), median(quits), worst(quits), kQuitMs,
-                    verdict(quits.size() == 5 && median(quits) <= kQuitMs));
+                    bench::target("quit with the large library <= 500 ms", quits.size() == 5 && median(quits) <= kQuitMs));
     }
     std::fflush(stdout);
 
@@ -535,8 +528,7 @@ int main(int argc, char** argv)
         TimedRun first;
         first.start(env, LUMENO_PROGRAM, {});
         if (first.waitFor("launch finished") < 0) {
-            std::printf("hand-over: the first instance did not come up: NOT met\n");
-            ++g_missed;
+            std::printf("hand-over: the first instance did not come up: %s\n", bench::target("hand-over <= 50 ms", false));
         } else {
             std::vector<double> handOver;
             for (int i = 0; i < runs * 3; ++i) {
@@ -552,7 +544,7 @@ int main(int argc, char** argv)
             }
             const double hand = median(handOver);
             std::printf("second start handing over and exiting (median of %zu): %.1f ms (target <= 50): %s\n",
-                        handOver.size(), hand, verdict(!handOver.empty() && hand <= 50));
+                        handOver.size(), hand, bench::target("hand-over <= 50 ms", !handOver.empty() && hand <= 50));
         }
     }
 
@@ -574,9 +566,7 @@ int main(int argc, char** argv)
     const double share = ours.wallMs > 0 ? 100 * ours.mainCpuMs / ours.wallMs : 0;
     std::printf("base registration of %d files: wall %.0f ms, main-thread CPU %.1f ms = %.1f %% (target <= 10 %%): %s; "
                 "a polling main thread: wall %.0f ms, CPU %.0f ms = %.0f %%\n",
-                kFiles, ours.wallMs, ours.mainCpuMs, share, verdict(share <= 10), polling.wallMs, polling.mainCpuMs,
+                kFiles, ours.wallMs, ours.mainCpuMs, share, bench::target("main-thread CPU during registration <= 10 %", share <= 10), polling.wallMs, polling.mainCpuMs,
                 polling.wallMs > 0 ? 100 * polling.mainCpuMs / polling.wallMs : 0);
-    if (g_missed > 0)
-        std::printf("%d target(s) missed\n", g_missed);
-    return g_missed > 0 ? 1 : 0;
+    return bench::targetsExitCode();
 }

@@ -6,7 +6,10 @@
 //  2. Random seek: frames at spread times, each found from its key frame. Target: <= 1.5 x.
 //  3. A step through the screen: the player screen as the host shows it, its remote's step
 //     button clicked 20 times, each click timed until the new frame is painted, beside the
-//     movie layer's own step to the same frames. Target: a step within one frame's duration.
+//     movie layer's own step to the same frames; then its step back button clicked 100 times
+//     at a held key's pace from the middle of the movie, across key frames, beside the movie
+//     layer's step back without the frames it keeps. Target: every step either way within one
+//     frame's duration.
 //
 //   moviecapture_bench [--steps N] [--seeks N] [--movie FILE]
 // Without --movie, ffmpeg makes the movies a camera or a phone gives, most in ticks of
@@ -14,6 +17,7 @@
 // Megamind.avi (720 x 528, 23.976 frames a second) and vtest.avi (768 x 576, timed at 29.97)
 // as H.264 with a key frame every 2 s, Megamind also in its own MPEG-4 Part 2 (DivX), and
 // 10 s of 1920 x 1080 H.264 at 29.97 and at 25 frames a second.
+#include "bench/BenchTargets.h"
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCaptureAsset.h"
 #include "addons/moviecapture/MovieCaptureMain.h"
@@ -158,12 +162,14 @@ struct Reference {
     }
 };
 
-bool report(const char* what, double ours, double reference, double limitMs)
+bool report(const char* what, double ours, double reference, double limitMs, const QString& movie)
 {
     const double ratio = reference > 0 ? ours / reference : 0;
     const bool met = ratio > 0 && ratio <= 1.5 && (limitMs <= 0 || ours <= limitMs);
-    std::printf("  %-12s ours %8.2f ms  ffmpeg %8.2f ms  ratio %.2f  %s\n", what, ours, reference, ratio,
-                met ? "target met" : "target NOT met");
+    std::printf("  %-12s ours %8.2f ms  ffmpeg %8.2f ms  ratio %.2f  target %s\n", what, ours, reference, ratio,
+                bench::target(QStringLiteral("movie %1 %2 <= 1.5 x FFmpeg").arg(QFileInfo(movie).fileName(), QLatin1String(what))
+                                  .toStdString(),
+                              met));
     return met;
 }
 
@@ -216,7 +222,7 @@ int measure(const QString& movie, int steps, int seeks)
         }
         theirs.push_back(timer.nsecsElapsed() / 1e6 / steps);
     }
-    bool met = report("frame step", median(ours), median(theirs), 50);
+    bool met = report("frame step", median(ours), median(theirs), 50, movie);
 
     ours.clear();
     theirs.clear();
@@ -231,7 +237,7 @@ int measure(const QString& movie, int steps, int seeks)
         if (image.isNull() || !found)
             return -1;
     }
-    met = report("random seek", median(ours), median(theirs), 0) && met;
+    met = report("random seek", median(ours), median(theirs), 0, movie) && met;
     return met ? 1 : 0;
 }
 
@@ -254,6 +260,9 @@ bool waitFor(const std::function<bool()>& done, int ms)
 int measureScreenStep(const QString& movie)
 {
     constexpr int kSteps = 20;
+    // Steps back from frame 190 of the 1080p movie (a key frame every 50) to frame 90.
+    constexpr int kBackFrom = 190;
+    constexpr int kBackSteps = 100;
     const QString root = platform::TemporaryFolder::createFolder(QStringLiteral("moviecapture-screen"));
     mctest::StubHost host;
     host.dataRoot = QDir(root).filePath(QStringLiteral("data"));
@@ -322,8 +331,49 @@ int measureScreenStep(const QString& movie)
             std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks)  movie layer %8.2f ms  "
                         "frame %.1f ms  %s\n",
                         "screen step", step, worst, shown, kSteps, median(layer), frameMs,
-                        met ? "target met" : "target NOT met");
-            result = met ? 1 : 0;
+                        bench::target("movie screen step within one frame", met));
+
+            // Backwards, as a held Left key repeats (a step each frame's time), from the middle of
+            // the movie across two key frames' groups, each click timed until its frame is
+            // painted; beside the movie layer stepping back to the same frames without the frames
+            // it keeps (as every step back was before).
+            const qint64 frame = player->frameStep();
+            const qint64 from = frame * kBackFrom;
+            movieView->setCurrentTime({from, player->currentTime().timescale, 1, 0});
+            QTest::qWait(500);
+            QWidget* back = player->remoconWindow()->stepBackwardButton();
+            std::vector<double> backs;
+            double slowestBack = 0;
+            for (int i = 0; i < kBackSteps; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                QTest::mouseClick(back, Qt::LeftButton);
+                screen->repaint();
+                const double ms = timer.nsecsElapsed() / 1e6;
+                backs.push_back(ms);
+                slowestBack = std::max(slowestBack, ms);
+                QTest::qWait(std::max(1, int(frameMs - ms)));
+            }
+            const int backAt = int(std::llround(double(player->currentTime().value) / double(frame)));
+            std::vector<double> layerBack;
+            if (auto file = platform::MovieFile::open(movie)) {
+                if (file->seek(double(from) / double(player->currentTime().timescale))) {
+                    for (int i = 0; i < kBackSteps / 3; ++i) {
+                        QElapsedTimer timer;
+                        timer.start();
+                        if (!file->stepBackward() || file->currentFrame().isNull())
+                            break;
+                        layerBack.push_back(timer.nsecsElapsed() / 1e6);
+                    }
+                }
+            }
+            const bool backMet = backAt == kBackFrom - kBackSteps && slowestBack <= frameMs;
+            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks from %d)  movie layer without "
+                        "kept frames %8.2f ms (slowest %.2f)  frame %.1f ms  %s\n",
+                        "screen back", median(backs), slowestBack, backAt, kBackSteps, kBackFrom, median(layerBack),
+                        layerBack.empty() ? 0.0 : *std::max_element(layerBack.begin(), layerBack.end()), frameMs,
+                        bench::target("movie screen step back within one frame", backMet));
+            result = met && backMet ? 1 : 0;
         } else {
             std::fprintf(stderr, "moviecapture_bench: the player screen did not show %s\n", qPrintable(movie));
         }
@@ -386,6 +436,8 @@ QStringList makeMovies()
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int steps = 100;
     int seeks = 30;
@@ -425,5 +477,5 @@ int main(int argc, char** argv)
     platform::TemporaryFolder::remove();
     if (status == 0)
         std::printf("movie step and seek: %s\n", allMet ? "all targets met" : "targets NOT met");
-    return status;
+    return bench::targetsExitCode(status);
 }

@@ -11,16 +11,17 @@
 //     grouping precision; the photos show three people (make-sensing-photos.sh), one of
 //     them four times in one picture, whose faces are four persons since two faces of one
 //     picture are never one person: the pass must make six persons.
-// Targets: the scan's next start within 1.5 times the find walk, its first start within 3 times
-// it; registration at least 200 files/s and at most twice exiv2's time, a writer's wait well
-// under half a second, sensing at least 3 photos/s and at most 3 times the decode. A missed
-// target makes the exit status 1.
+// Targets: the scan's next start within 1.5 times the find walk and its first start within 3
+// times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
+// wait well under half a second, sensing at least 3 photos/s and at most 3 times the decode. A
+// missed target makes the exit status non-zero (bench/BenchTargets.h).
 //
 //   registration_bench [DATA_FOLDER]
 // The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
 // reused by the next run. Caches are warm: every file is read once before timing. The
 // sensing photos are made by tools/tqv/make-sensing-photos.sh from Debian's sample pictures
 // (opencv-doc, plasma-workspace-wallpapers) when they are missing.
+#include "bench/BenchTargets.h"
 #include "bench/registration/Exiv2Reference.h"
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexUtilWrapper.h"
@@ -48,8 +49,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <turbojpeg.h>
 #include <unistd.h>
+
+#include <ctime>
 
 namespace {
 
@@ -156,12 +160,24 @@ CorvexObjectList allFiles()
     return files ? *files : CorvexObjectList();
 }
 
-int g_missed = 0;
-
-const char* verdict(bool ok)
+double processCpuSeconds()
 {
-    if (!ok)
-        ++g_missed;
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The processor time of the child processes waited for so far.
+double childrenCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+const char* verdict(const char* what, bool ok)
+{
+    bench::target(what, ok);
     return ok ? "meets the target" : "MISSES the target";
 }
 
@@ -233,29 +249,35 @@ int main(int argc, char** argv)
     std::printf("\nstart-up scan of %d files\n", kScanFiles);
     std::printf("  find -printf over the same tree (reference):     %7.3f s\n", findTime);
     std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %.2f x find  %s (<= 3)\n",
-                firstScan, kScanFiles / firstScan, firstScan / findTime, verdict(firstScan <= 3 * findTime));
+                firstScan, kScanFiles / firstScan, firstScan / findTime,
+                verdict("scan first start <= 3 x find", firstScan <= 3 * findTime));
     std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1.5)\n",
-                nextStart, kScanFiles / nextStart, nextStart / findTime, verdict(nextStart <= 1.5 * findTime));
+                nextStart, kScanFiles / nextStart, nextStart / findTime,
+                verdict("scan next start <= 1.5 x find", nextStart <= 1.5 * findTime));
     std::printf("  folder walk alone:                               %7.3f s  walk / find = %.2f\n", walkOnly,
                 walkOnly / findTime);
 
     // ---- Detail registration beside exiv2 -------------------------------------------------
     QTemporaryDir detailData;
     double registration = 0;
+    double registrationCpu = 0;
     int registered = 0;
     {
         Catalog catalog(detailData.path(), library, true);
         catalog.helper->baseInfoRegister();
         const CorvexObjectList files = allFiles();
         t.restart();
+        const double cpuBefore = processCpuSeconds();
         catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
         registration = seconds(t);
+        registrationCpu = processCpuSeconds() - cpuBefore;
         OptionalCorvexObjectList waiting;
         CorvexUtilWrapper::getObjectsWithQuery(kCorvexFileObjectType, QStringLiteral("fileState"), QStringLiteral("=="),
                                                QVariant::fromValue(20), CorvexUtilWrapper::kPropInt, &waiting);
         registered = waiting ? int(waiting->size()) : 0;
     }
     // The exiv2 program, as a user would run it, 500 files per run.
+    const double childrenBefore = childrenCpuSeconds();
     t.restart();
     for (qsizetype i = 0; i < libraryFiles.size(); i += 500) {
         QProcess exiv2;
@@ -269,6 +291,7 @@ int main(int argc, char** argv)
         exiv2.waitForFinished(-1);
     }
     const double exivProgram = seconds(t);
+    const double exivProgramCpu = childrenCpuSeconds() - childrenBefore;
     // The exiv2 library in this process: the stricter reference.
     t.restart();
     const int exivDated = exiv2reference::readAll(libraryFiles);
@@ -281,11 +304,14 @@ int main(int argc, char** argv)
     const int n = int(libraryFiles.size());
     std::printf("\ndetail registration of %d JPEGs (%d registered)\n", n, registered);
     std::printf("  registration (metadata, records, catalog writes): %7.3f s  %7.0f files/s  %s (>= 200 files/s)\n",
-                registration, n / registration, verdict(n / registration >= 200));
+                registration, n / registration, verdict("registration >= 200 files/s", n / registration >= 200));
     std::printf("  the exiv2 program reading the same metadata:      %7.3f s  %7.0f files/s\n", exivProgram,
                 n / exivProgram);
-    std::printf("  registration / exiv2 program = %.2f  %s (<= 2)\n", registration / exivProgram,
-                verdict(registration / exivProgram <= 2.0));
+    std::printf("  registration / exiv2 program = %.2f  %s (<= 1.5)\n", registration / exivProgram,
+                verdict("registration <= 1.5 x exiv2", registration / exivProgram <= 1.5));
+    // On a loaded machine the processor time says more than the clock.
+    std::printf("  processor time: registration %.3f s, exiv2 program %.3f s, ratio %.2f\n", registrationCpu,
+                exivProgramCpu, registrationCpu / exivProgramCpu);
     std::printf("  the exiv2 library in this process (stricter):     %7.3f s  %7.0f files/s  (%d dated)\n", exiv,
                 n / exiv, exivDated);
     std::printf("  registration / exiv2 library = %.2f\n", registration / exiv);
@@ -315,14 +341,14 @@ int main(int argc, char** argv)
         std::sort(waits.begin(), waits.end());
         const double worst = waits.back();
         std::printf("\nwriter's wait for a running pass, %zu stops: median %.1f ms, worst %.1f ms  %s (< 500 ms)\n",
-                    waits.size(), waits[waits.size() / 2], worst, verdict(worst < 500));
+                    waits.size(), waits[waits.size() / 2], worst, verdict("writer wait < 500 ms", worst < 500));
     }
 
     // ---- The face-sensing pass beside libjpeg-turbo ---------------------------------------
     const QStringList photos = sensingLibrary(data, 26);
     if (photos.size() < 200) {
         std::fprintf(stderr, "the sensing photos could not be made (%lld)\n", (long long)photos.size());
-        return 2;
+        return bench::targetsExitCode(2);
     }
     warm(photos);
     // The reference: every photo decoded at full size to RGBA, one after the other.
@@ -382,16 +408,14 @@ int main(int argc, char** argv)
     constexpr std::size_t kPersons = 6;
     std::printf("\nface sensing of %lld photos of 12 megapixels (%d sensed, %zu faces in %zu persons; the photos show "
                 "3 people, one of them 4 times in one picture: %zu persons %s)\n",
-                (long long)photos.size(), sensed, faces, persons, kPersons, verdict(persons == kPersons));
+                (long long)photos.size(), sensed, faces, persons, kPersons, verdict("sensing makes six persons", persons == kPersons));
     std::printf("  sensing pass (open, sense, match, thumbnails, writes): %7.2f s  %6.2f photos/s  %s (>= 3 photos/s)\n",
-                sensing, count / sensing, verdict(count / sensing >= 3));
+                sensing, count / sensing, verdict("sensing >= 3 photos/s", count / sensing >= 3));
     std::printf("  libjpeg-turbo full-size decode of the same files:      %7.2f s  %6.2f photos/s\n", decode,
                 count / decode);
-    std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict(sensing / decode <= 3.0));
+    std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict("sensing <= 3 x decode", sensing / decode <= 3.0));
     std::printf("  of which opening the picture for analysis:             %7.1f ms per photo (decode %.1f ms, "
                 "canvas copy %.1f ms; libjpeg-turbo %.1f ms)\n",
                 opening * 1000, openingDecode * 1000, (opening - openingDecode) * 1000, decode / count * 1000);
-    if (g_missed > 0)
-        std::printf("\n%d target(s) missed\n", g_missed);
-    return g_missed > 0 ? 1 : 0;
+    return bench::targetsExitCode();
 }

@@ -40,8 +40,9 @@ public:
     // The index of the shown file in the settings' path list; 0 before any views exist, -1
     // from a frame that does not say.
     virtual int getSelectedIndex() const { return -1; }
-    // Whether the shown file can be used to mark a person's face (a managed, catalogued
-    // picture large enough); a viewer without that mode answers false.
+    // Whether the Person button is offered for the shown file: a picture large enough for a
+    // face frame (turning the mode on for one the catalog does not hold says why it cannot be
+    // and leaves the mode off); a viewer without that mode answers false.
     virtual bool canChangeModePersonRegist() const { return false; }
     virtual void changeModePersonRegist(bool on) { (void)on; }
     virtual bool isPersonRegistMode() const { return false; }

@@ -1,4 +1,4 @@
-// Moving items to the Trash as the freedesktop.org Trash specification lays it out, so that the
+// Moving items to the Trash as the freedesktop.org Trash standard lays it out, so that the
 // desktop's trash lists and restores them. An item on the volume of the user's trash
 // ($XDG_DATA_HOME/Trash) moves there in one rename; an item on another volume moves in one
 // rename into that volume's trash ($topdir/.Trash/$uid where an administrator made .Trash,

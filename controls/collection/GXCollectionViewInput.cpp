@@ -14,12 +14,14 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <utility>
@@ -202,6 +204,23 @@ QMenu* GXCollectionView::menuForEvent(const GXMouseEvent& event)
     if (m_delegate && m_delegate->collectionViewWillMenuForEvent(this, event, &menu))
         return menu;
     return nullptr;
+}
+
+bool GXCollectionView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return GXStackViewBase::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const GXCollectionViewItemObjectPtr object = objectOfPoint(documentPointFromViewport(help->pos()));
+    const GXCollectionViewItem* item = object ? itemOfObject(object) : nullptr;
+    const QString text = item ? item->toolTipText() : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, viewport());
+    }
+    return true;
 }
 
 void GXCollectionView::contextMenuEvent(QContextMenuEvent* event)

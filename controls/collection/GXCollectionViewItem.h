@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QString>
 #include <QSizeF>
 
 #include <memory>
@@ -63,6 +64,8 @@ public:
 
     // Paints the cell with its origin at (0, 0).
     virtual void paint(QPainter* painter, GXCollectionView* view);
+    // What the pointer resting on the cell shows (a name cut to fit, whole); none by default.
+    virtual QString toolTipText() const { return {}; }
 
     virtual void awakeFromNib();
     // Recomputes the frames of the represented object.

@@ -227,10 +227,35 @@ void GXThumbnailCollectionViewItem::paint(QPainter* painter, GXCollectionView*)
     painter->drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, m_labelText);
 }
 
+QString GXThumbnailCollectionViewItem::toolTipText() const
+{
+    return m_labelText != m_labelPath ? m_labelPath : QString();
+}
+
 QString GXThumbnailCollectionViewItem::elidedLabel(const QString& name, const QFontMetrics& metrics, int width)
 {
     if (metrics.horizontalAdvance(name) <= width)
         return name;
+    const QString ellipsis(QChar(0x2026));
+    // The tail kept whole from the earliest run of digits that leaves room for a letter of the
+    // start: names that differ in an earlier number ("crop_person01_1_pad.jpg",
+    // "crop_person02_1_pad.jpg") keep it where there is room.
+    QList<qsizetype> runs;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name.at(i).isDigit() && (i == 0 || !name.at(i - 1).isDigit()))
+            runs.append(i);
+    }
+    // Every run but the last (the rule below), earliest first.
+    for (qsizetype k = 0; k + 1 < runs.size(); ++k) {
+        const qsizetype i = runs.at(k);
+        const QString tail = name.mid(i);
+        if (i == 0 || metrics.horizontalAdvance(name.left(1) + ellipsis + tail) > width)
+            continue;
+        QString head = name.left(i);
+        while (head.size() > 1 && metrics.horizontalAdvance(head + ellipsis + tail) > width)
+            head.chop(1);
+        return head + ellipsis + tail;
+    }
     // The tail kept whole: the last run of digits and whatever follows it.
     qsizetype digitsEnd = name.size();
     while (digitsEnd > 0 && !name.at(digitsEnd - 1).isDigit())
@@ -238,7 +263,6 @@ QString GXThumbnailCollectionViewItem::elidedLabel(const QString& name, const QF
     qsizetype digitsStart = digitsEnd;
     while (digitsStart > 0 && name.at(digitsStart - 1).isDigit())
         --digitsStart;
-    const QString ellipsis(QChar(0x2026));
     if (digitsStart == digitsEnd)
         return metrics.elidedText(name, Qt::ElideMiddle, width);
     const QString tail = name.mid(digitsStart);

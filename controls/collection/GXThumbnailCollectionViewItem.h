@@ -64,6 +64,8 @@ protected:
     virtual double labelSpace() const { return isLabelShown() ? labelSpaceShown() : 0.0; }
     QRectF imageBox(const QSizeF& size) const;
     virtual QString labelText() const;
+    // The whole name while the label shows it cut.
+    QString toolTipText() const override;
     GXThumbnailCollectionViewItemObject* thumbnailObject() const;
 
 private:

@@ -55,6 +55,8 @@ enum : uint16_t {
     kPxqRelayError7 = 1030,
     kPxqAddressTooLong = 1031,
     kPxqCancelled = 1032,
+    // The relay's answer is no XML document (NUL and control characters, a cut document).
+    kPxqNotXml = 1033,
     kPxqFailure = 61441,
 };
 

@@ -475,8 +475,8 @@ uint16_t RelayServer::SearchPhotoRlySvr(void* handle, const char* residence, uin
         Answer answer;
         if (!answer.read(answerFile)) {
             // Not XML (NUL and control characters, a cut document): refused, not taken as an
-            // empty page.
-            code = kPxqFailure;
+            // empty page, and said so.
+            code = kPxqNotXml;
             break;
         }
         if (answer.rsrcvStatus != QLatin1String("fail")) {

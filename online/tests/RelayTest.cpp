@@ -208,7 +208,7 @@ TEST_F(PhotoSearch, SearchesThatCannotBeAskedOrFindNothingSayWhy)
         EXPECT_EQ(search("cats", &block), c.code) << c.answer;
     }
     // An answer that is no document (cut short, or with NUL and control characters) is
-    // refused, never taken as an empty page.
+    // refused as such, never taken as an empty page.
     const QByteArray photos = "<rsp stat=\"ok\"><photos pages=\"3\" perpage=\"30\" total=\"90\">";
     const QByteArray notXml[] = {
         "<rsp stat=\"ok\"><photos",
@@ -219,7 +219,7 @@ TEST_F(PhotoSearch, SearchesThatCannotBeAskedOrFindNothingSayWhy)
     for (const QByteArray& answer : notXml) {
         relay.setSearchAnswer(answer);
         block = nullptr;
-        EXPECT_EQ(search("cats", &block), kPxqFailure) << answer.toPercentEncoding().constData();
+        EXPECT_EQ(search("cats", &block), kPxqNotXml) << answer.toPercentEncoding().constData();
         EXPECT_EQ(block, nullptr);
     }
 }

@@ -258,6 +258,10 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
     int option = info.exopenOption() | (ownForm ? kOptionOwnForm | kOptionLandscape : 0);
     if (pdfutility::pdfEngine().DRFC_exopen(QFile::encodeName(info.filepath()).constData(), option, 0) != DRFC_OK)
         return false;
+    // A cancel stops the page whose text is being recognised, not only the next page.
+    pdfutility::pdfEngine().DRFC_setcanceltest(
+        [](void* context) -> int32_t { return static_cast<const DRFCSaveInfo*>(context)->canceled() ? 1 : 0; },
+        const_cast<DRFCSaveInfo*>(&info));
     if (info.fileType() == 0) {
         const DRFCSUBMODE150 block150;
         bool ok = pdfutility::pdfEngine().DRFC_submodeset(DRFC_SUBMODE_150, &block150) >= 0;
@@ -362,7 +366,8 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
         const int made = pdfutility::pdfEngine().DRFC_spmake(image.get(), 0);
         pdfutility::pdfEngine().DRFC_changeoption(option);
         if (made != DRFC_OK) {
-            answer = false;
+            stopped = made == DRFC_ERR_CANCELED || info.canceled();
+            answer = stopped;
             break;
         }
     }

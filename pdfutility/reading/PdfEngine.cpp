@@ -28,6 +28,7 @@ const Functions& failingEngine()
         f.DRFC_changeoption = [](int32_t) { return DRFC_ERR_STATE; };
         f.DRFC_spmake = [](const DRTIMG*, int32_t) { return DRFC_ERR_STATE; };
         f.DRFC_exclose = [](int32_t) { return DRFC_ERR_STATE; };
+        f.DRFC_setcanceltest = [](DRFC_CANCELTEST, void*) { return DRFC_ERR_STATE; };
         f.DRFD_spdetect = [](const DRTIMG*, int32_t*, double*) { return DRFC_ERR_STATE; };
         f.DRFF_spcorrect = [](const DRTIMG*, DRTIMG*, int32_t, double) { return DRFC_ERR_STATE; };
         f.DRFF_spfreeimage = [](DRTIMG*) { return DRFC_OK; };

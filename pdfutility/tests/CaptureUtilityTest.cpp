@@ -202,6 +202,34 @@ TEST_F(CaptureUtility, ACancelledJobWritesNothingAndSaysSo)
     EXPECT_EQ(leftoversInTemporaryFolder(), before);
 }
 
+// The cancel test is asked while a page's text is recognised, not only between pages, so that
+// a cancel stops the page at hand: a one-page job asks it all through the recognition, and one
+// told to stop there writes nothing.
+TEST_F(CaptureUtility, ACancelStopsThePageWhoseTextIsRecognised)
+{
+    const QString page = textPng(QStringLiteral("page.png"));
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    DRFCSaveInfo whole = job(file(QStringLiteral("whole.pdf")), DRFCSaveInfo::kOptionSearchable, {page});
+    whole.setCancelTest([asked] { return ++*asked < 0; });
+    int err = -1;
+    bool written = false;
+    ASSERT_TRUE(DRFCaptureUtility::savePDF(whole, QString(), &err, &written));
+    ASSERT_TRUE(written);
+    // Before the page, after its picture, before the merge: three; the rest come from the
+    // recognition.
+    const int asks = asked->load();
+    EXPECT_GT(asks, 6) << "asked only between pages";
+
+    DRFCSaveInfo stopped = job(file(QStringLiteral("stopped.pdf")), DRFCSaveInfo::kOptionSearchable, {page});
+    auto count = std::make_shared<std::atomic<int>>(0);
+    stopped.setCancelTest([count] { return count->fetch_add(1) >= 3; });
+    written = true;
+    EXPECT_TRUE(DRFCaptureUtility::savePDF(stopped, QString(), &err, &written));
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFileInfo::exists(stopped.filepath()));
+    EXPECT_LT(count->load(), asks) << "the recognition went on to the end of the page";
+}
+
 TEST_F(CaptureUtility, FailuresAnswerTheFailureAndLeaveNoOutput)
 {
     int err = -1;

@@ -5,14 +5,22 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
+
+// The nice value of a thread that gives way.
+constexpr int kGiveWayNice = 5;
 
 struct Hop {
     std::function<void()> work;
@@ -161,6 +169,18 @@ void MainThread::wake()
         ++h.generation;
     }
     h.changed.notify_all();
+}
+
+void MainThread::giveWayOnThisThread()
+{
+    if (isCurrent())
+        return;
+    // A thread's own nice value (Linux keeps one a thread): a third of the weight of one at 0.
+    const auto thread = id_t(::syscall(SYS_gettid));
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0 && now < kGiveWayNice)
+        ::setpriority(PRIO_PROCESS, thread, kGiveWayNice);
 }
 
 } // namespace platform

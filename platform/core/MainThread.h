@@ -38,6 +38,10 @@ public:
     static void waitUntil(const std::function<bool()>& ready);
     // Tells waitUntil that what its `ready` looks at may have changed.
     static void wake();
+    // Called on a worker that makes things in the background (pictures for a preview): the
+    // thread gives way to the others of the program, the main thread first, when the machine
+    // is busy, so that the windows do not wait behind it. Nothing on the main thread.
+    static void giveWayOnThisThread();
 };
 
 } // namespace platform

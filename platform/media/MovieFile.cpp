@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -133,7 +135,17 @@ struct FrameTimesSource {
     int64_t startPts = 0;
     AVRational timeBase {1, 1};
     int timeoutMs = 0;
+    // A packet marked as discarded that is shown all the same (State::keptPastEditPts).
+    int64_t keptPts = AV_NOPTS_VALUE;
 };
+
+// Whether a packet of the picture track is one of the frames shown: not one the container marks
+// as discarded (before an edit's start, past its end), unless it is the frame an edit list cut
+// short by its rounding that is kept.
+bool isShown(const AVPacket* packet, int64_t keptPts)
+{
+    return !(packet->flags & AV_PKT_FLAG_DISCARD) || (keptPts != AV_NOPTS_VALUE && packet->pts == keptPts);
+}
 
 // Ends a reading at its time limit or when its caller cancels it.
 struct ReadingStop {
@@ -175,8 +187,7 @@ std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::at
                 cut = result == AVERROR_EXIT;
                 break;
             }
-            // Packets the container marks as discarded (before an edit's start) are never shown.
-            if (scanned->stream_index == source.stream && !(scanned->flags & AV_PKT_FLAG_DISCARD)) {
+            if (scanned->stream_index == source.stream && isShown(scanned, source.keptPts)) {
                 // Without presentation times (an AVI of packed B-frames) the decoder's own
                 // guesses differ from the packets' order: no list is better than a wrong one.
                 timed = timed && scanned->pts != AV_NOPTS_VALUE;
@@ -198,9 +209,45 @@ std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::at
     return times;
 }
 
+// A decoded frame kept for steps: a reference of its own to the decoder's picture.
+struct HeldFrame {
+    AVFrame* frame = nullptr;
+    double time = 0;
+};
+
+void release(std::deque<HeldFrame>& frames)
+{
+    for (HeldFrame& held : frames)
+        ff().av_frame_free(&held.frame);
+    frames.clear();
+}
+
 } // namespace
 
 struct MovieFile::State {
+    // The frames just before a given one, decoded on a thread of its own from a reading of the
+    // movie of its own, so that steps back find them ready (keepFramesForSteps).
+    struct BackFill {
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable doneChanged;
+        bool done = true;
+        // The frames are those before this time (seconds), oldest first.
+        double before = -1;
+        std::deque<HeldFrame> frames;
+        std::atomic<bool> cancelled {false};
+        // Opened by the first fill, on its thread.
+        std::unique_ptr<MovieFile> reader;
+
+        ~BackFill()
+        {
+            cancelled = true;
+            if (thread.joinable())
+                thread.join();
+            release(frames);
+        }
+    };
+
     QString path;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -224,13 +271,31 @@ struct MovieFile::State {
     // The end of the last frame where it lies past the told length (findPictureEnd), in ticks
     // from the start; -1 otherwise.
     int64_t pictureEndTicks = -1;
+    // The presentation time of the last frame where the edit list ends inside the frame before
+    // it, which the container then marks as discarded (findPictureEnd); none otherwise.
+    int64_t keptPastEditPts = AV_NOPTS_VALUE;
     bool frameTimesRead = false;
     std::vector<qint64> frameTimes;
     // Opening gives up at its deadline (none: no limit).
     ReadingStop opening;
+    // Frames kept for steps (keepFramesForSteps): those just before the current one, oldest
+    // first, and those just after it that steps back went past, nearest first (a pending
+    // frame follows them). At most heldLimit behind and half as many ahead.
+    bool keepsFrames = false;
+    size_t heldLimit = 0;
+    std::deque<HeldFrame> behind;
+    std::deque<HeldFrame> ahead;
+    // Frames ahead were let go: the decoder no longer follows them, and the frame after them
+    // (starting at resumeTime) is found by a seek.
+    bool resumeBySeek = false;
+    double resumeTime = 0;
+    std::unique_ptr<BackFill> backFill;
 
     ~State()
     {
+        backFill.reset();
+        release(behind);
+        release(ahead);
         ff().sws_freeContext(scaler);
         ff().av_frame_free(&current);
         ff().av_frame_free(&pending);
@@ -278,14 +343,59 @@ struct MovieFile::State {
                 draining = true;
                 continue;
             }
-            if (packet->stream_index == stream)
+            if (packet->stream_index == stream) {
+                // The decoder drops the frame of a packet marked as discarded.
+                if (keptPastEditPts != AV_NOPTS_VALUE && packet->pts == keptPastEditPts)
+                    packet->flags &= ~AV_PKT_FLAG_DISCARD;
                 ff().avcodec_send_packet(codec, packet);
+            }
             ff().av_packet_unref(packet);
         }
     }
 
+    // The current frame moves to the frames kept behind it (the oldest go past the limit);
+    // `current` is left empty.
+    void keepCurrentBehind()
+    {
+        if (!keepsFrames || !hasCurrent)
+            return;
+        HeldFrame held {ff().av_frame_alloc(), currentTime};
+        if (!held.frame)
+            return;
+        ff().av_frame_move_ref(held.frame, current);
+        behind.push_back(held);
+        while (behind.size() > heldLimit) {
+            ff().av_frame_free(&behind.front().frame);
+            behind.pop_front();
+        }
+    }
+
+    void forgetKeptFrames()
+    {
+        release(behind);
+        release(ahead);
+        resumeBySeek = false;
+    }
+
     bool next()
     {
+        if (!ahead.empty()) {
+            keepCurrentBehind();
+            ff().av_frame_unref(current);
+            ff().av_frame_move_ref(current, ahead.front().frame);
+            currentTime = ahead.front().time;
+            ff().av_frame_free(&ahead.front().frame);
+            ahead.pop_front();
+            hasCurrent = true;
+            return true;
+        }
+        if (resumeBySeek) {
+            // What lies beyond was let go while stepping back: found again from its key frame.
+            const double resume = resumeTime;
+            resumeBySeek = false;
+            return seekTo(resume);
+        }
+        keepCurrentBehind();
         if (hasPending) {
             std::swap(current, pending);
             ff().av_frame_unref(pending);
@@ -316,6 +426,7 @@ struct MovieFile::State {
             ff().avcodec_flush_buffers(codec);
             draining = ended = hasPending = hasCurrent = false;
             currentTime = -1;
+            forgetKeptFrames();
             ff().av_frame_unref(current);
             if (!decodeInto(current))
                 continue;
@@ -342,6 +453,8 @@ struct MovieFile::State {
                     hasPending = true;
                     return true;
                 }
+                // The frames on the way to the target are the ones a step back shows.
+                keepCurrentBehind();
                 std::swap(current, pending);
                 currentTime = t;
                 if (std::abs(t - seconds) <= eps)
@@ -355,12 +468,128 @@ struct MovieFile::State {
     {
         if (!hasCurrent || currentTime <= 0)
             return false;
+        if (keepsFrames) {
+            takeBackFill(false);
+            if (behind.empty())
+                takeBackFill(true);
+            if (!behind.empty()) {
+                HeldFrame passed {ff().av_frame_alloc(), currentTime};
+                if (passed.frame) {
+                    ff().av_frame_move_ref(passed.frame, current);
+                    ahead.push_front(passed);
+                    ff().av_frame_move_ref(current, behind.back().frame);
+                    currentTime = behind.back().time;
+                    ff().av_frame_free(&behind.back().frame);
+                    behind.pop_back();
+                    // Beyond half the limit the farthest frames ahead go, and with them the
+                    // decoder's place after them.
+                    while (ahead.size() > std::max<size_t>(1, heldLimit / 2)) {
+                        resumeTime = ahead.back().time;
+                        resumeBySeek = true;
+                        ff().av_frame_free(&ahead.back().frame);
+                        ahead.pop_back();
+                    }
+                    if (resumeBySeek && hasPending) {
+                        ff().av_frame_unref(pending);
+                        hasPending = false;
+                    }
+                    return true;
+                }
+            }
+        }
         // Within a thousandth of a frame counts as at the target: aim two thousandths before
         // the current frame's start, which lands on the frame before it.
         const double target = currentTime - frameDuration() / 500.0;
         if (target < 0)
             return seekTo(0);
         return seekTo(target);
+    }
+
+    // The time that the frames kept behind start at: the frames before it are the next to fill.
+    double keptStart() const { return behind.empty() ? currentTime : behind.front().time; }
+
+    // Starts filling the frames before the kept ones on the fill's thread, when fewer than
+    // three quarters of the limit are kept, none is filling and the movie does not start there.
+    void startBackFill()
+    {
+        if (!keepsFrames || !hasCurrent)
+            return;
+        const double before = keptStart();
+        if (before <= frameDuration() / 1000.0 || behind.size() * 4 >= heldLimit * 3)
+            return;
+        if (!backFill)
+            backFill = std::make_unique<BackFill>();
+        BackFill* fill = backFill.get();
+        {
+            std::lock_guard<std::mutex> lock(fill->mutex);
+            if (!fill->done)
+                return;
+            release(fill->frames);
+            fill->done = false;
+            fill->before = before;
+        }
+        // Its thread has ended (done), or never ran.
+        if (fill->thread.joinable())
+            fill->thread.join();
+        const size_t count = heldLimit - behind.size();
+        const QString file = path;
+        const bool asQuickTime = quickTime;
+        const int limit = timeoutMs;
+        fill->thread = std::thread([fill, before, count, file, asQuickTime, limit] {
+            std::deque<HeldFrame> frames;
+            if (!fill->reader && !fill->cancelled)
+                fill->reader = MovieFile::openWith(file, nullptr, asQuickTime, limit);
+            if (fill->reader && !fill->cancelled) {
+                State& reader = *fill->reader->m_state;
+                reader.opening.cancelled = &fill->cancelled;
+                reader.keepsFrames = true;
+                reader.heldLimit = count;
+                // The frame just before `before`, and the frames that lead up to it.
+                if (reader.seekTo(before - reader.frameDuration() / 500.0) && reader.currentTime < before) {
+                    reader.keepCurrentBehind();
+                    frames.swap(reader.behind);
+                }
+                reader.forgetKeptFrames();
+                reader.hasCurrent = false;
+            }
+            std::lock_guard<std::mutex> lock(fill->mutex);
+            fill->frames.swap(frames);
+            release(frames);
+            fill->done = true;
+            fill->doneChanged.notify_all();
+        });
+    }
+
+    // Puts the frames of a finished fill in front of the kept ones when they are the ones
+    // just before them; `wait` waits for a fill that is still decoding them.
+    void takeBackFill(bool wait)
+    {
+        BackFill* fill = backFill.get();
+        if (!fill)
+            return;
+        const double eps = frameDuration() / 1000.0;
+        std::deque<HeldFrame> frames;
+        {
+            std::unique_lock<std::mutex> lock(fill->mutex);
+            const bool wanted = std::abs(fill->before - keptStart()) <= eps;
+            if (!fill->done && !(wait && wanted))
+                return;
+            fill->doneChanged.wait(lock, [fill] { return fill->done; });
+            if (!wanted || fill->frames.empty()) {
+                release(fill->frames);
+                fill->before = -1;
+                return;
+            }
+            frames.swap(fill->frames);
+            fill->before = -1;
+        }
+        if (fill->thread.joinable())
+            fill->thread.join();
+        while (!frames.empty() && behind.size() < heldLimit) {
+            behind.push_front(frames.back());
+            frames.pop_back();
+        }
+        release(frames);
     }
 
     // The length the file tells, in ticks from the start: the stream's duration, else the
@@ -379,7 +608,11 @@ struct MovieFile::State {
     // the told length ends before the last frame starts, and that frame would lie outside
     // the movie. The last few packets tell (read from a few frames before the end, so
     // nothing but them is read): the picture then ends one frame spacing after the last
-    // start. Leaves the reading at the start of the movie.
+    // start. Where the container marks the frames past the edit's end as discarded, the edit
+    // was cut short by its rounding when it ends inside the last shown frame's spacing and
+    // the next frame follows at that spacing: that one frame is the movie's too. An edit
+    // that ends where a frame starts (an editor's trim) leaves the frames after it out.
+    // Leaves the reading at the start of the movie.
     void findPictureEnd()
     {
         const int64_t told = toldDurationTicks();
@@ -388,11 +621,13 @@ struct MovieFile::State {
             return;
         const int64_t from = startPts + std::max<int64_t>(0, told - int64_t(std::ceil(16 * frameTicks)));
         if (ff().av_seek_frame(format, stream, from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0) {
-            int64_t last = AV_NOPTS_VALUE, before = AV_NOPTS_VALUE;
+            int64_t last = AV_NOPTS_VALUE, before = AV_NOPTS_VALUE, firstCut = AV_NOPTS_VALUE;
             for (int n = 0; n < 4096 && ff().av_read_frame(format, packet) >= 0; ++n) {
-                if (packet->stream_index == stream && packet->pts != AV_NOPTS_VALUE
-                    && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
-                    if (last == AV_NOPTS_VALUE || packet->pts > last) {
+                if (packet->stream_index == stream && packet->pts != AV_NOPTS_VALUE) {
+                    if (packet->flags & AV_PKT_FLAG_DISCARD) {
+                        if (packet->pts - startPts >= told && (firstCut == AV_NOPTS_VALUE || packet->pts < firstCut))
+                            firstCut = packet->pts;
+                    } else if (last == AV_NOPTS_VALUE || packet->pts > last) {
                         before = last;
                         last = packet->pts;
                     } else if (packet->pts < last && (before == AV_NOPTS_VALUE || packet->pts > before)) {
@@ -401,9 +636,21 @@ struct MovieFile::State {
                 }
                 ff().av_packet_unref(packet);
             }
+            const auto spacingBefore = [&](int64_t at, int64_t previous) {
+                return previous != AV_NOPTS_VALUE ? at - previous : int64_t(std::llround(frameTicks));
+            };
             if (last != AV_NOPTS_VALUE && last - startPts >= told) {
-                const int64_t spacing = before != AV_NOPTS_VALUE ? last - before : int64_t(std::llround(frameTicks));
-                pictureEndTicks = last - startPts + std::max<int64_t>(1, spacing);
+                pictureEndTicks = last - startPts + std::max<int64_t>(1, spacingBefore(last, before));
+            } else if (last != AV_NOPTS_VALUE && firstCut != AV_NOPTS_VALUE) {
+                const int64_t spacing = std::max<int64_t>(1, spacingBefore(last, before));
+                // The time bases of the movie and of the track round an edit by a tick or so.
+                const int64_t slack = std::max<int64_t>(1, spacing / 10);
+                const bool lastFrameCut = told - (last - startPts) < spacing - slack;
+                const bool nextFollows = std::llabs(firstCut - last - spacing) <= slack;
+                if (lastFrameCut && nextFollows) {
+                    keptPastEditPts = firstCut;
+                    pictureEndTicks = firstCut - startPts + spacing;
+                }
             }
         }
         ff().avformat_seek_file(format, -1, INT64_MIN, format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time,
@@ -627,7 +874,9 @@ bool MovieFile::seek(double seconds)
 {
     if (!std::isfinite(seconds))
         return false;
-    return m_state->seekTo(std::max(0.0, seconds));
+    const bool found = m_state->seekTo(std::max(0.0, seconds));
+    m_state->startBackFill();
+    return found;
 }
 
 bool MovieFile::stepForward()
@@ -637,7 +886,33 @@ bool MovieFile::stepForward()
 
 bool MovieFile::stepBackward()
 {
-    return m_state->previous();
+    const bool stepped = m_state->previous();
+    m_state->startBackFill();
+    return stepped;
+}
+
+void MovieFile::keepFramesForSteps(bool keep, qint64 bytes)
+{
+    State& s = *m_state;
+    s.backFill.reset();
+    // Frames ahead that are let go are found again by a seek.
+    const bool resume = s.resumeBySeek || !s.ahead.empty();
+    const double resumeTime = s.ahead.empty() ? s.resumeTime : s.ahead.front().time;
+    s.forgetKeptFrames();
+    if (resume) {
+        s.resumeBySeek = true;
+        s.resumeTime = resumeTime;
+        ff().av_frame_unref(s.pending);
+        s.hasPending = false;
+    }
+    s.keepsFrames = keep;
+    if (!keep)
+        return;
+    const AVCodecParameters* parameters = s.format->streams[s.stream]->codecpar;
+    const int picture = ff().av_image_get_buffer_size(AVPixelFormat(parameters->format), parameters->width,
+                                                      parameters->height, 1);
+    const qint64 frame = picture > 0 ? picture : qint64(parameters->width) * parameters->height * 3;
+    s.heldLimit = size_t(std::clamp<qint64>(bytes / std::max<qint64>(1, frame), 8, 240));
 }
 
 QImage MovieFile::currentFrame()
@@ -666,7 +941,7 @@ const std::vector<qint64>& MovieFile::frameTimes()
 MovieFile::FrameTimesTask MovieFile::frameTimesTask() const
 {
     const State& s = *m_state;
-    const FrameTimesSource source {s.path, s.quickTime, s.stream, s.startPts, s.timeBase, s.timeoutMs};
+    const FrameTimesSource source {s.path, s.quickTime, s.stream, s.startPts, s.timeBase, s.timeoutMs, s.keptPastEditPts};
     return [source](const std::atomic<bool>& cancelled) { return readFrameTimes(source, &cancelled); };
 }
 

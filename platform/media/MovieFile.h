@@ -3,8 +3,9 @@
 // file's display matrix says. Over FFmpeg (libavformat, libavcodec, libswscale); only this
 // folder of the tree talks to it.
 //
-// One object is used by one thread at a time; different objects are independent. Only local
-// files are opened: the name is never taken for a network address or another protocol.
+// One object is used by one thread at a time (what it decodes ahead for steps back it decodes
+// on a thread of its own); different objects are independent. Only local files are opened: the
+// name is never taken for a network address or another protocol.
 #pragma once
 
 #include <QImage>
@@ -58,6 +59,12 @@ public:
     bool stepForward();
     // Makes the frame before the current one current; false at the first frame.
     bool stepBackward();
+    // Keeps the decoded frames around the current one, as many as take `bytes` before it and
+    // half of that after it (8 at least), and decodes those before them on a thread of its own
+    // ahead of need, so that steps back, and forward again, take no more than a step forward (a
+    // player's frame steps). Off by default.
+    static constexpr qint64 kKeptFrameBytes = qint64(160) << 20;
+    void keepFramesForSteps(bool keep, qint64 bytes = kKeptFrameBytes);
     // The current frame as an RGB picture of the natural size (the first frame when none has
     // been decoded yet); null when there is none.
     QImage currentFrame();

@@ -65,6 +65,8 @@ MoviePlayer::MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info)
     , m_info(info)
     , m_path(m_file->path())
 {
+    // A step back answers as fast as a step forward.
+    m_file->keepFramesForSteps(true);
 }
 
 MoviePlayer::~MoviePlayer()

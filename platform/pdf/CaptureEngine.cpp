@@ -17,6 +17,7 @@
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/renderer.h>
 
 #include <qpdf/QPDF.hh>
@@ -168,6 +169,8 @@ struct Job {
     std::string textBase;
     int textPages = 0;
     std::string text;
+    DRFC_CANCELTEST canceled = nullptr;
+    void* cancelContext = nullptr;
 };
 
 std::mutex g_jobLock;
@@ -383,14 +386,30 @@ int32_t finishText(Job& job)
 }
 
 // Recognises `pix` with the job's recogniser; the results stay in the recogniser.
-tesseract::TessBaseAPI* recognise(Job& job, Pix* pix, int ppi)
+// Recognises the page's text; null when it failed or the job's cancel test stopped it
+// (`*stopped` then true).
+tesseract::TessBaseAPI* recognise(Job& job, Pix* pix, int ppi, bool* stopped)
 {
+    *stopped = false;
     tesseract::TessBaseAPI* api = g_recogniser.get(job.dataFolder, job.language);
     if (!api)
         return nullptr;
     api->SetImage(pix);
     api->SetSourceResolution(ppi);
-    if (api->Recognize(nullptr) != 0)
+    // The recogniser asks between words: a page of dense text stops within a moment.
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = [](void* context, int) {
+        const Job* asked = static_cast<const Job*>(context);
+        return asked->canceled && asked->canceled(asked->cancelContext) != 0;
+    };
+    monitor.cancel_this = &job;
+    const int result = api->Recognize(job.canceled ? &monitor : nullptr);
+    if (job.canceled && job.canceled(job.cancelContext) != 0) {
+        *stopped = true;
+        api->Clear();
+        return nullptr;
+    }
+    if (result != 0)
         return nullptr;
     return api;
 }
@@ -598,6 +617,16 @@ int32_t DRFC_PDFthumbnail(const unsigned char* jpeg, int32_t byteCount, int32_t 
     return DRFC_OK;
 }
 
+int32_t DRFC_setcanceltest(DRFC_CANCELTEST canceled, void* context)
+{
+    Job* job = ownJob();
+    if (!job || job->stage != Stage::Open)
+        return DRFC_ERR_STATE;
+    job->canceled = canceled;
+    job->cancelContext = context;
+    return DRFC_OK;
+}
+
 int32_t DRFC_changeoption(int32_t option)
 {
     Job* job = ownJob();
@@ -634,10 +663,11 @@ int32_t DRFC_spmake(const DRTIMG* image, int32_t)
     const int ppi = std::clamp(yres, 70, 2400);
     try {
         if (!job->pdf) {
-            tesseract::TessBaseAPI* api = recognise(*job, pix.get(), ppi);
+            bool stopped = false;
+            tesseract::TessBaseAPI* api = recognise(*job, pix.get(), ppi, &stopped);
             if (!api) {
                 job->failed = true;
-                return DRFC_ERR_RECOGNIZE;
+                return stopped ? DRFC_ERR_CANCELED : DRFC_ERR_RECOGNIZE;
             }
             std::unique_ptr<char[]> text(api->GetUTF8Text());
             api->Clear();
@@ -667,13 +697,14 @@ int32_t DRFC_spmake(const DRTIMG* image, int32_t)
                     return DRFC_ERR_OPEN;
                 }
             }
-            tesseract::TessBaseAPI* api = recognise(*job, pix.get(), ppi);
+            bool stopped = false;
+            tesseract::TessBaseAPI* api = recognise(*job, pix.get(), ppi, &stopped);
             const bool added = api && job->textRenderer->AddImage(api);
             if (api)
                 api->Clear();
             if (!added) {
                 job->failed = true;
-                return DRFC_ERR_RECOGNIZE;
+                return stopped ? DRFC_ERR_CANCELED : DRFC_ERR_RECOGNIZE;
             }
             entry.textPage = job->textPages++;
             const double textW = pixGetWidth(pix.get()) * 72.0 / ppi;

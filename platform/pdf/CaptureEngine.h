@@ -102,6 +102,12 @@ int32_t DRFC_changeoption(int32_t option);
 int32_t DRFC_spmake(const DRTIMG* image, int32_t reserved);
 // Ends the job; with `discard` 0 the output is written, otherwise it is dropped.
 int32_t DRFC_exclose(int32_t discard);
+// After DRFC_exopen: `canceled(context)` is asked, from the job's thread, while a page's text
+// is recognised; a non-zero answer stops the page at once, and DRFC_spmake answers
+// DRFC_ERR_CANCELED (the caller then closes the job, discarding it). Null: no test.
+constexpr int32_t DRFC_ERR_CANCELED = -10;
+using DRFC_CANCELTEST = int32_t (*)(void* context);
+int32_t DRFC_setcanceltest(DRFC_CANCELTEST canceled, void* context);
 
 // Orientation and skew of a page. `orientation` receives the clockwise turn in degrees
 // (0, 90, 180 or 270) that makes the page upright, `skew` the tilt of its lines in radians,

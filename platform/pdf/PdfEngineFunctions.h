@@ -10,7 +10,8 @@
 // X(name) for every function the table holds.
 #define LUMENO_PDF_ENGINE_FUNCTIONS(X)                                                                               \
     X(DRFC_changepath) X(DRFC_exmodeset) X(DRFC_submodeset) X(DRFC_exopen) X(DRFC_PDFcreator) X(DRFC_PDFthumbnail)   \
-    X(DRFC_changeoption) X(DRFC_spmake) X(DRFC_exclose) X(DRFD_spdetect) X(DRFF_spcorrect) X(DRFF_spfreeimage)      \
+    X(DRFC_changeoption) X(DRFC_spmake) X(DRFC_exclose) X(DRFC_setcanceltest) X(DRFD_spdetect) X(DRFF_spcorrect)      \
+    X(DRFF_spfreeimage)                                                                                              \
     X(VWNWread_open) X(VWNWread_close) X(VWNWread_pagenum) X(VWNWread_seek) X(VWNWread_pagesize)                    \
     X(VWNWread_pageimage) X(VWNWread_pagecheck) X(VWNWread_metadata) X(VWNWread_cryptinfo) X(VWNW_memfree)          \
     X(VWNWedit_start) X(VWNWedit_addpage) X(VWNWedit_end)

@@ -188,6 +188,8 @@ bool IppTestPrinter::startOnce(QString* error, int port)
         conf.close();
         arguments << QStringLiteral("-a") << attributesFile;
     }
+    if (!m_printCommand.isEmpty())
+        arguments << QStringLiteral("-c") << m_printCommand;
     arguments << m_name;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + busSocket);
@@ -259,7 +261,10 @@ QStringList IppTestPrinter::documents(int count, int msec) const
         const QFileInfoList entries = QDir(spoolFolder()).entryInfoList(QDir::Files, QDir::Name);
         QList<QPair<int, QString>> numbered;
         for (const QFileInfo& entry : entries) {
-            // The printer names its files "<job id>-<job name>.<type>".
+            // The printer names its files "<job id>-<job name>.<type>"; what a print command
+            // made of one (".prn") is not a document it received.
+            if (entry.suffix() == QLatin1String("prn"))
+                continue;
             const int dash = entry.fileName().indexOf(QLatin1Char('-'));
             bool ok = false;
             const int job = entry.fileName().left(dash).toInt(&ok);

@@ -35,6 +35,11 @@ public:
     void pause();
     void resume();
 
+    // Before start(): each document is handed to `program` (with the file as its argument) and
+    // the job completes when it exits, where ippeveprinter would otherwise pretend to print
+    // for 5 to 15 seconds. For timing what reaches the printer.
+    void setPrintCommand(const QString& program) { m_printCommand = program; }
+
     QString name() const { return m_name; }
     int port() const { return m_port; }
     // ipp://localhost:<port>/ipp/print
@@ -58,6 +63,7 @@ private:
 
     QString m_name;
     QString m_attributes;
+    QString m_printCommand;
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_bus;
     QProcess m_printer;

@@ -347,6 +347,13 @@ int PrivateCupsd::jobCount() const
     return int(ask(QStringLiteral("get-jobs"), kGetJobs).size());
 }
 
+int PrivateCupsd::completedJobCount() const
+{
+    const QList<QMap<QString, QString>> jobs = ask(QStringLiteral("get-jobs"), kGetJobs);
+    return int(std::count_if(jobs.begin(), jobs.end(),
+                             [](const auto& job) { return job.value(QStringLiteral("job-state")) == QLatin1String("completed"); }));
+}
+
 QString PrivateCupsd::trouble() const
 {
     QStringList found;

@@ -56,6 +56,8 @@ public:
     QString errorLog() const;
     // How many jobs the scheduler has been given, printed or not.
     int jobCount() const;
+    // How many of them it has completed.
+    int completedJobCount() const;
     // Why the scheduler will not print a job it holds: a job stopped, aborted or cancelled,
     // or a queue stopped, with the scheduler's own words; empty while all goes well.
     QString trouble() const;

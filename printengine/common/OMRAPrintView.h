@@ -25,4 +25,8 @@ public:
     virtual QString printJobTitle() const = 0;
     // The colour space the printer wants the pages in; told once before the first page.
     virtual void recommendColorSpace(const QColorSpace& space) { (void)space; }
+    // Whether its pages may be drawn on a worker thread (their drawing touches no window and
+    // nothing the main thread changes meanwhile): the engine then draws and compresses them
+    // there, and the program's windows answer while it does.
+    virtual bool drawsOnAnyThread() const { return false; }
 };

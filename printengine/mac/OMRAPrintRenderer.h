@@ -1,7 +1,9 @@
 // Renders a print view into the PDF document of a job, page by page from the view's range,
 // each page the size of its rectangle, while the engine's progress panel shows how far it is
-// and lets the user stop. An exception thrown while a page draws ends the document (the file
-// is removed) and passes on unchanged.
+// and lets the user stop. A view that may be drawn on any thread is drawn on a worker while the
+// main thread answers the panel; any other on the main thread, the panel answering between
+// pages. An exception thrown while a page draws ends the document (the file is removed) and
+// passes on unchanged.
 #pragma once
 
 #include "printengine/common/OMRAPrintJob.h"
@@ -9,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -30,6 +33,10 @@ public:
 
 private:
     void ensurePanel(int pages);
+    // The pages into the PDF at `path`, on whatever thread calls it; `stopped` is asked before
+    // each page, `progress` told of each.
+    static int writePages(OMRAPrintView* view, const QString& path, const QString& title, int first, int count,
+                          const std::function<bool()>& stopped, const std::function<void(int)>& progress);
 
     std::unique_ptr<QProgressDialog> m_panel;
 };

@@ -10,9 +10,12 @@
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -264,6 +267,67 @@ TEST_F(FakeEngine, AnExceptionWhileDrawingPassesThroughAndNothingIsPrinted)
     const auto printer = photo();
     TestPrintView view(3, QSizeF(595, 842), 2);
     EXPECT_THROW(printer->startPrint(&view), std::runtime_error);
+    EXPECT_TRUE(fake->jobs().isEmpty());
+    EXPECT_TRUE(leftoverDocuments().isEmpty());
+}
+
+TEST_F(FakeEngine, AViewThatMayBeDrawnAnywhereIsDrawnOnAWorkerWhileThePanelAnswers)
+{
+    const auto printer = photo();
+    TestPrintView view(4, QSizeF(288, 432));
+    view.anyThread = true;
+    view.pageMsec = 60;
+    // The main thread's loop turns while the pages are drawn: a timer fires, the panel shows.
+    int turns = 0;
+    bool panelShown = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++turns;
+        if (auto* panel = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            panelShown = panelShown || panel->objectName() == QLatin1String("OMRAProgressPanel");
+    });
+    tick.start(5);
+    ASSERT_EQ(printer->startPrint(&view), OMRAResult::kSuccess);
+    tick.stop();
+    EXPECT_EQ(view.drawn, 4);
+    EXPECT_NE(view.drawnOn.load(), QThread::currentThread());
+    EXPECT_GT(turns, 8) << "the loop turned while 240 ms of pages were drawn";
+    EXPECT_TRUE(panelShown);
+    ASSERT_EQ(fake->jobs().size(), 1);
+    const QString kept = home.file(QStringLiteral("job.pdf"));
+    ASSERT_TRUE(testsupport::writeFile(kept, fake->jobs().first().document));
+    EXPECT_EQ(pdfFacts(kept).pages, 4);
+
+    // Any other view is drawn on the main thread.
+    TestPrintView plain(1, QSizeF(288, 432));
+    ASSERT_EQ(printer->startPrint(&plain), OMRAResult::kSuccess);
+    EXPECT_EQ(plain.drawnOn.load(), QThread::currentThread());
+
+    // Drawn on a worker, an exception still reaches the caller and nothing is printed.
+    TestPrintView failing(3, QSizeF(288, 432), 2);
+    failing.anyThread = true;
+    EXPECT_THROW(printer->startPrint(&failing), std::runtime_error);
+    EXPECT_EQ(fake->jobs().size(), 2);
+    EXPECT_TRUE(leftoverDocuments().isEmpty());
+}
+
+TEST_F(FakeEngine, CancelOnThePanelStopsAViewDrawnOnAWorker)
+{
+    const auto printer = photo();
+    TestPrintView view(40, QSizeF(288, 432));
+    view.anyThread = true;
+    view.pageMsec = 30;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* panel = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (panel && view.drawn >= 2)
+            if (auto* button = panel->findChild<QPushButton*>())
+                button->click();
+    });
+    cancel.start(5);
+    EXPECT_EQ(printer->startPrint(&view), OMRAResult::kCancelled);
+    cancel.stop();
+    EXPECT_LT(view.drawn, 40);
     EXPECT_TRUE(fake->jobs().isEmpty());
     EXPECT_TRUE(leftoverDocuments().isEmpty());
 }

@@ -1,5 +1,6 @@
 // What the engine's tests share: a print view of `pages` pages of one sheet, each drawn with
-// its page number (optionally throwing while it draws one page), and readers of the engine's
+// its page number (optionally throwing while it draws one page, taking its time, and on any
+// thread), and readers of the engine's
 // dictionaries and of PDF files.
 #pragma once
 
@@ -10,6 +11,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
 
 #include <stdexcept>
 
@@ -35,17 +39,25 @@ public:
     }
     void drawPage(QPainter& painter, const QRectF& rect) override
     {
+        drawnOn = QThread::currentThread();
         if (m_current == m_throwOnPage)
             throw std::runtime_error("page failed");
         painter.fillRect(rect.adjusted(20, 20, -20, -20), Qt::lightGray);
         painter.drawText(rect, Qt::AlignCenter, QStringLiteral("Page %1").arg(m_current));
+        if (pageMsec > 0)
+            QThread::msleep(unsigned(pageMsec));
         ++drawn;
     }
     QString printJobTitle() const override { return QStringLiteral("Test View"); }
     void recommendColorSpace(const QColorSpace& space) override { recommended = space; }
+    bool drawsOnAnyThread() const override { return anyThread; }
 
-    int drawn = 0;
+    std::atomic_int drawn {0};
     QColorSpace recommended;
+    // Drawn on any thread, each page taking this long; the thread of the last page drawn.
+    bool anyThread = false;
+    int pageMsec = 0;
+    std::atomic<QThread*> drawnOn {nullptr};
 
 private:
     int m_pages;

@@ -184,6 +184,11 @@ bool PrintDialogControllerBase::loadWindow()
     return true;
 }
 
+void PrintDialogControllerBase::modalLoopDidStart()
+{
+    m_treeController->showPendingMessage();
+}
+
 PrintDialog* PrintDialogControllerBase::printDialog() const
 {
     return static_cast<PrintDialog*>(window());

@@ -103,6 +103,8 @@ protected:
 
     // The mode's part of the window, left of the settings tree.
     virtual QWidget* makeModeArea(QWidget* parent) = 0;
+    // What the settings had to say while they were made is said over the window now shown.
+    void modalLoopDidStart() override;
 
 private:
     bool loadWindow();

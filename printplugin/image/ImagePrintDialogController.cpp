@@ -24,12 +24,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -171,6 +174,8 @@ void ImagePrintDialogController::initializePreviewArea()
     }
     m_setCopiesPerImage->setChecked(perImage);
     displayViewController();
+    if (m_printSource)
+        m_printSource->startCheckingFiles();
 }
 
 bool ImagePrintDialogController::isEnableCopiesPerImage() const
@@ -224,8 +229,10 @@ void ImagePrintDialogController::displayViewController()
     // A value being typed must be taken first.
     if (QWidget* focus = window() ? window()->focusWidget() : nullptr)
         focus->clearFocus();
-    if (m_currentViewController && m_currentViewController != next)
+    if (m_currentViewController && m_currentViewController != next) {
+        m_currentViewController->stopLoading();
         m_currentViewController->view()->hide();
+    }
     m_currentViewController = next;
     QWidget* view = next->view();
     if (view->parentWidget() != m_previewBox) {
@@ -289,27 +296,39 @@ void ImagePrintDialogController::deactivateColorWell()
         well->deactivate();
 }
 
-void ImagePrintDialogController::markUndecodableOrders()
+bool ImagePrintDialogController::markUndecodableOrders()
 {
-    // Decoding at an eighth of the size reads all of a file's coded data at a fraction of the
-    // cost of a full decode; the files are checked side by side, the marks set afterwards.
+    // Checked in the background since the dialog opened; what is still being checked is waited
+    // for behind a window of its own, modal (the dialog takes no click meanwhile), with Cancel.
+    std::optional<std::vector<char>> broken;
+    if (m_printSource->filesChecked() || !window() || !window()->isVisible()) {
+        broken = m_printSource->undecodableFiles([] { return false; });
+    } else {
+        QProgressDialog wait(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderCheckingFiles")),
+                             PrintHelperBundle::localizedString(QStringLiteral("PrintOrderCancelButton")), 0, 0, window());
+        wait.setObjectName(QStringLiteral("CheckingFilesWindow"));
+        wait.setWindowModality(Qt::ApplicationModal);
+        wait.setMinimumDuration(0);
+        wait.setAutoClose(false);
+        wait.setAutoReset(false);
+        std::atomic_bool stop {false};
+        QObject::connect(&wait, &QProgressDialog::canceled, [&stop] { stop = true; });
+        wait.show();
+        QEventLoop loop;
+        std::thread worker([&] {
+            broken = m_printSource->undecodableFiles([&stop] { return stop.load(); });
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    if (!broken)
+        return false;
     const auto& orders = m_printSource->printOrders();
-    std::vector<char> broken(orders.size(), 0);
-    std::atomic<size_t> next {0};
-    auto work = [&] {
-        for (size_t i = next++; i < orders.size(); i = next++)
-            broken[i] = CGImageUtility::imageSizeAtPath(orders[i]->sourcePath()).isEmpty() ? 1 : 0;
-    };
-    const size_t threads = std::min<size_t>(orders.size(), size_t(std::max(1, QThread::idealThreadCount())));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
-    for (size_t i = 0; i < orders.size(); ++i)
-        if (broken[i])
+    for (size_t i = 0; i < orders.size() && i < broken->size(); ++i)
+        if ((*broken)[i])
             orders[i]->setIsBroken(true);
+    return true;
 }
 
 void ImagePrintDialogController::cancelButton()
@@ -320,6 +339,13 @@ void ImagePrintDialogController::cancelButton()
 
 int ImagePrintDialogController::prePrintAction()
 {
+    // The previews' pictures no longer come while the print makes its own: their drawing on
+    // the main thread would take the orders' pictures the print draws on its worker.
+    m_previewStopped = false;
+    for (PreviewControllerBase* controller : m_viewControllers) {
+        const bool stopped = controller && controller->stopLoading();
+        m_previewStopped = m_previewStopped || (stopped && controller == m_currentViewController);
+    }
     deactivateColorWell();
     int status = PrintDialogControllerBase::prePrintAction();
     if (status != 1)
@@ -334,7 +360,8 @@ int ImagePrintDialogController::prePrintAction()
         const QSize pixels = ImagePrintPageContent(values->paperInfo(), true, m_printSource.get()).imageablePixelSize();
         m_printSource->prepareFirstAhead(unsigned(std::max(0, std::min(pixels.width(), pixels.height()))));
     }
-    markUndecodableOrders();
+    if (!markUndecodableOrders())
+        return OMRAResult::kCancelled;
     bool anyUsable = false;
     for (const auto& order : m_printSource->printOrders())
         anyUsable = anyUsable || !order->isBroken();
@@ -390,6 +417,15 @@ void ImagePrintDialogController::postPrintAction(int status)
         reportBroken();
     }
     PrintDialogControllerBase::postPrintAction(status);
+    // Not printed, the dialog stays: the pictures it still waited for are made now, and the
+    // files are checked again for the next Print.
+    if (status != 1 && isRunningModal()) {
+        if (m_previewStopped)
+            updatePreview();
+        if (m_printSource)
+            m_printSource->startCheckingFiles();
+    }
+    m_previewStopped = false;
 }
 
 void ImagePrintDialogController::updatePreview()

@@ -86,8 +86,8 @@ protected:
 
 private:
     void prepareViewControllers();
-    // Marks the orders whose files do not decode.
-    void markUndecodableOrders();
+    // Marks the orders whose files do not decode; false when the user stopped the check.
+    bool markUndecodableOrders();
 
     HorizontalPrintLayoutFormatView* m_formatView = nullptr;
     QCheckBox* m_setCopiesPerImage = nullptr;
@@ -97,4 +97,6 @@ private:
     PreviewControllerBase* m_currentViewController = nullptr;
     std::unique_ptr<ImagePrintSource> m_printSource;
     std::unique_ptr<SurveyForPrintHelper> m_surveyHelper;
+    // The preview's pictures were stopped for a print.
+    bool m_previewStopped = false;
 };

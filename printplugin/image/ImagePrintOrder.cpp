@@ -11,6 +11,7 @@
 #include "platform/imageio/PictureReader.h"
 
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,37 @@ PrinterSettingTreeValue* settings()
 {
     IPrintDialog* dialog = IPrintDialog::shared();
     return dialog ? dialog->sharedTreeValue() : nullptr;
+}
+
+// The picture as the page shows it, white behind what is transparent, in 32-bit RGB: the
+// form the PDF writer takes as it is (any other it converts, and it looks for transparency in
+// every pixel) while the page is drawn on the main thread.
+QImage opaqueOnWhite(QImage image)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    if (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32) {
+        bool opaque = true;
+        for (int y = 0; y < image.height() && opaque; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                opaque = opaque && qAlpha(line[x]) == 255;
+        }
+        // Held here alone, so taken as it is, without a copy.
+        if (opaque && image.reinterpretAsFormat(QImage::Format_RGB32))
+            return image;
+    }
+    QImage out(image.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return image;
+    out.setColorSpace(image.colorSpace());
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return out;
 }
 
 } // namespace
@@ -96,6 +128,7 @@ ImagePrintOrder::Preparation ImagePrintOrder::preparation(unsigned shortSide, bo
     PrinterSettingTreeValue* values = settings();
     p.borderless = values && values->enableEdgeToEdgeValue().toBool();
     p.imageableArea = values && values->paperInfo() ? values->paperInfo()->imageableArea() : QRectF();
+    p.forPrint = forPrint;
     p.correct = forPrint && values && values->isEnabledImageCorrect();
     if (p.correct)
         p.correctionFlags = PrintDialogUtility::mendraFlags();
@@ -104,22 +137,57 @@ ImagePrintOrder::Preparation ImagePrintOrder::preparation(unsigned shortSide, bo
 
 ImagePrintOrder::Prepared ImagePrintOrder::prepare(const Preparation& p)
 {
-    Prepared out;
-    out.broken = p.broken || !QFileInfo::exists(p.path);
-    if (out.broken)
+    if (p.broken || !QFileInfo::exists(p.path)) {
+        Prepared out;
+        out.broken = true;
+        out.date = PrintDialogUtility::getDateTimeWithFileFullPath(p.path);
         return out;
+    }
+    return prepareDecoded(p, decode(p.path, p.shortSide, p.scale));
+}
+
+ImagePrintOrder::Decoded ImagePrintOrder::decode(const QString& path, unsigned shortSide, double scale)
+{
     // Decoded straight at the size the page needs when that is smaller than the file (the
     // longer side does not depend on the EXIF turn). Pictures are never enlarged.
-    platform::PictureReader reader(p.path);
+    Decoded out;
+    platform::PictureReader reader(path);
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
-    const int target = targetLongSide(float(stored.width()), float(stored.height()), p.shortSide, p.scale);
+    const int target = targetLongSide(float(stored.width()), float(stored.height()), shortSide, scale);
     const int longer = std::max(stored.width(), stored.height());
-    const int pixel = target > 0 && longer > target ? target : CGImageUtility::kNoSizeLimit;
-    QImage image = CGImageUtility::newCGImageAtPath(p.path, &out.metadata, true, true, pixel);
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+    out.whole = !(target > 0 && longer > target);
+    QVariantMap metadata;
+    out.image = CGImageUtility::newCGImageAtPath(path, &metadata, true, true, out.whole ? CGImageUtility::kNoSizeLimit : target);
+    if (out.image.isNull() || out.image.width() <= 0 || out.image.height() <= 0) {
+        out.image = QImage();
+        out.date = PrintDialogUtility::getDateTimeWithFileFullPath(path);
         return out;
-    // The limit answers the nearest size; only reductions are wanted.
+    }
+    out.date = PrintDialogUtility::getDateTimeWithMetaData(metadata);
+    if (!out.date.isValid())
+        out.date = PrintDialogUtility::getDateTimeWithFileFullPath(path);
+    return out;
+}
+
+bool ImagePrintOrder::decodedServes(const Decoded& decoded, unsigned shortSide, double scale)
+{
+    if (decoded.image.isNull() || decoded.whole)
+        return true;
+    const int length = targetLongSide(float(decoded.image.width()), float(decoded.image.height()), shortSide, scale);
+    return std::max(decoded.image.width(), decoded.image.height()) >= length;
+}
+
+ImagePrintOrder::Prepared ImagePrintOrder::prepareDecoded(const Preparation& p, const Decoded& decoded)
+{
+    Prepared out;
+    out.date = decoded.date;
+    QImage image = decoded.image;
+    if (image.isNull()) {
+        out.broken = true;
+        return out;
+    }
+    // The decoder answers the nearest size; only reductions are wanted.
     const int length = targetLongSide(float(image.width()), float(image.height()), p.shortSide, p.scale);
     if (length > 0 && std::max(image.width(), image.height()) > length) {
         const QImage resized = CGImageUtility::newResizedCGImage(image, length);
@@ -152,6 +220,10 @@ ImagePrintOrder::Prepared ImagePrintOrder::prepare(const Preparation& p)
                 image = cut;
         }
     }
+    // The decoded picture may be held elsewhere too (a preview keeps it): the form the PDF
+    // takes is made of this one alone.
+    if (p.forPrint)
+        image = opaqueOnWhite(std::move(image));
     out.image = image;
     return out;
 }
@@ -169,14 +241,7 @@ void ImagePrintOrder::adopt(Prepared prepared, bool forPrint)
     const bool copiesPerImage = m_printSource && m_printSource->isEnableCopiesPerImage();
     m_isBroken = prepared.broken;
     m_image = prepared.image;
-    m_date = QDateTime();
-    if (!m_image.isNull()) {
-        m_date = PrintDialogUtility::getDateTimeWithMetaData(prepared.metadata);
-        if (!m_date.isValid())
-            m_date = PrintDialogUtility::getDateTimeWithFileFullPath(m_sourcePath);
-    } else {
-        m_date = PrintDialogUtility::getDateTimeWithFileFullPath(m_sourcePath);
-    }
+    m_date = prepared.date;
     m_count = forPrint ? (copiesPerImage ? quint32(std::max(m_copies, 0)) : 1u) : 1u;
     if (m_image.isNull()) {
         m_isBroken = true;
@@ -203,26 +268,46 @@ void ImagePrintOrder::deleteImage()
 
 QImage ImagePrintOrder::newSlotImageWithLongSideSize(int longSide, QSizeF* outSize)
 {
-    if (outSize)
-        *outSize = QSizeF(0, 0);
-    if (m_isBroken)
-        return {};
-    QImage image = CGImageUtility::newCGImageAtPath(m_sourcePath, nullptr, true, true, longSide);
-    QSizeF size = QSizeF(CGImageUtility::imageSizeAtPath(m_sourcePath));
-    if (image.isNull() || size.isEmpty()) {
-        m_isBroken = true;
-        m_image = QImage();
+    if (m_isBroken) {
+        if (outSize)
+            *outSize = QSizeF(0, 0);
         return {};
     }
+    return adoptSlotPicture(loadSlotPicture(m_sourcePath, longSide), outSize);
+}
+
+ImagePrintOrder::SlotPicture ImagePrintOrder::loadSlotPicture(const QString& path, int longSide)
+{
+    SlotPicture picture;
+    QImage image = CGImageUtility::newCGImageAtPath(path, nullptr, true, true, longSide);
+    QSizeF size = QSizeF(CGImageUtility::imageSizeAtPath(path));
+    if (image.isNull() || size.isEmpty())
+        return picture;
     if (image.width() < image.height()) {
         const QImage rotated = CGImageUtility::newRotatedCGImage(image, 90, false);
         if (!rotated.isNull())
             image = rotated;
         size.transpose();
     }
+    picture.image = image;
+    picture.size = size;
+    return picture;
+}
+
+QImage ImagePrintOrder::adoptSlotPicture(const SlotPicture& picture, QSizeF* outSize)
+{
     if (outSize)
-        *outSize = size;
-    return image;
+        *outSize = QSizeF(0, 0);
+    if (m_isBroken)
+        return {};
+    if (picture.image.isNull()) {
+        m_isBroken = true;
+        m_image = QImage();
+        return {};
+    }
+    if (outSize)
+        *outSize = picture.size;
+    return picture.image;
 }
 
 QString ImagePrintOrder::description() const

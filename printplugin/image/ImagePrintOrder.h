@@ -59,15 +59,30 @@ public:
         QRectF imageableArea;
         bool correct = false;
         uint32_t correctionFlags = 0;
+        // Made for the printer: opaque, in the form the PDF takes without converting it.
+        bool forPrint = false;
         bool operator==(const Preparation&) const = default;
     };
     struct Prepared {
         QImage image;
-        QVariantMap metadata;
+        // From the file's tags, else the file's own date.
+        QDateTime date;
         bool broken = false;
     };
     Preparation preparation(unsigned shortSide, bool forPrint) const;
     static Prepared prepare(const Preparation& preparation);
+    // prepare() in two steps, so that a decoded picture can serve several preparations (the
+    // preview's, as its settings change): the file decoded, EXIF-turned, at the size a short
+    // side and zoom ask (never enlarged), with its date; then the rest from it.
+    struct Decoded {
+        QImage image; // null: the file does not decode
+        QDateTime date;
+        bool whole = false; // decoded at the file's own size
+    };
+    static Decoded decode(const QString& path, unsigned shortSide, double scale);
+    // Whether the decoded picture is large enough for that short side and zoom.
+    static bool decodedServes(const Decoded& decoded, unsigned shortSide, double scale);
+    static Prepared prepareDecoded(const Preparation& preparation, const Decoded& decoded);
     // Takes a prepared picture as makeImageForShortSideSize() would have made it.
     void adopt(Prepared prepared, bool forPrint);
     // One draw done: the picture goes after the last.
@@ -76,6 +91,15 @@ public:
     // The picture for the editable preview, landscape, its longer side `longSide` pixels;
     // `outSize` gets the file's picture size (turned with it). Null for a broken file.
     QImage newSlotImageWithLongSideSize(int longSide, QSizeF* outSize);
+    // The same in two steps, so that the file is read on a worker: the picture loaded from
+    // the file on any thread, then taken by the order on the main thread (a failed one marks
+    // the file broken).
+    struct SlotPicture {
+        QImage image;
+        QSizeF size;
+    };
+    static SlotPicture loadSlotPicture(const QString& path, int longSide);
+    QImage adoptSlotPicture(const SlotPicture& picture, QSizeF* outSize);
     QString description() const;
 
     // --- The preparation's geometry ---

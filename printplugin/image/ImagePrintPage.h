@@ -12,6 +12,9 @@ public:
 
     QString printJobTitle() const override;
     std::unique_ptr<PageContentBase> createPageContent(bool forPrint) override;
+    // A page reads the dialog's settings and its order, which stay as they are while the
+    // print's modal panel is up, and draws pictures: the engine may draw it on a worker.
+    bool drawsOnAnyThread() const override { return true; }
 
 private:
     ImagePrintSource* m_source;

@@ -6,11 +6,19 @@
 #include "catalog/db/PrintOperationInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
 
+#include "common/image/CGImageUtility.h"
+#include "platform/core/MainThread.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <atomic>
 #include <system_error>
+#include <thread>
 
 ImagePrintSource::ImagePrintSource(const QStringList& paths, IImagePrintSourceOwner* owner)
     : m_owner(owner)
@@ -29,6 +37,10 @@ ImagePrintSource::ImagePrintSource(const QStringList& paths, IImagePrintSourceOw
 
 ImagePrintSource::~ImagePrintSource()
 {
+    if (m_checkPool) {
+        m_checkPool->clear();
+        m_checkPool->waitForDone();
+    }
     dropPreparedAhead();
     stopObserveCopiesValue();
     for (const auto& order : m_printOrders)
@@ -94,6 +106,7 @@ ImagePrintOrder* ImagePrintSource::makeImageAtPage(unsigned page, unsigned short
     if (ahead != m_ahead.end()) {
         Ahead taken = std::move(ahead->second);
         m_ahead.erase(ahead);
+        waitAnswering(taken.result);
         ImagePrintOrder::Prepared prepared = taken.result.get();
         // Made for other settings or another size (an earlier print): made again.
         if (forPrint && order->image().isNull() && taken.preparation == order->preparation(shortSideSize, true))
@@ -101,6 +114,16 @@ ImagePrintOrder* ImagePrintSource::makeImageAtPage(unsigned page, unsigned short
     }
     order->makeImageForShortSideSize(shortSideSize, resolution, forPrint);
     return order;
+}
+
+void ImagePrintSource::waitAnswering(const std::future<ImagePrintOrder::Prepared>& result)
+{
+    // On the main thread of the program the window (the print's modal panel) answers
+    // meanwhile.
+    const bool answering = qobject_cast<QApplication*>(QCoreApplication::instance())
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    while (answering && result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 int ImagePrintSource::aheadLimit()
@@ -241,4 +264,83 @@ void ImagePrintSource::addPrintCountToDB() const
     }
     if (!infos.empty())
         catalog->addPrintCountWithInfo(infos);
+}
+
+ImagePrintSource::FileCheck ImagePrintSource::checkFile(const QString& path)
+{
+    // The file as it is before it is read: a change while it is read is a change after it.
+    const QFileInfo info(path);
+    FileCheck check;
+    check.size = info.size();
+    check.modified = info.lastModified();
+    // Decoding at an eighth of the size reads all of a file's coded data at a fraction of the
+    // cost of a full decode.
+    check.broken = CGImageUtility::imageSizeAtPath(path).isEmpty();
+    return check;
+}
+
+void ImagePrintSource::startCheckingFiles()
+{
+    if (!m_checks.empty())
+        return;
+    if (!m_checkPool) {
+        // Two workers: the preview's pictures come first.
+        m_checkPool = std::make_unique<QThreadPool>();
+        m_checkPool->setMaxThreadCount(2);
+    }
+    for (const auto& order : m_printOrders) {
+        auto promise = std::make_shared<std::promise<FileCheck>>();
+        m_checks.push_back(promise->get_future());
+        m_checkPool->start([promise, path = order->sourcePath()] {
+            platform::MainThread::giveWayOnThisThread();
+            promise->set_value(checkFile(path));
+        });
+    }
+}
+
+bool ImagePrintSource::filesChecked() const
+{
+    if (m_checks.size() != m_printOrders.size())
+        return false;
+    return std::all_of(m_checks.begin(), m_checks.end(), [](const std::future<FileCheck>& check) {
+        return check.valid() && check.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+std::optional<std::vector<char>> ImagePrintSource::undecodableFiles(const std::function<bool()>& stopped)
+{
+    const size_t count = m_printOrders.size();
+    std::vector<char> broken(count, 0);
+    std::vector<size_t> again;
+    for (size_t i = 0; i < count; ++i) {
+        const QString path = m_printOrders[i]->sourcePath();
+        if (i < m_checks.size() && m_checks[i].valid()) {
+            while (m_checks[i].wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                if (stopped())
+                    return std::nullopt;
+            const FileCheck& check = m_checks[i].get();
+            const QFileInfo now(path);
+            if (now.size() == check.size && now.lastModified() == check.modified) {
+                broken[i] = check.broken ? 1 : 0;
+                continue;
+            }
+        }
+        again.push_back(i);
+    }
+    // The files not checked before, or changed since, side by side.
+    std::atomic<size_t> next {0};
+    auto work = [&] {
+        for (size_t k = next++; k < again.size(); k = next++)
+            broken[again[k]] = checkFile(m_printOrders[again[k]]->sourcePath()).broken ? 1 : 0;
+    };
+    const size_t threads = std::min<size_t>(again.size(), size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    // A background answer once taken is gone; the next print checks again.
+    m_checks.clear();
+    return broken;
 }

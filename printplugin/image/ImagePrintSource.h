@@ -7,13 +7,16 @@
 
 #include "printplugin/image/ImagePrintOrder.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IImagePrintSourceOwner;
@@ -59,10 +62,21 @@ public:
     // Adds the copies of the printed files to their print counts in the catalog.
     void addPrintCountToDB() const;
 
+    // Whether each file decodes, checked in the background while the dialog is open (a few
+    // workers), so that Print seldom waits for it.
+    void startCheckingFiles();
+    // Every background check has its answer.
+    bool filesChecked() const;
+    // One flag an order: its file does not decode. A background answer counts for a file whose
+    // size and time are as they were when it was checked (waited for, while `stopped` says
+    // no); any other file is checked now, side by side. None when `stopped` ended the wait.
+    std::optional<std::vector<char>> undecodableFiles(const std::function<bool()>& stopped);
+
     // From an order whose copies changed.
     void orderCopiesDidChange(ImagePrintOrder* order, int oldCopies);
 
 private:
+    static void waitAnswering(const std::future<ImagePrintOrder::Prepared>& result);
     void updateTotal();
     void prepareAhead(unsigned page, unsigned shortSideSize);
     bool startAhead(ImagePrintOrder* order, unsigned shortSideSize);
@@ -82,4 +96,13 @@ private:
         std::future<ImagePrintOrder::Prepared> result;
     };
     std::map<ImagePrintOrder*, Ahead> m_ahead;
+    struct FileCheck {
+        bool broken = false;
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    static FileCheck checkFile(const QString& path);
+    std::vector<std::future<FileCheck>> m_checks;
+    // Last, so that its workers stop before the rest goes.
+    std::unique_ptr<QThreadPool> m_checkPool;
 };

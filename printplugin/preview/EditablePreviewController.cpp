@@ -4,6 +4,7 @@
 #include "printplugin/image/ImagePrintOrder.h"
 #include "printplugin/image/ImagePrintSource.h"
 #include "printplugin/preview/EditablePreviewItemController.h"
+#include "printplugin/preview/PreviewPictureLoader.h"
 
 #include "controls/hud/GXHUDButton.h"
 #include "controls/preview/GXCenteringView.h"
@@ -111,6 +112,14 @@ void EditablePreviewController::loadState()
 {
     if (m_item)
         m_item->loadState();
+}
+
+bool EditablePreviewController::stopLoading()
+{
+    if (!m_item || !m_item->isLoading())
+        return false;
+    m_item->loader()->supersede();
+    return true;
 }
 
 void EditablePreviewController::printDialogWillMouseDown(QWidget* target, QMouseEvent*)

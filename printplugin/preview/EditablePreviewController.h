@@ -27,6 +27,7 @@ public:
     void resetCopies() override;
     void saveState() override;
     void loadState() override;
+    bool stopLoading() override;
     void printDialogWillMouseDown(QWidget* target, QMouseEvent* event) override;
     QList<QWidget*> panelDispObjects() const;
 

@@ -6,6 +6,7 @@
 #include "printplugin/paper/PaperInfo.h"
 #include "printplugin/preview/PreviewDateView.h"
 #include "printplugin/preview/PreviewPageView.h"
+#include "printplugin/preview/PreviewPictureLoader.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -47,6 +49,7 @@ QRect topLeftRect(double x, double y, double w, double h, int height)
 EditablePreviewItemController::EditablePreviewItemController(QWidget* parentView, QObject* parent)
     : PreviewItemController(parent)
     , m_view(new QWidget(parentView))
+    , m_loader(new PreviewPictureLoader(this))
 {
     m_view->setObjectName(QStringLiteral("EditablePreviewItem"));
     auto* column = new QVBoxLayout(m_view);
@@ -192,33 +195,78 @@ void EditablePreviewItemController::updatePreviewWithOrder(ImagePrintOrder* orde
 
 void EditablePreviewItemController::updatePreview()
 {
-    QSizeF imageSize;
-    const QImage image = m_printOrder
-        ? m_printOrder->newSlotImageWithLongSideSize(int(kSliderMaximum * kSlotImageFactor), &imageSize)
-        : QImage();
-    if (image.isNull()) {
-        setIsEditing(false);
-        m_imageView->setImage({});
-        m_pageView->hide();
-        const QImage broken = PrintDialogUtility::newBrokenNSImage();
-        m_layoutView->setPixmap(broken.isNull() ? QPixmap()
-                                                : QPixmap::fromImage(broken.scaled(m_layoutView->size() * 0.6,
-                                                                                   Qt::KeepAspectRatio,
-                                                                                   Qt::SmoothTransformation)));
-        freeImage();
+    m_loader->supersede();
+    ImagePrintOrder* order = m_printOrder;
+    if (!order || order->isBroken()) {
+        showBroken();
         return;
     }
-    const QPointF centre = m_printOrder->centerLocation();
-    m_layoutView->setPixmap(QPixmap());
-    m_pageView->show();
-    setColorImage(image);
+    // The picture is the file's alone (turns, zoom and crop are the centring view's): the one
+    // shown is kept for the settings that change around it.
+    if (m_slotOrder == order && !m_slotPicture.image.isNull()) {
+        showSlotPicture(m_slotPicture);
+        return;
+    }
+    m_slotOrder = nullptr;
+    m_slotPicture = {};
+    showLoading();
+    const QString path = order->sourcePath();
+    m_loader->load([this, order, path]() -> PreviewPictureLoader::Delivery {
+        auto picture = std::make_shared<ImagePrintOrder::SlotPicture>(
+            ImagePrintOrder::loadSlotPicture(path, int(kSliderMaximum * kSlotImageFactor)));
+        return [this, order, picture] {
+            if (m_printOrder != order)
+                return;
+            m_slotOrder = order;
+            m_slotPicture = *picture;
+            showSlotPicture(m_slotPicture);
+        };
+    });
+}
 
+bool EditablePreviewItemController::isLoading() const
+{
+    return !m_loader->isIdle();
+}
+
+PreviewPictureLoader* EditablePreviewItemController::loader() const
+{
+    return m_loader;
+}
+
+void EditablePreviewItemController::showBroken()
+{
+    setIsEditing(false);
+    m_imageView->setImage({});
+    m_pageView->hide();
+    const QImage broken = PrintDialogUtility::newBrokenNSImage();
+    m_layoutView->setPixmap(broken.isNull() ? QPixmap()
+                                            : QPixmap::fromImage(broken.scaled(m_layoutView->size() * 0.6,
+                                                                               Qt::KeepAspectRatio,
+                                                                               Qt::SmoothTransformation)));
+    freeImage();
+}
+
+void EditablePreviewItemController::showLoading()
+{
+    // The sheet in its place, greyed, until its picture comes; the page view (and with it the
+    // date and the picture's centre) waits.
+    m_imageView->setImage({});
+    m_pageView->hide();
+    freeImage();
+    const QRect page = layOutPage().page;
+    m_layoutView->setPixmap(QPixmap::fromImage(PrintDialogUtility::newLoadingImage(page.size())));
+}
+
+EditablePreviewItemController::PageLayout EditablePreviewItemController::layOutPage()
+{
     PrinterSettingTreeValue* values = settings();
     const PaperInfo* paper = values ? values->paperInfo() : nullptr;
-    const bool borderless = values && values->enableEdgeToEdgeValue().toBool();
+    PageLayout out;
+    out.borderless = values && values->enableEdgeToEdgeValue().toBool();
     const QRectF P = paper ? paper->paperArea() : QRectF();
     QRectF I = paper ? paper->imageableArea() : QRectF();
-    if (borderless) {
+    if (out.borderless) {
         if (I.x() > P.x()) {
             const double right = I.right();
             I.setX(P.x());
@@ -237,17 +285,38 @@ void EditablePreviewItemController::updatePreview()
     const QSize layout = m_layoutView->size();
     const double k = P.isEmpty() ? 0 : std::min(layout.width() / P.width(), layout.height() / P.height());
     const QSize page(int(std::floor(P.width() * k)), int(std::floor(P.height() * k)));
-    m_pageView->setGeometry(int(std::floor((layout.width() - page.width()) / 2.0)),
-                            int(std::floor((layout.height() - page.height()) / 2.0)), page.width(), page.height());
-    const QRect imageable = topLeftRect(std::floor(I.x() * k), std::floor(I.y() * k), std::floor(I.width() * k),
-                                        std::floor(I.height() * k), page.height());
-    m_centeringView->setGeometry(imageable);
+    out.page = QRect(int(std::floor((layout.width() - page.width()) / 2.0)),
+                     int(std::floor((layout.height() - page.height()) / 2.0)), page.width(), page.height());
+    out.imageable = topLeftRect(std::floor(I.x() * k), std::floor(I.y() * k), std::floor(I.width() * k),
+                                std::floor(I.height() * k), page.height());
+    return out;
+}
+
+void EditablePreviewItemController::showSlotPicture(const ImagePrintOrder::SlotPicture& picture)
+{
+    QSizeF imageSize;
+    const QImage image = m_printOrder->adoptSlotPicture(picture, &imageSize);
+    if (image.isNull()) {
+        m_slotOrder = nullptr;
+        m_slotPicture = {};
+        showBroken();
+        return;
+    }
+    const QPointF centre = m_printOrder->centerLocation();
+    m_layoutView->setPixmap(QPixmap());
+    m_pageView->show();
+    setColorImage(image);
+
+    const PageLayout layout = layOutPage();
+    m_pageView->setGeometry(layout.page);
+    m_centeringView->setGeometry(layout.imageable);
 
     m_dateView->setImageDate(PrintDialogUtility::getDateTimeWithFileFullPath(m_printOrder->sourcePath()));
-    m_dateView->setBaseSize(borderless ? QSizeF(page) : QSizeF(imageable.size()));
+    m_dateView->setBaseSize(layout.borderless ? QSizeF(layout.page.size()) : QSizeF(layout.imageable.size()));
 
     m_imageView->setImage(PrintDialogUtility::convertMonochromeImage(colorImage()));
-    m_centeringView->setActualSize(displaySize(imageSize, QSizeF(imageable.size()), m_printOrder->angle(), borderless));
+    m_centeringView->setActualSize(
+        displaySize(imageSize, QSizeF(layout.imageable.size()), m_printOrder->angle(), layout.borderless));
     m_centeringView->setAngle(m_printOrder->angle());
     m_centeringView->setScale(m_printOrder->scale());
     m_centeringView->setCenterLocation(centre);

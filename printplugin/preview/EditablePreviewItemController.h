@@ -5,6 +5,7 @@
 // can be dragged to choose the crop; turns, zoom and crop are written into the order.
 #pragma once
 
+#include "printplugin/image/ImagePrintOrder.h"
 #include "printplugin/preview/PreviewImageView.h"
 #include "printplugin/preview/PreviewItemController.h"
 
@@ -13,12 +14,13 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 
 class GXCenteringView;
 class GXEditPanelView;
 class GXHUDButton;
-class ImagePrintOrder;
 class PreviewDateView;
+class PreviewPictureLoader;
 class PreviewPageView;
 class QLabel;
 class QSlider;
@@ -38,7 +40,12 @@ public:
 
     QWidget* view() const { return m_view; }
     void updatePreviewWithOrder(ImagePrintOrder* order);
+    // Lays the slot out; a picture not yet read is read on a worker, the sheet shown greyed
+    // until it comes.
     void updatePreview();
+    // The picture of the order shown is still being read.
+    bool isLoading() const;
+    PreviewPictureLoader* loader() const;
     void updatePreviewDate();
     void updateMonochromeSetting();
     void reduceButton();
@@ -89,6 +96,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct PageLayout {
+        QRect page;      // in the layout view
+        QRect imageable; // in the page view
+        bool borderless = false;
+    };
+    PageLayout layOutPage();
+    void showBroken();
+    void showLoading();
+    void showSlotPicture(const ImagePrintOrder::SlotPicture& picture);
     void writeCentre();
 
     QWidget* m_view;
@@ -106,4 +122,8 @@ private:
     QWidget* m_copiesBox = nullptr;
     bool m_isEditing = false;
     QPointF m_savedCenterLocation {0.5, 0.5};
+    // The picture last read and whose it is.
+    ImagePrintOrder* m_slotOrder = nullptr;
+    ImagePrintOrder::SlotPicture m_slotPicture;
+    PreviewPictureLoader* m_loader;
 };

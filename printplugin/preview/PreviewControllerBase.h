@@ -28,6 +28,9 @@ public:
     virtual void saveState() {}
     virtual void loadState() {}
     virtual void currentPageDidChange() {}
+    // Stops making pictures in the background (a print begins, which makes its own); true when
+    // some were still to come, so that updatePreview must run for them again.
+    virtual bool stopLoading() { return false; }
 
     unsigned totalPageNumber() const { return m_totalPageNumber; }
     virtual void setTotalPageNumber(unsigned total) { m_totalPageNumber = total; }

@@ -3,22 +3,34 @@
 #include "printplugin/image/ImagePrintDialogController.h"
 #include "printplugin/image/ImagePrintOrder.h"
 #include "printplugin/image/ImagePrintPage.h"
+#include "printplugin/image/ImagePrintPageContent.h"
 #include "printplugin/image/ImagePrintSource.h"
+#include "printplugin/preview/PreviewDecodeCache.h"
+#include "printplugin/preview/PreviewPictureLoader.h"
 #include "printplugin/preview/ThumbnailPreviewItemController.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 
 #include "controls/text/GXNumberField.h"
 
+#include <QFileInfo>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 ThumbnailPreviewController::ThumbnailPreviewController(ImagePrintDialogController* dialog, QObject* parent)
     : PreviewControllerBase(parent)
     , m_dialog(dialog)
+    , m_decodes(std::make_unique<PreviewDecodeCache>())
+    , m_loader(new PreviewPictureLoader(this))
 {
 }
 
-ThumbnailPreviewController::~ThumbnailPreviewController() = default;
+ThumbnailPreviewController::~ThumbnailPreviewController()
+{
+    // Its workers use the cache: they end first.
+    delete m_loader;
+}
 
 QWidget* ThumbnailPreviewController::makeView()
 {
@@ -65,6 +77,7 @@ void ThumbnailPreviewController::arrangePreviewArea()
 void ThumbnailPreviewController::updatePreview()
 {
     view();
+    m_loader->supersede();
     for (ThumbnailPreviewItemController* item : m_items) {
         item->showImage({});
         item->freeImage();
@@ -76,14 +89,14 @@ void ThumbnailPreviewController::updatePreview()
     for (int i = 0; i < kItemsPerPage; ++i) {
         ThumbnailPreviewItemController* item = m_items[size_t(i)];
         if (i < orders.size() && size_t(i) < pages.size()) {
-            const QImage rendered = pages[size_t(i)]->renderForScreen();
-            item->setPrintOrder(orders.at(i));
-            if (orders.at(i)->isBroken()) {
-                item->setColorImage(PrintDialogUtility::newBrokenNSImage());
-                item->showImage(item->colorImage());
+            ImagePrintOrder* order = orders.at(i);
+            item->setPrintOrder(order);
+            if (order->isBroken()) {
+                showRendered(item, QImage());
             } else {
-                item->setColorImage(rendered);
-                item->showImage(PrintDialogUtility::convertMonochromeImage(rendered));
+                std::shared_ptr<ImagePrintPage> page(std::move(pages[size_t(i)]));
+                item->showImage(PrintDialogUtility::newLoadingImage(page->frame().size().toSize()));
+                loadPage(item, order, page);
             }
             item->setEnabledNumCopiesButton();
             item->view()->show();
@@ -93,6 +106,59 @@ void ThumbnailPreviewController::updatePreview()
             item->view()->hide();
         }
     }
+}
+
+void ThumbnailPreviewController::loadPage(ThumbnailPreviewItemController* item, ImagePrintOrder* order,
+                                          std::shared_ptr<ImagePrintPage> page)
+{
+    // The page's picture is made on a worker; the page is drawn with it once it is back.
+    const QSize pixels = ImagePrintPageContent(page->info(), false, m_dialog->printSource()).imageablePixelSize();
+    const unsigned shortSide = unsigned(std::max(0, std::min(pixels.width(), pixels.height())));
+    const ImagePrintOrder::Preparation wanted = order->preparation(shortSide, false);
+    m_loader->load([this, item, order, page, shortSide, wanted]() -> PreviewPictureLoader::Delivery {
+        auto prepared = std::make_shared<ImagePrintOrder::Prepared>();
+        if (wanted.broken || !QFileInfo::exists(wanted.path)) {
+            *prepared = ImagePrintOrder::prepare(wanted);
+        } else {
+            *prepared =
+                ImagePrintOrder::prepareDecoded(wanted, m_decodes->decoded(wanted.path, wanted.shortSide, wanted.scale));
+        }
+        return [this, item, order, page, shortSide, wanted, prepared] {
+            if (item->printOrder() != order)
+                return;
+            // The order was edited meanwhile: made again for what it is now.
+            if (order->preparation(shortSide, false) != wanted) {
+                loadPage(item, order, page);
+                return;
+            }
+            if (order->image().isNull())
+                order->adopt(std::move(*prepared), false);
+            showRendered(item, page->renderForScreen());
+        };
+    });
+}
+
+void ThumbnailPreviewController::showRendered(ThumbnailPreviewItemController* item, const QImage& rendered)
+{
+    if (item->printOrder() && item->printOrder()->isBroken()) {
+        item->setColorImage(PrintDialogUtility::newBrokenNSImage());
+        item->showImage(item->colorImage());
+    } else {
+        item->setColorImage(rendered);
+        item->showImage(PrintDialogUtility::convertMonochromeImage(rendered));
+    }
+}
+
+bool ThumbnailPreviewController::isLoading() const
+{
+    return !m_loader->isIdle();
+}
+
+bool ThumbnailPreviewController::stopLoading()
+{
+    const bool loading = isLoading();
+    m_loader->supersede();
+    return loading;
 }
 
 void ThumbnailPreviewController::updateMonochromeSetting()

@@ -1,12 +1,21 @@
 // The thumbnail grid of the image print dialog: nine rendered pages in a 3 x 3 grid per
-// preview page, each with its own copies (copies per image).
+// preview page, each with its own copies (copies per image). The pages' pictures are made on
+// workers: each cell shows a greyed sheet until its page is drawn. What the workers decoded is
+// kept for the next drawing (a change of settings, a page turned back).
 #pragma once
 
 #include "printplugin/preview/PreviewControllerBase.h"
 
+#include <QImage>
+
+#include <memory>
 #include <vector>
 
 class ImagePrintDialogController;
+class ImagePrintOrder;
+class ImagePrintPage;
+class PreviewDecodeCache;
+class PreviewPictureLoader;
 class ThumbnailPreviewItemController;
 
 class ThumbnailPreviewController : public PreviewControllerBase {
@@ -22,6 +31,10 @@ public:
     void updateMonochromeSetting() override;
     void updatePreviewDate() { updatePreview(); }
     void resetCopies() override;
+    // Pages of the current preview page still waiting for their pictures.
+    bool isLoading() const;
+    bool stopLoading() override;
+    PreviewPictureLoader* loader() const { return m_loader; }
 
     const std::vector<ThumbnailPreviewItemController*>& itemControllers() const { return m_items; }
 
@@ -29,6 +42,12 @@ protected:
     QWidget* makeView() override;
 
 private:
+    void loadPage(ThumbnailPreviewItemController* item, ImagePrintOrder* order, std::shared_ptr<ImagePrintPage> page);
+    // The page drawn, or the broken-file picture for a file that cannot be read.
+    void showRendered(ThumbnailPreviewItemController* item, const QImage& rendered);
+
     ImagePrintDialogController* m_dialog;
     std::vector<ThumbnailPreviewItemController*> m_items;
+    std::unique_ptr<PreviewDecodeCache> m_decodes;
+    PreviewPictureLoader* m_loader;
 };

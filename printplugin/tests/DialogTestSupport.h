@@ -6,8 +6,11 @@
 #include "printplugin/base/PrintDialogControllerBase.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -15,6 +18,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -118,4 +122,19 @@ inline bool near(QColor actual, QColor expected, int tolerance = 40)
 {
     return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
         && std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// Turns the event loop until `condition` holds (pictures made on workers come in by it); false
+// when it still does not after `msec`.
+inline bool turnUntil(const std::function<bool()>& condition, int msec = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > msec)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
 }

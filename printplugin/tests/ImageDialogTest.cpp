@@ -10,6 +10,9 @@
 #include "printplugin/image/ImagePrintSource.h"
 #include "printplugin/preview/EditablePreviewController.h"
 #include "printplugin/preview/EditablePreviewItemController.h"
+#include "printplugin/preview/PreviewDecodeCache.h"
+#include "printplugin/preview/PreviewPageView.h"
+#include "printplugin/preview/PreviewPictureLoader.h"
 #include "printplugin/preview/ThumbnailPreviewController.h"
 #include "printplugin/preview/ThumbnailPreviewItemController.h"
 #include "printplugin/tests/DialogTestSupport.h"
@@ -22,9 +25,14 @@
 
 #include "platform/testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
+
+#include <atomic>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -286,4 +294,171 @@ TEST_F(ImageDialog, TheSlotEditsTheOrderAndLeavesEditModeOnClicksElsewhere)
     });
     EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
     EXPECT_TRUE(driver.ran());
+}
+
+namespace {
+
+// Whether a preview cell shows the grey sheet of a page still being made.
+bool showsLoadingSheet(const ThumbnailPreviewItemController* item)
+{
+    const QImage shown = item->imageView()->pixmap().toImage();
+    return !shown.isNull() && near(shown.pixelColor(4, 4), QColor(0xd4, 0xd4, 0xd4), 6)
+        && near(shown.pixelColor(shown.width() - 5, shown.height() - 5), QColor(0xd4, 0xd4, 0xd4), 6);
+}
+
+} // namespace
+
+TEST(PreviewPictureLoader, ARoundLeftBehindHandsNothingOverAndWhatItHadNotStartedNeverRuns)
+{
+    PreviewPictureLoader loader;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic_int started {0};
+    std::atomic_int finished {0};
+    QStringList delivered;
+    // More requests than workers: the last ones wait in the queue.
+    const int workers = loader.maxThreadCount();
+    for (int i = 0; i < workers + 3; ++i) {
+        loader.load([&, released, i]() -> PreviewPictureLoader::Delivery {
+            ++started;
+            released.wait();
+            ++finished;
+            return [&delivered, i] { delivered << QStringLiteral("old %1").arg(i); };
+        });
+    }
+    ASSERT_TRUE(turnUntil([&] { return started == workers; }));
+    loader.supersede();
+    loader.load([&]() -> PreviewPictureLoader::Delivery { return [&delivered] { delivered << QStringLiteral("new"); }; });
+    release.set_value();
+    ASSERT_TRUE(turnUntil([&] { return loader.isIdle() && finished == workers; }));
+    // What the running ones might still have queued comes in now.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, QStringList {QStringLiteral("new")});
+    EXPECT_EQ(started.load(), workers) << "the requests not started before the new round never ran";
+}
+
+TEST_F(ImageDialog, TheThumbnailsShowGreySheetsUntilTheirPagesAreMadeAndOnlyThoseOfThePageShown)
+{
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        ImagePrintDialogController* d = image(dialog);
+        auto* grid = dynamic_cast<ThumbnailPreviewController*>(d->currentViewController());
+        ASSERT_TRUE(grid);
+        const auto& items = grid->itemControllers();
+        // Nothing is decoded on the main thread: every cell holds a grey sheet for now.
+        grid->updatePreview();
+        EXPECT_TRUE(grid->isLoading());
+        for (ThumbnailPreviewItemController* item : items) {
+            EXPECT_TRUE(item->colorImage().isNull());
+            EXPECT_TRUE(showsLoadingSheet(item));
+        }
+        ASSERT_TRUE(turnUntil([&] { return !grid->isLoading(); }));
+        for (ThumbnailPreviewItemController* item : items) {
+            ASSERT_FALSE(item->colorImage().isNull());
+            // Each picture turned to the landscape page: red on the left, blue on the right.
+            EXPECT_TRUE(near(at(item->colorImage(), 0.3, 0.5), Qt::red));
+            EXPECT_TRUE(near(at(item->colorImage(), 0.7, 0.5), Qt::blue));
+            EXPECT_FALSE(showsLoadingSheet(item));
+        }
+
+        // Page 1 asked for again and left at once for page 2 (one image): what page 1's
+        // pictures were being made for is dropped, never shown in the cells page 2 hides.
+        grid->updatePreview();
+        grid->nextPageButtonAction();
+        ASSERT_TRUE(turnUntil([&] { return !grid->isLoading(); }));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(items[0]->printOrder(), d->printSource()->orderAt(9));
+        EXPECT_FALSE(items[0]->colorImage().isNull());
+        for (size_t i = 1; i < items.size(); ++i) {
+            EXPECT_TRUE(items[i]->view()->isHidden());
+            EXPECT_TRUE(items[i]->colorImage().isNull()) << "cell " << i;
+            EXPECT_EQ(items[i]->printOrder(), nullptr);
+        }
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(10)));
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST_F(ImageDialog, TheSlotShowsAGreySheetUntilItsPictureIsReadAndKeepsItAcrossSettings)
+{
+    const QString broken = home.file("broken.jpg");
+    ASSERT_TRUE(testsupport::writeFile(broken, "not a picture"));
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        ImagePrintDialogController* d = image(dialog);
+        d->copiesPerImageCheckBox()->click();
+        auto* multiple = dynamic_cast<EditablePreviewController*>(d->currentViewController());
+        ASSERT_TRUE(multiple);
+        EditablePreviewItemController* slot = multiple->itemController();
+        ASSERT_TRUE(turnUntil([&] { return !slot->isLoading(); }));
+        // The next image: its picture is read on a worker, the sheet greyed meanwhile.
+        multiple->nextPageButtonAction();
+        EXPECT_TRUE(slot->isLoading());
+        EXPECT_TRUE(slot->pageView()->isHidden());
+        const QImage sheet = slot->layoutView()->pixmap().toImage();
+        ASSERT_FALSE(sheet.isNull());
+        EXPECT_TRUE(near(sheet.pixelColor(3, 3), QColor(0xd4, 0xd4, 0xd4), 6));
+        ASSERT_TRUE(turnUntil([&] { return !slot->isLoading(); }));
+        EXPECT_FALSE(slot->pageView()->isHidden());
+        EXPECT_FALSE(slot->colorImage().isNull());
+        EXPECT_TRUE(slot->layoutView()->pixmap().isNull());
+
+        // A change of the settings lays the same picture out again at once.
+        d->formatView()->selectItem(d->formatView()->layoutFormat() == 1 ? 0 : 1);
+        EXPECT_FALSE(slot->isLoading());
+        EXPECT_FALSE(slot->pageView()->isHidden());
+
+        // A file that cannot be read shows the broken-file picture once it has been tried.
+        multiple->lastPageButtonAction();
+        ASSERT_TRUE(turnUntil([&] { return !slot->isLoading(); }));
+        EXPECT_TRUE(slot->printOrder()->isBroken());
+        EXPECT_TRUE(slot->pageView()->isHidden());
+        EXPECT_FALSE(slot->layoutView()->pixmap().isNull());
+        EXPECT_TRUE(slot->colorImage().isNull());
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, {home.file("wide.jpg"), home.file("tall.jpg"), broken}));
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST_F(ImageDialog, APrintTakesTheBackgroundCheckOfFilesUnchangedSinceAndChecksChangedOnesAgain)
+{
+    const QString spoilt = home.file("spoilt.jpg");
+    const QString mended = home.file("mended.jpg");
+    ASSERT_TRUE(QFile::copy(home.file("wide.jpg"), spoilt));
+    ASSERT_TRUE(testsupport::writeFile(mended, "not yet a picture"));
+    ImagePrintSource source({home.file("tall.jpg"), spoilt, mended}, nullptr);
+    source.startCheckingFiles();
+    ASSERT_TRUE(turnUntil([&] { return source.filesChecked(); }));
+    // After the check, before Print: one file spoilt, the other mended.
+    ASSERT_TRUE(testsupport::writeFile(spoilt, "no longer a picture"));
+    QFile::remove(mended);
+    ASSERT_TRUE(QFile::copy(home.file("wide.jpg"), mended));
+    const std::optional<std::vector<char>> broken = source.undecodableFiles([] { return false; });
+    ASSERT_TRUE(broken.has_value());
+    EXPECT_EQ(*broken, (std::vector<char> {0, 1, 0}));
+}
+
+TEST_F(ImageDialog, ThePreviewsDecodedPicturesServeWhileTheirFilesStayAsTheyWereAndAreLargeEnough)
+{
+    const QString path = home.file("large.jpg");
+    ASSERT_TRUE(writeHalvesImage(path, QSize(2400, 1200), Qt::red, Qt::blue));
+    PreviewDecodeCache cache;
+    const ImagePrintOrder::Decoded first = cache.decoded(path, 300, 1.0);
+    ASSERT_FALSE(first.image.isNull());
+    EXPECT_EQ(first.image.size(), QSize(600, 300)) << "decoded at the size asked, not the file's";
+    // Asked again, or smaller: the same picture, not decoded again.
+    EXPECT_EQ(cache.decoded(path, 300, 1.0).image.cacheKey(), first.image.cacheKey());
+    EXPECT_EQ(cache.decoded(path, 200, 1.0).image.cacheKey(), first.image.cacheKey());
+    // Larger than it: decoded again at that size.
+    const ImagePrintOrder::Decoded larger = cache.decoded(path, 400, 1.0);
+    EXPECT_EQ(larger.image.size(), QSize(800, 400));
+    // The file changed: read again, never the old picture.
+    ASSERT_TRUE(writeHalvesImage(path, QSize(1200, 1200), Qt::green, Qt::green));
+    const ImagePrintOrder::Decoded changed = cache.decoded(path, 200, 1.0);
+    ASSERT_FALSE(changed.image.isNull());
+    EXPECT_EQ(changed.image.width(), changed.image.height());
+    EXPECT_TRUE(near(changed.image.pixelColor(10, 10), Qt::green));
+    EXPECT_EQ(cache.size(), 1);
 }

@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 using journey::Item;
 using journey::Widget;
 using testsupport::IppTestPrinter;
@@ -227,8 +230,14 @@ LUMENO_JOURNEY(print, StickersRefusedPaper)
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     app.chooseMainMenu({QStringLiteral("File"), QStringLiteral("Print…")});
 
-    // The printer has no sticker paper: the dialog says so and will not print.
-    app.waitForAlert(QStringLiteral("does not support this paper size"));
+    // The printer has no sticker paper: the dialog says so, once it is on screen and over
+    // it, and will not print.
+    const journey::Alert told = app.waitForAlert(QStringLiteral("does not support this paper size"));
+    EXPECT_EQ(told.owner, QStringLiteral("Print")) << "the message belongs to the print dialog";
+    const std::optional<journey::Window> dialog = app.window(QStringLiteral("Print"));
+    ASSERT_TRUE(dialog.has_value()) << "the dialog is on screen before its message";
+    EXPECT_TRUE(dialog->rect.contains(told.rect.center())) << "the message stands over the dialog";
+    app.screenshot(QStringLiteral("refused-told"));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForActiveWindow(QStringLiteral("Print"));
     app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return !w.enabled; },
@@ -391,4 +400,107 @@ LUMENO_JOURNEY(print, AQueueWhosePrinterNeverExistedSaysItCannotBeReached)
     app.key(QStringLiteral("Escape"));
     app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
     EXPECT_EQ(cupsd.jobCount(), 0) << "no job went into the queue";
+}
+
+namespace {
+
+// `count` photos of 12 megapixels, photo i of hue 30 × i, darker to the left and lighter to
+// the right, with grain (so that they weigh what photos weigh), as "Photo NN.jpg" in `folder`.
+bool writeHuePhotos(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    quint32 seed = 7;
+    for (int i = 0; i < count; ++i) {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        std::vector<QRgb> columns(size_t(photo.width()));
+        for (int x = 0; x < photo.width(); ++x)
+            columns[size_t(x)] = QColor::fromHsv(30 * i, 210, 60 + 180 * x / photo.width()).rgb();
+        for (int y = 0; y < photo.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                const QRgb base = columns[size_t(x)];
+                seed = seed * 1664525u + 1013904223u;
+                const int grain = int((seed >> 24) % 25) - 12;
+                line[x] = qRgb(std::clamp(qRed(base) + grain, 0, 255), std::clamp(qGreen(base) + grain, 0, 255),
+                               std::clamp(qBlue(base) + grain, 0, 255));
+            }
+        }
+        if (!photo.save(QStringLiteral("%1/Photo %2.jpg").arg(folder).arg(i + 1, 2, 10, QLatin1Char('0')), "JPEG", 90))
+            return false;
+    }
+    return true;
+}
+
+// The mean colour of the middle of a part of the screen.
+QColor middleColour(const QImage& screen, const QRect& rect)
+{
+    const QRect middle = QRect(rect.center() - QPoint(8, 8), QSize(16, 16)) & screen.rect();
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const QRgb c = screen.pixel(x, y);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+            ++n;
+        }
+    }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+int hueDistance(int a, int b)
+{
+    const int d = std::abs(a - b) % 360;
+    return std::min(d, 360 - d);
+}
+
+} // namespace
+
+LUMENO_JOURNEY(print, APageChosenAsTheDialogOpensShowsItsOwnPhotos)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    const QString folder = app.picturesFolder() + QStringLiteral("/Twelve");
+    ASSERT_TRUE(writeHuePhotos(folder, 12));
+    app.openMainWindow({folder});
+    app.clickItem(kGrid, QStringLiteral("Photo 01.jpg"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.rightClickItem(kGrid, QStringLiteral("Photo 01.jpg"));
+    app.chooseMenuItem(QStringLiteral("Print..."));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+
+    // Twelve photos, one copy each: two pages of nine cells. The next page is chosen at once,
+    // as the first page's pictures are being made.
+    app.clickWidget(QStringLiteral("nextPageButton"));
+    app.screenshot(QStringLiteral("page-2-chosen"));
+    app.waitForWidget(QStringLiteral("currentPageNumberGuide"), [](const Widget& w) { return w.text == QLatin1String("2"); },
+                      QStringLiteral("page 2 is shown"));
+
+    // Its three cells come to hold their photos, those of photos 10 to 12 in order, each a
+    // picture of its own hue; nothing of page 1 is left in them.
+    QList<Widget> cells;
+    QImage screen;
+    app.waitUntil(QStringLiteral("page 2's cells hold their pictures"), [&] {
+        cells = app.widgets(QStringLiteral("imageView"));
+        cells.erase(std::remove_if(cells.begin(), cells.end(), [](const Widget& w) { return !w.visible; }), cells.end());
+        if (cells.size() != 3)
+            return false;
+        screen = app.grabScreen();
+        return std::all_of(cells.begin(), cells.end(), [&](const Widget& w) { return journey::Session::holdsPicture(screen, w.rect); });
+    });
+    app.screenshot(QStringLiteral("page-2-shown"));
+    std::sort(cells.begin(), cells.end(), [](const Widget& a, const Widget& b) {
+        return a.rect.y() != b.rect.y() ? a.rect.y() < b.rect.y() : a.rect.x() < b.rect.x();
+    });
+    for (int i = 0; i < cells.size(); ++i) {
+        const QColor shown = middleColour(screen, cells[i].rect);
+        const int wanted = 30 * (9 + i);
+        EXPECT_LT(hueDistance(shown.hsvHue(), wanted), 20) << "cell " << i << " shows hue " << shown.hsvHue() << ", photo "
+                                                          << 10 + i << " is of hue " << wanted;
+    }
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    EXPECT_EQ(queue.cupsd.jobCount(), 0);
 }

@@ -812,7 +812,11 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
         m_paperSizePopUpButton->setDisabledWhenOneItem(true);
     refreshControls();
     relayout();
-    showPendingMessage();
+    // A message about a dialog that is not on screen yet would stand alone before it: the
+    // dialog shows it once its window is up (showPendingMessage), over that window.
+    QWidget* window = dialog ? dialog->dialogWindow() : nullptr;
+    if (!window || window->isVisible())
+        showPendingMessage();
     m_initialized = true;
     return OMRAResult::kSuccess;
 }

@@ -91,6 +91,8 @@ public:
     void setUsesMetricSystem(bool metric) { m_usesMetricSystem = metric; }
     bool isInitialized() const { return m_initialized; }
     qint32 messageQueueID() const { return m_messageQueueID; }
+    // Shows the pending message, if any, and clears it.
+    void showPendingMessage();
 
     PrinterSettingTreeValue* treeValue() const { return m_treeValue.get(); }
     std::shared_ptr<PrinterSettingTreeValue> sharedTreeValue() const { return m_treeValue; }
@@ -140,7 +142,6 @@ private:
     void refreshAvailability();
     void relayout();
     void queueMessage(qint32 code) { m_messageQueueID = code; }
-    void showPendingMessage();
     void applyPositioning(const QVariantMap& settings);
 
     int m_printMode = -1;

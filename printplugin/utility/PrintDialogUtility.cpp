@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -534,6 +535,23 @@ QImage PrintDialogUtility::newBrokenNSImage()
     const QString path =
         PrintHelperBundle::pathForResource(QStringLiteral("FolderView_Thumbnail_DecodeFailed_N"), QStringLiteral("png"));
     return path.isEmpty() ? QImage() : NSImageUtility::newNSImageAtPath(path);
+}
+
+QImage PrintDialogUtility::newLoadingImage(const QSize& size)
+{
+    if (size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xd4, 0xd4, 0xd4));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x9a, 0x9a, 0x9a));
+    const double radius = std::max(1.5, std::min(size.width(), size.height()) / 40.0);
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    for (int i = -1; i <= 1; ++i)
+        painter.drawEllipse(centre + QPointF(i * radius * 3.5, 0), radius, radius);
+    return image;
 }
 
 QSizeF PrintDialogUtility::dateTextSize(const QFont& font, const QString& text)

@@ -138,4 +138,7 @@ public:
     // The picture shown for files that cannot be decoded; null when the bundle is missing.
     static QImage newBrokenCGImage();
     static QImage newBrokenNSImage();
+    // A sheet of `size` whose picture is still being read: pale grey with three dots, so that
+    // it is never taken for a white page or a grey photo.
+    static QImage newLoadingImage(const QSize& size);
 };

@@ -40,6 +40,14 @@ ff -f lavfi -i "nullsrc=s=160x120:r=30:d=3,format=rgb24,geq=r='255*lt(X,W/2)*lt(
   -vf "setpts='(N+N*N/60)/30/TB'" -fps_mode vfr -c:v libx264 -preset veryfast -crf 12 -bf 2 -pix_fmt yuv420p \
   -video_track_timescale 600 "$out/vfr-edit.mp4"
 
+# 120 frames at 30 a second whose edit list ends 9 ms before the last frame starts, as some
+# muxers round it: FFmpeg marks that frame's packet as one to discard.
+ff -f lavfi -i "nullsrc=s=160x120:r=30:d=4,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='2*N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'" \
+  -c:v libx264 -preset veryfast -crf 12 -bf 2 -g 30 -pix_fmt yuv420p -video_track_timescale 600 "$out/cut-edit-whole.mp4"
+"$(dirname "$0")/cut-edit-list.py" "$out/cut-edit-whole.mp4" "$out/cut-edit.mp4" 3.958
+# The same cut where frame 117 starts, as an editor trims: the last three frames are left out.
+"$(dirname "$0")/cut-edit-list.py" "$out/cut-edit-whole.mp4" "$out/cut-at-frame.mp4" 3.9
+
 megamind=/usr/share/doc/opencv-doc/examples/data/Megamind.avi
 if [ -f "$megamind" ]; then
   ff -i "$megamind" -c copy "$out/Megamind.mp4"

@@ -180,6 +180,11 @@ qint32 DemoTreeHost::showMessage(qint32 messageId)
                                        QString(), MessageUtility::kIconWarning, m_pane->window());
 }
 
+void DemoTreeHost::showMessageText(const QString& text)
+{
+    MessageUtility::showMessage(text, QString(), QString(), QString(), MessageUtility::kIconWarning, m_pane->window());
+}
+
 void DemoTreeHost::showMessageWithSysErrno(int error)
 {
     if (error != 0)

@@ -73,6 +73,7 @@ public:
     void didDropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
     qint32 showMessage(qint32 messageId) override;
     void showMessageWithSysErrno(int error) override;
+    void showMessageText(const QString& text) override;
 
 private:
     void showFolder(const QString& path);

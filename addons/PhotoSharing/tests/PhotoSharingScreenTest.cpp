@@ -242,7 +242,7 @@ TEST_F(PhotoSharingScreen, MissingThumbnailsAreDroppedAndAnAllMissingPageIsToldO
     EXPECT_EQ(host.messages.size(), 2) << "a new search tells again";
 }
 
-TEST_F(PhotoSharingScreen, FailuresOfTheRelayAreToldAndKeepThePreviousPage)
+TEST_F(PhotoSharingScreen, FailuresOfTheRelayAreToldAndAnUnreadableAnswerClearsThePage)
 {
     relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 30, 1));
     enter();
@@ -258,15 +258,19 @@ TEST_F(PhotoSharingScreen, FailuresOfTheRelayAreToldAndKeepThePreviousPage)
     search(QStringLiteral("   "));
     EXPECT_EQ(host.messages.size(), 1) << "blank words start nothing";
 
-    // An answer with NUL and control characters is refused with a message, not shown as an
-    // empty page under the previous count.
+    // An answer with NUL and control characters is refused with a message that says so, and the
+    // earlier page goes: it is not left standing as if it were this search's.
     relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"90\">"
                           + onlinetest::photoXml(QByteArray("sun\0\x01\x1b[2J", 9), "sun.jpg") + "</photos></rsp>");
     search(QStringLiteral("sun"));
     ASSERT_EQ(host.messages.size(), 2);
-    EXPECT_EQ(host.messages[1], QStringLiteral("The operation failed."));
-    EXPECT_EQ(grid()->count(), 30) << "the previous page stays";
-    EXPECT_EQ(find<QLabel>("resultText")->text(), QStringLiteral("30 found")) << "with its own count";
+    EXPECT_TRUE(host.messages[1].contains(QStringLiteral("not an XML document"))) << host.messages[1].toStdString();
+    EXPECT_EQ(grid()->count(), 0) << "the earlier page is gone";
+    EXPECT_TRUE(find<QLabel>("resultText")->text().isEmpty()) << find<QLabel>("resultText")->text().toStdString();
+    // Away and back: nothing of the earlier page comes back either.
+    leave();
+    enter();
+    EXPECT_EQ(grid()->count(), 0);
 }
 
 TEST_F(PhotoSharingScreen, LeavingAndComingBackRestoresTheGridSelectionAndBars)

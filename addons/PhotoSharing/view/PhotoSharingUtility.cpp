@@ -52,7 +52,7 @@ int PhotoSharingUtility::messageIconTypeForKey(const QString& key)
         { QStringLiteral("MSG0008"), 0 }, { QStringLiteral("MSG0013"), 0 }, { QStringLiteral("MSG0014"), 0 },
         { QStringLiteral("MSG0015"), 1 }, { QStringLiteral("MSG0017"), 2 }, { QStringLiteral("MSG0018"), 0 },
         { QStringLiteral("MSG0020"), 0 }, { QStringLiteral("MSG0021"), 0 }, { QStringLiteral("MSG0023"), 0 },
-        { QStringLiteral("MSG0024"), 0 }, { QStringLiteral("MSG0026"), 0 },
+        { QStringLiteral("MSG0024"), 0 }, { QStringLiteral("MSG0026"), 0 }, { QStringLiteral("MSG_NOT_XML"), 0 },
         { QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), 0 }, { QStringLiteral("IDS_ERROR_MSG_TOO_LARGE"), 0 },
     };
     return icons.value(key, kNotInTable);
@@ -77,6 +77,8 @@ QString PhotoSharingUtility::keyForPXQLibError(uint16_t code)
         return QStringLiteral("MSG0014");
     case 1031:
         return QStringLiteral("MSG0020");
+    case 1033:
+        return QStringLiteral("MSG_NOT_XML");
     default:
         return QStringLiteral("MSG0015");
     }

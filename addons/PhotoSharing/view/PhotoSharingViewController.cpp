@@ -422,8 +422,16 @@ void PhotoSharingViewController::beginSearch(bool newSearch, int page)
             reloadRecentKeywords();
         }
     } else {
-        showMessageForKey(PhotoSharingUtility::keyForPXQLibError(uint16_t(code)));
         m_settings.temporary.searchData.option = backup;
+        // An answer that cannot be read leaves nothing of the earlier page on screen as if it
+        // were this search's.
+        if (code == kPxqNotXml) {
+            m_settings.temporary.searchData.result = SearchResult();
+            clearMainView();
+            m_resultText->clear();
+            m_pageField->clear();
+        }
+        showMessageForKey(PhotoSharingUtility::keyForPXQLibError(uint16_t(code)));
     }
     ++m_searchCount;
     updateBars();

@@ -1,4 +1,4 @@
-// What the day detail (mode 2), an event's detail (mode 3) and the event list (mode 4) share:
+// What the day detail (mode 2) and the event list (mode 4) share:
 // a titled stack of thumbnail groups in the calendar's frame, its selection as files, a
 // context menu (open, rename, delete, print, select all, show in folder, sorting, rating),
 // the thumbnail size from the control bar's slider, and the detail viewer opened over the

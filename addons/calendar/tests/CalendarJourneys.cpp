@@ -537,3 +537,33 @@ LUMENO_JOURNEY(calendar, ShowInFolderFromTheDaysMenusLeavesForTheFolder)
     app.stop();
     EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
 }
+
+// An event's photo dragged onto a folder of the navigation tree moves there, and leaves the
+// event (its link goes; the photo keeps its record at the new place).
+LUMENO_JOURNEY(calendar, AnEventsPhotoDraggedOntoAFolderMovesThereAndLeavesTheEvent)
+{
+    app.useSampleLibrary();
+    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
+    const QString walk = QStringLiteral("2023-03 Spring walk");
+    // The tree open on the sample folders.
+    app.openMainWindow({app.sampleFolder(walk)});
+    openJune2024(app);
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    const Item photo = app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), [](const Item& i) { return i.ready; });
+    app.clickItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    const Item folder = app.revealItem(kTree, walk);
+    app.drag(photo.visibleHitRect.center(), folder.visibleHitRect.center());
+    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    app.screenshot(QStringLiteral("dropped"));
+    const QString moved = app.sampleFolder(walk) + QStringLiteral("/IMG_0018.jpg");
+    app.waitUntil(QStringLiteral("the photo lies in the folder it was dropped on"), [&] { return QFileInfo::exists(moved); });
+    EXPECT_FALSE(QFileInfo::exists(app.sampleFolder(kParty) + QStringLiteral("/IMG_0018.jpg")));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0022.jpg"));
+    app.stop();
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), moved}, &status);
+    EXPECT_EQ(status, 0) << "the moved photo has no record at its new place";
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 1 files;")));
+}

@@ -325,25 +325,38 @@ TEST_F(CaptureTest, RunsAtOddTimeScalesTakeEachFrameOnceAndSaveItUnderItsOwnTime
     }
 }
 
-// All frames over the whole of a variable-rate movie whose edit list ends before its last
-// frames start: every frame, the last ones too, each once.
-TEST_F(CaptureTest, AllFramesOfAWholeVariableRateMovieTakeItsLastFrame)
+// All frames over the whole of a movie whose edit list ends before its last frames start (a
+// variable-rate movie's muxer cutting it to decode times; an edit rounded 9 ms short of the last
+// frame, which FFmpeg marks as discarded): every frame, the last ones too, each once.
+TEST_F(CaptureTest, AllFramesOfAWholeMovieTakeItsLastFrame)
 {
-    open(Movies::shared().variableRate());
-    remote()->setCaptureMode(1);
-    MovieCaptureSliderCell* cell = remote()->movieSliderCell();
-    cell->setEndValue(cell->maxValue());
-    cell->setStartValue(cell->minValue());
-    remote()->allFrameRadio()->click();
-    EXPECT_EQ(remote()->countOfAutoCapture(), 90);
-    QTest::mouseClick(remote()->autoCaptureButton(), Qt::LeftButton);
-    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
-    QList<int> shown, every;
-    for (const auto& frame : strip()->thumbnails())
-        shown.append(mctest::frameNumber(frame->originalImage()));
-    for (int n = 0; n < 90; ++n)
-        every.append(n);
-    EXPECT_EQ(shown, every);
+    struct Case {
+        QString movie;
+        int frames;
+    };
+    for (const Case& c : {Case {Movies::shared().variableRate(), 90}, Case {Movies::shared().cutEdit(), 120}}) {
+        SCOPED_TRACE(c.movie.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(c.movie));
+        open(c.movie);
+        remote()->setCaptureMode(1);
+        MovieCaptureSliderCell* cell = remote()->movieSliderCell();
+        cell->setEndValue(cell->maxValue());
+        cell->setStartValue(cell->minValue());
+        remote()->allFrameRadio()->click();
+        EXPECT_EQ(remote()->countOfAutoCapture(), c.frames);
+        QTest::mouseClick(remote()->autoCaptureButton(), Qt::LeftButton);
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+        QList<int> shown, every;
+        for (const auto& frame : strip()->thumbnails())
+            shown.append(mctest::frameNumber(frame->originalImage()));
+        for (int n = 0; n < c.frames; ++n)
+            every.append(n);
+        EXPECT_EQ(shown, every);
+        strip()->selectAll();
+        strip()->removeSelected();
+        leave(view);
+        view = nullptr;
+    }
 }
 
 TEST_F(CaptureTest, CancellingARunKeepsTheFramesTakenSoFar)

@@ -56,6 +56,9 @@ public:
     // 90 frames at a variable rate, further apart towards the end, with B-frames, in ticks of
     // 1/600 s: the muxer's edit list ends before the last two frames start.
     QString variableRate() const { return m_dir.filePath(QStringLiteral("vfr.mp4")); }
+    // 120 frames at 30 a second with B-frames, in ticks of 1/600 s, whose edit list ends 9 ms
+    // before the last frame starts (as some muxers round it).
+    QString cutEdit() const { return m_dir.filePath(QStringLiteral("cut-edit.mp4")); }
     // 320 x 180 and 320 x 240 movies for the 240-pixel rule of the correction library.
     QString wide180() const { return m_dir.filePath(QStringLiteral("wide180.mp4")); }
     QString soundInMp4() const { return m_dir.filePath(QStringLiteral("soundonly.mp4")); }
@@ -88,6 +91,13 @@ private:
              x264 + QStringList {QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-fps_mode"),
                                  QStringLiteral("vfr"), QStringLiteral("-video_track_timescale"), QStringLiteral("600")},
              QStringLiteral("vfr.mp4"));
+        make(QStringLiteral("color=c=gray:size=320x240:rate=30:duration=4,") + bars,
+             x264 + QStringList {QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-video_track_timescale"),
+                                 QStringLiteral("600")},
+             QStringLiteral("cut-edit-whole.mp4"));
+        QProcess::execute(QStringLiteral("python3"),
+                          {qEnvironmentVariable("LUMENO_SOURCE_DIR") + QStringLiteral("/tools/common-image/cut-edit-list.py"),
+                           m_dir.filePath(QStringLiteral("cut-edit-whole.mp4")), cutEdit(), QStringLiteral("3.958")});
         make(QStringLiteral("color=c=gray:size=320x240:rate=10:duration=3,") + bars,
              {QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("3")},
              QStringLiteral("numbered.avi"));

@@ -12,6 +12,7 @@
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/IPrintOrderManager.h"
 #include "common/contract/PlaceHolderView.h"
+#include "common/ui/MessageUtility.h"
 #include "common/settings/GXFolderPath.h"
 #include "common/util/FileUtility.h"
 #include "common/util/NSMenuUtility.h"
@@ -332,20 +333,40 @@ bool DetailViewFrameController::printCurrentView()
 
 bool DetailViewFrameController::canChangeModePersonRegist() const
 {
+    // Offered for any picture that can hold a face frame: for one the catalog does not hold,
+    // the click says why no face can be named on it.
     DetailViewBaseObject* viewer = m_detailViewFactory->detailView();
+    return viewer && viewer->canChangeModePersonRegist();
+}
+
+QString DetailViewFrameController::whyNoFaceCanBeNamed() const
+{
+    const QString name = QFileInfo(m_displayFilePath).fileName();
     CORVEXHelper* catalog = CORVEXHelper::existingInstance();
-    if (!viewer || !catalog || !catalog->isManagedPath(m_displayFilePath))
-        return false;
+    if (!catalog || !catalog->isCatalogOpen())
+        return DetailViewBundle::localizedString(QStringLiteral("DetailView_PersonNoCatalog"));
+    if (!catalog->isManagedPath(m_displayFilePath))
+        return DetailViewBundle::localizedString(QStringLiteral("DetailView_PersonOutsideLibrary")).arg(name);
     CorvexObjectPtr file;
     if (catalog->getFileObjectFromPath(m_displayFilePath, &file) != 0 || !file)
-        return false;
-    return viewer->canChangeModePersonRegist();
+        return DetailViewBundle::localizedString(QStringLiteral("DetailView_PersonNotInCatalogYet")).arg(name);
+    return {};
 }
 
 void DetailViewFrameController::changeModePersonRegist(bool on)
 {
-    if (DetailViewBaseObject* viewer = m_detailViewFactory->detailView())
-        viewer->changeModePersonRegist(on);
+    DetailViewBaseObject* viewer = m_detailViewFactory->detailView();
+    if (!viewer)
+        return;
+    if (on) {
+        if (const QString why = whyNoFaceCanBeNamed(); !why.isEmpty()) {
+            MessageUtility::showMessage(why, DetailViewBundle::localizedString(QStringLiteral("DiraVude_00011")),
+                                        QString(), QString(), MessageUtility::kIconInformational,
+                                        m_detailViewSettings ? m_detailViewSettings->ownerWindow() : nullptr);
+            return;
+        }
+    }
+    viewer->changeModePersonRegist(on);
 }
 
 bool DetailViewFrameController::isPersonRegistMode() const

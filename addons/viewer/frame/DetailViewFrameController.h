@@ -56,7 +56,10 @@ public:
     void previous();
 
     bool canChangeModePersonRegist() const;
+    // Turning the mode on for a picture the catalog does not hold shows why no face can be
+    // named on it (whyNoFaceCanBeNamed) and leaves it off.
     void changeModePersonRegist(bool on);
+    QString whyNoFaceCanBeNamed() const;
     bool isPersonRegistMode() const;
 
 private:

@@ -14,6 +14,8 @@
 #include "controls/text/GXComplementTextField.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,7 +165,9 @@ TEST_F(PictureTest, UndecodableFileShowsTheFailureImageAtFullSize)
     }
 }
 
-TEST_F(PictureTest, PersonRegistrationNeedsACataloguedPictureOfFaceSize)
+// The Person button is offered for a picture large enough for a face frame, whether the catalog
+// holds it or not (for one it does not hold, the mode says why: below).
+TEST_F(PictureTest, PersonRegistrationNeedsAPictureOfFaceSize)
 {
     struct Case {
         const char* name;
@@ -174,7 +178,7 @@ TEST_F(PictureTest, PersonRegistrationNeedsACataloguedPictureOfFaceSize)
     };
     const Case cases[] = {
         {"a.jpg", 31, 200, true, false}, {"b.jpg", 200, 39, true, false}, {"c.jpg", 32, 40, true, true},
-        {"d.jpg", 640, 480, false, false}, // not in the catalog
+        {"d.jpg", 640, 480, false, true}, // not in the catalog
     };
     for (const Case& c : cases) {
         const QString path = picture(c.name, c.width, c.height);
@@ -192,7 +196,34 @@ TEST_F(PictureTest, PersonRegistrationNeedsACataloguedPictureOfFaceSize)
     ASSERT_TRUE(fixtures::writeJpeg(outside, 640, 480));
     Caller caller;
     ASSERT_TRUE(caller.open({outside}));
-    EXPECT_FALSE(caller.frame()->canChangeModePersonRegist());
+    EXPECT_TRUE(caller.frame()->canChangeModePersonRegist());
+}
+
+// The Person mode asked for on a photo the catalog does not hold (in a folder of the library
+// but not registered yet, or outside the library's folders) says why no face can be named on
+// it, and stays off.
+TEST_F(PictureTest, ThePersonModeOfAPhotoTheCatalogDoesNotHoldSaysWhy)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.jpg"));
+    ASSERT_TRUE(fixtures::writeJpeg(outside, 640, 480));
+    const struct {
+        QString path;
+        const char* why;
+    } cases[] = {
+        {picture("unregistered.jpg", 640, 480), "is not in the catalog yet"},
+        {outside, "not in one of the library's folders"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Caller caller;
+        ASSERT_TRUE(caller.open({c.path}));
+        ASSERT_TRUE(caller.frame()->canChangeModePersonRegist());
+        const QString message = answerMessage([&] { caller.frame()->changeModePersonRegist(true); });
+        EXPECT_TRUE(message.contains(QLatin1String(c.why)) && message.contains(QFileInfo(c.path).fileName()))
+            << message.toStdString();
+        EXPECT_FALSE(caller.frame()->isPersonRegistMode());
+    }
 }
 
 // The face frame starts as a 120 x 150 point frame in the middle of the visible part.
@@ -211,6 +242,7 @@ TEST_F(PictureTest, FaceFrameStartsInTheMiddleOfWhatIsShown)
     };
     for (const Case& c : cases) {
         const QString path = picture("face.jpg", c.width, c.height);
+        registerFiles({path});
         Caller caller;
         ASSERT_TRUE(caller.open({path}));
         GXCenteringView* view = centering(caller);
@@ -231,6 +263,7 @@ TEST_F(PictureTest, FaceFrameStartsInTheMiddleOfWhatIsShown)
 TEST_F(PictureTest, FaceFrameClosesByEscapeAndItsButton)
 {
     const QString path = picture("p.jpg", 800, 600);
+    registerFiles({path});
     Caller caller;
     ASSERT_TRUE(caller.open({path}));
     caller.pressKey(Qt::Key_Escape);
@@ -306,14 +339,17 @@ TEST_F(PictureTest, RegistersFacesToNewAndKnownPersons)
     EXPECT_EQ(persons ? persons->size() : 0u, 1u) << "no second person of that name";
 }
 
-// A photo the catalog holds no record of names nobody: a message says why, and the frame
-// stays for another try.
+// A photo that left the catalog while its face frame was up names nobody: a message says why,
+// and the frame stays for another try.
 TEST_F(PictureTest, NamingAFaceOfAPhotoOutsideTheCatalogSaysWhy)
 {
     const QString path = picture("stranger.jpg", 1000, 800);
+    registerFiles({path});
     Caller caller;
     ASSERT_TRUE(caller.open({path}));
     caller.frame()->changeModePersonRegist(true);
+    ASSERT_TRUE(caller.frame()->isPersonRegistMode());
+    ASSERT_EQ(m_helper->deleteFiles({path}), 0u);
     auto* field = caller.find<GXComplementTextField>("faceNameField");
     ASSERT_NE(field, nullptr);
     const QString message = answerMessage([&] {

@@ -10,7 +10,9 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -133,6 +135,7 @@ Window windowOf(const QJsonObject& json)
     w.active = json.value(QStringLiteral("active")).toBool();
     w.modal = json.value(QStringLiteral("modal")).toBool();
     w.popup = json.value(QStringLiteral("popup")).toBool();
+    w.owner = json.value(QStringLiteral("owner")).toString();
     return w;
 }
 
@@ -677,7 +680,9 @@ QByteArray Session::send(const QJsonObject& request, int timeoutMs)
     while (!m_probe->canReadLine()) {
         checkHealth();
         if (deadline.hasExpired())
-            throw JourneyError(QStringLiteral("Lumeno does not answer: its main thread hangs (%1 s)").arg(timeoutMs / 1000));
+            throw JourneyError(QStringLiteral("Lumeno does not answer: its main thread hangs (%1 s); %2")
+                                   .arg(timeoutMs / 1000)
+                                   .arg(keepStacks()));
         if (m_probe->state() != QLocalSocket::ConnectedState) {
             // Most likely the program is ending: say how it ended.
             m_program->waitForFinished(scaled(5000));
@@ -691,7 +696,7 @@ QByteArray Session::send(const QJsonObject& request, int timeoutMs)
 
 QJsonObject Session::query(const QJsonObject& request)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(send(request, scaled(60000))).object();
+    const QJsonObject answer = QJsonDocument::fromJson(send(request, m_hangLimitMs.value_or(scaled(60000)))).object();
     if (answer.contains(QStringLiteral("error")) && request.value(QStringLiteral("query")) != QLatin1String("items"))
         throw JourneyError(answer.value(QStringLiteral("error")).toString());
     return answer;
@@ -918,6 +923,7 @@ std::optional<Alert> Session::alert()
     alert.id = value.toObject().value(QStringLiteral("id")).toString();
     alert.rect = rectOf(value.toObject().value(QStringLiteral("rect")));
     alert.active = value.toObject().value(QStringLiteral("active")).toBool();
+    alert.owner = value.toObject().value(QStringLiteral("owner")).toString();
     for (const QJsonValue& button : value.toObject().value(QStringLiteral("buttons")).toArray())
         alert.buttons.append(widgetOf(button.toObject()));
     return alert;
@@ -1011,6 +1017,14 @@ void Session::click(const QPoint& point, int button)
 {
     moveTo(point);
     xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+void Session::clickWith(const QString& modifiers, const QPoint& point)
+{
+    moveTo(point);
+    xdotool({QStringLiteral("keydown"), modifiers});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("keyup"), modifiers});
 }
 
 void Session::doubleClick(const QPoint& point)
@@ -1238,10 +1252,32 @@ void Session::waitUntil(const QString& what, const std::function<bool()>& condit
         if (condition())
             return;
         if (deadline.hasExpired())
-            throw JourneyError(QStringLiteral("timed out waiting until %1").arg(what));
+            throw JourneyError(QStringLiteral("timed out waiting until %1; %2").arg(what, keepStacks()));
         QCoreApplication::processEvents();
         QThread::msleep(kPollMs);
     }
+}
+
+QString Session::keepStacks()
+{
+    const qint64 pid = programPid();
+    if (pid <= 0)
+        return QStringLiteral("no stacks kept: Lumeno does not run");
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return QStringLiteral("no stacks kept: gdb is not installed");
+    const QString file = QStringLiteral("%1/stacks-%2.txt").arg(m_root).arg(++m_stackCount);
+    QProcess dump;
+    dump.setProcessChannelMode(QProcess::MergedChannels);
+    dump.setStandardOutputFile(file);
+    dump.start(gdb, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-ex"),
+                     QStringLiteral("thread apply all bt")});
+    if (!dump.waitForFinished(scaled(60000))) {
+        dump.kill();
+        dump.waitForFinished(scaled(10000));
+        return QStringLiteral("gdb did not end; what it wrote is in %1").arg(file);
+    }
+    return QStringLiteral("the program's stacks are in %1").arg(file);
 }
 
 // --- The end ----------------------------------------------------------------------------------------

@@ -74,6 +74,8 @@ struct Window {
     bool active = false;
     bool modal = false;
     bool popup = false;
+    // The title of the window it belongs to; empty for a window of its own.
+    QString owner;
 };
 
 // An item of a list, tree, menu or painted grid: its name, its whole rectangle and the part a
@@ -106,6 +108,8 @@ struct Alert {
     QString id;
     QRect rect;
     bool active = false;
+    // The title of the window it is over; empty when it stands alone.
+    QString owner;
 };
 
 struct RunResult {
@@ -228,6 +232,8 @@ public:
     // --- Input, through the X server ---
     void moveTo(const QPoint& point);
     void click(const QPoint& point, int button = 1);
+    // A click with X modifier keys held ("shift", "ctrl"), pressed before it and let go after.
+    void clickWith(const QString& modifiers, const QPoint& point);
     void doubleClick(const QPoint& point);
     void rightClick(const QPoint& point) { click(point, 3); }
     // Wheel turns over the point: positive dy scrolls down, positive dx right.
@@ -268,6 +274,10 @@ public:
     void waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs = kDefaultTimeoutMs);
     static int scaled(int milliseconds);
     static constexpr int kDefaultTimeoutMs = 30000;
+    // How long the program may take to answer the probe before it counts as hung: by default
+    // a minute scaled by the machine's load (up to four); a soak sets a limit of its own that
+    // the load does not stretch.
+    void setHangLimit(std::optional<int> milliseconds) { m_hangLimitMs = milliseconds; }
 
     // Called by the fixture at the end: stops everything, keeps what a person needs to look
     // at; the home goes when the journey passed.
@@ -280,6 +290,9 @@ private:
     void stop(int timeoutMs);
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
+    // The running program's threads' stacks, written by gdb to stacks-N.txt in the journey's
+    // folder when a wait has timed out; says where they are, or why there are none.
+    QString keepStacks();
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
     QImage grabScreenInto(const QString& path);
@@ -298,6 +311,8 @@ private:
     std::unique_ptr<QProcess> m_program;
     std::unique_ptr<QLocalSocket> m_probe;
     int m_screenshotCount = 0;
+    int m_stackCount = 0;
+    std::optional<int> m_hangLimitMs;
     int m_expectingAlert = 0;
     bool m_stopping = false;
     bool m_programEnded = false;

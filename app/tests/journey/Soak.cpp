@@ -2,10 +2,14 @@
 // sandbox whose file system is read-only but for its private home, driven for SOAK_MINUTES
 // minutes by random input in its topmost window — clicks, double-clicks, context-menu picks,
 // drags, wheel turns, keys and typing — chosen by a generator seeded with SOAK_SEED (a fresh
-// seed when unset). It fails on a crash, on a hang, on a photo of the home lost outside the
-// Trash (or in the Trash without its information file), on a photo that no longer decodes, and
-// on a catalog that fails SQLite's integrity check; a failure prints the seed, the last actions
-// and, for a crash or a hang, the program's backtrace.
+// seed when unset). Now and then it opens the screens of the add-ons (the editors of Print
+// Works, PDF Edit, Movie Capture, ...) on photos it chose. It fails on a crash, on a hang (no
+// answer for a minute, however busy the machine), on a photo of the home lost outside the
+// Trash (or in the Trash without its information file, or with one that does not say where it
+// came from), on a photo that no longer decodes, on a catalog that fails SQLite's integrity
+// check, holds records of files that are gone or none of a photo of the library; a failure
+// prints the seed, the actions during which a photo went missing (the photos are checked every
+// few actions) or else the last actions, and, for a crash or a hang, the program's backtrace.
 #include "app/tests/journey/Journey.h"
 
 #include <QCryptographicHash>
@@ -21,6 +25,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -35,6 +40,15 @@ using journey::Session;
 namespace {
 
 constexpr int kRecentActions = 40;
+// The photos are checked every so many actions, so that a loss is told with the actions that
+// made it.
+constexpr int kCheckEvery = 20;
+// A program that does not answer the probe for this long hangs, whatever the machine's load.
+constexpr int kHangLimitMs = 60000;
+// The commands of the folder view's bar that open a screen of their own (Print Works through its
+// menu).
+const char* const kScreenCommands[] = {"Print Works", "Print Works", "Print Works", "Make PDF", "Capture", "Correct",
+                                       "Effects", "Read Text"};
 // The keys a person presses.
 const char* const kKeys[] = {
     "Return", "Return", "Escape", "Escape", "Tab", "shift+Tab", "Delete", "Delete", "BackSpace", "ctrl+Delete",
@@ -131,9 +145,15 @@ private:
     std::optional<QRect> topmostWindow();
     bool pickFromMenu();
     bool actOnAnItem(const QRect& window);
+    bool openAScreen();
+    // The soak's end: the program asked to quit as a person asks, its questions (unsaved work)
+    // answered so that it goes.
+    void quitAnsweringQuestions();
     void step();
-    QStringList checkPhotosAndTrash();
+    // `final`: the soak is over (changed photos are named then).
+    QStringList checkPhotosAndTrash(bool final);
     QStringList checkCatalog();
+    QStringList checkCatalogAgainstDisk();
     QString backtrace(bool running);
 
     Session& m_app;
@@ -142,6 +162,10 @@ private:
     std::mt19937_64 m_random;
     QFile m_log;
     QStringList m_recent;
+    // The actions since the last check that found every photo, and those of the check that
+    // first missed one.
+    QStringList m_sinceCheck;
+    QStringList m_beforeLoss;
     std::vector<Photo> m_photos;
     int m_actions = 0;
     int m_restarts = 0;
@@ -153,6 +177,7 @@ void Soak::note(const QString& action)
     m_recent.append(line);
     if (m_recent.size() > kRecentActions)
         m_recent.removeFirst();
+    m_sinceCheck.append(line);
     m_log.write(line.toUtf8() + '\n');
     m_log.flush();
 }
@@ -239,6 +264,68 @@ bool Soak::actOnAnItem(const QRect& window)
     return true;
 }
 
+bool Soak::openAScreen()
+{
+    QList<journey::Item> photos;
+    for (const journey::Item& item : m_app.items(QStringLiteral("oCollectionView"))) {
+        if (item.onScreen && !item.visibleHitRect.isEmpty())
+            photos.append(item);
+    }
+    if (photos.isEmpty())
+        return false;
+    const journey::Item& photo = photos.at(below(int(photos.size())));
+    note(QStringLiteral("to a screen: click item \"%1\" of the grid").arg(photo.name));
+    m_app.click(photo.visibleHitRect.center());
+    if (chance(50)) {
+        note(QStringLiteral("to a screen: key ctrl+a"));
+        m_app.key(QStringLiteral("ctrl+a"));
+    }
+    const QString command = QLatin1String(kScreenCommands[below(int(std::size(kScreenCommands)))]);
+    const std::optional<journey::Widget> button = m_app.widget(command);
+    if (!button || !button->visible || !button->enabled || button->visibleRect.isEmpty())
+        return true;
+    note(QStringLiteral("to a screen: click \"%1\"").arg(command));
+    m_app.click(button->visibleRect.center());
+    return true;
+}
+
+void Soak::quitAnsweringQuestions()
+{
+    for (int round = 0; round < 10 && m_app.isRunning(); ++round) {
+        try {
+            if (const std::optional<journey::Alert> asked = m_app.alert()) {
+                QString answer;
+                for (const journey::Widget& button : asked->buttons) {
+                    for (const char* yes : {"Leave", "Discard", "Quit", "Yes", "OK"}) {
+                        if (answer.isEmpty() && button.text.contains(QLatin1String(yes)))
+                            answer = button.text;
+                    }
+                }
+                note(QStringLiteral("quitting: answer \"%1\" to \"%2\"").arg(answer, asked->text.left(80)));
+                if (answer.isEmpty())
+                    m_app.key(QStringLiteral("Return"));
+                else
+                    m_app.answerAlert(answer);
+            } else {
+                note(QStringLiteral("quitting: key ctrl+q"));
+                m_app.key(QStringLiteral("Escape"));
+                m_app.key(QStringLiteral("ctrl+q"));
+            }
+        } catch (const JourneyError&) {
+            // It went meanwhile.
+        }
+        const auto asking = [this] {
+            try {
+                return m_app.alert().has_value();
+            } catch (const JourneyError&) {
+                return false;
+            }
+        };
+        for (int i = 0; i < 20 && m_app.isRunning() && !asking(); ++i)
+            QThread::msleep(100);
+    }
+}
+
 void Soak::step()
 {
     if (chance(85) && pickFromMenu())
@@ -251,6 +338,9 @@ void Soak::step()
     }
     const int roll = below(100);
     if (roll < 12 && actOnAnItem(*window))
+        return;
+    // The screens the random clicks seldom reach: a command of the bar on chosen photos.
+    if (roll >= 95 && openAScreen())
         return;
     const QPoint at = pointIn(*window);
     if (roll < 40) {
@@ -286,7 +376,7 @@ void Soak::step()
     }
 }
 
-QStringList Soak::checkPhotosAndTrash()
+QStringList Soak::checkPhotosAndTrash(bool final)
 {
     QStringList problems;
     const QString home = m_app.home();
@@ -304,9 +394,30 @@ QStringList Soak::checkPhotosAndTrash()
     while (volumes.hasNext())
         trashes.append(volumes.next());
     for (const QString& trash : trashes) {
+        // The home's trash records absolute places, a volume's trash places below its top.
+        const bool homeTrash = trash == trashes.first();
+        const QString top = QFileInfo(trash).path();
         for (const QFileInfo& item : QDir(trash + QStringLiteral("/files")).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (!QFileInfo::exists(trash + QStringLiteral("/info/") + item.fileName() + QStringLiteral(".trashinfo")))
+            const QString info = trash + QStringLiteral("/info/") + item.fileName() + QStringLiteral(".trashinfo");
+            if (!QFileInfo::exists(info)) {
                 problems.append(QStringLiteral("in the Trash without its information file: %1").arg(item.filePath()));
+            } else {
+                // Where it came from: a place in the home, which a restore would give back.
+                QFile file(info);
+                QString from;
+                if (file.open(QIODevice::ReadOnly)) {
+                    for (const QByteArray& line : file.readAll().split('\n')) {
+                        if (line.startsWith("Path="))
+                            from = QUrl::fromPercentEncoding(line.mid(5));
+                    }
+                }
+                const QString place = from.isEmpty() ? QString()
+                    : QDir::cleanPath(homeTrash || from.startsWith(QLatin1Char('/')) ? from : top + QLatin1Char('/') + from);
+                if (place.isEmpty() || (homeTrash && !from.startsWith(QLatin1Char('/')))
+                    || !(place + QLatin1Char('/')).startsWith(home + QLatin1Char('/')))
+                    problems.append(QStringLiteral("in the Trash with an information file that does not say a place in the "
+                                                   "home (Path=%1): %2").arg(from, item.filePath()));
+            }
             const QStringList files = item.isDir() && !item.isSymLink() ? filesBelow(item.filePath()) : QStringList {item.filePath()};
             for (const QString& file : files)
                 trashed.insert(sha256(file));
@@ -322,7 +433,7 @@ QStringList Soak::checkPhotosAndTrash()
             problems.append(QStringLiteral("lost outside the Trash: %1").arg(photo.path));
         else if (photo.decodes && isPicture(photo.path) && !decodes(photo.path))
             problems.append(QStringLiteral("no longer decodes: %1").arg(photo.path));
-        else
+        else if (final)
             std::fprintf(stderr, "soak: changed (still decodes): %s\n", qPrintable(photo.path));
     }
     return problems;
@@ -342,6 +453,46 @@ QStringList Soak::checkCatalog()
         const QString answer = ::run(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, QStringLiteral("PRAGMA integrity_check;")}, &status).trimmed();
         if (status != 0 || answer != QLatin1String("ok"))
             problems.append(QStringLiteral("the catalog file %1 fails its integrity check: %2").arg(path, answer.left(400)));
+    }
+    return problems;
+}
+
+QStringList Soak::checkCatalogAgainstDisk()
+{
+    QStringList problems;
+    // The records of files, as the catalog's file table holds them.
+    std::set<QString> recorded;
+    for (const QString& path : filesBelow(m_app.catalogFolder())) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16))
+            continue;
+        int status = -1;
+        const QString rows = ::run(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path,
+                                   QStringLiteral("SELECT folderPath || '/' || fileName FROM files;")}, &status);
+        if (status != 0)
+            continue;
+        for (const QString& row : rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            recorded.insert(row);
+    }
+    if (recorded.empty())
+        return {QStringLiteral("the catalog holds no records of files (none read)")};
+    for (const QString& record : recorded) {
+        if (!QFileInfo(record).isFile())
+            problems.append(QStringLiteral("the catalog holds a record of a file that is gone: %1").arg(record));
+    }
+    // Every photo of the library found in the library's folder (where the program put it, by
+    // whatever name) has a record there.
+    std::set<QString> known;
+    for (const Photo& photo : m_photos) {
+        if (isPicture(photo.path) && photo.decodes)
+            known.insert(photo.hash);
+    }
+    const QString pictures = m_app.picturesFolder();
+    for (const QString& path : filesBelow(pictures)) {
+        if (QDir(pictures).relativeFilePath(path).contains(QLatin1String("/.")) || !isPicture(path))
+            continue;
+        if (known.count(sha256(path)) && !recorded.count(path))
+            problems.append(QStringLiteral("a photo of the library has no record in the catalog: %1").arg(path));
     }
     return problems;
 }
@@ -376,6 +527,7 @@ QString Soak::backtrace(bool running)
 QStringList Soak::run()
 {
     m_app.useSandbox(true);
+    m_app.setHangLimit(kHangLimitMs);
     // SOAK_PROGRAM names another program to start in Lumeno's place: a script that runs the
     // built Lumeno under a memory checker, say.
     if (const QString program = qEnvironmentVariable("SOAK_PROGRAM"); !program.isEmpty())
@@ -394,9 +546,19 @@ QStringList Soak::run()
         const journey::AlertsAnswered anyAlert(m_app);
         QElapsedTimer clock;
         clock.start();
+        int steps = 0;
         while (clock.elapsed() < qint64(m_minutes * 60000)) {
             try {
                 step();
+                if (++steps % kCheckEvery == 0 && m_beforeLoss.isEmpty()) {
+                    const QStringList lost = checkPhotosAndTrash(false);
+                    if (!lost.isEmpty()) {
+                        m_beforeLoss = m_sinceCheck;
+                        problems += lost;
+                        break;
+                    }
+                    m_sinceCheck.clear();
+                }
             } catch (const JourneyError&) {
                 if (m_app.isRunning() || !m_app.exitedNormally())
                     throw;
@@ -407,6 +569,7 @@ QStringList Soak::run()
             }
         }
         note(QStringLiteral("the soak's time is over: quit"));
+        quitAnsweringQuestions();
         m_app.stop();
     } catch (const JourneyError& e) {
         const QString what = QString::fromStdString(e.what());
@@ -426,8 +589,13 @@ QStringList Soak::run()
         }
     }
     if (!m_app.isRunning()) {
-        problems += checkPhotosAndTrash();
+        if (m_beforeLoss.isEmpty()) {
+            problems += checkPhotosAndTrash(true);
+            if (!problems.isEmpty())
+                m_beforeLoss = m_sinceCheck;
+        }
         problems += checkCatalog();
+        problems += checkCatalogAgainstDisk();
     }
     std::fprintf(stderr, "soak: %d actions, %d restarts after a quit\n", m_actions, m_restarts);
     if (!problems.isEmpty()) {
@@ -435,9 +603,15 @@ QStringList Soak::run()
                      static_cast<unsigned long long>(m_seed), static_cast<unsigned long long>(m_seed), m_minutes);
         for (const QString& problem : problems)
             std::fprintf(stderr, "  %s\n", qPrintable(problem));
-        std::fprintf(stderr, "the last actions:\n");
-        for (const QString& action : m_recent)
-            std::fprintf(stderr, "  %s\n", qPrintable(action));
+        if (!m_beforeLoss.isEmpty()) {
+            std::fprintf(stderr, "the actions since the last check that found every photo:\n");
+            for (const QString& action : m_beforeLoss)
+                std::fprintf(stderr, "  %s\n", qPrintable(action));
+        } else {
+            std::fprintf(stderr, "the last actions:\n");
+            for (const QString& action : m_recent)
+                std::fprintf(stderr, "  %s\n", qPrintable(action));
+        }
         if (!trace.isEmpty())
             std::fprintf(stderr, "backtrace:\n%s\n", qPrintable(trace));
     }

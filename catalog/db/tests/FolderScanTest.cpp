@@ -270,10 +270,12 @@ TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoaded
         m_helper->getFileObjectFromPath(a, &found);
         return found;
     });
-    // A writer (the record renamed with its file) does not go beside the scan: the scan would
-    // take the renamed record for one whose file is gone, and put back the old name's entry.
+    // A writer (the record renamed with its file, waiting for the scan before it touches the
+    // file) does not go beside the scan: the scan would take the renamed record for one whose
+    // file is gone, and put back the old name's entry.
     const QString a2 = libraryFile(QStringLiteral("a2.jpg"));
     auto writer = std::async(std::launch::async, [&]() -> quint32 {
+        m_helper->waitForBaseInfoRegistration();
         if (!QFile::rename(a, a2))
             return kCatalogFailure;
         return m_helper->setFileName(loaded, QStringLiteral("a2.jpg"));

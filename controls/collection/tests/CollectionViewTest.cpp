@@ -11,6 +11,8 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QCursor>
 #include <QDir>
@@ -87,6 +89,15 @@ bool waitFor(const std::function<bool()>& done, int ms = 15000)
     }
     QCoreApplication::processEvents();
     return true;
+}
+
+// The objects' indexes from the last to the first, an order for sortUsingOrder.
+std::vector<qint32> reversedOrder(const GXObjectList& all)
+{
+    std::vector<qint32> reversed(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        reversed[i] = qint32(all.size() - 1 - i);
+    return reversed;
 }
 
 bool allCompleted(GXCollectionView& view)
@@ -406,6 +417,58 @@ TEST_F(Grid, RemovingWhileLoadsRun)
     EXPECT_EQ(static_cast<CountingObject*>(objects[5].get())->loads, 0);
 }
 
+// A batch added at the end goes in as one: the admitted objects in their order, the refused
+// ones left out, the delegate told of each object and of the count once; every object is
+// found where it is after the batch, a sort and a removal.
+TEST_F(Grid, ABatchAddedAtTheEndKeepsItsOrderAndEachObjectIsFoundWhereItIs)
+{
+    struct Delegate : IGXCollectionViewDelegate {
+        int adds = 0;
+        int countChanges = 0;
+        void collectionViewDidAddObject(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override { ++adds; }
+        void collectionViewDidItemCountChange(GXCollectionView*) override { ++countChanges; }
+    } delegate;
+    view->setDelegate(&delegate);
+    GXObjectList batch;
+    GXObjectList admitted;
+    GXObjectList refused;
+    for (int round = 0; round < 5; ++round) {
+        for (const char* name : { "a.jpg", ".hidden.jpg", "b.PNG", "missing.jpg", "c.tif" }) {
+            auto object = std::make_shared<Thumb>(fixtures() + "/" + name);
+            batch.push_back(object);
+            const bool in = name[0] != '.' && QByteArray(name) != "missing.jpg";
+            (in ? admitted : refused).push_back(object);
+        }
+    }
+    view->addObjects(batch);
+    EXPECT_EQ(view->objects(), admitted);
+    EXPECT_TRUE(view->hasAddFailedObject());
+    EXPECT_EQ(delegate.adds, int(admitted.size()));
+    EXPECT_EQ(delegate.countChanges, 1);
+    EXPECT_EQ(view->layoutManager()->itemCount(), int(admitted.size()));
+    const auto foundWhereTheyAre = [this] {
+        const GXObjectList now = view->objects();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(view->indexOfObject(now[i].get()), qint32(i));
+    };
+    foundWhereTheyAre();
+    for (const auto& object : refused)
+        EXPECT_EQ(view->indexOfObject(object.get()), -1);
+    view->sortUsingOrder(reversedOrder);
+    EXPECT_EQ(view->objects(), GXObjectList(admitted.rbegin(), admitted.rend()));
+    foundWhereTheyAre();
+    view->removeObjects({ admitted[0], admitted[4], admitted[9] });
+    GXObjectList kept;
+    for (auto it = admitted.rbegin(); it != admitted.rend(); ++it) {
+        if (*it != admitted[0] && *it != admitted[4] && *it != admitted[9])
+            kept.push_back(*it);
+    }
+    EXPECT_EQ(view->objects(), kept);
+    foundWhereTheyAre();
+    EXPECT_EQ(view->indexOfObject(admitted[4].get()), -1);
+    view->setDelegate(nullptr);
+}
+
 TEST_F(Grid, SortsStablyWithTheSelectionFollowingAndRefusesAnOrderThatIsNoPermutation)
 {
     GXObjectList objects;
@@ -428,12 +491,7 @@ TEST_F(Grid, SortsStablyWithTheSelectionFollowingAndRefusesAnOrderThatIsNoPermut
         view->sortUsingOrder([&order](const GXObjectList&) { return order; });
         EXPECT_EQ(view->objects(), sorted) << order.size();
     }
-    view->sortUsingOrder([](const GXObjectList& all) {
-        std::vector<qint32> reversed(all.size());
-        for (size_t i = 0; i < all.size(); ++i)
-            reversed[i] = qint32(all.size() - 1 - i);
-        return reversed;
-    });
+    view->sortUsingOrder(reversedOrder);
     EXPECT_EQ(view->objects(), GXObjectList(sorted.rbegin(), sorted.rend()));
     EXPECT_EQ(view->layoutManager()->selectedIndexes(), GXIndexSet {2});
 }
@@ -788,7 +846,8 @@ TEST_F(Grid, DetachedGridUnloadsAndReloads)
     EXPECT_GE(object->cacheId(), 0);
 }
 
-// A name too long for its cell keeps its last number and extension: camera files differ there.
+// A name too long for its cell keeps its last number and extension: camera files differ there;
+// where there is room it keeps an earlier number too (names that differ only there).
 TEST(ThumbnailLabel, ElidesInTheMiddleKeepingTheLastNumber)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -806,6 +865,7 @@ TEST(ThumbnailLabel, ElidesInTheMiddleKeepingTheLastNumber)
         {"IMG_20230318_091200.jpg", "IMG_…091200.jpg", "…091200.jpg"},
         {"DSC01234.JPG", "D…01234.JPG", "01234.JPG"},
         {"Holiday by the sea 12.mov", "Holiday…12.mov", "…12.mov"},
+        {"crop_person01_1_pad.jpg", "cr…01_1_pad.jpg", "…01_1_pad.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -891,6 +951,29 @@ private:
 };
 
 // The captions follow the application's font (the desktop's), at their size relative to it.
+// A name cut to fit its cell shows whole in the cell's tool tip; a name shown whole has none.
+TEST_F(Grid, ANameCutInItsLabelShowsWholeInTheToolTip)
+{
+    const QString longName = QStringLiteral("crop_person01_1_pad_of_the_garden_party.jpg");
+    ASSERT_TRUE(QFile::exists(fixtures() + "/" + longName) || QFile::copy(fixtures() + "/a.jpg", fixtures() + "/" + longName));
+    add(longName);
+    add("a.jpg");
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    // The labels are cut as they are drawn.
+    view->grab();
+    const auto tipAt = [&](qint32 index) {
+        const QPoint at = cellCenter(index);
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::text();
+    };
+    // The whole name first: the tip of the one before lingers a moment as it hides.
+    EXPECT_TRUE(tipAt(1).isEmpty()) << tipAt(1).toStdString();
+    EXPECT_EQ(tipAt(0), longName);
+    QToolTip::hideText();
+}
+
 TEST_F(Grid, CaptionsFollowTheApplicationFont)
 {
     add("a.jpg");

@@ -176,6 +176,84 @@ TEST(MovieFile, TheLastFrameLiesInsideTheMovie)
     EXPECT_EQ(h264->durationValue(), 2 * h264->timeScale());
 }
 
+// An edit list that ends 9 ms before the last frame starts (a muxer's rounding) makes FFmpeg
+// mark that frame as one to discard; it is the movie's all the same, which lasts until its end.
+// An edit that ends where a frame starts (a trim) leaves the frames after it out.
+TEST(MovieFile, AnEditCutShortOfTheLastFrameKeepsIt)
+{
+    struct Case {
+        const char* file;
+        size_t frames;
+    };
+    for (const Case& c : {Case {"cut-edit.mp4", 120}, Case {"cut-at-frame.mp4", 117}}) {
+        SCOPED_TRACE(c.file);
+        auto movie = MovieFile::openQuickTime(moviesDir() + QLatin1Char('/') + QLatin1String(c.file));
+        ASSERT_TRUE(movie);
+        ASSERT_EQ(movie->timeScale(), 600);
+        const std::vector<qint64> times = movie->frameTimes();
+        ASSERT_EQ(times.size(), c.frames);
+        EXPECT_EQ(times.back(), qint64(c.frames - 1) * 20);
+        EXPECT_EQ(movie->durationValue(), qint64(c.frames) * 20);
+        size_t stepped = 0;
+        while (movie->stepForward()) {
+            EXPECT_NEAR(qGreen(movie->currentFrame().pixel(159, 119)), 2 * int(stepped), 6) << stepped;
+            ++stepped;
+        }
+        EXPECT_EQ(stepped, c.frames);
+        ASSERT_TRUE(movie->seek(movie->duration() - 0.001));
+        EXPECT_EQ(std::llround(movie->currentTime() * 600), times.back());
+        EXPECT_NEAR(qGreen(movie->currentFrame().pixel(159, 119)), 2 * int(c.frames - 1), 6);
+    }
+}
+
+// Steps back and forth over frames kept for steps are the very frames decoded one after another,
+// across key frames (each 12 frames) and whatever the limit: with room for every frame, and with
+// room for 10 (the frames before are decoded on the fill's thread, those ahead let go and found
+// again by a seek).
+TEST(MovieFile, StepsOverKeptFramesShowTheDecodedFrames)
+{
+    const QString path = moviesDir() + QLatin1String("/h264.mp4");
+    auto plain = MovieFile::open(path);
+    ASSERT_TRUE(plain);
+    std::vector<QImage> frames;
+    std::vector<double> times;
+    while (plain->stepForward()) {
+        frames.push_back(plain->currentFrame());
+        times.push_back(plain->currentTime());
+    }
+    ASSERT_EQ(frames.size(), 50u);
+    const qint64 frameBytes = 160 * 120 * 3 / 2;
+    for (const qint64 budget : {MovieFile::kKeptFrameBytes, 10 * frameBytes}) {
+        SCOPED_TRACE(budget);
+        auto movie = MovieFile::open(path);
+        ASSERT_TRUE(movie);
+        movie->keepFramesForSteps(true, budget);
+        int at = 45;
+        ASSERT_TRUE(movie->seek(times[at]));
+        const auto expectAt = [&](int n) {
+            ASSERT_NEAR(movie->currentTime(), times[n], 1e-6) << n;
+            ASSERT_EQ(movie->currentFrame(), frames[n]) << n;
+        };
+        // Back to the first frame, forward to the last, back part of the way, forward again.
+        for (const int to : {0, 49, 20, 33, 2}) {
+            while (at != to) {
+                ASSERT_TRUE(to < at ? movie->stepBackward() : movie->stepForward()) << at << " to " << to;
+                at += to < at ? -1 : 1;
+                expectAt(at);
+            }
+        }
+        EXPECT_TRUE(movie->stepBackward());
+        EXPECT_TRUE(movie->stepBackward());
+        expectAt(0);
+        EXPECT_FALSE(movie->stepBackward());
+        expectAt(0);
+        // Turned off, the steps go on from where they are.
+        movie->keepFramesForSteps(false);
+        ASSERT_TRUE(movie->stepForward());
+        expectAt(1);
+    }
+}
+
 TEST(MovieFile, SeekEdges)
 {
     auto movie = MovieFile::open(moviesDir() + QLatin1String("/h264.mp4"));

@@ -1,0 +1,47 @@
+// Makes a preview's pictures on workers so that the dialog answers while files are decoded.
+// Each request runs its work on a worker and hands what it made to the main thread. A new
+// round (supersede) drops the requests of the ones before: those not yet started never run,
+// and what the running ones make is never handed over, so that a picture made for settings
+// the user has left is never shown. Destroyed, the loader waits for the running work and
+// hands nothing over.
+//
+// Main thread only (the work itself runs on the workers).
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class PreviewPictureLoader : public QObject {
+    Q_OBJECT
+public:
+    // What a worker made, handed over on the main thread.
+    using Delivery = std::function<void()>;
+    // Runs on a worker; answers what is to be done with its result on the main thread.
+    using Work = std::function<Delivery()>;
+
+    explicit PreviewPictureLoader(QObject* parent = nullptr);
+    ~PreviewPictureLoader() override;
+
+    // Starts a new round; the requests made before it are dropped.
+    void supersede();
+    void load(Work work);
+    // Requests of the current round not yet handed over.
+    int pendingCount() const { return m_pending; }
+    bool isIdle() const { return m_pending == 0; }
+    // Work that runs on at most this many threads.
+    int maxThreadCount() const { return m_pool.maxThreadCount(); }
+
+signals:
+    // The current round's requests have all been handed over.
+    void idle();
+
+private:
+    std::atomic<quint64> m_round {0};
+    int m_pending = 0;
+    // Last, so that its workers stop before the rest goes.
+    QThreadPool m_pool;
+};
