@@ -216,7 +216,7 @@ int main(int argc, char** argv)
 
     // ---- Start-up scan ------------------------------------------------------------------
     QTemporaryDir scanData;
-    double firstScan = 0, nextStart = 0, walkOnly = 0, findTime = 0;
+    double firstScan = 0, nextStart = 0, nextLoad = 0, walkOnly = 0, findTime = 0;
     {
         Catalog catalog(scanData.path(), tree, false);
         t.restart();
@@ -230,6 +230,7 @@ int main(int argc, char** argv)
     {
         t.restart();
         Catalog catalog(scanData.path(), tree, false); // opens and loads 100,000 records
+        nextLoad = seconds(t);
         catalog.helper->baseInfoRegister();
         nextStart = seconds(t);
     }
@@ -254,6 +255,7 @@ int main(int argc, char** argv)
     std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1.5)\n",
                 nextStart, kScanFiles / nextStart, nextStart / findTime,
                 verdict("scan next start <= 1.5 x find", nextStart <= 1.5 * findTime));
+    std::printf("    of which opening and loading the catalog:      %7.3f s\n", nextLoad);
     std::printf("  folder walk alone:                               %7.3f s  walk / find = %.2f\n", walkOnly,
                 walkOnly / findTime);
 

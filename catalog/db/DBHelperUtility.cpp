@@ -98,6 +98,36 @@ QString decodedName(const char* raw)
     return name;
 }
 
+// Calls `visit(name, status)` for each entry of `folder` the library can hold: hidden entries,
+// names that are not valid UTF-8, packages and entries whose status cannot be had are left
+// out. False when the folder cannot be read.
+template <typename Visit>
+bool forEachEntry(const QString& folder, int openFlags, Visit&& visit)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
+    if (fd < 0)
+        return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    while (struct dirent* ent = readdir(dir)) {
+        const char* raw = ent->d_name;
+        if (raw[0] == '.')
+            continue;
+        const QString name = decodedName(raw);
+        if (name.isNull() || isPackageName(name))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        visit(name, st);
+    }
+    closedir(dir);
+    return true;
+}
+
 bool kindAccepted(const QString& name, const QStringList* extensions, const QStringList& movieTypes)
 {
     if (extensions) {
@@ -213,43 +243,25 @@ private:
     {
         if (m_cancel && m_cancel->load(std::memory_order_relaxed))
             return;
-        // A library folder may be a link to where the photos are; below it, links are not followed.
-        const int fd = ::open(QFile::encodeName(folder.path).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.depth > 0 ? O_NOFOLLOW : 0));
-        if (fd < 0)
-            return;
-        DIR* dir = fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
         std::vector<Folder> subFolders;
-        while (struct dirent* ent = readdir(dir)) {
-            const char* raw = ent->d_name;
-            if (raw[0] == '.')
-                continue;
-            const QString name = decodedName(raw);
-            if (name.isNull() || isPackageName(name))
-                continue;
-            struct stat st;
-            if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
+        // A library folder may be a link to where the photos are; below it, links are not followed.
+        const bool read = forEachEntry(folder.path, folder.depth > 0 ? O_NOFOLLOW : 0,
+                                       [&](const QString& name, const struct stat& st) {
             if (S_ISDIR(st.st_mode)) {
                 // Deep trees are walked to a generous depth; a loop cannot form without links.
                 if (folder.depth < 256)
                     subFolders.push_back({ joinPath(folder.path, name), folder.depth + 1 });
-                continue;
+                return;
             }
             if (!S_ISREG(st.st_mode) || !kindAccepted(name, m_extensions, m_movieTypes))
-                continue;
+                return;
             AttributeEntry entry;
             entry.path = joinPath(folder.path, name);
             entry.attr = statOf(st);
             QString hash = DBHelperUtility::createFileHashString(entry.path, *entry.attr);
             found->emplace_back(std::move(hash), std::move(entry));
-        }
-        closedir(dir);
-        if (subFolders.empty())
+        });
+        if (!read || subFolders.empty())
             return;
         std::lock_guard guard(m_lock);
         for (Folder& sub : subFolders)
@@ -277,33 +289,15 @@ private:
 void collectFolders(const QString& folder, QStringList* out, FileStatTable* attrTable, int depth)
 {
     out->append(folder);
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
     QStringList subFolders;
-    while (struct dirent* ent = readdir(dir)) {
-        const char* raw = ent->d_name;
-        if (raw[0] == '.')
-            continue;
-        const QString name = decodedName(raw);
-        if (name.isNull() || isPackageName(name))
-            continue;
-        struct stat st;
-        if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
+    const bool read = forEachEntry(folder, 0, [&](const QString& name, const struct stat& st) {
         const QString full = joinPath(folder, name);
         if (attrTable)
             attrTable->insert(full, statOf(st));
         if (S_ISDIR(st.st_mode))
             subFolders.append(full);
-    }
-    closedir(dir);
-    if (depth >= 256)
+    });
+    if (!read || depth >= 256)
         return;
     for (const QString& sub : subFolders)
         collectFolders(sub, out, attrTable, depth + 1);
