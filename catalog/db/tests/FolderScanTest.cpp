@@ -270,21 +270,17 @@ TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoaded
         m_helper->getFileObjectFromPath(a, &found);
         return found;
     });
-    // A writer (the record renamed with its file, waiting for the scan before it touches the
-    // file) does not go beside the scan: the scan would take the renamed record for one whose
-    // file is gone, and put back the old name's entry.
+    // A writer (the record renamed) does not go beside the scan: the scan would take the
+    // renamed record for one whose file is gone, and put back the old name's entry. The file
+    // itself is renamed once the record is.
     const QString a2 = libraryFile(QStringLiteral("a2.jpg"));
-    auto writer = std::async(std::launch::async, [&]() -> quint32 {
-        m_helper->waitForBaseInfoRegistration();
-        if (!QFile::rename(a, a2))
-            return kCatalogFailure;
-        return m_helper->setFileName(loaded, QStringLiteral("a2.jpg"));
-    });
+    auto writer = std::async(std::launch::async, [&] { return m_helper->setFileName(loaded, QStringLiteral("a2.jpg")); });
     EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     std::thread scan([&] { m_helper->runBaseInfoRegistration([&] { m_helper->baseInfoRegister(); }); });
     scan.join();
     EXPECT_EQ(lookup.get(), loaded);
     ASSERT_EQ(writer.get(), kCatalogSuccess);
+    ASSERT_TRUE(QFile::rename(a, a2));
     EXPECT_EQ(files().size(), 1u);
     CorvexObjectPtr found;
     ASSERT_EQ(m_helper->getFileObjectFromPath(a2, &found), kCatalogSuccess);
