@@ -177,6 +177,11 @@ public:
                      const QString& button = QStringLiteral("OK"));
     // Another run of Lumeno in this home and display, to its end (a second launch, --help).
     RunResult runLumeno(const QStringList& arguments, int timeoutMs = 60000);
+    // Another instance in this home and display, left running (one a journey quits itself);
+    // its output goes to another.log in the session's folder.
+    std::unique_ptr<QProcess> startAnother(const QStringList& arguments);
+    // The program's runtime folder (its sockets).
+    QString runtimeFolder() const { return m_runtime; }
     bool isRunning() const;
     // Quits the program as the session ends (SIGTERM, an orderly quit); fails the journey
     // when it crashed or hung on the way.
