@@ -138,6 +138,8 @@ LUMENO_JOURNEY(detail, MenuRatesAndDeletesTheShownPhoto)
     app.rightClick(picture.visibleRect.center());
     app.chooseMenuItem({QStringLiteral("Rating"), QString(3, QChar(0x2605))});
 
+    const QString folder = app.sampleFolder(kSpringWalk);
+    const QByteArray photo = journey::contentsOf(folder + QStringLiteral("/IMG_0003.jpg"));
     app.clickWidget(QStringLiteral("nextButton"));
     expectShown(app, QStringLiteral("IMG_0003.jpg"));
     app.rightClick(picture.visibleRect.center());
@@ -148,9 +150,8 @@ LUMENO_JOURNEY(detail, MenuRatesAndDeletesTheShownPhoto)
     // The next photo takes its place; the deleted one is in the Trash.
     expectShown(app, QStringLiteral("IMG_0004.jpg"));
     app.waitForItemGone(kGrid, QStringLiteral("IMG_0003.jpg"));
-    const QString folder = app.sampleFolder(kSpringWalk);
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0003.jpg")));
+    EXPECT_EQ(journey::contentsOf(app.trashed(folder + QStringLiteral("/IMG_0003.jpg")).file), photo);
 
     app.stop();
     EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}).contains("rating: 3"));

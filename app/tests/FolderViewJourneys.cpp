@@ -187,11 +187,10 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
     // The destination holds another picture under the copied photo's name.
     ASSERT_TRUE(QFile::copy(to + QStringLiteral("/IMG_0005.jpg"), to + QStringLiteral("/IMG_0001.jpg")));
-    const QByteArray copied = [&] {
-        QFile f(from + QStringLiteral("/IMG_0001.jpg"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray copied = journey::contentsOf(from + QStringLiteral("/IMG_0001.jpg"));
+    const QByteArray replaced = journey::contentsOf(to + QStringLiteral("/IMG_0001.jpg"));
     ASSERT_FALSE(copied.isEmpty());
+    ASSERT_NE(copied, replaced);
     app.openMainWindow({from});
     app.rightClickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     app.chooseMenuItem(QStringLiteral("Copy"));
@@ -201,13 +200,11 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     app.waitForAlert(QStringLiteral("already exists in the destination. Do you want to replace it?"));
     app.screenshot(QStringLiteral("replace-question"));
     app.answerAlert(QStringLiteral("Yes"));
-    app.waitUntil(QStringLiteral("the copy replaces the destination's photo"), [&] {
-        QFile f(to + QStringLiteral("/IMG_0001.jpg"));
-        return f.open(QIODevice::ReadOnly) && f.readAll() == copied;
-    });
+    app.waitUntil(QStringLiteral("the copy replaces the destination's photo"),
+                  [&] { return journey::contentsOf(to + QStringLiteral("/IMG_0001.jpg")) == copied; });
     EXPECT_TRUE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg"))) << "a copy keeps the original";
-    // The replaced picture went to the Trash, not away.
-    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0001.jpg")));
+    // The replaced picture went to the Trash, not away, where the desktop can put it back.
+    EXPECT_EQ(journey::contentsOf(app.trashed(to + QStringLiteral("/IMG_0001.jpg")).file), replaced);
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
 }
 
@@ -215,6 +212,7 @@ LUMENO_JOURNEY(folder, MoveToTrash)
 {
     app.useSampleLibrary();
     const QString folder = app.sampleFolder(kSpringWalk);
+    const QByteArray photo = journey::contentsOf(folder + QStringLiteral("/IMG_0002.jpg"));
     app.openMainWindow({folder});
     app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.chooseMenuItem(QStringLiteral("Move to Trash"));
@@ -223,7 +221,7 @@ LUMENO_JOURNEY(folder, MoveToTrash)
     app.waitForItemGone(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0002.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0002.jpg")));
+    EXPECT_EQ(journey::contentsOf(app.trashed(folder + QStringLiteral("/IMG_0002.jpg")).file), photo);
     app.stop();
     int status = -1;
     app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}, &status);
