@@ -1,7 +1,7 @@
 // Caps that stop a decompression bomb while unpacking: the total bytes all entries may
 // produce, how far one entry may expand beyond its compressed size, and how many and how
-// deep the folders may be. Each entry's output is held in memory while it is checked, so
-// these also bound memory use.
+// deep the folders may be. The sizes the entries declare are held to the caps before anything
+// is written, and each entry's data to its declared size as it is written, piece by piece.
 #pragma once
 
 #include <cstdint>

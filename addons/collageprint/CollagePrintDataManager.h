@@ -12,6 +12,8 @@ public:
     int category() const override { return 0; }
     // No detail settings.
     quint32 actionButtonEnalbled() const override { return 0x200; }
+    // Automatic flow and a layout change bring in the photos no other page shows.
+    QStringList imageListForAutoflow() const override { return unusedImagesInOtherPage(true); }
     std::unique_ptr<WorkManager> createAddOnWorkManager() override;
     void overwriteEditEnabled(const QString& projectFolder) override;
 };

@@ -9,4 +9,6 @@ public:
     // A model has the pages of its design: no page buttons, and no detail settings.
     quint32 actionButtonVisibility() const override { return 0x030; }
     quint32 actionButtonEnalbled() const override { return 0x200; }
+    // Automatic flow and a layout change bring in the photos no other page shows.
+    QStringList imageListForAutoflow() const override { return unusedImagesInOtherPage(true); }
 };

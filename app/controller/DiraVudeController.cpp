@@ -527,7 +527,7 @@ void DiraVudeController::showMainWindow()
 void DiraVudeController::showWelcomeWindow()
 {
     const QString settingsFile = m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath;
-    if (FileUtility::fileExistsAtPath(settingsFile))
+    if (FileUtility::fileExistsAtPath(settingsFile) && !m_settingsUnwritable)
         return;
     ApplicationIcon::install();
     WelcomeWindowController welcome(*this);

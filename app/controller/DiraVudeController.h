@@ -179,6 +179,12 @@ public:
     bool isAcceptLaunch(qint32* message) const;
     // Defaults, then the user's preferences, and a fresh temporary folder for this run.
     bool initializePreferenceSettings();
+    // A user settings file that cannot be read is moved aside (".damaged"), so that the start
+    // is a new user's and the quit does not write the defaults over it; the user is told once
+    // the main window shows. When it cannot be moved, this session saves no settings.
+    void keepUnreadableSettingsAside();
+    // What the start found and the user must hear of, shown over the main window once it is up.
+    void showStartNotices();
     void initializeDiraVudeContents();
     void initializeDatabase();
     // Boot mode 1: on a worker thread while user input is dropped; 2: here; 3: nothing.
@@ -469,6 +475,9 @@ private:
     FolderViewFactory m_folderViewFactory;
     std::function<bool(const QUrl&)> m_urlOpener;
     QString m_userSettingsPath;
+    QStringList m_startNotices;
+    // The user settings file could not be read nor moved aside: it is not written over.
+    bool m_settingsUnwritable = false;
     int m_currentViewType = 0;
     int m_addOnLiaisonMode = 0;
     double m_controlBarLeftWidth = DiraVudeSettings::kDefaultLeftWidth;

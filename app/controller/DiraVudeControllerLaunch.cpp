@@ -8,6 +8,7 @@
 #include "app/addon/CreatedInterfaceRecord.h"
 #include "app/addon/ExecAddOnHost.h"
 #include "app/addon/ExecType.h"
+#include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
 #include "app/launch/AppTemporaryFolder.h"
 #include "app/launch/ApplicationIcon.h"
@@ -58,6 +59,8 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QStringDecoder>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
 
@@ -189,6 +192,34 @@ bool DiraVudeController::initializePreferenceSettings()
     return true;
 }
 
+void DiraVudeController::keepUnreadableSettingsAside()
+{
+    bool outOfTheWay = true;
+    const QString notice = DiraVudeSettings::keepUnreadableFileAside(
+        m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath, &outOfTheWay);
+    m_settingsUnwritable = !outOfTheWay;
+    if (notice.isEmpty())
+        return;
+    qCWarning(lcLaunch).noquote() << notice;
+    m_startNotices.append(notice);
+}
+
+void DiraVudeController::showStartNotices()
+{
+    if (m_startNotices.isEmpty() || bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
+        return;
+    // After the start and the windows it shows, so that the user reads this over the main
+    // window.
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = m_mainWindow, notices = std::exchange(m_startNotices, {})] {
+            for (const QString& notice : notices)
+                MessageUtility::showMessage(notice, QString(), QString(), QString(), MessageUtility::kIconWarning,
+                                            window.data());
+        },
+        Qt::QueuedConnection);
+}
+
 bool DiraVudeController::applicationDidFinishLaunching()
 {
     qint32 message = MessageUtility::kNoMessage;
@@ -198,6 +229,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
         return false;
     }
     StartWatch::step("reading the settings and making its temporary folder");
+    keepUnreadableSettingsAside();
     if (!initializePreferenceSettings())
         return false;
     StartWatch::step("setting up the thumbnail cache");
@@ -222,6 +254,8 @@ bool DiraVudeController::applicationDidFinishLaunching()
     StartWatch::step("opening the catalog");
     initializeDatabase();
     qCInfo(lcLaunch) << "catalog opened";
+    if (const CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && !catalog->catalogOpenNotice().isEmpty())
+        m_startNotices.append(catalog->catalogOpenNotice());
 
     if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
         StartWatch::step("finding the add-ons");
@@ -258,6 +292,7 @@ bool DiraVudeController::applicationDidFinishLaunching()
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
     m_isShowaNavigationWindow = false;
+    showStartNotices();
     setAppDidFinishLaunching(true);
     m_startCompleted = true;
     return true;

@@ -103,6 +103,12 @@ void DiraVudeController::saveUserSettings()
     const QString path = m_userSettingsPath.isEmpty() ? GXFolderPath::usersAppSettingsPlistFilePath() : m_userSettingsPath;
     if (path.isEmpty())
         return;
+    // A file that became unreadable meanwhile is kept too, not replaced by what is saved now.
+    bool outOfTheWay = true;
+    if (const QString notice = DiraVudeSettings::keepUnreadableFileAside(path, &outOfTheWay); !notice.isEmpty())
+        qCWarning(lcLaunch).noquote() << notice;
+    if (!outOfTheWay)
+        return;
     // Each writer reads the file afresh and replaces its own key only.
     QVariantMap file = platform::PropertyList::readDictionaryFile(path).value_or(QVariantMap());
     const QVariant version = platform::PropertyList::readDictionaryFile(defaultSettingsFilePath())

@@ -6,6 +6,7 @@
 #include "app/folderview/FolderViewCollectionViewItem.h"
 #include "app/folderview/FolderViewDragAndDropController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewListing.h"
 #include "app/folderview/FolderViewMenuController.h"
 #include "app/folderview/FolderViewNameEditor.h"
 #include "app/folderview/FolderViewOrder.h"
@@ -23,6 +24,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
+#include "common/util/ParallelRanges.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
@@ -31,19 +33,26 @@
 #include "controls/hud/GXHUDSlider.h"
 #include "platform/core/MainThread.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QMultiHash>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -76,7 +85,92 @@ public:
     }
 };
 
+using ItemList = std::vector<std::shared_ptr<FolderViewItemInfo>>;
+
+// The grid objects of the listing's entries order[from] to order[to - 1]; any thread. Each
+// is a few microseconds of name and record reading: `perThread` > 0 makes a large slice side
+// by side on a few threads.
+ItemList makeItems(const FolderViewListing& listing, size_t from, size_t to, bool nameHidden, qsizetype perThread)
+{
+    ItemList items(to - from);
+    parallelranges::run(qsizetype(to - from), perThread > 0 ? perThread : qsizetype(to - from), [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            const FolderViewListing::Entry& entry = listing.entries[size_t(listing.order[from + size_t(i)])];
+            auto item = std::make_shared<FolderViewItemInfo>(entry.path, entry.date, entry.key);
+            item->setLabel(FileUtility::displayFilenameBySystemFilename(
+                entry.path.mid(entry.path.lastIndexOf(QLatin1Char('/')) + 1)));
+            item->setRating(entry.rating);
+            item->setExistsDB(entry.existsDB);
+            item->setNameflag(nameHidden);
+            // The listing has just found the file there and readable: the grid need not look again.
+            if (entry.readable)
+                item->setCanAddObjectCheckFlags(item->canAddObjectCheckFlags()
+                                                & ~(GXThumbnailCollectionViewItemObject::CheckExists
+                                                    | GXThumbnailCollectionViewItemObject::CheckReadable));
+            items[size_t(i)] = std::move(item);
+        }
+    });
+    return items;
+}
+
 } // namespace
+
+// What a worker makes of a folder after its first screenful (the entries order[from] on),
+// handed to the main thread in slices as they are made.
+struct FolderViewController::ListingRest : std::enable_shared_from_this<ListingRest> {
+    std::shared_ptr<const FolderViewListing> listing;
+    size_t from = 0;
+    bool nameHidden = false;
+    std::atomic<bool> cancelled {false};
+    // Under the lock: what is made and not yet taken; whether the worker has begun (until it
+    // has, the main thread may take the work over) and is done.
+    std::mutex lock;
+    std::condition_variable changed;
+    ItemList made;
+    bool started = false;
+    bool finished = false;
+    // Main thread only: the view, and whether the cells on screen have their thumbnails (or
+    // have been waited for long enough).
+    QPointer<FolderViewController> owner;
+    bool screenFilled = false;
+
+    // On the worker: the rest in slices, each given to the main thread when it is made.
+    void make()
+    {
+        {
+            std::lock_guard guard(lock);
+            if (finished)
+                return; // made on the main thread already
+            started = true;
+        }
+        constexpr size_t kSlice = 4096;
+        const size_t count = listing->order.size();
+        for (size_t next = from; next < count && !cancelled.load();) {
+            const size_t to = std::min(count, next + kSlice);
+            // On two threads: the thumbnails on screen are being made meanwhile.
+            ItemList slice = makeItems(*listing, next, to, nameHidden, kSlice / 2);
+            next = to;
+            bool tell = false;
+            {
+                std::lock_guard guard(lock);
+                tell = made.empty();
+                made.insert(made.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
+                finished = next == count;
+            }
+            changed.notify_all();
+            // Through the application object, which outlives the folder view.
+            if (tell && QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [weak = weak_from_this()] {
+                    if (const auto rest = weak.lock(); rest && rest->owner && rest->owner->m_rest == rest)
+                        rest->owner->addMadeRest();
+                }, Qt::QueuedConnection);
+            }
+        }
+        std::lock_guard guard(lock);
+        finished = true;
+        changed.notify_all();
+    }
+};
 
 FolderViewController::FolderViewController(DiraVudeController& host)
     : m_host(host)
@@ -84,6 +178,13 @@ FolderViewController::FolderViewController(DiraVudeController& host)
     auto& center = platform::NotificationCenter::defaultCenter();
     m_observers.push_back(center.addObserver(str(kFolderSelectDidChange), nullptr,
                                              [this](const platform::Notification& n) { folderDidChange(n); }, this));
+    // A thumbnail made may be the last one on screen the rest of a large folder waits for.
+    m_observers.push_back(center.addObserver(GXCollectionView::kDidLoadNotification, nullptr,
+                                             [this](const platform::Notification&) {
+                                                 if (m_rest && !m_rest->screenFilled)
+                                                     addMadeRest();
+                                             },
+                                             this));
     m_dragAndDrop = std::make_unique<FolderViewDragAndDropController>(*this);
     g_shared = this;
     buildViews();
@@ -92,6 +193,7 @@ FolderViewController::FolderViewController(DiraVudeController& host)
 
 FolderViewController::~FolderViewController()
 {
+    dropRest();
     platform::NotificationCenter::defaultCenter().removeObservers(this);
     if (m_detailViewFrame)
         GXDetailViewHelper::releaseDetailViewFrame(std::move(m_detailViewFrame));
@@ -129,7 +231,9 @@ void FolderViewController::buildViews()
     m_grid->setDelegate(this);
     m_isShownFileName = isShownFileName();
     m_grid->setItemPrototype(std::make_unique<FolderViewCollectionViewItem>(m_isShownFileName));
-    m_grid->setOperationCount(1);
+    // The thumbnails of a screenful are made side by side (one at a time, a screen of a
+    // large folder took a quarter of a second to fill); a core is left for the rest.
+    m_grid->setOperationCount(std::clamp(QThread::idealThreadCount() - 1, 2, 6));
     m_grid->setAcceptsMoveItem(false);
     m_grid->setAcceptsDropGMenu(true);
     m_grid->setAcceptsDropFinder(true);
@@ -274,53 +378,75 @@ void releaseOffTheMainThread(GXObjectList objects)
 
 } // namespace
 
-std::vector<std::shared_ptr<FolderViewItemInfo>> FolderViewController::makeItems(const QStringList& paths) const
+
+size_t FolderViewController::firstScreenfulCount() const
 {
-    // One lookup for the whole folder; a failure leaves every file without its record.
-    OptionalCorvexObjectList records;
-    bool haveRecords = false;
-    if (CORVEXHelper* catalog = CORVEXHelper::existingInstance(); catalog && catalog->isCatalogOpen()) {
-        haveRecords = catalog->getFileObjectsFromPathsKeepArraySize(paths, true, true, &records) == 0 && records
-                      && records->size() == size_t(paths.size());
+    // A grid not on screen has nothing to show first: the whole folder goes in at once.
+    const qint32 cells = m_grid->isVisible() ? m_grid->layoutManager()->itemCountFilling(QSizeF(m_grid->viewport()->size())) : 0;
+    return cells > 0 ? size_t(cells) : std::numeric_limits<size_t>::max();
+}
+
+void FolderViewController::addToGrid(const ItemList& items)
+{
+    if (items.empty())
+        return;
+    // Made on a worker a moment ago: the file-name preference may have changed since.
+    for (const auto& item : items)
+        item->setNameflag(!m_isShownFileName);
+    m_grid->addObjects(GXObjectList(items.begin(), items.end()));
+    m_grid->arrangeObjects();
+}
+
+void FolderViewController::addMadeRest()
+{
+    if (!m_rest)
+        return;
+    // Each slice holds the main thread for some milliseconds: the rest goes in after the
+    // cells on screen have their thumbnails.
+    if (!m_rest->screenFilled && !m_grid->visibleObjectsCompleted())
+        return;
+    m_rest->screenFilled = true;
+    ItemList made;
+    bool finished = false;
+    {
+        std::lock_guard guard(m_rest->lock);
+        made.swap(m_rest->made);
+        finished = m_rest->finished;
     }
-    std::vector<std::shared_ptr<FolderViewItemInfo>> items(size_t(paths.size()));
-    const bool nameHidden = !m_isShownFileName;
-    const auto make = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const QString& path = paths[i];
-            auto item = std::make_shared<FolderViewItemInfo>(path);
-            const QFileInfo file(path);
-            item->setLabel(FileUtility::displayFilenameBySystemFilename(file.fileName()));
-            const CorvexFileObject* record = haveRecords ? fileObjectOf((*records)[size_t(i)]) : nullptr;
-            if (record) {
-                item->setFileDate(record->updateDateTime().toDateTime());
-                item->setRating(record->rating().toInt());
-                item->setExistsDB(true);
-            } else {
-                const QDateTime modified = file.lastModified();
-                item->setFileDate(modified);
-            }
-            item->setNameflag(nameHidden);
-            items[size_t(i)] = std::move(item);
-        }
-    };
-    // A large folder's items are made side by side: each is a few microseconds of name and
-    // record reading, ten thousand of them most of a listing.
-    constexpr qsizetype kPerThread = 2500;
-    const qsizetype threads = std::clamp<qsizetype>(paths.size() / kPerThread, 1,
-                                                    std::max(1, QThread::idealThreadCount() / 2));
-    if (threads == 1) {
-        make(0, paths.size());
-        return items;
+    if (finished)
+        m_rest.reset();
+    addToGrid(made);
+}
+
+void FolderViewController::dropRest()
+{
+    // The worker ends after the slice it is making and lets it go.
+    if (m_rest)
+        m_rest->cancelled = true;
+    m_rest.reset();
+}
+
+void FolderViewController::completeListing()
+{
+    if (!m_rest)
+        return;
+    bool takeOver = false;
+    {
+        std::unique_lock guard(m_rest->lock);
+        // A worker not started yet (the pool's threads all busy) leaves the rest to this thread.
+        takeOver = !m_rest->started;
+        if (takeOver)
+            m_rest->finished = true;
+        else
+            m_rest->changed.wait(guard, [this] { return m_rest->finished; });
     }
-    std::vector<std::thread> helpers;
-    const qsizetype share = (paths.size() + threads - 1) / threads;
-    for (qsizetype t = 1; t < threads; ++t)
-        helpers.emplace_back(make, t * share, std::min(paths.size(), (t + 1) * share));
-    make(0, std::min(paths.size(), share));
-    for (std::thread& helper : helpers)
-        helper.join();
-    return items;
+    if (takeOver) {
+        const std::shared_ptr<ListingRest> rest = std::move(m_rest);
+        addToGrid(makeItems(*rest->listing, rest->from, rest->listing->order.size(), !m_isShownFileName, 1024));
+        return;
+    }
+    m_rest->screenFilled = true;
+    addMadeRest();
 }
 
 void FolderViewController::showThumbnailLabel()
@@ -339,43 +465,68 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
     m_folderPath = notification.userInfo.value(str(kFolderPathKey)).toString();
     m_isShownFileName = isShownFileName();
     showThumbnailLabel();
+    dropRest();
     GXObjectList previous = m_grid->reset();
+    const QStringList focused = notification.userInfo.value(str(kFocusedPathKey)).toStringList();
     if (!m_folderPath.isEmpty() && m_folderPath != QLatin1String(kDirEmpty)) {
-        const QStringList supported = GXHelper::supportedFileExtensionsArray();
-        const QDir folder(m_folderPath);
-        QStringList paths;
-        QList<bool> seenReadable;
-        for (const FileUtility::FolderEntry& entry : FileUtility::nonFolderEntriesOf(m_folderPath)) {
-            const qsizetype dot = entry.name.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0 && supported.contains(entry.name.mid(dot + 1).toLower())) {
-                paths.append(folder.filePath(entry.name));
-                seenReadable.append(entry.readableFile);
+        auto listing = std::make_shared<FolderViewListing>(
+            FolderViewListing::list(m_folderPath, GXHelper::supportedFileExtensionsArray()));
+        listing->sort(m_orderType, m_orderDirection);
+        // What is on screen first; the files to focus and select, and every file while the
+        // detail viewer (which steps through them all) is open, go in with it. A folder made
+        // in about the time its first screenful's thumbnails take goes in at once.
+        constexpr size_t kMadeAtOnce = 16384;
+        const size_t count = listing->order.size();
+        size_t first = m_detailViewFrame || count <= kMadeAtOnce ? count : std::min(count, firstScreenfulCount());
+        if (!focused.isEmpty()) {
+            QSet<QString> names;
+            QSet<QString> wanted;
+            for (const QString& path : focused) {
+                names.insert(QFileInfo(path).fileName());
+                wanted.insert(QDir::cleanPath(path));
+            }
+            for (size_t k = first; k < count; ++k) {
+                const QString& path = listing->entries[size_t(listing->order[k])].path;
+                const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+                if (names.contains(name) && wanted.contains(QDir::cleanPath(path)))
+                    first = k + 1;
             }
         }
-        GXObjectList objects;
-        for (auto& item : makeItems(paths)) {
-            // The listing has just found the file there and readable: the grid need not look again.
-            if (seenReadable[qsizetype(objects.size())])
-                item->setCanAddObjectCheckFlags(item->canAddObjectCheckFlags()
-                                                & ~(GXThumbnailCollectionViewItemObject::CheckExists
-                                                    | GXThumbnailCollectionViewItemObject::CheckReadable));
-            objects.push_back(std::move(item));
-        }
-        m_grid->addObjects(objects);
-        if (!paths.isEmpty()) {
-            sortCollectionView();
-            m_grid->arrangeObjects();
+        addToGrid(makeItems(*listing, 0, first, !m_isShownFileName, 1024));
+        if (first < count) {
+            auto rest = std::make_shared<ListingRest>();
+            rest->listing = listing;
+            rest->from = first;
+            rest->nameHidden = !m_isShownFileName;
+            rest->owner = this;
+            m_rest = rest;
+            QThreadPool::globalInstance()->start([rest] { rest->make(); });
+            // A cell on screen whose thumbnail takes long holds the rest back for so long only.
+            QTimer::singleShot(kRestWait, this, [this, weak = std::weak_ptr<ListingRest>(rest)] {
+                if (const auto waiting = weak.lock(); waiting && waiting == m_rest) {
+                    m_rest->screenFilled = true;
+                    addMadeRest();
+                }
+            });
         }
     }
-    const QStringList focused = notification.userInfo.value(str(kFocusedPathKey)).toStringList();
     if (!focused.isEmpty()) {
         auto* layout = m_grid->layoutManager();
-        const GXObjectList objects = m_grid->objects();
-        for (qsizetype k = 0; k + 1 < focused.size(); ++k) {
+        if (focused.size() > 1) {
+            // Each object's path looked at once, not once for each file to select (a paste of
+            // many files into a large folder).
+            const GXObjectList objects = m_grid->objects();
+            QMultiHash<QString, qint32> indexes;
+            indexes.reserve(qsizetype(objects.size()));
             for (size_t i = 0; i < objects.size(); ++i) {
-                const FolderViewItemInfo* item = infoOf(objects[i]);
-                if (item && QDir::cleanPath(item->filePath()) == QDir::cleanPath(focused[k]))
-                    layout->selectAtIndex(qint32(i), false, true, false, false);
+                if (const FolderViewItemInfo* item = infoOf(objects[i]))
+                    indexes.insert(QDir::cleanPath(item->filePath()), qint32(i));
+            }
+            for (qsizetype k = 0; k + 1 < focused.size(); ++k) {
+                QList<qint32> found = indexes.values(QDir::cleanPath(focused[k]));
+                std::sort(found.begin(), found.end());
+                for (const qint32 i : found)
+                    layout->selectAtIndex(i, false, true, false, false);
             }
         }
         const qint32 index = indexOfPath(focused.last());
@@ -397,6 +548,7 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
 
 void FolderViewController::sortCollectionView()
 {
+    completeListing();
     const int type = m_orderType;
     const int direction = m_orderDirection;
     // The keys are looked up once per file, not twice per comparison.
@@ -492,12 +644,14 @@ void FolderViewController::clearSelectionFolderView()
 
 void FolderViewController::clearFolderView()
 {
+    dropRest();
     if (m_grid->count() > 0)
         m_grid->reset();
 }
 
 void FolderViewController::selectFileWithFilePath(const QString& path)
 {
+    completeListing();
     const GXObjectList objects = m_grid->objects();
     for (size_t i = 0; i < objects.size(); ++i) {
         const FolderViewItemInfo* item = infoOf(objects[i]);
@@ -706,6 +860,9 @@ void FolderViewController::collectionViewDidItemDoubleClick(GXCollectionView*, c
 
 bool FolderViewController::collectionViewWillKeyDown(GXCollectionView*, QKeyEvent* event)
 {
+    // Selecting all and going to the last file mean the whole folder.
+    if (event->matches(QKeySequence::SelectAll) || event->key() == Qt::Key_End)
+        completeListing();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

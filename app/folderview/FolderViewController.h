@@ -31,6 +31,7 @@ class DetailViewSettings;
 class DiraVudeController;
 class FolderViewDragAndDropController;
 class FolderViewItemInfo;
+class FolderViewListing;
 class FolderViewMenuController;
 class GXMenuItem;
 class GXCollectionView;
@@ -190,6 +191,11 @@ public:
 
     // The grid's objects (tests).
     QList<FolderViewItemInfo*> items() const;
+    // A large folder is shown a screenful first, the rest of its files being added a slice
+    // at a time afterwards. Whatever needs every file of the folder (selecting all, sorting,
+    // finding a file) adds the rest at once first.
+    bool isListingComplete() const { return !m_rest; }
+    void completeListing();
 
     // --- IGXCollectionViewDelegate --------------------------------------------------------------
     void collectionViewDidSelectionChange(GXCollectionView*, const GXIndexSet& indexes) override;
@@ -208,8 +214,12 @@ private:
     void buildViews();
     void buildControlBar();
     void folderDidChange(const platform::Notification& notification);
-    // One object per admitted path, with the catalog's record where it has one.
-    std::vector<std::shared_ptr<FolderViewItemInfo>> makeItems(const QStringList& paths) const;
+    // How many cells fill the grid's visible area from the top.
+    size_t firstScreenfulCount() const;
+    // Adds to the grid what the worker has made of the rest of the folder.
+    void addMadeRest();
+    void addToGrid(const std::vector<std::shared_ptr<FolderViewItemInfo>>& items);
+    void dropRest();
     bool isShownFileName() const;
     FolderViewItemInfo* activeItem() const;
     FolderViewItemInfo* itemOfPath(const QString& path) const;
@@ -242,6 +252,12 @@ private:
     std::unique_ptr<FolderViewNameEditor> m_nameEditor;
     std::unique_ptr<FolderViewDragAndDropController> m_dragAndDrop;
     QString m_folderPath;
+    // The part of the shown folder a worker is making while the grid shows the first
+    // screenful; none once every file has been offered to the grid.
+    struct ListingRest;
+    std::shared_ptr<ListingRest> m_rest;
+    // How long the rest waits at most for the thumbnails on screen, in milliseconds.
+    static constexpr int kRestWait = 500;
     int m_orderType = 0;
     int m_orderDirection = 0;
     bool m_isShownFileName = false;

@@ -436,6 +436,7 @@ void FolderViewController::menuOpen()
 
 void FolderViewController::menuSelectAll()
 {
+    completeListing();
     m_grid->selectAllWithMoveFocus(true);
     m_grid->setFocus();
 }
@@ -774,6 +775,7 @@ void FolderViewController::showDetailView()
         return;
     m_isEditWhileDetailViewMode = false;
     auto settings = std::make_shared<DetailViewSettings>();
+    completeListing();
     QStringList paths;
     for (const FolderViewItemInfo* item : items())
         paths.append(item->filePath());

@@ -8,6 +8,13 @@ FolderViewItemInfo::FolderViewItemInfo(const QString& path)
     updateOrderKey();
 }
 
+FolderViewItemInfo::FolderViewItemInfo(const QString& path, const QDateTime& date, const FolderViewOrder::Key& key)
+    : GXThumbnailCollectionViewItemObject(path)
+    , m_fileDate(date)
+    , m_orderKey(key)
+{
+}
+
 void FolderViewItemInfo::setFileDate(const QDateTime& date)
 {
     m_fileDate = date;

@@ -13,6 +13,8 @@
 class FolderViewItemInfo : public GXThumbnailCollectionViewItemObject {
 public:
     explicit FolderViewItemInfo(const QString& path);
+    // With the date and the order key the listing found for the path already.
+    FolderViewItemInfo(const QString& path, const QDateTime& date, const FolderViewOrder::Key& key);
 
     QString label() const { return m_label; }
     void setLabel(const QString& label) { m_label = label; }

@@ -1,5 +1,7 @@
 #include "app/folderview/FolderViewOrder.h"
 
+#include "app/tree/NaturalNameOrder.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,12 +30,12 @@ QStringView baseNameOf(QStringView name)
     return dot > 0 ? name.left(dot) : name;
 }
 
-// Keys are case-folded already: ordinary comparison ignores case.
+// Keys are case-folded already: the natural comparison of them ignores case.
 int compareText(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return 0;
-    return sign(a.compare(b));
+    return sign(NaturalNameOrder::compareKeys(a, b));
 }
 
 } // namespace
@@ -41,7 +43,8 @@ int compareText(const QString& a, const QString& b)
 FolderViewOrder::Key FolderViewOrder::keyOf(const QString& path, const QDateTime& date)
 {
     const QStringView name = nameOf(path);
-    Key key { baseNameOf(name).toString().toCaseFolded(), extensionOf(name).toString().toCaseFolded() };
+    Key key { baseNameOf(name).toString().toCaseFolded(), extensionOf(name).toString().toCaseFolded(), QString() };
+    key.collatedBaseName = NaturalNameOrder::collationKey(key.baseName);
     key.setDate(date);
     return key;
 }
@@ -60,8 +63,13 @@ int FolderViewOrder::compare(const Key& a, const Key& b, int type, int direction
             result = compareText(a.extension, b.extension);
         if (result == 0 && type != kName && a.hasDate && b.hasDate && a.date != b.date)
             result = a.date < b.date ? -1 : 1;
-        if (result == 0)
-            result = compareText(a.baseName, b.baseName);
+        if (result == 0) {
+            // Plain comparison of the collation keys where both have one: many times cheaper.
+            if (!a.collatedBaseName.isNull() && !b.collatedBaseName.isNull())
+                result = a.baseName.isEmpty() || b.baseName.isEmpty() ? 0 : sign(a.collatedBaseName.compare(b.collatedBaseName));
+            else
+                result = compareText(a.baseName, b.baseName);
+        }
         if (result == 0)
             result = compareText(a.extension, b.extension);
     }

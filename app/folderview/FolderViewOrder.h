@@ -11,16 +11,20 @@ public:
 
     // -1, 0 or 1. Kind compares extensions first, date the file dates (skipped when either
     // is missing); every type then compares the names without extension, and equal names
-    // their extensions, all ignoring case. Descending reverses every decided comparison.
+    // their extensions, all ignoring case and with runs of digits compared by their value
+    // ("img2" before "img10"). Descending reverses every decided comparison.
     static int compare(const QString& path1, const QDateTime& date1, const QString& path2, const QDateTime& date2,
                        int type, int direction);
 
     // What the comparison reads of a file, computed once per file: the case-folded name
-    // without its extension and the case-folded extension, and the date as its instant
-    // (comparing QDateTimes converts both to it on every comparison).
+    // without its extension (and the key that compares it naturally as plain text) and the
+    // case-folded extension, and the date as its instant (comparing QDateTimes converts both
+    // to it on every comparison).
     struct Key {
         QString baseName;
         QString extension;
+        // The base name's natural collation key (NaturalNameOrder::collationKey).
+        QString collatedBaseName;
         qint64 date = 0;
         bool hasDate = false;
         void setDate(const QDateTime& value);

@@ -1,6 +1,6 @@
 target_sources(LumenoHost PRIVATE
   folderview/FolderViewActionControl.cpp folderview/FolderViewCollectionViewItem.cpp folderview/FolderViewController.cpp
   folderview/FolderViewControllerCommands.cpp folderview/FolderViewDragAndDropController.cpp
-  folderview/FolderViewFrameController.cpp folderview/FolderViewItemInfo.cpp folderview/FolderViewOrder.cpp)
+  folderview/FolderViewFrameController.cpp folderview/FolderViewItemInfo.cpp folderview/FolderViewListing.cpp folderview/FolderViewOrder.cpp)
 target_sources(LumenoHost PRIVATE folderview/FolderViewNameEditor.cpp)
 target_sources(LumenoHost PRIVATE folderview/FolderViewMenuController.cpp)

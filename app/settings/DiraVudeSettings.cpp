@@ -1,8 +1,11 @@
 #include "app/settings/DiraVudeSettings.h"
 
+#include "app/common/HostBundle.h"
+
 #include "common/settings/GXFolderPath.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/core/SecureFile.h"
 
 #include <QFileInfo>
 
@@ -87,6 +90,24 @@ DiraVudeSettings::~DiraVudeSettings()
 {
     DiraVudeSettings* self = this;
     g_shared.compare_exchange_strong(self, nullptr);
+}
+
+QString DiraVudeSettings::keepUnreadableFileAside(const QString& path, bool* outOfTheWay)
+{
+    *outOfTheWay = true;
+    if (path.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
+        return QString();
+    QString why;
+    if (platform::PropertyList::readDictionaryFile(path, &why))
+        return QString();
+    // The file is named once.
+    if (why.startsWith(path + QLatin1String(": ")))
+        why = why.mid(path.size() + 2);
+    QString error;
+    const QString aside = platform::SecureFile::keepAside(path, &error);
+    *outOfTheWay = !aside.isEmpty();
+    return aside.isEmpty() ? HostBundle::text("SettingsNotKeptAside").arg(path, why, error)
+                           : HostBundle::text("SettingsKeptAside").arg(path, why, aside);
 }
 
 DiraVudeSettings* DiraVudeSettings::sharedDiraVudeSettings()

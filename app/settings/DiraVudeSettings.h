@@ -55,6 +55,11 @@ public:
     // False when the file could not be written; the old file is then as it was.
     bool saveUserSettings(const LiveLayout& layout);
 
+    // A user settings file that is there but cannot be read is moved out of the way of the
+    // writers (".damaged"): what it held is never written over. What to tell the user, empty
+    // when the file reads or is missing. *outOfTheWay is false when the file is still in the way.
+    static QString keepUnreadableFileAside(const QString& path, bool* outOfTheWay);
+
     QString userSettingsPath() const { return m_userSettingsPath; }
     QString defaultsPath() const { return m_defaultsPath; }
 

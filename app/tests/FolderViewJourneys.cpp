@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
 using journey::Item;
 
 namespace {
@@ -249,6 +251,75 @@ LUMENO_JOURNEY(folder, NewUserSeesManyThumbnails)
     // Both ways of zooming are open.
     EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomInButton")).enabled);
     EXPECT_TRUE(app.waitForWidget(QStringLiteral("oZoomOutButton")).enabled);
+}
+
+// A folder of thousands of photos (LUMENO_JOURNEY_LARGE_FOLDER of them, 3,000 unless told):
+// the grid holds every one in the natural order of their names, takes a click and a
+// Shift-click, scrolls under the wheel to photos drawn further down, and End goes to the last.
+LUMENO_JOURNEY(folder, ALargeFolderInNaturalOrderTakesClicksShiftClicksTheWheelAndEnd)
+{
+    app.useSampleLibrary(false);
+    const int count = std::max(200, qEnvironmentVariableIntValue("LUMENO_JOURNEY_LARGE_FOLDER") ?: 3000);
+    const QString large = app.picturesFolder() + QStringLiteral("/Large");
+    ASSERT_TRUE(QDir().mkpath(large));
+    const QString source = app.sampleFolder(QStringLiteral("2023-07 Summer holiday")) + QStringLiteral("/IMG_0005.jpg");
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        names.append(QStringLiteral("%1 %2.jpg").arg(i % 2 ? QStringLiteral("Photo") : QStringLiteral("photo")).arg(i));
+        ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(large + QLatin1Char('/') + names.last()).constData()), 0);
+    }
+    app.openMainWindow({large});
+    app.waitForItem(kGrid, names[0], [](const Item& i) { return i.ready; });
+    app.waitUntil(QStringLiteral("every photo of the folder is in the grid"), [&] { return app.items(kGrid).size() == count; });
+    QStringList shown;
+    for (const Item& item : app.items(kGrid))
+        shown.append(item.name);
+    EXPECT_EQ(shown, names) << "not in the natural order of the names";
+
+    const auto selectedNames = [&] {
+        QStringList selected;
+        for (const Item& item : app.items(kGrid)) {
+            if (item.selected)
+                selected.append(item.name);
+        }
+        return selected;
+    };
+    app.clickItem(kGrid, names[1]);
+    app.clickWith(QStringLiteral("shift"), app.revealItem(kGrid, names[6]).visibleHitRect.center());
+    app.waitUntil(QStringLiteral("the Shift-click selects the photos from the clicked one"),
+                  [&] { return selectedNames() == names.mid(1, 6); });
+    app.screenshot(QStringLiteral("shift-clicked"));
+
+    // The wheel, a few screens down: the photos there get their pictures.
+    const Item first = app.revealItem(kGrid, names[0]);
+    for (int turn = 0; turn < 4; ++turn)
+        app.scroll(first.visibleHitRect.center(), 0, 10);
+    app.waitUntil(QStringLiteral("the photos scrolled to are drawn"), [&] {
+        int drawn = 0;
+        for (const Item& item : app.items(kGrid)) {
+            if (item.visibleHitRect == item.hitRect && !item.hitRect.isEmpty()) {
+                if (!item.ready || item.name == names[0])
+                    return false;
+                ++drawn;
+            }
+        }
+        return drawn > 0;
+    });
+    const QImage scrolled = app.screenshot(QStringLiteral("scrolled"));
+    for (const Item& item : app.items(kGrid)) {
+        if (item.visibleHitRect == item.hitRect && !item.hitRect.isEmpty()) {
+            EXPECT_TRUE(journey::Session::holdsPicture(scrolled, item.hitRect)) << item.name.toStdString() << " shows no picture";
+        }
+    }
+
+    // End: the last photo, alone selected, on screen.
+    app.key(QStringLiteral("End"));
+    app.waitUntil(QStringLiteral("End selects the last photo"), [&] { return selectedNames() == QStringList { names.last() }; });
+    app.waitUntil(QStringLiteral("the last photo is on screen and drawn"), [&] {
+        const auto last = app.item(kGrid, names.last());
+        return last && last->visibleHitRect == last->hitRect && last->ready;
+    });
+    app.screenshot(QStringLiteral("end"));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "app/folderview/FolderViewDragAndDropController.h"
 #include "app/folderview/FolderViewFrameController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/folderview/FolderViewListing.h"
 #include "app/folderview/FolderViewMenuController.h"
 #include "app/folderview/FolderViewOrder.h"
 #include "app/tree/GlobalMenuPasteboard.h"
@@ -23,6 +24,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/stack/GXSelectionViewLayer.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDSlider.h"
 #include "controls/hud/GXMenuItem.h"
@@ -41,8 +43,14 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -63,12 +71,14 @@ struct OrderCase {
     int expected;
 };
 
-TEST(FolderViewOrder, ComparesByKindDateAndNameIgnoringCaseWithoutNumericOrder)
+TEST(FolderViewOrder, ComparesByKindDateAndNaturalNameIgnoringCase)
 {
     const QDateTime base(QDate(2024, 1, 1), QTime(12, 0));
     // Day -1: no date could be read.
     const OrderCase cases[] = {
-        { "img10.jpg", 0, "img2.png", 0, 2, 0, -1 },   // plain comparison: "img1" < "img2"
+        { "img10.jpg", 0, "img2.png", 0, 2, 0, 1 },    // numbers by their value: 2 before 10
+        { "IMG_0009.jpg", 0, "img_0010.jpg", 0, 2, 0, -1 },
+        { "a1.jpg", 0, "a01.jpg", 0, 2, 0, -1 },       // equal values: fewer leading zeros first
         { "IMG2.jpg", 0, "img2.png", 0, 2, 0, -1 },    // equal names: jpg before png
         { "IMG2.jpg", 0, "img2.jpg", 0, 2, 0, 0 },
         { "b.jpg", 5, "a.png", 1, 1, 0, -1 },          // kind first
@@ -85,6 +95,52 @@ TEST(FolderViewOrder, ComparesByKindDateAndNameIgnoringCaseWithoutNumericOrder)
         const QDateTime dateB = c.dayB < 0 ? QDateTime() : base.addDays(c.dayB);
         EXPECT_EQ(FolderViewOrder::compare(str(c.a), dateA, str(c.b), dateB, c.type, c.direction), c.expected)
             << c.a << " vs " << c.b << " type " << c.type << " direction " << c.direction;
+    }
+}
+
+// The listing's sort, which decides most comparisons on the first characters of each name
+// kept beside the dates, orders as the comparison does and keeps equal files in listing
+// order: names longer than what is kept and alike over it, alike but for case, numbers,
+// extensions and equal dates, under every sort key and direction.
+TEST(FolderViewOrder, TheListingsSortOrdersAsTheComparisonAndKeepsEqualFilesInListingOrder)
+{
+    const QDateTime base(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC);
+    const QStringList stems { "IMG_0001", "img_0001", "img_1", "img_10", "img_9", "Holiday in the mountains 2", "holiday in the mountains 10",
+                              "Holiday in the mountains 2 (copy)", "holiday in the mountains 2", "a", "A", "b1", "b01", "" };
+    const QStringList extensions { "jpg", "JPG", "png", "mov" };
+    FolderViewListing listing;
+    int n = 0;
+    for (const QString& stem : stems) {
+        for (const QString& extension : extensions) {
+            for (int copy = 0; copy < 2; ++copy) {
+                const QString path = str("/photos/%1/%2.%3").arg(copy).arg(stem, extension);
+                const QDateTime date = base.addSecs((n * 7) % 3);
+                listing.entries.push_back({ path, false, 0, date, true, FolderViewOrder::keyOf(path, date) });
+                ++n;
+            }
+        }
+    }
+    // A listing order that is not the names' order.
+    std::mt19937 shuffle(7);
+    std::shuffle(listing.entries.begin(), listing.entries.end(), shuffle);
+    for (int type = 0; type <= 2; ++type) {
+        for (int direction = 0; direction <= 1; ++direction) {
+            listing.sort(type, direction);
+            ASSERT_EQ(listing.order.size(), listing.entries.size());
+            std::vector<qint32> seen(listing.order);
+            std::sort(seen.begin(), seen.end());
+            EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+            for (size_t i = 0; i + 1 < listing.order.size(); ++i) {
+                const auto& a = listing.entries[size_t(listing.order[i])];
+                const auto& b = listing.entries[size_t(listing.order[i + 1])];
+                const int order = FolderViewOrder::compare(a.key, b.key, type, direction);
+                EXPECT_LE(order, 0) << qPrintable(a.path) << " before " << qPrintable(b.path) << " type " << type
+                                    << " direction " << direction;
+                if (order == 0) {
+                    EXPECT_LT(listing.order[i], listing.order[i + 1]) << qPrintable(a.path) << " / " << qPrintable(b.path);
+                }
+            }
+        }
     }
 }
 
@@ -328,6 +384,85 @@ TEST_F(FolderViewTest, FocusedPathsSelectAllButTheLastWhichIsFocused)
     show("lib/A", { path("lib/B/other.jpg") });
     EXPECT_TRUE(selectedNames().isEmpty());
     EXPECT_EQ(focusedName(), QString());
+}
+
+// A folder of tens of thousands of files on screen: its first screenful is in the grid as soon as the
+// folder is shown, the rest follows in the folder's order (natural and ignoring case), and
+// clicks and keys work on the part already there; selecting all and End take in the whole
+// folder at once; a folder shown meanwhile gets nothing of the one before; a file to focus
+// far down the folder is focused.
+TEST_F(FolderViewTest, ALargeFolderShowsItsFirstScreenfulAtOnceAndTheRestInOrderAfterwards)
+{
+    constexpr int kFiles = 20000;
+    const QString source = photo("source.jpg", 120, false);
+    QStringList expected;
+    for (int i = 1; i <= kFiles; ++i) {
+        expected.append(str("%1 %2.jpg").arg(i % 2 ? "Photo" : "photo").arg(i));
+        ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(path("lib/A/" + expected.last())).constData()), 0);
+    }
+    photo("lib/B/b1.jpg", 40, false);
+    photo("lib/B/b2.jpg", 60, false);
+    m_folderView->menuAction(FolderViewController::kTagOrderName);
+    QWidget* view = m_folderView->folderView();
+    view->resize(900, 600);
+    view->show();
+    QApplication::processEvents();
+    GXCollectionView* grid = m_folderView->collectionView();
+    const auto whole = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_folderView->isListingComplete() && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return m_folderView->isListingComplete();
+    };
+    const auto cellCenter = [grid](qint32 index) {
+        return grid->viewportPointFromDocument(grid->layoutManager()->frameOfIndex(index).center()).toPoint();
+    };
+
+    show("lib/A");
+    const int first = grid->count();
+    EXPECT_FALSE(m_folderView->isListingComplete());
+    ASSERT_GT(first, 6);
+    EXPECT_LT(first, kFiles);
+    EXPECT_EQ(names(), expected.mid(0, first));
+    // Click, Shift+Right and Shift-click on the part that is there.
+    QWidget* surface = grid->selectionLayer();
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cellCenter(1));
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(selectedNames(), expected.mid(1, 2));
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, cellCenter(5));
+    EXPECT_EQ(selectedNames(), expected.mid(1, 5));
+    EXPECT_EQ(focusedName(), expected[5]);
+    ASSERT_TRUE(whole());
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(selectedNames(), expected.mid(1, 5)) << "the selection made before the rest came in stays";
+
+    // Select all and End on a folder not all there yet.
+    show("lib/A");
+    ASSERT_FALSE(m_folderView->isListingComplete());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(m_folderView->isListingComplete());
+    EXPECT_EQ(selectedNames(), expected);
+    show("lib/A");
+    ASSERT_FALSE(m_folderView->isListingComplete());
+    QTest::keyClick(grid, Qt::Key_End);
+    EXPECT_EQ(selectedNames(), QStringList { expected.last() });
+
+    // Another folder before the rest of this one came in.
+    show("lib/A");
+    show("lib/B");
+    EXPECT_TRUE(whole());
+    // Whatever the first folder's worker made has been made and handed over by now.
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(names(), (QStringList { "b1.jpg", "b2.jpg" }));
+
+    // A renamed file far down the folder is focused when the folder comes back.
+    show("lib/A", { path("lib/A/" + expected[kFiles - 10]) });
+    EXPECT_EQ(focusedName(), expected[kFiles - 10]);
+    ASSERT_TRUE(whole());
+    EXPECT_EQ(names(), expected);
 }
 
 TEST_F(FolderViewTest, ZoomButtonsStepTheSliderAndStopAtItsEnds)

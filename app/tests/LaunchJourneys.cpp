@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -147,6 +148,56 @@ LUMENO_JOURNEY(launch, TaskWindowAskedForByTheMenuEntryCloses)
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     EXPECT_TRUE(app.isRunning());
+}
+
+LUMENO_JOURNEY(launch, ACutSettingsFileIsKeptAsideAndTheStartIsANewUsers)
+{
+    // A user's real settings file, written by a quit, then cut short as a full disk or a crash
+    // leaves it.
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.stop();
+    const QString settings = app.home() + QStringLiteral("/.config/Lumeno/org.lumeno.Lumeno.plist");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << settings.toStdString();
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_GT(whole.size(), 6000) << "the saved settings are too small to cut";
+    const QByteArray cut = whole.left(6000);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(cut), cut.size());
+    file.close();
+
+    // The start is a new user's, and then the user is told where the old file went.
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+    app.screenshot(QStringLiteral("welcome-after-cut-settings"));
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.key(QStringLiteral("Escape"));
+    const QString aside = settings + QStringLiteral(".damaged");
+    const journey::Alert told = app.waitForAlert(aside);
+    EXPECT_TRUE(told.text.contains(QStringLiteral("“%1”").arg(settings))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("settings-kept-aside"));
+    // Over the main window, whose alert it is.
+    const std::optional<journey::Window> main = app.window(QStringLiteral("Lumeno"));
+    ASSERT_TRUE(main.has_value());
+    ASSERT_FALSE(told.buttons.isEmpty());
+    EXPECT_TRUE(main->rect.contains(told.buttons.front().rect.center()));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.stop();
+
+    // The cut file is kept as it was; the quit wrote a whole new one in its place, which the
+    // next start reads: no welcome, no word, nothing more set aside.
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), cut);
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    EXPECT_FALSE(app.window(QStringLiteral("Welcome to Lumeno")));
+    EXPECT_FALSE(app.alert());
+    EXPECT_FALSE(QFileInfo::exists(settings + QStringLiteral(".damaged-2")));
 }
 
 // Asked to end (SIGTERM, as a session's logout does) while the welcome window of a first start

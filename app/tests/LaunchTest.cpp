@@ -298,11 +298,12 @@ TEST(Quit, TheSavedFormatVersionIsTheShippedOneAndEachWriterKeepsTheOthersKeys)
     ASSERT_EQ(::stat(QFile::encodeName(user).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    // An unreadable file is replaced by what the writers write.
+    // An unreadable file is replaced by what the writers write, and kept beside it as it was.
     ASSERT_TRUE(testsupport::writeFile(user, "not a property list"));
     controller.saveUserSettings();
     EXPECT_EQ(platform::PropertyList::readDictionaryFile(user).value_or(QVariantMap()).value("FormatVersion").toString(),
               QStringLiteral("3.1"));
+    EXPECT_EQ(testsupport::readFile(user + QStringLiteral(".damaged")), QByteArray("not a property list"));
 }
 
 TEST(BackgroundJobs, AProposalJobRunsWithoutAWindowAndItsEndQuitsTheProcess)

@@ -8,6 +8,7 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -325,4 +326,66 @@ TEST_F(DiraVudeSettingsTest, AnUnreadableFileIsReplacedByWhatTheSaveWrites)
     // No main window: a zero frame, which loads as no frame.
     DiraVudeSettings reloaded(m_user, m_defaults);
     EXPECT_TRUE(reloaded.windowRect().isNull());
+}
+
+TEST_F(DiraVudeSettingsTest, AFileThatCannotBeReadIsKeptAsideNeverWrittenOver)
+{
+    // A real file of this program, to be cut short as a full disk or a crash leaves it.
+    {
+        DiraVudeSettings settings(m_user, m_defaults);
+        settings.setSelectionNode(addOnNode());
+        settings.setExpandedNodeIds({ QStringLiteral("CalendarGroup") });
+        ASSERT_TRUE(settings.saveUserSettings({}));
+    }
+    const QByteArray real = testsupport::readFile(m_user);
+    ASSERT_GT(real.size(), 200);
+    QVariantList list { QStringLiteral("DiraVudeSettings"), 1 };
+    ASSERT_TRUE(platform::PropertyList::writeFile(m_dir.filePath(QStringLiteral("list.plist")), list));
+    const QByteArray aList = testsupport::readFile(m_dir.filePath(QStringLiteral("list.plist")));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        { "a file cut short", real.left(real.size() / 2) },
+        { "a list instead of a dictionary", aList },
+        { "bytes of no property list", QByteArray("\x00\x01garbage", 9) },
+    };
+    for (const auto& c : cases) {
+        const QString aside = m_user + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        ASSERT_TRUE(testsupport::writeFile(m_user, c.bytes)) << c.what;
+        bool outOfTheWay = false;
+        EXPECT_FALSE(DiraVudeSettings::keepUnreadableFileAside(m_user, &outOfTheWay).isEmpty()) << c.what;
+        EXPECT_TRUE(outOfTheWay) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(m_user)) << c.what;
+        EXPECT_EQ(testsupport::readFile(aside), c.bytes) << c.what;
+    }
+
+    // A copy kept before stays: the next one takes the next name.
+    ASSERT_TRUE(testsupport::writeFile(m_user, "cut"));
+    bool outOfTheWay = false;
+    DiraVudeSettings::keepUnreadableFileAside(m_user, &outOfTheWay);
+    EXPECT_EQ(testsupport::readFile(m_user + QStringLiteral(".damaged")), QByteArray("\x00\x01garbage", 9));
+    EXPECT_EQ(testsupport::readFile(m_user + QStringLiteral(".damaged-2")), QByteArray("cut"));
+
+    // A file that reads, or none, is left alone and nothing is said.
+    for (const bool present : { true, false }) {
+        if (present)
+            ASSERT_TRUE(testsupport::writeFile(m_user, real));
+        else
+            QFile::remove(m_user);
+        outOfTheWay = false;
+        EXPECT_TRUE(DiraVudeSettings::keepUnreadableFileAside(m_user, &outOfTheWay).isEmpty());
+        EXPECT_TRUE(outOfTheWay);
+        EXPECT_EQ(QFileInfo::exists(m_user), present);
+    }
+
+    // When no name is left to move it to, it stays where it is and is said to be in the way.
+    for (int n = 3; n < 1000; ++n)
+        ASSERT_TRUE(testsupport::writeFile(m_user + QStringLiteral(".damaged-%1").arg(n), "old"));
+    ASSERT_TRUE(testsupport::writeFile(m_user, "cut again"));
+    outOfTheWay = true;
+    EXPECT_FALSE(DiraVudeSettings::keepUnreadableFileAside(m_user, &outOfTheWay).isEmpty());
+    EXPECT_FALSE(outOfTheWay);
+    EXPECT_EQ(testsupport::readFile(m_user), QByteArray("cut again"));
 }

@@ -169,3 +169,26 @@ TEST(NaturalNameOrder, CaseIsIgnoredAndNumbersCompareByValue)
     for (const Case& c : cases)
         EXPECT_EQ(NaturalNameOrder::compare(c.a, c.b), c.order) << c.a << " / " << c.b;
 }
+
+// The collation key orders as the comparison does, every pair of a set of names made to
+// differ where the encoding could go wrong: runs of digits of every length, leading zeros,
+// digits beside letters below and above '0'..'9', and runs at the start and the end.
+TEST(NaturalNameOrder, CollationKeysCompareAsTheNamesDo)
+{
+    QStringList names { "", "0", "00", "000", "1", "01", "001", "9", "10", "010", "99", "100", "a", "a0", "a00", "a1",
+                        "a01", "a1b", "a01b", "a1c", "a10", "a2", "a 2", "a-2", "a/2", "a:2", "a_2", "a~2", "A2", "ab",
+                        "a2b3", "a2b03", "a02b3", "a2b10", "img_0009", "img_0010", "img_9", "IMG_10", "x99999999999999999999",
+                        "x100000000000000000000", "2024-05-17 14.33.21", "2024-5-17", "été 2", "été 10",
+                        "z", "~", " ", "!1" };
+    const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const QString& a : names) {
+        const QString ka = NaturalNameOrder::collationKey(NaturalNameOrder::sortKey(a));
+        ASSERT_FALSE(ka.isNull()) << qPrintable(a);
+        for (const QString& b : names) {
+            const QString kb = NaturalNameOrder::collationKey(NaturalNameOrder::sortKey(b));
+            EXPECT_EQ(sign(ka.compare(kb)), NaturalNameOrder::compare(a, b)) << qPrintable(a) << " / " << qPrintable(b);
+        }
+    }
+    // Digits of other scripts are left to the comparison.
+    EXPECT_TRUE(NaturalNameOrder::collationKey(QString::fromUtf8("photo ١٢")).isNull());
+}

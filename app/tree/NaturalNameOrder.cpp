@@ -62,3 +62,33 @@ int NaturalNameOrder::compareKeys(const QString& a, const QString& b)
         return -1;
     return 0;
 }
+
+QString NaturalNameOrder::collationKey(const QString& key)
+{
+    QString collated;
+    collated.reserve(key.size() + 8);
+    const QChar* at = key.constData();
+    const QChar* end = at + key.size();
+    while (at < end) {
+        const char16_t unit = at->unicode();
+        if (unit < '0' || unit > '9') {
+            if (unit >= 0x80 && at->isDigit())
+                return QString();
+            collated.append(*at++);
+            continue;
+        }
+        // A run meets a letter as its first digit would: no other character lies between
+        // '0' and '9', so the marker '0' stands for any of them.
+        const QChar* start = at;
+        while (at < end && at->unicode() == '0')
+            ++at;
+        const QChar* value = at;
+        while (at < end && at->unicode() >= '0' && at->unicode() <= '9')
+            ++at;
+        collated.append(QLatin1Char('0'));
+        collated.append(QChar(char16_t(at - value)));
+        collated.append(value, at - value);
+        collated.append(QChar(char16_t(at - start)));
+    }
+    return collated;
+}

@@ -18,6 +18,7 @@
 //
 //   calendar_bench [FOLDER]
 // The catalog is made in FOLDER (default: a temporary folder) and removed afterwards.
+#include "bench/BenchTargets.h"
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"
 #include "addons/calendar/main/CalendarThumbnailGroupView.h"
@@ -280,13 +281,14 @@ void openToDayPictures(const QString& root)
     helper->terminateDB();
     if (opening.empty()) {
         std::printf("calendar: opening to the day pictures: the pictures were never all painted\n");
+        bench::target("calendar opened to its day pictures: every picture painted", false);
         return;
     }
     const double openMs = median(opening);
     std::printf("calendar: opened to its day pictures (%d on screen, median of %zu) %.1f ms (target <= 200 ms) %s; "
                 "Qt decoding them at the cells' size one after another %.1f ms, ratio %.2f; the hub's creation %.1f ms, "
                 "the longest event turn %.1f ms\n",
-                shown, opening.size(), openMs, openMs <= 200 ? "met" : "NOT met", median(decode), openMs / median(decode),
+                shown, opening.size(), openMs, bench::target("calendar opened to its day pictures <= 200 ms", openMs <= 200), median(decode), openMs / median(decode),
                 median(hub), median(frame));
 }
 
@@ -438,17 +440,17 @@ int main(int argc, char** argv)
     std::printf("calendar: %d files, %d events; raw query %d rows, hub cached %lld files\n", kFiles, kEvents, rows,
                 static_cast<long long>(cached));
     std::printf("calendar: raw SQLite query %.1f ms, hub creation %.1f ms, ratio %.2f (target <= 2.00) %s\n", rawMs,
-                createMs, createMs / rawMs, createMs <= 2 * rawMs ? "met" : "NOT met");
+                createMs, createMs / rawMs, bench::target("calendar hub creation <= 2 x the raw query", createMs <= 2 * rawMs));
     std::printf("calendar: the query keeping only id and name %.1f ms, ratio %.2f\n", median(rawLean),
                 createMs / median(rawLean));
     std::printf("calendar: of which the catalog's sorted calendar files %.1f ms, its event tables %.1f ms\n",
                 median(fileRead), median(eventRead));
     std::printf("calendar: change set of %d updated files %.2f ms (target <= 16 ms) %s\n", kUpdated, updateMs,
-                updateMs <= 16 ? "met" : "NOT met");
+                bench::target("calendar change set <= 16 ms", updateMs <= 16));
     std::printf("calendar: month stack, %d one-month steps over two years: median frame %.2f ms (target <= 8 ms) %s, "
                 "worst %.2f ms (target <= 16 ms) %s; plain boxes median %.2f ms, worst %.2f ms\n",
-                int(frames.size()), frameMedian, frameMedian <= 8 ? "met" : "NOT met", frameWorst,
-                frameWorst <= 16 ? "met" : "NOT met", median(plainFrames),
+                int(frames.size()), frameMedian, bench::target("calendar month stack median frame <= 8 ms", frameMedian <= 8), frameWorst,
+                bench::target("calendar month stack worst frame <= 16 ms", frameWorst <= 16), median(plainFrames),
                 *std::max_element(plainFrames.begin(), plainFrames.end()));
     view->hide();
     stack->primaryImageQueue()->cancelAllOperations();
@@ -457,5 +459,5 @@ int main(int argc, char** argv)
     openToDayPictures(folder);
     helper->terminateMNL();
     CORVEXHelper::terminate();
-    return 0;
+    return bench::targetsExitCode();
 }

@@ -3,6 +3,7 @@
 // settings change does, beside raw pugixml on the same twelve page documents: each entry's
 // type found with an XPath query and the day numbers written into its texts. Each time is the
 // median of several runs. Target: at most 200 ms, and at most 10 times the raw XML time.
+#include "bench/BenchTargets.h"
 #include "addons/calendarprint/workmanager/CalendarPrintWorkManager.h"
 
 #include "templates/theme/ThemeUtility.h"
@@ -41,6 +42,8 @@ double medianSeconds(Fn fn)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QDir root(QStringLiteral(LUMENO_APP_FOLDER "/AddOn/CalendarPrint/template"));
     const QStringList themes = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -98,6 +101,7 @@ int main(int argc, char** argv)
     const bool met = ours <= 0.2 && ours <= 10 * raw;
     std::printf("calendar refresh of 12 pages: %.1f ms; raw pugixml queries and writes: %.2f ms; ratio %.1f (%d texts); "
                 "target %s\n",
-                ours * 1e3, raw * 1e3, raw > 0 ? ours / raw : 0.0, written / kRuns, met ? "met" : "NOT met");
-    return 0;
+                ours * 1e3, raw * 1e3, raw > 0 ? ours / raw : 0.0, written / kRuns,
+                bench::target("calendar refresh <= 200 ms and <= 10 x raw pugixml", met));
+    return bench::targetsExitCode();
 }

@@ -4,6 +4,7 @@
 // per batch). Prints rows per second of each and the ratio of their times.
 //
 //   catalog_engine_bench [rows] [batch] [runs]   (defaults 100000, 1000, 5)
+#include "bench/BenchTargets.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
 #include "platform/corvex/DataBaseConnection.h"
 
@@ -318,6 +319,7 @@ int main(int argc, char** argv)
     printLine("insert", rows, engine.insert, plain.insert);
     printLine("read back by key", rows, engine.read, plain.read);
     printLine("insert + read", 2 * rows, engineTotal, plainTotal);
-    std::printf("  target: ratio at most 1.50\n");
-    return 0;
+    std::printf("  target: ratio of insert + read at most 1.50: %s\n",
+                bench::target("catalog engine insert + read <= 1.5 x plain SQLite", engineTotal.wall <= 1.5 * plainTotal.wall));
+    return bench::targetsExitCode();
 }

@@ -1,15 +1,25 @@
-// Decoding and encoding speed of our JPEG codec against libjpeg-turbo, side by side on
-// the same photographs in one run: full size and 1/8, the vector and the portable path, and
-// the encoded sizes at the same quality and tables. Prints megapixels per second, the ratio
-// of our time to libjpeg-turbo's per file and their means against the targets.
+// Decoding and encoding by our JPEG codec against libjpeg-turbo, side by side on the same
+// photographs in one run, on two corpora: the bench's own (four wallpapers re-encoded by
+// cjpeg at quality 90 in 4:4:4, 4:2:2, 4:2:0 and progressive 4:2:0) and twelve 12-megapixel
+// photographs as cameras and photo programs write them (baseline 4:2:0, progressive 4:2:0
+// and baseline 4:4:4 at quality 92, some with optimised tables). Per file: the full-size and
+// the 1/8 decode (progressive files too), and the encode at the file's sampling and, for
+// 4:4:4 files, at 4:2:0 as well; for each encode the size and the PSNR against the source
+// of ours beside cjpeg's at the same quality, sampling and tables. The source of the encodes
+// is the decoded photograph cropped by 3 x 5 pixels, as an edit leaves it, so that neither
+// encoder meets the block grid of the file it came from (a re-encode on the same grid gives
+// back nearly the same coefficients, which measures the forward transform, not the coding).
 //
 // The reference runs at its usual settings, through the TurboJPEG API with no flags: the
 // accurate integer transforms (ISLOW), "fancy" (interpolating) chroma up-sampling, its SIMD
-// kernels; 1/8 is its scaled decoding; encoding uses its standard Annex K tables at the same
-// quality and sampling, without optimised Huffman tables. Ours likewise: accurate integer
-// transforms, chroma interpolated across (repeated down), standard tables. Every time is the
-// best of several runs, ours and the reference's taken in turns so that the load of a shared
-// machine falls on both alike.
+// kernels, chroma averaged over each cell when encoding subsampled; 1/8 is its scaled
+// decoding; encoding uses its standard Annex K tables at quality 90 without optimised
+// Huffman tables (as cjpeg does by default). Ours likewise at its defaults. Every time is
+// the best of several runs, ours and the reference's taken in turns so that the load of a
+// shared machine falls on both alike. Both encodes are decoded by libjpeg-turbo for the PSNR.
+//
+// Exits 1 when a target is missed (listed at the end), 2 when a corpus cannot be made.
+#include "bench/BenchTargets.h"
 #include "codec/jpeg/JpgInternal.h"
 #include "codec/jpeg/jpg.h"
 
@@ -31,8 +41,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kTarget = 1.3;
+constexpr double kTimeTarget = 1.3;   // our time / libjpeg-turbo's, mean over a corpus
+constexpr double kSizeTarget = 0.01;  // our encoded size at most 1 % above cjpeg's
+constexpr double kPsnrTarget = 0.1;   // our PSNR at most 0.1 dB below cjpeg's
 constexpr int kReps = 5;
+constexpr int kQuality = 90;
 
 std::vector<uint8_t> readAll(const fs::path& p)
 {
@@ -60,12 +73,12 @@ std::vector<double> bestInTurns(int reps, F... f)
     return best;
 }
 
-struct Decoded {
+struct Picture {
     int w = 0, h = 0;
-    std::vector<uint8_t> px;
+    std::vector<uint8_t> px; // B, G, R
 };
 
-bool decodeOurs(const std::vector<uint8_t>& j, int level, uint32_t mask, Decoded* out)
+bool decodeOurs(const std::vector<uint8_t>& j, int level, uint32_t mask, Picture* out)
 {
     jpgHandle* h = nullptr;
     if (jpgReadPrologFromMemory(j.data(), j.size(), 4, &h))
@@ -74,125 +87,154 @@ bool decodeOurs(const std::vector<uint8_t>& j, int level, uint32_t mask, Decoded
     uint32_t process = 0;
     jpgReadGetCodingProcess(h, &process);
     int32_t w, hh;
-    if (process == 0x2000 || level == 3)
-        jpgReadGetImageSize(h, &w, &hh);
-    else
-        jpgReadScaleOutputGetImageSize(h, &w, &hh, level);
+    jpgReadScaleOutputGetImageSize(h, &w, &hh, level);
     out->w = w;
     out->h = hh;
     out->px.resize(size_t(w) * hh * 3);
     complibRect r{w, hh, w * 3, 24, 3, 8, out->px.data(), uint32_t(out->px.size())};
-    uint32_t st = process == 0x2000 ? jpgReadProgressiveToRect(h, &r, hh, 0) : jpgReadScaleOutputToRect(h, &r, hh, level);
+    uint32_t st;
+    if (process == 0x2000)
+        st = level == 3 ? jpgReadProgressiveToRect(h, &r, hh, 0) : jpgReadProgressiveScaleOutputToRect(h, &r, level);
+    else
+        st = jpgReadScaleOutputToRect(h, &r, hh, level);
     jpgReadEpilog(h);
     return st == 0;
 }
 
-bool decodeTurbo(tjhandle tj, const std::vector<uint8_t>& j, int level, Decoded* out)
+bool decodeTurbo(tjhandle tj, const uint8_t* j, size_t n, int level, Picture* out)
 {
     int w, h, sub, cs;
-    if (tjDecompressHeader3(tj, j.data(), j.size(), &w, &h, &sub, &cs))
+    if (tjDecompressHeader3(tj, j, n, &w, &h, &sub, &cs))
         return false;
     int s = 3 - level;
     out->w = (w + (1 << s) - 1) >> s;
     out->h = (h + (1 << s) - 1) >> s;
     out->px.resize(size_t(out->w) * out->h * 3);
-    return tjDecompress2(tj, j.data(), j.size(), out->px.data(), out->w, 0, out->h, TJPF_BGR, 0) == 0;
+    return tjDecompress2(tj, j, n, out->px.data(), out->w, 0, out->h, TJPF_BGR, 0) == 0;
 }
 
-size_t encodeOurs(const Decoded& img, uint32_t word, uint32_t mask, std::vector<uint8_t>* keep = nullptr)
+std::vector<uint8_t> encodeOurs(const Picture& img, uint32_t word, uint32_t mask)
 {
     jpgHandle* h = nullptr;
     if (jpgWritePrologToMemory(0, &h))
-        return 0;
+        return {};
     jpgSetProcessorArchitectureFlag(h, mask);
     jpgWriteSetSubsamplingFactor(h, word);
-    jpgWriteSetQuantizationFactor(h, 90);
+    jpgWriteSetQuantizationFactor(h, kQuality);
     complibRect r{img.w, img.h, img.w * 3, 24, 3, 8, const_cast<uint8_t*>(img.px.data()), uint32_t(img.px.size())};
     uint32_t st = jpgWriteFromRect(h, &r, img.h);
     uint8_t* bytes = nullptr;
     uint64_t n = 0;
-    jpgWriteEpilogToMemory(h, &bytes, &n);
-    if (keep)
-        keep->assign(bytes, bytes + n);
+    st |= jpgWriteEpilogToMemory(h, &bytes, &n);
+    std::vector<uint8_t> out;
+    if (st == 0)
+        out.assign(bytes, bytes + n);
     jpgWriteFreeBitstream(bytes);
-    return st ? 0 : size_t(n);
+    return out;
 }
 
-size_t encodeTurbo(tjhandle tj, const Decoded& img, int samp)
+std::vector<uint8_t> encodeTurbo(tjhandle tj, const Picture& img, int samp)
 {
     unsigned char* out = nullptr;
     unsigned long n = 0;
-    int st = tjCompress2(tj, img.px.data(), img.w, 0, img.h, TJPF_BGR, &out, &n, samp, 90, 0);
+    int st = tjCompress2(tj, img.px.data(), img.w, 0, img.h, TJPF_BGR, &out, &n, samp, kQuality, 0);
+    std::vector<uint8_t> bytes;
+    if (st == 0)
+        bytes.assign(out, out + n);
     tjFree(out);
-    return st ? 0 : size_t(n);
+    return bytes;
+}
+
+Picture cropped(const Picture& p, int left, int top)
+{
+    Picture c;
+    c.w = p.w - left;
+    c.h = p.h - top;
+    c.px.resize(size_t(c.w) * c.h * 3);
+    for (int y = 0; y < c.h; ++y)
+        std::copy_n(p.px.data() + (size_t(y + top) * p.w + left) * 3, size_t(c.w) * 3, c.px.data() + size_t(y) * c.w * 3);
+    return c;
 }
 
 double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
+    if (a.size() != b.size() || a.empty())
+        return 0;
     double se = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    for (size_t i = 0; i < a.size(); ++i)
         se += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
     return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (se / double(a.size())));
 }
 
 struct Mean {
-    double sum = 0;
+    double sum = 0, worst = 0;
     int n = 0;
     void add(double v)
     {
         sum += v;
+        worst = std::max(worst, v);
         ++n;
     }
     double value() const { return n ? sum / n : 0; }
 };
 
-void verdict(const char* what, const Mean& m)
+void verdict(const std::string& what, const Mean& m)
 {
-    std::printf("%-34s %5.2f x  (target <= %.2f x: %s)\n", what, m.value(), kTarget,
-                m.n == 0 ? "not measured" : m.value() <= kTarget ? "met" : "NOT met");
+    if (m.n == 0) {
+        std::printf("  %-44s not measured\n", what.c_str());
+        return;
+    }
+    std::printf("  %-44s %5.2f x (worst %.2f x), target <= %.2f x: %s\n", what.c_str(), m.value(), m.worst, kTimeTarget,
+                bench::target(what + " <= 1.3 x libjpeg-turbo", m.value() <= kTimeTarget));
 }
 
-} // namespace
+struct Corpus {
+    const char* title;
+    fs::path folder;
+    const char* script; // under tools/codec, makes the folder
+};
 
-int main(int argc, char** argv)
+bool makeCorpus(const Corpus& c)
 {
-    fs::path corpus = argc > 1 ? fs::path(argv[1]) : fs::path(LUMENO_BENCH_CORPUS);
-    if (!fs::exists(corpus) || fs::is_empty(corpus)) {
-        std::string cmd = std::string(LUMENO_SOURCE) + "/tools/codec/make-bench-corpus.sh '" + corpus.string() + "' >/dev/null";
-        if (std::system(cmd.c_str()) != 0 || !fs::exists(corpus)) {
-            std::printf("codec bench: no corpus (plasma-workspace-wallpapers missing?)\n");
-            return 0;
-        }
-    }
+    if (fs::exists(c.folder) && !fs::is_empty(c.folder))
+        return true;
+    std::string cmd = std::string(LUMENO_SOURCE) + "/tools/codec/" + c.script + " '" + c.folder.string() + "' >/dev/null";
+    return std::system(cmd.c_str()) == 0 && fs::exists(c.folder) && !fs::is_empty(c.folder);
+}
+
+uint32_t samplingWord(int samp)
+{
+    return samp == TJSAMP_444 ? 0x111111 : samp == TJSAMP_422 ? 0x211111 : samp == TJSAMP_420 ? 0x221111 : 0;
+}
+
+const char* samplingName(int samp)
+{
+    return samp == TJSAMP_444 ? "4:4:4" : samp == TJSAMP_422 ? "4:2:2" : samp == TJSAMP_420 ? "4:2:0" : "other";
+}
+
+void runCorpus(const Corpus& c, tjhandle dtj, tjhandle ctj)
+{
     std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(corpus))
+    for (auto& e : fs::directory_iterator(c.folder))
         if (e.path().extension() == ".jpg")
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    std::printf("Reference: libjpeg-turbo %s through the TurboJPEG API with no flags (ISLOW integer DCT, fancy "
-                "up-sampling, its SIMD kernels), B,G,R output; encoding at quality 90, the same sampling, standard "
-                "tables.\nOurs: the vector path on %s kernels (portable path for comparison). Best of %d runs, taken "
-                "in turns.\n\n",
-                LUMENO_TURBOJPEG_VERSION, jpgHaveAvx2() ? "AVX2" : "SSE2", kReps);
-    tjhandle dtj = tjInitDecompress(), ctj = tjInitCompress();
-    std::printf("%-28s %5s | %-31s | %-31s | %s\n", "file", "MP", "decode MP/s: ours vec/port turbo", "1/8 MP/s: ours vec/port turbo",
-                "ratio ours/turbo time: full vec, port, 1/8 vec");
-    Mean full, fullPortable, eighth, progressiveFull, encode, encodePortable;
-    double sizeWorst = 0;
+    std::printf("\n== %s (%zu files)\n", c.title, files.size());
+    std::printf("%-26s %5s %-5s | %-24s | %-24s | %s\n", "file", "MP", "kind", "decode MP/s: ours turbo",
+                "1/8 MP/s: ours turbo", "ratio ours/turbo: full, portable, 1/8");
+    Mean full, fullPortable, eighthSeq, eighthProg, encode, encodePortable;
+    double sizeWorst = -1, psnrWorst = 99;
     std::vector<std::string> encLines;
     for (const auto& f : files) {
-        auto j = readAll(f);
-        Decoded ours, turbo;
-        if (!decodeTurbo(dtj, j, 3, &turbo) || !decodeOurs(j, 3, ~0u, &ours)) {
-            std::printf("%-28s cannot be decoded\n", f.filename().c_str());
+        const auto j = readAll(f);
+        Picture ours, turbo;
+        int w = 0, hh = 0, samp = -1, cs = 0;
+        tjDecompressHeader3(dtj, j.data(), j.size(), &w, &hh, &samp, &cs);
+        if (!decodeTurbo(dtj, j.data(), j.size(), 3, &turbo) || !decodeOurs(j, 3, ~0u, &ours)) {
+            std::printf("%-26s cannot be decoded\n", f.filename().c_str());
+            bench::target(std::string(c.title) + ": " + f.filename().string() + " decoded", false);
             continue;
         }
-        double mp = double(turbo.w) * turbo.h / 1e6;
-        auto t = bestInTurns(
-            kReps, [&] { decodeOurs(j, 3, ~0u, &ours); }, [&] { decodeTurbo(dtj, j, 3, &turbo); });
-        const double tv = t[0], tt = t[1];
-        const double tp = bestInTurns(2, [&] { decodeOurs(j, 3, 0, &ours); })[0];
-        double quality = psnr(ours.px, turbo.px);
         uint32_t process = 0;
         {
             jpgHandle* h = nullptr;
@@ -202,57 +244,99 @@ int main(int argc, char** argv)
             }
         }
         const bool progressive = process == 0x2000;
-        double ev = 0, ep = 0, et = 0;
-        if (!progressive) {
-            Decoded o8, t8;
-            auto e = bestInTurns(
-                kReps, [&] { decodeOurs(j, 0, ~0u, &o8); }, [&] { decodeTurbo(dtj, j, 0, &t8); });
-            ev = e[0];
-            et = e[1];
-            ep = bestInTurns(2, [&] { decodeOurs(j, 0, 0, &o8); })[0];
-            eighth.add(ev / et);
+        const double mp = double(turbo.w) * turbo.h / 1e6;
+        auto t = bestInTurns(
+            kReps, [&] { decodeOurs(j, 3, ~0u, &ours); }, [&] { decodeTurbo(dtj, j.data(), j.size(), 3, &turbo); });
+        const double tp = bestInTurns(2, [&] { decodeOurs(j, 3, 0, &ours); })[0];
+        Picture o8, t8;
+        auto e = bestInTurns(
+            kReps, [&] { decodeOurs(j, 0, ~0u, &o8); }, [&] { decodeTurbo(dtj, j.data(), j.size(), 0, &t8); });
+        char kind[16];
+        std::snprintf(kind, sizeof kind, "%s%s", progressive ? "p" : "", samplingName(samp));
+        std::printf("%-26s %5.1f %-6s| %8.1f %8.1f       | %8.1f %8.1f       | %.2f %.2f %.2f  (PSNR to turbo %.1f dB)\n",
+                    f.filename().c_str(), mp, kind, mp / t[0], mp / t[1], mp / e[0], mp / e[1], t[0] / t[1], tp / t[1],
+                    e[0] / e[1], psnr(ours.px, turbo.px));
+        full.add(t[0] / t[1]);
+        fullPortable.add(tp / t[1]);
+        (progressive ? eighthProg : eighthSeq).add(e[0] / e[1]);
+
+        // Encodes of the decoded picture cropped: at its own sampling, and 4:4:4 ones at 4:2:0 too.
+        const Picture source = cropped(turbo, 3, 5);
+        std::vector<int> samplings;
+        if (samplingWord(samp))
+            samplings.push_back(samp);
+        if (samp == TJSAMP_444)
+            samplings.push_back(TJSAMP_420);
+        for (int to : samplings) {
+            std::vector<uint8_t> mine, theirs;
+            auto ct = bestInTurns(
+                kReps, [&] { mine = encodeOurs(source, samplingWord(to), ~0u); }, [&] { theirs = encodeTurbo(ctj, source, to); });
+            const double cp = bestInTurns(2, [&] { encodeOurs(source, samplingWord(to), 0); })[0];
+            Picture back;
+            double po = 0, pt = 0;
+            if (!mine.empty() && decodeTurbo(dtj, mine.data(), mine.size(), 3, &back))
+                po = psnr(source.px, back.px);
+            if (!theirs.empty() && decodeTurbo(dtj, theirs.data(), theirs.size(), 3, &back))
+                pt = psnr(source.px, back.px);
+            const double size = theirs.empty() ? 1 : double(mine.size()) / double(theirs.size()) - 1;
+            char line[320];
+            std::snprintf(line, sizeof line, "%-26s %-6s to %s | %8.1f %8.1f | %.2f %.2f | %9zu %9zu %+6.2f %% | %6.2f %6.2f %+5.2f dB",
+                          f.filename().c_str(), kind, samplingName(to), mp / ct[0], mp / ct[1], ct[0] / ct[1], cp / ct[1],
+                          mine.size(), theirs.size(), 100 * size, po, pt, po - pt);
+            encLines.push_back(line);
+            encode.add(ct[0] / ct[1]);
+            encodePortable.add(cp / ct[1]);
+            sizeWorst = std::max(sizeWorst, size);
+            psnrWorst = std::min(psnrWorst, po - pt);
+            const std::string what = std::string(c.title) + ": " + f.filename().string() + " to " + samplingName(to);
+            bench::target(what + ", size within 1 % of cjpeg's", !mine.empty() && size <= kSizeTarget);
+            bench::target(what + ", PSNR within 0.1 dB of cjpeg's", !mine.empty() && po >= pt - kPsnrTarget);
         }
-        char eighthRatio[16] = " -- ";
-        if (et)
-            std::snprintf(eighthRatio, sizeof eighthRatio, "%.2f", ev / et);
-        std::printf("%-28s %5.1f | %8.1f %8.1f %8.1f      | %8.1f %8.1f %8.1f      | %.2f %.2f %s  (PSNR %.1f dB)\n",
-                    f.filename().c_str(), mp, mp / tv, mp / tp, mp / tt, ev ? mp / ev : 0.0, ep ? mp / ep : 0.0,
-                    et ? mp / et : 0.0, tv / tt, tp / tt, eighthRatio, quality);
-        full.add(tv / tt);
-        fullPortable.add(tp / tt);
-        if (progressive) {
-            progressiveFull.add(tv / tt);
-            continue;
-        }
-        std::string s = f.filename().string();
-        uint32_t word = s.find("_444") != std::string::npos ? 0x111111 : s.find("_422") != std::string::npos ? 0x211111 : 0x221111;
-        int samp = word == 0x111111 ? TJSAMP_444 : word == 0x211111 ? TJSAMP_422 : TJSAMP_420;
-        size_t so = 0, st = 0;
-        std::vector<uint8_t> mine;
-        auto c = bestInTurns(
-            kReps, [&] { so = encodeOurs(turbo, word, ~0u, &mine); }, [&] { st = encodeTurbo(ctj, turbo, samp); });
-        const double cv = c[0], ct = c[1];
-        const double cp = bestInTurns(2, [&] { encodeOurs(turbo, word, 0); })[0];
-        char line[256];
-        std::snprintf(line, sizeof line, "%-28s %5.1f | %8.1f %8.1f %8.1f | %.2f %.2f | %9zu %9zu %+.2f%%", s.c_str(), mp,
-                      mp / cv, mp / cp, mp / ct, cv / ct, cp / ct, so, st, 100.0 * (double(so) / double(st) - 1));
-        encLines.push_back(line);
-        encode.add(cv / ct);
-        encodePortable.add(cp / ct);
-        sizeWorst = std::max(sizeWorst, std::fabs(double(so) / double(st) - 1));
     }
-    std::printf("\n%-28s %5s | %-26s | %-9s | %-9s %-9s %s\n", "file (encode q90)", "MP", "MP/s: ours vec/port turbo",
-                "ratio v/p", "ours B", "turbo B", "size");
+    std::printf("\n%-26s %-16s | %-17s | %-9s | %-9s %-9s %-8s | %-6s %-6s %s\n", "file (encode q90)", "kind",
+                "MP/s: ours turbo", "ratio v/p", "ours B", "turbo B", "size", "PSNR ours", "turbo", "");
     for (auto& l : encLines)
         std::printf("%s\n", l.c_str());
-    std::printf("\nMean ratio of our time to libjpeg-turbo's (vector path):\n");
-    verdict("decode, full size (all files)", full);
-    verdict("decode, 1/8 (sequential files)", eighth);
-    verdict("encode (q90, same sampling)", encode);
-    std::printf("%-34s %5.2f x\n", "  of which progressive, full size", progressiveFull.value());
-    std::printf("%-34s %5.2f x decode, %.2f x encode\n", "  portable path", fullPortable.value(), encodePortable.value());
-    std::printf("%-34s %.2f%%\n", "  largest encoded size difference", 100 * sizeWorst);
+    const std::string t = c.title;
+    std::printf("\n%s: mean ratio of our time to libjpeg-turbo's (vector path)\n", c.title);
+    verdict(t + ", decode full size", full);
+    verdict(t + ", decode 1/8 (sequential)", eighthSeq);
+    verdict(t + ", decode 1/8 (progressive)", eighthProg);
+    verdict(t + ", encode q90", encode);
+    std::printf("  %-44s %5.2f x decode, %.2f x encode\n", "portable path", fullPortable.value(), encodePortable.value());
+    std::printf("  %-44s %+.2f %%, target <= %+.0f %%: %s\n", "largest size above cjpeg's", 100 * sizeWorst,
+                100 * kSizeTarget, sizeWorst <= kSizeTarget ? "met" : "NOT met");
+    std::printf("  %-44s %+.2f dB, target >= %+.1f dB: %s\n", "lowest PSNR beside cjpeg's", psnrWorst, -kPsnrTarget,
+                psnrWorst >= -kPsnrTarget ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<Corpus> corpora = {
+        {"bench corpus", fs::path(LUMENO_BENCH_CORPUS), "make-bench-corpus.sh"},
+        {"real photos", fs::path(LUMENO_BENCH_CORPUS "-real"), "make-real-photos.sh"},
+    };
+    if (argc > 1) // a folder of one's own instead
+        corpora = {{"given folder", fs::path(argv[1]), nullptr}};
+    for (const auto& c : corpora)
+        if (c.script ? !makeCorpus(c) : !fs::is_directory(c.folder)) {
+            std::printf("codec bench: no corpus at %s (plasma-workspace-wallpapers, imagemagick or "
+                        "libjpeg-turbo-progs missing?)\n",
+                        c.folder.c_str());
+            return bench::targetsExitCode(2);
+        }
+    std::printf("Reference: libjpeg-turbo %s through the TurboJPEG API with no flags (ISLOW integer DCT, fancy "
+                "up-sampling, its SIMD kernels), B,G,R output; encoding at quality %d, the same sampling, standard "
+                "tables.\nOurs: the vector path on %s kernels (portable path for comparison), its default settings. "
+                "Best of %d runs, taken in turns.\n",
+                LUMENO_TURBOJPEG_VERSION, kQuality, jpgHaveAvx2() ? "AVX2" : "SSE2", kReps);
+    tjhandle dtj = tjInitDecompress(), ctj = tjInitCompress();
+    for (const auto& c : corpora)
+        runCorpus(c, dtj, ctj);
     tjDestroy(dtj);
     tjDestroy(ctj);
-    return 0;
+    std::printf("\n");
+    return bench::targetsExitCode();
 }

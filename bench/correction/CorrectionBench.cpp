@@ -6,6 +6,7 @@
 // before and after. Target: at most ImageMagick's time, with a colour difference no worse.
 //
 //   correction_bench
+#include "bench/BenchTargets.h"
 #include "platform/mendra/MendraCorrection.h"
 #include "platform/mendra/quality/ColourChart.h"
 
@@ -39,6 +40,8 @@ double medianSeconds(Fn fn)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QImage photo(QStringLiteral("/usr/share/wallpapers/Autumn/contents/images/2560x1600.jpg"));
     if (photo.isNull()) {
@@ -83,6 +86,6 @@ int main(int argc, char** argv)
     std::printf("mean: dE in %.2f, ours %.2f, ImageMagick %.2f; time ours %.3f s, ImageMagick %.3f s (%.2f x)\n", deBefore / n,
                 deOurs / n, deTheirs / n, oursTotal / n, theirsTotal / n, oursTotal / theirsTotal);
     const bool met = oursTotal <= theirsTotal && deOurs <= deTheirs;
-    std::printf("target %s\n", met ? "met" : "not met");
-    return met ? 0 : 2;
+    std::printf("target %s\n", bench::target("correction within ImageMagick's time, colour difference no worse", met));
+    return bench::targetsExitCode();
 }

@@ -12,6 +12,7 @@
 // names their file.
 //
 //   document_bench [folder]   (with a folder: the crafted files are kept there)
+#include "bench/BenchTargets.h"
 #include "templates/utility/TemplateUtility.h"
 #include "workdocs/format/WKXPageDocument.h"
 #include "workdocs/format/WKXReferenceScope.h"
@@ -221,7 +222,8 @@ int main(int argc, char** argv)
         const bool ok = ours && !ours->timedOut && ours->status == (c.refused ? kRefusedByName : 0) && ours->seconds < kTargetSeconds
                         && ours->megabytes < kTargetMegabytes;
         met = met && ok;
-        std::printf("  %-40s ours %s (%s)\n", c.name, describe(ours).c_str(), ok ? "met" : "NOT met");
+        std::printf("  %-40s ours %s (%s)\n", c.name, describe(ours).c_str(),
+                    bench::target(std::string("hostile document under 2 s and 500 MB: ") + c.name, ok));
         if (c.svg && !rsvg.isEmpty()) {
             const std::string svgPath = (folder + u'/' + QLatin1String(c.svg)).toStdString();
             const std::string out = (folder + QStringLiteral("/rsvg.png")).toStdString();
@@ -231,5 +233,5 @@ int main(int argc, char** argv)
     if (rsvg.isEmpty())
         std::printf("  (rsvg-convert is not installed: no reference runs)\n");
     std::printf("document_bench: %s\n", met ? "all targets met" : "a target is not met");
-    return 0;
+    return bench::targetsExitCode();
 }

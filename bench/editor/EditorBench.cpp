@@ -8,6 +8,7 @@
 //    size the page needs them (target: at most twice the decoding).
 //
 //   editor_bench
+#include "bench/BenchTargets.h"
 #include "../../editor/tests/EditorFixtures.h"
 #include "../../editor/tests/EditorPhotos.h"
 
@@ -227,12 +228,12 @@ int main(int argc, char** argv)
     const double pageMs = median(ours), decodeMs = median(reference);
     std::printf("page switch: median %.1f ms (%.1f ms building the page), worst %.1f ms (target 100 ms): %s\n", switchMs,
                 median(builds), worstSwitch,
-                switchMs <= 100 ? "met" : "missed");
+                bench::target("editor page switch median <= 100 ms", switchMs <= 100));
     std::printf("300-dpi page (%d photos): %.1f ms, Qt decoding them at that size %.1f ms, ratio %.2f (target 2): %s\n",
                 int(needs.size()), pageMs, decodeMs, decodeMs > 0 ? pageMs / decodeMs : 0.0,
-                pageMs <= 2 * decodeMs ? "met" : "missed");
+                bench::target("editor 300-dpi page <= 2 x Qt decoding its photos", pageMs <= 2 * decodeMs));
     print.unInitialize();
     view.destroyView();
     view.unInitialize();
-    return 0;
+    return bench::targetsExitCode();
 }

@@ -2,6 +2,7 @@
 // OpenCV's filter2D with the same float kernel on the same grid, one thread each.
 // Prints the time per layer of both, the ratio (ours / OpenCV; the target is at most
 // 2.0) and the largest difference over the cells both compute.
+#include "bench/BenchTargets.h"
 #include "facedetect/matrix/KTR_CMaskMatrix.h"
 #include "facedetect/matrix/KTR_CNodeMatrixDirect.h"
 #include "facedetect/matrix/KTR_CWeightMatrixDirect.h"
@@ -109,6 +110,6 @@ int main()
         if (sink == 12345.678f)
             std::printf(" ");
     }
-    std::printf("worst ratio %.2f (target at most 2.00): %s\n", worst, worst <= 2.0 ? "met" : "NOT met");
-    return 0;
+    std::printf("worst ratio %.2f (target at most 2.00): %s\n", worst, bench::target("convolution worst ratio <= 2 x OpenCV", worst <= 2.0));
+    return bench::targetsExitCode();
 }

@@ -21,6 +21,7 @@
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
 // Usage: faceid_bench [identity-set.txt] [precision percent]
+#include "bench/BenchTargets.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/LearnedEngine.h"
 #include "platform/facenet/FaceDescriptorNet.h"
@@ -595,8 +596,11 @@ int main(int argc, char** argv)
     show("real people, held out, reduced to group-photo faces:", people.reduced);
     std::printf("  goal on the held-out people: precision at least 0.98 (%s), recall at least 0.9 (%s), nobody mixed "
                 "(%s)\n",
-                people.heldOut.precision >= 0.98 ? "met" : "NOT met", people.heldOut.recall >= 0.9 ? "met" : "NOT met",
-                people.heldOut.mixed == 0 ? "met" : "NOT met");
+                bench::target("face grouping, held-out people: precision >= 0.98", people.heldOut.precision >= 0.98),
+                bench::target("face grouping, held-out people: recall >= 0.9", people.heldOut.recall >= 0.9),
+                bench::target("face grouping, held-out people: nobody mixed", people.heldOut.mixed == 0));
+  } else {
+    std::printf("  the real people's photos are missing: their goals not measured\n");
   }
   for (const auto& [folder, fig] : real)
     std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
@@ -736,7 +740,9 @@ int main(int argc, char** argv)
               loadMs);
   std::printf("digest of the 1,000-feature rankings (1 + 10 dictionaries): %016llx\n",
               static_cast<unsigned long long>(rankDigest));
-  std::printf("targets: extraction < 50 ms per face; 10,000 comparisons < 10 ms\n");
+  std::printf("targets: extraction < 50 ms per face (%s); 10,000 comparisons < 10 ms (%s)\n",
+              bench::target("face feature extraction < 50 ms per face", extractMs < 50),
+              bench::target("face similarity against 10,000 features < 10 ms", sim10000 < 10));
   MNLuninitialize();
-  return 0;
+  return bench::targetsExitCode();
 }

@@ -9,6 +9,7 @@
 // (16.7 ms), and the frame's registration takes no more than 1.5 times the reference's.
 //
 //   frame_latency_bench [DATA_FOLDER] [FILES]
+#include "bench/BenchTargets.h"
 #include "app/addon/AddOnManager.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/splitview/AddOnViewController.h"
@@ -201,6 +202,6 @@ int main(int argc, char** argv)
                 reference.maxGapMs > 0 ? framed.maxGapMs / reference.maxGapMs : 0,
                 reference.p99GapMs > 0 ? framed.p99GapMs / reference.p99GapMs : 0, ratio);
     const bool met = framed.maxGapMs < 16.7 && ratio <= 1.5;
-    std::printf("  target (largest gap below 16.7 ms, registration at most 1.5x): %s\n", met ? "met" : "NOT met");
-    return 0;
+    std::printf("  target (largest gap below 16.7 ms, registration at most 1.5x): %s\n", bench::target("frame: largest gap below 16.7 ms, registration at most 1.5 x the bare window's", met));
+    return bench::targetsExitCode();
 }

@@ -17,6 +17,7 @@
 // Megamind.avi (720 x 528, 23.976 frames a second) and vtest.avi (768 x 576, timed at 29.97)
 // as H.264 with a key frame every 2 s, Megamind also in its own MPEG-4 Part 2 (DivX), and
 // 10 s of 1920 x 1080 H.264 at 29.97 and at 25 frames a second.
+#include "bench/BenchTargets.h"
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCaptureAsset.h"
 #include "addons/moviecapture/MovieCaptureMain.h"
@@ -161,12 +162,14 @@ struct Reference {
     }
 };
 
-bool report(const char* what, double ours, double reference, double limitMs)
+bool report(const char* what, double ours, double reference, double limitMs, const QString& movie)
 {
     const double ratio = reference > 0 ? ours / reference : 0;
     const bool met = ratio > 0 && ratio <= 1.5 && (limitMs <= 0 || ours <= limitMs);
-    std::printf("  %-12s ours %8.2f ms  ffmpeg %8.2f ms  ratio %.2f  %s\n", what, ours, reference, ratio,
-                met ? "target met" : "target NOT met");
+    std::printf("  %-12s ours %8.2f ms  ffmpeg %8.2f ms  ratio %.2f  target %s\n", what, ours, reference, ratio,
+                bench::target(QStringLiteral("movie %1 %2 <= 1.5 x FFmpeg").arg(QFileInfo(movie).fileName(), QLatin1String(what))
+                                  .toStdString(),
+                              met));
     return met;
 }
 
@@ -219,7 +222,7 @@ int measure(const QString& movie, int steps, int seeks)
         }
         theirs.push_back(timer.nsecsElapsed() / 1e6 / steps);
     }
-    bool met = report("frame step", median(ours), median(theirs), 50);
+    bool met = report("frame step", median(ours), median(theirs), 50, movie);
 
     ours.clear();
     theirs.clear();
@@ -234,7 +237,7 @@ int measure(const QString& movie, int steps, int seeks)
         if (image.isNull() || !found)
             return -1;
     }
-    met = report("random seek", median(ours), median(theirs), 0) && met;
+    met = report("random seek", median(ours), median(theirs), 0, movie) && met;
     return met ? 1 : 0;
 }
 
@@ -328,7 +331,7 @@ int measureScreenStep(const QString& movie)
             std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks)  movie layer %8.2f ms  "
                         "frame %.1f ms  %s\n",
                         "screen step", step, worst, shown, kSteps, median(layer), frameMs,
-                        met ? "target met" : "target NOT met");
+                        bench::target("movie screen step within one frame", met));
 
             // Backwards, as a held Left key repeats (a step each frame's time), from the middle of
             // the movie across two key frames' groups, each click timed until its frame is
@@ -369,7 +372,7 @@ int measureScreenStep(const QString& movie)
                         "kept frames %8.2f ms (slowest %.2f)  frame %.1f ms  %s\n",
                         "screen back", median(backs), slowestBack, backAt, kBackSteps, kBackFrom, median(layerBack),
                         layerBack.empty() ? 0.0 : *std::max_element(layerBack.begin(), layerBack.end()), frameMs,
-                        backMet ? "target met" : "target NOT met");
+                        bench::target("movie screen step back within one frame", backMet));
             result = met && backMet ? 1 : 0;
         } else {
             std::fprintf(stderr, "moviecapture_bench: the player screen did not show %s\n", qPrintable(movie));
@@ -433,6 +436,8 @@ QStringList makeMovies()
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int steps = 100;
     int seeks = 30;
@@ -472,5 +477,5 @@ int main(int argc, char** argv)
     platform::TemporaryFolder::remove();
     if (status == 0)
         std::printf("movie step and seek: %s\n", allMet ? "all targets met" : "targets NOT met");
-    return status;
+    return bench::targetsExitCode(status);
 }

@@ -7,6 +7,7 @@
 //
 // OMP_THREAD_LIMIT is set to 1 for both sides unless it is already set, so that the
 // figures do not depend on how busy the other cores are.
+#include "bench/BenchTargets.h"
 #include "platform/pdf/CaptureEngine.h"
 #include "tools/pdf/PdfFixtures.h"
 
@@ -154,6 +155,6 @@ int main(int argc, char** argv)
     std::printf("tesseract program (pdf output):         %.2f s, %.3f pages/s, first lines found %d/%d\n", mt,
                 kPages / mt, wordsFound(theirsBase + QStringLiteral(".pdf")), kPages);
     const double ratio = mo / mt;
-    std::printf("time ratio ours / tesseract: %.3f (target <= 1.2): %s\n", ratio, ratio <= 1.2 ? "met" : "NOT met");
-    return 0;
+    std::printf("time ratio ours / tesseract: %.3f (target <= 1.2): %s\n", ratio, bench::target("text recognition <= 1.2 x the tesseract program", ratio <= 1.2));
+    return bench::targetsExitCode();
 }

@@ -7,6 +7,7 @@
 // Each time is the median of the runs. Target: at most 2 times pdftoppm.
 //
 //   pdfedit_bench [file.pdf] [--runs n] [--shot file.png]
+#include "bench/BenchTargets.h"
 #include "addons/pdfedit/PDFEditView.h"
 #include "addons/pdfedit/PDFEditViewController.h"
 
@@ -215,8 +216,8 @@ int main(int argc, char** argv)
     std::printf("PDF edit, thumbnails of %s (%d pages), median of %d runs\n", qPrintable(QFileInfo(pdf).fileName()), pages,
                 runs);
     std::printf("  every thumbnail shown %.3f s  pdftoppm -scale-to 288 %.3f s  ratio %.2f (target <= 2: %s)\n", all,
-                reference, ratio, ratio <= 2 ? "met" : "NOT met");
+                reference, ratio, bench::target("PDF edit thumbnails <= 2 x pdftoppm", ratio <= 2));
     std::printf("  first thumbnail shown %.0f ms; longest main-thread gap %.0f ms (worst run %.0f ms)\n",
                 median(firsts) * 1e3, median(gaps) * 1e3, *std::max_element(gaps.begin(), gaps.end()) * 1e3);
-    return 0;
+    return bench::targetsExitCode();
 }

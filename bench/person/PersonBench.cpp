@@ -16,6 +16,7 @@
 // (made again when the generator's parameters change); each run then works on a copy of it.
 // With LUMENO_PERSON_BENCH_SHOTS set to a folder, the first run saves pictures of the screen
 // there (as opened, a page down, half way down), outside the timings.
+#include "bench/BenchTargets.h"
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/hub/PersonViewController.h"
 #include "addons/person/support/PersonBundle.h"
@@ -634,14 +635,14 @@ int main(int argc, char** argv)
                 static_cast<long long>(stacks), static_cast<long long>(shownFaces), readFaces, primaries);
     std::printf("person: the catalog's persons, faces, their photos and primary faces alone %.1f ms (by the reference filter "
                 "over all faces, once before the change sets: %.1f ms, %d faces), opening the unregistered screen %.1f ms (target <= 500 ms) %s\n",
-                readMs, readScannedMs, scannedFacesRead, openMs, openMs <= 500 ? "met" : "NOT met");
+                readMs, readScannedMs, scannedFacesRead, openMs, bench::target("person screen opening <= 500 ms", openMs <= 500));
     std::printf("person: once, each face's photo, person and thumbnail, read for every face (the screen reads them "
                 "for the stacks it shows) %.1f ms "
                 "(%d faces; with the reference filter %.1f ms, %d faces); both reads give the same faces in the same order: %s\n",
                 perFaceMs, readable, perFaceScannedMs, readableScanned, agree ? "yes" : "NO");
     std::printf("person: sensing change set of %d faces, on the main thread %.2f ms (target <= 16 ms) %s; from the "
                 "announcement to the screen updated %.2f ms; a touched stack grew by %lld\n",
-                kUpdateFaces, updateMs, updateMs <= 16 ? "met" : "NOT met", announceMs, static_cast<long long>(grown));
+                kUpdateFaces, updateMs, bench::target("person change set on the main thread <= 16 ms", updateMs <= 16), announceMs, static_cast<long long>(grown));
     std::printf("person: of which the catalog's first read of a person's faces after a write, with the relation "
                 "index built again over every face: %.2f ms\n",
                 rebuildMs);
@@ -650,5 +651,5 @@ int main(int argc, char** argv)
     helper->terminateDB();
     helper->terminateMNL();
     CORVEXHelper::terminate();
-    return agree && grown == kUpdateFaces / 5 && stacks >= kClusters - sensedClusters ? 0 : 1;
+    return bench::targetsExitCode(agree && grown == kUpdateFaces / 5 && stacks >= kClusters - sensedClusters ? 0 : 1);
 }

@@ -23,6 +23,8 @@
 //   print_bench --make <folder>       (the photos only)
 //   print_bench --serve               (the photos and the queue, kept until Return)
 //   print_bench --ours|--ours-plain|--reference <folder> <queue>   (one side; CUPS_SERVER set)
+#include "bench/BenchTargets.h"
+#include "printplugin/base/PrintDialogControllerBase.h"
 #include "printplugin/base/PrintOrderManager.h"
 #include "printplugin/format/HorizontalPrintLayoutFormatView.h"
 #include "printplugin/image/ImagePrintDialogController.h"
@@ -616,10 +618,11 @@ int main(int argc, char** argv)
     std::printf("ratio to Qt decode + QPdfWriter with Auto Photo Fix %.2f (target <= 1.20): %s; without %.2f (target <= 1.00): "
                 "%s; longest main-thread stall with the dialog on screen %.0f ms while %s (target <= %.0f): %s; peak memory %s "
                 "1024 MiB\n",
-                fixRatio, fixMet ? "met" : "NOT met", plainRatioMedian, plainMet ? "met" : "NOT met", longestStall,
-                qPrintable(stallWhere.replace('_', ' ')), kStallTargetMs, stallMet ? "met" : "NOT met",
-                memoryMet ? "within" : "OVER");
-    if (!printedRight)
-        std::printf("NOT printed as asked\n");
-    return fixMet && plainMet && stallMet && memoryMet && printedRight ? 0 : 1;
+                fixRatio, bench::target("print with Auto Photo Fix <= 1.2 x Qt decode + QPdfWriter", fixMet), plainRatioMedian,
+                bench::target("print without Auto Photo Fix <= 1.0 x Qt decode + QPdfWriter", plainMet), longestStall,
+                qPrintable(stallWhere.replace('_', ' ')), kStallTargetMs,
+                bench::target("print dialog's main thread never held over 100 ms", stallMet), memoryMet ? "within" : "OVER");
+    bench::target("print peak memory <= 1 GiB", memoryMet);
+    bench::target("print: 24 borderless 4 x 6 in pages at the queue", printedRight);
+    return bench::targetsExitCode();
 }

@@ -12,6 +12,7 @@
 //
 //   proposal_bench [FOLDER]
 // The catalog is made in FOLDER (default: in the build folder) on the first run and kept there.
+#include "bench/BenchTargets.h"
 #include "bench/proposals/ProposalBenchCatalog.h"
 
 #include "addons/presentation/ProposalCatalog.h"
@@ -382,15 +383,15 @@ int main(int argc, char** argv)
                 static_cast<long long>(sensed), static_cast<long long>(data.persons.size()),
                 static_cast<long long>(data.masters.size()));
     std::printf("proposals: one proposal run %.2f s (target <= %.0f s) %s; status codes %s; liaisons %s\n", runSeconds,
-                kTargetSeconds, timeMet ? "met" : "NOT met", qPrintable(codes.join(u',')),
+                kTargetSeconds, bench::target("one proposal run <= 30 s", timeMet), qPrintable(codes.join(u',')),
                 qPrintable(host.actions.join(u',')));
     std::printf("proposals: largest main-thread gap %.2f ms over %lld ticks of %d ms (target <= %.0f ms) %s; the same "
                 "timer with nothing running: %.2f ms over %lld ticks\n",
-                gapMs, static_cast<long long>(ticks), kTickMs, kTargetGapMs, gapMet ? "met" : "NOT met", idleGapMs,
+                gapMs, static_cast<long long>(ticks), kTickMs, kTargetGapMs, bench::target("proposals: largest main-thread gap <= 16 ms", gapMet), idleGapMs,
                 static_cast<long long>(idleTicks));
     std::printf("proposals: %lld works made: %s\n", static_cast<long long>(works.size()), qPrintable(works.join(QStringLiteral(", "))));
     std::printf("proposals: proposed (from the history): %s\n", qPrintable(proposed.join(QStringLiteral("; "))));
     proposalbench::closeCatalog();
     CORVEXHelper::terminate();
-    return done && !works.isEmpty() ? 0 : 1;
+    return bench::targetsExitCode(done && !works.isEmpty() ? 0 : 1);
 }

@@ -12,7 +12,7 @@
 //     them four times in one picture, whose faces are four persons since two faces of one
 //     picture are never one person: the pass must make six persons.
 // Targets: scan of 100,000 files under 2 s, registration at least 200 files/s and at most
-// twice exiv2's time, a writer's wait well under half a second, sensing at least 3 photos/s
+// 1.5 times exiv2's time, a writer's wait well under half a second, sensing at least 3 photos/s
 // and at most 3 times the decode.
 //
 //   registration_bench [DATA_FOLDER]
@@ -47,8 +47,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <turbojpeg.h>
 #include <unistd.h>
+
+#include <ctime>
 
 namespace {
 
@@ -155,6 +158,21 @@ CorvexObjectList allFiles()
     return files ? *files : CorvexObjectList();
 }
 
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The processor time of the child processes waited for so far.
+double childrenCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 const char* verdict(bool ok)
 {
     return ok ? "meets the target" : "MISSES the target";
@@ -237,20 +255,24 @@ int main(int argc, char** argv)
     // ---- Detail registration beside exiv2 -------------------------------------------------
     QTemporaryDir detailData;
     double registration = 0;
+    double registrationCpu = 0;
     int registered = 0;
     {
         Catalog catalog(detailData.path(), library, true);
         catalog.helper->baseInfoRegister();
         const CorvexObjectList files = allFiles();
         t.restart();
+        const double cpuBefore = processCpuSeconds();
         catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
         registration = seconds(t);
+        registrationCpu = processCpuSeconds() - cpuBefore;
         OptionalCorvexObjectList waiting;
         CorvexUtilWrapper::getObjectsWithQuery(kCorvexFileObjectType, QStringLiteral("fileState"), QStringLiteral("=="),
                                                QVariant::fromValue(20), CorvexUtilWrapper::kPropInt, &waiting);
         registered = waiting ? int(waiting->size()) : 0;
     }
     // The exiv2 program, as a user would run it, 500 files per run.
+    const double childrenBefore = childrenCpuSeconds();
     t.restart();
     for (qsizetype i = 0; i < libraryFiles.size(); i += 500) {
         QProcess exiv2;
@@ -264,6 +286,7 @@ int main(int argc, char** argv)
         exiv2.waitForFinished(-1);
     }
     const double exivProgram = seconds(t);
+    const double exivProgramCpu = childrenCpuSeconds() - childrenBefore;
     // The exiv2 library in this process: the stricter reference.
     t.restart();
     const int exivDated = exiv2reference::readAll(libraryFiles);
@@ -279,8 +302,11 @@ int main(int argc, char** argv)
                 registration, n / registration, verdict(n / registration >= 200));
     std::printf("  the exiv2 program reading the same metadata:      %7.3f s  %7.0f files/s\n", exivProgram,
                 n / exivProgram);
-    std::printf("  registration / exiv2 program = %.2f  %s (<= 2)\n", registration / exivProgram,
-                verdict(registration / exivProgram <= 2.0));
+    std::printf("  registration / exiv2 program = %.2f  %s (<= 1.5)\n", registration / exivProgram,
+                verdict(registration / exivProgram <= 1.5));
+    // On a loaded machine the processor time says more than the clock.
+    std::printf("  processor time: registration %.3f s, exiv2 program %.3f s, ratio %.2f\n", registrationCpu,
+                exivProgramCpu, registrationCpu / exivProgramCpu);
     std::printf("  the exiv2 library in this process (stricter):     %7.3f s  %7.0f files/s  (%d dated)\n", exiv,
                 n / exiv, exivDated);
     std::printf("  registration / exiv2 library = %.2f\n", registration / exiv);

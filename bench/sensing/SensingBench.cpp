@@ -11,6 +11,7 @@
 // labelled faces of the identity set found (SensingQuality).
 //
 // Usage: sensing_bench [photo folder] [rounds]
+#include "bench/BenchTargets.h"
 #include "bench/sensing/SensingPhotos.h"
 #include "bench/sensing/SensingQuality.h"
 #include "wrappers/tqv/TQVHelper.h"
@@ -129,10 +130,13 @@ int main(int argc, char** argv)
         std::printf("sensing: %.2f photos/s, %.2f faces/s (%d faces in %zu photos); decode: %.2f photos/s\n", photosPerSecond,
                     faceTotal / (senseTotal / 1000), faceTotal, photos.size(), photos.size() / (decodeTotal / 1000));
         std::printf("sensing / decode: %.2f  (targets: at least 3 photos/s: %s; at most 3 x the decode: %s)\n", senseTotal / decodeTotal,
-                    photosPerSecond >= 3 ? "met" : "NOT met", senseTotal <= 3 * decodeTotal ? "met" : "NOT met");
+                    bench::target(std::string("sensing at least 3 photos/s, OpenCV ") + (threads == 1 ? "on one thread" : "threaded"),
+                                  photosPerSecond >= 3),
+                    bench::target(std::string("sensing at most 3 x the decode, OpenCV ") + (threads == 1 ? "on one thread" : "threaded"),
+                                  senseTotal <= 3 * decodeTotal));
     }
     tjDestroy(tj);
     cv::setNumThreads(-1);
     senseQuality(SENSING_IDENTITY_SET);
-    return 0;
+    return bench::targetsExitCode();
 }

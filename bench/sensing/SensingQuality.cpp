@@ -3,6 +3,7 @@
 // and desktop-base), the hand-labelled faces of opencv-doc's photos and Megamind.avi found
 // (identity set) and the other faces reported on those pictures (unlabelled people, or
 // false faces), with the time per picture each takes.
+#include "bench/BenchTargets.h"
 #include "bench/sensing/SensingQuality.h"
 
 #include "bench/faceid/IdentitySet.h"
@@ -56,6 +57,7 @@ void senseQuality(const std::string& identitySetPath)
     auto cascades = tqv::CascadePool::acquire();
     if (!cascades) {
         std::printf("sensing quality: cascades missing\n");
+        bench::target("sensing quality measured (the cascades load)", false);
         return;
     }
     const std::vector<std::string> walls = wallpapers();
@@ -85,6 +87,7 @@ void senseQuality(const std::string& identitySetPath)
         {"cascade: one eye or a second cascade", tqv::FaceDetector::Cascade, sure, true, false},
         {"cascade: both eyes required", tqv::FaceDetector::Cascade, sure, true, true},
     };
+    int shippedFalseFaces = -1;
     for (const Choice& c : choices) {
         tqv::FaceSearch search;
         search.detector = c.detector;
@@ -110,9 +113,12 @@ void senseQuality(const std::string& identitySetPath)
             found += hit;
         }
         const double faceMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (shippedFalseFaces < 0)
+            shippedFalseFaces = falseFaces;
         std::printf("%-44s %12d %14.1f %9d/%-3zu %8d %12.1f\n", c.name, falseFaces,
                     wallMs / std::max<size_t>(1, wallPictures.size()), found, labelled.size(), others,
                     faceMs / std::max<size_t>(1, labelled.size()));
     }
-    std::printf("target: at most 1 false face on all the wallpapers together\n");
+    std::printf("target: at most 1 false face on all the wallpapers together (shipped search): %s\n",
+                bench::target("sensing: at most 1 false face on the wallpapers", shippedFalseFaces >= 0 && shippedFalseFaces <= 1));
 }

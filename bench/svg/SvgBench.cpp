@@ -11,6 +11,7 @@
 //   svg_bench [folder]     (with a folder: also writes the pictures drawn, ours and the reference's;
 //                           SVG_BENCH_ONLY=text draws only the real drawings whose path has it,
 //                           nothing else)
+#include "bench/BenchTargets.h"
 #include "platform/graphics/CGContext.h"
 #include "workdocs/format/WKXPageDocument.h"
 #include "workdocs/format/WKXReferenceScope.h"
@@ -213,7 +214,8 @@ int main(int argc, char** argv)
         met = met && ratio <= 1.5;
         std::printf("  %3.0f dpi %4d x %-4d  ours %8.3f ms  QSvgRenderer %8.3f ms  ratio %.2f (target <= 1.5: %s)"
                     "  mean channel difference %.1f\n",
-                    dpi, size.width(), size.height(), tOurs * 1e3, tTheirs * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met",
+                    dpi, size.width(), size.height(), tOurs * 1e3, tTheirs * 1e3, ratio,
+                    bench::target("svg fixture page at " + std::to_string(int(dpi)) + " dpi <= 1.5 x QSvgRenderer", ratio <= 1.5),
                     diff);
     }
 
@@ -253,7 +255,7 @@ int main(int argc, char** argv)
         met = met && ratio <= 1.5;
         std::printf("200 gradient rectangles at 1600 x 1600: ours %.2f ms  QSvgRenderer %.2f ms  ratio %.2f"
                     " (target <= 1.5: %s)\n",
-                    tOurs * 1e3, tTheirs * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met");
+                    tOurs * 1e3, tTheirs * 1e3, ratio, bench::target("svg 200 gradient rectangles <= 1.5 x QSvgRenderer", ratio <= 1.5));
     }
 
     // Real drawings at print size: the longer side 1536 pixels, ours and QSvgRenderer in turns.
@@ -324,7 +326,8 @@ int main(int argc, char** argv)
             const QString name = QString(path).remove(QStringLiteral("/usr/share/desktop-base/")).remove(QStringLiteral("/contents/images"));
             const QString skipped = skippedByQt(svg);
             std::printf("  %-42s ours %7.1f ms  QSvgRenderer %7.1f ms  ratio %.2f (target <= 1.5: %s)  difference %.1f%s\n",
-                        qPrintable(name), tOurs[7] * 1e3, tTheirs[7] * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met", diff,
+                        qPrintable(name), tOurs[7] * 1e3, tTheirs[7] * 1e3, ratio,
+                        bench::target("svg drawing " + name.toStdString() + " <= 1.5 x QSvgRenderer", ratio <= 1.5), diff,
                         skipped.isEmpty() ? "" : qPrintable(QStringLiteral("  (Qt leaves out: ") + skipped + u')'));
             if (argc > 1) {
                 const QString stem = QString::fromLocal8Bit(argv[1]) + u'/' + QString(name).replace(u'/', u'-');
@@ -352,7 +355,8 @@ int main(int argc, char** argv)
     met = met && ratio <= 2.0;
     std::printf("Path data, %.1f MB: %zu segments  ours %.1f MB/s  strtod loop %.1f MB/s (%zu numbers)  ratio %.2f"
                 " (target <= 2: %s)\n",
-                megabytes, segments, megabytes / tParse, megabytes / tTokens, tokens, ratio, ratio <= 2.0 ? "met" : "NOT met");
+                megabytes, segments, megabytes / tParse, megabytes / tTokens, tokens, ratio,
+                bench::target("svg path data <= 2 x a strtod loop", ratio <= 2.0));
     std::printf("svg_bench: %s\n", met ? "all targets met" : "a target is not met");
-    return 0;
+    return bench::targetsExitCode();
 }

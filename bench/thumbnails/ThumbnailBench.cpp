@@ -11,6 +11,7 @@
 //     main thread, as the grid did before.
 //
 //   thumbnail_bench [--files N] [--steps N]
+#include "bench/BenchTargets.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXOperationQueue.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
@@ -251,9 +252,14 @@ double scrollRun(const char* label, const QStringList& small, int steps, int wor
             jumps.push_back(frame(-1));
         fills.push_back(fill.nsecsElapsed() / 1e6);
     }
-    std::printf("  scroll step of %d px, %d frames: median %.2f ms, worst %.2f ms (targets 8 and 16); "
+    const double stepMedian = percentile(times, 0.5), stepWorst = *std::max_element(times.begin(), times.end());
+    std::printf("  scroll step of %d px, %d frames: median %.2f ms, worst %.2f ms (targets 8 and 16%s); "
                 "%d frames showed placeholders\n",
-                step, steps, percentile(times, 0.5), *std::max_element(times.begin(), times.end()),
+                step, steps, stepMedian, stepWorst,
+                reference ? ", not judged for the reference"
+                          : (std::string(": ") + bench::target("thumbnail grid scroll step median <= 8 ms", stepMedian <= 8) + ", "
+                             + bench::target("thumbnail grid scroll step worst <= 16 ms", stepWorst <= 16))
+                                .c_str(),
                 framesWithPlaceholders);
     std::printf("  jump to an unseen place, 40 jumps: frames median %.2f ms, worst %.2f ms; screen filled "
                 "after median %.0f ms, worst %.0f ms; %d repaints in %zu frames\n",
@@ -296,7 +302,8 @@ int main(int argc, char** argv)
         int theirs = 0;
         const double vipsSeconds = vipsPipeline(vips, corpus, workers, &theirs);
         std::printf("  vipsthumbnail %7.2f s  %6.1f files/s  (%d made)\n", vipsSeconds, theirs / vipsSeconds, theirs);
-        std::printf("  ratio ours / vipsthumbnail = %.2f (target <= 1.5)\n", oursSeconds / vipsSeconds);
+        std::printf("  ratio ours / vipsthumbnail = %.2f (target <= 1.5): %s\n", oursSeconds / vipsSeconds,
+                    bench::target("thumbnails <= 1.5 x vipsthumbnail", oursSeconds <= 1.5 * vipsSeconds));
     } else {
         std::printf("  vipsthumbnail not found (libvips-tools): no reference\n");
     }
@@ -310,7 +317,7 @@ int main(int argc, char** argv)
     const double reference = scrollRun("main-thread read-back (before)", small, steps, workers, true);
     const double oursWorst = scrollRun("read-back on the cache's readers", small, steps, workers, false);
     std::printf("  worst frame: ours %.2f ms, main-thread read-back %.2f ms: target 16 ms %s\n", oursWorst, reference,
-                oursWorst <= 16.0 ? "met" : "NOT met");
+                bench::target("thumbnail grid every frame <= 16 ms", oursWorst <= 16.0));
     GXThumbnailCacheManager::uninitialize();
-    return 0;
+    return bench::targetsExitCode();
 }

@@ -7,6 +7,7 @@
 // Prints the times and the ratios; the target is the whole expansion within 2 x find.
 //
 //   tree_bench [--folders N] [--runs N]
+#include "bench/BenchTargets.h"
 #include "app/settings/DiraVudeSettings.h"
 #include "app/tests/RecordingTreeHost.h"
 #include "app/tree/FolderNodeBuilder.h"
@@ -121,11 +122,11 @@ int main(int argc, char** argv)
     std::printf("folder with %d sub-folders (%d folders two levels deep by find)\n", folders, findLines);
     std::printf("  find -mindepth 1 -maxdepth 2 -type d   %8.2f ms\n", findMs);
     std::printf("  folder nodes (%d)                    %8.2f ms   %.2f x find\n", nodes, buildMs, buildMs / findMs);
-    std::printf("  whole expansion in the outline (%d rows) %6.2f ms   %.2f x find (target <= 2)\n", rows, expandMs,
-                expandMs / findMs);
+    std::printf("  whole expansion in the outline (%d rows) %6.2f ms   %.2f x find (target <= 2): %s\n", rows, expandMs,
+                expandMs / findMs, bench::target("tree: a folder's whole expansion <= 2 x find", expandMs <= 2 * findMs));
     SystemVolumes::setMountedVolumePathsForTesting(std::nullopt);
     const bool ok = nodes == folders && rows == folders;
     if (!ok)
         std::fprintf(stderr, "wrong number of nodes\n");
-    return ok ? 0 : 1;
+    return bench::targetsExitCode(ok ? 0 : 1);
 }

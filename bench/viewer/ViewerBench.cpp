@@ -9,6 +9,7 @@
 //
 //   viewer_bench [--photos N] [--seeks N] [--movie FILE] [--shot PNG]
 // --shot saves a picture of the viewer's window after the last step, to look at.
+#include "bench/BenchTargets.h"
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/GXDetailViewHelper.h"
 #include "platform/core/TemporaryFolder.h"
@@ -231,8 +232,8 @@ std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>&
 void report(const char* what, double ours, double reference)
 {
     const double ratio = reference > 0 ? ours / reference : 0;
-    std::printf("%-12s ours %8.2f ms  reference %8.2f ms  ratio %.2f  %s\n", what, ours, reference, ratio,
-                ratio > 0 && ratio <= 1.5 ? "target met" : "target NOT met");
+    std::printf("%-12s ours %8.2f ms  reference %8.2f ms  ratio %.2f  target %s\n", what, ours, reference, ratio,
+                bench::target(std::string("viewer ") + what + " <= 1.5 x the reference", ratio > 0 && ratio <= 1.5));
 }
 
 } // namespace
@@ -241,6 +242,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("LUMENO_APP_DIR"))
         qputenv("LUMENO_APP_DIR", LUMENO_APP_BUNDLE);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int photos = 8;
     int seeks = 30;
@@ -286,5 +289,5 @@ int main(int argc, char** argv)
     }
     std::printf("movie seek in %s (%.1f s), %d seeks, medians:\n", qPrintable(QDir(movie).dirName()), duration, seeks);
     report("movie seek", median(ours), median(theirs));
-    return 0;
+    return bench::targetsExitCode();
 }

@@ -11,6 +11,7 @@
 // median of several runs. Targets: at most 2 s, and at most 5 times the raw XML time.
 //
 //   workmanager_bench [folder]   (with a folder: the project is kept there)
+#include "bench/BenchTargets.h"
 #include "platform/undo/UndoManager.h"
 #include "templates/theme/ThemeUtility.h"
 #include "templates/utility/TemplateUtility.h"
@@ -342,9 +343,9 @@ int main(int argc, char** argv)
     const double ratio = ours / raw;
     const double creation = creations[creations.size() / 2], xml = rawXml[rawXml.size() / 2];
     std::printf("work of %d pages created and saved: %.3f s (target <= 2 s: %s); creation alone %.3f s\n", pages, ours,
-                ours <= 2 ? "met" : "NOT met", creation);
+                bench::target("work manager: a work made and saved <= 2 s", ours <= 2), creation);
     std::printf("raw pugixml pass over the same documents, saved: %.3f s (the pass alone %.3f s)\n", raw, xml);
-    std::printf("ratio %.2f (target <= 5: %s); creation over the pass alone %.2f\n", ratio, ratio <= 5 ? "met" : "NOT met",
+    std::printf("ratio %.2f (target <= 5: %s); creation over the pass alone %.2f\n", ratio, bench::target("work manager <= 5 x raw pugixml", ratio <= 5),
                 creation / xml);
-    return 0;
+    return bench::targetsExitCode();
 }

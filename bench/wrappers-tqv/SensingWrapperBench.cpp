@@ -5,6 +5,7 @@
 // the same bytes, and the Adobe RGB conversion beside its formula evaluated per pixel.
 //
 // Usage: tqvwrapper_bench [photo folder] [rounds]
+#include "bench/BenchTargets.h"
 #include "bench/sensing/SensingPhotos.h"
 #include "wrappers/tqv/TLBImageConversion.h"
 #include "wrappers/tqv/TQVHelper.h"
@@ -150,9 +151,12 @@ int main(int argc, char** argv)
         std::printf("sensing: %.2f photos/s, %.2f faces/s (%ld faces in %zu photos); decode: %.2f photos/s\n", perSecond,
                     faceTotal / (senseTotal / 1000), faceTotal, photos.size(), photos.size() / (decodeTotal / 1000));
         std::printf("sensing / decode: %.2f  (targets: at least 3 photos/s: %s; at most 3 x the decode: %s)\n", senseTotal / decodeTotal,
-                    perSecond >= 3 ? "met" : "NOT met", senseTotal <= 3 * decodeTotal ? "met" : "NOT met");
+                    bench::target(std::string("wrapper sensing at least 3 photos/s, OpenCV ") + (threads == 1 ? "on one thread" : "threaded"),
+                                  perSecond >= 3),
+                    bench::target(std::string("wrapper sensing at most 3 x the decode, OpenCV ") + (threads == 1 ? "on one thread" : "threaded"),
+                                  senseTotal <= 3 * decodeTotal));
     }
     conversions(photos.front().rgba, rounds);
     tjDestroy(tj);
-    return 0;
+    return bench::targetsExitCode();
 }

@@ -168,6 +168,7 @@ void CORVEXHelper::initializeDBWithPath(const QString& path)
             removeLeftovers();
         std::lock_guard guard(m_fieldLock);
         m_catalogOpen = result == kCatalogSuccess;
+        m_openNotice = CorvexUtilWrapper::openNotice();
         m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
         if (result != kCatalogSuccess && m_openError.isEmpty())
             m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(dbPath);
@@ -272,6 +273,12 @@ QString CORVEXHelper::catalogOpenError() const
 {
     std::lock_guard guard(m_fieldLock);
     return m_openError;
+}
+
+QString CORVEXHelper::catalogOpenNotice() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_openNotice;
 }
 
 QString CORVEXHelper::imageDBFullPath() const

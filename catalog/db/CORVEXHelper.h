@@ -140,6 +140,9 @@ public:
     // True while a catalog is open; when opening failed, why (for the user).
     bool isCatalogOpen() const;
     QString catalogOpenError() const;
+    // What the opening had to give up (the last changes of a damaged journal), for the user;
+    // empty when nothing was lost.
+    QString catalogOpenNotice() const;
     QString imageDBFullPath() const;
     QString faceDicFolderPath() const;
     QString faceThumFolderPath() const;
@@ -674,6 +677,7 @@ private:
     double m_personGroupingPrecision = -1.0;
     const PreferenceSettings* m_preferenceSettings = nullptr;
     QString m_openError;
+    QString m_openNotice;
     std::atomic<bool> m_catalogOpen{false};
     std::atomic<bool> m_registerAnalysisInformationToDB{false};
     std::atomic<bool> m_useFaceDetection{false};

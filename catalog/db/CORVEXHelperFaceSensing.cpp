@@ -38,7 +38,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <future>
+#include <new>
 #include <system_error>
 
 using facade::as;
@@ -50,18 +52,35 @@ namespace {
 
 // Whether the picture at `path` is there to be read but no reader takes its content (its
 // header or its data): not even a small copy decodes. One that cannot be opened now (gone,
-// not readable) is not refused for its content.
+// not readable) is not refused for its content, nor one whose decode may have failed for want
+// of memory (an address-space limit, a busy machine): that is no verdict on the picture, which
+// waits for a later pass. Want of memory is told by asking for more than the decoders need
+// (16 bytes a pixel: a progressive JPEG's coefficients and the picture), and not unless the
+// file could hold that many pixels (a damaged header may claim billions).
 bool refusedByReaders(const QString& path)
 {
-    if (!platform::RegularFile::open(path))
+    const auto file = platform::RegularFile::open(path);
+    if (!file)
         return false;
     const auto source = platform::ImageSource::open(path);
     if (!source)
         return true;
-    QSize small = source->size();
+    const QSize size = source->size();
+    QSize small = size;
     if (small.isValid() && !small.isEmpty())
         small = small.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return source->decode(small).isNull();
+    try {
+        if (!source->decode(small).isNull())
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const double pixels = size.isValid() ? double(size.width()) * double(size.height()) : 0;
+    if (pixels <= 0 || pixels > double(file->size()) * 1024)
+        return true;
+    void* trial = std::malloc(std::size_t(pixels * 16));
+    std::free(trial);
+    return trial != nullptr;
 }
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)
@@ -241,6 +260,15 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;
 
+    // Pictures too large to open, or of a shape the detector cannot take (a strip thousands of
+    // times as long as it is high, which would wait for a later pass for good), count as
+    // sensed without faces.
+    const auto neverOpened = [](const CorvexFileObject& file) {
+        const auto info = file.fileObjectInfo();
+        const double width = info ? info->pixelWidth().toDouble() : 0;
+        const double height = info ? info->pixelHeight().toDouble() : 0;
+        return width * height > double(kMaxSensingPixels) || (width > 0 && height > 0 && !SensingPicture::fits(width, height));
+    };
     // The path of the picture a file needs opened for its sensing, or none.
     const bool analysis = registerAnalysisInformationToDB();
     auto pictureToOpen = [&](const CorvexObjectPtr& object) -> QString {
@@ -250,9 +278,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
         const qint64 state = intOf(file->fileState());
         if (state != 20 && state != 30)
             return {};
-        const auto info = file->fileObjectInfo();
-        const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
-        if (pixels > double(kMaxSensingPixels))
+        if (neverOpened(*file))
             return {};
         const QString path = getFilePathWithObject(file.get());
         return QFileInfo::exists(path) ? path : QString();
@@ -285,9 +311,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
         bool tooLarge = false;
         bool undecodable = false;
         if (registerAnalysisInformationToDB() && (state == 20 || state == 30)) {
-            const auto info = file->fileObjectInfo();
-            const double pixels = info ? info->pixelWidth().toDouble() * info->pixelHeight().toDouble() : 0;
-            tooLarge = pixels > double(kMaxSensingPixels);
+            tooLarge = neverOpened(*file);
             if (!tooLarge) {
                 SensingPicture opened;
                 if (nextPicture.valid() && nextPath == path)

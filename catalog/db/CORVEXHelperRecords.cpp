@@ -21,7 +21,6 @@
 #include "catalog/objects/DetailInfoCorvexObject.h"
 #include "common/util/NSDateUtility.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -79,12 +78,28 @@ QDateTime CORVEXHelper::dateWithDateString(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String("0000:00:00 00:00:00"))
         return QDateTime();
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4}):(\\d{2}):(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
-    const QRegularExpressionMatch m = pattern.match(text.trimmed());
-    if (!m.hasMatch())
+    // "yyyy:MM:dd HH:mm:ss" in ASCII digits, read in place (a regular expression match was a
+    // tenth of registering a photo).
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() != 19)
         return QDateTime();
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    const auto number = [&trimmed](qsizetype from, qsizetype digits, int* value) {
+        *value = 0;
+        for (qsizetype i = from; i < from + digits; ++i) {
+            const char16_t c = trimmed[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            *value = *value * 10 + int(c - u'0');
+        }
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!number(0, 4, &year) || trimmed[4] != u':' || !number(5, 2, &month) || trimmed[7] != u':' || !number(8, 2, &day)
+        || trimmed[10] != u' ' || !number(11, 2, &hour) || trimmed[13] != u':' || !number(14, 2, &minute)
+        || trimmed[16] != u':' || !number(17, 2, &second))
+        return QDateTime();
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
     // A time that the clocks skipped (a daylight-saving gap) is kept, taken forward by the

@@ -310,6 +310,11 @@ QString CorvexUtilWrapper::lastErrorMessage()
     return CorvexUtilManager::lastEngineError().message;
 }
 
+QString CorvexUtilWrapper::openNotice()
+{
+    return CorvexUtilManager::openNotice();
+}
+
 std::shared_ptr<ICorvexCancel> CorvexUtilWrapper::createCanceler()
 {
     return CorvexUtilManager::createICorvexCancel();

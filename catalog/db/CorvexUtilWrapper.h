@@ -61,6 +61,9 @@ public:
     static quint32 runInOneTransaction(const std::function<quint32()>& body, bool redoable = false);
     // What the engine reported when something last failed, for the user; empty otherwise.
     static QString lastErrorMessage();
+    // What opening the catalog had to give up (a damaged journal's last changes), for the
+    // user; empty when nothing was lost.
+    static QString openNotice();
 
     static std::shared_ptr<ICorvexCancel> createCanceler();
     static void releaseCanceler(std::shared_ptr<ICorvexCancel>& canceler);

@@ -7,7 +7,13 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace catalogmedia {
 
@@ -254,29 +260,145 @@ bool hasAlphaFormat(QImage::Format format)
     }
 }
 
-} // namespace
-
-ImageProperties readImageProperties(const QString& path)
+// A JPEG's bytes from its start through its first scan's header, read in one or a few reads
+// (all the container reader and the picture's header need); empty when the file is not a
+// JPEG, cannot be read, or its segments run past the limit before a scan. Opened without
+// waiting and refused unless it is a regular file: a FIFO under a picture's name must not
+// block.
+QByteArray jpegHead(const QString& path)
 {
+    constexpr qint64 kFirstRead = 64 * 1024;
+    constexpr qint64 kLimit = 4 * kMaxChunk;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    QByteArray head;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const qint64 size = qint64(st.st_size);
+        qint64 have = 0;
+        // Reads until `wanted` bytes (or the whole file) are there; false on a failed read.
+        const auto readTo = [&](qint64 wanted) {
+            wanted = std::min(size, wanted);
+            if (wanted <= have)
+                return true;
+            head.resize(wanted);
+            while (have < wanted) {
+                const ssize_t got = ::pread(fd, head.data() + have, size_t(wanted - have), off_t(have));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return false;
+                have += got;
+            }
+            return true;
+        };
+        bool found = false;
+        if (readTo(kFirstRead) && have >= 4 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8) {
+            // Segment by segment to the start of scan; standalone markers have no length.
+            qint64 at = 2;
+            for (;;) {
+                if (!readTo(at + 4) || at + 4 > have || uchar(head[at]) != 0xFF)
+                    break;
+                const uchar code = uchar(head[at + 1]);
+                if (code == 0xFF) {
+                    ++at; // fill byte
+                    continue;
+                }
+                if (code == 0x01 || (code >= 0xD0 && code <= 0xD8)) {
+                    at += 2;
+                    continue;
+                }
+                if (code == 0xD9)
+                    break;
+                const qint64 end = at + 2 + be16(reinterpret_cast<const uchar*>(head.constData()) + at + 2);
+                if (end > kLimit || !readTo(end + 2) || end > have)
+                    break;
+                if (code == 0xDA) {
+                    found = true;
+                    head.truncate(std::min(have, end + 2));
+                    break;
+                }
+                at = end;
+            }
+        }
+        if (!found)
+            head.clear();
+    }
+    ::close(fd);
+    return head;
+}
+
+// The container opened on a JPEG's head in memory (`head` must outlive it), else on the file.
+void* openContainer(const QString& path, const QByteArray& head)
+{
+    if (head.isEmpty())
+        return DCFWrapper::openFile(path);
+    dcfFile* file = nullptr;
+    // Lenient, as DCFWrapper opens files: an EXIF file opens even when IFD0 lacks the EXIF pointer.
+    if (dcfOpenFileOnMemory(reinterpret_cast<const uint8_t*>(head.constData()), uint64_t(head.size()), DCF_FLAG_LENIENT,
+                            &file)
+        != COMPLIB_OK)
+        return nullptr;
+    return file;
+}
+
+// What the container gives of a picture; `tiff`, its ExtraSamples' alpha and a damaged
+// directory are told for the header reader that may follow.
+struct ContainerRead {
     ImageProperties props;
-    if (void* dcf = DCFWrapper::openFile(path)) {
+    bool tiff = false;
+    bool tiffAlpha = false;
+    bool malformed = false;
+};
+
+ContainerRead readContainer(const QString& path, const QByteArray& head)
+{
+    ContainerRead read;
+    ImageProperties& props = read.props;
+    if (void* dcf = openContainer(path, head)) {
         int format = -1;
         DCFWrapper::getFileFormat(dcf, &format);
-        const bool tiff = format == DCF_FORMAT_TIFF || format == DCF_FORMAT_EXIF_TIFF;
+        read.tiff = format == DCF_FORMAT_TIFF || format == DCF_FORMAT_EXIF_TIFF;
         int32_t width = 0, height = 0;
-        if (dcfGetImageSize(static_cast<dcfFile*>(dcf), &width, &height, 0) == COMPLIB_OK && width > 0 && height > 0) {
+        const uint32_t sized = dcfGetImageSize(static_cast<dcfFile*>(dcf), &width, &height, 0);
+        if (sized == COMPLIB_OK && width > 0 && height > 0) {
             props.width = width;
             props.height = height;
             props.decodable = true;
         }
-        readTags(dcf, tiff, &props);
-        if (!tiff)
+        readTags(dcf, read.tiff, &props);
+        read.tiffAlpha = props.hasAlpha;
+        if (!read.tiff)
             readJpegResources(dcf, &props);
         DCFWrapper::closeFile(dcf);
-        if (props.decodable)
-            return props;
+        read.malformed = read.tiff && sized == COMPLIB_E_MALFORMED;
     }
-    // Formats without the container: the header through Qt, and a PNG's EXIF block.
+    return read;
+}
+
+} // namespace
+
+ImageProperties readImageProperties(const QString& path)
+{
+    // A JPEG's metadata and header from its head, read at once: through the file, the
+    // container and the picture's header each opened it and read it in small steps, most of
+    // the registration's reading. Anything the head does not give is read from the file.
+    const QByteArray head = jpegHead(path);
+    ContainerRead read = readContainer(path, head);
+    if (!read.props.decodable && !head.isEmpty())
+        read = readContainer(path, QByteArray());
+    if (read.props.decodable)
+        return read.props;
+    // A directory the codec finds damaged (a size its strips cannot hold) is not asked of
+    // another reader, which would take the size as it stands.
+    if (read.malformed)
+        return ImageProperties();
+    const bool tiff = read.tiff;
+    const bool tiffAlpha = read.tiffAlpha;
+    ImageProperties props;
+    // Formats without the container, and TIFF layouts the codec does not read (five samples
+    // and more): the header through Qt, and a PNG's EXIF block.
     const auto file = platform::RegularFile::open(path);
     if (!file)
         return ImageProperties();
@@ -285,10 +407,16 @@ ImageProperties readImageProperties(const QString& path)
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return ImageProperties();
+    // Its data must be able to hold the pixels at a bit each, coded as tightly as the fax
+    // codings code a blank page.
+    if (tiff && double(size.width()) * double(size.height()) > double(file->size()) * 8 * 65536)
+        return ImageProperties();
     props = ImageProperties();
     props.width = size.width();
     props.height = size.height();
-    props.hasAlpha = hasAlphaFormat(reader.imageFormat());
+    // Qt gives a TIFF of extra samples (CMYK and a fifth, 200 samples) a format with alpha
+    // whatever they hold: the file's ExtraSamples say whether one is alpha.
+    props.hasAlpha = tiff ? tiffAlpha : hasAlphaFormat(reader.imageFormat());
     props.decodable = true;
     const QByteArray exif = pngExifBlock(path);
     if (!exif.isEmpty()) {

@@ -1,8 +1,10 @@
 // The properties of a picture's first image that detail registration stores: pixel size,
 // alpha, EXIF shooting dates, EXIF user comment, IPTC keywords and the EXIF orientation.
 // Tags come through the codec's container reader (DCFWrapper) for JPEG and TIFF files and
-// for the EXIF block of a PNG; sizes of the other formats come from Qt's image reader, which
-// reads only the header. No pixel is decoded. Not part of the library's interface.
+// for the EXIF block of a PNG; sizes of the other formats (and of TIFF layouts the codec does
+// not read) come from Qt's image reader, which reads only the header. A TIFF whose declared
+// size its data cannot hold is not decodable. No pixel is decoded. Not part of the library's
+// interface.
 #pragma once
 
 #include <QString>

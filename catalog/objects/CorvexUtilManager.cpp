@@ -303,6 +303,12 @@ int CorvexUtilManager::executeVacuumWithPath(const QString& databasePath)
     return mapResult(rc, conn);
 }
 
+QString CorvexUtilManager::openNotice()
+{
+    const auto conn = connection();
+    return conn ? conn->openNotice() : QString();
+}
+
 corvex::CorvexError CorvexUtilManager::lastEngineError()
 {
     State& s = state();

@@ -36,6 +36,8 @@ public:
     static int loadAdvancedCorvexObjects(const ICorvexCancel* cancel = nullptr);
     // What the engine last reported, with a message for the user (empty when nothing failed).
     static corvex::CorvexError lastEngineError();
+    // What the opening had to give up, for the user (DataBaseConnection::openNotice).
+    static QString openNotice();
 
     // The cached objects of kind 1-5, in no particular order; an empty list for another type.
     static int getAdvancedCorvexObjects(OptionalCorvexObjectList* objects, int objectType);

@@ -755,7 +755,9 @@ static uint32_t setOpenedIfdParam(dcfIfd* d, dcfFile* f, uint32_t offset, uint32
 
 static uint32_t openRecordIfd(dcfFile* f, dcfIfdRecord* r, dcfIfd** out)
 {
-    if (uint32_t st = dcfFirstPass(f, r))
+    // The tags of a directory whose image the codec does not read (five samples and more) are
+    // read all the same: they say what the picture is to the readers that do.
+    if (uint32_t st = dcfFirstPass(f, r); st != COMPLIB_OK && !(st == COMPLIB_E_UNSUPPORTED && (r->parseState & 1)))
         return st;
     dcfIfd* d = dcfTAGCreateIFDParam();
     if (!d)

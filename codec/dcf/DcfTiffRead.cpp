@@ -63,6 +63,43 @@ int32_t halvings(int32_t w, int32_t h)
     return n < 1 ? 1 : n;
 }
 
+// Whether the strips can hold the picture the directory declares: its rows at their length
+// uncompressed; in PackBits a 64th of that (two bytes give at most 128); a bilevel picture in
+// the fax codings (1 bit can code a whole white line) a 65,536th; in any other compression a
+// 2048th, beyond what deflate, LZW or JPEG reach. The strips count as far as the data goes. A
+// damaged or hostile header that declares billions of pixels over a few kilobytes fails here.
+bool stripsCanHold(const dcfFile* f, const dcfIfdRecord* r)
+{
+    // Depths the reader does not take are refused for that, as unsupported.
+    if (!r->stripTable || r->width <= 0 || r->height <= 0 || r->bitsPerSample < 1 || r->bitsPerSample > 16)
+        return true;
+    uint64_t bits = 0;
+    const uint32_t channels = r->samplesPerPixel < 1 ? 1 : r->samplesPerPixel;
+    // Separate planes: the table holds the strips of the first; YCbCr: its luma at least.
+    const uint32_t perStrip = (r->planar == 2 || r->photometric == 6) ? 1 : channels;
+    for (uint32_t k = 0; k < perStrip; ++k) {
+        const uint32_t b = k < 4 ? r->bitsPerChannel[k] : r->bitsPerChannel[3];
+        bits += b < 1 ? 1 : b;
+    }
+    const unsigned __int128 needed = ((unsigned __int128)(uint32_t)r->width * bits + 7) / 8 * (uint32_t)r->height;
+    uint64_t held = 0;
+    const uint64_t limit = f->limit > 0 ? uint64_t(f->limit) : 0;
+    for (int32_t k = 0; k < r->stripCount; ++k) {
+        const uint64_t offset = r->stripTable[2 * k];
+        const uint64_t count = r->stripTable[2 * k + 1];
+        if (offset < limit)
+            held += count < limit - offset ? count : limit - offset;
+    }
+    uint64_t ratio = 2048;
+    if (r->compression == 1)
+        ratio = 1;
+    else if (r->compression == 32773)
+        ratio = 64;
+    else if ((r->compression == 2 || r->compression == 3 || r->compression == 4 || r->compression == 34661) && bits == 1)
+        ratio = 65536;
+    return needed <= (unsigned __int128)held * ratio;
+}
+
 } // namespace
 
 uint32_t dcfSecondPass(dcfFile* f, dcfIfdRecord* r)
@@ -159,6 +196,8 @@ uint32_t dcfSecondPass(dcfFile* f, dcfIfdRecord* r)
     }
     if ((f->flags & DCF_FLAG_READING_IMAGE) && (r->photometric == 18 || r->photometric > 8))
         return COMPLIB_E_NOTFOUND;
+    if (!stripsCanHold(f, r))
+        return COMPLIB_E_MALFORMED;
     if (r->compression == 1 && r->photometric == 2)
         r->scaleLevels = halvings(r->width, r->height);
     r->parseState |= 16;

@@ -406,6 +406,18 @@ uint32_t decodeScanReduced(jpgHandle* h)
     });
 }
 
+// After a scan's data: the marker that follows, and the next scan's header when it is not the
+// end of the image (*end).
+uint32_t toNextScan(jpgHandle* h, bool* end)
+{
+    const uint32_t m = jpgReadShowMarkerCode(h);
+    h->lastMarker = m;
+    *end = m == 0xFFD9;
+    if (m < 0xFFC0)
+        return COMPLIB_E_LOCAL;
+    return *end ? COMPLIB_OK : jpgReadParseScanLevel(h);
+}
+
 // The scans from the current one to the end of the image (with `oneScan`, just the current
 // one), each decoded by `decode` and followed by the next scan's header.
 uint32_t readScans(jpgHandle* h, uint32_t (*decode)(jpgHandle*), bool oneScan)
@@ -415,16 +427,59 @@ uint32_t readScans(jpgHandle* h, uint32_t (*decode)(jpgHandle*), bool oneScan)
             return COMPLIB_E_LOCAL;
         if (uint32_t st = decode(h))
             return st;
-        const uint32_t m = jpgReadShowMarkerCode(h);
-        h->lastMarker = m;
-        if (m < 0xFFC0)
-            return COMPLIB_E_LOCAL;
-        if (m == 0xFFD9)
-            return COMPLIB_OK;
-        if (uint32_t st = jpgReadParseScanLevel(h))
+        bool end = false;
+        if (uint32_t st = toNextScan(h, &end))
             return st;
-        if (oneScan)
+        if (end || oneScan)
             return COMPLIB_OK;
+    }
+}
+
+// The scans from the current one to the end of the image for a reduced level: each scan that
+// `read` marks is decoded into the reduced store, each other one is passed over to the marker
+// after its data, found by the counting pass (its data is never looked at).
+uint32_t readScansReduced(jpgHandle* h, const jpgScanNote* notes, const bool* read, uint32_t noted)
+{
+    for (uint32_t i = 0;; ++i) {
+        if (h->lastMarker == 0xFFD9)
+            return COMPLIB_E_LOCAL;
+        if (i < noted && !read[i]) {
+            if (uint32_t st = jpgReadRewindJPEGFile(h, int64_t(notes[i].end), 0))
+                return st;
+        } else if (uint32_t st = decodeScanReduced(h)) {
+            return st;
+        }
+        bool end = false;
+        if (uint32_t st = toNextScan(h, &end))
+            return st;
+        if (end)
+            return COMPLIB_OK;
+    }
+}
+
+// Which scans a reduced level must decode (T.81 G.1.2): those whose band holds a coefficient
+// the level keeps, and those whose coefficients a later refinement scan that is decoded must
+// know to be zero or not, since a refinement codes a correction bit for each coefficient of
+// its band already non-zero and the position of each one that becomes so. The scans are
+// taken from the last back. A scan whose header the counting pass could not read, or whose
+// data has no end, is decoded (the decoder then meets what is wrong with it).
+void chooseScans(const jpgHandle* h, const jpgScanNote* notes, uint32_t noted, uint64_t keptBits, bool* read)
+{
+    uint64_t history[4] = {};
+    for (uint32_t i = noted; i-- > 0;) {
+        const jpgScanNote& n = notes[i];
+        bool need = n.ns == 0 || n.end == UINT64_MAX || n.se > 63 || n.ss > n.se;
+        const uint64_t band = need ? 0 : (n.se == 63 ? ~uint64_t(0) : (uint64_t(2) << n.se) - 1) & ~((uint64_t(1) << n.ss) - 1);
+        int f[4];
+        for (int j = 0; j < n.ns; ++j) {
+            f[j] = frameIndex(h, n.ids[j]);
+            need = need || f[j] < 0 || (band & (keptBits | history[f[j]]));
+        }
+        read[i] = need;
+        if (need && n.ss > 0 && n.ah > 0)
+            for (int j = 0; j < n.ns; ++j)
+                if (f[j] >= 0)
+                    history[f[j]] |= band;
     }
 }
 
@@ -548,14 +603,51 @@ uint32_t jpgReadProgressiveScaleOutputToRect(jpgHandle* h, const complibRect* re
     if (rect->channels < h->components ||
         ((h->flags & JPG_FLAG_NO_CONVERSION) && rect->channels != h->components))
         return COMPLIB_E_UNSUPPORTED;
-    if (uint32_t st = checkScanCount(h))
-        return st;
+    // The counting pass notes where each scan ends, so that the scans this level needs
+    // nothing of are passed over (at an eighth every AC scan). Data given piece by piece
+    // cannot be looked at ahead: every scan is decoded.
+    const int side = 1 << level;
+    jpgScanNote* notes = nullptr;
+    bool* read = nullptr;
+    uint32_t noted = 0;
+    struct Release {
+        jpgScanNote*& n;
+        bool*& r;
+        ~Release()
+        {
+            complibMemFree(n);
+            complibMemFree(r);
+        }
+    } release{notes, read};
+    if (!(h->flags & JPG_FLAG_PARTIAL)) {
+        h->scansCounted = true;
+        notes = static_cast<jpgScanNote*>(complibMemAlloc(sizeof(jpgScanNote) * kJpgMaxScans));
+        read = static_cast<bool*>(complibMemAlloc(kJpgMaxScans));
+        if (!notes || !read)
+            return COMPLIB_E_NOMEMORY;
+        if (uint32_t st = jpgReadRewindJPEGFile(h, 0, 0))
+            return st;
+        jpgScanCount count;
+        count.notes = notes;
+        count.noteRoom = kJpgMaxScans;
+        while (!count.done && !count.tooMany() && jpgReadFillBuffer(h))
+            count.feed(h->bs.buffer, size_t(h->bs.bufValid));
+        if (count.tooMany())
+            return COMPLIB_E_MALFORMED;
+        noted = count.scans;
+        int8_t kept[64];
+        keptIndexes(side, kept);
+        uint64_t keptBits = 0;
+        for (int k = 0; k < 64; ++k)
+            keptBits |= uint64_t(kept[k] >= 0) << k;
+        chooseScans(h, notes, noted, keptBits, read);
+        h->flags |= JPG_FLAG_MOVED;
+    }
     if (h->flags & JPG_FLAG_MOVED) {
         h->flags &= ~JPG_FLAG_MOVED;
         if (uint32_t st = jpgReadRewindJPEGFile(h, h->scanDataOffset, 0))
             return st;
     }
-    const int side = 1 << level;
     const uint64_t blocks = uint64_t(h->blocksPerMcu) * uint64_t(h->totalMcus);
     const uint64_t bytes = blocks * uint64_t(recordBytes(side));
     if (blocks == 0)
@@ -565,7 +657,7 @@ uint32_t jpgReadProgressiveScaleOutputToRect(jpgHandle* h, const complibRect* re
         return COMPLIB_E_NOMEMORY;
     h->storeSide = uint8_t(side);
     h->storeBytes = bytes;
-    if (uint32_t st = readScans(h, decodeScanReduced, false))
+    if (uint32_t st = readScansReduced(h, notes, read, noted))
         return st;
     jpgPrepareDequantization(h);
     h->outputLevel = level;

@@ -66,6 +66,15 @@ void divisionPoint(jpgEncodeContext* c)
     }
 }
 
+// The mean of n samples summing to s, rounded to the nearest with halves up: floor((s + n/2) / n).
+// (A division truncating toward zero would lift every negative mean, that is the chroma of
+// every bluish or greenish cell, by up to a unit.)
+inline int meanOf(int s, int n)
+{
+    const int t = s + n / 2;
+    return t >= 0 ? t / n : -((n - 1 - t) / n);
+}
+
 // Averaging over each subsampling cell, counting only samples inside validW x validH.
 void divisionAverage(jpgEncodeContext* c, int validW, int validH, bool edge)
 {
@@ -91,7 +100,7 @@ void divisionAverage(jpgEncodeContext* c, int validW, int validH, bool edge)
                         for (int a = 0; a < ny; ++a)
                             for (int b = 0; b < nx; ++b)
                                 sum += pl[(y0 + a) * mw + x0 + b];
-                        blk[r * 8 + k] = int16_t(count == 1 ? sum : (sum + (count + 1) / 2) / count);
+                        blk[r * 8 + k] = int16_t(meanOf(sum, count));
                     }
     }
 }
@@ -241,15 +250,14 @@ void complibIntFDCT8x8(int16_t* blk)
 
 namespace {
 
-// The output writer's bit state in locals while an MCU is coded. After every code the
-// whole bytes go out: eight bytes are stored and the pointer moves by the whole ones, so
-// the flow has no branch that depends on the data but the rare 0xFF byte (stuffed by
-// jpgWriteEmitBytes, as are all bytes near the buffer's end). Fewer than 8 bits wait in
-// acc, whose bits above them are not meaningful.
+// The output writer's bit state in locals while an MCU is coded. Codes gather in a 64-bit
+// accumulator and go out eight bytes at a time when it is full: stored at once when none of
+// the eight is 0xFF and the buffer has room, else stuffed byte by byte (jpgWriteEmitBytes).
+// Between MCUs the handle holds fewer than 8 bits: the whole bytes go out at the end of each.
 struct Writer {
     jpgHandle* h;
-    uint64_t acc;
-    int count;
+    uint64_t acc;  // the waiting bits in its low 64 - free bits; the bits above are not meaningful
+    int free;      // 1 to 64
     uint8_t* out;
     uint8_t* limit;
 
@@ -257,43 +265,58 @@ struct Writer {
     void load()
     {
         acc = h->dBits;
-        count = h->dBitCount;
+        free = 64 - h->dBitCount;
         out = h->bs.buffer + h->bs.bufPos;
         limit = h->bs.buffer + (h->bs.bufferSize - 16);
     }
-    void save() const
+    // The first `bytes` (1 to 8) bytes of top (most significant first), stuffed.
+    inline __attribute__((always_inline)) void emit(uint64_t top, int bytes)
     {
-        h->dBits = count ? acc & (~uint64_t(0) >> (64 - count)) : 0;
-        h->dBitCount = count;
-        h->bs.bufPos = int32_t(out - h->bs.buffer);
-    }
-    // n from 1 to 32; count stays below 8 between calls (also as the handle leaves it).
-    inline __attribute__((always_inline)) void put(uint32_t bits, int n)
-    {
-        acc = (acc << n) | bits;
-        count += n;
-        const uint64_t top = acc << (64 - count);
-        const int bytes = count >> 3;
         const uint64_t inverted = ~top;
         const uint64_t ff = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull &
-                            ~(~uint64_t(0) >> (8 * bytes));
+                            (~uint64_t(0) << (64 - 8 * bytes));
         if (__builtin_expect(ff == 0 && out <= limit, 1)) {
             const uint64_t be = __builtin_bswap64(top);
             __builtin_memcpy(out, &be, 8);
             out += bytes;
         } else {
-            save();
+            h->bs.bufPos = int32_t(out - h->bs.buffer);
             jpgWriteEmitBytes(h, top, bytes);
-            load();
+            out = h->bs.buffer + h->bs.bufPos;
         }
-        count &= 7;
+    }
+    void save()
+    {
+        const int held = 64 - free;
+        if (held >= 8)
+            emit(acc << free, held >> 3);
+        const int left = held & 7;
+        h->dBits = left ? acc & ((uint64_t(1) << left) - 1) : 0;
+        h->dBitCount = left;
+        h->bs.bufPos = int32_t(out - h->bs.buffer);
+    }
+    // n from 1 to 32 bits.
+    inline __attribute__((always_inline)) void put(uint32_t bits, int n)
+    {
+        free -= n;
+        if (__builtin_expect(free >= 0, 1)) {
+            acc = (acc << n) | bits;
+            return;
+        }
+        // The accumulator completed with the top bits of these; the rest wait.
+        const int rest = -free;
+        emit((acc << (n - rest)) | (uint64_t(bits) >> rest), 8);
+        acc = bits;
+        free += 64;
     }
 };
 
-// Codes one quantised block: the DC difference, then the non-zero AC values (zig-zag
-// order, bits of nonzero) with their runs.
-inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& comp, int32_t dc, const int32_t* qv,
-                                                    uint64_t nonzero)
+// Codes one quantised block (T.81 F.1.2, Encode_DC_difference and Encode_AC_coefficients):
+// the DC difference, then the non-zero AC values (zig-zag order, bits of nonzero) with their
+// runs; sizeAndBits(k) gives the size of value k and its additional bits.
+template <typename SizeAndBits>
+inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& comp, int32_t dc, uint64_t nonzero,
+                                                    SizeAndBits sizeAndBits)
 {
     int32_t diff = dc - comp.predictor;
     diff = diff < -2047 ? -2047 : diff > 2047 ? 2047 : diff;
@@ -310,18 +333,24 @@ inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& co
             w.put(uint32_t(ac[0xF0] >> 32), int(uint32_t(ac[0xF0])));
             run -= 16;
         }
-        // The extra bits: the value, or for a negative one its complement (value - 1),
-        // without a branch on the sign, which follows no pattern.
-        const int32_t val = qv[k];
-        const int32_t sign = val >> 31;
-        const int size = 32 - __builtin_clz(uint32_t((val ^ sign) - sign));
-        const uint32_t extra = uint32_t(val + sign) & ((1u << size) - 1);
-        uint64_t ent = ac[(run << 4) | size];
+        uint32_t extra;
+        const int size = sizeAndBits(k, &extra);
+        const uint64_t ent = ac[(run << 4) | size];
         w.put(uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
         last = k;
     }
     if (63 - last)
         w.put(uint32_t(ac[0] >> 32), int(uint32_t(ac[0])));
+}
+
+// The size and additional bits of a value: the value, or for a negative one its complement
+// (value - 1), without a branch on the sign, which follows no pattern.
+inline int sizeAndBitsOf(int32_t val, uint32_t* extra)
+{
+    const int32_t sign = val >> 31;
+    const int size = 32 - __builtin_clz(uint32_t((val ^ sign) - sign));
+    *extra = uint32_t(val + sign) & ((1u << size) - 1);
+    return size;
 }
 
 // Division by Q through its reciprocal: exact for these magnitudes (n x Q < 2^32).
@@ -340,12 +369,52 @@ void jpgQuantizerConstants(uint32_t q, uint16_t* out)
 }
 
 #if defined(__SSE2__)
-uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
+uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_t* out, uint32_t* coded)
 {
     if (jpgHaveAvx2())
-        return jpgQuantize_AVX2(blk, divNatural, out);
-    return quantizeKernel<Sse2>(blk, divNatural, out);
+        return jpgQuantize_AVX2(blk, divNatural, out, coded);
+    return quantizeKernel<Sse2>(blk, divNatural, out, coded);
 }
+
+namespace {
+
+// For each byte of a natural-order mask of a block's coefficients, the same coefficients'
+// bits in zig-zag order: a mask goes over in eight lookups.
+struct ZigzagMasks {
+    uint64_t bits[8][256];
+};
+
+const ZigzagMasks& zigzagMasks()
+{
+    static const ZigzagMasks masks = [] {
+        ZigzagMasks m{};
+        for (int i = 0; i < 8; ++i)
+            for (int b = 0; b < 256; ++b)
+                for (int bit = 0; bit < 8; ++bit)
+                    if ((b >> bit) & 1)
+                        m.bits[i][b] |= uint64_t(1) << jpgNaturalToZigzag[8 * i + bit];
+        return m;
+    }();
+    return masks;
+}
+
+inline uint64_t toZigzag(const ZigzagMasks& z, uint64_t natural)
+{
+    uint64_t out = 0;
+    for (int i = 0; i < 8; ++i)
+        out |= z.bits[i][(natural >> (8 * i)) & 255];
+    return out;
+}
+
+// The size of a value in the vector quantiser's coding form is its magnitude's bit length,
+// found from the form as a whole; its low half is the additional bits.
+inline int sizeAndBitsOfForm(uint32_t form, uint32_t* extra)
+{
+    *extra = form & 0xFFFF;
+    return 16 - __builtin_clz(form);
+}
+
+} // namespace
 #endif
 
 uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
@@ -360,6 +429,9 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
     }
 #endif
     Writer w(h);
+#if defined(__SSE2__)
+    const ZigzagMasks& zigzag = zigzagMasks();
+#endif
     for (int i = 0; i < h->components; ++i) {
         jpgComponent& comp = h->comp[i];
         const int32_t* q = comp.quant;
@@ -372,22 +444,19 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
             const int32_t dc = f0 >= 0 ? mag : -mag;
             // Quantise the 63 AC coefficients without branches, then code only the
             // non-zero ones, walking a bit mask of them.
-            int32_t qv[64];
-            uint64_t nonzero = 0;
 #if defined(__SSE2__)
             if (vectorQuantizer) {
-                alignas(16) int16_t natural[64];
-                uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.divNatural, natural) & ~uint64_t(1);
-                // Only the non-zero values move to zig-zag order.
-                while (naturalMask) {
-                    int j = __builtin_ctzll(naturalMask);
-                    naturalMask &= naturalMask - 1;
-                    int k = jpgNaturalToZigzag[j];
-                    qv[k] = natural[j];
-                    nonzero |= uint64_t(1) << k;
-                }
-            } else
+                alignas(32) int16_t natural[64];
+                alignas(32) uint32_t coded[64];
+                const uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.divNatural, natural, coded) & ~uint64_t(1);
+                codeBlock(w, comp, dc, toZigzag(zigzag, naturalMask), [&](int k, uint32_t* extra) {
+                    return sizeAndBitsOfForm(coded[jpgZigzagToNatural[k]], extra);
+                });
+                continue;
+            }
 #endif
+            int32_t qv[64];
+            uint64_t nonzero = 0;
             {
                 for (int k = 1; k < 64; ++k) {
                     int32_t coef = blk[jpgZigzagToNatural[k]];
@@ -399,7 +468,7 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
                     nonzero |= uint64_t(v != 0) << k;
                 }
             }
-            codeBlock(w, comp, dc, qv, nonzero);
+            codeBlock(w, comp, dc, nonzero, [&](int k, uint32_t* extra) { return sizeAndBitsOf(qv[k], extra); });
         }
     }
     w.save();
@@ -481,9 +550,25 @@ inline void storeChroma(const Bgr& p, int16_t* cb, int16_t* cr)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), blueDiffOf<Sse2>(p.b, p.g, p.r));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), redDiffOf<Sse2>(p.b, p.g, p.r));
 }
+
+// The sums of neighbouring pairs of eight values, as four 32-bit lanes.
+inline __m128i pairSums(__m128i v) { return _mm_madd_epi16(v, _mm_set1_epi16(1)); }
+
+// The means of eight 2 x 2 cells from their four pair sums of each row: (s + 2) >> 2.
+inline __m128i cellMeans(__m128i topLeft, __m128i topRight, __m128i bottomLeft, __m128i bottomRight)
+{
+    auto mean = [](__m128i s) { return _mm_srai_epi32(_mm_add_epi32(s, _mm_set1_epi32(2)), 2); };
+    return _mm_packs_epi32(mean(_mm_add_epi32(topLeft, bottomLeft)), mean(_mm_add_epi32(topRight, bottomRight)));
+}
 #endif
 
-template <int Mode> // 0: 4:4:4, 1: 4:2:2 point, 2: 4:2:2 averaging, 3: 4:2:0 point
+// The mean of a 2 x 2 cell of chroma samples as the portable averaging gives it.
+inline int16_t cellMean(int a, int b, int c, int d)
+{
+    return int16_t((a + b + c + d + 2) >> 2);
+}
+
+template <int Mode> // 0: 4:4:4, 1: 4:2:2 point, 2: 4:2:2 averaging, 3: 4:2:0 point, 4: 4:2:0 averaging
 void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
 {
 #if defined(__SSE2__)
@@ -491,7 +576,26 @@ void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
         jpgWriteYccMcu_AVX2(c->source + int64_t(y) * c->rowBytes + int64_t(x) * 3, c->rowBytes, Mode, c->blocks);
         return;
     }
-    if constexpr (Mode != 2) {
+    if constexpr (Mode == 4) {
+        // Two rows at a time: their luma, and the means of their 2 x 2 chroma cells.
+        int16_t* cb = c->blocks + 4 * 64;
+        int16_t* cr = cb + 64;
+        for (int r = 0; r < 16; r += 2) {
+            const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
+            int16_t* yrow = c->blocks + (r >> 3) * 128 + (r & 7) * 8;
+            const Bgr a0 = loadBgr(p), a1 = loadBgr(p + 24), b0 = loadBgr(p + c->rowBytes), b1 = loadBgr(p + c->rowBytes + 24);
+            storeY(a0, yrow);
+            storeY(a1, yrow + 64);
+            storeY(b0, yrow + 8);
+            storeY(b1, yrow + 72);
+            const int crow = (r >> 1) * 8;
+            auto blue = [](const Bgr& g) { return pairSums(blueDiffOf<Sse2>(g.b, g.g, g.r)); };
+            auto red = [](const Bgr& g) { return pairSums(redDiffOf<Sse2>(g.b, g.g, g.r)); };
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cb + crow), cellMeans(blue(a0), blue(a1), blue(b0), blue(b1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cr + crow), cellMeans(red(a0), red(a1), red(b0), red(b1)));
+        }
+        return;
+    } else if constexpr (Mode != 2) {
         int16_t* yb = c->blocks;
         const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
         int16_t* cb = c->blocks + 64 * lumaBlocks;
@@ -517,19 +621,30 @@ void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
     }
 #endif
     int16_t* yb = c->blocks;
-    const int lumaBlocks = Mode == 0 ? 1 : Mode == 3 ? 4 : 2;
+    constexpr bool both = Mode == 3 || Mode == 4; // 4:2:0
+    const int lumaBlocks = Mode == 0 ? 1 : both ? 4 : 2;
     int16_t* cb = c->blocks + 64 * lumaBlocks;
     int16_t* cr = cb + 64;
-    const int rows = Mode == 3 ? 16 : 8, cols = Mode == 0 ? 8 : 16;
+    const int rows = both ? 16 : 8, cols = Mode == 0 ? 8 : 16;
     for (int r = 0; r < rows; ++r) {
         const uint8_t* p = c->source + int64_t(y + r) * c->rowBytes + int64_t(x) * 3;
-        int16_t* yrow = yb + (Mode == 3 ? (r >> 3) * 128 : 0) + (r & 7) * 8;
+        int16_t* yrow = yb + (both ? (r >> 3) * 128 : 0) + (r & 7) * 8;
         for (int k = 0; k < cols; ++k)
             yrow[(k >> 3) * 64 + (k & 7)] = int16_t(yOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
-        if (Mode == 3 && (r & 1))
+        if (both && (r & 1))
             continue;
-        const int crow = (Mode == 3 ? r >> 1 : r) * 8;
-        if (Mode == 0) {
+        const int crow = (both ? r >> 1 : r) * 8;
+        if (Mode == 4) {
+            const uint8_t* q = p + c->rowBytes;
+            for (int k = 0; k < 8; ++k) {
+                const uint8_t* a = p + 6 * k;
+                const uint8_t* b = q + 6 * k;
+                cb[crow + k] = cellMean(cbOf(a[0], a[1], a[2]), cbOf(a[3], a[4], a[5]), cbOf(b[0], b[1], b[2]),
+                                        cbOf(b[3], b[4], b[5]));
+                cr[crow + k] = cellMean(crOf(a[0], a[1], a[2]), crOf(a[3], a[4], a[5]), crOf(b[0], b[1], b[2]),
+                                        crOf(b[3], b[4], b[5]));
+            }
+        } else if (Mode == 0) {
             for (int k = 0; k < 8; ++k) {
                 cb[crow + k] = int16_t(cbOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
                 cr[crow + k] = int16_t(crOf(p[3 * k], p[3 * k + 1], p[3 * k + 2]));
@@ -539,8 +654,8 @@ void directYuv(jpgEncodeContext* c, int32_t x, int32_t y)
                 const uint8_t* a = p + 6 * k;
                 int sb = cbOf(a[0], a[1], a[2]) + cbOf(a[3], a[4], a[5]);
                 int sr = crOf(a[0], a[1], a[2]) + crOf(a[3], a[4], a[5]);
-                cb[crow + k] = int16_t((sb + 1 + (sb < 0 ? 1 : 0)) >> 1);
-                cr[crow + k] = int16_t((sr + 1 + (sr < 0 ? 1 : 0)) >> 1);
+                cb[crow + k] = int16_t((sb + 1) >> 1);
+                cr[crow + k] = int16_t((sr + 1) >> 1);
             }
         } else {
             for (int k = 0; k < 8; ++k) {
@@ -587,6 +702,13 @@ void jpgWriteRGB2YUVRect411SSE2(jpgEncodeContext* c, int32_t x, int32_t y)
     else
         jpgWriteRGB2YUVRect(c, x, y);
 }
+void jpgWriteRGB2YUVRect411HSSE2(jpgEncodeContext* c, int32_t x, int32_t y)
+{
+    if (wholeMcu(c, x, y))
+        directYuv<4>(c, x, y);
+    else
+        jpgWriteRGB2YUVRectHQ(c, x, y);
+}
 
 jpgWriteConvertFunc jpgGetWriteColorConvertFunc(uint32_t id, const int32_t (*hv)[2], uint32_t flag)
 {
@@ -607,6 +729,10 @@ jpgWriteConvertFunc jpgGetWriteColorConvertFunc(uint32_t id, const int32_t (*hv)
         case 0x02020203:
             if (is(0, 2, 2) && chroma11)
                 return jpgWriteRGB2YUVRect411SSE2;
+            break;
+        case 0x82020203:
+            if (is(0, 2, 2) && chroma11)
+                return jpgWriteRGB2YUVRect411HSSE2;
             break;
         default: break;
         }

@@ -82,6 +82,8 @@ void jpgWriteFDCTBatch_SSE2(int16_t* blocks, int count);
 // 65536 (T. Granlund, P. Montgomery, division by invariant integers using multiplication).
 void jpgQuantizerConstants(uint32_t q, uint16_t* out);
 // The encoder's quantisation of one block: floor((|c| + Q/2) / Q) with the sign of c,
-// capped at 1023, in natural order; the mask of non-zero values.
-uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_t* out);
+// capped at 1023, in natural order; the mask of non-zero values. coded receives each value
+// as its coding takes it: magnitude << 16 | additional bits (the value, or for a negative
+// one the value - 1 within its size).
+uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_t* out, uint32_t* coded);
 

@@ -9,9 +9,9 @@ void jpgReadInverseDCT2_AVX2(int16_t* a, int16_t* b) { idctKernel<Avx2>(a, b); }
 void jpgReadInverseDCT1_AVX2(int16_t* a) { idctKernel<Avx2One>(a, a); }
 void jpgWriteFDCT2_AVX2(int16_t* a, int16_t* b) { fdctKernel<Avx2>(a, b); }
 void jpgWriteFDCT1_AVX2(int16_t* a) { fdctKernel<Avx2One>(a, a); }
-uint64_t jpgQuantize_AVX2(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
+uint64_t jpgQuantize_AVX2(const int16_t* blk, const uint16_t* divNatural, int16_t* out, uint32_t* coded)
 {
-    return quantizeKernel<Avx2>(blk, divNatural, out);
+    return quantizeKernel<Avx2>(blk, divNatural, out, coded);
 }
 #endif
 
@@ -106,15 +106,25 @@ inline __m128i evens(__m256i v)
     return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(e, e), 0x08));
 }
 
-// The means of neighbouring pairs of sixteen values, s = a + b as (s + 1 + (s < 0)) >> 1.
+// The means of neighbouring pairs of sixteen values, s = a + b as (s + 1) >> 1.
 inline __m128i pairMeans(__m256i v)
 {
     const __m256i s = _mm256_madd_epi16(v, _mm256_set1_epi16(1));
-    const __m256i m = _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(s, _mm256_set1_epi32(1)), _mm256_srli_epi32(s, 31)), 1);
+    const __m256i m = _mm256_srai_epi32(_mm256_add_epi32(s, _mm256_set1_epi32(1)), 1);
     return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(m, m), 0x08));
 }
 
 inline void store128(int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// The means of eight 2 x 2 cells of two rows of sixteen values: (s + 2) >> 2.
+inline __m128i cellMeans(__m256i top, __m256i bottom)
+{
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i t = _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(top, one), _mm256_madd_epi16(bottom, one)),
+                                       _mm256_set1_epi32(2));
+    const __m256i m = _mm256_srai_epi32(t, 2);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(m, m), 0x08));
+}
 
 } // namespace
 
@@ -128,6 +138,21 @@ void jpgWriteYccMcu_AVX2(const uint8_t* src, int64_t rowBytes, int mode, int16_t
             Avx2::storeRows(blocks + 8 * r, lumaOf<Avx2>(p.b, p.g, p.r));
             Avx2::storeRows(cb + 8 * r, blueDiffOf<Avx2>(p.b, p.g, p.r));
             Avx2::storeRows(cr + 8 * r, redDiffOf<Avx2>(p.b, p.g, p.r));
+        }
+        return;
+    }
+    if (mode == 4) {
+        int16_t* cb = blocks + 4 * 64;
+        int16_t* cr = cb + 64;
+        for (int r = 0; r < 16; r += 2) {
+            const uint8_t* row = src + r * rowBytes;
+            const Bgr2 a = loadBgr2(row, row + 24), b = loadBgr2(row + rowBytes, row + rowBytes + 24);
+            int16_t* y = blocks + (r >> 3) * 128 + (r & 7) * 8;
+            Avx2::store(y, y + 64, lumaOf<Avx2>(a.b, a.g, a.r));
+            Avx2::store(y + 8, y + 72, lumaOf<Avx2>(b.b, b.g, b.r));
+            const int c = (r >> 1) * 8;
+            store128(cb + c, cellMeans(blueDiffOf<Avx2>(a.b, a.g, a.r), blueDiffOf<Avx2>(b.b, b.g, b.r)));
+            store128(cr + c, cellMeans(redDiffOf<Avx2>(a.b, a.g, a.r), redDiffOf<Avx2>(b.b, b.g, b.r)));
         }
         return;
     }

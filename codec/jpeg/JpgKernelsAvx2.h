@@ -13,8 +13,9 @@ void jpgWriteFDCT1_AVX2(int16_t* a);
 // A full-size YCbCr MCU from the block pointer and index tables into B, G, R bytes.
 void jpgReadYccMcu_AVX2(int16_t* const* ptr, const int32_t* index, int hmax, int lines, uint8_t* out,
                         int64_t rowBytes, int width);
-// The encoder's quantisation of one block (natural order); the mask of non-zero values.
-uint64_t jpgQuantize_AVX2(const int16_t* blk, const uint16_t* divNatural, int16_t* out);
+// The encoder's quantisation of one block (natural order), also in the coding form of
+// jpgQuantize_SSE2; the mask of non-zero values.
+uint64_t jpgQuantize_AVX2(const int16_t* blk, const uint16_t* divNatural, int16_t* out, uint32_t* coded);
 // One whole encoder MCU of B, G, R pixels into its Y, Cb, Cr blocks; mode 0 4:4:4, 1 4:2:2
-// point sampling, 2 4:2:2 averaging, 3 4:2:0 point sampling.
+// point sampling, 2 4:2:2 averaging, 3 4:2:0 point sampling, 4 4:2:0 averaging.
 void jpgWriteYccMcu_AVX2(const uint8_t* src, int64_t rowBytes, int mode, int16_t* blocks);

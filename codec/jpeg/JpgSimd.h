@@ -48,7 +48,14 @@ struct Sse2 {
     static R mulhiu16(R a, R b) { return _mm_mulhi_epu16(a, b); }
     template <int N> static R srli16(R a) { return _mm_srli_epi16(a, N); }
     static R bitAnd(R a, R b) { return _mm_and_si128(a, b); }
+    static R bitOr(R a, R b) { return _mm_or_si128(a, b); }
     static R bitXor(R a, R b) { return _mm_xor_si128(a, b); }
+    // The 16-bit lanes of a and b in pairs (a low, b high) as 32-bit values, in lane order.
+    static void storePairs(uint32_t* p, R a, R b)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi16(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), _mm_unpackhi_epi16(a, b));
+    }
     // Registers of 8 x Rows consecutive 16-bit values, and the set lanes of 64 / (8 x Rows)
     // such lane masks as bits in memory order.
     static constexpr int Rows = 1;
@@ -106,7 +113,14 @@ struct Avx2 {
     static R mulhiu16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
     template <int N> static R srli16(R a) { return _mm256_srli_epi16(a, N); }
     static R bitAnd(R a, R b) { return _mm256_and_si256(a, b); }
+    static R bitOr(R a, R b) { return _mm256_or_si256(a, b); }
     static R bitXor(R a, R b) { return _mm256_xor_si256(a, b); }
+    static void storePairs(uint32_t* p, R a, R b)
+    {
+        const R lo = _mm256_unpacklo_epi16(a, b), hi = _mm256_unpackhi_epi16(a, b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
     static constexpr int Rows = 2;
     static R loadRows(const int16_t* a) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)); }
     static void storeRows(int16_t* a, R v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(a), v); }
@@ -381,8 +395,11 @@ inline void dequantKernel(const int16_t* src, const int16_t* q, int16_t* out)
 // of c, capped at 1023. n = |c| + Q/2 stays below 2^16; with t = the high half of n x m,
 // floor(n / Q) = ((t + ((n - t) >> 1)) >> (l - 1)), the last shift done as the high half of
 // a product with the scale 2^(17 - l). Returns the natural-order mask of the non-zero values.
+// Each value also in the form its Huffman coding takes (T.81 F.1.2.2.1): its magnitude in
+// the high half of coded, and in the low half its additional bits, the value itself or, for
+// a negative one, its complement within its size (the magnitude's bits smeared downward).
 template <class K>
-inline uint64_t quantizeKernel(const int16_t* blk, const uint16_t* divNatural, int16_t* out)
+inline uint64_t quantizeKernel(const int16_t* blk, const uint16_t* divNatural, int16_t* out, uint32_t* coded)
 {
     using R = typename K::R;
     const int16_t* half = reinterpret_cast<const int16_t*>(divNatural);
@@ -398,6 +415,11 @@ inline uint64_t quantizeKernel(const int16_t* blk, const uint16_t* divNatural, i
         const R u = K::add16(t, K::template srli16<1>(K::sub16(n, t)));
         const R q = K::min16(K::mulhiu16(u, K::loadRows(scale + i)), cap);
         K::storeRows(out + i, K::sub16(K::bitXor(q, neg), neg));
+        R smear = K::bitOr(q, K::template srli16<1>(q));
+        smear = K::bitOr(smear, K::template srli16<2>(smear));
+        smear = K::bitOr(smear, K::template srli16<4>(smear));
+        smear = K::bitOr(smear, K::template srli16<8>(smear));
+        K::storePairs(coded + i, K::bitXor(q, K::bitAnd(smear, neg)), q);
         isZero[i / (8 * K::Rows)] = K::cmpeq16(q, zero);
     }
     const uint64_t mask = ~K::laneBits(isZero);

@@ -325,6 +325,7 @@ void jpgWriteRGB2YUVRect111SSE2(jpgEncodeContext* c, int32_t x, int32_t y);
 void jpgWriteRGB2YUVRect211SSE2(jpgEncodeContext* c, int32_t x, int32_t y);
 void jpgWriteRGB2YUVRect211HSSE2(jpgEncodeContext* c, int32_t x, int32_t y);
 void jpgWriteRGB2YUVRect411SSE2(jpgEncodeContext* c, int32_t x, int32_t y);
+void jpgWriteRGB2YUVRect411HSSE2(jpgEncodeContext* c, int32_t x, int32_t y);
 
 // ---- encoder ----
 struct jpgEncodeContext {

@@ -68,11 +68,25 @@ void* complibMemReAlloc(void* block, uint64_t size)
     size_t old = usable > distance ? usable - distance : 0;
     if (size <= old)
         return block; // fits in place
-    void* fresh = complibMemAlloc(size);
-    if (fresh)
-        std::memcpy(fresh, block, old < size ? old : size_t(size));
-    // The old block goes in every case; callers must not release it again.
-    complibMemFree(block);
+    if (size > COMPLIB_MAX_ALLOC) {
+        complibMemFree(block);
+        return nullptr;
+    }
+    // The platform's resize keeps the bytes (a large block is remapped, not copied); the
+    // distance to the aligned start moves with it, and is mended when the new platform
+    // block's alignment differs.
+    auto* moved = static_cast<uint8_t*>(std::realloc(raw, size_t(size) + 32));
+    if (!moved) {
+        // The old block goes in every case; callers must not release it again.
+        std::free(raw);
+        return nullptr;
+    }
+    uintptr_t start = reinterpret_cast<uintptr_t>(moved);
+    uintptr_t aligned = (start + 16) & ~uintptr_t(15);
+    auto* fresh = reinterpret_cast<uint8_t*>(aligned);
+    if (aligned - start != distance)
+        std::memmove(fresh, moved + distance, old);
+    fresh[-1] = uint8_t(aligned - start);
     return fresh;
 }
 

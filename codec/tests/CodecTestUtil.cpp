@@ -245,7 +245,8 @@ std::vector<uint8_t> encodeOurs(const Image& img, int quality, uint32_t sampling
             st = jpgWriteSetSubsamplingFactor(h, sampling);
         if (!st)
             st = jpgWriteSetQuantizationFactor(h, quality);
-        jpgWriteSetSubsamplingMethod(h, method);
+        if (method >= 0)
+            jpgWriteSetSubsamplingMethod(h, method);
         jpgWriteSetRestartInterval(h, restart);
         complibRect r{img.width, img.height, img.width * img.channels, 8 * img.channels, img.channels, 8,
                       const_cast<uint8_t*>(img.pixels.data()), uint32_t(img.pixels.size())};

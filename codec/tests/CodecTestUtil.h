@@ -38,9 +38,10 @@ double psnr(const Image& a, const Image& b);
 int maxDiff(const Image& a, const Image& b);
 // libjpeg-turbo's encode of B,G,R pixels (subsamp: TJSAMP_*).
 std::vector<uint8_t> encodeTurbo(const Image& img, int quality, int subsamp);
-// Our encode of B,G,R pixels (sampling: the encoder's sampling word, 0 for its default).
+// Our encode of B,G,R pixels (sampling: the encoder's sampling word, 0 for its default;
+// method: the subsampling method, -1 for the encoder's default).
 std::vector<uint8_t> encodeOurs(const Image& img, int quality, uint32_t sampling, uint32_t cpuMask = 0xFFFFFFFFu,
-                                int method = 0, uint32_t restart = 0, uint32_t* status = nullptr);
+                                int method = -1, uint32_t restart = 0, uint32_t* status = nullptr);
 // A w x h crop of a wallpaper photograph, or a gradient when the package is missing.
 Image photoCrop(int w, int h);
 // The same data made progressive by libjpeg-turbo's lossless transform.

@@ -169,7 +169,7 @@ TEST(DecodeCalls, ProgressivePassesOneScanPerCall)
 TEST(DecodeCalls, ProgressiveImagesDecodeReducedFromTheCoefficientsTheLevelReads)
 {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    for (const char* name : {"prog_444.jpg", "prog_420.jpg", "prog_restart.jpg"})
+    for (const char* name : {"prog_444.jpg", "prog_420.jpg", "prog_restart.jpg", "prog_split.jpg"})
         files.emplace_back(name, readBytes(dataPath(name)));
     const Image photo = photoCrop(203, 141);
     const std::pair<const char*, int> samplings[] = {
@@ -203,6 +203,110 @@ TEST(DecodeCalls, ProgressiveImagesDecodeReducedFromTheCoefficientsTheLevelReads
             EXPECT_EQ(jpgReadProgressiveScaleOutputToRect(h, &r, level), uint32_t(COMPLIB_E_LOCAL));
             jpgReadEpilog(h);
         }
+    }
+}
+
+// A scan's header and where its entropy-coded data lies in a JPEG stream.
+struct ScanPlace {
+    int components, firstId, ss, se, ah;
+    size_t from, to;
+};
+
+std::vector<ScanPlace> scansOf(const std::vector<uint8_t>& j)
+{
+    std::vector<ScanPlace> scans;
+    for (size_t i = 2; i + 4 < j.size();) {
+        if (j[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        const int m = j[i + 1];
+        if (m == 0x00 || m == 0xFF || (m >= 0xD0 && m <= 0xD8)) {
+            ++i;
+            continue;
+        }
+        if (m == 0xD9)
+            break;
+        const size_t length = size_t(j[i + 2]) << 8 | j[i + 3];
+        if (m == 0xDA) {
+            const int ns = j[i + 4];
+            const size_t p = i + 5 + 2 * size_t(ns);
+            ScanPlace s{ns, j[i + 5], j[p], j[p + 1], j[p + 2] >> 4, i + 2 + length, 0};
+            size_t k = s.from;
+            while (k + 1 < j.size() && !(j[k] == 0xFF && j[k + 1] != 0 && (j[k + 1] < 0xD0 || j[k + 1] > 0xD7)))
+                ++k;
+            s.to = k;
+            scans.push_back(s);
+            i = k;
+            continue;
+        }
+        i += 2 + length;
+    }
+    return scans;
+}
+
+// The stream with the entropy-coded data of the chosen scans made unreadable: 0xFF 0x00 pairs
+// (stuffed one bits), which no Huffman table decodes.
+template <typename Chosen>
+std::vector<uint8_t> unreadable(std::vector<uint8_t> j, Chosen chosen)
+{
+    for (const ScanPlace& s : scansOf(j))
+        if (chosen(s))
+            for (size_t k = s.from; k < s.to; ++k)
+                j[k] = (k - s.from) % 2 == 0 && k + 1 < s.to ? 0xFF : 0x00;
+    return j;
+}
+
+Image decodeProgressiveReduced(const std::vector<uint8_t>& j, int level, uint32_t* status)
+{
+    Image out;
+    jpgHandle* h = nullptr;
+    *status = jpgReadPrologFromMemory(j.data(), j.size(), 4, &h);
+    if (*status)
+        return out;
+    int32_t n = 0;
+    jpgReadScaleOutputGetImageSize(h, &out.width, &out.height, level);
+    jpgReadGetNumberOfChannels(h, &n);
+    out.channels = n;
+    out.pixels.assign(size_t(out.width) * out.height * n, 0);
+    complibRect r{out.width, out.height, out.width * n, 8 * n, n, 8, out.pixels.data(), uint32_t(out.pixels.size())};
+    *status = jpgReadProgressiveScaleOutputToRect(h, &r, level);
+    jpgReadEpilog(h);
+    return out;
+}
+
+// A reduced level decodes only the scans whose coefficients it needs: at an eighth the DC
+// scans alone, at a quarter of the split progression all but the two of luminance
+// coefficients 6 to 63, which neither the kept coefficients nor their refinements depend on
+// (T.81 G.1.2.3: a refinement scan reads the history of its whole band). Those scans made
+// unreadable change nothing, and the pixels are those of the same coefficients as sequential
+// data; the same damage to a scan the level does need is seen.
+TEST(DecodeCalls, ReducedLevelsReadOnlyTheScansTheyNeed)
+{
+    struct Case {
+        const char* file;
+        int level;
+        bool (*unneeded)(const ScanPlace&);
+        bool (*needed)(const ScanPlace&);
+    } cases[] = {
+        {"prog_420.jpg", 0, [](const ScanPlace& s) { return s.ss > 0; }, [](const ScanPlace& s) { return s.ss == 0 && s.ah > 0; }},
+        {"prog_444.jpg", 0, [](const ScanPlace& s) { return s.ss > 0; }, [](const ScanPlace& s) { return s.ss == 0 && s.ah == 0; }},
+        {"prog_split.jpg", 0, [](const ScanPlace& s) { return s.ss > 0; }, [](const ScanPlace& s) { return s.ss == 0 && s.ah > 0; }},
+        {"prog_split.jpg", 1, [](const ScanPlace& s) { return s.firstId == 1 && s.ss == 6; },
+         [](const ScanPlace& s) { return s.firstId == 1 && s.ss == 1 && s.ah > 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at level " + std::to_string(c.level));
+        const auto progressive = readBytes(dataPath(c.file));
+        ASSERT_GE(scansOf(progressive).size(), 6u);
+        uint32_t st = 1;
+        const Image expected = decodeOurs(toSequential(progressive), c.level, &st);
+        ASSERT_EQ(st, 0u);
+        const Image got = decodeProgressiveReduced(unreadable(progressive, c.unneeded), c.level, &st);
+        EXPECT_EQ(st, 0u);
+        EXPECT_EQ(got.pixels, expected.pixels);
+        const Image broken = decodeProgressiveReduced(unreadable(progressive, c.needed), c.level, &st);
+        EXPECT_TRUE(st != 0 || broken.pixels != expected.pixels);
     }
 }
 

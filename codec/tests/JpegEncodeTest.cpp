@@ -153,6 +153,76 @@ TEST(JpegEncode, ColourConversionAndEdges)
         EXPECT_EQ(blocks[4 * 64 + r * 8 + 7], blocks[4 * 64 + r * 8]); // Cb: one valid column mirrored
 }
 
+// Subsampled chroma is the mean of each cell rounded to the nearest, halves up, whatever the
+// sign: (B, G, R) = (126, 128, 128) has Cb -1 and (124, 128, 128) Cb -2, so a 2 x 2 cell of
+// three of the first and one of the second (mean -1.25), a pair of the first and an edge
+// cell of one column of the first all give -1, on the portable and the vector converters.
+TEST(JpegEncode, SubsampledChromaIsEachCellsMeanRoundedToTheNearest)
+{
+    jpgHandle* h = nullptr;
+    ASSERT_EQ(jpgWritePrologToMemory(0, &h), 0u);
+    int32_t method = -1;
+    EXPECT_EQ(jpgWriteGetSubsamplingMethod(h, &method), 0u);
+    EXPECT_EQ(method, 1); // averaging unless asked otherwise
+    uint8_t* bytes = nullptr;
+    uint64_t n = 0;
+    jpgWriteEpilogToMemory(h, &bytes, &n);
+    jpgWriteFreeBitstream(bytes);
+
+    struct Case {
+        const char* name;
+        int width, hmax, vmax, x;
+        jpgWriteConvertFunc convert;
+    } cases[] = {{"4:2:0 portable", 16, 2, 2, 0, jpgWriteRGB2YUVRectHQ},
+                 {"4:2:0 vector", 16, 2, 2, 0, jpgWriteRGB2YUVRect411HSSE2},
+                 {"4:2:0 edge of one column", 17, 2, 2, 16, jpgWriteRGB2YUVRect411HSSE2},
+                 {"4:2:2 portable", 16, 2, 1, 0, jpgWriteRGB2YUVRectHQ},
+                 {"4:2:2 vector", 16, 2, 1, 0, jpgWriteRGB2YUVRect211HSSE2}};
+    for (const Case& c : cases) {
+        const int lines = 8 * c.vmax;
+        std::vector<uint8_t> px(size_t(c.width) * lines * 3, 128);
+        for (int y = 0; y < lines; ++y)
+            for (int x = 0; x < c.width; ++x)
+                px[(size_t(y) * c.width + x) * 3] = c.vmax == 2 && (x & 1) && (y & 1) && x < 16 ? 124 : 126;
+        std::vector<int16_t> planes(16 * 16 * 3), blocks(6 * 64, 0);
+        jpgEncodeContext ctx{};
+        ctx.source = px.data();
+        ctx.blocks = blocks.data();
+        ctx.planes = planes.data();
+        ctx.lines = lines;
+        ctx.width = c.width;
+        ctx.rowBytes = c.width * 3;
+        ctx.bytesPerPixel = 3;
+        ctx.mcuWidth = 8 * c.hmax;
+        ctx.mcuHeight = lines;
+        ctx.components = 3;
+        ctx.hv[0][0] = c.hmax;
+        ctx.hv[0][1] = c.vmax;
+        ctx.hv[1][0] = ctx.hv[1][1] = ctx.hv[2][0] = ctx.hv[2][1] = 1;
+        c.convert(&ctx, c.x, 0);
+        const int16_t* cb = blocks.data() + 64 * c.hmax * c.vmax;
+        // The edge MCU's one valid cell column is mirrored across the block.
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(cb[i], -1) << c.name << " sample " << i;
+            ASSERT_EQ(cb[64 + i], 0) << c.name << " Cr sample " << i;
+        }
+    }
+}
+
+// A full-chroma photograph coded at 4:2:0 with the encoder's defaults comes out as libjpeg-
+// turbo's does at the same quality, sampling and tables: within 1 % of its size and 0.1 dB of
+// its PSNR (one sample per cell costs a tenth more bytes and most of a decibel; means rounded
+// toward zero cost a decibel or more of the red difference).
+TEST(JpegEncode, FullChromaPhotographAt420MatchesLibjpegTurbo)
+{
+    const Image img = photoCrop(640, 480);
+    const auto ours = encodeOurs(img, 90, 0x221111);
+    const auto theirs = encodeTurbo(img, 90, TJSAMP_420);
+    ASSERT_FALSE(ours.empty());
+    EXPECT_LE(double(ours.size()), 1.01 * double(theirs.size()));
+    EXPECT_GE(psnr(decodeTurbo(ours, 3), img), psnr(decodeTurbo(theirs, 3), img) - 0.1);
+}
+
 TEST(JpegEncode, ForwardTransformsOnBothPaths)
 {
     alignas(16) int16_t a[64], b[64];
@@ -212,7 +282,8 @@ TEST(JpegEncode, VectorConvertersGiveThePortableBlocks)
     } rows[] = {{0x02010103, 1, 1, jpgWriteRGB2YUVRect111SSE2, jpgWriteRGB2YUVRect},
                 {0x02020103, 2, 1, jpgWriteRGB2YUVRect211SSE2, jpgWriteRGB2YUVRect},
                 {0x82020103, 2, 1, jpgWriteRGB2YUVRect211HSSE2, jpgWriteRGB2YUVRectHQ},
-                {0x02020203, 2, 2, jpgWriteRGB2YUVRect411SSE2, jpgWriteRGB2YUVRect}};
+                {0x02020203, 2, 2, jpgWriteRGB2YUVRect411SSE2, jpgWriteRGB2YUVRect},
+                {0x82020203, 2, 2, jpgWriteRGB2YUVRect411HSSE2, jpgWriteRGB2YUVRectHQ}};
     std::mt19937 rng(3);
     std::vector<uint8_t> px(20 * 16 * 3);
     for (auto& v : px)
@@ -246,8 +317,8 @@ TEST(JpegEncode, VectorConvertersGiveThePortableBlocks)
     }
     int32_t both21[4][2] = {{2, 1}, {2, 1}, {1, 1}, {1, 1}};
     EXPECT_EQ(jpgGetWriteColorConvertFunc(0x02020103, both21, JPG_CPU_SSE2), jpgWriteRGB2YUVRect);
-    int32_t s420[4][2] = {{2, 2}, {1, 1}, {1, 1}, {1, 1}};
-    EXPECT_EQ(jpgGetWriteColorConvertFunc(0x82020203, s420, JPG_CPU_SSE2), jpgWriteRGB2YUVRectHQ);
+    int32_t chroma21[4][2] = {{2, 2}, {2, 1}, {1, 1}, {1, 1}};
+    EXPECT_EQ(jpgGetWriteColorConvertFunc(0x82020203, chroma21, JPG_CPU_SSE2), jpgWriteRGB2YUVRectHQ);
 }
 
 TEST(JpegEncode, RestartMarkersSettingsAndRefusals)

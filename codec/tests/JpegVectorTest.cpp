@@ -114,16 +114,22 @@ TEST(VectorKernels, QuantiserIsExactForEveryDivisorAndValue)
                 for (int i = 0; i < 64; ++i)
                     jpgQuantizerConstants(q, div + i);
                 alignas(16) int16_t blk[64], out[64];
+                alignas(32) uint32_t coded[64];
                 for (int base = -32768; base < 32768; base += 64) {
                     for (int i = 0; i < 64; ++i)
                         blk[i] = int16_t(base + i);
-                    const uint64_t mask = jpgQuantize_SSE2(blk, div, out);
+                    const uint64_t mask = jpgQuantize_SSE2(blk, div, out, coded);
                     for (int i = 0; i < 64; ++i) {
                         const int c = blk[i], a = c < 0 ? -c : c;
                         int e = (a + int(q) / 2) / int(q);
                         e = e > 1023 ? 1023 : e;
+                        const int magnitude = e, size = e ? 32 - __builtin_clz(uint32_t(e)) : 0;
                         e = c < 0 ? -e : e;
-                        bad += out[i] != e || ((mask >> i) & 1) != uint64_t(e != 0);
+                        // The additional bits of T.81 F.1.2.2.1: the value, or value - 1 for a
+                        // negative one, in its size's bits.
+                        const uint32_t extra = uint32_t(e > 0 ? e : e - 1) & ((1u << size) - 1);
+                        bad += out[i] != e || ((mask >> i) & 1) != uint64_t(e != 0) ||
+                               (e != 0 && coded[i] != (uint32_t(magnitude) << 16 | extra));
                     }
                 }
             }

@@ -14,17 +14,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QThread>
 #include <QUrl>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -222,7 +228,8 @@ QString FileUtility::uniqueFilePathFrom(const QString& path)
 
 bool FileUtility::isHiddenFileAtPath(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
+    // The name after the last separator, as QFileInfo takes it, without parsing the path.
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     return name.size() >= 2 && name.startsWith(QLatin1Char('.'));
 }
 
@@ -253,7 +260,35 @@ FileUtility::Presence FileUtility::readablePresenceAtPath(const QString& path)
     return lstatOf(path, &st) ? Presence::Unreadable : Presence::Missing; // a dangling link exists
 }
 
-QList<FileUtility::FolderEntry> FileUtility::nonFolderEntriesOf(const QString& folder)
+namespace {
+
+// A stretch of a folder's entries, looked at by whichever thread takes it.
+struct EntryBlock {
+    std::vector<QByteArray> names;
+    std::vector<FileUtility::FolderEntry> found;
+    std::vector<char> isFolder;
+};
+
+void lookAt(int folder, uid_t user, EntryBlock& block)
+{
+    block.found.resize(block.names.size());
+    block.isFolder.assign(block.names.size(), 0);
+    for (size_t i = 0; i < block.names.size(); ++i) {
+        struct stat st {};
+        FileUtility::FolderEntry& entry = block.found[i];
+        if (::fstatat(folder, block.names[i].constData(), &st, 0) == 0) {
+            block.isFolder[i] = S_ISDIR(st.st_mode);
+            entry.readableFile = S_ISREG(st.st_mode) && granted(st, 4, user);
+            entry.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        }
+        entry.name = QFile::decodeName(block.names[i]);
+    }
+}
+
+} // namespace
+
+QList<FileUtility::FolderEntry> FileUtility::nonFolderEntriesOf(const QString& folder,
+                                                               const std::function<bool(const char* name)>& wanted)
 {
     QList<FolderEntry> entries;
     DIR* dir = folder.isEmpty() ? nullptr : ::opendir(native(folder).constData());
@@ -261,16 +296,70 @@ QList<FileUtility::FolderEntry> FileUtility::nonFolderEntriesOf(const QString& f
         return entries;
     const int fd = ::dirfd(dir);
     const uid_t user = ::geteuid();
+    // The look at each entry is most of a listing: in a large folder the entries read so far
+    // are looked at on a few threads while the rest of the folder is read.
+    constexpr size_t kBlock = 2048;
+    const size_t maxHelpers = size_t(std::max(0, QThread::idealThreadCount() / 2 - 1));
+    std::vector<std::unique_ptr<EntryBlock>> blocks;
+    std::mutex lock;
+    std::condition_variable more;
+    size_t taken = 0;
+    bool finished = false;
+    const auto takeBlocks = [&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            more.wait(guard, [&] { return taken < blocks.size() || finished; });
+            if (taken == blocks.size())
+                return;
+            EntryBlock& block = *blocks[taken++];
+            guard.unlock();
+            lookAt(fd, user, block);
+            guard.lock();
+        }
+    };
+    std::vector<std::thread> helpers;
+    auto current = std::make_unique<EntryBlock>();
+    const auto publish = [&] {
+        {
+            std::lock_guard guard(lock);
+            blocks.push_back(std::move(current));
+        }
+        more.notify_one();
+        current = std::make_unique<EntryBlock>();
+    };
     while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+        if (entry->d_type == DT_DIR || std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        struct stat st {};
-        const bool stated = ::fstatat(fd, entry->d_name, &st, 0) == 0;
-        if (stated && S_ISDIR(st.st_mode))
+        if (wanted && !wanted(entry->d_name))
             continue;
-        entries.append({QFile::decodeName(entry->d_name), stated && S_ISREG(st.st_mode) && granted(st, 4, user)});
+        current->names.emplace_back(entry->d_name);
+        if (current->names.size() == kBlock) {
+            publish();
+            if (helpers.size() < maxHelpers)
+                helpers.emplace_back(takeBlocks);
+        }
     }
+    if (!current->names.empty())
+        publish();
+    {
+        std::lock_guard guard(lock);
+        finished = true;
+    }
+    more.notify_all();
+    takeBlocks();
+    for (std::thread& helper : helpers)
+        helper.join();
     ::closedir(dir);
+    size_t total = 0;
+    for (const auto& block : blocks)
+        total += block->found.size();
+    entries.reserve(qsizetype(total));
+    for (const auto& block : blocks) {
+        for (size_t i = 0; i < block->found.size(); ++i) {
+            if (!block->isFolder[i])
+                entries.append(std::move(block->found[i]));
+        }
+    }
     return entries;
 }
 

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 #include <optional>
 
 // The tests of a path validation, asked and failed (0 means all passed).
@@ -96,13 +98,17 @@ public:
     enum class Presence { Missing, Unreadable, Readable };
     static Presence readablePresenceAtPath(const QString& path);
     // The entries of `folder` other than folders (hidden ones too), in directory order, each
-    // with whether it is a regular file this user may read: one look at each entry, made
-    // relative to the open folder.
+    // with whether it is a regular file this user may read and when it was last modified:
+    // one look at each entry, made relative to the open folder, a large folder's on a few
+    // threads. `wanted`, when given, picks entries by their raw name before any is looked at.
     struct FolderEntry {
         QString name;
         bool readableFile = false;
+        // Milliseconds since the epoch; -1 when the entry could not be looked at.
+        qint64 modifiedMs = -1;
     };
-    static QList<FolderEntry> nonFolderEntriesOf(const QString& folder);
+    static QList<FolderEntry> nonFolderEntriesOf(const QString& folder,
+                                                 const std::function<bool(const char* name)>& wanted = {});
     static bool isDiskFreeSizeAvailable(qint64 bytes);
     // -1 when unknown.
     static qint64 diskFreeBytes(const QString& path);

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollBar>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,7 @@ bool GXCollectionView::insertObjectAt(const GXCollectionViewItemObjectPtr& objec
         std::lock_guard guard(m_objectsLock);
         index = std::clamp(index, 0, qint32(m_objects.size()));
         m_objects.insert(m_objects.begin() + index, object);
+        object->setIndexHint(index);
     }
     if (m_delegate)
         m_delegate->collectionViewDidAddObject(this, object);
@@ -204,6 +206,16 @@ bool GXCollectionView::insertObjectAt(const GXCollectionViewItemObjectPtr& objec
 
 void GXCollectionView::insertObjects(const GXObjectList& objects, const GXIndexSet& indexes)
 {
+    // Unselected objects at the end, as a folder's files are added: one insertion for all of
+    // them, told to the layout and the delegate once, rather than once per object.
+    const qint32 at = count();
+    const bool appending = !objects.empty() && indexes.size() >= objects.size() && *indexes.begin() == at
+                           && *indexes.rbegin() - *indexes.begin() == qint32(indexes.size()) - 1
+                           && std::none_of(objects.begin(), objects.end(), [](const auto& o) { return !o || o->selected(); });
+    if (appending) {
+        appendObjects(objects);
+        return;
+    }
     auto it = indexes.begin();
     for (size_t i = 0; i < objects.size() && it != indexes.end(); ++i) {
         const bool last = i + 1 == objects.size();
@@ -212,6 +224,40 @@ void GXCollectionView::insertObjects(const GXObjectList& objects, const GXIndexS
         else if (last)
             collectionViewDidItemCountChange();
     }
+}
+
+void GXCollectionView::appendObjects(const GXObjectList& objects)
+{
+    GXObjectList admitted;
+    admitted.reserve(objects.size());
+    for (const auto& object : objects) {
+        if (object->canAddObject(this))
+            admitted.push_back(object);
+        else
+            m_hasAddFailedObject = true;
+    }
+    if (admitted.empty()) {
+        collectionViewDidItemCountChange();
+        return;
+    }
+    m_didAddQueue->setSuspended(true);
+    qint32 first = 0;
+    {
+        std::lock_guard guard(m_objectsLock);
+        first = qint32(m_objects.size());
+        m_objects.reserve(m_objects.size() + admitted.size());
+        for (const auto& object : admitted) {
+            object->setIndexHint(qint32(m_objects.size()));
+            m_objects.push_back(object);
+        }
+    }
+    for (const auto& object : admitted) {
+        if (m_delegate)
+            m_delegate->collectionViewDidAddObject(this, object);
+        object->setCollectionView(this);
+    }
+    m_layoutManager.insertIndex(first, qint32(admitted.size()), false);
+    collectionViewDidItemCountChange();
 }
 
 GXCollectionViewItemObjectPtr GXCollectionView::removeObject(const GXCollectionViewItemObjectPtr& object)
@@ -260,13 +306,18 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
         return list;
 
     std::vector<GXOperationPtr> cancelled;
+    // A whole grid's operations, let go on a worker once none runs (they hold their objects
+    // weakly, so nothing of the window goes with them): tens of thousands of them took longer
+    // to free than the rest of emptying the grid.
+    std::unordered_map<const GXCollectionViewItemObject*, GXOperationPtr> released;
     if (whole) {
         // Every object goes: the tables are emptied, not searched object by object.
-        for (auto& [object, operation] : m_objectAndOperation) {
+        released.swap(m_objectAndOperation);
+        cancelled.reserve(released.size());
+        for (auto& [object, operation] : released) {
             operation->cancel();
             cancelled.push_back(operation);
         }
-        m_objectAndOperation.clear();
         m_reported.clear();
     } else {
         for (const auto& object : list) {
@@ -294,7 +345,7 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     }
     setMouseOverObject(nullptr);
     m_mouseOverObject = nullptr;
-    GXIndexSet indexes = whole ? gxIndexSetOfRange(0, qint32(list.size())) : GXIndexSet {};
+    GXIndexSet indexes;
     if (whole) {
         for (auto& [row, view] : m_rowAndView)
             view->itemViews().clear();
@@ -316,15 +367,35 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     }
     {
         std::lock_guard guard(m_objectsLock);
-        if (whole)
+        if (whole) {
             m_objects.clear();
-        else
-            for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
-                m_objects.erase(m_objects.begin() + *it);
+        } else {
+            // One pass over the array, not one shift of its tail per removed object.
+            auto next = indexes.begin();
+            qint32 index = 0;
+            const auto gone = std::remove_if(m_objects.begin(), m_objects.end(), [&](const GXCollectionViewItemObjectPtr&) {
+                const bool removed = next != indexes.end() && *next == index;
+                if (removed)
+                    ++next;
+                ++index;
+                return removed;
+            });
+            m_objects.erase(gone, m_objects.end());
+        }
     }
-    m_layoutManager.removeIndexes(indexes);
+    if (whole)
+        m_layoutManager.removeAllIndexes();
+    else
+        m_layoutManager.removeIndexes(indexes);
     // The loads that were running finish before the objects are let go.
     waitOperations(cancelled, false);
+    if (!released.empty()) {
+        QThreadPool::globalInstance()->start(
+            [released = std::move(released), cancelled = std::move(cancelled)]() mutable {
+                cancelled.clear();
+                released.clear();
+            });
+    }
     arrangeObjects();
     if (m_delegate)
         m_delegate->collectionViewDidRemoveObject(this, list);
@@ -383,8 +454,10 @@ void GXCollectionView::sortUsingOrder(const OrderFunction& order, bool fireEvent
         }
         GXObjectList sorted;
         sorted.reserve(m_objects.size());
-        for (const qint32 index : indexes)
+        for (const qint32 index : indexes) {
+            m_objects[size_t(index)]->setIndexHint(qint32(sorted.size()));
             sorted.push_back(std::move(m_objects[size_t(index)]));
+        }
         m_objects = std::move(sorted);
     }
     GXIndexSet selected;
@@ -445,10 +518,19 @@ GXCollectionViewItemObjectPtr GXCollectionView::objectAtIndex(qint32 index) cons
 
 qint32 GXCollectionView::indexOfObject(const GXCollectionViewItemObject* object) const
 {
+    if (!object)
+        return -1;
     std::lock_guard guard(m_objectsLock);
+    // Where the object was put or last found, before a search: each load asks, and a search
+    // of a large grid's array under its lock held the main thread up.
+    const qint32 hint = object->indexHint();
+    if (hint >= 0 && size_t(hint) < m_objects.size() && m_objects[size_t(hint)].get() == object)
+        return hint;
     for (size_t i = 0; i < m_objects.size(); ++i) {
-        if (m_objects[i].get() == object)
+        if (m_objects[i].get() == object) {
+            object->setIndexHint(qint32(i));
             return qint32(i);
+        }
     }
     return -1;
 }
@@ -522,6 +604,23 @@ bool GXCollectionView::isVisibleIndex(qint32 index) const
         return false;
     const qint32 row = m_verticalForWorkers ? index / m_columnsForWorkers : index % m_columnsForWorkers;
     return m_visibleRowsForWorkers.count(row) > 0;
+}
+
+bool GXCollectionView::visibleObjectsCompleted() const
+{
+    const qint32 columns = m_layoutManager.columns();
+    const qint32 rows = m_layoutManager.rows();
+    const bool vertical = m_layoutManager.vertical();
+    std::lock_guard guard(m_objectsLock);
+    for (const qint32 row : m_subviewIndexes) {
+        const qint32 cells = vertical ? columns : rows;
+        for (qint32 k = 0; k < cells; ++k) {
+            const qint64 index = vertical ? qint64(row) * columns + k : qint64(k) * columns + row;
+            if (index < qint64(m_objects.size()) && !m_objects[size_t(index)]->completed())
+                return false;
+        }
+    }
+    return true;
 }
 
 void GXCollectionView::publishVisibleRows()
@@ -688,14 +787,31 @@ void GXCollectionView::arrangeObjects()
 {
     if (m_deallocating)
         return;
-    const GXObjectList all = objects();
-    if (m_objectAndOperation.size() < all.size()) {
-        // By index: looking each object up again made a 10,000-item folder quadratic.
-        for (size_t i = 0; i < all.size(); ++i) {
-            if (!m_objectAndOperation.count(all[i].get()))
-                reloadObject(all[i], qint32(i));
+    // The objects without a load: most often the ones just added at the end, found from
+    // there (a large folder added a slice at a time looked through the whole grid at each);
+    // otherwise every object is looked at.
+    std::vector<std::pair<GXCollectionViewItemObjectPtr, qint32>> unloaded;
+    {
+        std::lock_guard guard(m_objectsLock);
+        const size_t missing = m_objects.size() > m_objectAndOperation.size() ? m_objects.size() - m_objectAndOperation.size() : 0;
+        for (size_t i = m_objects.size(); i > 0 && unloaded.size() < missing; --i) {
+            if (m_objectAndOperation.count(m_objects[i - 1].get()))
+                break;
+            unloaded.emplace_back(m_objects[i - 1], qint32(i - 1));
+        }
+        if (unloaded.size() < missing) {
+            unloaded.clear();
+            // By index: looking each object up again made a 10,000-item folder quadratic.
+            for (size_t i = 0; i < m_objects.size(); ++i) {
+                if (!m_objectAndOperation.count(m_objects[i].get()))
+                    unloaded.emplace_back(m_objects[i], qint32(i));
+            }
+        } else {
+            std::reverse(unloaded.begin(), unloaded.end());
         }
     }
+    for (const auto& [object, index] : unloaded)
+        reloadObject(object, index);
     m_didAddQueue->setMaxConcurrentOperationCount(m_operationCount);
     // A paused grid, or one that lost the cache, keeps its queue suspended.
     if (!m_paused && !m_detached)

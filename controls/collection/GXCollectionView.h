@@ -146,6 +146,8 @@ public:
     bool isVisibleObject(const GXCollectionViewItemObject* object) const;
     // The same for the object at `index`, without looking the object up. Any thread.
     bool isVisibleIndex(qint32 index) const;
+    // Whether every object of the realised rows has loaded.
+    bool visibleObjectsCompleted() const;
     QRectF frameOfObject(const GXCollectionViewItemObjectPtr& object);
     void refreshObject(const GXCollectionViewItemObjectPtr& object);
     void arrangeObjects() override;
@@ -303,6 +305,8 @@ protected:
 private:
     void didLoadNotification(GXCollectionViewItemObject* object, bool result);
     void removeItemByObject(GXCollectionViewItemObject* object);
+    // insertObjects for unselected objects at the end.
+    void appendObjects(const GXObjectList& objects);
     void resetCacheIfAttached();
     void publishVisibleRows();
     void fillRowDimming(GXCollectionViewItem* item, GXCollectionViewItemObject* object);

@@ -56,6 +56,9 @@ public:
 
     GXCollectionView* collectionView() const;
     void setCollectionView(GXCollectionView* view);
+    // Where the grid last put or found the object: where it looks first (any thread).
+    qint32 indexHint() const { return m_indexHint.load(std::memory_order_relaxed); }
+    void setIndexHint(qint32 index) const { m_indexHint.store(index, std::memory_order_relaxed); }
 
     quint32 canAddObjectErrorCode() const { return m_canAddObjectErrorCode; }
     bool useFailedIcon() const { return m_useFailedIcon; }
@@ -104,6 +107,7 @@ private:
     bool m_useFailedIcon = false;
     std::atomic<bool> m_completed {false};
     std::atomic<bool> m_loadFailed {false};
+    mutable std::atomic<qint32> m_indexHint {-1};
     std::vector<IGXCollectionViewItemObjectObserver*> m_observers;
 };
 

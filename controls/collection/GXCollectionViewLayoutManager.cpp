@@ -215,6 +215,22 @@ qint32 GXCollectionViewLayoutManager::fullVisibleRows(const QSizeF& size)
     return across > 0 ? trunc32(size.width() / across) : 0;
 }
 
+qint32 GXCollectionViewLayoutManager::itemCountFilling(const QSizeF& size)
+{
+    const QSizeF item = displayItemSize();
+    const QSizeF margin = displayMarginSize();
+    const double across = item.width() + margin.width();
+    const double down = item.height() + margin.height();
+    if (across <= 0 || down <= 0 || size.width() <= 0 || size.height() <= 0)
+        return 0;
+    if (m_vertical) {
+        const qint32 columns = std::max(1, trunc32((size.width() - 2 * m_leftMargin + margin.width()) / across));
+        return columns * (trunc32(std::max(0.0, size.height() - m_topMargin) / down) + 1);
+    }
+    const qint32 rows = std::max(1, trunc32((size.height() - 2 * m_topMargin + margin.height()) / down));
+    return rows * (trunc32(std::max(0.0, size.width() - m_leftMargin) / across) + 1);
+}
+
 bool GXCollectionViewLayoutManager::isAllVisibleAtIndex(qint32 index, const QRectF& rect)
 {
     return rect.contains(frameOfIndex(index));
@@ -536,14 +552,24 @@ void GXCollectionViewLayoutManager::removeIndexes(const GXIndexSet& indexes)
     qint32 b = m_baseItemIndex;
     qint32 n = m_itemCount;
     bool selectionChanged = false;
+    // Each kept selected index moves down by the removed ones below it: one pass over both
+    // sets (shifting the whole selection once per removed index made emptying a grid with
+    // every item selected quadratic).
+    GXIndexSet kept;
+    auto removedIt = indexes.begin();
+    qint32 below = 0;
+    for (const qint32 i : m_selected) {
+        for (; removedIt != indexes.end() && *removedIt < i; ++removedIt)
+            ++below;
+        if (removedIt != indexes.end() && *removedIt == i) {
+            selectionChanged = true;
+            continue;
+        }
+        kept.insert(kept.end(), i - below);
+    }
+    m_selected = std::move(kept);
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
         const qint32 removed = *it;
-        if (m_selected.erase(removed))
-            selectionChanged = true;
-        GXIndexSet shifted;
-        for (qint32 i : m_selected)
-            shifted.insert(i > removed ? i - 1 : i);
-        m_selected = std::move(shifted);
         f = nextFocusIndexOfRemove(f, removed, n);
         b = nextFocusIndexOfRemove(b, removed, n);
         --n;
@@ -554,6 +580,29 @@ void GXCollectionViewLayoutManager::removeIndexes(const GXIndexSet& indexes)
     setFocusedIndex(f, oldFocus, after, true, after);
     setBaseItemIndex(b);
     setItemCount(n);
+}
+
+void GXCollectionViewLayoutManager::removeAllIndexes()
+{
+    if (m_itemCount <= 0)
+        return;
+    const qint32 oldFocus = m_focusedIndex;
+    qint32 f = m_focusedIndex;
+    if (m_itemCount > 1 && f >= 0 && f < m_itemCount)
+        f = m_itemCount - 1;
+    qint32 b = m_baseItemIndex;
+    // As removeIndexes takes them: from the last index down.
+    for (qint32 n = m_itemCount; n > 0; --n) {
+        f = nextFocusIndexOfRemove(f, n - 1, n);
+        b = nextFocusIndexOfRemove(b, n - 1, n);
+    }
+    const bool selectionChanged = !m_selected.empty();
+    m_selected.clear();
+    if (selectionChanged)
+        layoutManagerDidSelectionChange();
+    setFocusedIndex(f, oldFocus, true, true, true);
+    setBaseItemIndex(b);
+    setItemCount(0);
 }
 
 void GXCollectionViewLayoutManager::moveToIndexSet(qint32 destination, const GXIndexSet& from)

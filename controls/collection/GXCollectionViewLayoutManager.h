@@ -107,6 +107,9 @@ public:
     qint32 rowOfIndex(qint32 index) const;
     qint32 columnOfIndex(qint32 index) const;
     qint32 fullVisibleRows(const QSizeF& size);
+    // How many items fill a visible area of that size from the grid's start, a row (column)
+    // cut by its edge included; 0 before the items have a size.
+    qint32 itemCountFilling(const QSizeF& size);
     bool isAllVisibleAtIndex(qint32 index, const QRectF& rect);
     qint32 focusedColumn() const;
     qint32 focusedRow() const;
@@ -145,6 +148,8 @@ public:
     void insertIndex(qint32 index, qint32 count, bool selected);
     void removeIndex(qint32 index) { removeIndexes(GXIndexSet {index}); }
     void removeIndexes(const GXIndexSet& indexes);
+    // removeIndexes of every index, without the set of them.
+    void removeAllIndexes();
     void moveToIndex(qint32 destination, qint32 from) { moveToIndexSet(destination, GXIndexSet {from}); }
     void moveToIndexSet(qint32 destination, const GXIndexSet& from);
     static qint32 nextFocusIndexOfRemove(qint32 tracked, qint32 removed, qint32 count);

@@ -138,7 +138,11 @@ void GXCollectionView::didLoadNotification(GXCollectionViewItemObject* object, b
         if (m_acceptsRemoveFailedObject)
             removeObject(sharedOf(object));
     }
-    // Complete once every object's load has been reported, so a batch is told of once.
+    // Complete once every object's load has been reported, so a batch is told of once. Only
+    // objects of the grid are counted as reported: while fewer are, some load is still to
+    // come, and the grid is not looked through at each report.
+    if (m_reported.size() < size_t(count()))
+        return;
     const GXObjectList all = objects();
     for (const auto& o : all) {
         if (!o->completed() || !m_reported.count(o.get()))
@@ -158,9 +162,7 @@ void GXCollectionView::cancelAndWaitAllOperation(GXOperationQueue* queue)
     if (!queue)
         return;
     std::lock_guard guard(classLock());
-    const auto ops = queue->operations();
-    queue->cancelAllOperations();
-    waitOperations(ops);
+    waitOperations(queue->cancelAllOperations());
 }
 
 void GXCollectionView::pauseAndWaitAllOperation(GXOperationQueue* queue)

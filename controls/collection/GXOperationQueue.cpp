@@ -60,7 +60,12 @@ void GXOperationQueue::addOperation(const GXOperationPtr& operation)
 void GXOperationQueue::reprioritize(GXOperation* operation, GXOperation::Priority priority)
 {
     std::lock_guard guard(m_lock);
-    auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const GXOperationPtr& p) { return p.get() == operation; });
+    // Found by its place in the order (its priority and sequence, unchanged while it waits),
+    // not by a walk of every waiting operation: a screenful of a large grid asks for each cell.
+    const GXOperationPtr probe(GXOperationPtr(), operation);
+    auto it = m_waiting.find(probe);
+    if (it != m_waiting.end() && it->get() != operation)
+        it = m_waiting.end();
     if (it == m_waiting.end()) {
         operation->m_priority = priority;
         return;
@@ -85,18 +90,25 @@ qint64 GXOperationQueue::operationCount() const
     return qint64(m_running.size() + m_waiting.size());
 }
 
-void GXOperationQueue::cancelAllOperations()
+std::vector<GXOperationPtr> GXOperationQueue::cancelAllOperations()
 {
-    std::lock_guard guard(m_lock);
-    for (const auto& op : m_waiting) {
-        op->cancel();
-        op->m_finished = true;
-        op->m_queue = nullptr;
+    std::set<GXOperationPtr, Order> waiting;
+    std::vector<GXOperationPtr> running;
+    {
+        std::lock_guard guard(m_lock);
+        for (const auto& op : m_waiting) {
+            op->cancel();
+            op->m_finished = true;
+            op->m_queue = nullptr;
+        }
+        // Let go after the lock: a large grid's queue holds tens of thousands.
+        waiting.swap(m_waiting);
+        for (const auto& op : m_running)
+            op->cancel();
+        running = m_running;
+        m_done.notify_all();
     }
-    m_waiting.clear();
-    for (const auto& op : m_running)
-        op->cancel();
-    m_done.notify_all();
+    return running;
 }
 
 int GXOperationQueue::maxConcurrentOperationCount() const

@@ -26,7 +26,8 @@ public:
     // Waiting and running operations.
     std::vector<GXOperationPtr> operations() const;
     qint64 operationCount() const;
-    void cancelAllOperations();
+    // Returns the operations still running: those that waited can no longer start.
+    std::vector<GXOperationPtr> cancelAllOperations();
 
     int maxConcurrentOperationCount() const;
     void setMaxConcurrentOperationCount(int count);

@@ -69,18 +69,25 @@ void GXThumbnailCollectionViewItemObject::setFilePath(const QString& path)
 
 void GXThumbnailCollectionViewItemObject::recognizeType(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("pdf")) {
+    // The suffix as QFileInfo has it (after the name's last dot), read in place: a large
+    // folder makes tens of thousands of objects.
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QStringView extension = dot < 0 ? QStringView() : name.mid(dot + 1);
+    const auto is = [&extension](const char* wanted) {
+        return extension.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+    };
+    if (is("pdf")) {
         m_type = TypePDF;
-    } else if (extension == QLatin1String("mov") || extension == QLatin1String("mp4")) {
+    } else if (is("mov") || is("mp4")) {
         m_type = TypeMovie;
     } else {
         m_type = TypeImage;
-        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        if (is("jpg") || is("jpeg"))
             m_imageType = ImageJPEG;
-        else if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+        else if (is("tif") || is("tiff"))
             m_imageType = ImageTIFF;
-        else if (extension == QLatin1String("png"))
+        else if (is("png"))
             m_imageType = ImagePNG;
         else
             m_imageType = ImageOther;
@@ -111,8 +118,8 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
         setCanAddObjectErrorCode(4);
         return false;
     }
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("pdf")) {
+    // The kind the path's extension gave when it was set.
+    if (m_type == TypePDF) {
         GXThumbnailCacheManager* cache = view ? view->cacheManager() : nullptr;
         if (!cache)
             return false;
@@ -120,7 +127,7 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
             cache->registerRalvoPDFAtPath(path, VWNWUtility::isDRFPDF(path));
         return cache->isRalvoPDFAtPath(path);
     }
-    if (extension == QLatin1String("mov") || extension == QLatin1String("mp4"))
+    if (m_type == TypeMovie)
         return MovieUtility::isSupportedMovie(path);
     if ((m_canAddObjectCheckFlags & CheckDecodes) && !CGImageUtility::tryDecode(path)) {
         setCanAddObjectErrorCode(8);

@@ -3,6 +3,8 @@
 #include "controls/appearance/GXSelectFrameColors.h"
 
 #include <QPainter>
+
+#include <algorithm>
 #include <QPainterPath>
 
 bool GXActionButtonCell::drawsSelectionBackdrop() const
@@ -12,6 +14,9 @@ bool GXActionButtonCell::drawsSelectionBackdrop() const
 
 QRectF GXActionButtonCell::titleBandForBounds(const QRectF& bounds) const
 {
+    // Beside a square icon place as high as the button.
+    if (isSideBySide(bounds))
+        return QRectF(bounds.height(), 0, std::max(0.0, bounds.width() - bounds.height() - 4), bounds.height());
     return QRectF(0, bounds.height() - kTitleBandHeight, bounds.width(), kTitleBandHeight);
 }
 
@@ -38,6 +43,15 @@ QRectF GXActionButtonCell::drawTitle(QPainter& painter, const QString& title, co
 
 void GXActionButtonCell::drawImage(QPainter& painter, const QImage& image, const QRectF& frame)
 {
+    const QRectF bounds = m_controlBounds.isValid() ? m_controlBounds : frame;
+    if (isSideBySide(bounds)) {
+        QSizeF size = image.deviceIndependentSize();
+        size.scale(QSizeF(bounds.height() - 4, bounds.height() - 4), Qt::KeepAspectRatio);
+        GXHUDButtonCell::drawImage(painter, image,
+                                   QRectF(bounds.left() + (bounds.height() - size.width()) / 2,
+                                          bounds.top() + (bounds.height() - size.height()) / 2, size.width(), size.height()));
+        return;
+    }
     QRectF r = frame;
     r.moveTop(0);
     GXHUDButtonCell::drawImage(painter, image, r);

@@ -51,6 +51,14 @@ GXColorWell* GXColorWell::activeWell()
     return g_activeWell;
 }
 
+void GXColorWell::closeSharedColorDialog()
+{
+    if (g_activeWell)
+        g_activeWell->deactivate();
+    if (g_dialog)
+        g_dialog->hide();
+}
+
 void GXColorWell::setColor(const QColor& color)
 {
     if (color == m_color)

@@ -32,6 +32,8 @@ public:
     // The one colour dialog of the application (non-modal), made on first use.
     static QColorDialog* sharedColorDialog();
     static GXColorWell* activeWell();
+    // Unlinks the linked well and puts the dialog away (nothing when it was never made).
+    static void closeSharedColorDialog();
 
     QSize sizeHint() const override { return QSize(44, 23); }
 

@@ -1,6 +1,7 @@
 #include "editor/main/PrintMainBase.h"
 
 #include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeLiaisonAction.h"
 #include "common/contract/IDiraVudeMessage.h"
 #include "editor/main/IPrintMainClient.h"
 #include "editor/main/ProposalPreviewExec.h"
@@ -63,6 +64,16 @@ IDiraVudeMessage* PrintMainBase::diraVudeMessage() const
 {
     IDiraVudeInterface* host = diraVudeIF();
     return host ? host->queryInterface<IDiraVudeMessage>(QStringLiteral("IDiraVudeMessage")) : nullptr;
+}
+
+std::optional<QList<std::shared_ptr<ActionControl>>> PrintMainBase::hostActionControls() const
+{
+    IDiraVudeInterface* host = diraVudeIF();
+    auto* liaison = host ? host->queryInterface<IDiraVudeLiaisonAction>(QStringLiteral("IDiraVudeLiaisonAction")) : nullptr;
+    QList<std::shared_ptr<ActionControl>> controls;
+    if (!liaison || liaison->enumActionControl(&controls) != kStatusOK)
+        return std::nullopt;
+    return controls;
 }
 
 std::unique_ptr<ResourceSelector> PrintMainBase::resSelector() const

@@ -7,11 +7,14 @@
 #include "common/contract/AddOnMainBasic.h"
 #include "editor/main/ResourceSelector.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <mutex>
 
+class ActionControl;
 class IDiraVudeMessage;
 
 class PrintMainBase : public AddOnMainBasic {
@@ -34,6 +37,9 @@ public:
     virtual QString addonName() const;
     IDiraVudeInterface* diraVudeIF() const { return diraVudeInterface(); }
     IDiraVudeMessage* diraVudeMessage() const;
+    // The action controls of every add-on, as the host's liaison interface lists them; none
+    // without that interface or when it fails.
+    std::optional<QList<std::shared_ptr<ActionControl>>> hostActionControls() const;
     // A selector whose first table is the add-on's own.
     std::unique_ptr<ResourceSelector> resSelector() const;
 

@@ -12,8 +12,8 @@
 // Each print-project add-on subclasses it and changes the editor's behaviour only through the
 // hooks. Creation is two steps: construct, then init(), which makes the work manager through
 // the hook (EditViewBase::createDataManager does both). No locks: one thread uses a data
-// manager at a time (the open sequence's worker while the main thread runs the wait window,
-// else the main thread).
+// manager at a time (the worker of the open sequence or of a theme change while the main
+// thread runs the wait window, else the main thread).
 #pragma once
 
 #include "editor/helper/EditPaperSize.h"
@@ -272,6 +272,9 @@ public:
     virtual std::shared_ptr<EditPageManagerBase> createAddOnPageManager();
     // The material paths a new design flows into its slots.
     const QStringList& designImages() const { return m_designImages; }
+    // The photos the pages of situation `situation` are designed with: the list's photos for a
+    // theme change, the design images otherwise.
+    QStringList designMaterials(int situation) const;
     void setDesignImages(const QStringList& paths) { m_designImages = paths; }
     void initializeWorkshopData();
     void initializePageLocationData();
@@ -294,6 +297,8 @@ public:
     virtual std::shared_ptr<EditPageManagerBase> makePageManagerAtPageNumber(quint32 pageIndex, int pageState);
     // The page on screen: the left page's location is stored first.
     void makeCurrentPageManagerAtPageNumber(quint32 pageIndex);
+    // No page on screen any more (its location stored).
+    void releaseCurrentPageManager();
     std::shared_ptr<EditPageManagerBase> currentEditPageManager() const;
     // The page's size in points (width and height exchanged for "Landscape").
     QSizeF pageSizeInPoints() const;
@@ -310,8 +315,10 @@ public:
     // The theme command: the theme dialog, and when the project has to change, its pages
     // built anew from the chosen theme (undone as a whole by the theme's undo folder).
     void showSelectThemeDialog();
-    // Rebuilds the pages from the theme now in the project folder with the dialog's choices.
-    void changeThemeInWorkerThread();
+    // Rebuilds the pages from the theme now in the project folder with the dialog's choices,
+    // on the wait window's worker (the screen's part hops to the main thread); false when the
+    // theme gave no pages.
+    bool changeThemeInWorkerThread();
     // After a theme undo or redo swapped the files: the records and the screen from them.
     void reloadAfterThemeSwap();
     // A hook for add-ons with a detail settings dialog: whether the project changed.

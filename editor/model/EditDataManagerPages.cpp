@@ -14,8 +14,11 @@
 
 #include "common/contract/IDiraVudeMessage.h"
 #include "common/ui/MessageUtility.h"
+#include "common/ui/MessageWindow.h"
+#include "common/ui/MessageWindowController.h"
 #include "editor/main/PrintMainBase.h"
 #include "platform/core/GeometryStrings.h"
+#include "platform/undo/UndoManager.h"
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
@@ -28,6 +31,15 @@ namespace {
 QString projectFolderOf(ProjectFileManager* files)
 {
     return files ? files->pathAddOnXPrintWorkXPrintLmq() : QString();
+}
+
+// One of the editor's messages over the screen's window (from any thread).
+void showEditorMessage(const EditDataManagerBase& data, const QString& text, qint32 icon)
+{
+    const auto selector = data.resSelector();
+    EditViewBase* view = data.editView();
+    MessageUtility::showMessage(text, selector->loadLocalizedString(QStringLiteral("CommonEdit_00110")), QString(), QString(),
+                                icon, view ? view->mainWindow() : nullptr);
 }
 
 } // namespace
@@ -152,6 +164,12 @@ QString EditDataManagerBase::currentLayoutId() const
     return {};
 }
 
+QStringList EditDataManagerBase::designMaterials(int situation) const
+{
+    // A new theme flows the photos the list holds now, added ones too.
+    return situation == 1 ? materialOrder() : m_designImages;
+}
+
 bool EditDataManagerBase::createWorkInfo(int situation, bool autoLayout)
 {
     const QString folder = projectFolderOf(projectFileManager());
@@ -165,8 +183,7 @@ bool EditDataManagerBase::createWorkInfo(int situation, bool autoLayout)
         return true;
     const QString subCategory = theme->value(QStringLiteral("type")).toMap().value(QStringLiteral("subCategory")).toString();
     const QVariantMap defaults = defaultInfoWithTheme(*theme);
-    // A new theme flows the photos the list holds now, added ones too.
-    const QStringList images = situation == 1 ? materialOrder() : m_designImages;
+    const QStringList images = designMaterials(situation);
     const auto pages = m_workManager->createDesign(defaults.value(kPageLayoutID).toString(), images, category(),
                                                    &subCategory, situation, autoLayout, isUseUpImages(), flowType());
     const QVariantMap background = defaults.value(kPageBackgroundID).toMap();
@@ -239,14 +256,10 @@ QVariantMap EditDataManagerBase::makeControlDataOfPage(const QString& pageId, bo
             objects.insert(id, info);
         }
     }
-    if (layout && showMessage && placed + used > kMaxUsedImageCount) {
-        const auto selector = resSelector();
-        EditViewBase* view = editView();
-        MessageUtility::showMessage(selector->loadLocalizedString(QStringLiteral("MaterialListOverThousandMessage"))
-                                        .arg(kMaxUsedImageCount),
-                                    selector->loadLocalizedString(QStringLiteral("CommonEdit_00110")), QString(),
-                                    QString(), MessageUtility::kIconWarning, view ? view->mainWindow() : nullptr);
-    }
+    if (layout && showMessage && placed + used > kMaxUsedImageCount)
+        showEditorMessage(*this,
+                          resSelector()->loadLocalizedString(QStringLiteral("MaterialListOverThousandMessage")).arg(kMaxUsedImageCount),
+                          MessageUtility::kIconWarning);
     if (!zOrder.isEmpty())
         control.insert(kControlTemplateObject,
                        QVariantMap { { pageId, QVariantMap { { kZOrder, zOrder }, { kEditObjects, objects } } } });
@@ -286,7 +299,7 @@ std::shared_ptr<EditPageManagerBase> EditDataManagerBase::makePageManagerAtPageN
     return manager;
 }
 
-void EditDataManagerBase::makeCurrentPageManagerAtPageNumber(quint32 pageIndex)
+void EditDataManagerBase::releaseCurrentPageManager()
 {
     if (const auto old = currentEditPageManager()) {
         if (m_editViewBaseController)
@@ -296,6 +309,11 @@ void EditDataManagerBase::makeCurrentPageManagerAtPageNumber(quint32 pageIndex)
         old->setDataManager(nullptr);
         m_currentPageManager.reset();
     }
+}
+
+void EditDataManagerBase::makeCurrentPageManagerAtPageNumber(quint32 pageIndex)
+{
+    releaseCurrentPageManager();
     if (m_editViewBaseController)
         m_editViewBaseController->hideBackgroundToolTipImmediately();
     const auto manager = makePageManagerAtPageNumber(pageIndex, EditPageManagerBase::kStateEditing);
@@ -380,14 +398,28 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
         if (themeInfo)
             enableDesignButtons(*themeInfo, paperName, m_paperOrientation);
     }
-    if (const auto size = CommonEditHelper::paperSizeForPaperName(paperName))
-        setPaperSize(size);
+    const auto size = CommonEditHelper::paperSizeForPaperName(paperName);
+    if (!size || m_paperOrientation.isEmpty()) {
+        // Nothing is built on a paper the paper table does not know. The theme change the
+        // user asked for says so (the rebuild is then undone); an opening does not.
+        if (situation == 1)
+            showEditorMessage(*this, resSelector()->loadLocalizedString(QStringLiteral("FailedToLoad")),
+                              MessageUtility::kIconCritical);
+        return false;
+    }
+    setPaperSize(size);
 
     const bool reopening = situation == 4;
+    // A new work without the theme dialog's choices (one a liaison handed over) is laid out
+    // automatically, so that the photos it came with are on its pages.
     if (!chosen)
         autoLayout = !reopening;
-    if (createWorkInfo(situation, autoLayout))
+    const auto noPages = [this] {
+        showEditorMessage(*this, resSelector()->loadLocalizedString(QStringLiteral("FailedToLoad")), MessageUtility::kIconCritical);
         return false;
+    };
+    if (createWorkInfo(situation, autoLayout))
+        return noPages();
     const bool keepRecords = reopening && !(m_templateObjectsInfo.isEmpty() && m_backgroundDataList.isEmpty());
     if (!keepRecords)
         initializeWorkshopData();
@@ -401,7 +433,7 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
             m_pageDataList.append(*info);
         if (keepRecords && (m_templateObjectsInfo.contains(page) || dictionaryBackgroundInfoFromPageID(page)))
             continue;
-        const QVariantMap control = makeControlDataOfPage(page, !reopening);
+        const QVariantMap control = makeControlDataOfPage(page, false);
         for (const QVariant& bg : control.value(kControlBackground).toList())
             if (!dictionaryBackgroundInfoFromPageID(page))
                 m_backgroundDataList.append(bg);
@@ -414,7 +446,14 @@ bool EditDataManagerBase::makeAllPageDataOfSelectedTheme(const std::optional<QVa
         m_previewLocationList.append(QVariantMap { { kLocationIsFit, true } });
     while (m_previewLocationList.size() > m_pageDataList.size())
         m_previewLocationList.removeLast();
-    return !m_pageDataList.isEmpty();
+    // A kind that uses every photo up places no more than the project's limit of them.
+    if (!reopening && autoLayout && isUseUpImages() && designMaterials(situation).size() > kMaxUsedImageCount)
+        showEditorMessage(*this,
+                          resSelector()->loadLocalizedString(QStringLiteral("MaterialListOverThousandMessage")).arg(kMaxUsedImageCount),
+                          MessageUtility::kIconWarning);
+    if (m_pageDataList.isEmpty())
+        return noPages();
+    return true;
 }
 
 void EditDataManagerBase::showSelectThemeDialog()
@@ -427,15 +466,36 @@ void EditDataManagerBase::showSelectThemeDialog()
     const QStringList images = materialOrder();
     const bool shown = files->showThemeSelectionDialog(nullptr, this, images, editView() && editView()->isDisplayCast(),
                                                        &changed, &error);
-    if (shown && changed)
-        changeThemeInWorkerThread();
+    if (shown && changed) {
+        EditViewBase* view = editView();
+        MessageWindowController wait;
+        wait.messageWindow()->setObjectName(QStringLiteral("ThemeChangeWaitWindow"));
+        wait.setParentWindow(view ? view->mainWindow() : nullptr);
+        wait.setTitle(QString(), resSelector()->loadLocalizedString(QStringLiteral("WaitMessage")), QString());
+        wait.showIndicator(false);
+        wait.showCancelButton(false);
+        bool built = false;
+        wait.runModalWithSelector([this, &built](MessageWindowWorkerArgument*) { built = changeThemeInWorkerThread(); },
+                                  nullptr, {});
+        // A theme that gave no pages (the user was told) leaves the work as it was.
+        if ((!built || wait.failed()) && m_undoManager && m_undoManager->canUndo())
+            executeUndo();
+    }
     if (m_editViewBaseController)
         m_editViewBaseController->focusPageStripIfWindowHasFocus();
+    if (shown && changed) {
+        checkImageNumberAndSlotNumber(true);
+        if (m_editViewBaseController)
+            m_editViewBaseController->setPageThumbnailViewAutoClose();
+    }
 }
 
-void EditDataManagerBase::changeThemeInWorkerThread()
+bool EditDataManagerBase::changeThemeInWorkerThread()
 {
     m_contextCopyObjectsList.clear();
+    // Nothing on the main thread reads the records while they are made anew.
+    if (m_editViewBaseController)
+        m_editViewBaseController->clearScreenForRebuild();
     m_majorVersion = 3;
     m_minorVersion = 0;
     ProjectFileManager* files = projectFileManager();
@@ -445,10 +505,11 @@ void EditDataManagerBase::changeThemeInWorkerThread()
     // The new pages place other photos: the list's marks follow them.
     refleshImageUsingMark();
     if (!built)
-        return;
+        return false;
     resetDrawTargetToCurrentPage();
     saveProjectData();
     resetDrawTargetToCurrentPage();
+    return true;
 }
 
 void EditDataManagerBase::reloadAfterThemeSwap()

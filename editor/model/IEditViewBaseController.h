@@ -58,9 +58,14 @@ public:
         for (quint32 i = count; i > 0; --i)
             removePageThumbnail(first + i - 1);
     }
+    // Before the records are built anew on a worker: the canvas lets go of the page shown and
+    // the strip of its thumbnails, so that nothing on the main thread reads the records meanwhile.
+    virtual void clearScreenForRebuild() {}
     // The strip and the canvas made anew from the records (after a theme change or its undo),
-    // showing `pageIndex`.
+    // showing `pageIndex`. From a worker too: the thumbnails are made there.
     virtual void rebuildScreen(quint32 pageIndex) { (void)pageIndex; }
+    // The strip closes itself again after use.
+    virtual void setPageThumbnailViewAutoClose() {}
     // Shows the page on the canvas directly (the strip's selection unchanged).
     virtual void showPageOnCanvas(quint32 pageIndex) { (void)pageIndex; }
     // The background tip goes at once (the shown page changes, a command starts).

@@ -105,6 +105,8 @@ public:
     void unselectAllObjects();
     // Every object of the page, back to front.
     QList<PageObjectControllerBase*> pageObjectsBackToFront() const;
+    // The primary object is a text box whose text is being typed.
+    bool isTextBoxEditing() const;
     // An object going away leaves the selection (and the band's start) without a trace.
     void forgetObject(PageObjectControllerBase* object);
 

@@ -6,6 +6,7 @@
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/model/PageObjectViewBase.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/SlotViewController.h"
 
 #include <QPainter>
@@ -16,6 +17,12 @@ QList<PageObjectControllerBase*> EditPageManagerBase::pageObjectsBackToFront() c
     for (const auto& c : m_objectControllers)
         all.append(c.get());
     return all;
+}
+
+bool EditPageManagerBase::isTextBoxEditing() const
+{
+    const auto* box = dynamic_cast<const TextBoxViewController*>(primaryObject());
+    return box && box->isPageObjectEditing();
 }
 
 void EditPageManagerBase::forgetObject(PageObjectControllerBase* object)

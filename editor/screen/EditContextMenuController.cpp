@@ -1,7 +1,5 @@
 #include "editor/screen/EditContextMenuController.h"
 
-#include "common/contract/IDiraVudeInterface.h"
-#include "common/contract/IDiraVudeLiaisonAction.h"
 #include "controls/hud/GXMenuItem.h"
 #include "editor/main/PrintMainBase.h"
 #include "editor/model/EditDataKeys.h"
@@ -83,12 +81,10 @@ void EditContextMenuController::bindScanActions()
 {
     EditViewBase* view = m_dataManager ? m_dataManager->editView() : nullptr;
     PrintMainBase* main = view ? view->printMain() : nullptr;
-    IDiraVudeInterface* host = main ? main->diraVudeIF() : nullptr;
-    auto* liaison = host ? dynamic_cast<IDiraVudeLiaisonAction*>(host->getInterface(QStringLiteral("IDiraVudeLiaisonAction")))
-                         : nullptr;
-    QList<std::shared_ptr<ActionControl>> controls;
-    if (!liaison || liaison->enumActionControl(&controls) != kStatusOK)
+    const auto listed = main ? main->hostActionControls() : std::nullopt;
+    if (!listed)
         return;
+    const QList<std::shared_ptr<ActionControl>>& controls = *listed;
     m_scanBound = true;
     const std::pair<int, const char*> items[] = { { kScanDriver, "DriverScan" },
                                                    { kScanAuto, "AutoScan" },

@@ -1,12 +1,16 @@
 #include "editor/screen/EditFuncViewController.h"
 
 #include "controls/appearance/GXPartsImage.h"
+#include "controls/hud/GXActionButton.h"
 #include "controls/hud/GXActionButtonView.h"
+#include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXHUDButton.h"
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/main/EditFuncView.h"
+#include "editor/main/PrintMainBase.h"
 #include "editor/main/ResourceSelector.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
@@ -90,9 +94,10 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     makeButton(kAutoFlow, text("ActionButtonAutoFlow"), text("ToolTipAutoFlowButton"),
                &EditFuncViewController::autoFlowButtonAction);
     makeButton(kCorrection, text("ActionButtonCorrect"), text("ToolTipCorrectEnhanceButton"),
-               &EditFuncViewController::correctionAction);
+               &EditFuncViewController::correctionAction, new GXActionButton(view));
     makeButton(kFilters, text("ActionButtonFilters"), text("ToolTipSpecialFiltersButton"),
-               &EditFuncViewController::filtersAction);
+               &EditFuncViewController::filtersAction, new GXActionButton(view));
+    applyHostActionControls();
     makeButton(kDetailSettings, text("ActionButtonDetailSettings"), text("ToolTipDetailSettingsButton"),
                &EditFuncViewController::detailSettingAction);
     makeButton(kUndo, text("ActionButtonUndo"), text("ToolTipUndoButton"), &EditFuncViewController::undoAction);
@@ -128,9 +133,9 @@ EditFuncViewController::~EditFuncViewController()
 }
 
 GXHUDButton* EditFuncViewController::makeButton(quint32 kind, const QString& title, const QString& toolTip,
-                                                void (EditFuncViewController::*action)())
+                                                void (EditFuncViewController::*action)(), GXHUDButton* made)
 {
-    auto* b = new GXHUDButton(m_view);
+    GXHUDButton* b = made ? made : new GXHUDButton(m_view);
     b->setFocusPolicy(Qt::NoFocus);
     b->setText(title);
     b->setToolTip(toolTip);
@@ -143,6 +148,22 @@ GXHUDButton* EditFuncViewController::makeButton(quint32 kind, const QString& tit
     });
     m_buttons.insert(kind, b);
     return b;
+}
+
+void EditFuncViewController::applyHostActionControls()
+{
+    EditViewBase* view = m_controller ? m_controller->editView() : nullptr;
+    const auto controls = view && view->printMain() ? view->printMain()->hostActionControls() : std::nullopt;
+    if (!controls)
+        return;
+    // The correction add-on's own caption, icons and tool tip; without its control the button
+    // keeps the editor's.
+    for (const auto& [kind, type] : { std::pair { kCorrection, "Mendra" }, std::pair { kFilters, "Effect" } }) {
+        auto* button = static_cast<GXActionButton*>(m_buttons.value(kind));
+        button->applyActionControl(GXActionButton::findActionControl(*controls, QLatin1String(type)));
+        // The bar switches these buttons itself: a click never asks the control.
+        button->setUseCanExecute(false);
+    }
 }
 
 EditDataManagerBase* EditFuncViewController::dataManager() const
@@ -163,15 +184,24 @@ bool EditFuncViewController::isInsertMode() const
 void EditFuncViewController::buttonAction(QObject* sender)
 {
     if (m_controller)
+        m_controller->hideBackgroundToolTipImmediately();
+    // The buttons take no focus, so a text being typed is handed in here, before the button
+    // acts on the project (a print would leave it out).
+    if (EditDataManagerBase* data = dataManager())
+        if (const auto sheet = data->currentEditPageManager())
+            if (EditPageManagerBase* page = sheet->objectPageManager(); page && page->isTextBoxEditing())
+                static_cast<TextBoxViewController*>(page->primaryObject())->endTextBoxEditing();
+    if (m_controller)
         m_controller->finishOperation();
     if (sender != m_insert)
         setOffStateToInsertButton();
+    GXColorWell::closeSharedColorDialog();
 }
 
 void EditFuncViewController::makePageThumbnailToFirstResponder()
 {
-    if (m_controller && m_controller->pageViewController())
-        m_controller->pageViewController()->pageThumbnailListViewController()->setFocus(Qt::OtherFocusReason);
+    if (m_controller)
+        m_controller->makePageThumbnailToFirstResponder();
 }
 
 // ---- Button states ---------------------------------------------------------------------------

@@ -89,7 +89,11 @@ public:
 
 private:
     EditDataManagerBase* dataManager() const;
-    GXHUDButton* makeButton(quint32 kind, const QString& title, const QString& toolTip, void (EditFuncViewController::*action)());
+    // `made`: a button of a subclass to use; a plain one without.
+    GXHUDButton* makeButton(quint32 kind, const QString& title, const QString& toolTip, void (EditFuncViewController::*action)(),
+                            GXHUDButton* made = nullptr);
+    // Correction and filters show the correction add-on's action controls, as the host lists them.
+    void applyHostActionControls();
     // Every click first ends what runs on the page.
     void buttonAction(QObject* sender);
     void makePageThumbnailToFirstResponder();

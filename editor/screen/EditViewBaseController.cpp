@@ -26,6 +26,7 @@
 
 #include "platform/core/MainThread.h"
 #include "templates/theme/ThemeUtility.h"
+#include "templates/utility/TemplateUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
 #include "common/ui/MessageUtility.h"
@@ -52,8 +53,10 @@
 
 namespace {
 
-// The pictures of `folder` that the editor takes, by name in natural order, as paths.
-QStringList sortedPictures(const QDir& folder)
+// The pictures of the project's srcimage folder that the editor takes, as paths: first in the
+// order they were added (the project's source records; the copies' names are random, so by
+// name they would come in no order the user knows), then any others by name in natural order.
+QStringList picturesInAddedOrder(const QString& project, const QDir& folder)
 {
     QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
     QCollator collator;
@@ -61,8 +64,13 @@ QStringList sortedPictures(const QDir& folder)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), collator);
     QStringList paths;
+    for (const QString& recorded : TemplateUtility::listSrcInfoOriginalPath(project).value_or(QStringList())) {
+        const QString path = folder.filePath(QFileInfo(recorded).fileName());
+        if (CommonEditHelper::isSupportedFileType(path) && QFileInfo(path).isFile() && !paths.contains(path))
+            paths.append(path);
+    }
     for (const QString& name : names)
-        if (CommonEditHelper::isSupportedFileType(name))
+        if (CommonEditHelper::isSupportedFileType(name) && !paths.contains(folder.filePath(name)))
             paths.append(folder.filePath(name));
     return paths;
 }
@@ -212,7 +220,7 @@ QStringList EditViewBaseController::getMaterialItemOrder() const
     QStringList paths = m_imagePaths;
     ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
     if (paths.isEmpty() && files)
-        paths = sortedPictures(QDir(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()));
+        paths = picturesInAddedOrder(files->pathAddOnXPrintWorkXPrintLmq(), QDir(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage()));
     return paths;
 }
 
@@ -361,20 +369,43 @@ void EditViewBaseController::finishOperation()
         m_pageViewController->tracker()->finishOperation();
 }
 
+void EditViewBaseController::clearScreenForRebuild()
+{
+    if (!m_pageViewController || !m_dataManager)
+        return;
+    platform::MainThread::run([this] {
+        platform::NotificationCenter::defaultCenter().postNotification(EditViewBase::kCloseOperatorNotification, this);
+        m_pageViewController->pageScrollView()->setPreview(nullptr);
+        m_dataManager->releaseCurrentPageManager();
+        m_pageViewController->removeAllPageThumbnails();
+    });
+}
+
 void EditViewBaseController::rebuildScreen(quint32 pageIndex)
 {
     if (!m_pageViewController || !m_dataManager)
         return;
-    platform::MainThread::run([this, pageIndex] {
+    // Made where the records were built: behind a wait window the window keeps answering.
+    const QList<QImage> thumbnails = m_dataManager->previewCount() > 0 ? m_pageViewController->makePageAllThumbnails(false)
+                                                                        : QList<QImage>();
+    platform::MainThread::run([this, pageIndex, &thumbnails] {
         // The pages are rebuilt after the project's folders were put in place anew.
         if (m_materials)
             m_materials->watchProjectFolder();
         m_pageViewController->removeAllPageThumbnails();
         if (m_dataManager->previewCount() == 0)
             return;
-        m_pageViewController->showThumbnails(false);
+        m_pageViewController->pageThumbnailListViewController()->makePreviewList(thumbnails);
         m_pageViewController->initializePreview(m_dataManager->clampedPageIndex(pageIndex));
     });
+}
+
+void EditViewBaseController::setPageThumbnailViewAutoClose()
+{
+    if (m_pageViewController)
+        platform::MainThread::run([strip = m_pageViewController->pageThumbnailListViewController()] {
+            strip->setPageThumbnailViewAutoClose();
+        });
 }
 
 void EditViewBaseController::showPageOnCanvas(quint32 pageIndex)
@@ -528,8 +559,10 @@ void EditViewBaseController::hideBackgroundToolTipImmediately()
 
 AutoFlowMenu* EditViewBaseController::autoFlowMenu()
 {
-    if (!m_autoFlowMenu)
+    if (!m_autoFlowMenu) {
         m_autoFlowMenu = new AutoFlowMenu(m_dataManager.get());
+        m_autoFlowMenu->setChoiceHandler([this](int tag) { autoFlowAction(tag); });
+    }
     return m_autoFlowMenu;
 }
 
@@ -552,7 +585,29 @@ bool EditViewBaseController::backgroundAction()
 void EditViewBaseController::autoFlowAction(int menuTag)
 {
     hideBackgroundToolTipImmediately();
-    autoFlowMenu()->autoFlowMenuDidSelect(menuTag);
+    QPointer<QWidget> window = m_editView ? m_editView->mainWindow() : nullptr;
+    // The flow runs on the main thread while the wait window keeps the screen modal; the
+    // window's worker only hands it over and waits.
+    MessageWindowController wait;
+    wait.messageWindow()->setObjectName(QStringLiteral("AutoFlowWaitWindow"));
+    wait.setParentWindow(window);
+    wait.setTitle(QString(), ResourceSelector::frameworkLocalizedString(QStringLiteral("WaitMessage")), QString());
+    wait.showIndicator(false);
+    wait.showCancelButton(false);
+    AutoFlowMenu* menu = autoFlowMenu();
+    wait.runModalWithSelector(
+        [menu, menuTag](MessageWindowWorkerArgument*) {
+            platform::MainThread::run([menu, menuTag] { menu->autoFlowMenuDidSelect(menuTag); }, true);
+        },
+        nullptr, {});
+    makePageThumbnailToFirstResponder();
+    CommonEditHelper::showInvalidImageMessageIfNeeded(window);
+}
+
+void EditViewBaseController::makePageThumbnailToFirstResponder()
+{
+    if (m_pageViewController)
+        m_pageViewController->pageThumbnailListViewController()->setFocus(Qt::OtherFocusReason);
 }
 
 IMaterialList* EditViewBaseController::materialList() const
@@ -598,7 +653,7 @@ QStringList EditViewBaseController::initialMaterialPaths() const
     ProjectFileManager* files = m_dataManager ? m_dataManager->projectFileManager() : nullptr;
     if (!files)
         return {};
-    // The stored order first, then photos the order does not know yet, by name.
+    // The stored order first, then photos the order does not know yet, in the order they came.
     const QDir folder(files->pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
     QStringList paths;
     for (const QString& stored : m_dataManager->materialItemList()) {
@@ -606,7 +661,7 @@ QStringList EditViewBaseController::initialMaterialPaths() const
         if (QFileInfo(path).isFile() && !paths.contains(path))
             paths.append(path);
     }
-    for (const QString& path : sortedPictures(folder))
+    for (const QString& path : picturesInAddedOrder(files->pathAddOnXPrintWorkXPrintLmq(), folder))
         if (!paths.contains(path))
             paths.append(path);
     return paths;

@@ -59,7 +59,8 @@ public:
     // The action-button bar under the page area.
     EditFuncViewController* editFuncViewController() const { return m_funcView; }
     ControlViewController* controlViewController() const { return m_control; }
-    // The material order a new design flows: the project's working images in name order.
+    // The material order a new design flows: the photos handed over, else the project's working
+    // images in the order they were added.
     QStringList getMaterialItemOrder() const;
 
     // ---- IEditViewBaseController -------------------------------------------------------------
@@ -76,6 +77,8 @@ public:
     bool pageViewIsFitting() const override;
     QPointF pageViewCenter() const override;
     void focusPageStripIfWindowHasFocus() override;
+    // The page strip becomes the keyboard's place in the window.
+    void makePageThumbnailToFirstResponder();
     IMaterialList* materialList() const override;
     PictureThumbnailListViewController* pictureThumbnailListViewController() const { return m_materials.get(); }
     // The open dialog for photos, as the add-photo action asks for it.
@@ -90,7 +93,9 @@ public:
     void insertPageThumbnails(quint32 first, quint32 count, quint32 shownPage) override;
     void showPageOnCanvas(quint32 pageIndex) override;
     int insertModeTag() const override;
+    void clearScreenForRebuild() override;
     void rebuildScreen(quint32 pageIndex) override;
+    void setPageThumbnailViewAutoClose() override;
 
     // ---- Background tip, automatic flow, layout and background commands --------------------
     BackgroundToolTipController* backgroundToolTip() const { return m_toolTip.get(); }
@@ -102,6 +107,7 @@ public:
     // The commands, each hiding the tip first; true when the project changed.
     bool layoutAction();
     bool backgroundAction();
+    // The flow of the menu item `menuTag` behind a wait window; the strip has the keyboard after.
     void autoFlowAction(int menuTag);
 
     // Opens the host's project print dialog on this project; false when it cannot.

@@ -16,6 +16,7 @@
 #include "editor/screen/PictureThumbnailListViewItem.h"
 #include "editor/view/EditViewBase.h"
 
+#include "platform/core/MainThread.h"
 #include "platform/undo/UndoManager.h"
 #include "platform/imageio/PictureReader.h"
 
@@ -357,6 +358,11 @@ int PictureThumbnailListViewController::indexOfThumbnail(const QString& path) co
 
 void PictureThumbnailListViewController::setRegistrationMarksWithPathArray(const QStringList& paths)
 {
+    // A rebuild on a worker hands the marks to the list's thread.
+    if (!platform::MainThread::isCurrent()) {
+        platform::MainThread::run([this, paths] { setRegistrationMarksWithPathArray(paths); }, true);
+        return;
+    }
     QSet<QString> names;
     for (const QString& path : paths)
         names.insert(QFileInfo(path).fileName().toLower());
@@ -379,6 +385,8 @@ std::vector<PictureThumbnailPtr> PictureThumbnailListViewController::reloadPictu
 
 QStringList PictureThumbnailListViewController::settingMaterialItemOrder() const
 {
+    if (!platform::MainThread::isCurrent())
+        return platform::MainThread::call([this] { return settingMaterialItemOrder(); });
     QStringList order;
     for (const auto& item : items())
         order.append(item->fileFullPath());

@@ -10,6 +10,7 @@
 #include "controls/hud/GXColorWell.h"
 #include "controls/hud/GXColorWellCell.h"
 #include "controls/hud/GXHUDButton.h"
+#include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/model/SolidColorArchive.h"
@@ -19,6 +20,7 @@
 #include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PageScrollView.h"
+#include "editor/screen/PageThumbnailListViewController.h"
 #include "editor/screen/PageViewController.h"
 #include "editor/screen/PictureThumbnailListViewController.h"
 #include "editor/view/AutoFlowMenu.h"
@@ -227,7 +229,20 @@ TEST_F(Design, FlowPlacesTheImagesAnewAndIsUndoneAndRedone)
     QStringList reversed = photos;
     std::reverse(reversed.begin(), reversed.end());
     data->flowImages = reversed;
+    edittest::ShownWatcher wait(QStringLiteral("AutoFlowWaitWindow"));
+    // A photo found unreadable meanwhile is told once the flow is over.
+    CommonEditHelper::setNeedsShowInvalidImageMessage(true);
+    answerer.texts.clear();
     step([&] { screen->autoFlowAction(AutoFlowMenu::kTagMaterialOrder); });
+    EXPECT_EQ(answerer.texts.size(), 1) << "the pending invalid-image message";
+    EXPECT_FALSE(CommonEditHelper::needsShowInvalidImageMessage());
+    EXPECT_EQ(wait.shown, 1) << "the flow runs behind the wait window";
+    EXPECT_TRUE(wait.modal);
+    QWidget* strip = screen->pageViewController()->pageThumbnailListViewController();
+    QWidget* focus = strip->window()->focusWidget();
+    EXPECT_TRUE(focus && (focus == strip || strip->isAncestorOf(focus))) << "the page strip has the keyboard";
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->editFuncViewController()->button(EditFuncViewController::kUndo)->isEnabled());
     const QStringList after = slotPaths(page);
     EXPECT_NE(after, before);
     EXPECT_EQ(after.value(0), reversed.front());

@@ -79,6 +79,43 @@ AlertAnswerer::AlertAnswerer(const QString& buttonTitle)
     m_timer.start();
 }
 
+InformationNotes::InformationNotes()
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("EditInformationDialog") || !dialog->isVisible())
+            return;
+        QStringList shown;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                shown.append(label->text());
+        texts.append(shown.join(QLatin1Char(' ')));
+        dialog->accept();
+    });
+    m_timer.start();
+}
+
+ShownWatcher::ShownWatcher(QString objectName)
+    : m_name(std::move(objectName))
+{
+    qApp->installEventFilter(this);
+}
+
+ShownWatcher::~ShownWatcher()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ShownWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType() && watched->objectName() == m_name) {
+        ++shown;
+        modal = modal && static_cast<QWidget*>(watched)->isModal();
+    }
+    return false;
+}
+
 ModalDialogDriver::ModalDialogDriver(const QString& dialogName, std::deque<Step> steps)
     : m_name(dialogName)
     , m_steps(std::move(steps))

@@ -104,6 +104,32 @@ private:
     QTimer m_timer;
 };
 
+// Answers every information dialog of the editor (its "do not show again" left off) with OK
+// and keeps its text.
+class InformationNotes {
+public:
+    InformationNotes();
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+// Counts the showings of a widget of one object name (a wait window comes and goes between
+// two ticks of any timer).
+class ShownWatcher : public QObject {
+public:
+    explicit ShownWatcher(QString objectName);
+    ~ShownWatcher() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int shown = 0;
+    // It was modal every time.
+    bool modal = true;
+
+private:
+    QString m_name;
+};
+
 // Plays steps on the modal dialog of that object name while it runs, one step a tick. A dialog
 // that outlives its steps (a step that failed) is rejected, not left to hang.
 class ModalDialogDriver {

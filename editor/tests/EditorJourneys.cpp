@@ -110,6 +110,15 @@ QImage renderedPage(const QString& document, const QString& folder)
     return QImage(folder + QStringLiteral("/printed.png"));
 }
 
+// `printer` started and made the program's only printer.
+void usePrinter(journey::Session& app, testsupport::IppTestPrinter& printer)
+{
+    QString error;
+    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
+    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
+    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+}
+
 // A button of the edit screen's bar, scrolled into view as a person scrolls the bar.
 void clickBarButton(journey::Session& app, const QString& name)
 {
@@ -123,6 +132,25 @@ void clickBarButton(journey::Session& app, const QString& name)
         app.clickWidget(QStringLiteral("More buttons"));
     }
     app.clickWidget(name);
+}
+
+// A text box drawn with the bar's Insert › Text from a quarter into the first frame to its
+// middle; the new box as the canvas lists it.
+Item drawTextBox(journey::Session& app)
+{
+    const QList<Item> before = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Insert"));
+    app.chooseMenuItem(QStringLiteral("Text"));
+    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
+    Item text;
+    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
+        for (const Item& item : app.items(kCanvas))
+            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
+                text = item;
+        return !text.name.isEmpty();
+    });
+    return text;
 }
 
 // Return in the dialog once it is the active window: its default button. (A frameless dialog
@@ -187,10 +215,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     // A photo printer of the journey's own, which the program reaches as its only printer.
     testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
                                         testsupport::IppTestPrinter::photoPrinterAttributes());
-    QString error;
-    ASSERT_TRUE(printer.start(&error)) << error.toStdString();
-    app.setProgramEnvironment(QStringLiteral("LUMENO_IPP_PRINTERS"), printer.name() + QLatin1Char('=') + printer.uri());
-    app.setProgramEnvironment(QStringLiteral("CUPS_SERVER"), QStringLiteral("localhost:%1").arg(testsupport::freeLoopbackPort()));
+    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
 
     app.useSampleLibrary(false);
     const QString folder = app.sampleFolder(kGardenParty);
@@ -239,18 +264,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
                   [&] { return app.items(kStrip).size() == 1 && canvasItem(app, QStringLiteral("slot2")).description == dragged; });
 
     // A text box drawn on the page and typed in.
-    const QList<Item> before = app.items(kCanvas);
-    clickBarButton(app, QStringLiteral("Insert"));
-    app.chooseMenuItem(QStringLiteral("Text"));
-    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
-    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
-    Item text;
-    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
-        for (const Item& item : app.items(kCanvas))
-            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
-                text = item;
-        return !text.name.isEmpty();
-    });
+    const Item text = drawTextBox(app);
     app.screenshot(QStringLiteral("text-box-drawn"));
     app.doubleClick(text.hitRect.center());
     const QString typed = QStringLiteral("Garden Party 2024");
@@ -864,4 +878,178 @@ LUMENO_JOURNEY(editor, TheSelectedFolderAskedForAgainLeavesTheEditor)
                   [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
     app.waitForItem(kGrid, first);
     EXPECT_EQ(works().size(), 2) << works().join(QLatin1Char(' ')).toStdString();
+}
+
+namespace {
+
+// The frames of the page shown with what each holds ("" for an empty one), by name.
+QMap<QString, QString> framesShown(journey::Session& app)
+{
+    QMap<QString, QString> frames;
+    for (const Item& item : waitForCanvas(app, QStringLiteral("the page is shown")))
+        if (item.name.startsWith(QLatin1String("slot")))
+            frames.insert(item.name, item.description);
+    return frames;
+}
+
+// The material list's photos no page uses.
+QStringList unusedPhotos(journey::Session& app)
+{
+    QStringList names;
+    for (const Item& item : app.items(kMaterials))
+        if (item.description.isEmpty())
+            names.append(item.name);
+    return names;
+}
+
+// The bar's Undo button is on (wherever the bar is paged to).
+bool undoIsOn(journey::Session& app)
+{
+    const QList<Widget> buttons = app.widgets(QStringLiteral("Undo"));
+    return std::any_of(buttons.cbegin(), buttons.cend(), [](const Widget& w) {
+        return w.className == QLatin1String("GXHUDButton") && w.window == QLatin1String("Lumeno") && w.enabled;
+    });
+}
+
+// The bar's Auto Fill, then the menu item of that text.
+void autoFill(journey::Session& app, const QString& order)
+{
+    clickBarButton(app, QStringLiteral("Auto Fill"));
+    app.chooseMenuItem(order);
+}
+
+} // namespace
+
+LUMENO_JOURNEY(editor, AutoFillAndLayoutsBringInUnusedPhotos)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    openCollageFromFolder(app, folder);
+    const QMap<QString, QString> five = framesShown(app);
+    ASSERT_EQ(five.size(), 5);
+    const QStringList unused = unusedPhotos(app);
+    ASSERT_FALSE(unused.isEmpty()) << "the folder has more photos than the collage's frames";
+
+    // The layout of six frames: the sixth takes a photo the work did not use.
+    clickBarButton(app, QStringLiteral("Layout"));
+    app.waitUntil(QStringLiteral("the layout dialog is the active window"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [](const journey::Window& w) { return w.active && w.objectName == QLatin1String("LayoutSelectDialog"); });
+    });
+    const QList<Item> layouts = app.items(QStringLiteral("layoutList"));
+    ASSERT_EQ(layouts.size(), 3);
+    app.click(layouts.back().visibleHitRect.center());
+    app.screenshot(QStringLiteral("six-frame-layout-chosen"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    QMap<QString, QString> six;
+    app.waitUntil(QStringLiteral("the page shows six frames"), [&] {
+        six = framesShown(app);
+        return six.size() == 6;
+    });
+    app.screenshot(QStringLiteral("six-frames"));
+    EXPECT_FALSE(six.values().contains(QString())) << "no frame is left empty while photos sit unused";
+    const QStringList nowShown = six.values();
+    EXPECT_TRUE(std::any_of(unused.cbegin(), unused.cend(), [&](const QString& p) { return nowShown.contains(p); }))
+        << "a photo the work did not use is in a frame";
+
+    // A frame emptied by its menu, then Auto Fill: the frame takes an unused photo, and Undo
+    // takes it out again.
+    const QString emptied = six.firstKey();
+    app.rightClick(canvasItem(app, emptied).hitRect.center());
+    app.chooseMenuItem(QStringLiteral("Remove Photo"));
+    app.waitUntil(QStringLiteral("the frame is empty"), [&] { return canvasItem(app, emptied).description.isEmpty(); });
+    const QStringList before = unusedPhotos(app);
+    ASSERT_FALSE(before.isEmpty());
+    autoFill(app, QStringLiteral("Material list order"));
+    QMap<QString, QString> filled;
+    app.waitUntil(QStringLiteral("Auto Fill fills every frame"), [&] {
+        filled = framesShown(app);
+        return filled.size() == 6 && !filled.values().contains(QString());
+    });
+    app.screenshot(QStringLiteral("auto-filled"));
+    const QStringList placed = filled.values();
+    EXPECT_TRUE(std::any_of(before.cbegin(), before.cend(), [&](const QString& p) { return placed.contains(p); }))
+        << "Auto Fill brings in a photo that no frame showed";
+    const auto strip = app.focusWidget();
+    EXPECT_TRUE(strip && strip->objectName.contains(QLatin1String("Page"), Qt::CaseInsensitive))
+        << "the page strip has the keyboard: " << qPrintable(strip ? strip->objectName : QString());
+    app.waitUntil(QStringLiteral("Undo is on"), [&] { return undoIsOn(app); });
+    app.key(QStringLiteral("ctrl+z"));
+    app.waitUntil(QStringLiteral("the undo empties the frame again"), [&] { return canvasItem(app, emptied).description.isEmpty(); });
+
+    // A calendar of the same photos: each month's frame is filled by Auto Fill from the photos
+    // no other month shows, and the fill can be undone.
+    makeWorkFromFolder(app, folder, QStringLiteral("Calendars"), false);
+    const QMap<QString, QString> month = framesShown(app);
+    ASSERT_EQ(month.size(), 1);
+    const QString frame = month.firstKey();
+    if (!month.first().isEmpty()) {
+        app.rightClick(canvasItem(app, frame).hitRect.center());
+        app.chooseMenuItem(QStringLiteral("Remove Photo"));
+        app.waitUntil(QStringLiteral("the month's frame is empty"), [&] { return canvasItem(app, frame).description.isEmpty(); });
+    }
+    const QStringList free = unusedPhotos(app);
+    ASSERT_FALSE(free.isEmpty());
+    autoFill(app, QStringLiteral("Material list order"));
+    app.waitUntil(QStringLiteral("Auto Fill puts a photo into the month"), [&] { return !canvasItem(app, frame).description.isEmpty(); });
+    EXPECT_TRUE(free.contains(canvasItem(app, frame).description)) << "the photo is one that no other month shows";
+    app.screenshot(QStringLiteral("calendar-auto-filled"));
+    app.waitUntil(QStringLiteral("Undo is on"), [&] { return undoIsOn(app); });
+    clickBarButton(app, QStringLiteral("Undo"));
+    app.waitUntil(QStringLiteral("the undo empties the month again"), [&] { return canvasItem(app, frame).description.isEmpty(); });
+}
+
+LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
+{
+    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
+                                        testsupport::IppTestPrinter::photoPrinterAttributes());
+    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    // A text box drawn and typed in; then at once, with the typing still open, the bar's print.
+    const Item text = drawTextBox(app);
+    app.doubleClick(text.hitRect.center());
+    const QString typed = QStringLiteral("Printed as typed");
+    app.type(typed);
+    app.screenshot(QStringLiteral("typing"));
+    clickBarButton(app, QStringLiteral("Print the project"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible; }, QStringLiteral("the print dialog is up"));
+    app.screenshot(QStringLiteral("print-dialog"));
+    // The print reads the work as it was saved for it: with the text.
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    ASSERT_EQ(projects.size(), 1);
+    const QByteArray settings = readAll(work.filePath(projects.front()) + QStringLiteral("/work/ProjectSettings.plist"));
+    EXPECT_TRUE(settings.contains(typed.toUtf8())) << "the saved work holds the typed text";
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(canvasItem(app, text.name).description, typed);
+}
+
+LUMENO_JOURNEY(editor, AddPhotosNamesWhatIsNoPhoto)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const int materials = int(app.items(kMaterials).size());
+    const QString drawing = app.picturesFolder() + QStringLiteral("/logo.svg");
+    QFile svg(drawing);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><circle cx=\"20\" cy=\"20\" r=\"15\"/></svg>");
+    svg.close();
+    // The drawing's name typed into the open panel, as a person picks a file the filter hides.
+    clickBarButton(app, QStringLiteral("Add Photos"));
+    app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
+    app.type(drawing);
+    app.screenshot(QStringLiteral("panel"));
+    app.key(QStringLiteral("Return"));
+    const journey::Alert told = app.waitForAlert(QStringLiteral("logo.svg"));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("JPEG, PNG and TIFF"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("refused"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(app.items(kMaterials).size(), materials) << "nothing was added";
 }

@@ -118,6 +118,78 @@ TEST_F(Materials, AProjectHoldsAtMostAThousandPhotos)
     EXPECT_EQ(filesIn(srcimage()).size(), 1000);
 }
 
+// A kind that uses every photo up places at most 400 of them in a new work: more photos than
+// that are told once, by the count of photos rather than of the frames filled (which stop at 400).
+TEST_F(Materials, ANewWorkOfMoreThanFourHundredPhotosSaysSoOnce)
+{
+    for (const auto& [photos, told] : { std::pair { 400, false }, std::pair { 401, true } }) {
+        SCOPED_TRACE(photos);
+        if (data) {
+            view.destroyView();
+            view.unInitialize();
+            delete window.layout();
+            ASSERT_NO_FATAL_FAILURE(edittest::createThemedProject(view, addOn.main, "PhotoLayoutPrint"));
+            files = view.projectFileManager().get();
+        }
+        // The fixture's four photos among them (the same names).
+        ASSERT_EQ(edittest::writePhotos(srcimage(), photos, QSize(60, 40)).size(), photos);
+        answerer.texts.clear();
+        open();
+        QStringList limits;
+        for (const QString& text : answerer.texts)
+            if (text.contains("400"))
+                limits.append(text);
+        EXPECT_EQ(limits.size(), told ? 1 : 0) << answerer.texts.join('|').toStdString();
+        EXPECT_EQ(data->usedImageList(false, true).size(), 400);
+    }
+}
+
+// A picked file that is no photo is named with why it was refused; movies and PDFs, which the
+// library shows beside photos, keep their own note.
+TEST_F(Materials, FilesThatAreNoPhotosAreNamedWithWhyTheyWereRefused)
+{
+    open();
+    const QString drawing = outside.filePath("drawing.svg");
+    const QString clip = outside.filePath("clip.mov");
+    ASSERT_TRUE(testsupport::writeFile(drawing, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>"));
+    ASSERT_TRUE(testsupport::writeFile(clip, "moov"));
+    QDir(outside.path()).mkpath("p");
+    const QString photo = edittest::writePhotos(outside.filePath("p"), 1).front();
+    // The information dialog of the movies and PDFs, answered as it comes up.
+    edittest::InformationNotes notes;
+    struct Case {
+        const char* name;
+        QStringList paths;
+        QStringList named;  // in the warning; none: no warning
+        bool note;          // the movies-and-PDF note instead
+        int copied;
+    };
+    const Case cases[] = {
+        { "a drawing alone", { drawing }, { "“drawing.svg”" }, false, 0 },
+        { "a drawing and a movie beside a photo", { photo, drawing, clip }, { "“drawing.svg”", "“clip.mov”" }, false, 1 },
+        { "a movie alone", { clip }, {}, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerer.texts.clear();
+        notes.texts.clear();
+        QStringList copied;
+        view.addImagesToWorkshop(c.paths, &copied);
+        EXPECT_EQ(copied.size(), c.copied);
+        EXPECT_EQ(notes.texts.size(), c.note ? 1 : 0) << notes.texts.join('|').toStdString();
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(answerer.texts.size(), 1);
+        const QString told = answerer.texts.front();
+        for (const QString& name : c.named)
+            EXPECT_TRUE(told.contains(name)) << told.toStdString();
+        EXPECT_TRUE(told.contains("JPEG, PNG and TIFF")) << told.toStdString();
+        EXPECT_EQ(told.contains("None of the files was added"), c.copied == 0) << told.toStdString();
+    }
+}
+
 // A failed add removes a new work the user never got (its screen never came up), and nothing
 // of any other project but the copies it made.
 TEST_F(Materials, AFailedAddRemovesOnlyANewWorkNeverShown)

@@ -453,6 +453,10 @@ TEST_F(Slots, ScansAndCorrectionsAreRefusedFromAThousandMaterials)
         QFile::copy(srcimage() + "/t0000.png", srcimage() + QStringLiteral("/t%1.png").arg(i, 4, 10, QLatin1Char('0')));
     openScreen();
     ASSERT_EQ(list->materialCount(), 1000);
+    // The new work placed 400 of them and said so.
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_TRUE(answerer.texts.front().contains("400")) << answerer.texts.front().toStdString();
+    answerer.texts.clear();
     SlotViewController* slot = imageSlots().value(0);
     ASSERT_TRUE(slot && !slot->isEmpty());
     EXPECT_EQ(slot->callScan(412), kStatusInvalidArgument);

@@ -3,7 +3,10 @@
 // hand the selected photo to the correction add-on.
 #include "MaterialScreen.h"
 
+#include "common/contract/ActionControl.h"
 #include "common/contract/IDiraVudeLiaisonAction.h"
+#include "common/contract/IDiraVudePrint.h"
+#include "controls/appearance/GXPartsImage.h"
 #include "controls/hud/GXHUDButton.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/SolidColorArchive.h"
@@ -17,6 +20,8 @@
 #include "editor/screen/PageViewController.h"
 #include "editor/widgets/EditOperatorButton.h"
 #include "editor/widgets/EditOperatorColorWell.h"
+#include "editor/objects/TextBoxOperatorController.h"
+#include "editor/view/BackgroundToolTipController.h"
 #include "editor/widgets/EditOperatorPanelView.h"
 
 #include "platform/undo/UndoManager.h"
@@ -30,6 +35,31 @@ namespace {
 using namespace editkeys;
 using namespace textkeys;
 
+// An action control of the correction add-on as the host lists it.
+class CorrectionControl : public ActionControl {
+public:
+    CorrectionControl(QString liaisonType, QString caption)
+        : m_liaisonType(std::move(liaisonType))
+        , m_caption(std::move(caption))
+    {
+    }
+    StatusCode attributes(QVariantMap* out) const override
+    {
+        QImage icon(24, 24, QImage::Format_ARGB32);
+        icon.fill(QColor(30, 140, 60));
+        *out = { { ActionControl::kControlType, "Button" },
+                 { ActionControl::kLiaisonActionType, m_liaisonType },
+                 { ActionControl::kCaption, m_caption },
+                 { ActionControl::kToolTip, m_caption + " the photo" },
+                 { "IconImage", QVariant::fromValue(icon) } };
+        return 0;
+    }
+
+private:
+    QString m_liaisonType;
+    QString m_caption;
+};
+
 class RecordingLiaison : public platform::Object, public IDiraVudeLiaisonAction {
 public:
     StatusCode requestLiaison(const QString& action, const QString&, platform::Object*, const QVariantList& params,
@@ -40,8 +70,29 @@ public:
     }
     StatusCode notifyLiaisonEnd(platform::Object*, const QVariant&, platform::Object*) override { return 0; }
     StatusCode enumLiaisonAction(QVariantList*) override { return 0; }
-    StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>*) override { return 0; }
+    StatusCode enumActionControl(QList<std::shared_ptr<ActionControl>>* out) override
+    {
+        *out = controls;
+        return 0;
+    }
     QList<QPair<QString, QStringList>> requests;
+    QList<std::shared_ptr<ActionControl>> controls { std::make_shared<CorrectionControl>("Mendra", "Enhance"),
+                                                     std::make_shared<CorrectionControl>("Effect", "Stylise") };
+};
+
+// The project print as the bar's print button reaches it: what the project held at that moment.
+class PrintRecorder : public platform::Object, public IDiraVudePrint {
+public:
+    bool filePrintDialog(const QStringList&, quint32) override { return false; }
+    bool workshopPrintDialog(platform::Object*) override
+    {
+        ++prints;
+        if (onPrint)
+            onPrint();
+        return true;
+    }
+    int prints = 0;
+    std::function<void()> onPrint;
 };
 
 // The photo layout project with free editing, a straight text box and a ring drawn on its
@@ -54,6 +105,7 @@ protected:
         if (HasFatalFailure())
             return;
         addOn.host.liaison = &liaison;
+        addOn.host.print = &printer;
         open();
         if (HasFatalFailure())
             return;
@@ -116,6 +168,7 @@ protected:
     }
 
     RecordingLiaison liaison;
+    PrintRecorder printer;
     PageScrollView* canvas = nullptr;
     EditTrackerOverlay* tracker = nullptr;
     QString boxId;
@@ -288,6 +341,51 @@ TEST_F(TextBoxScreen, ActionBarSendsTheSelectedPhotoToCorrectionAndEffects)
     EXPECT_EQ(liaison.requests.size(), 2);
     page()->unselectAllObjects();
     EXPECT_FALSE(filters->isEnabled());
+}
+
+TEST_F(TextBoxScreen, TheCorrectionButtonsShowTheCorrectionAddOnsControls)
+{
+    EditFuncViewController* bar = screen->editFuncViewController();
+    for (const auto& [kind, caption] : { std::pair { EditFuncViewController::kCorrection, "Enhance" },
+                                         std::pair { EditFuncViewController::kFilters, "Stylise" } }) {
+        GXHUDButton* button = bar->button(kind);
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_EQ(button->toolTip(), QStringLiteral("%1 the photo").arg(caption));
+        ASSERT_TRUE(button->partsImage());
+        EXPECT_EQ(button->partsImage()->normal().pixelColor(12, 12), QColor(30, 140, 60));
+    }
+    edittest::saveShot(bar->view(), "action-bar-host-controls", true);
+}
+
+// The bar's buttons take no focus: a click first ends what runs on the page, so that a text
+// being typed is in the project before the button acts on it.
+TEST_F(TextBoxScreen, ABarClickHandsInTheTypedTextAndPutsAwayTheColourPanelAndTheTip)
+{
+    window.activateWindow();
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(box()));
+    ASSERT_TRUE(box()->isEditing());
+    QTest::keyClicks(TextBoxOperatorController::shared()->inputView(), "Printed at once");
+    QColorDialog* colours = GXColorWell::sharedColorDialog();
+    colours->show();
+    BackgroundToolTipController* tip = screen->backgroundToolTip();
+    tip->showToolTipAfterDelayed(this);
+    tip->showToolTip();
+    ASSERT_TRUE(tip->isVisible());
+
+    QString printedText;
+    bool colourPanelUp = true;
+    bool tipUp = true;
+    printer.onPrint = [&] {
+        printedText = data->dictionaryObjectInfo(boxId, page()->pageID()).value_or(QVariantMap()).value(kInputString).toString();
+        colourPanelUp = colours->isVisible();
+        tipUp = tip->isVisible();
+    };
+    QTest::mouseClick(screen->editFuncViewController()->printButton(), Qt::LeftButton);
+    ASSERT_EQ(printer.prints, 1);
+    EXPECT_EQ(printedText, "Printed at once") << "the print starts from the project with the typed text";
+    EXPECT_FALSE(colourPanelUp);
+    EXPECT_FALSE(tipUp);
+    EXPECT_FALSE(box()->isEditing());
 }
 
 } // namespace

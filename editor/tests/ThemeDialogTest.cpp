@@ -21,6 +21,7 @@
 #include "editor/view/ThemeListDialogController.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/testsupport/TestSupport.h"
 #include "platform/undo/UndoManager.h"
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
@@ -106,12 +107,13 @@ protected:
         return QDir(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqUndo()).entryList(QStringList { QStringLiteral("themeUndo_*") }, QDir::Dirs);
     }
     // A new project through the theme dialog with theme `row` and its first paper.
-    StatusCode createThroughDialog(int row)
+    StatusCode createThroughDialog(int row, int photos = 6)
     {
         QVariantMap info;
         if (view.createProject(&info) != kStatusOK)
             return kStatusFailure;
-        edittest::writePhotos(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), 6);
+        if (photos > 0)
+            edittest::writePhotos(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkSrcimage(), photos);
         DialogDriver driver({
             [](QDialog* d) { QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton); },
             [row](QDialog* d) {
@@ -319,6 +321,68 @@ TEST_F(ThemeDialog, ThemeThatCannotBeCopiedLeavesTheProjectWithItsPages)
     // The project keeps the files it opens from.
     EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting()));
     EXPECT_TRUE(QFileInfo::exists(view.projectFileManager()->pathAddOnXPrintWorkXPrintLmq() + QStringLiteral("/work/docseq.wkx")));
+}
+
+TEST_F(ThemeDialog, ThemeChangeIsBuiltBehindAWaitWindowAndThenChecksPhotosAndFrames)
+{
+    // A project without photos: its pages have frames, so the user is told to add photos.
+    edittest::InformationNotes notes;
+    ASSERT_EQ(createThroughDialog(0, 0), kStatusOK);
+    const int toldAtOpening = int(notes.texts.size());
+    ASSERT_EQ(toldAtOpening, 1) << notes.texts.join('|').toStdString();
+    edittest::ShownWatcher wait(QStringLiteral("ThemeChangeWaitWindow"));
+    changeThemeTo(1);
+    EXPECT_EQ(wait.shown, 1) << "the pages are made behind the wait window";
+    EXPECT_TRUE(wait.modal);
+    ASSERT_GE(data->previewCount(), 1u);
+    EXPECT_EQ(stripCount(), int(data->previewCount()));
+    ASSERT_TRUE(data->currentEditPageManager());
+    // The new pages' frames want photos too: said again.
+    ASSERT_EQ(notes.texts.size(), toldAtOpening + 1);
+    EXPECT_EQ(notes.texts.back(), notes.texts.front());
+}
+
+// A change to the card theme after `spoil` had its way with the installed theme: named as
+// failed, and the work keeps its old theme and pages.
+class SpoiltTheme : public ThemeDialog {
+protected:
+    void changeToSpoiltCardTheme(const std::function<void(const QString& themeFolder)>& spoil)
+    {
+        ASSERT_EQ(createThroughDialog(1), kStatusOK);
+        const QString first = projectThemeId();
+        const QStringList pages = data->pageIDList();
+        const quint32 previews = data->previewCount();
+        ASSERT_GE(previews, 1u);
+        const QString themes = view.projectFileManager()->pathAddOnXPrintTemplate();
+        for (const QString& theme : QDir(themes).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (theme.contains(QStringLiteral("card")))
+                spoil(themes + QLatin1Char('/') + theme);
+        answerer.texts.clear();
+        changeThemeTo(0);
+        EXPECT_EQ(answerer.texts, QStringList { QStringLiteral("The project could not be loaded.") });
+        EXPECT_EQ(projectThemeId(), first);
+        EXPECT_EQ(data->pageIDList(), pages);
+        EXPECT_EQ(data->previewCount(), previews);
+        EXPECT_EQ(stripCount(), int(previews));
+        EXPECT_TRUE(data->currentEditPageManager()) << "a page is shown";
+    }
+};
+
+TEST_F(SpoiltTheme, WithoutItsLayoutsTheThemeGivesNoPages)
+{
+    changeToSpoiltCardTheme([](const QString& theme) { QDir(theme + QStringLiteral("/template/wkx")).removeRecursively(); });
+}
+
+TEST_F(SpoiltTheme, OnAPaperThePrinterTablesDoNotKnowNothingIsBuilt)
+{
+    changeToSpoiltCardTheme([](const QString& theme) {
+        const QString xml = theme + QStringLiteral("/template/theme.xml");
+        QString text = QString::fromUtf8(testsupport::readFile(xml));
+        for (const char* paper : { "2L", "4x6", "5x7", "Post" })
+            text.replace(QStringLiteral("size=\"%1\"").arg(QLatin1String(paper)),
+                         QStringLiteral("size=\"Mystery%1\"").arg(QLatin1String(paper)));
+        ASSERT_TRUE(testsupport::writeFile(xml, text.toUtf8()));
+    });
 }
 
 TEST_F(ThemeDialog, WithoutFreeSpaceTheProjectIsSavedButKeepsItsTheme)

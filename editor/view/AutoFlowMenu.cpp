@@ -17,7 +17,12 @@ AutoFlowMenu::AutoFlowMenu(EditDataManagerBase* dataManager, QObject* parent)
     for (const auto& [key, tag] : items) {
         QAction* action = m_menu->addAction(editDialogText(dataManager, QLatin1String(key)));
         action->setData(tag);
-        connect(action, &QAction::triggered, this, [this, tag = tag] { autoFlowMenuDidSelect(tag); });
+        connect(action, &QAction::triggered, this, [this, tag = tag] {
+            if (m_choiceHandler)
+                m_choiceHandler(tag);
+            else
+                autoFlowMenuDidSelect(tag);
+        });
     }
 }
 

@@ -1,8 +1,11 @@
 // The menu of the automatic-flow button: recommended order, material order and shooting date
-// order. A choice flows the material images into the shown page.
+// order. A choice flows the material images into the shown page, or goes to the handler the
+// edit screen gives it (which runs the flow behind its wait window).
 #pragma once
 
 #include <QObject>
+
+#include <functional>
 
 class EditDataManagerBase;
 class QMenu;
@@ -21,9 +24,13 @@ public:
     static int flowTypeForTag(int tag);
     QMenu* menu() const { return m_menu; }
     void setDataManager(EditDataManagerBase* dataManager) { m_dataManager = dataManager; }
+    // The flow itself, at once.
     void autoFlowMenuDidSelect(int tag);
+    // Where the menu's choices go instead of autoFlowMenuDidSelect.
+    void setChoiceHandler(std::function<void(int tag)> handler) { m_choiceHandler = std::move(handler); }
 
 private:
     EditDataManagerBase* m_dataManager;
     QMenu* m_menu;
+    std::function<void(int)> m_choiceHandler;
 };

@@ -49,6 +49,28 @@ bool isHiddenName(const QString& path)
     return name.size() >= 2 && name.startsWith(QLatin1Char('.'));
 }
 
+// The quoted names of the files among `paths` that a project cannot take, when one of them is
+// neither a movie nor a PDF (the kinds the library shows beside photos, which have their own
+// note); empty otherwise.
+QStringList refusedNonLibraryFiles(const QStringList& paths)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList refused;
+    bool other = false;
+    for (const QString& path : paths) {
+        if (CommonEditHelper::isSupportedFileType(path))
+            continue;
+        const int kind = FileUtility::supprtFileTypeOf(path);
+        other = other || (kind != FileUtility::kFileKindMovie && kind != FileUtility::kFileKindPDF);
+        refused.append(QStringLiteral("“%1”").arg(QFileInfo(path).fileName()));
+    }
+    if (!other)
+        return {};
+    if (refused.size() > kNamed)
+        refused = refused.mid(0, kNamed) << QStringLiteral("…");
+    return refused;
+}
+
 } // namespace
 
 StatusCode EditViewBase::addImages(const QStringList& paths)
@@ -92,6 +114,12 @@ StatusCode EditViewBase::addImagesToWorkshop(const QStringList& paths, QStringLi
             if (m_isDropFinder) {
                 MessageUtility::showMessage(text(m_printMain, QStringLiteral("FailedToLoad")), ok, QString(), QString(),
                                             MessageUtility::kIconCritical, nullptr);
+            } else if (const QStringList refused = refusedNonLibraryFiles(paths); !refused.isEmpty()) {
+                // A file the library does not know either (a drawing, a document): named, with why.
+                const QString key = supported.isEmpty() ? QStringLiteral("UnsupportedFilesNoneAdded")
+                                                        : QStringLiteral("UnsupportedFilesLeftOut");
+                MessageUtility::showMessage(text(m_printMain, key).arg(refused.join(QStringLiteral(", "))), ok, QString(),
+                                            QString(), MessageUtility::kIconWarning, nullptr);
             } else {
                 EditInformationDialogController dialog(this);
                 dialog.setParentWindow(nullptr);

@@ -1,12 +1,14 @@
 #include "platform/core/AddressSpace.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 
@@ -35,7 +37,25 @@ void AddressSpace::fitThreadPool(qint64 perThread)
         return;
     QThreadPool* pool = QThreadPool::globalInstance();
     const qint64 fit = std::max<qint64>(1, *left / 2 / perThread);
-    pool->setMaxThreadCount(int(std::min<qint64>(fit, pool->maxThreadCount())));
+    const int wanted = int(std::min<qint64>(fit, pool->maxThreadCount()));
+    pool->setMaxThreadCount(wanted);
+    // The threads are started now, while there is room, and kept for good: a thread the pool
+    // starts later, when the room has gone to pictures, may not start, and the task given to
+    // it would be lost (a conversion then waits for it for good). Each task holds its thread
+    // until all have one, or until no more start.
+    pool->setExpiryTimeout(-1);
+    const auto started = std::make_shared<QSemaphore>();
+    const auto proceed = std::make_shared<QSemaphore>();
+    for (int i = 0; i < wanted; ++i)
+        pool->start([started, proceed] {
+            started->release();
+            proceed->acquire();
+        });
+    int have = 0;
+    while (have < wanted && started->tryAcquire(1, 2000))
+        ++have;
+    pool->setMaxThreadCount(std::max(1, have));
+    proceed->release(wanted);
 }
 
 } // namespace platform

@@ -48,6 +48,15 @@ bool storableSeconds(double seconds)
     return seconds >= double(std::numeric_limits<int32_t>::min()) && seconds < double(std::numeric_limits<int32_t>::max()) + 1.0;
 }
 
+// A date as libplist hands it out: the whole seconds from 2001 towards zero and the fraction
+// without its sign, cut from a double (so rounded to the millisecond here).
+QVariant dateValue(int32_t sec, int32_t usec)
+{
+    const qint64 fraction = (qint64(std::abs(usec)) + 500) / 1000;
+    const qint64 ms = (qint64(sec) + kPlistEpochOffset) * 1000 + (sec < 0 ? -fraction : fraction);
+    return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
+}
+
 // libplist's XML reader is lenient (a key without a value, "12abc" as an integer, bad
 // base64) and recurses per nesting level. Check the document strictly first, so that what
 // libplist then reads is exactly what the file says or nothing at all.
@@ -486,14 +495,16 @@ private:
     const QChar* m_end = nullptr;
 };
 
-// Binary plists: libplist checks each reference as it parses, but aborts the process on a
-// string holding a NUL byte (an assertion when the text is handed out), recurses once per
-// level and expands a container each time it is referenced. Every object is checked here
-// first, and the tree the references make is measured (depth, and the values it expands to:
-// never more than the file's references) without following any path twice.
-class BinaryPlistValidator {
+// Binary plists are read here, not by libplist: it aborts the process on a string holding a
+// NUL byte (an assertion when the text is handed out), expands a container each time it is
+// referenced, and compares every object with each of its ancestors, so that its time grows
+// with the depth times the number of objects. Every object is checked here first, and the
+// tree the references make is measured (depth, and the values it expands to: never more than
+// the file's references) without following any path twice; then each object is decoded once,
+// the values libplist would give, in time that grows with the file alone.
+class BinaryPlistReader {
 public:
-    explicit BinaryPlistValidator(const QByteArray& data)
+    explicit BinaryPlistReader(const QByteArray& data)
         : m_bytes(reinterpret_cast<const unsigned char*>(data.constData()))
         , m_size(quint64(data.size()))
     {
@@ -519,7 +530,16 @@ public:
                 return false;
             m_references += m_objects[qsizetype(i)].refs;
         }
+        m_top = top;
         return tree(top, error);
+    }
+
+    // The value of the list that run() took.
+    std::optional<QVariant> value(QString* error)
+    {
+        m_values.resize(qsizetype(m_count));
+        m_decoded.fill(false, qsizetype(m_count));
+        return decode(m_top, error);
     }
 
 private:
@@ -669,14 +689,166 @@ private:
         return true;
     }
 
+    quint64 offsetOf(quint64 index) const { return be(m_bytes + m_table + index * m_offsetSize, m_offsetSize); }
+
+    static std::nullopt_t malformed(QString* error)
+    {
+        setError(error, QStringLiteral("binary property list is malformed"));
+        return std::nullopt;
+    }
+
+    // UTF-16 (big-endian) as libplist turns it into UTF-8: a lead surrogate waits for its
+    // trail (what comes between is kept), and a surrogate without its partner is left out.
+    QString utf16Text(quint64 at, quint64 units) const
+    {
+        QString text;
+        text.reserve(qsizetype(units));
+        bool lead = false;
+        char32_t pending = 0;
+        for (quint64 i = 0; i < units; ++i) {
+            const char16_t u = char16_t(be(m_bytes + at + 2 * i, 2));
+            if (u >= 0xD800 && u <= 0xDBFF) {
+                lead = !lead;
+                pending = 0x10000 + (char32_t(u & 0x3FF) << 10);
+            } else if (u >= 0xDC00 && u <= 0xDFFF) {
+                if (lead) {
+                    lead = false;
+                    const char32_t code = pending | (u & 0x3FF);
+                    text.append(QString::fromUcs4(&code, 1));
+                }
+            } else {
+                text.append(QChar(u));
+            }
+        }
+        return text;
+    }
+
+    // A text object (ASCII or UTF-16), as a dictionary key must be; none for another object.
+    std::optional<QString> text(quint64 at) const
+    {
+        quint64 length = 0, content = 0;
+        const unsigned kind = m_bytes[at] >> 4;
+        if ((kind != 0x5 && kind != 0x6) || !lengthOf(at, &length, &content))
+            return std::nullopt;
+        if (kind == 0x5)
+            return QString::fromUtf8(reinterpret_cast<const char*>(m_bytes + content), qsizetype(length));
+        return utf16Text(content, length);
+    }
+
+    // Each object once: one referenced again is the same (shared) value. The depth is bounded
+    // by tree().
+    std::optional<QVariant> decode(quint64 index, QString* error)
+    {
+        if (index >= m_count)
+            return malformed(error);
+        if (m_decoded[qsizetype(index)])
+            return m_values[qsizetype(index)];
+        const quint64 at = offsetOf(index);
+        const unsigned char marker = m_bytes[at];
+        const unsigned low = marker & 0x0f;
+        std::optional<QVariant> v;
+        switch (marker >> 4) {
+        case 0x0:
+            if (marker == 0x08 || marker == 0x09)
+                v = QVariant(marker == 0x09);
+            break;
+        case 0x1: {
+            const unsigned size = 1u << low;
+            // 16 bytes: the low 64 bits, of a value run() found in the signed range.
+            if (low <= 4 && at + 1 + size <= m_table)
+                v = QVariant(qlonglong(be(m_bytes + at + 1 + (size > 8 ? size - 8 : 0), size > 8 ? 8 : size)));
+            break;
+        }
+        case 0x2:
+            if (low == 2 && at + 5 <= m_table) {
+                const quint32 bits = quint32(be(m_bytes + at + 1, 4));
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                v = QVariant(double(f));
+            } else if (low == 3 && at + 9 <= m_table) {
+                const quint64 bits = be(m_bytes + at + 1, 8);
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                v = QVariant(d);
+            }
+            break;
+        case 0x3:
+            if (marker == 0x33 && at + 9 <= m_table) {
+                const quint64 bits = be(m_bytes + at + 1, 8);
+                double seconds;
+                std::memcpy(&seconds, &bits, sizeof seconds);
+                // The range was checked by object().
+                const auto sec = int32_t(seconds);
+                const auto usec = int32_t(std::fabs((seconds - double(int64_t(seconds))) * 1000000));
+                v = dateValue(sec, usec);
+            }
+            break;
+        case 0x4: {
+            quint64 length = 0, content = 0;
+            if (lengthOf(at, &length, &content) && length <= m_table - content)
+                v = QVariant(QByteArray(reinterpret_cast<const char*>(m_bytes + content), qsizetype(length)));
+            break;
+        }
+        case 0x5:
+        case 0x6:
+            if (const auto t = text(at))
+                v = QVariant(*t);
+            break;
+        case 0x8:
+            setError(error, QStringLiteral("property list holds an archive reference (UID), which is not read"));
+            return std::nullopt;
+        case 0xA: {
+            const Object& o = m_objects[qsizetype(index)];
+            QVariantList list;
+            list.reserve(qsizetype(o.refs));
+            for (quint64 i = 0; i < o.refs; ++i) {
+                auto item = decode(be(m_bytes + o.refsAt + i * m_refSize, m_refSize), error);
+                if (!item)
+                    return std::nullopt;
+                list.append(*item);
+            }
+            v = QVariant(list);
+            break;
+        }
+        case 0xD: {
+            const Object& o = m_objects[qsizetype(index)];
+            const quint64 entries = o.refs / 2;
+            QVariantMap map;
+            for (quint64 i = 0; i < entries; ++i) {
+                const quint64 keyIndex = be(m_bytes + o.refsAt + i * m_refSize, m_refSize);
+                const std::optional<QString> key = keyIndex < m_count ? text(offsetOf(keyIndex)) : std::nullopt;
+                if (!key)
+                    return malformed(error);
+                auto item = decode(be(m_bytes + o.refsAt + (entries + i) * m_refSize, m_refSize), error);
+                if (!item)
+                    return std::nullopt;
+                // A key given twice keeps its last value.
+                map.insert(*key, *item);
+            }
+            v = QVariant(map);
+            break;
+        }
+        default:
+            break;
+        }
+        if (!v)
+            return malformed(error);
+        m_decoded[qsizetype(index)] = true;
+        m_values[qsizetype(index)] = *v;
+        return v;
+    }
+
     const unsigned char* m_bytes;
     quint64 m_size;
     unsigned m_offsetSize = 0;
     unsigned m_refSize = 0;
     quint64 m_count = 0;
     quint64 m_table = 0;
+    quint64 m_top = 0;
     quint64 m_references = 0;
     QList<Object> m_objects;
+    QList<QVariant> m_values;
+    QList<bool> m_decoded;
 };
 
 std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
@@ -719,11 +891,7 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
-        // libplist hands out the whole seconds towards zero and the fraction without its sign,
-        // cut from a double (so rounded to the millisecond here).
-        const qint64 fraction = (qint64(std::abs(usec)) + 500) / 1000;
-        const qint64 ms = (qint64(sec) + kPlistEpochOffset) * 1000 + (sec < 0 ? -fraction : fraction);
-        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
+        return dateValue(sec, usec);
     }
     case PLIST_ARRAY: {
         QVariantList list;
@@ -1118,36 +1286,37 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* 
         setError(error, QStringLiteral("property list is larger than %1 bytes").arg(kMaxInputSize));
         return std::nullopt;
     }
-    const bool binary = plist_is_binary(data.constData(), uint32_t(data.size())) != 0;
-    plist_t root = nullptr;
-    if (binary) {
-        if (!BinaryPlistValidator(data).run(error))
+    if (plist_is_binary(data.constData(), uint32_t(data.size())) != 0) {
+        BinaryPlistReader reader(data);
+        if (!reader.run(error))
             return std::nullopt;
-        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
-    } else {
-        // No XML text holds a NUL; libplist would take one into a string and then abort.
-        if (data.contains('\0')) {
-            setError(error, QStringLiteral("XML property list holds a NUL byte"));
-            return std::nullopt;
-        }
-        if (auto plain = PlainXmlPlistReader(data).read()) {
-            if (format)
-                *format = Format::Xml;
-            return plain;
-        }
-        if (!XmlPlistValidator(data).run(error))
-            return std::nullopt;
-        plist_from_xml(data.constData(), uint32_t(data.size()), &root);
+        auto value = reader.value(error);
+        if (value && format)
+            *format = Format::Binary;
+        return value;
     }
+    // No XML text holds a NUL; libplist would take one into a string and then abort.
+    if (data.contains('\0')) {
+        setError(error, QStringLiteral("XML property list holds a NUL byte"));
+        return std::nullopt;
+    }
+    if (auto plain = PlainXmlPlistReader(data).read()) {
+        if (format)
+            *format = Format::Xml;
+        return plain;
+    }
+    if (!XmlPlistValidator(data).run(error))
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_xml(data.constData(), uint32_t(data.size()), &root);
     PlistPtr owner(root);
     if (!root) {
-        setError(error, binary ? QStringLiteral("binary property list is malformed")
-                               : QStringLiteral("XML property list is malformed"));
+        setError(error, QStringLiteral("XML property list is malformed"));
         return std::nullopt;
     }
     auto value = toVariant(root, 0, error);
     if (value && format)
-        *format = binary ? Format::Binary : Format::Xml;
+        *format = Format::Xml;
     return value;
 }
 

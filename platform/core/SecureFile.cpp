@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +80,15 @@ bool SecureFile::Writer::open(QString* error)
     discard();
     const QFileInfo target(m_path);
     const QString folder = target.absolutePath();
-    m_temporary = QFile::encodeName(folder + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
+    // The temporary name adds 8 bytes to the target's, which may fill the file system's limit
+    // by itself: a long name is cut (bytes are all a name is), so that every name that can be
+    // written can be written this way.
+    QByteArray leaf = QFile::encodeName(target.fileName());
+    constexpr qsizetype kNameMax = 255;
+    constexpr qsizetype kAdded = 8; // "." before, ".XXXXXX" after
+    if (leaf.size() > kNameMax - kAdded)
+        leaf.truncate(kNameMax - kAdded);
+    m_temporary = QFile::encodeName(folder) + "/." + leaf + ".XXXXXX";
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_errno = errno;
@@ -177,6 +186,28 @@ bool SecureFile::makeFolders(const QString& path, QString* error, int mode)
         }
     }
     return true;
+}
+
+QString SecureFile::keepAside(const QString& path, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        const QByteArray target = QFile::encodeName(aside);
+        // Without replacing: a copy kept by an earlier start stays. A file system that cannot
+        // rename so gets a second name for the file, then loses the first.
+        int moved = ::renameat2(AT_FDCWD, native.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL && (moved = ::link(native.constData(), target.constData())) == 0)
+            ::unlink(native.constData());
+        if (moved == 0)
+            return aside;
+        if (errno != EEXIST) {
+            setError(error, QStringLiteral("cannot move %1 to %2: %3").arg(path, aside, errnoText(errno)));
+            return QString();
+        }
+    }
+    setError(error, QStringLiteral("cannot move %1 aside: every name is taken").arg(path));
+    return QString();
 }
 
 } // namespace platform

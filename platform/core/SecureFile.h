@@ -49,6 +49,10 @@ public:
     static int createExclusive(const QString& path, QString* error = nullptr, int mode = 0600);
     // Creates the folder and its missing parents; folders created here get `mode`.
     static bool makeFolders(const QString& path, QString* error = nullptr, int mode = 0700);
+    // Moves a file that cannot be used out of the way of the next write, to `path` + ".damaged"
+    // (or ".damaged-2", "-3", ... when that name is taken; never over anything). The new
+    // path, or an empty one when it could not be moved.
+    static QString keepAside(const QString& path, QString* error = nullptr);
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/corvex/SqliteValue.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QScopeGuard>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcCorvex, "lumeno.corvex", QtWarningMsg)
@@ -116,6 +118,109 @@ bool sameFile(const QString& a, const struct stat& bStat)
     return aStat.st_dev == bStat.st_dev && aStat.st_ino == bStat.st_ino;
 }
 
+// SQLite's write-ahead journal: a 32-byte header (magic, format, page size, checkpoint
+// sequence, two salts, a checksum of the header) and frames of a 24-byte header (page, the
+// database's size in pages on a commit frame, else 0, the salts, a running checksum) and a
+// page. Opening takes the frames up to the last commit whose whole chain of checksums holds;
+// what follows a damaged frame is given up without a word, and the next checkpoint makes
+// that for good.
+struct JournalLoss {
+    quint64 commits = 0; // changes committed after the damage, lost
+    quint64 frames = 0;
+};
+
+quint32 bigEndian32(const uchar* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+void journalChecksum(const uchar* p, qsizetype n, bool bigEndianWords, quint32* s0, quint32* s1)
+{
+    for (qsizetype i = 0; i + 8 <= n; i += 8) {
+        quint32 x0, x1;
+        if (bigEndianWords) {
+            x0 = bigEndian32(p + i);
+            x1 = bigEndian32(p + i + 4);
+        } else {
+            std::memcpy(&x0, p + i, 4);
+            std::memcpy(&x1, p + i + 4, 4);
+        }
+        *s0 += x0 + *s1;
+        *s1 += x1 + *s0;
+    }
+}
+
+// The committed changes of the journal at `path` that an opening would give up: commit frames
+// of this journal's generation (its salts) after the first frame whose checksum fails. A
+// journal cut short in its last change (a crash while writing) loses nothing committed.
+JournalLoss journalLoss(const QString& path)
+{
+    JournalLoss loss;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return loss;
+    const QByteArray head = file.read(32);
+    if (head.size() < 32)
+        return loss;
+    const auto* h = reinterpret_cast<const uchar*>(head.constData());
+    const quint32 magic = bigEndian32(h);
+    const quint32 pageSize = bigEndian32(h + 8);
+    const bool sizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    if ((magic & 0xFFFFFFFEu) != 0x377F0682u || !sizeOk)
+        return loss; // not a journal SQLite would read at all
+    const bool bigEndianWords = (magic & 1) != 0;
+    quint32 s0 = 0, s1 = 0;
+    journalChecksum(h, 24, bigEndianWords, &s0, &s1);
+    // A damaged header gives up the whole journal: its frames are told by their salts.
+    bool intact = bigEndian32(h + 4) == 3007000 && s0 == bigEndian32(h + 24) && s1 == bigEndian32(h + 28);
+    std::optional<std::pair<quint32, quint32>> salts;
+    if (intact)
+        salts = std::pair(bigEndian32(h + 16), bigEndian32(h + 20));
+    QByteArray frame;
+    while (true) {
+        frame = file.read(24 + qint64(pageSize));
+        if (frame.size() < 24 + qsizetype(pageSize))
+            break;
+        const auto* f = reinterpret_cast<const uchar*>(frame.constData());
+        const std::pair<quint32, quint32> frameSalts(bigEndian32(f + 8), bigEndian32(f + 12));
+        if (!salts)
+            salts = frameSalts;
+        if (frameSalts != *salts)
+            continue; // left from an earlier round of the journal
+        const bool commit = bigEndian32(f + 4) != 0;
+        if (intact) {
+            journalChecksum(f, 8, bigEndianWords, &s0, &s1);
+            journalChecksum(f + 24, qsizetype(pageSize), bigEndianWords, &s0, &s1);
+            intact = bigEndian32(f) != 0 && s0 == bigEndian32(f + 16) && s1 == bigEndian32(f + 20);
+            if (intact) {
+                if (commit)
+                    loss = {};
+                else
+                    ++loss.frames;
+                continue;
+            }
+        }
+        ++loss.frames;
+        loss.commits += commit;
+    }
+    if (loss.commits == 0)
+        loss.frames = 0;
+    return loss;
+}
+
+// A copy of the file beside it, under a name of its own (".damaged", ".damaged-2", ...); the
+// copy's path, or none.
+QString keepCopy(const QString& path)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString copy = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
+            continue;
+        return QFile::copy(path, copy) ? copy : QString();
+    }
+    return QString();
+}
+
 } // namespace
 
 struct DataBaseConnection::Impl {
@@ -130,6 +235,7 @@ struct DataBaseConnection::Impl {
     struct stat fileId {};
     // Damage seen during use: further writes are refused until the catalog is reopened.
     bool damaged = false;
+    QString openNotice;
     const CorvexEventWaitHandle* currentWait = nullptr;
     std::unordered_map<quint64, sqlite3_stmt*> statements;
     mutable CorvexError lastError;
@@ -502,6 +608,27 @@ int DataBaseConnection::Impl::openLocked(const QString& givenPath)
         ::close(fd);
     }
 
+    // Before SQLite reads the journal, and with it gives up what follows damage in it.
+    openNotice.clear();
+    const QString journal = path + QLatin1String("-wal");
+    if (exists && QFileInfo(journal).isFile()) {
+        if (const JournalLoss loss = journalLoss(journal); loss.commits > 0) {
+            const QString copy = keepCopy(journal);
+            const QString written = QFileInfo(journal).lastModified().toString(Qt::ISODate);
+            openNotice = QStringLiteral("The journal %1 of the catalog was damaged: the last %2 changes written to the "
+                                        "catalog (the latest at %3, %4 pages) could not be recovered and are lost; the "
+                                        "catalog is as it was before them. %5 What those changes had registered is "
+                                        "registered again.")
+                             .arg(QStringLiteral("\"%1\"").arg(journal))
+                             .arg(loss.commits)
+                             .arg(written)
+                             .arg(loss.frames)
+                             .arg(copy.isEmpty() ? QStringLiteral("The journal could not be kept.")
+                                                 : QStringLiteral("The damaged journal is kept as \"%1\".").arg(copy));
+            qCWarning(lcCorvex).noquote() << openNotice;
+        }
+    }
+
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK)
@@ -617,6 +744,12 @@ QString DataBaseConnection::path() const
 {
     std::lock_guard guard(d->lock);
     return d->path;
+}
+
+QString DataBaseConnection::openNotice() const
+{
+    std::lock_guard guard(d->lock);
+    return d->openNotice;
 }
 
 int DataBaseConnection::runInOneTransaction(const QString& what, const std::function<int()>& body, bool redoable)

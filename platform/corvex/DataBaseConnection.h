@@ -15,7 +15,8 @@
 // - SQL text comes only from the fixed table layouts; every value is bound to a cached
 //   prepared statement.
 // - A file that is damaged, not a catalog or of a newer version is refused and left as it
-//   is; once damage shows during use, the connection refuses further writes.
+//   is; once damage shows during use, the connection refuses further writes. A journal
+//   damaged before the last changes it holds is kept aside as it is, and what is lost said.
 //
 // Results: 0 on success, else a code of CorvexResult. Out-parameters are set on success only.
 #pragma once
@@ -95,6 +96,10 @@ public:
     // What the last failing call reported, with a message for the user.
     CorvexError lastError() const;
     QString path() const;
+    // What the last opening had to give up, for the user: the committed changes of a damaged
+    // journal that could not be recovered (SQLite rolls the catalog back to the last change
+    // before the damage), with where the journal's copy is kept. Empty when nothing was lost.
+    QString openNotice() const;
 
 private:
     struct Impl;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <cpuid.h>
+#include <immintrin.h>
+
 namespace facenet {
 
 namespace {
@@ -40,33 +43,104 @@ void block(std::array<uint32_t, 8>& h, const uint8_t* p)
     h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += k;
 }
 
-} // namespace
+// The blocks through the SHA instructions (with SSSE3 and SSE4.1 beside them): two rounds an
+// instruction on the state kept as ABEF and CDGH, the message schedule four words at a time.
+__attribute__((target("sha,ssse3,sse4.1"))) void blocksSha(std::array<uint32_t, 8>& h, const uint8_t* p, size_t count)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0]));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4]));
+    const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; count > 0; --count, p += 64) {
+        const __m128i abefBefore = abef;
+        const __m128i cdghBefore = cdgh;
+        __m128i w[4];
+        for (int i = 0; i < 4; ++i)
+            w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), byteSwap);
+        for (int group = 0; group < 16; ++group) {
+            __m128i words = w[group & 3];
+            if (group >= 4) {
+                // W[t..t+3] from the four groups before: sigma0 of the oldest, the words seven
+                // back, then sigma1 of the newest.
+                const __m128i older = w[group & 3];
+                __m128i next = _mm_sha256msg1_epu32(older, w[(group + 1) & 3]);
+                next = _mm_add_epi32(next, _mm_alignr_epi8(w[(group + 3) & 3], w[(group + 2) & 3], 4));
+                words = _mm_sha256msg2_epu32(next, w[(group + 3) & 3]);
+                w[group & 3] = words;
+            }
+            __m128i message = _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[size_t(4 * group)])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+            message = _mm_shuffle_epi32(message, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
 
-std::string sha256Hex(const uint8_t* data, size_t size)
+bool hasShaInstructions()
+{
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+            return false;
+        const bool sha = b & (1u << 29);
+        __get_cpuid(1, &a, &b, &c, &d);
+        return sha && (c & bit_SSSE3) && (c & bit_SSE4_1);
+    }();
+    return has;
+}
+
+std::string digest(const uint8_t* data, size_t size, bool useSha)
 {
     std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    const auto blocks = [&h, useSha](const uint8_t* p, size_t count) {
+        if (useSha) {
+            blocksSha(h, p, count);
+            return;
+        }
+        for (size_t i = 0; i < count; ++i)
+            block(h, p + 64 * i);
+    };
     size_t whole = size / 64 * 64;
-    for (size_t i = 0; i < whole; i += 64)
-        block(h, data + i);
+    blocks(data, whole / 64);
     // The tail, the 0x80 mark and the length in bits: one or two last blocks.
     uint8_t last[128] = {};
     const size_t tail = size - whole;
     for (size_t i = 0; i < tail; ++i)
         last[i] = data[whole + i];
     last[tail] = 0x80;
-    const size_t blocks = tail + 9 <= 64 ? 1 : 2;
+    const size_t lastBlocks = tail + 9 <= 64 ? 1 : 2;
     const uint64_t bits = uint64_t(size) * 8;
     for (int i = 0; i < 8; ++i)
-        last[blocks * 64 - 1 - size_t(i)] = uint8_t(bits >> (8 * i));
-    for (size_t b = 0; b < blocks; ++b)
-        block(h, last + 64 * b);
+        last[lastBlocks * 64 - 1 - size_t(i)] = uint8_t(bits >> (8 * i));
+    blocks(last, lastBlocks);
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (uint32_t v : h)
         for (int s = 28; s >= 0; s -= 4)
             out += hex[(v >> s) & 15];
     return out;
+}
+
+} // namespace
+
+std::string sha256Hex(const uint8_t* data, size_t size)
+{
+    return digest(data, size, hasShaInstructions());
+}
+
+std::string sha256HexPortable(const uint8_t* data, size_t size)
+{
+    return digest(data, size, false);
 }
 
 } // namespace facenet

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace facenet {
 
@@ -22,17 +21,36 @@ void fail(std::string* error, const std::string& why)
         *error = why;
 }
 
+// Appends the whole file to `bytes` in one read (a stream iterator took it byte by byte);
+// false when it cannot be opened or read whole.
+bool appendFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0))
+        return false;
+    const size_t at = bytes.size();
+    bytes.resize(at + size_t(size));
+    in.read(reinterpret_cast<char*>(bytes.data() + at), size);
+    if (in.gcount() != size) {
+        bytes.resize(at);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool WeightManifest::read(const std::string& manifestPath, std::string* error)
 {
     m_tensors.clear();
-    std::ifstream m(manifestPath, std::ios::binary);
-    if (!m) {
+    std::vector<uint8_t> manifestBytes;
+    if (!appendFile(manifestPath, manifestBytes)) {
         fail(error, "cannot open " + manifestPath);
         return false;
     }
-    const std::vector<uint8_t> manifestBytes{std::istreambuf_iterator<char>(m), std::istreambuf_iterator<char>()};
     const size_t slash = manifestPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : manifestPath.substr(0, slash + 1);
     // Every file is checked against the digests installed beside the weights before it is
@@ -40,8 +58,8 @@ bool WeightManifest::read(const std::string& manifestPath, std::string* error)
     // faces or taking everyone for one person.
     std::map<std::string, std::string> digests;
     if (!readDigests(folder, digests, error)
-        || !matchesDigest(folder, manifestPath.substr(slash == std::string::npos ? 0 : slash + 1), manifestBytes,
-                          digests, error))
+        || !matchesDigest(folder, manifestPath.substr(slash == std::string::npos ? 0 : slash + 1), manifestBytes.data(),
+                          manifestBytes.size(), digests, error))
         return false;
     nlohmann::json groups;
     try {
@@ -60,15 +78,14 @@ bool WeightManifest::read(const std::string& manifestPath, std::string* error)
                     fail(error, "weight file outside the manifest's folder: " + name);
                     return false;
                 }
-                std::ifstream f(folder + name, std::ios::binary);
-                if (!f) {
+                // Read straight onto the group's bytes and checked there.
+                const size_t at = bytes.size();
+                if (!appendFile(folder + name, bytes)) {
                     fail(error, "cannot open " + folder + name);
                     return false;
                 }
-                const std::vector<uint8_t> file{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-                if (!matchesDigest(folder, name, file, digests, error))
+                if (!matchesDigest(folder, name, bytes.data() + at, bytes.size() - at, digests, error))
                     return false;
-                bytes.insert(bytes.end(), file.begin(), file.end());
             }
             size_t pos = 0;
             for (const auto& w : g.at("weights")) {
@@ -138,11 +155,11 @@ bool WeightManifest::readDigests(const std::string& folder, std::map<std::string
     return true;
 }
 
-bool WeightManifest::matchesDigest(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+bool WeightManifest::matchesDigest(const std::string& folder, const std::string& name, const uint8_t* bytes, size_t size,
                                    const std::map<std::string, std::string>& digests, std::string* error)
 {
     const auto it = digests.find(name);
-    if (it != digests.end() && it->second == sha256Hex(bytes.data(), bytes.size()))
+    if (it != digests.end() && it->second == sha256Hex(bytes, size))
         return true;
     fail(error, folder + name
                     + (it == digests.end() ? std::string(" is not among the installed weights (") + kDigestFile + ")"

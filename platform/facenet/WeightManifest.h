@@ -37,7 +37,7 @@ public:
 
 private:
     static bool readDigests(const std::string& folder, std::map<std::string, std::string>& digests, std::string* error);
-    static bool matchesDigest(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+    static bool matchesDigest(const std::string& folder, const std::string& name, const uint8_t* bytes, size_t size,
                               const std::map<std::string, std::string>& digests, std::string* error);
     std::map<std::string, Tensor> m_tensors;
 };

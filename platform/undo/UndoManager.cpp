@@ -67,7 +67,7 @@ void UndoManager::endUndoGrouping()
         return;
     }
     if (!m_undoing && !m_redoing)
-        post(kWillCloseUndoGroupNotification);
+        postWillClose(inner);
     pushGroup(m_undoing ? m_redo : m_undo, std::move(inner));
 }
 
@@ -84,13 +84,22 @@ void UndoManager::restartUndoGrouping()
     // fresh one, which the queued close of the event then closes.
     Group g = std::move(m_open.back());
     m_open.back() = Group {};
-    post(kWillCloseUndoGroupNotification);
+    postWillClose(g);
     pushGroup(m_undo, std::move(g));
 }
 
 void UndoManager::post(const QString& name) const
 {
     NotificationCenter::defaultCenter().postNotification(name, this);
+}
+
+void UndoManager::postWillClose(const Group& group)
+{
+    // The group about to go onto the stack can be undone already: an undo button asking now
+    // (the first change of a document) is told so.
+    m_closingUndoable = !group.entries.empty();
+    post(kWillCloseUndoGroupNotification);
+    m_closingUndoable = false;
 }
 
 void UndoManager::closeImplicitGroup()
@@ -104,7 +113,7 @@ void UndoManager::closeImplicitGroup()
         endUndoGrouping();
     Group g = std::move(m_open.back());
     m_open.pop_back();
-    post(kWillCloseUndoGroupNotification);
+    postWillClose(g);
     pushGroup(m_undo, std::move(g));
 }
 
@@ -125,7 +134,7 @@ void UndoManager::trim()
 
 bool UndoManager::canUndo() const
 {
-    if (!m_undo.empty())
+    if (!m_undo.empty() || m_closingUndoable)
         return true;
     return m_implicitOpen && !m_open.empty() && !m_open.front().entries.empty();
 }

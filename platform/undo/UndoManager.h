@@ -96,6 +96,7 @@ private:
 
     void closeImplicitGroup();
     void post(const QString& name) const;
+    void postWillClose(const Group& group);
     void pushGroup(std::vector<Group>& stack, Group group);
     void trim();
     void run(std::vector<Group>& from, bool undoing);
@@ -112,6 +113,8 @@ private:
     bool m_redoing = false;
     int m_disabled = 0;
     int m_levels = 0;
+    // A group with actions is being closed (its will-close notice is out).
+    bool m_closingUndoable = false;
     // Set while this manager lives: a queued close of an implicit group checks it.
     std::shared_ptr<bool> m_alive;
 };

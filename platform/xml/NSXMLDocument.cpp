@@ -95,9 +95,31 @@ void buildPugi(const NSXMLNode& from, pugi::xml_node to)
     }
 }
 
+// Deeper than this, a document is written without indentation: each line's indent grows with
+// its depth, so that a deep chain of elements would be written in space that grows with the
+// square of its depth (a 140 KB document, 2 GB).
+constexpr int kMaxIndentedDepth = 32;
+
+bool deeperThan(const pugi::xml_node& root, int limit)
+{
+    std::vector<std::pair<pugi::xml_node, int>> stack { { root, 0 } };
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (depth > limit)
+            return true;
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+            if (c.first_child())
+                stack.emplace_back(c, depth + 1);
+    }
+    return false;
+}
+
 QByteArray save(const pugi::xml_document& doc, unsigned flags)
 {
     std::ostringstream out;
+    if ((flags & pugi::format_indent) && deeperThan(doc, kMaxIndentedDepth))
+        flags = (flags & ~pugi::format_indent) | pugi::format_raw;
     doc.save(out, "    ", flags, pugi::encoding_utf8);
     const std::string s = out.str();
     return QByteArray(s.data(), qsizetype(s.size()));

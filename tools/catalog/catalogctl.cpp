@@ -24,7 +24,8 @@
 // them. A list that cannot be read is said, kept aside beside it (".damaged"), and the
 // folders the records lie in stand for it. Faces are sensed unless --no-faces is given; P is the grouping precision of the
 // preferences (percent; the shipped default when not given). PERSON and FACE are the numbers
-// "persons" and "faces" print. DIR defaults to the user's catalog data folder. The messages of
+// "persons" and "faces" print. DIR defaults to the user's catalog data folder. What opening the
+// catalog had to give up (the last changes of a damaged journal) is said whatever the command. The messages of
 // the libraries underneath are left out unless --verbose is given. A path or name holding a
 // control character, a quote or a backslash is printed in double quotes with C escapes.
 // Exit status: 0 done, 1 the catalog could not be opened, 2 bad usage, 3 no such record, 4 the
@@ -57,6 +58,7 @@
 #include "platform/core/AddressSpace.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/SecureFile.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -314,7 +316,9 @@ int showRecord(CORVEXHelper* helper, const QString& path)
     print(QStringLiteral("  modified: %1").arg(dateText(file->updateDateTime())));
     print(QStringLiteral("  rating: %1").arg(intOf(file->rating())));
     if (const auto info = file->fileObjectInfo()) {
-        print(QStringLiteral("  pixels: %1 x %2").arg(info->pixelWidth().toDouble()).arg(info->pixelHeight().toDouble()));
+        // Whole numbers, however large: never in floating notation.
+        print(QStringLiteral("  pixels: %1 x %2")
+                  .arg(QString::number(info->pixelWidth().toDouble(), 'f', 0), QString::number(info->pixelHeight().toDouble(), 'f', 0)));
         if (!info->keyword().isNull())
             print(QStringLiteral("  keywords: %1").arg(shown(info->keyword().toString())));
         if (!info->comment().toString().isEmpty())
@@ -608,19 +612,6 @@ std::optional<QStringList> storedFolders(const QString& file, QString* why)
     return std::nullopt;
 }
 
-// A damaged list is moved to a name of its own beside it, so that the list saved next
-// never writes over it; the name, or none when it could not be moved.
-std::optional<QString> setAside(const QString& file)
-{
-    for (int n = 1; n < 1000; ++n) {
-        const QString aside = file + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
-        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
-            continue;
-        return QFile::rename(file, aside) ? std::optional<QString>(aside) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // The folders registered so far. A catalog made before they were kept gets the folders its
 // records lie in, so that nothing of it leaves the library at the next registration; so does
 // one whose list is damaged, which is said and, when `keepAside`, moved out of the way
@@ -634,13 +625,14 @@ std::optional<QStringList> libraryFolders(const QString& data, CORVEXHelper* hel
             return stored;
         QString kept;
         if (keepAside) {
-            const std::optional<QString> aside = setAside(file);
-            if (!aside) {
+            // Moved to a name of its own beside it, so that the list saved next never writes over it.
+            const QString aside = platform::SecureFile::keepAside(file);
+            if (aside.isEmpty()) {
                 std::fprintf(stderr, "catalogctl: the list of the library's folders cannot be read, nor set aside: %s\n",
                              why.toUtf8().constData());
                 return std::nullopt;
             }
-            kept = QStringLiteral("; it is kept as %1,").arg(shown(*aside));
+            kept = QStringLiteral("; it is kept as %1,").arg(shown(aside));
         }
         std::fprintf(stderr, "catalogctl: the list of the library's folders cannot be read: %s%s and the folders are taken from the catalog's records\n",
                      why.toUtf8().constData(), kept.toUtf8().constData());
@@ -958,6 +950,9 @@ int main(int argc, char** argv)
     manager->initializeWithCommonFolder(data);
     CORVEXHelper* helper = manager->corvexHelper();
     int status = 0;
+    // What the opening had to give up is said whatever the command.
+    if (helper && !helper->catalogOpenNotice().isEmpty())
+        std::fprintf(stderr, "catalogctl: %s\n", helper->catalogOpenNotice().toUtf8().constData());
     if (!helper || !helper->isCatalogOpen()) {
         std::fprintf(stderr, "catalogctl: the catalog in %s could not be opened: %s\n", shown(data).toUtf8().constData(),
                      helper ? helper->catalogOpenError().toUtf8().constData() : "no catalog");

@@ -433,9 +433,28 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
     Fd dest;
     std::vector<std::string> madeDestination;
     MadeByExtraction made;
+    // The declared sizes first: an archive they put past a cap is refused before anything is
+    // made. The data of each entry is then held to its declared size.
+    std::uint64_t declared = 0;
+    for (const auto& entry : m_entries) {
+        if (entry->isFolderEntry())
+            continue;
+        const std::string name = entry->name().c_str();
+        const std::uint64_t size = entry->uncompressedSize();
+        std::uint64_t ratioCap = m_limits.maxExpansionRatio * std::uint64_t(entry->compressedSize());
+        if (ratioCap < m_limits.ratioFreeOutput)
+            ratioCap = m_limits.ratioFreeOutput;
+        if (size > ratioCap)
+            return failWith(-2, name + " expands more than " + std::to_string(m_limits.maxExpansionRatio)
+                                    + " times its compressed size (it declares " + std::to_string(size) + " bytes)");
+        declared += size;
+        if (declared > m_limits.maxTotalOutput)
+            return failWith(-2, "the archive unpacks to more than " + std::to_string(m_limits.maxTotalOutput)
+                                    + " bytes (stopped at " + name + ", which declares " + std::to_string(size) + ")");
+    }
+
     // The extraction proper; what it makes is noted in `made` to be taken back on failure.
     auto extract = [&]() -> int {
-        std::uint64_t total = 0;
         auto makeFolder = [&](int dir, const char* part, const std::vector<std::string>& parts, std::size_t depth) -> int {
             if (made.folders() >= m_limits.maxFolders)
                 return failWith(-2, "the archive makes more than " + std::to_string(m_limits.maxFolders) + " folders");
@@ -509,30 +528,8 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                 continue;
             }
 
-            const std::uint64_t left = m_limits.maxTotalOutput > total ? m_limits.maxTotalOutput - total : 0;
-            std::uint64_t ratioCap = m_limits.maxExpansionRatio * std::uint64_t(entry->compressedSize());
-            if (ratioCap < m_limits.ratioFreeOutput)
-                ratioCap = m_limits.ratioFreeOutput;
-            const std::uint64_t cap = left < ratioCap ? left : ratioCap;
-            bool limitHit = false;
-            const int rc = entry->Uncompress(cap, &limitHit);
-            if (rc != 0) {
-                if (limitHit && left <= ratioCap)
-                    return failWith(-2, "the archive unpacks to more than " + std::to_string(m_limits.maxTotalOutput)
-                                            + " bytes (stopped at " + name + ")");
-                if (limitHit)
-                    return failWith(-2, name + " expands more than " + std::to_string(m_limits.maxExpansionRatio)
-                                            + " times its compressed size");
-                return failWith(rc, rc == -3 ? "out of memory" : "cannot decompress " + name);
-            }
-            UMemory* output = nullptr;
-            entry->GetData(&output, 0);
-            if (entry->CheckCRC(output) != 0)
-                return failWith(-2, "checksum mismatch in " + name);
-            total += output ? output->Length() : 0;
             if (name.back() == '/')
                 return failWith(-4, "cannot write a file named like a folder: " + name);
-
             Fd out(::openat(dir, leaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (!out.valid()) {
                 if (errno == EEXIST)
@@ -540,11 +537,28 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                 return failWith(-4, "cannot create " + name);
             }
             made.note(parts, false);
-            const bool ok = !output || writeAll(out.get(), output->Start(), output->Length());
+            // Piece by piece as it inflates, never past the size the entry declared (and the
+            // declared sizes are within the caps): a file that fails its check goes with the job.
+            CGXZipEntry::Flaw flaw = CGXZipEntry::Flaw::None;
+            const int rc = entry->UncompressTo(
+                [&](const std::uint8_t* bytes, std::size_t length) { return writeAll(out.get(), bytes, length); }, &flaw);
             const bool closed = ::close(out.release()) == 0;
-            if (output)
-                output->Free();
-            if (!ok || !closed)
+            const std::string size = std::to_string(entry->uncompressedSize());
+            switch (rc == -2 ? flaw : CGXZipEntry::Flaw::None) {
+            case CGXZipEntry::Flaw::Longer:
+                return failWith(-2, name + " unpacks to more than the " + size + " bytes it declares");
+            case CGXZipEntry::Flaw::Shorter:
+                return failWith(-2, name + " unpacks to fewer than the " + size + " bytes it declares");
+            case CGXZipEntry::Flaw::Checksum:
+                return failWith(-2, "checksum mismatch in " + name);
+            case CGXZipEntry::Flaw::Damaged:
+                return failWith(-2, "cannot decompress " + name);
+            case CGXZipEntry::Flaw::None:
+                break;
+            }
+            if (rc == -3)
+                return failWith(-3, "out of memory");
+            if (rc != 0 || !closed)
                 return failWith(-4, "cannot write " + name);
         }
         return 0;

@@ -6,7 +6,9 @@
 // Extraction treats the archive as hostile: names that are absolute or contain ".."
 // end the job, entries whose data overlap are refused, no path is followed through a
 // symbolic link, nothing existing is ever overwritten, the caps of GXZipLimits stop
-// decompression bombs and endless folder trees, and a job that stops removes what it made.
+// decompression bombs (from the declared sizes, before anything is written; an entry that
+// inflates past its declared size stops there) and endless folder trees, entries stream to
+// disk in small pieces, and a job that stops removes what it made.
 #pragma once
 
 #include "ziplib/GXZipLimits.h"

@@ -205,48 +205,60 @@ int CGXZipEntry::Compress()
     return 0;
 }
 
-int CGXZipEntry::Uncompress(std::uint64_t maxOutput, bool* limitHit)
+int CGXZipEntry::UncompressTo(const Sink& sink, Flaw* flaw) const
 {
-    if (limitHit)
-        *limitHit = false;
-    if (!m_uncompressed || dynamic_cast<UConstMemory*>(m_uncompressed.get()))
-        m_uncompressed = std::make_unique<UMemory>();
-    m_uncompressed->Clear();
-    if (m_compressedSize == 0)
-        return 0;
-
-    auto fail = [this](int code) {
-        m_uncompressed->Free();
-        m_uncompressedSize = 0;
-        return code;
+    const auto flawed = [flaw](Flaw what) {
+        if (flaw)
+            *flaw = what;
+        return -2;
     };
+    if (flaw)
+        *flaw = Flaw::None;
+    const std::uint64_t declared = m_uncompressedSize;
+    std::uint64_t produced = 0;
+    // Both checksums the reader accepts, kept as the pieces pass.
+    std::uint32_t format = 0xFFFFFFFFu;
+    std::uint32_t usual = 0;
+    const auto take = [&](const std::uint8_t* bytes, std::size_t length) -> int {
+        if (length == 0)
+            return 0;
+        if (produced + length > declared)
+            return flawed(Flaw::Longer);
+        format = crc32(format, bytes, length);
+        usual = crc32(usual, bytes, length);
+        produced += length;
+        return sink(bytes, length) ? 0 : -4;
+    };
+    const auto finish = [&]() -> int {
+        if (produced != declared)
+            return flawed(Flaw::Shorter);
+        const std::uint32_t formatChecksum = produced == 0 ? 0 : format;
+        return formatChecksum == m_checksum || usual == m_checksum ? 0 : flawed(Flaw::Checksum);
+    };
+    if (m_compressedSize == 0)
+        return finish();
     if (!m_compressed || m_compressed->Length() < m_compressedSize)
-        return fail(-2);
+        return flawed(Flaw::Damaged);
     if (m_method == kStored) {
-        if (m_compressedSize > maxOutput) {
-            if (limitHit)
-                *limitHit = true;
-            return fail(-2);
+        // In pieces, as the deflated ones: the sink never gets the whole at once.
+        const std::uint8_t* at = m_compressed->Start();
+        for (std::size_t left = m_compressedSize; left > 0;) {
+            const std::size_t piece = left < kPiece ? left : kPiece;
+            if (const int rc = take(at, piece); rc != 0)
+                return rc;
+            at += piece;
+            left -= piece;
         }
-        if (m_uncompressed->Append(m_compressed->Start(), m_compressedSize) == 0)
-            return fail(-3);
-        m_uncompressedSize = m_compressedSize;
-        return 0;
+        return finish();
     }
     // Every other entry with data is taken as raw deflate; no other method is read.
 
     QZRStream z{};
     if (unQZRzipInit2_(&z, -15, QZR_VERSION, kQZRStreamSize) != QZR_OK)
-        return fail(-2);
-    // The declared size is only a hint for the first allocation, never trusted further.
-    const std::uint64_t hint = m_uncompressedSize < maxOutput ? m_uncompressedSize : maxOutput;
-    if (hint > 0)
-        m_uncompressed->Alloc(static_cast<unsigned long>(hint < (std::uint64_t(1) << 30) ? hint : (1u << 30)));
-
+        return -3;
     std::uint8_t scratch[kPiece];
     const std::uint8_t* in = m_compressed->Start();
     std::size_t left = m_compressedSize;
-    std::uint64_t produced = 0;
     z.next_out = scratch;
     z.avail_out = kPiece;
     int result = 0;
@@ -260,22 +272,13 @@ int CGXZipEntry::Uncompress(std::uint64_t maxOutput, bool* limitHit)
         }
         const int rc = unQZRzip(&z, QZR_NO_FLUSH);
         if (rc != QZR_OK && rc != QZR_STREAM_END) {
-            result = -2; // a data or engine error, or the input ended before the stream
+            // A data or engine error, or the input ended before the stream.
+            result = rc == QZR_MEM_ERROR ? -3 : flawed(Flaw::Damaged);
             break;
         }
-        const std::size_t got = kPiece - z.avail_out;
         if (z.avail_out == 0 || rc == QZR_STREAM_END) {
-            if (produced + got > maxOutput) {
-                if (limitHit)
-                    *limitHit = true;
-                result = -2;
+            if ((result = take(scratch, kPiece - z.avail_out)) != 0)
                 break;
-            }
-            if (got && m_uncompressed->Append(scratch, got) == 0) {
-                result = -3;
-                break;
-            }
-            produced += got;
             z.next_out = scratch;
             z.avail_out = kPiece;
         }
@@ -283,19 +286,7 @@ int CGXZipEntry::Uncompress(std::uint64_t maxOutput, bool* limitHit)
             break;
     }
     unQZRzipEnd(&z);
-    if (result != 0)
-        return fail(result);
-    m_uncompressedSize = static_cast<std::uint32_t>(produced > 0xFFFFFFFFu ? 0xFFFFFFFFu : produced);
-    return 0;
-}
-
-int CGXZipEntry::CheckCRC(const UMemory* buffer) const
-{
-    if (!buffer)
-        return m_checksum == 0 ? 0 : -2;
-    if (EntryChecksum(buffer->Start(), buffer->Length()) == m_checksum)
-        return 0;
-    return crc32(0, buffer->Start(), buffer->Length()) == m_checksum ? 0 : -2;
+    return result != 0 ? result : finish();
 }
 
 void CGXZipEntry::releaseData()

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace ziplib {
@@ -50,11 +51,16 @@ public:
     int CreateCentralDirectoryHeader(UMemory* buffer) const;
 
     int Compress();
-    // Inflates (or, for a stored entry, copies) at most maxOutput bytes; *limitHit tells
-    // whether that cap stopped it.
-    int Uncompress(std::uint64_t maxOutput, bool* limitHit);
-    // 0 when the buffer's checksum, the format's or the usual CRC-32, is the entry's.
-    int CheckCRC(const UMemory* buffer) const;
+    // Takes the bytes of the entry's data as they come, in pieces; false stops it.
+    using Sink = std::function<bool(const std::uint8_t* bytes, std::size_t length)>;
+    // What was wrong with an entry's data (-2 from UncompressTo).
+    enum class Flaw { None, Damaged, Longer, Shorter, Checksum };
+    // Inflates (or, for a stored entry, copies) the data piece by piece into `sink`, never more
+    // than the size the entry declares, and checks the whole against that size and the
+    // checksum (the format's or the usual CRC-32). 0; -2 and the flaw (data that runs past the
+    // declared size stops there: the piece past it is not handed over); -3 no memory; -4 the
+    // sink stopped it.
+    int UncompressTo(const Sink& sink, Flaw* flaw) const;
 
     std::uint16_t method() const { return m_method; }
     std::uint32_t checksum() const { return m_checksum; }

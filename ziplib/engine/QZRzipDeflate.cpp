@@ -1,11 +1,18 @@
-// The compressor: stream interface, window, match search and the two parsing
-// strategies (stored blocks at level 0, greedy matching at levels 1 to 3).
+// The compressor: stream interface, window, match search and the three parsing
+// strategies (stored blocks at level 0, greedy matching at levels 1 and 2, lazy matching at
+// level 3, which levels 4 to 9 mean).
 //
 // The match search keeps, for every distinct three-byte string in the window, only the
 // most recent position where it occurred: 65,536 lists keyed exactly by the first two
-// bytes, each sorted by the third byte with at most one node per value. There is no
-// hashing and no chain to walk, and positions inside a match are never entered, which
-// makes the search cheap at the price of finding only the latest occurrence.
+// bytes, each sorted by the third byte with at most one node per value. No candidate
+// comes from a hash, and at the greedy levels there is no chain to walk and only the
+// positions inside short matches are entered, which makes the search cheap at the price of
+// finding only the latest occurrence. A memo, indexed by a hash of the three bytes, names
+// the node last found for a string, so that most lookups skip the walk; it is only a cache
+// in front of the lists, and every answer is theirs.
+// The lazy level is zlib's from its level 4 on: chains of the earlier positions of each hash
+// of three bytes, every position entered, the longest of the candidates within its limits
+// taken, and a match coded only when the next position offers no longer one.
 #include "ziplib/engine/QZRzipDeflate.h"
 
 #include "ziplib/engine/QZRzipDeflateState.h"
@@ -43,6 +50,12 @@ inline std::uint64_t load64(const std::uint8_t* p)
     return v;
 }
 
+// The lists are linked both ways, so that a slide gives back each node whose position left
+// the window without walking a list: one sweep over the nodes' positions rebases them and
+// unlinks the others where they stand. Window positions stay below 0xFFFE; a node on a free
+// list holds this one.
+constexpr std::uint16_t kOnFreeList = 0xFFFE;
+
 // Empties every list and gives every node back to its pool. A pool hands out its
 // never-used nodes in order before recycled ones, so emptying costs no walk over them.
 void emptySearchTable(DeflateState* s)
@@ -58,29 +71,56 @@ bool allocSearchTable(QZRStream* strm, DeflateState* s)
 {
     s->heads = static_cast<std::uint16_t*>(strm->zalloc(strm->opaque, kSubTables * kBuckets, sizeof(std::uint16_t)));
     s->pools = static_cast<SearchNode*>(strm->zalloc(strm->opaque, kSubTables * kPoolNodes, sizeof(SearchNode)));
-    return s->heads && s->pools;
+    s->nodePos = static_cast<std::uint16_t*>(strm->zalloc(strm->opaque, kSubTables * kPoolNodes, sizeof(std::uint16_t)));
+    s->memo = static_cast<std::uint32_t*>(strm->zalloc(strm->opaque, 1u << kMemoBits, sizeof(std::uint32_t)));
+    return s->heads && s->pools && s->nodePos && s->memo;
+}
+
+inline unsigned memoIndex(const std::uint8_t* p)
+{
+    const std::uint32_t v = p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+    return (v * 2654435761u) >> (32 - kMemoBits);
+}
+
+// Takes the string's latest position from its node's and records p there.
+inline unsigned takeNode(std::uint16_t& pos, unsigned p)
+{
+    const unsigned old = pos;
+    pos = static_cast<std::uint16_t>(p);
+    return old;
 }
 
 // Looks up the string at window position p and records p as its latest position.
 // Answers the previous position, or 0 when there was none (so position 0 is never
 // offered as a match source).
-inline unsigned QZRzipTreeSearch(DeflateState* s, unsigned p)
+inline __attribute__((always_inline)) unsigned QZRzipTreeSearch(DeflateState* s, unsigned p)
 {
     const std::uint8_t* w = s->window + p;
     const unsigned key = w[0] | (unsigned(w[1]) << 8);
     const unsigned sub = key >> 13; // key / 8192
     const std::uint8_t c = w[2];
     SearchNode* pool = s->pools + sub * kPoolNodes;
+    std::uint16_t* pos = s->nodePos + sub * kPoolNodes;
+    std::uint32_t& memo = s->memo[memoIndex(w)];
+    // An entry holds the string's first two bytes beside its node, so that an entry of
+    // another string costs no look at a node.
+    if ((memo >> 16) == key) {
+        const unsigned m = memo & 0xFFFF, midx = m & (kPoolNodes - 1);
+        const SearchNode& n = s->pools[m];
+        if (midx < s->freshNodes[sub] && n.key == key && n.third == c && s->nodePos[m] != kOnFreeList)
+            return takeNode(s->nodePos[m], p);
+    }
     std::uint16_t* link = &s->heads[key];
+    std::uint16_t before = kNoNode;
     while (*link != kNoNode) {
         SearchNode& n = pool[*link];
         if (n.third == c) {
-            const unsigned old = n.pos;
-            n.pos = static_cast<std::uint16_t>(p);
-            return old;
+            memo = key << 16 | (sub * kPoolNodes + *link);
+            return takeNode(pos[*link], p);
         }
         if (n.third > c)
             break;
+        before = *link;
         link = &n.next;
     }
     std::uint16_t idx = s->freeList[sub];
@@ -92,31 +132,88 @@ inline unsigned QZRzipTreeSearch(DeflateState* s, unsigned p)
         return 0; // this sub-table's pool is used up until the next slide
     }
     pool[idx].next = *link;
-    pool[idx].pos = static_cast<std::uint16_t>(p);
+    pool[idx].prev = before;
+    if (*link != kNoNode)
+        pool[*link].prev = idx;
+    pos[idx] = static_cast<std::uint16_t>(p);
+    pool[idx].key = static_cast<std::uint16_t>(key);
     pool[idx].third = c;
     *link = idx;
+    memo = key << 16 | (sub * kPoolNodes + idx);
     return 0;
 }
 
-// Forgets positions that left the window and rebases the others after a slide.
+// The greedy levels enter the positions inside a match of at most this length.
+constexpr unsigned kMaxInsertLength = 4;
+
+// The lazy level's limits: zlib's at its default level 6 (a good match already long
+// enough to search less, the longest match still improved upon lazily, a match long enough
+// to stop searching, and the longest chain followed).
+constexpr unsigned kGoodLength = 8;
+constexpr unsigned kMaxLazy = 16;
+constexpr unsigned kNiceLength = 128;
+constexpr unsigned kMaxChain = 128;
+// A match of three bytes farther than this costs more bits than its literals.
+constexpr unsigned kTooFar = 4096;
+constexpr unsigned kHashBits = 15;
+
+inline unsigned hashOf(const std::uint8_t* p)
+{
+    const std::uint32_t v = p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+    return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+// Enters p in the lazy level's chains; answers the previous position of its hash (0 for none).
+inline unsigned insertHashed(DeflateState* s, unsigned p)
+{
+    std::uint16_t& head = s->hashHead[hashOf(s->window + p)];
+    const unsigned old = head;
+    s->prev[p & s->wMask] = static_cast<std::uint16_t>(old);
+    head = static_cast<std::uint16_t>(p);
+    return old;
+}
+
+// Rebases window positions after a slide; those that left the window become 0 (none).
+void slidePositions(std::uint16_t* v, unsigned count, unsigned w)
+{
+    for (unsigned i = 0; i < count; ++i)
+        v[i] = static_cast<std::uint16_t>(v[i] >= w ? v[i] - w : 0);
+}
+
+// Forgets positions that left the window and rebases the others after a slide: at the
+// greedy levels in the lists (each node that left is unlinked where it stands and given
+// back), at the lazy level in its chains. Each level keeps only its own structure up to
+// date; the other is made afresh when the level changes.
+BlockState QZRzip_lazy(DeflateState* s, int flush);
+
 void slideSearchTable(DeflateState* s)
 {
     const unsigned w = s->wSize;
-    for (unsigned k = 0; k < kSubTables * kBuckets; ++k) {
-        const unsigned sub = k >> 13;
+    if (s->compress == QZRzip_lazy) {
+        slidePositions(s->hashHead, 1u << kHashBits, w);
+        slidePositions(s->prev, w, w);
+        return;
+    }
+    for (unsigned sub = 0; sub < kSubTables; ++sub) {
         SearchNode* pool = s->pools + sub * kPoolNodes;
-        std::uint16_t* link = &s->heads[k];
-        while (*link != kNoNode) {
-            const std::uint16_t idx = *link;
-            SearchNode& n = pool[idx];
-            if (n.pos < w) {
-                *link = n.next;
-                n.next = s->freeList[sub];
-                s->freeList[sub] = idx;
-            } else {
-                n.pos = static_cast<std::uint16_t>(n.pos - w);
-                link = &n.next;
+        std::uint16_t* pos = s->nodePos + sub * kPoolNodes;
+        for (unsigned i = 0; i < s->freshNodes[sub]; ++i) {
+            const unsigned v = pos[i];
+            if (v >= w) {
+                if (v != kOnFreeList)
+                    pos[i] = static_cast<std::uint16_t>(v - w);
+                continue;
             }
+            SearchNode& n = pool[i];
+            if (n.prev == kNoNode)
+                s->heads[n.key] = n.next;
+            else
+                pool[n.prev].next = n.next;
+            if (n.next != kNoNode)
+                pool[n.next].prev = n.prev;
+            pos[i] = kOnFreeList;
+            n.next = s->freeList[sub];
+            s->freeList[sub] = static_cast<std::uint16_t>(i);
         }
     }
 }
@@ -189,6 +286,38 @@ inline unsigned matchLength(const DeflateState* s, unsigned cand)
     return len;
 }
 
+// The longest match at the string start among the chain of earlier positions of its three
+// bytes from cand on, longer than the match at the previous position; sets the match start.
+// Answers at most the previous length when nothing longer is found.
+inline unsigned longestMatch(DeflateState* s, unsigned cand)
+{
+    const unsigned maxDist = s->wSize - kMinLookahead;
+    const unsigned limit = s->strStart > maxDist ? s->strStart - maxDist : 0;
+    unsigned chain = s->prevLength >= kGoodLength ? kMaxChain >> 2 : kMaxChain;
+    const unsigned nice = kNiceLength < s->lookahead ? kNiceLength : s->lookahead;
+    unsigned best = s->prevLength;
+    const std::uint8_t* here = s->window + s->strStart;
+    while (cand > limit && cand < s->strStart) {
+        // Only a candidate that agrees at the byte which would make it longer is measured.
+        if (s->window[cand + best] == here[best]) {
+            const unsigned len = matchLength(s, cand);
+            if (len > best) {
+                best = len;
+                s->matchStart = cand;
+                if (len >= nice)
+                    break;
+            }
+        }
+        if (--chain == 0)
+            break;
+        const unsigned next = s->prev[cand & s->wMask];
+        if (next >= cand)
+            break;
+        cand = next;
+    }
+    return best;
+}
+
 // Ends the current block; answers false when the caller's output is full.
 inline bool flushBlockOnly(DeflateState* s, bool last)
 {
@@ -209,6 +338,16 @@ BlockState QZRzip_fast(DeflateState* s, int flush)
         }
         unsigned len = 0;
         if (s->lookahead >= kMinMatch) {
+            // The next positions' memo entry, list head and first node lie far apart in
+            // memory: they are asked for while this position is looked up, the head two
+            // positions ahead, its first node one ahead (most positions are literals).
+            const std::uint8_t* next = s->window + s->strStart + 1;
+            __builtin_prefetch(&s->memo[memoIndex(next)]);
+            __builtin_prefetch(&s->heads[next[1] | (unsigned(next[2]) << 8)]);
+            const unsigned nextKey = next[0] | (unsigned(next[1]) << 8);
+            const unsigned first = s->heads[nextKey];
+            if (first != kNoNode)
+                __builtin_prefetch(&s->pools[(nextKey >> 13) * kPoolNodes + first]);
             const unsigned cand = QZRzipTreeSearch(s, s->strStart);
             if (cand != 0 && s->strStart - cand <= maxDist && s->strategy != 2) {
                 len = matchLength(s, cand);
@@ -219,6 +358,11 @@ BlockState QZRzip_fast(DeflateState* s, int flush)
         if (len >= kMinMatch) {
             full = recordMatch(s, s->strStart - s->matchStart, len - kMinMatch);
             s->matchLength = len;
+            // The positions inside a short match are entered too (as zlib's fastest level
+            // enters them): short repeats are where a text's next matches come from.
+            if (len <= kMaxInsertLength && s->lookahead >= len + kMinMatch)
+                for (unsigned k = 1; k < len; ++k)
+                    QZRzipTreeSearch(s, s->strStart + k);
             s->strStart += len;
             s->lookahead -= len;
         } else {
@@ -228,6 +372,65 @@ BlockState QZRzip_fast(DeflateState* s, int flush)
         }
         if (full && !flushBlockOnly(s, false))
             return kNeedMore;
+    }
+    const bool last = flush == QZR_FINISH;
+    if (!flushBlockOnly(s, last))
+        return last ? kFinishStarted : kNeedMore;
+    return last ? kFinishDone : kBlockDone;
+}
+
+BlockState QZRzip_lazy(DeflateState* s, int flush)
+{
+    const unsigned maxDist = s->wSize - kMinLookahead;
+    for (;;) {
+        if (s->lookahead < kMinLookahead) {
+            updateSearchTable(s);
+            if (s->lookahead < kMinLookahead && flush == QZR_NO_FLUSH)
+                return kNeedMore;
+            if (s->lookahead == 0)
+                break;
+        }
+        const unsigned cand = s->lookahead >= kMinMatch ? insertHashed(s, s->strStart) : 0;
+        s->prevLength = s->matchLength;
+        s->prevMatch = s->matchStart;
+        s->matchLength = kMinMatch - 1;
+        if (cand != 0 && s->prevLength < kMaxLazy && s->strStart - cand <= maxDist && s->strategy != 2) {
+            const unsigned len = longestMatch(s, cand);
+            if (len > s->prevLength && !(len == kMinMatch && s->strStart - s->matchStart > kTooFar))
+                s->matchLength = len;
+        }
+        if (s->prevLength >= kMinMatch && s->matchLength <= s->prevLength) {
+            // The match at the previous position is at least as long: code it, and enter the
+            // positions it covers but the one already entered.
+            const unsigned maxInsert = s->strStart + s->lookahead - kMinMatch;
+            const bool full = recordMatch(s, s->strStart - 1 - s->prevMatch, s->prevLength - kMinMatch);
+            s->lookahead -= s->prevLength - 1;
+            for (unsigned k = s->prevLength - 2; k != 0; --k)
+                if (++s->strStart <= maxInsert)
+                    insertHashed(s, s->strStart);
+            s->matchAvailable = false;
+            s->matchLength = kMinMatch - 1;
+            s->strStart++;
+            if (full && !flushBlockOnly(s, false))
+                return kNeedMore;
+        } else if (s->matchAvailable) {
+            // No match at the previous position (or a longer one here): its byte is a literal.
+            const bool full = recordLiteral(s, s->window[s->strStart - 1]);
+            if (full)
+                QZRzipFlushBlock(s->strm, s, false);
+            s->strStart++;
+            s->lookahead--;
+            if (s->strm->avail_out == 0)
+                return kNeedMore;
+        } else {
+            s->matchAvailable = true;
+            s->strStart++;
+            s->lookahead--;
+        }
+    }
+    if (s->matchAvailable) {
+        recordLiteral(s, s->window[s->strStart - 1]);
+        s->matchAvailable = false;
     }
     const bool last = flush == QZR_FINISH;
     if (!flushBlockOnly(s, last))
@@ -275,7 +478,17 @@ BlockState QZRzip_store(DeflateState* s, int flush)
 
 CompressFunc compressorFor(int level)
 {
-    return level == 0 ? QZRzip_store : QZRzip_fast;
+    return level == 0 ? QZRzip_store : level == 3 ? QZRzip_lazy : QZRzip_fast;
+}
+
+// The lazy compressor starts with no chains: the greedy ones do not keep them.
+void forgetLinks(DeflateState* s)
+{
+    std::memset(s->hashHead, 0, (std::size_t(1) << kHashBits) * sizeof(std::uint16_t));
+    std::memset(s->prev, 0, s->wSize * sizeof(std::uint16_t));
+    s->prevLength = kMinMatch - 1;
+    s->prevMatch = 0;
+    s->matchAvailable = false;
 }
 
 void releaseState(QZRStream* strm, DeflateState* s)
@@ -284,6 +497,14 @@ void releaseState(QZRStream* strm, DeflateState* s)
         return;
     if (s->pools)
         strm->zfree(strm->opaque, s->pools);
+    if (s->memo)
+        strm->zfree(strm->opaque, s->memo);
+    if (s->nodePos)
+        strm->zfree(strm->opaque, s->nodePos);
+    if (s->prev)
+        strm->zfree(strm->opaque, s->prev);
+    if (s->hashHead)
+        strm->zfree(strm->opaque, s->hashHead);
     if (s->heads)
         strm->zfree(strm->opaque, s->heads);
     if (s->symDist)
@@ -306,7 +527,9 @@ bool allocBuffers(QZRStream* strm, DeflateState* s)
     s->pendingBufSize = (s->nominalPendingSize > 65536 ? s->nominalPendingSize : 65536) + 1024;
     s->pendingBuf = static_cast<std::uint8_t*>(strm->zalloc(strm->opaque, s->pendingBufSize, 1));
     s->symDist = static_cast<std::uint16_t*>(strm->zalloc(strm->opaque, s->litBufSize, 3));
-    if (!s->window || !s->pendingBuf || !s->symDist || !allocSearchTable(strm, s))
+    s->prev = static_cast<std::uint16_t*>(strm->zalloc(strm->opaque, s->wSize, sizeof(std::uint16_t)));
+    s->hashHead = static_cast<std::uint16_t*>(strm->zalloc(strm->opaque, 1u << kHashBits, sizeof(std::uint16_t)));
+    if (!s->window || !s->pendingBuf || !s->symDist || !s->prev || !s->hashHead || !allocSearchTable(strm, s))
         return false;
     s->symLit = reinterpret_cast<std::uint8_t*>(s->symDist + s->litBufSize);
     return true;
@@ -413,6 +636,7 @@ int QZRzipReset(QZRStream* strm)
     s->matchLength = 2;
     s->matchStart = 0;
     emptySearchTable(s);
+    forgetLinks(s);
     return QZR_OK;
 }
 
@@ -522,6 +746,14 @@ int QZRzipParams(QZRStream* strm, int level, int strategy)
     int err = QZR_OK;
     if (compressorFor(level) != s->compress && strm->total_in != 0)
         err = QZRzip(strm, QZR_PARTIAL_FLUSH);
+    // What one level compressed is not in the other's structure (a preset dictionary is in both).
+    if (compressorFor(level) == QZRzip_lazy && s->compress != QZRzip_lazy) {
+        if (strm->total_in != 0)
+            forgetLinks(s);
+        s->matchLength = kMinMatch - 1;
+    } else if (compressorFor(level) != QZRzip_lazy && s->compress == QZRzip_lazy && strm->total_in != 0) {
+        emptySearchTable(s);
+    }
     s->level = level;
     s->compress = compressorFor(level);
     s->strategy = strategy;
@@ -544,8 +776,10 @@ int QZRzipSetDictionary(QZRStream* strm, const std::uint8_t* bytes, unsigned len
     std::memcpy(s->window, bytes, length);
     s->strStart = length;
     s->blockStart = static_cast<long>(length);
-    for (unsigned n = 0; n <= length - kMinMatch; ++n)
+    for (unsigned n = 0; n <= length - kMinMatch; ++n) {
         QZRzipTreeSearch(s, n);
+        insertHashed(s, n);
+    }
     return QZR_OK;
 }
 
@@ -568,6 +802,10 @@ int QZRzipCopy(QZRStream* dest, QZRStream* source)
     ds->symDist = nullptr;
     ds->heads = nullptr;
     ds->pools = nullptr;
+    ds->nodePos = nullptr;
+    ds->memo = nullptr; // made afresh: the memo is only a cache
+    ds->prev = nullptr;
+    ds->hashHead = nullptr;
     if (!allocBuffers(dest, ds)) {
         releaseState(dest, ds);
         dest->state = nullptr;
@@ -580,6 +818,9 @@ int QZRzipCopy(QZRStream* dest, QZRStream* source)
     // in the same order.
     std::memcpy(ds->heads, ss->heads, kSubTables * kBuckets * sizeof(std::uint16_t));
     std::memcpy(ds->pools, ss->pools, kSubTables * kPoolNodes * sizeof(SearchNode));
+    std::memcpy(ds->nodePos, ss->nodePos, kSubTables * kPoolNodes * sizeof(std::uint16_t));
+    std::memcpy(ds->prev, ss->prev, ss->wSize * sizeof(std::uint16_t));
+    std::memcpy(ds->hashHead, ss->hashHead, (std::size_t(1) << kHashBits) * sizeof(std::uint16_t));
     ds->pendingOut = ds->pendingBuf + (ss->pendingOut - ss->pendingBuf);
     ds->lDesc.dynTree = ds->dynLtree;
     ds->dDesc.dynTree = ds->dynDtree;

@@ -34,13 +34,22 @@ inline constexpr unsigned kBuckets = 8192;
 inline constexpr unsigned kPoolNodes = 8192;
 inline constexpr std::uint16_t kNoNode = 0xFFFF;
 
-// A list node: the third byte of the string and the most recent window position at
-// which the three bytes occurred. Links are indices into the sub-table's own pool.
+// A list node: the third byte of the string and the first two (its list's key). Its
+// position, the most recent window position at which the three bytes occurred, is kept
+// beside the pools (nodePos) so that a slide sweeps the positions alone. Links, both ways,
+// are indices into the sub-table's own pool; the first node's prev is none.
 struct SearchNode {
     std::uint16_t next;
-    std::uint16_t pos;
+    std::uint16_t prev;
+    std::uint16_t key;
     std::uint8_t third;
 };
+
+// The memo in front of the lists: for each hash of three bytes, the first two bytes and the
+// node (sub-table x 8192 + index) of the string last found or made there. Only a cache: a
+// node it names is taken when it is in use and holds the very three bytes, else the list is
+// walked.
+inline constexpr unsigned kMemoBits = 14;
 
 struct TreeNode {
     std::uint16_t freq; // frequency while building, then unused
@@ -83,6 +92,8 @@ struct DeflateState {
 
     std::uint16_t* heads; // kSubTables * kBuckets list heads
     SearchNode* pools;    // kSubTables * kPoolNodes nodes
+    std::uint16_t* nodePos; // each node's position
+    std::uint32_t* memo;  // 1 << kMemoBits entries: first two bytes << 16 | node
     std::uint16_t freeList[kSubTables];  // nodes returned by a slide
     std::uint16_t freshNodes[kSubTables]; // nodes of the pool never used yet
 
@@ -96,6 +107,16 @@ struct DeflateState {
     long blockStart;      // negative once the window slid past the block's start
     unsigned lookahead;
     unsigned matchLength;
+
+    // The lazy compressor (level 3): the latest position of each hash of three bytes and,
+    // for each window position (modulo w), the previous position of the same hash, 0 for
+    // none; the match found at the previous position and whether its literal is still to
+    // be recorded.
+    std::uint16_t* hashHead;
+    std::uint16_t* prev;
+    unsigned prevLength;
+    unsigned prevMatch;
+    bool matchAvailable;
 
     // Block coder.
     int memLevel;

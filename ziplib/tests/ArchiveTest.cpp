@@ -5,6 +5,8 @@
 #include "ziplib/engine/QZRCommon.h"
 #include "ziplib/tests/DeflateTestKit.h"
 
+#include "platform/testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -72,6 +75,9 @@ struct HandEntry {
     std::uint32_t crcFlip = 0; // xored into the checksum written
     bool zeroLocalSizes = false;
     int zlibLevel = 6;
+    // What the headers declare and carry in place of the data's own size and its deflate.
+    std::optional<std::uint32_t> declaredSize = std::nullopt;
+    std::optional<Bytes> packed = std::nullopt;
 };
 
 Bytes u16(unsigned v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
@@ -85,11 +91,12 @@ Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = 
 {
     Bytes body, central;
     for (const auto& e : entries) {
-        const Bytes packed = e.deflate && !e.data.empty() ? zlibCompress(e.data, e.zlibLevel, -15) : e.data;
+        const Bytes packed = e.packed ? *e.packed : e.deflate && !e.data.empty() ? zlibCompress(e.data, e.zlibLevel, -15) : e.data;
+        const std::uint32_t size = e.declaredSize ? *e.declaredSize : static_cast<std::uint32_t>(e.data.size());
         const std::uint32_t crc = e.crcFlip ^ (e.data.empty() ? 0
             : e.standardCrc ? static_cast<std::uint32_t>(::crc32(0, e.data.data(), static_cast<uInt>(e.data.size())))
                             : ziplib::crc32(0xFFFFFFFFu, e.data.data(), e.data.size()));
-        const unsigned method = e.deflate && !e.data.empty() ? 8 : 0;
+        const unsigned method = e.deflate && (e.packed || !e.data.empty()) ? 8 : 0;
         const std::uint32_t offset = static_cast<std::uint32_t>(body.size());
         append(body, u32(0x04034B50));
         append(body, u16(20));
@@ -98,7 +105,7 @@ Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = 
         append(body, u32(0));
         append(body, u32(crc));
         append(body, u32(e.zeroLocalSizes ? 0 : static_cast<std::uint32_t>(packed.size())));
-        append(body, u32(e.zeroLocalSizes ? 0 : static_cast<std::uint32_t>(e.data.size())));
+        append(body, u32(e.zeroLocalSizes ? 0 : size));
         append(body, u16(static_cast<unsigned>(e.name.size())));
         append(body, u16(0));
         append(body, e.name);
@@ -111,7 +118,7 @@ Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = 
         append(central, u32(0));
         append(central, u32(crc));
         append(central, u32(static_cast<std::uint32_t>(packed.size())));
-        append(central, u32(static_cast<std::uint32_t>(e.data.size())));
+        append(central, u32(size));
         append(central, u16(static_cast<unsigned>(e.name.size())));
         append(central, Bytes(12, 0));
         append(central, u32(offset));
@@ -128,6 +135,36 @@ Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = 
     append(out, u16(static_cast<unsigned>(comment.size())));
     append(out, comment);
     return out;
+}
+
+// Raw deflate of `mebibytes` MiB of zeros in about a kilobyte a MiB, as a 4 MB archive holds
+// 4 GiB: the first MiB, then the block that goes on with a run of zeros over and over (each
+// ends on a byte, after a sync flush), then an empty last block.
+Bytes zerosStream(unsigned mebibytes)
+{
+    z_stream z {};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    Bytes mebibyte(1u << 20, 0);
+    const auto block = [&] {
+        Bytes out;
+        z.next_in = mebibyte.data();
+        z.avail_in = static_cast<uInt>(mebibyte.size());
+        std::uint8_t piece[1 << 16];
+        do {
+            z.next_out = piece;
+            z.avail_out = sizeof piece;
+            deflate(&z, Z_SYNC_FLUSH);
+            out.insert(out.end(), piece, piece + (sizeof piece - z.avail_out));
+        } while (z.avail_out == 0);
+        return out;
+    };
+    Bytes stream = block();
+    const Bytes more = block();
+    deflateEnd(&z);
+    for (unsigned i = 1; i < mebibytes; ++i)
+        append(stream, more);
+    append(stream, Bytes {0x03, 0x00});
+    return stream;
 }
 
 class ZipArchiveTest : public ::testing::Test {
@@ -149,6 +186,23 @@ protected:
                     const ziplib::GXZipLimits& limits = ziplib::GXZipLimits())
     {
         return GXZipLib::unzipData(archive.data(), archive.size(), dest.string(), limits, error);
+    }
+
+    // Whether unpacking stops with -2 and a reason that holds `why`, within 64 MB of memory
+    // more than the process holds (in a child process, which says what it got otherwise).
+    static bool refusedInLittleMemory(const Bytes& archive, const fs::path& dest, const ziplib::GXZipLimits& limits,
+                                      const char* why)
+    {
+        return testsupport::runWithMemoryHeadroom(
+            [&] {
+                std::string error;
+                const long rc = GXZipLib::unzipData(archive.data(), archive.size(), dest.string(), limits, &error);
+                if (rc == -2 && error.find(why) != std::string::npos)
+                    return true;
+                std::fprintf(stderr, "unpacking gave %ld: %s\n", rc, error.c_str());
+                return false;
+            },
+            64u << 20);
     }
 
     // A folder like a downloaded theme.
@@ -629,4 +683,79 @@ TEST_F(ZipArchiveTest, FailedWritesAreReportedAndCleanedUp)
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(packed, -4);
+}
+
+// What an entry declares is judged before anything is written: a 4 MB archive declaring 4 GiB,
+// or 400 entries of 4 MiB (1.6 GiB together), are refused at once, in little memory, with the
+// entry named and nothing on disk.
+TEST_F(ZipArchiveTest, DeclaredSizesPastTheCapsAreRefusedBeforeAnythingIsWritten)
+{
+    const Bytes fourGiB = zerosStream(4096);
+    ASSERT_LT(fourGiB.size(), 6u << 20);
+    const Bytes zeros4MiB = zlibCompress(Bytes(4u << 20, 0), 9, -15);
+    std::vector<HandEntry> many;
+    for (int i = 0; i < 400; ++i)
+        many.push_back({"part" + std::to_string(i) + ".bin", Bytes(), true, false, 0, false, 6, 4u << 20, zeros4MiB});
+    ziplib::GXZipLimits loose;
+    loose.maxExpansionRatio = 2000;
+    const struct {
+        const char* what;
+        Bytes archive;
+        ziplib::GXZipLimits limits;
+        const char* why;
+    } cases[] = {
+        {"one entry of 4 GiB", handArchive({{"huge.bin", Bytes(), true, false, 0, false, 6, 0xFFFFFFFFu, fourGiB}}),
+         ziplib::GXZipLimits(), "huge.bin expands more than 200 times"},
+        {"the same with the ratio lifted", handArchive({{"huge.bin", Bytes(), true, false, 0, false, 6, 0xFFFFFFFFu, fourGiB}}),
+         loose, "unpacks to more than 1073741824 bytes (stopped at huge.bin"},
+        {"400 entries of 4 MiB", handArchive(many), loose, "unpacks to more than 1073741824 bytes (stopped at part256.bin"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dest = dir / "out";
+        EXPECT_TRUE(refusedInLittleMemory(c.archive, dest, c.limits, c.why)) << c.what;
+        EXPECT_FALSE(fs::exists(dest)) << c.what;
+    }
+}
+
+// An entry is held to the size it declares as it inflates: what runs past it never reaches the
+// file, and the job stops there, in little memory, leaving nothing.
+TEST_F(ZipArchiveTest, AnEntryIsHeldToTheSizeItDeclares)
+{
+    const Bytes fourGiB = zerosStream(4096);
+    const Bytes text = textLike(100000, 3);
+    const struct {
+        const char* what;
+        HandEntry entry;
+        const char* why;
+    } cases[] = {
+        {"4 GiB declared as 1 MiB", {"liar.bin", Bytes(), true, false, 0, false, 6, 1u << 20, fourGiB},
+         "liar.bin unpacks to more than the 1048576 bytes it declares"},
+        {"a text declared shorter", {"short.txt", text, true, false, 0, false, 6, 99990u, std::nullopt},
+         "short.txt unpacks to more than the 99990 bytes it declares"},
+        {"a stored text declared shorter", {"stored.txt", text, false, false, 0, false, 6, 5000u, std::nullopt},
+         "stored.txt unpacks to more than the 5000 bytes it declares"},
+        {"a text declared longer", {"long.txt", text, true, false, 0, false, 6, 100001u, std::nullopt},
+         "long.txt unpacks to fewer than the 100001 bytes it declares"},
+    };
+    for (const auto& c : cases) {
+        const Bytes archive = handArchive({c.entry});
+        // The pieces handed on stop at the declared size.
+        ziplib::CGXZipArchive parsed;
+        ASSERT_EQ(parsed.LoadZipData(archive.data(), archive.size()), 0) << c.what;
+        std::uint64_t handed = 0;
+        ziplib::CGXZipEntry::Flaw flaw = ziplib::CGXZipEntry::Flaw::None;
+        EXPECT_EQ(parsed.entries().front()->UncompressTo(
+                      [&](const std::uint8_t*, std::size_t length) {
+                          handed += length;
+                          return true;
+                      },
+                      &flaw),
+                  -2)
+            << c.what;
+        EXPECT_LE(handed, parsed.entries().front()->uncompressedSize()) << c.what;
+
+        const fs::path dest = dir / "out";
+        EXPECT_TRUE(refusedInLittleMemory(archive, dest, ziplib::GXZipLimits(), c.why)) << c.what;
+        EXPECT_FALSE(fs::exists(dest)) << c.what;
+    }
 }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace ziptest;
 using ziplib::QZRStream;
 
@@ -173,6 +176,59 @@ TEST(DeflateMatches, RepeatedByteAndPositionZero)
     EXPECT_EQ(tk[8].length, 3);
 }
 
+// The greedy levels enter the positions inside a short match: "bcd" inside the match of
+// "abcd" at 6 is found from 11 at distance 4, not its first occurrence at 2 (distance 9).
+TEST(DeflateMatches, PositionsInsideShortMatchesAreEntered)
+{
+    const std::string s = "_abcd1abcd2bcd3";
+    Bytes out;
+    ASSERT_TRUE(ourCompress(Bytes(s.begin(), s.end()), out));
+    const Trace t = traceDeflate(out);
+    ASSERT_TRUE(t.ok);
+    ASSERT_EQ(t.output, Bytes(s.begin(), s.end()));
+    std::vector<Token> matches;
+    for (const auto& k : t.blocks[0].tokens)
+        if (k.literal < 0)
+            matches.push_back(k);
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches[0].distance, 5);
+    EXPECT_EQ(matches[0].length, 4);
+    EXPECT_EQ(matches[1].distance, 4);
+    EXPECT_EQ(matches[1].length, 3);
+}
+
+// The best level (9, which means 3) matches lazily over chains of earlier occurrences: at the
+// second "abc" the match of three is put off for the longer one a byte later, which level 1
+// takes greedily; on a real text it compresses as zlib's default level does.
+TEST(DeflateMatches, BestLevelMatchesLazilyAsZlibsDefault)
+{
+    const std::string s = "_abcQbcdefghRabcdefgh";
+    const Bytes data(s.begin(), s.end());
+    auto tokens = [&](int level) {
+        Bytes out;
+        EXPECT_TRUE(ourCompress(data, out, -15, level));
+        const Trace t = traceDeflate(out);
+        EXPECT_TRUE(t.ok);
+        EXPECT_EQ(t.output, data);
+        return t.blocks.empty() ? std::vector<Token>{} : t.blocks[0].tokens;
+    };
+    const std::vector<Token> greedy = tokens(1), lazy = tokens(9);
+    ASSERT_GE(greedy.size(), 14u);
+    EXPECT_EQ(greedy[13].length, 3); // "abc" at 13, then "defgh" from 5 on
+    ASSERT_EQ(lazy.size(), 15u);
+    EXPECT_EQ(lazy[13].literal, 'a');
+    EXPECT_EQ(lazy[14].length, 7); // "bcdefgh" from 5
+    EXPECT_EQ(lazy[14].distance, 9);
+
+    std::ifstream file("/usr/share/common-licenses/GPL-3", std::ios::binary);
+    const Bytes text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(text.size(), 30000u) << "/usr/share/common-licenses/GPL-3 is missing (base-files)";
+    Bytes best;
+    ASSERT_TRUE(ourCompress(text, best, -15, 9));
+    decodesWithPeers(best, false, text);
+    EXPECT_LE(double(best.size()), 1.03 * double(zlibCompress(text, 6, -15).size()));
+}
+
 TEST(DeflateMatches, MaximumMatchLengthAndHuffmanOnly)
 {
     const Bytes data = repeated(20000, "0123456789");
@@ -315,6 +371,32 @@ TEST(DeflateStreamRecord, SwitchingBetweenStoredAndGreedyMidStream)
     d.z.next_out = buf;
     d.z.avail_out = sizeof buf;
     ASSERT_EQ(ziplib::QZRzipParams(&d.z, 2, 0), 0);
+    out.insert(out.end(), buf, buf + (sizeof buf - d.z.avail_out));
+    ASSERT_EQ(d.run(c, ziplib::QZR_FINISH, out), ziplib::QZR_STREAM_END);
+    Bytes all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    all.insert(all.end(), c.begin(), c.end());
+    decodesWithPeers(out, false, all);
+}
+
+// Between the greedy and the lazy level each keeps its own search structure over the window
+// (the lists, the chains), made afresh when the level changes: a stream switched both ways
+// with windows sliding at each level still decodes to its input.
+TEST(DeflateStreamRecord, SwitchingBetweenGreedyAndLazyMidStream)
+{
+    const Bytes a = textLike(90000, 34), b = mixed(200000, 35), c = textLike(120000, 36);
+    Deflater d;
+    Bytes out;
+    ASSERT_EQ(d.run(a, ziplib::QZR_NO_FLUSH, out), ziplib::QZR_OK);
+    std::uint8_t buf[70000];
+    d.z.next_out = buf;
+    d.z.avail_out = sizeof buf;
+    ASSERT_EQ(ziplib::QZRzipParams(&d.z, 9, 0), 0);
+    out.insert(out.end(), buf, buf + (sizeof buf - d.z.avail_out));
+    ASSERT_EQ(d.run(b, ziplib::QZR_NO_FLUSH, out), ziplib::QZR_OK);
+    d.z.next_out = buf;
+    d.z.avail_out = sizeof buf;
+    ASSERT_EQ(ziplib::QZRzipParams(&d.z, 1, 0), 0);
     out.insert(out.end(), buf, buf + (sizeof buf - d.z.avail_out));
     ASSERT_EQ(d.run(c, ziplib::QZR_FINISH, out), ziplib::QZR_STREAM_END);
     Bytes all = a;

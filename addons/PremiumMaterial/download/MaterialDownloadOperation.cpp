@@ -10,10 +10,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcMaterialDownload, "lumeno.premiummaterial.download")
 
 constexpr const char* kJournal = "journal";
 constexpr const char* kAddOn = "primero";
@@ -234,8 +237,12 @@ bool MaterialDownloadOperation::postprocess()
         const long unzipped = ziplib::GXZipLib::unzipData(archive.constData(), std::size_t(archive.size()),
                                                           QFile::encodeName(item->path()).toStdString(),
                                                           ziplib::GXZipLimits(), &why);
-        if (unzipped != 0)
+        if (unzipped != 0) {
+            // The archive's fault, named (the entry, the size it declares, the cap it passes).
+            qCWarning(lcMaterialDownload).noquote() << "the material" << item->path() << "cannot be unpacked:"
+                                                    << QString::fromStdString(why);
             outcome = kFailed;
+        }
         else if (!cancelled() && !QFileInfo(item->contentsPath()).isDir())
             outcome = kFailed;
         if (outcome == kDone && !cancelled()) {

@@ -23,6 +23,8 @@ public:
     int category() const override { return 2; }
     // The pages follow the calendar settings: no page buttons.
     quint32 actionButtonVisibility() const override { return 0x030; }
+    // Automatic flow and a layout change bring in the photos no other month shows.
+    QStringList imageListForAutoflow() const override { return unusedImagesInOtherPage(true); }
     std::unique_ptr<WorkManager> createAddOnWorkManager() override;
     QStringList optionalEvacuateItems() const override { return { kDetailSettingsFile }; }
     bool createWorkInfo(int situation, bool autoLayout) override;

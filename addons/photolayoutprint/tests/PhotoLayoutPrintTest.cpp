@@ -105,10 +105,11 @@ TEST_F(PhotoLayout, ANewProjectFromTheHostsSelectionTakesTheFirstTheme)
     QStringList photos = edittest::writePhotos(home.file("A"), 1) + edittest::writePhotos(home.file("B"), 1);
     photos.append(home.file("A/notes.txt"));
     QFile(photos.last()).open(QIODevice::WriteOnly);
-    // The one that is no photo is said so, as for every photo the project takes in.
-    edittest::ModalDialogDriver information("EditInformationDialog", { [](QDialog* d) { d->accept(); } });
+    // The one that is no photo is named, with why it was left out.
+    home.answers.texts.clear();
     ASSERT_EQ(view.addImages(photos), kStatusOK);
-    EXPECT_TRUE(information.done());
+    ASSERT_EQ(home.answers.texts.size(), 1);
+    EXPECT_TRUE(home.answers.texts.front().contains("“notes.txt”")) << home.answers.texts.front().toStdString();
     // Both photos of one name, each under a name of the project's own.
     const QDir srcimage(files.pathAddOnXPrintWorkXPrintLmqWorkSrcimage());
     const QStringList copied = srcimage.entryList(QDir::Files, QDir::Name);

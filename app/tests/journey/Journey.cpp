@@ -1008,6 +1008,14 @@ void Session::click(const QPoint& point, int button)
     xdotool({QStringLiteral("click"), QString::number(button)});
 }
 
+void Session::clickWith(const QString& modifiers, const QPoint& point)
+{
+    moveTo(point);
+    xdotool({QStringLiteral("keydown"), modifiers});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("keyup"), modifiers});
+}
+
 void Session::doubleClick(const QPoint& point)
 {
     moveTo(point);

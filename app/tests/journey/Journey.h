@@ -239,6 +239,8 @@ public:
     // --- Input, through the X server ---
     void moveTo(const QPoint& point);
     void click(const QPoint& point, int button = 1);
+    // A click with X modifier keys held ("shift", "ctrl"), pressed before it and let go after.
+    void clickWith(const QString& modifiers, const QPoint& point);
     void doubleClick(const QPoint& point);
     void rightClick(const QPoint& point) { click(point, 3); }
     // Wheel turns over the point: positive dy scrolls down, positive dx right.

@@ -7,11 +7,15 @@
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexMovieObjectInfo.h"
 #include "catalog/objects/CorvexPdfObjectInfo.h"
+#include "platform/corvex/CommonBaseTableEntity.h"
+#include "platform/corvex/DataBaseConnection.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -23,6 +27,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+
+#include <jpeglib.h>
 #include <thread>
 
 using namespace fixtures;
@@ -406,28 +412,175 @@ TEST_F(CommandLine, PicturesThatCannotBeDecodedAreNamed)
     ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/cut.jpg"), QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10)));
     ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/broken.tif"),
                                        QByteArray("II*\0\x08\0\0\0\x05\0", 10) + QByteArray(100, 0)));
+    // A PNG whose picture data was damaged on the way.
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    }
+    const qsizetype idat = png.indexOf("IDAT");
+    ASSERT_GT(idat, 0);
+    png[idat + 6] = char(png[idat + 6] ^ 0x55);
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/damaged.png"), png));
     const QStringList data{QStringLiteral("--data"), path("data")};
-    const QByteArray named = "catalogctl: 2 files could not be decoded and are kept as unsupported:\n  "
+    const QByteArray named = "catalogctl: 3 files could not be decoded and are kept as unsupported:\n  "
         + QFileInfo(lib + QStringLiteral("/broken.tif")).canonicalFilePath().toUtf8() + "\n  "
-        + QFileInfo(lib + QStringLiteral("/cut.jpg")).canonicalFilePath().toUtf8() + "\n";
+        + QFileInfo(lib + QStringLiteral("/cut.jpg")).canonicalFilePath().toUtf8() + "\n  "
+        + QFileInfo(lib + QStringLiteral("/damaged.png")).canonicalFilePath().toUtf8() + "\n";
     Ran r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
     EXPECT_EQ(r.code, 5) << r.err.constData();
     EXPECT_TRUE(r.err.contains(named)) << r.err.constData();
     EXPECT_FALSE(r.err.contains("TIFF")) << "the decoders' own messages: " << r.err.constData();
-    EXPECT_TRUE(r.out.contains("unsupported: 2")) << r.out.constData();
+    EXPECT_FALSE(r.err.contains("libpng")) << "the decoders' own messages: " << r.err.constData();
+    EXPECT_TRUE(r.out.contains("unsupported: 3")) << r.out.constData();
+    // Asked for, they are there, as the program's log has them.
+    ASSERT_TRUE(QDir(path("data")).removeRecursively());
+    r = ctlRun(QStringList{QStringLiteral("--verbose")} + data + QStringList{QStringLiteral("register"), lib});
+    EXPECT_TRUE(r.err.contains("lumeno.imageio.png: libpng error: ")) << r.err.constData();
     // Named again while they stay so.
     r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
     EXPECT_EQ(r.code, 5) << r.err.constData();
     EXPECT_TRUE(r.err.contains(named)) << r.err.constData();
     // Once they are gone the run is clean again.
-    ASSERT_TRUE(QFile::remove(lib + QStringLiteral("/cut.jpg")) && QFile::remove(lib + QStringLiteral("/broken.tif")));
+    ASSERT_TRUE(QFile::remove(lib + QStringLiteral("/cut.jpg")) && QFile::remove(lib + QStringLiteral("/broken.tif"))
+                && QFile::remove(lib + QStringLiteral("/damaged.png")));
     r = ctlRun(data + QStringList{QStringLiteral("register"), lib});
     EXPECT_EQ(r.code, 0) << r.err.constData();
 }
 
+// A catalog whose journal was damaged before its last changes (a crash and a bad sector): the
+// tool says what was lost and where the journal is kept, whatever it was asked, and goes on.
+TEST_F(CommandLine, ChangesLostToADamagedJournalAreSaid)
+{
+    const Ran made = ctlRun({QStringLiteral("--data"), path("data"), QStringLiteral("count")});
+    ASSERT_EQ(made.code, 0) << made.err.constData();
+    {
+        corvex::DataBaseConnection db;
+        ASSERT_EQ(db.openConnectionWithPath(path("data") + QStringLiteral("/Database/imgdata")), corvex::kCorvexOK);
+        for (int call = 0; call < 20; ++call) {
+            corvex::EntityList rows;
+            for (int k = 1; k <= 10; ++k) {
+                auto row = corvex::CommonBaseTableEntity::entityWithPrimaryKey(QVariant(qlonglong(call * 10 + k)));
+                row->setFileName(QStringLiteral("IMG_%1.JPG").arg(call * 10 + k));
+                row->setFolderPath(path("lib"));
+                row->setFiletype(1);
+                row->setFileState(0);
+                rows.push_back(row);
+            }
+            ASSERT_EQ(db.addEntities(rows, corvex::CommonBaseTableEntity::kType, nullptr), corvex::kCorvexOK);
+        }
+        // What is on disk while it is open is what a crash leaves.
+        ASSERT_TRUE(testsupport::copyTree(path("data"), path("crashed")));
+    }
+    const QString journal = path("crashed") + QStringLiteral("/Database/imgdata-wal");
+    QFile wal(journal);
+    ASSERT_TRUE(wal.open(QIODevice::ReadWrite));
+    const qint64 frames = (wal.size() - 32) / (24 + 4096);
+    ASSERT_GT(frames, 20);
+    ASSERT_TRUE(wal.seek(32 + (frames / 2) * (24 + 4096) + 24 + 200));
+    ASSERT_EQ(wal.write("damage"), 6);
+    wal.close();
+
+    const Ran r = ctlRun({QStringLiteral("--data"), path("crashed"), QStringLiteral("count")});
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.err.contains(("catalogctl: The journal \"" + journal + "\" of the catalog was damaged: the last ").toUtf8()))
+        << r.err.constData();
+    EXPECT_TRUE(r.err.contains(("The damaged journal is kept as \"" + journal + ".damaged\".").toUtf8())) << r.err.constData();
+    EXPECT_FALSE(r.out.contains("files: 200")) << r.out.constData();
+    // Once said, the catalog stands as it was before the damage, and the next run is quiet.
+    const Ran again = ctlRun({QStringLiteral("--data"), path("crashed"), QStringLiteral("count")});
+    EXPECT_FALSE(again.err.contains("journal")) << again.err.constData();
+}
+
+// A valid 100-megapixel progressive JPEG whose AC scans stop a bit short (no decode of it takes
+// the reduced path: every one keeps all its coefficients, 600 MB), sensed under address-space
+// limits that leave too little for that: the run ends (no hang, no crash), the picture waits
+// for the next pass, named, with exit 4, and is never kept as unsupported; the next run
+// without the limit senses it.
+TEST_F(CommandLine, APictureThatCannotBeDecodedForWantOfMemoryWaitsForTheNextPass)
+{
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    const QString picture = lib + QStringLiteral("/panorama.jpg");
+    {
+        FILE* out = std::fopen(QFile::encodeName(picture).constData(), "wb");
+        ASSERT_TRUE(out);
+        jpeg_compress_struct c {};
+        jpeg_error_mgr error {};
+        c.err = jpeg_std_error(&error);
+        jpeg_create_compress(&c);
+        jpeg_stdio_dest(&c, out);
+        c.image_width = c.image_height = 10000;
+        c.input_components = 3;
+        c.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, 85, TRUE);
+        c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
+        std::vector<jpeg_scan_info> script { { 3, { 0, 1, 2, 0 }, 0, 0, 0, 0 } };
+        for (int i = 0; i < 3; ++i)
+            script.push_back({ 1, { i, 0, 0, 0 }, 1, 63, 0, 1 });
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+        jpeg_start_compress(&c, TRUE);
+        std::vector<JSAMPLE> row(3 * 10000);
+        while (c.next_scanline < c.image_height) {
+            for (std::size_t x = 0; x < row.size(); ++x)
+                row[x] = JSAMPLE(100 + (x / 3 + c.next_scanline / 50) % 60);
+            JSAMPROW rows[] = { row.data() };
+            jpeg_write_scanlines(&c, rows, 1);
+        }
+        jpeg_finish_compress(&c);
+        jpeg_destroy_compress(&c);
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    const QString named = QFileInfo(picture).canonicalFilePath();
+    // Limits at which the decode, the threads it asks for or the reading of the file run short
+    // (where each lies moves a little with what the process has mapped).
+    QString waited;
+    for (int megabytes = 300; megabytes <= 460; megabytes += 20) {
+        SCOPED_TRACE(megabytes);
+        const QString folder = path("data") + QString::number(megabytes);
+        const QStringList data { QStringLiteral("--data"), folder };
+        QProcess limited;
+        limited.setProcessChannelMode(QProcess::SeparateChannels);
+        limited.start(QStringLiteral("/bin/sh"),
+                      QStringList { QStringLiteral("-c"), QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(megabytes * 1024),
+                                    catalogctl() }
+                          + data + QStringList { QStringLiteral("register"), QStringLiteral("--no-faces"), lib });
+        const bool ended = limited.waitForFinished(120000);
+        if (!ended) {
+            limited.kill();
+            limited.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "still running after two minutes";
+        const QByteArray err = limited.readAllStandardError();
+        ASSERT_EQ(limited.exitStatus(), QProcess::NormalExit) << err.constData();
+        EXPECT_FALSE(err.contains("kept as unsupported")) << err.constData();
+        const Ran shown = ctlRun(data + QStringList { QStringLiteral("show"), picture });
+        EXPECT_TRUE(shown.out.contains("kind: image (1)")) << shown.out.constData();
+        if (limited.exitCode() == 0)
+            continue;
+        EXPECT_EQ(limited.exitCode(), 4) << err.constData();
+        if (err.contains("waits for the next pass:\n  " + named.toUtf8() + "\n"))
+            waited = folder;
+        else // a library of the process itself that did not load: said so
+            EXPECT_TRUE(err.contains("catalogctl: face sensing stopped: ")) << err.constData();
+    }
+    ASSERT_FALSE(waited.isEmpty()) << "no limit left the picture waiting";
+    // The next run, without the limit, senses it.
+    const QStringList data { QStringLiteral("--data"), waited };
+    const Ran later = ctlRun(data + QStringList { QStringLiteral("register"), QStringLiteral("--no-faces"), lib });
+    EXPECT_EQ(later.code, 0) << later.err.constData();
+    const Ran shown = ctlRun(data + QStringList { QStringLiteral("show"), picture });
+    EXPECT_TRUE(shown.out.contains("state: sensed (30)")) << shown.out.constData();
+}
+
 // Pictures whose headers read well but whose content no reader takes (damaged tables,
-// sampling, strips, planes and bits, 12-bit and lossless JPEGs): each is named and kept as
-// unsupported, the status says so, and none is opened again at the next run.
+// sampling, strips, planes and bits, sizes the strips cannot hold, 12-bit and lossless JPEGs):
+// each is named and kept as unsupported, the status says so, and none is opened again at the
+// next run. Sound pictures of layouts only one reader takes go all the way through.
 TEST_F(CommandLine, DamagedPicturesAreNamedOnceAndNotSensedAgain)
 {
     const QString lib = path("lib");
@@ -452,7 +605,7 @@ TEST_F(CommandLine, DamagedPicturesAreNamedOnceAndNotSensedAgain)
     const QStringList named = namedIn(first.err);
     for (const char* name : {"lossless.jpg", "twelve-bits.jpg", "five-components.jpg", "no-quantisation-table.jpg",
                              "overfull-huffman-table.jpg", "sampling-3x1.jpg", "strip-beyond-end.tif", "bits-3.tif",
-                             "planar-configuration-3.tif", "unknown-compression.tif"})
+                             "planar-configuration-3.tif", "unknown-compression.tif", "absurd-size.tif", "absurd-height.tif"})
         EXPECT_TRUE(named.contains(QLatin1String(name))) << name << " in " << first.err.constData();
     // What is not named went all the way through.
     for (const QString& name : QDir(lib).entryList(QDir::Files)) {
@@ -463,6 +616,12 @@ TEST_F(CommandLine, DamagedPicturesAreNamedOnceAndNotSensedAgain)
         EXPECT_TRUE(shown.out.contains("kind: image")) << shown.out.constData();
     }
     EXPECT_FALSE(named.contains(QStringLiteral("good.jpg")));
+    // Sound pictures only Qt's reader takes are read, not left unsensed.
+    for (const char* name : {"samples-200.tif", "cmyk-and-one.tif", "strip.tif"})
+        EXPECT_FALSE(named.contains(QLatin1String(name))) << name;
+    // Sizes are shown whole, however large.
+    const Ran strip = ctlRun(data + QStringList{QStringLiteral("show"), lib + QStringLiteral("/strip.tif")});
+    EXPECT_TRUE(strip.out.contains("pixels: 2000000 x 2\n")) << strip.out.constData();
 
     const Ran second = ctlRun(data + QStringList{QStringLiteral("register"), lib});
     EXPECT_EQ(second.code, 5) << second.err.constData();

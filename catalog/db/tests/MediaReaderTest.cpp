@@ -1,10 +1,13 @@
 // The reader of picture properties, on real files, with exiv2 as the oracle.
 #include "CatalogFixtures.h"
 
+#include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/ImageProperties.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -87,6 +90,72 @@ TEST_F(MediaReader, TagCountsBeyondTheFileAreRefusedWithoutAllocating)
             return p.decodable && p.width == 64 && p.dateTimeOriginal.isEmpty() && p.dateTimeDigitized.isEmpty();
         },
         std::size_t(128) << 20));
+}
+
+// A JPEG is read from its head at once. Its metadata lying far into the file behind other
+// segments is still found; a segment claiming more than the file holds, and a file cut
+// before its scan, read as they do through the file; a FIFO under a picture's name is
+// refused without waiting for a writer.
+TEST_F(MediaReader, AJpegsHeadersAreFoundWhereverTheyLieBeforeItsScan)
+{
+    ExifFields f;
+    f.dateTimeOriginal = QStringLiteral("2011:07:04 18:30:05");
+    f.userComment = QStringLiteral("far in");
+    f.keywords = {QStringLiteral("deep")};
+    f.orientation = 8;
+    const QByteArray plain = jpegWithExif(64, 48, f);
+    // Five 60,000-byte segments between the start of image and the EXIF block.
+    QByteArray padded = plain.left(2);
+    for (int i = 0; i < 5; ++i)
+        padded += QByteArray("\xFF\xE2\xEA\x62", 4) + QByteArray(60000, char(0x20 + i));
+    padded += plain.mid(2);
+    ASSERT_TRUE(testsupport::writeFile(path("padded.jpg"), padded));
+    const auto p = catalogmedia::readImageProperties(path("padded.jpg"));
+    EXPECT_TRUE(p.decodable);
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.height, 48);
+    EXPECT_EQ(p.dateTimeOriginal, f.dateTimeOriginal);
+    EXPECT_EQ(p.userComment, f.userComment);
+    EXPECT_EQ(p.keywords, f.keywords);
+    EXPECT_EQ(p.orientation, 8);
+
+    // A first segment that claims to run past the end of the file, and a file cut just
+    // before its scan: neither has a picture.
+    QByteArray claims = plain;
+    claims.insert(2, QByteArray("\xFF\xE3\xFF\xFF", 4));
+    ASSERT_TRUE(testsupport::writeFile(path("claims.jpg"), claims));
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("claims.jpg")).decodable);
+    ASSERT_TRUE(testsupport::writeFile(path("cut.jpg"), plain.left(plain.indexOf(QByteArray("\xFF\xDA", 2)))));
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("cut.jpg")).decodable);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.jpg")).constData(), 0600), 0);
+    EXPECT_FALSE(catalogmedia::readImageProperties(path("fifo.jpg")).decodable);
+}
+
+// EXIF date texts: exactly "yyyy:MM:dd HH:mm:ss" in ASCII digits, spaces around allowed,
+// a date that cannot be and the all-zero placeholder refused.
+TEST(DateText, OnlyAnExifDateOfRealDaysAndTimesIsADate)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2011:07:04 18:30:05", true}, {"  2011:07:04 18:30:05 ", true}, {"0000:00:00 00:00:00", false},
+        {"2011:13:04 18:30:05", false}, {"2011:02:30 18:30:05", false}, {"2011:07:04 24:00:00", false},
+        {"2011-07-04 18:30:05", false}, {"2011:07:04T18:30:05", false}, {"2011:07:04 18:30:05x", false},
+        {"2011:07:04 18:30", false}, {"201a:07:04 18:30:05", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        const QDateTime date = CORVEXHelper::dateWithDateString(QString::fromLatin1(c.text));
+        EXPECT_EQ(date.isValid(), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(date.date(), QDate(2011, 7, 4)) << c.text;
+            EXPECT_EQ(date.time(), QTime(18, 30, 5)) << c.text;
+        }
+    }
+    // Digits of another script are no EXIF digits.
+    EXPECT_FALSE(CORVEXHelper::dateWithDateString(QString::fromUtf8("\u0662\u0660\u0661\u0661:07:04 18:30:05")).isValid());
 }
 
 TEST_F(MediaReader, AlphaIsFoundInPngAndTiff)

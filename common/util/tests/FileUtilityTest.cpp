@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -298,6 +299,57 @@ TEST(FileUtility, SizesPlacesAndPaths)
     EXPECT_EQ(FileUtility::comparePath("/x/ABC", "/x/abc"), 0);
     EXPECT_EQ(FileUtility::comparePath("/x/a", "/x/B"), -1);
     EXPECT_EQ(FileUtility::comparePath("/x/b", "/x/A"), 1);
+}
+
+// A folder larger than one stretch of the listing (its entries are looked at on several
+// threads as the folder is read): every entry but the folders, exactly once and in the
+// folder's own order, with what its status says.
+TEST(FileUtility, NonFolderEntriesOfALargeFolderAreEveryOtherEntryInTheFoldersOrder)
+{
+    QTemporaryDir dir;
+    const QString f = dir.path();
+    const QByteArray folder = QFile::encodeName(f);
+    ASSERT_TRUE(testsupport::writeFile(f + "/source.jpg", "x"));
+    const QByteArray source = folder + "/source.jpg";
+    for (int i = 0; i < 9000; ++i) {
+        const QByteArray name = folder + "/" + QByteArray::number(i) + (i % 3 == 0 ? ".txt" : ".jpg");
+        ASSERT_EQ(::link(source.constData(), name.constData()), 0);
+    }
+    ASSERT_TRUE(QDir().mkpath(f + "/sub.jpg"));
+    ASSERT_EQ(::symlink("sub.jpg", (folder + "/to-folder.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("gone", (folder + "/dangling.jpg").constData()), 0);
+    ASSERT_TRUE(testsupport::writeFile(f + "/closed.jpg", "x"));
+    ASSERT_EQ(::chmod((folder + "/closed.jpg").constData(), 0), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(source.constData(), &st), 0);
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+
+    // What the folder holds, in its order, the folder and the link to it left out.
+    QStringList expected;
+    DIR* open = ::opendir(folder.constData());
+    ASSERT_NE(open, nullptr);
+    while (const dirent* entry = ::readdir(open)) {
+        const QByteArray name = entry->d_name;
+        if (name != "." && name != ".." && name != "sub.jpg" && name != "to-folder.jpg" && !name.endsWith(".txt"))
+            expected.append(QFile::decodeName(name));
+    }
+    ::closedir(open);
+
+    const auto entries = FileUtility::nonFolderEntriesOf(f, [](const char* name) { return !QByteArray(name).endsWith(".txt"); });
+    QStringList names;
+    for (const auto& entry : entries) {
+        names.append(entry.name);
+        const bool plain = entry.name != "dangling.jpg" && entry.name != "closed.jpg";
+        EXPECT_EQ(entry.readableFile, plain) << qPrintable(entry.name); // by the mode bits, as for anyone
+        if (entry.name == "dangling.jpg") {
+            EXPECT_EQ(entry.modifiedMs, -1);
+        } else if (entry.name != "closed.jpg") {
+            EXPECT_EQ(entry.modifiedMs, modified) << qPrintable(entry.name);
+        }
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 6000 + 3); // the links, the source, the dangling link and the closed file
+    EXPECT_EQ(FileUtility::nonFolderEntriesOf(f + "/none").size(), 0);
 }
 
 TEST(FileUtility, CodesAndKinds)

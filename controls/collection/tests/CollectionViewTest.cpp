@@ -91,6 +91,15 @@ bool waitFor(const std::function<bool()>& done, int ms = 15000)
     return true;
 }
 
+// The objects' indexes from the last to the first, an order for sortUsingOrder.
+std::vector<qint32> reversedOrder(const GXObjectList& all)
+{
+    std::vector<qint32> reversed(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        reversed[i] = qint32(all.size() - 1 - i);
+    return reversed;
+}
+
 bool allCompleted(GXCollectionView& view)
 {
     for (const auto& o : view.objects()) {
@@ -408,6 +417,58 @@ TEST_F(Grid, RemovingWhileLoadsRun)
     EXPECT_EQ(static_cast<CountingObject*>(objects[5].get())->loads, 0);
 }
 
+// A batch added at the end goes in as one: the admitted objects in their order, the refused
+// ones left out, the delegate told of each object and of the count once; every object is
+// found where it is after the batch, a sort and a removal.
+TEST_F(Grid, ABatchAddedAtTheEndKeepsItsOrderAndEachObjectIsFoundWhereItIs)
+{
+    struct Delegate : IGXCollectionViewDelegate {
+        int adds = 0;
+        int countChanges = 0;
+        void collectionViewDidAddObject(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override { ++adds; }
+        void collectionViewDidItemCountChange(GXCollectionView*) override { ++countChanges; }
+    } delegate;
+    view->setDelegate(&delegate);
+    GXObjectList batch;
+    GXObjectList admitted;
+    GXObjectList refused;
+    for (int round = 0; round < 5; ++round) {
+        for (const char* name : { "a.jpg", ".hidden.jpg", "b.PNG", "missing.jpg", "c.tif" }) {
+            auto object = std::make_shared<Thumb>(fixtures() + "/" + name);
+            batch.push_back(object);
+            const bool in = name[0] != '.' && QByteArray(name) != "missing.jpg";
+            (in ? admitted : refused).push_back(object);
+        }
+    }
+    view->addObjects(batch);
+    EXPECT_EQ(view->objects(), admitted);
+    EXPECT_TRUE(view->hasAddFailedObject());
+    EXPECT_EQ(delegate.adds, int(admitted.size()));
+    EXPECT_EQ(delegate.countChanges, 1);
+    EXPECT_EQ(view->layoutManager()->itemCount(), int(admitted.size()));
+    const auto foundWhereTheyAre = [this] {
+        const GXObjectList now = view->objects();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(view->indexOfObject(now[i].get()), qint32(i));
+    };
+    foundWhereTheyAre();
+    for (const auto& object : refused)
+        EXPECT_EQ(view->indexOfObject(object.get()), -1);
+    view->sortUsingOrder(reversedOrder);
+    EXPECT_EQ(view->objects(), GXObjectList(admitted.rbegin(), admitted.rend()));
+    foundWhereTheyAre();
+    view->removeObjects({ admitted[0], admitted[4], admitted[9] });
+    GXObjectList kept;
+    for (auto it = admitted.rbegin(); it != admitted.rend(); ++it) {
+        if (*it != admitted[0] && *it != admitted[4] && *it != admitted[9])
+            kept.push_back(*it);
+    }
+    EXPECT_EQ(view->objects(), kept);
+    foundWhereTheyAre();
+    EXPECT_EQ(view->indexOfObject(admitted[4].get()), -1);
+    view->setDelegate(nullptr);
+}
+
 TEST_F(Grid, SortsStablyWithTheSelectionFollowingAndRefusesAnOrderThatIsNoPermutation)
 {
     GXObjectList objects;
@@ -430,12 +491,7 @@ TEST_F(Grid, SortsStablyWithTheSelectionFollowingAndRefusesAnOrderThatIsNoPermut
         view->sortUsingOrder([&order](const GXObjectList&) { return order; });
         EXPECT_EQ(view->objects(), sorted) << order.size();
     }
-    view->sortUsingOrder([](const GXObjectList& all) {
-        std::vector<qint32> reversed(all.size());
-        for (size_t i = 0; i < all.size(); ++i)
-            reversed[i] = qint32(all.size() - 1 - i);
-        return reversed;
-    });
+    view->sortUsingOrder(reversedOrder);
     EXPECT_EQ(view->objects(), GXObjectList(sorted.rbegin(), sorted.rend()));
     EXPECT_EQ(view->layoutManager()->selectedIndexes(), GXIndexSet {2});
 }

@@ -134,6 +134,57 @@ TEST(LayoutManager, RemovalMovesTheFocus)
     EXPECT_EQ(one.itemCount(), 0);
 }
 
+// Each kept selected index moves down by the removed ones below it; emptying the grid at once
+// ends where removing every index does, with the same notices.
+TEST(LayoutManager, RemovalRenumbersTheSelectionAndEmptyingAtOnceIsRemovingEveryIndex)
+{
+    LM lm;
+    shape(lm, QSizeF(100, 100), 300, 12);
+    lm.selectOfIndexSet(GXIndexSet {1, 3, 5, 7, 9, 11}, false);
+    lm.removeIndexes({0, 3, 4, 8, 11});
+    EXPECT_EQ(lm.selectedIndexes(), (GXIndexSet {0, 2, 4, 5}));
+    EXPECT_EQ(lm.itemCount(), 7);
+    lm.removeIndexes({6});
+    EXPECT_EQ(lm.selectedIndexes(), (GXIndexSet {0, 2, 4, 5})) << "nothing selected above the removed one";
+
+    struct Counting : IGXCollectionViewLayoutManagerDelegate {
+        int selectionChanges = 0;
+        std::vector<qint32> focusSet;
+        int focusCleared = 0;
+        void layoutManagerDidSelectionChange(LM*, const GXIndexSet&) override { ++selectionChanges; }
+        void layoutManagerDidSetFocus(LM*, qint32 index, bool) override { focusSet.push_back(index); }
+        void layoutManagerDidClearFocus(LM*, qint32) override { ++focusCleared; }
+    };
+    for (const qint32 focus : { -1, 0, 5, 11 }) {
+        for (const bool selected : { false, true }) {
+            LM one, all;
+            Counting oneSaid, allSaid;
+            for (auto [lmPtr, said] : { std::pair { &one, &oneSaid }, std::pair { &all, &allSaid } }) {
+                shape(*lmPtr, QSizeF(100, 100), 300, 12);
+                if (selected)
+                    lmPtr->selectOfIndexSet(GXIndexSet {2, 5, 11}, false);
+                if (focus >= 0)
+                    lmPtr->setFocusedIndex(focus, false);
+                lmPtr->setBaseItemIndex(focus >= 0 ? 11 - focus : -1);
+                lmPtr->setDelegate(said);
+            }
+            GXIndexSet every;
+            for (qint32 i = 0; i < 12; ++i)
+                every.insert(i);
+            one.removeIndexes(every);
+            all.removeAllIndexes();
+            SCOPED_TRACE(testing::Message() << "focus " << focus << (selected ? ", selected" : ""));
+            EXPECT_EQ(all.itemCount(), 0);
+            EXPECT_TRUE(all.selectedIndexes().empty());
+            EXPECT_EQ(all.focusedIndex(), one.focusedIndex());
+            EXPECT_EQ(all.baseItemIndex(), one.baseItemIndex());
+            EXPECT_EQ(allSaid.selectionChanges, oneSaid.selectionChanges);
+            EXPECT_EQ(allSaid.focusSet, oneSaid.focusSet);
+            EXPECT_EQ(allSaid.focusCleared, oneSaid.focusCleared);
+        }
+    }
+}
+
 TEST(LayoutManager, MoveRenumbersSelection)
 {
     struct Delegate : IGXCollectionViewLayoutManagerDelegate {

@@ -124,15 +124,22 @@ TEST(GXActionButton, EnablesWithTheSelectionOnlyWhenAsked)
     EXPECT_TRUE(button.isEnabled());
 }
 
-TEST(GXActionButtonCell, IconAtTheTopCaptionInTheBottomBand)
+// A borderless button of the "print" control drawn at `size` on black.
+QImage renderedPrintButton(const QSize& size)
 {
     GXActionButton button;
-    ASSERT_TRUE(button.applyActionControl(makeControl("Button", "print")));
+    EXPECT_TRUE(button.applyActionControl(makeControl("Button", "print")));
     button.setBordered(false);
-    button.resize(90, 70);
-    QImage image(90, 70, QImage::Format_ARGB32);
+    button.resize(size);
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::black);
     button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(GXActionButtonCell, IconAtTheTopCaptionInTheBottomBand)
+{
+    const QImage image = renderedPrintButton(QSize(90, 70));
 
     // The 40 x 36 icon is centred across and starts at the top (not centred in height).
     EXPECT_EQ(rgbAt(image, 45, 1), qRgb(200, 0, 0) & 0xFFFFFF);
@@ -151,6 +158,26 @@ TEST(GXActionButtonCell, IconAtTheTopCaptionInTheBottomBand)
         }
     }
     EXPECT_GT(captionRows, 3);
+}
+
+// In a bar's low row the icon and the caption sit side by side, never one over the other.
+TEST(GXActionButtonCell, ALowButtonShowsItsIconBesideTheCaption)
+{
+    const QImage image = renderedPrintButton(QSize(100, 28));
+    int iconRight = -1;
+    int captionLeft = 100;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) < 60)
+                iconRight = std::max(iconRight, x);
+            else if (qGray(p) > 120 && qRed(p) == qBlue(p))
+                captionLeft = std::min(captionLeft, x);
+        }
+    ASSERT_GE(iconRight, 0) << "the icon is drawn";
+    ASSERT_LT(captionLeft, 100) << "the caption is drawn";
+    EXPECT_LT(iconRight, captionLeft) << "the caption starts right of the icon";
+    EXPECT_LE(iconRight, 28);
 }
 
 TEST(GXActionButtonCell, ToggledOnOrPressedTogglesGetABackdrop)

@@ -49,7 +49,7 @@ bool fail(QString* error, const QString& why)
 
 } // namespace
 
-std::unique_ptr<HttpAlbumClient> HttpAlbumClient::make()
+std::unique_ptr<HttpAlbumClient> HttpAlbumClient::make(uint32_t timeoutSeconds)
 {
     const auto main = platform::Bundle::mainBundle();
     if (!main)
@@ -60,11 +60,12 @@ std::unique_ptr<HttpAlbumClient> HttpAlbumClient::make()
     auto http = platform::ClassRegistry::createAs<IKSQKHTTP>(QStringLiteral("KSQKHTTP"));
     if (!http)
         return nullptr;
-    return std::make_unique<HttpAlbumClient>(std::move(http));
+    return std::make_unique<HttpAlbumClient>(std::move(http), timeoutSeconds);
 }
 
-HttpAlbumClient::HttpAlbumClient(std::unique_ptr<IKSQKHTTP> http)
+HttpAlbumClient::HttpAlbumClient(std::unique_ptr<IKSQKHTTP> http, uint32_t timeoutSeconds)
     : m_http(std::move(http))
+    , m_timeoutSeconds(timeoutSeconds)
 {
 }
 
@@ -143,19 +144,50 @@ unsigned HttpAlbumClient::getImageContentFile(const QString& path, uint32_t, uin
         ? m_items[qsizetype(contentsIndex)].value(QStringLiteral("VQLContentInfoImageSize")).toLongLong()
         : 0;
     HTTPSTATUS status;
-    if (fetch(url, path, imageAllowance(declared), error, &status))
+    QString detail;
+    if (fetch(url, path, imageAllowance(declared), &detail, &status))
         return kOK;
-    QFile::remove(path);
-    switch (status.dwCommunicationStatus) {
-    case 4:
-        return kWriteFailed;
-    case 5:
-        return kDiskFull;
-    case 6:
-        return kImageTooLarge;
-    default:
-        return kFailed;
+    // A redirect is not followed: the answer holds where it points.
+    QString elsewhere;
+    if (status.dwCommunicationStatus == 0 && status.dwHttpStatusCode >= 300 && status.dwHttpStatusCode < 400) {
+        QFile answer(path);
+        if (answer.open(QIODevice::ReadOnly))
+            elsewhere = QString::fromUtf8(answer.read(1024)).trimmed().section(QLatin1Char('\n'), 0, 0);
     }
+    QFile::remove(path);
+    QString why;
+    unsigned result = kFailed;
+    switch (status.dwCommunicationStatus) {
+    case 0:
+        why = status.dwHttpStatusCode >= 300 && status.dwHttpStatusCode < 400
+            ? QStringLiteral("the album service sent it elsewhere (%1), which is not followed")
+                  .arg(elsewhere.isEmpty() ? QStringLiteral("answer %1").arg(status.dwHttpStatusCode) : elsewhere)
+            : QStringLiteral("the album service answered %1").arg(status.dwHttpStatusCode);
+        break;
+    case 2:
+        why = QStringLiteral("cancelled");
+        break;
+    case 3:
+        why = QStringLiteral("it did not arrive within %1 seconds").arg(m_timeoutSeconds);
+        break;
+    case 4:
+        why = QStringLiteral("it could not be saved");
+        result = kWriteFailed;
+        break;
+    case 5:
+        why = QStringLiteral("the disk is full");
+        result = kDiskFull;
+        break;
+    case 6:
+        why = QStringLiteral("it is far larger than the album service announced");
+        result = kImageTooLarge;
+        break;
+    default:
+        why = QStringLiteral("the album service could not be reached");
+        break;
+    }
+    fail(error, why);
+    return result;
 }
 
 bool HttpAlbumClient::fetch(const QString& url, const QString& path, qint64 maximumLength, QString* error,
@@ -166,7 +198,7 @@ bool HttpAlbumClient::fetch(const QString& url, const QString& path, qint64 maxi
     if (m_cancelled)
         return fail(error, QStringLiteral("cancelled"));
     const char* id = nullptr;
-    if (m_http->TSP_HttpGetWithLimit(url, path, QStringLiteral("LMQ1.0.0"), kTimeoutSeconds, maximumLength, &id) != 0
+    if (m_http->TSP_HttpGetWithLimit(url, path, QStringLiteral("LMQ1.0.0"), m_timeoutSeconds, maximumLength, &id) != 0
         || !id)
         return fail(error, QStringLiteral("%1 cannot be requested").arg(url));
     HTTPSTATUS status;

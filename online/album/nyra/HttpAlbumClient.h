@@ -4,7 +4,9 @@
 //   GET <second address>/image?album=<id>&index=<n>
 // with the item's image. Only http and https addresses are taken. An image may be at most a
 // little more than twice what the list declared (imageAllowance), and never more than
-// kMaximumImageLength: a longer answer is cut off and nothing of it is stored.
+// kMaximumImageLength: a longer answer is cut off and nothing of it is stored. An image that
+// cannot be had says why in words (the service's answer, a redirect, which is never followed,
+// a time-out).
 #pragma once
 
 #include "online/album/nyra/IAlbumClient.h"
@@ -14,9 +16,12 @@
 
 class HttpAlbumClient : public IAlbumClient {
 public:
-    // Null when the HTTP plug-in cannot be loaded from the application's PlugIns folder.
-    static std::unique_ptr<HttpAlbumClient> make();
-    explicit HttpAlbumClient(std::unique_ptr<IKSQKHTTP> http);
+    static constexpr uint32_t kTimeoutSeconds = 60;
+
+    // Null when the HTTP plug-in cannot be loaded from the application's PlugIns folder. Each
+    // request must be over within `timeoutSeconds`.
+    static std::unique_ptr<HttpAlbumClient> make(uint32_t timeoutSeconds = kTimeoutSeconds);
+    explicit HttpAlbumClient(std::unique_ptr<IKSQKHTTP> http, uint32_t timeoutSeconds = kTimeoutSeconds);
 
     unsigned startupWithClientInfo(const QString& clientInfo, const QString& capi0236url, const QString& capi0251url,
                                    const QString& area, const QString& registerType, const QString& opsVersion,
@@ -28,7 +33,6 @@ public:
                                  QString* error) override;
     void cancel() override { m_cancelled = true; }
 
-    static constexpr uint32_t kTimeoutSeconds = 60;
     static constexpr qint64 kMaximumImageLength = qint64(256) << 20;
     // The most an image declared as `declared` bytes may bring.
     static qint64 imageAllowance(qint64 declared);
@@ -40,6 +44,7 @@ private:
                HTTPSTATUS* status = nullptr);
 
     std::unique_ptr<IKSQKHTTP> m_http;
+    uint32_t m_timeoutSeconds = kTimeoutSeconds;
     QString m_contentsAddress;
     QString m_imageAddress;
     QString m_area;

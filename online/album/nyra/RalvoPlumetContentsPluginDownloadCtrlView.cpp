@@ -33,6 +33,8 @@ namespace {
 constexpr int kMaxFolders = 9999;
 constexpr int kMaxNameNumbers = 1000;
 constexpr qsizetype kMaxNameBytes = 255;
+// The images a message names one by one; the rest are counted.
+constexpr qsizetype kMaxNamed = 20;
 constexpr const char* kDiskSpaceText = "The process cannot be continued because of insufficient disk space.";
 
 void postCount(int total, int started)
@@ -45,6 +47,21 @@ void postCount(int total, int started)
 bool isSkipped(int type)
 {
     return type == 2 || type == 3;
+}
+
+// Why an image did not come, when the client does not say.
+QString reasonOf(unsigned result)
+{
+    switch (result) {
+    case IAlbumClient::kImageTooLarge:
+        return nyraText("WhyTooLarge", "it is far larger than the album service announced");
+    case IAlbumClient::kDiskFull:
+        return nyraText("WhyDiskFull", "the disk is full");
+    case IAlbumClient::kWriteFailed:
+        return nyraText("WhyNotSaved", "it could not be saved");
+    default:
+        return nyraText("WhyNotGiven", "the album service did not give it");
+    }
 }
 
 } // namespace
@@ -185,6 +202,26 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
     }
 
     QStringList used;
+    // The images that did not come, each with why.
+    QStringList missing;
+    // The message the run ends with, and the images missing from it: an album that came in
+    // part is never passed on as the album.
+    const auto tell = [&](QString text) {
+        if (!missing.isEmpty()) {
+            text += QLatin1Char('\n') + nyraText("Incomplete", "These images of the album could not be downloaded:");
+            for (qsizetype n = 0; n < missing.size() && n < kMaxNamed; ++n)
+                text += QLatin1Char('\n') + missing[n];
+            if (missing.size() > kMaxNamed)
+                text += QLatin1Char('\n') + nyraText("MoreMissing", "... and %1 more.").arg(missing.size() - kMaxNamed);
+            const bool storedAny
+                = !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+            text += QLatin1Char('\n')
+                + (storedAny ? nyraText("KeptPart", "The images that were downloaded are kept in \"%1\".").arg(folder)
+                             : nyraText("NoneKept", "No image was downloaded."));
+        }
+        m_alert(text.trimmed());
+        finish();
+    };
     int skippedSoFar = 0;
     for (uint32_t i = 0; i < available; ++i) {
         const QVariantMap& item = list[int(i)];
@@ -199,32 +236,31 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
         if (title.isEmpty())
             break;
         // What arrived so far may have been more than its list said: the volume is asked again.
-        if (m_freeSpace(folder) <= total) {
-            showAlert("DiskSpace", kDiskSpaceText);
-            return finish();
-        }
+        if (m_freeSpace(folder) <= total)
+            return tell(nyraText("DiskSpace", kDiskSpaceText));
         total -= item.value(QStringLiteral("VQLContentInfoImageSize")).toLongLong();
-        const QString path = QStringLiteral("%1/%2").arg(folder, fileNameForTitle(title, &used));
+        const QString name = fileNameForTitle(title, &used);
+        const QString path = QStringLiteral("%1/%2").arg(folder, name);
+        error.clear();
         const unsigned stored = client->getImageContentFile(path, 0, i, &error);
         written.append(path);
         if (cancelled())
             return finish();
         // The images stored so far stay; the one that failed left nothing.
-        if (stored == IAlbumClient::kImageTooLarge) {
-            showAlert("TooLarge", "The process cannot be continued because an image is far larger than the album "
-                                  "service announced.");
-            return finish();
-        }
-        if (stored == IAlbumClient::kDiskFull) {
-            showAlert("DiskSpace", kDiskSpaceText);
-            return finish();
-        }
-        if (stored == IAlbumClient::kWriteFailed) {
-            showAlert("WriteError", "The process cannot be continued because an image could not be saved.");
-            return finish();
-        }
+        if (stored != IAlbumClient::kOK || !QFileInfo(path).isFile())
+            missing.append(QStringLiteral("%1: %2").arg(name, error.isEmpty() ? reasonOf(stored) : error));
+        if (stored == IAlbumClient::kImageTooLarge)
+            return tell(nyraText("TooLarge", "The process cannot be continued because an image is far larger than the "
+                                             "album service announced."));
+        if (stored == IAlbumClient::kDiskFull)
+            return tell(nyraText("DiskSpace", kDiskSpaceText));
+        if (stored == IAlbumClient::kWriteFailed)
+            return tell(nyraText("WriteError", "The process cannot be continued because an image could not be saved."));
+        // Any other image that did not come is named at the end, and the rest goes on.
     }
 
+    if (!missing.isEmpty())
+        return tell(QString());
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         platform::NotificationCenter::defaultCenter().postNotification(
             QString::fromLatin1(NyraControl::kCompleteNotification));

@@ -1,7 +1,9 @@
 // The album download itself: a dated folder under Pictures/Lumeno, the album's images fetched
 // through the album client under names made safe and distinct, then the application started
 // on the folder. An image that is far too large, a full volume or a failed write stops the
-// run with a message; a run that ends with nothing stored removes the folder it made.
+// run with a message; any other image that does not come (an error answer, a redirect, a
+// time-out) is named with its reason as the run ends, and an album that came in part does not
+// start the application. A run that ends with nothing stored removes the folder it made.
 #pragma once
 
 #include "online/album/AlbumParameters.h"

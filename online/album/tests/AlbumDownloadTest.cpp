@@ -235,7 +235,11 @@ TEST_F(AlbumDownload, AnImageThatCannotBeStoredStopsTheRunWithItsMessage)
             });
         });
         EXPECT_EQ(names(folder), QStringList { "a.jpg" }) << c.alert;
-        EXPECT_EQ(m_alerts, QStringList { c.alert });
+        ASSERT_EQ(m_alerts.size(), 1) << c.alert;
+        EXPECT_TRUE(m_alerts.first().startsWith(c.alert)) << m_alerts.first().toStdString();
+        // The image is named, and where the ones before it are.
+        EXPECT_TRUE(m_alerts.first().contains("\nb.jpg: ")) << m_alerts.first().toStdString();
+        EXPECT_TRUE(m_alerts.first().contains(folder)) << m_alerts.first().toStdString();
         ASSERT_TRUE(made);
         EXPECT_EQ(asked, (QList<uint32_t> { 0, 1 })) << c.alert;
         QDir(folder).removeRecursively();
@@ -298,8 +302,13 @@ TEST_F(AlbumDownload, AnImageFarLargerThanItsListIsRefusedAsItArrives)
     const QString folder = NyraDownLoad::NyraDownLoadStart(
         { server.url("/list").toString(), server.url("/img").toString(), "jp", "7", "1" },
         [this](View& v) { setUp(v, [] { return std::unique_ptr<IAlbumClient>(HttpAlbumClient::make()); }); });
-    EXPECT_EQ(m_alerts, QStringList { "The process cannot be continued because an image is far larger than the album "
-                                      "service announced." });
+    ASSERT_EQ(m_alerts.size(), 1);
+    EXPECT_TRUE(m_alerts.first().startsWith("The process cannot be continued because an image is far larger than the "
+                                            "album service announced.\n"))
+        << m_alerts.first().toStdString();
+    EXPECT_TRUE(m_alerts.first().contains("\nfirst.jpg: it is far larger than the album service announced\n"))
+        << m_alerts.first().toStdString();
+    EXPECT_TRUE(m_alerts.first().endsWith("No image was downloaded.")) << m_alerts.first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing was stored, not even a part";
     EXPECT_EQ(server.requestCount("/img/image?album=7&index=1"), 0);
     EXPECT_TRUE(m_launched.isEmpty());
@@ -356,7 +365,10 @@ TEST_F(AlbumDownload, HandOffEndToEndThroughTheHttpClientAgainstAStandIn)
     QFile sun(folder + "/sun.jpg");
     ASSERT_TRUE(sun.open(QIODevice::ReadOnly));
     EXPECT_EQ(sun.readAll(), "JPEG0");
-    EXPECT_EQ(m_launched.size(), 1);
+    // The image that did not come is named, and the album that came in part is not opened.
+    ASSERT_EQ(m_alerts.size(), 1);
+    EXPECT_TRUE(m_alerts.first().contains("\ngone.jpg: the album service answered 404")) << m_alerts.first().toStdString();
+    EXPECT_TRUE(m_launched.isEmpty());
     EXPECT_FALSE(QFile::exists(parameters)) << "our parameter file is deleted once read";
 
     EXPECT_TRUE(NyraDownLoadAPPAppDelegate::handleAEStartApplication(QString()).isEmpty());
@@ -513,4 +525,62 @@ TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication
     // The file goes once the download is over, which may be after the application started.
     EXPECT_TRUE(waitFor([] { return QDir(AlbumParameters::parameterFolder()).entryList({ "*.xml" }, QDir::Files).isEmpty(); }))
         << "the downloader deletes the file it was handed";
+}
+
+// A hostile album service on the loopback: an image that answers 404, one sent to another host,
+// one sent to a file of this machine, one that trickles past the time-out, next to a fine one
+// and one whose title fills the file system's limit. Each image that did not come is named with
+// why, the rest is stored, and the album that came in part does not start the application.
+TEST_F(AlbumDownload, EveryImageThatDidNotComeIsNamedWithWhy)
+{
+    QString error;
+    ASSERT_TRUE(onlinetest::loadBundle("PlugIns/kslmqhttp.plugin", &error)) << error.toStdString();
+    const QByteArray longTitle = QByteArray(250, 'L') + ".jpg";
+    testhttp::LocalHttpServer server([&](const testhttp::Request& request) {
+        testhttp::Reply reply;
+        const QUrl url(QString::fromUtf8(request.path));
+        const QString index = QUrlQuery(url).queryItemValue("index");
+        if (url.path() == "/list/contents") {
+            reply.pieces << "1\t5\tfine.jpg\n1\t5\tmissing.jpg\n1\t5\telsewhere.jpg\n1\t5\tlocal.jpg\n1\t5\tslow.jpg\n1\t5\t"
+                    + longTitle + "\n";
+        } else if (index == "1") {
+            reply.status = 404;
+            reply.pieces << "not here";
+        } else if (index == "2" || index == "3") {
+            reply.status = 302;
+            reply.headers << qMakePair(QByteArray("Location"),
+                                       index == "2" ? QByteArray("http://images.example.net/x.jpg") : QByteArray("file:///etc/passwd"));
+        } else if (index == "4") {
+            reply = testhttp::Reply::trickle(100, 300);
+            reply.contentType = "image/jpeg";
+        } else {
+            reply.contentType = "image/jpeg";
+            reply.pieces << "JPEG" + index.toUtf8();
+        }
+        return reply;
+    });
+    bool completed = false;
+    const platform::ObserverId complete = platform::NotificationCenter::defaultCenter().addObserver(
+        NyraControl::kCompleteNotification, nullptr, [&](const platform::Notification&) { completed = true; });
+    const QString folder = NyraDownLoad::NyraDownLoadStart(
+        { server.url("/list").toString(), server.url("/img").toString(), "jp", "7", "1" },
+        [this](View& v) { setUp(v, [] { return std::unique_ptr<IAlbumClient>(HttpAlbumClient::make(2)); }); });
+    platform::NotificationCenter::defaultCenter().removeObserver(complete);
+
+    // The long title's name fills the file system's limit but for the room a numbered twin needs.
+    QStringList none;
+    const QString longName = View::fileNameForTitle(QString::fromUtf8(longTitle), &none);
+    EXPECT_EQ(longName.toUtf8().size(), 250);
+    EXPECT_EQ(names(folder), (QStringList { longName, "fine.jpg" }));
+    ASSERT_EQ(m_alerts.size(), 1);
+    const QString told = m_alerts.first();
+    for (const char* line : { "\nmissing.jpg: the album service answered 404",
+                              "\nelsewhere.jpg: the album service sent it elsewhere (http://images.example.net/x.jpg), which is not followed",
+                              "\nlocal.jpg: the album service sent it elsewhere (file:///etc/passwd), which is not followed",
+                              "\nslow.jpg: it did not arrive within 2 seconds" })
+        EXPECT_TRUE(told.contains(QString::fromUtf8(line))) << line << " in " << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("kept in \"%1\"").arg(folder))) << told.toStdString();
+    EXPECT_FALSE(told.contains("fine.jpg")) << told.toStdString();
+    EXPECT_FALSE(completed) << "an album that came in part was reported complete";
+    EXPECT_TRUE(m_launched.isEmpty());
 }

@@ -21,6 +21,10 @@ programs = {
     'wide-shared.bin': bytes([INT, 9, WIDE, 0x10, 0x00, 0, 0, NEST, 10, FEW, 3, 12, 5, 0]),
     # Forty levels of an array naming the level below twice: 2^40 values, refused.
     'laughs.bin': bytes([INT, 1]) + b''.join(bytes([FEW, 2, i, i]) for i in range(40)),
+    # Six arrays of 65,535 entries, 80 levels down: a reader whose time grows with the depth
+    # times the entries takes seconds.
+    'deep-wide.bin': bytes([INT, 5]) + bytes([WIDE, 0xFF, 0xFF, 0, 0]) * 6 + bytes([FEW, 6, 1, 2, 3, 4, 5, 6])
+                     + bytes([NEST, 63, NEST, 16]),
 }
 for name, program in programs.items():
     with open('array-seeds/' + name, 'wb') as f:

@@ -1,7 +1,8 @@
 // Wide arrays, as a settings file, a clipboard payload or a journal may hold them, read in time
-// that grows with the file. This program runs under a ctest time-out of a few seconds: a
-// million entries read in well under a second, where a reader that looks each one up from the
-// start of the array takes many minutes.
+// that grows with the file, however deep they lie. This program runs under a ctest time-out of
+// a few seconds: a million entries read in well under a second, where a reader that looks each
+// one up from the start of the array, or compares each with all the containers above it, takes
+// many minutes.
 #include "platform/core/PropertyList.h"
 
 #include <QByteArray>
@@ -92,4 +93,39 @@ TEST(PropertyList, ManyContainersWriteBinaryInTimeLinearInTheirNumber)
     ASSERT_TRUE(back);
     EXPECT_EQ(format, PropertyList::Format::Binary);
     EXPECT_EQ(*back, QVariant(records));
+}
+
+// A wide array far down: every entry is one value, whatever the depth of the containers around
+// it (the reader allows 256).
+TEST(PropertyList, DeepWideArraysReadInTimeLinearInTheFile)
+{
+    constexpr int kDepth = 250;
+    constexpr int kWide = 4 * kEntries;
+    // Object 0 the top, 1 to kDepth - 1 arrays of one entry each, then the wide array of
+    // one-byte... references of four bytes to the integer after it.
+    QList<QByteArray> objects;
+    for (quint32 level = 0; level + 1 < kDepth; ++level) {
+        QByteArray one(1, char(0xA1));
+        for (int i = 3; i >= 0; --i)
+            one += char(((level + 1) >> (8 * i)) & 0xff);
+        objects.append(one);
+    }
+    QByteArray wide = container(0xA0, kWide);
+    const quint32 leaf = kDepth;
+    QByteArray reference;
+    for (int i = 3; i >= 0; --i)
+        reference += char((leaf >> (8 * i)) & 0xff);
+    wide += reference.repeated(kWide);
+    objects.append(wide);
+    objects.append(QByteArray("\x10\x05", 2));
+    const auto value = PropertyList::fromData(binaryList(objects, 4));
+    ASSERT_TRUE(value);
+    QVariant inner = *value;
+    for (int level = 0; level + 1 < kDepth; ++level) {
+        ASSERT_EQ(inner.toList().size(), 1) << level;
+        inner = inner.toList().first();
+    }
+    const QVariantList items = inner.toList();
+    ASSERT_EQ(items.size(), kWide);
+    EXPECT_EQ(items.last(), QVariant(qlonglong(5)));
 }

@@ -65,3 +65,20 @@ TEST(SecureFile, MakesFoldersPrivately)
     EXPECT_FALSE(SecureFile::makeFolders(home.file("plain/sub"), &error));
     EXPECT_NE(error.indexOf("not a folder"), -1) << error.toStdString();
 }
+
+// A name as long as the file system takes (255 bytes, a title of many accented letters) is
+// written like any other, though its temporary name would be longer.
+TEST(SecureFile, NamesAtTheFileSystemsLimitAreWritten)
+{
+    testsupport::TempHome home;
+    for (const QString& name : { QString(255, QLatin1Char('n')), QString(126, QChar(0x00e9)) + QStringLiteral("jpg"),
+                                 QString(247, QLatin1Char('m')) }) {
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        const QString path = home.file(name);
+        QString error;
+        EXPECT_TRUE(SecureFile::writeAtomically(path, "image", &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::readFile(path), QByteArray("image"));
+    }
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary left
+}
+

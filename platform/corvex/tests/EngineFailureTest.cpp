@@ -259,3 +259,73 @@ TEST_F(EngineFixture, GroupedCallsAreCommittedOrTakenBackTogether)
     openOk(again);
     EXPECT_EQ(keys(again), (std::vector<qint64>{2, 10, 11, 12, 40}));
 }
+
+// A journal left by a program that ended without closing the catalog (a crash, a power cut) is
+// taken up to its first damaged frame: the committed changes after it are lost. The opening
+// says how many, names the journal and keeps it as it was. A journal whose last change the
+// crash cut short loses nothing that was committed, and is taken without a word.
+TEST_F(EngineFixture, ChangesLostToADamagedJournalAreSaidAndTheJournalKept)
+{
+    constexpr int kCalls = 40;
+    constexpr int kRowsPerCall = 25;
+    const QString crashed = m_dir.filePath(QStringLiteral("crashed"));
+    ASSERT_TRUE(QDir().mkpath(crashed));
+    {
+        DataBaseConnection db;
+        openOk(db);
+        for (int call = 0; call < kCalls; ++call)
+            ASSERT_EQ(db.addEntities(fileRows(1 + call * kRowsPerCall, kRowsPerCall), 1, nullptr), kCorvexOK);
+        // What is on disk while it is open is what a crash leaves.
+        for (const QString& suffix : { QString(), QStringLiteral("-wal") })
+            ASSERT_TRUE(QFile::copy(m_path + suffix, crashed + QStringLiteral("/imgdata") + suffix));
+    }
+    const QByteArray journal = readAll(crashed + QStringLiteral("/imgdata-wal"));
+    ASSERT_GT(journal.size(), 32);
+    const auto* h = reinterpret_cast<const uchar*>(journal.constData());
+    const qsizetype frame = 24 + ((qsizetype(h[8]) << 24) | (qsizetype(h[9]) << 16) | (qsizetype(h[10]) << 8) | h[11]);
+    const qsizetype frames = (journal.size() - 32) / frame;
+    ASSERT_GT(frames, kCalls);
+    const auto flipped = [&](qsizetype at) {
+        QByteArray bytes = journal;
+        bytes[at] = char(bytes[at] ^ 0x5A);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool lost;
+    } cases[] = {
+        { "an intact journal", journal, false },
+        { "a journal whose last change was cut short", journal.left(journal.size() - frame / 2), false },
+        { "a frame in the middle damaged", flipped(32 + (frames / 2) * frame + 24 + 100), true },
+        { "the journal's header damaged", flipped(17), true },
+    };
+    int caseNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_dir.filePath(QStringLiteral("case%1").arg(++caseNumber));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/imgdata");
+        ASSERT_TRUE(QFile::copy(crashed + QStringLiteral("/imgdata"), path));
+        writeAll(path + QStringLiteral("-wal"), c.bytes);
+
+        DataBaseConnection db;
+        ASSERT_EQ(db.openConnectionWithPath(path), kCorvexOK) << db.lastError().message.toStdString();
+        EntityList rows;
+        ASSERT_EQ(db.getAllEntities(&rows, 1, nullptr, nullptr), kCorvexOK);
+        ASSERT_EQ(rows.size() % kRowsPerCall, 0u);
+        const int kept = int(rows.size()) / kRowsPerCall;
+        const QString notice = db.openNotice();
+        if (!c.lost) {
+            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+            EXPECT_GE(kept, kCalls - 1);
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal.damaged")));
+            continue;
+        }
+        EXPECT_LT(kept, kCalls);
+        EXPECT_TRUE(notice.contains(QStringLiteral("\"%1-wal\"").arg(path))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("the last %1 changes").arg(kCalls - kept))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("\"%1-wal.damaged\"").arg(path))) << notice.toStdString();
+        EXPECT_EQ(readAll(path + QStringLiteral("-wal.damaged")), c.bytes);
+    }
+}

@@ -121,9 +121,27 @@ TEST(FaceNetworks, Sha256OfKnownMessages)
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(facenet::sha256Hex(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size()), c.digest)
-            << c.text.size();
+    for (const auto& c : cases) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.text.data());
+        EXPECT_EQ(facenet::sha256Hex(bytes, c.text.size()), c.digest) << c.text.size();
+        EXPECT_EQ(facenet::sha256HexPortable(bytes, c.text.size()), c.digest) << c.text.size();
+    }
+}
+
+// The processor's SHA instructions (where it has them) and the plain code agree on every
+// length around the block size and on a large buffer.
+TEST(FaceNetworks, Sha256ThroughTheShaInstructionsIsThePlainOnes)
+{
+    std::vector<uint8_t> bytes(3 << 20);
+    uint32_t x = 12345;
+    for (uint8_t& b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = uint8_t(x >> 24);
+    }
+    for (size_t n = 0; n <= 200; ++n)
+        EXPECT_EQ(facenet::sha256Hex(bytes.data(), n), facenet::sha256HexPortable(bytes.data(), n)) << n;
+    EXPECT_EQ(facenet::sha256Hex(bytes.data(), bytes.size()), facenet::sha256HexPortable(bytes.data(), bytes.size()));
+    EXPECT_EQ(facenet::sha256Hex(bytes.data() + 1, bytes.size() - 7), facenet::sha256HexPortable(bytes.data() + 1, bytes.size() - 7));
 }
 
 // The shipped weights copied, then damaged in place (their size kept) or their digests

@@ -211,4 +211,29 @@ TEST(UndoManager, PostsUndoRedoAndGroupClosing)
     EXPECT_EQ(seen, (QStringList { "Will", "DidU", "DidR" }));
 }
 
+// An undo button that follows the closing notice is on after the first change of all, whether
+// the change came in an explicit group or in the group of its event.
+TEST(UndoManager, TheFirstClosingGroupCanBeUndoneWhenItsNoticeIsOut)
+{
+    for (const bool explicitGroup : { true, false }) {
+        SCOPED_TRACE(explicitGroup);
+        UndoManager undo;
+        Model m { &undo, {} };
+        std::vector<bool> undoable;
+        const void* owner = &undoable;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            UndoManager::kWillCloseUndoGroupNotification, nullptr,
+            [&](const platform::Notification&) { undoable.push_back(undo.canUndo()); }, owner);
+        if (explicitGroup)
+            undo.beginUndoGrouping();
+        m.insert(1, 0);
+        if (explicitGroup)
+            undo.endUndoGrouping();
+        QCoreApplication::processEvents();
+        platform::NotificationCenter::defaultCenter().removeObservers(owner);
+        EXPECT_EQ(undoable, std::vector<bool> { true });
+        EXPECT_TRUE(undo.canUndo());
+    }
+}
+
 } // namespace

@@ -238,4 +238,31 @@ TEST(XmlDocument, DeepDocumentsDoNotExhaustTheStack)
     EXPECT_EQ(written.count("<a>"), 200000);
 }
 
+// Pretty-printed, each line is indented by its depth: a deep chain of elements would be written
+// in space that grows with the square of its depth (a 140 KB page document asked for 2 GB). A
+// deep document is written in space that grows with its size, and reads back the same; a
+// shallow one keeps its indentation.
+TEST(XmlDocument, DeepDocumentsAreWrittenInSpaceThatGrowsWithTheirSize)
+{
+    for (const int depth : { 5000, 40 }) {
+        QByteArray xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<text><b/>";
+        xml += "deep";
+        for (int i = 0; i < depth; ++i)
+            xml += "</text>";
+        const auto doc = NSXMLDocument::fromData(xml);
+        ASSERT_TRUE(doc);
+        const QByteArray written = doc->xmlData();
+        EXPECT_LT(written.size(), 4 * xml.size() + 200) << depth;
+        const auto back = NSXMLDocument::fromData(written);
+        ASSERT_TRUE(back) << depth;
+        EXPECT_EQ(back->xmlData(NSXMLDocument::Plain), doc->xmlData(NSXMLDocument::Plain)) << depth;
+        EXPECT_EQ(XPath::nodesForXPath(back.get(), QStringLiteral("//b"), 10'000'000).size(), std::size_t(depth));
+    }
+    const auto shallow = NSXMLDocument::fromData("<a><b><c x=\"1\"/></b></a>");
+    ASSERT_TRUE(shallow);
+    EXPECT_TRUE(shallow->xmlData().contains("\n        <c x=\"1\" />")) << shallow->xmlData().constData();
+}
+
 } // namespace

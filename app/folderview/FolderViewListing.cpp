@@ -1,0 +1,142 @@
+#include "app/folderview/FolderViewListing.h"
+
+#include "catalog/db/CORVEXHelper.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "common/util/FileUtility.h"
+#include "common/util/ParallelRanges.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Entries per thread below which a folder is listed on the calling thread alone.
+constexpr qsizetype kPerThread = 2048;
+
+// Whether the raw name's extension, ignoring ASCII case, is one of the lower-cased `wanted`.
+bool hasExtension(const char* name, const std::vector<std::string>& wanted)
+{
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return false;
+    const size_t length = std::strlen(dot + 1);
+    for (const std::string& extension : wanted) {
+        if (extension.size() == length && strncasecmp(dot + 1, extension.data(), length) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FolderViewListing FolderViewListing::list(const QString& folder, const QStringList& extensions)
+{
+    std::vector<std::string> wanted;
+    for (const QString& extension : extensions)
+        wanted.push_back(extension.toLower().toStdString());
+    const QList<FileUtility::FolderEntry> found
+        = FileUtility::nonFolderEntriesOf(folder, [&wanted](const char* name) { return hasExtension(name, wanted); });
+    FolderViewListing listing;
+    listing.entries.resize(size_t(found.size()));
+    CORVEXHelper* catalog = CORVEXHelper::existingInstance();
+    if (catalog && !catalog->isCatalogOpen())
+        catalog = nullptr;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    // Each range asks the catalog for its own files in one call; a failed lookup leaves them
+    // without records.
+    parallelranges::run(found.size(), kPerThread, [&](qsizetype from, qsizetype to) {
+        QStringList paths;
+        paths.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            paths.append(prefix + found[i].name);
+        OptionalCorvexObjectList records;
+        const bool haveRecords = catalog && catalog->getFileObjectsFromPathsKeepArraySize(paths, true, true, &records) == 0
+                                 && records && records->size() == size_t(paths.size());
+        for (qsizetype i = from; i < to; ++i) {
+            Entry& entry = listing.entries[size_t(i)];
+            entry.path = paths[i - from];
+            entry.readable = found[i].readableFile;
+            const CorvexObjectPtr& record = haveRecords ? (*records)[size_t(i - from)] : CorvexObjectPtr();
+            if (const auto* file = dynamic_cast<const CorvexFileObject*>(record.get())) {
+                entry.existsDB = true;
+                entry.rating = file->rating().toInt();
+                entry.date = file->updateDateTime().toDateTime();
+            } else if (found[i].modifiedMs >= 0) {
+                // The instant is what is compared and kept; no local time is worked out for it.
+                entry.date = QDateTime::fromMSecsSinceEpoch(found[i].modifiedMs, Qt::UTC);
+            }
+            entry.key = FolderViewOrder::keyOf(entry.path, entry.date);
+        }
+    });
+    return listing;
+}
+
+namespace {
+
+// What the sort compares of an entry, side by side with the others: the date and the first
+// characters of the name's collation key inline, so that most comparisons read no further
+// than the array (the keys themselves lie all over the heap, and a sort that followed them
+// waited on memory for most of its time).
+struct SortItem {
+    static constexpr int kInline = 12;
+    qint64 date = 0;
+    qint32 index = 0;
+    quint8 length = 0; // characters inline
+    bool hasDate = false;
+    bool plain = false; // a non-empty name with a collation key
+    bool truncated = false; // the key is longer than what is inline
+    char16_t prefix[kInline] {};
+};
+
+SortItem sortItemOf(const FolderViewOrder::Key& key, qint32 index)
+{
+    SortItem item;
+    item.index = index;
+    item.date = key.date;
+    item.hasDate = key.hasDate;
+    item.plain = !key.baseName.isEmpty() && !key.collatedBaseName.isNull();
+    const qsizetype size = key.collatedBaseName.size();
+    item.length = quint8(std::min<qsizetype>(size, SortItem::kInline));
+    item.truncated = size > SortItem::kInline;
+    std::memcpy(item.prefix, key.collatedBaseName.constData(), size_t(item.length) * sizeof(char16_t));
+    return item;
+}
+
+// The inline part's verdict on two plain names: -1 or 1, or 0 when only the whole keys can tell.
+int comparePrefixes(const SortItem& a, const SortItem& b)
+{
+    const int common = std::min(a.length, b.length);
+    for (int i = 0; i < common; ++i) {
+        if (a.prefix[i] != b.prefix[i])
+            return a.prefix[i] < b.prefix[i] ? -1 : 1;
+    }
+    if (a.truncated || b.truncated || a.length == b.length)
+        return 0;
+    return a.length < b.length ? -1 : 1;
+}
+
+} // namespace
+
+void FolderViewListing::sort(int type, int direction)
+{
+    std::vector<SortItem> items(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        items[i] = sortItemOf(entries[i].key, qint32(i));
+    std::stable_sort(items.begin(), items.end(), [this, type, direction](const SortItem& a, const SortItem& b) {
+        // Date and name order decided inline; kind order, equal names and long keys by the keys.
+        if (type == FolderViewOrder::kDate || type == FolderViewOrder::kName) {
+            int result = 0;
+            if (type == FolderViewOrder::kDate && a.hasDate && b.hasDate && a.date != b.date)
+                result = a.date < b.date ? -1 : 1;
+            else if (a.plain && b.plain)
+                result = comparePrefixes(a, b);
+            if (result != 0)
+                return (direction == FolderViewOrder::kDescending ? -result : result) < 0;
+        }
+        return FolderViewOrder::compare(entries[size_t(a.index)].key, entries[size_t(b.index)].key, type, direction) < 0;
+    });
+    order.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].index;
+}
