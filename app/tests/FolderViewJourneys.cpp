@@ -2,6 +2,8 @@
 // the navigation tree, used with the pointer and the keyboard.
 #include "app/tests/journey/Journey.h"
 
+#include "platform/testsupport/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -428,4 +430,61 @@ LUMENO_JOURNEY(folder, FileNamesFollowThePreferenceAtOnce)
     app.screenshot(QStringLiteral("no-names"));
     toggleFileNamesInPreferences(app);
     app.waitUntil(QStringLiteral("the grid on screen shows the names again"), [&] { return showsTextUnder(app.grabScreen(), cell); });
+}
+
+namespace {
+
+// How much of an area is drawn over its own ground (the colour of its top left corner): most of
+// it under a photo fitted in, little under an icon.
+double coveredPart(const QImage& screen, const QRect& area)
+{
+    const QRgb ground = screen.pixel(area.topLeft() + QPoint(2, 2));
+    qint64 covered = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QRgb p = screen.pixel(x, y);
+            covered += std::max({std::abs(qRed(p) - qRed(ground)), std::abs(qGreen(p) - qGreen(ground)), std::abs(qBlue(p) - qBlue(ground))}) > 16;
+        }
+    }
+    return double(covered) / ((area.width() / 2 + 1) * (area.height() / 2 + 1));
+}
+
+} // namespace
+
+// A FIFO where the catalog has a photo (as a folder on a network or a mistaken script may leave
+// one): the folder's other photos are drawn, the FIFO's cell and the information panel name it
+// and the viewer opens on it without a picture, and nothing ever waits at it for a writer.
+LUMENO_JOURNEY(folder, AFifoWhereAPhotoWasIsNamedAndNothingWaitsAtIt)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kSpringWalk);
+    const QString name = QStringLiteral("IMG_0002.jpg");
+    ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + name));
+    // A reader that waits is let go only after the journey's waits would have given up.
+    testsupport::FifoTrap trap(folder + QLatin1Char('/') + name, journey::Session::scaled(90000));
+    ASSERT_TRUE(trap.made());
+    app.openMainWindow({folder});
+    app.waitUntil(QStringLiteral("every cell is drawn"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == 4 && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
+    });
+    app.screenshot(QStringLiteral("grid"));
+    // Its cell chosen: the information panel names it.
+    app.clickItem(kGrid, name);
+    app.waitForItem(QStringLiteral("oInfoTableView"), name, {}, QStringLiteral("the information panel names the FIFO"));
+    // Shown large: no picture, and the viewer steps on and back.
+    app.doubleClickItem(kGrid, name);
+    const journey::Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.waitForWidget(QStringLiteral("previousButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the viewer is up on the FIFO"));
+    EXPECT_LT(coveredPart(app.screenshot(QStringLiteral("viewer")), picture.visibleRect), 0.25) << "the viewer shows a photo";
+    app.clickWidget(QStringLiteral("previousButton"));
+    app.waitUntil(QStringLiteral("the viewer shows the photo before"),
+                  [&] { return coveredPart(app.grabScreen(), picture.visibleRect) > 0.4; });
+    app.clickWidget(QStringLiteral("thumbnailButton"));
+    app.waitUntil(QStringLiteral("the grid is back"), [&] { return app.widget(kGrid).has_value(); });
+    EXPECT_FALSE(trap.readerWaited()) << "the program waited at the FIFO for a writer";
+    // It quits at once, with no thread left waiting either.
+    app.stop();
+    EXPECT_FALSE(trap.readerWaited()) << "the program waited at the FIFO for a writer";
 }
