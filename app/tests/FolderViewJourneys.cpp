@@ -2,6 +2,7 @@
 // the navigation tree, used with the pointer and the keyboard.
 #include "app/tests/journey/Journey.h"
 
+#include "platform/testsupport/PrivateVolume.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDir>
@@ -487,4 +488,72 @@ LUMENO_JOURNEY(folder, AFifoWhereAPhotoWasIsNamedAndNothingWaitsAtIt)
     // It quits at once, with no thread left waiting either.
     app.stop();
     EXPECT_FALSE(trap.readerWaited()) << "the program waited at the FIFO for a writer";
+}
+
+// The photos of a folder dragged onto a folder on another volume that fills up on the way: the
+// photos that fit are moved, the rest stay where they were, each whole, no half-written copy is
+// left on the volume, the user is told, and the catalog follows each photo to where it is.
+LUMENO_JOURNEY(folder, AMoveToAVolumeThatFillsUpStopsHalfWayAndLosesNothing)
+{
+    // Room for any one of the folder's photos and never for three (745 KB, 495 KB, 529 KB, 698 KB).
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume =
+        testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why, 1300 << 10);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    app.useSampleLibrary(false);
+    const QString from = app.sampleFolder(kSpringWalk);
+    const QString to = volume->path();
+    const QStringList photos = QDir(from).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(photos.size(), 4);
+    QMap<QString, QByteArray> bytes;
+    for (const QString& photo : photos)
+        bytes.insert(photo, journey::contentsOf(from + QLatin1Char('/') + photo));
+
+    app.openMainWindow({from});
+    app.waitForItem(kGrid, photos.first(), [](const Item& i) { return i.ready; });
+    app.clickItem(kGrid, photos.first());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == photos.size() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    const Item node = app.revealItem(kTree, QStringLiteral("Card"));
+    const Item cell = app.revealItem(kGrid, photos.first());
+    app.drag(cell.visibleHitRect.center(), node.visibleHitRect.center());
+    const journey::Alert told = app.waitForAlert(QString());
+    app.screenshot(QStringLiteral("told"));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("space"), Qt::CaseInsensitive) || told.text.contains(QStringLiteral("full"), Qt::CaseInsensitive))
+        << "the alert does not say the volume is full: " << told.text.toStdString();
+    app.answerAlert(QStringLiteral("OK"));
+
+    // Each photo whole in one place; the volume holds the moved ones and nothing else.
+    const QStringList moved = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_FALSE(moved.isEmpty()) << "nothing was moved: the volume was full from the start";
+    EXPECT_LT(moved.size(), photos.size()) << "the volume did not fill up";
+    for (const QString& photo : photos) {
+        SCOPED_TRACE(photo.toStdString());
+        const bool there = moved.contains(photo);
+        EXPECT_EQ(QFileInfo::exists(from + QLatin1Char('/') + photo), !there);
+        EXPECT_EQ(journey::contentsOf((there ? to : from) + QLatin1Char('/') + photo), bytes.value(photo));
+    }
+    for (const QString& entry : moved)
+        EXPECT_TRUE(photos.contains(entry)) << "the volume holds " << entry.toStdString();
+    // The grid shows the photos that stayed.
+    app.waitUntil(QStringLiteral("the grid shows the photos that stayed"), [&] {
+        QStringList shown;
+        for (const Item& item : app.items(kGrid))
+            shown.append(item.name);
+        shown.sort();
+        return shown == QDir(from).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    });
+    app.screenshot(QStringLiteral("after"));
+
+    app.stop();
+    for (const QString& photo : photos) {
+        int status = -1;
+        const QString path = (moved.contains(photo) ? to : from) + QLatin1Char('/') + photo;
+        app.catalogctl({QStringLiteral("show"), path}, &status);
+        EXPECT_EQ(status, 0) << "the catalog does not know " << path.toStdString();
+    }
 }
