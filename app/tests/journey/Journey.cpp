@@ -193,6 +193,12 @@ QString quoted(const QStringList& items)
 
 } // namespace
 
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 JourneyError::JourneyError(const QString& what)
     : std::runtime_error(what.toStdString())
 {
