@@ -60,9 +60,15 @@ bool QuitOnSignals::install()
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    sigset_t ours;
+    sigemptyset(&ours);
+    for (const int sig : { SIGTERM, SIGINT, SIGHUP }) {
+        ::sigaction(sig, &sa, nullptr);
+        sigaddset(&ours, sig);
+    }
+    // A program started by one that blocked them (exec keeps the mask, as it keeps an
+    // ignored signal, which the handler above replaces) would never hear them.
+    ::pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
     return true;
 }
 

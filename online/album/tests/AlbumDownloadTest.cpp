@@ -609,7 +609,7 @@ TEST_F(AlbumDownload, SigtermEndsTheDownloaderAtOnceLeavingNothingHalfDone)
             reply.pieces << "1\t4\tfirst.jpg\n1\t5\tsecond.jpg\n";
         } else if (index == "0") {
             reply.pieces << "JPEG";
-        } else if (QUrlQuery(url).queryItemValue("album") == "crawl") {
+        } else if (QUrlQuery(url).queryItemValue("album").startsWith("crawl")) {
             reply = testhttp::Reply::trickle(1000, 100);
             reply.contentType = "image/jpeg";
         } else {
@@ -621,18 +621,20 @@ TEST_F(AlbumDownload, SigtermEndsTheDownloaderAtOnceLeavingNothingHalfDone)
     QTemporaryDir appDir;
     ASSERT_NO_FATAL_FAILURE(makeApplicationFolder(appDir));
     const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    // An image stored and the next one half-written.
+    const auto crawling = [&](const QString& folder, const QByteArray&) {
+        return QFileInfo::exists(folder + "/first.jpg") && !QDir(folder).entryList({ ".second.jpg.*" }, everything).isEmpty();
+    };
     const struct {
         const char* album;
         // What shows the downloader is at the moment the test wants.
         std::function<bool(const QString& folder, const QByteArray& told)> ready;
         QStringList kept;
+        // Started by a program that left SIGTERM blocked and ignored, as exec keeps both.
+        bool deafParent = false;
     } cases[] = {
-        { "crawl",
-          [&](const QString& folder, const QByteArray&) {
-              return QFileInfo::exists(folder + "/first.jpg")
-                  && !QDir(folder).entryList({ ".second.jpg.*" }, everything).isEmpty();
-          },
-          {} },
+        { "crawl", crawling, {} },
+        { "crawl-from-a-deaf-parent", crawling, {}, true },
         { "gone", [](const QString&, const QByteArray& told) { return told.contains("second.jpg: the album service answered 404"); },
           { "first.jpg" } },
     };
@@ -646,6 +648,15 @@ TEST_F(AlbumDownload, SigtermEndsTheDownloaderAtOnceLeavingNothingHalfDone)
         env.insert("LUMENO_APP_DIR", appDir.path());
         downloader.setProcessEnvironment(env);
         downloader.setReadChannel(QProcess::StandardError);
+        if (c.deafParent) {
+            downloader.setChildProcessModifier([] {
+                std::signal(SIGTERM, SIG_IGN);
+                sigset_t term;
+                sigemptyset(&term);
+                sigaddset(&term, SIGTERM);
+                sigprocmask(SIG_BLOCK, &term, nullptr);
+            });
+        }
         downloader.start(appDir.filePath("AddOn/NYRA/NyraDownLoadAPP"), { "--prdt", parameters });
         ASSERT_TRUE(downloader.waitForStarted()) << c.album;
         QByteArray told;
