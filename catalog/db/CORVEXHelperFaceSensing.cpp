@@ -57,7 +57,7 @@ namespace {
 // waits for a later pass. Want of memory is told by asking for more than the decoders need
 // (16 bytes a pixel: a progressive JPEG's coefficients and the picture), and not unless the
 // file could hold that many pixels (a damaged header may claim billions).
-bool refusedByReaders(const QString& path)
+bool refusedByReadersOrThrow(const QString& path)
 {
     const auto file = platform::RegularFile::open(path);
     if (!file)
@@ -69,18 +69,25 @@ bool refusedByReaders(const QString& path)
     QSize small = size;
     if (small.isValid() && !small.isEmpty())
         small = small.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    try {
-        if (!source->decode(small).isNull())
-            return false;
-    } catch (const std::bad_alloc&) {
+    if (!source->decode(small).isNull())
         return false;
-    }
     const double pixels = size.isValid() ? double(size.width()) * double(size.height()) : 0;
     if (pixels <= 0 || pixels > double(file->size()) * 1024)
         return true;
     void* trial = std::malloc(std::size_t(pixels * 16));
     std::free(trial);
     return trial != nullptr;
+}
+
+// Every step of the trial can run short of memory itself (opening the file, reading its
+// header, the small decode): that too is no verdict.
+bool refusedByReaders(const QString& path)
+{
+    try {
+        return refusedByReadersOrThrow(path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)

@@ -1,5 +1,6 @@
 // The one object behind the MNL functions: the dictionary of persons and the runner that
-// computes features and similarities on the simulated device.
+// computes features and similarities with the engine the face model names (the simulated
+// device or the learned descriptor).
 #pragma once
 
 #include "facematch/api/MNL.h"
