@@ -251,13 +251,18 @@ TEST(SingleInstance, QuitRemovesTheTemporaryFoldersOfThisUserButNoLinkOrForeignF
     EXPECT_TRUE(saved->contains("DiraVudeSettings"));
 }
 
-// The single-instance socket of a stuck instance: listening with `backlog`, never accepting.
-static int listenStuck(const QByteArray& native, int backlog)
+// The single-instance socket of a stuck instance, at its place in the home of the test:
+// listening with `backlog`, never accepting. `native` receives its path.
+static int listenStuck(int backlog, QByteArray* native)
 {
+    const QString path = localconnection::socketPath(MainConnectionName());
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+        return -1;
+    *native = QFile::encodeName(path);
     const int stuck = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    std::memcpy(address.sun_path, native->constData(), size_t(native->size()));
     if (stuck < 0 || ::bind(stuck, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || ::listen(stuck, backlog) != 0)
         return -1;
@@ -269,12 +274,9 @@ static int listenStuck(const QByteArray& native, int backlog)
 TEST(SingleInstance, AStartWaitingForAStuckInstanceSaysWhatItWaitsFor)
 {
     testsupport::TempHome home;
-    const QString path = localconnection::socketPath(MainConnectionName());
-    ASSERT_FALSE(path.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     // Listening, never accepting: the connection is taken, and nothing ever answers.
-    const QByteArray native = QFile::encodeName(path);
-    const int stuck = listenStuck(native, 4);
+    QByteArray native;
+    const int stuck = listenStuck(4, &native);
     ASSERT_GE(stuck, 0);
 
     QProcess later;
@@ -303,11 +305,8 @@ TEST(SingleInstance, AStartWaitingForAStuckInstanceSaysWhatItWaitsFor)
 TEST(SingleInstance, AStartEndsWhenAStuckInstanceQueuesNoMoreConnections)
 {
     testsupport::TempHome home;
-    const QString path = localconnection::socketPath(MainConnectionName());
-    ASSERT_FALSE(path.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    const QByteArray native = QFile::encodeName(path);
-    const int stuck = listenStuck(native, 0);
+    QByteArray native;
+    const int stuck = listenStuck(0, &native);
     ASSERT_GE(stuck, 0);
     // It holds the name, as a live instance does.
     const int lock = ::open((native + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
