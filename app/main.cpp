@@ -22,8 +22,11 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +34,21 @@ bool canShowWindows()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// With no session bus named, the accessibility bridge's first call (inside the event loop's
+// start, before any window) has the bus library start one through dbus-launch and waits for
+// it without a bound; a dbus-launch that never answers left the start black for good. A
+// session without a bus in its usual place gets none started: that call fails at once, and
+// screen readers, which need the session's own bus, lose nothing.
+void startNoSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStringLiteral("/run/user/%1").arg(::getuid());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(runtime + QStringLiteral("/bus")));
 }
 
 void refuse(const QString& text)
@@ -55,6 +73,7 @@ int main(int argc, char** argv)
         return 0;
     }
     StartWatch::step("connecting to the window system");
+    startNoSessionBus();
 
     platform::AddressSpace::askForNoLibraryPools();
     // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL driver at every start. The
@@ -127,7 +146,7 @@ int main(int argc, char** argv)
             controller.startRequestWritten(request.files.first());
     });
 
-    StartWatch::step("waiting for its event loop to run the start");
+    StartWatch::step("connecting to the session bus for screen readers, then waiting for its event loop to run the start");
     const int loopStatus = QApplication::exec();
     StartWatch::end();
     controller.applicationWillTerminate();

@@ -291,3 +291,24 @@ LUMENO_JOURNEY(launch, EndsOnSigtermAtTheWelcomeWindow)
         std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(waited.elapsed()));
     }
 }
+
+// A desktop session that names no session bus (DBUS_SESSION_BUS_ADDRESS unset, no bus in the
+// runtime folder): the first window must not wait for a bus to be started for the program
+// through dbus-launch, which here never answers, as one stuck on a loaded machine does not.
+LUMENO_JOURNEY(launch, ComesUpWhenStartingASessionBusWouldNeverEnd)
+{
+    const QString bin = app.folder() + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile launcher(bin + QStringLiteral("/dbus-launch"));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\ntouch \"$0.ran\"\nexec sleep 600\n");
+    launcher.close();
+    ASSERT_TRUE(launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    app.setProgramEnvironment(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    QElapsedTimer clock;
+    clock.start();
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+    std::printf("the welcome window came after %lld ms\n", static_cast<long long>(clock.elapsed()));
+    EXPECT_FALSE(QFileInfo::exists(launcher.fileName() + QStringLiteral(".ran"))) << "a session bus was started for it";
+}

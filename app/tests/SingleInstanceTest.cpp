@@ -22,12 +22,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -246,23 +251,33 @@ TEST(SingleInstance, QuitRemovesTheTemporaryFoldersOfThisUserButNoLinkOrForeignF
     EXPECT_TRUE(saved->contains("DiraVudeSettings"));
 }
 
+// The single-instance socket of a stuck instance, at its place in the home of the test:
+// listening with `backlog`, never accepting. `native` receives its path.
+static int listenStuck(int backlog, QByteArray* native)
+{
+    const QString path = localconnection::socketPath(MainConnectionName());
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+        return -1;
+    *native = QFile::encodeName(path);
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native->constData(), size_t(native->size()));
+    if (stuck < 0 || ::bind(stuck, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(stuck, backlog) != 0)
+        return -1;
+    return stuck;
+}
+
 // A running instance that holds the connection but does not take the request (stuck): the
 // later start says, while it waits, what it waits for, instead of showing nothing for minutes.
 TEST(SingleInstance, AStartWaitingForAStuckInstanceSaysWhatItWaitsFor)
 {
     testsupport::TempHome home;
-    const QString path = localconnection::socketPath(MainConnectionName());
-    ASSERT_FALSE(path.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     // Listening, never accepting: the connection is taken, and nothing ever answers.
-    const int stuck = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QByteArray native;
+    const int stuck = listenStuck(4, &native);
     ASSERT_GE(stuck, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    ASSERT_EQ(::bind(stuck, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(stuck, 4), 0);
 
     QProcess later;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -282,4 +297,51 @@ TEST(SingleInstance, AStartWaitingForAStuckInstanceSaysWhatItWaitsFor)
     ::unlink(native.constData());
     EXPECT_TRUE(said.contains("the start has shown no window after")) << said.toStdString();
     EXPECT_TRUE(said.contains("handing the request to the running Lumeno")) << said.toStdString();
+}
+
+// A stuck instance whose queue of connections is full (starts that came before this one wait
+// in it): the later start's connect is not held for good. It gives up within a bound, finds the
+// connection taken and says so, with status 1.
+TEST(SingleInstance, AStartEndsWhenAStuckInstanceQueuesNoMoreConnections)
+{
+    testsupport::TempHome home;
+    QByteArray native;
+    const int stuck = listenStuck(0, &native);
+    ASSERT_GE(stuck, 0);
+    // It holds the name, as a live instance does.
+    const int lock = ::open((native + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    std::vector<int> queued;
+    for (int i = 0; i < 16; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ASSERT_EQ(errno, EAGAIN) << std::strerror(errno);
+            ::close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    ASSERT_FALSE(queued.empty());
+
+    QProcess later;
+    later.setProcessChannelMode(QProcess::MergedChannels);
+    later.start(program(), {});
+    ASSERT_TRUE(later.waitForStarted(10000));
+    const bool ended = later.waitForFinished(90000);
+    const QByteArray said = later.readAll();
+    if (!ended)
+        stop(later, SIGKILL);
+    for (const int fd : queued)
+        ::close(fd);
+    ::close(stuck);
+    ::close(lock);
+    ::unlink(native.constData());
+    ASSERT_TRUE(ended) << "still waiting 90 s after its start: " << said.toStdString();
+    EXPECT_EQ(later.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("cannot take the single-instance connection")) << said.toStdString();
 }

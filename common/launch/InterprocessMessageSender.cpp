@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -31,19 +32,30 @@ qint32 InterprocessMessageSender::connectServer(const QString& name)
     const QString path = localconnection::socketPath(name);
     if (path.isEmpty())
         return kNoServer;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking while it connects: a full queue answers EAGAIN at once, and is asked again
+    // until kConnectTimeoutMs.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return kNoServer;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
     int rc;
-    do {
+    for (;;) {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (rc != 0 && errno == EINTR);
+        if (rc == 0 || (errno != EINTR && errno != EAGAIN))
+            break;
+        if (errno == EAGAIN) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+            ::poll(nullptr, 0, 50);
+        }
+    }
     // Nobody listening, or a socket that is not of this user: no server for us.
-    if (rc != 0 || !localconnection::peerIsSameUser(fd)) {
+    if (rc != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
+        || !localconnection::peerIsSameUser(fd)) {
         ::close(fd);
         return kNoServer;
     }

@@ -17,6 +17,9 @@ public:
 
     // A call not answered within this time counts as failed and ends the connection.
     static constexpr int kReplyTimeoutMs = 60000;
+    // A server that queues no more connections (stuck, its queue full) for this long counts
+    // as none: a blocking connect would wait for it for good.
+    static constexpr int kConnectTimeoutMs = 10000;
 
     InterprocessMessageSender() = default;
     ~InterprocessMessageSender();

@@ -1,7 +1,10 @@
 #include "platform/core/QuitOnSignals.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+
+#include <vector>
 
 #include <csignal>
 #include <fcntl.h>
@@ -14,6 +17,12 @@ namespace {
 
 int g_pipe[2] = { -1, -1 };
 bool g_asked = false;
+
+struct Listener {
+    QPointer<QObject> context;
+    std::function<void()> handler;
+};
+std::vector<Listener> g_listeners;
 
 void onSignal(int sig)
 {
@@ -37,6 +46,13 @@ bool QuitOnSignals::install()
         char c = 0;
         [[maybe_unused]] ssize_t n = ::read(g_pipe[0], &c, 1);
         g_asked = true;
+        // A handler may add or end listeners: it is told from a copy.
+        std::erase_if(g_listeners, [](const Listener& l) { return l.context.isNull(); });
+        const std::vector<Listener> listeners = g_listeners;
+        for (const Listener& l : listeners) {
+            if (!l.context.isNull())
+                l.handler();
+        }
         QCoreApplication::quit();
     });
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { g_asked = false; });
@@ -44,15 +60,27 @@ bool QuitOnSignals::install()
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    sigset_t ours;
+    sigemptyset(&ours);
+    for (const int sig : { SIGTERM, SIGINT, SIGHUP }) {
+        ::sigaction(sig, &sa, nullptr);
+        sigaddset(&ours, sig);
+    }
+    // A program started by one that blocked them (exec keeps the mask, as it keeps an
+    // ignored signal, which the handler above replaces) would never hear them.
+    ::pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
     return true;
 }
 
 bool QuitOnSignals::wasAsked()
 {
     return g_asked;
+}
+
+void QuitOnSignals::whenAsked(QObject* context, std::function<void()> handler)
+{
+    std::erase_if(g_listeners, [](const Listener& l) { return l.context.isNull(); });
+    g_listeners.push_back({ context, std::move(handler) });
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "online/album/nyra/NyraControl.h"
 
+#include "platform/core/QuitOnSignals.h"
 #include "platform/core/StandardFolders.h"
 #include "platform/core/StringsFile.h"
 
@@ -47,6 +48,14 @@ NyraControl::NyraControl()
                        [this](const platform::Notification& n) { setDialogContentsCount(n); }, this);
     center.addObserver(QString::fromLatin1(kCompleteNotification), nullptr,
                        [this](const platform::Notification& n) { setDialogComplete(n); }, this);
+    // The download runs outside the event loop, which a quit would end: the signal cancels.
+    const auto askedToEnd = [this] {
+        m_askedToEnd = true;
+        cancel();
+    };
+    platform::QuitOnSignals::whenAsked(this, askedToEnd);
+    if (platform::QuitOnSignals::wasAsked())
+        askedToEnd();
 }
 
 NyraControl::~NyraControl()
@@ -77,6 +86,13 @@ void NyraControl::endDialog()
 {
     m_ending = true;
     close();
+}
+
+void NyraControl::setCancelHandler(std::function<void()> handler)
+{
+    m_cancelHandler = std::move(handler);
+    if (m_cancelled && m_cancelHandler)
+        m_cancelHandler();
 }
 
 void NyraControl::cancel()

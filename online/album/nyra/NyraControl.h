@@ -1,6 +1,7 @@
 // The album downloader's small progress window: two lines of explanation and a counter,
 // driven by the downloader's "SetCountNotification" and "SetCompleteNotification", and a
-// Cancel button (closing the window does the same) that stops the download.
+// Cancel button (closing the window does the same) that stops the download. A signal that
+// asks the program to end (SIGTERM, the session ending) cancels the same way.
 #pragma once
 
 #include "platform/core/NotificationCenter.h"
@@ -21,9 +22,11 @@ public:
     void setDialogComplete(const platform::Notification& notification);
     void endDialog();
 
-    // Told once when the user cancels.
-    void setCancelHandler(std::function<void()> handler) { m_cancelHandler = std::move(handler); }
+    // Told once when the user cancels (at once when that was before).
+    void setCancelHandler(std::function<void()> handler);
     bool isCancelled() const { return m_cancelled; }
+    // True when the cancel came from a signal asking the program to end.
+    bool wasAskedToEnd() const { return m_askedToEnd; }
     void cancel();
 
     QString comment1() const;
@@ -43,6 +46,7 @@ private:
     QPushButton* m_cancelButton = nullptr;
     std::function<void()> m_cancelHandler;
     bool m_cancelled = false;
+    bool m_askedToEnd = false;
     bool m_ending = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "common/launch/AnalyzeOption.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/QuitOnSignals.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/StandardFolders.h"
 
@@ -72,12 +73,14 @@ RalvoPlumetContentsPluginDownloadCtrlView::RalvoPlumetContentsPluginDownloadCtrl
         return QProcess::startDetached(program, arguments);
     })
     , m_alert([](const QString& text) {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Also on standard error, for the session's log.
+        std::fprintf(stderr, "NyraDownLoadAPP: %s\n", text.toUtf8().constData());
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !platform::QuitOnSignals::wasAsked()) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("NyraDownLoadAPP"), QString());
             box.setInformativeText(text);
+            // Asked to end, the program does not wait for the message to be read.
+            platform::QuitOnSignals::whenAsked(&box, [&box] { box.done(QMessageBox::Cancel); });
             box.exec();
-        } else {
-            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         }
     })
     , m_freeSpace([](const QString& folder) { return QStorageInfo(folder).bytesAvailable(); })
@@ -163,8 +166,15 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
     const auto cancelled = [&] {
         if (!m_control->isCancelled())
             return false;
+        int removed = 0;
         for (const QString& path : written)
-            QFile::remove(path);
+            removed += QFile::remove(path) ? 1 : 0;
+        // The user who cancelled saw it; a stop asked by a signal is told to the session's log.
+        if (m_control->wasAskedToEnd())
+            std::fprintf(stderr,
+                         "NyraDownLoadAPP: asked to end: the album download into \"%s\" was stopped before its end "
+                         "and the %d images it had downloaded were removed; nothing was opened\n",
+                         QFile::encodeName(folder).constData(), removed);
         return true;
     };
     QString error;

@@ -5,6 +5,7 @@
 #include "online/album/plugin/RalvoPlumetContentsPluginDownloadCtrlView.h"
 
 #include "platform/core/CommandLine.h"
+#include "platform/core/QuitOnSignals.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     if (!DesktopSession::hasDisplay())
         return DesktopSession::refuseWithoutDisplay("NyraDownLoadAPP");
     QApplication app(argc, argv);
+    // SIGTERM (the session ending) stops the download, which then cleans up after itself.
+    platform::QuitOnSignals::install();
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--prdt"));
     if (at < 0 || at + 1 >= arguments.size())
@@ -39,5 +42,6 @@ int main(int argc, char** argv)
     if (folder.isEmpty() || !lock.tryLock(0))
         return 1;
     NyraDownLoadAPPAppDelegate::handleAEStartApplication(prdt);
-    return 0;
+    // A download stopped by a signal did not do its work.
+    return platform::QuitOnSignals::wasAsked() ? 1 : 0;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include <QApplication>
@@ -133,6 +135,28 @@ protected:
 QStringList names(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Waits for `done`, generously: the programs of these tests run on their own.
+bool waitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1200 && !done(); ++i)
+        QThread::msleep(50);
+    return done();
+}
+
+// An application folder of the test: the built downloader and plug-ins, and an application
+// that writes down what it was started with in $HOME/launched.txt.
+void makeApplicationFolder(const QTemporaryDir& appDir)
+{
+    const QString built = qEnvironmentVariable("LUMENO_APP_DIR");
+    ASSERT_TRUE(QDir().mkpath(appDir.filePath("AddOn/NYRA")));
+    ASSERT_TRUE(QFile::link(built + "/PlugIns", appDir.filePath("PlugIns")));
+    ASSERT_TRUE(QFile::link(built + "/AddOn/NYRA/NyraDownLoadAPP", appDir.filePath("AddOn/NYRA/NyraDownLoadAPP")));
+    QFile app(appDir.filePath("Lumeno"));
+    ASSERT_TRUE(app.open(QIODevice::WriteOnly));
+    app.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/launched.tmp\" && mv \"$HOME/launched.tmp\" \"$HOME/launched.txt\"\n");
+    app.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -487,20 +511,10 @@ TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication
             reply.pieces << "JPEG";
         return reply;
     });
-    // An application folder of the test: the built downloader and plug-ins, and an
-    // application that writes down what it was started with.
     const QString built = qEnvironmentVariable("LUMENO_APP_DIR");
     QTemporaryDir appDir;
-    ASSERT_TRUE(QDir().mkpath(appDir.filePath("AddOn/NYRA")));
-    ASSERT_TRUE(QFile::link(built + "/PlugIns", appDir.filePath("PlugIns")));
-    ASSERT_TRUE(QFile::link(built + "/AddOn/NYRA/NyraDownLoadAPP", appDir.filePath("AddOn/NYRA/NyraDownLoadAPP")));
+    ASSERT_NO_FATAL_FAILURE(makeApplicationFolder(appDir));
     const QString record = m_home.filePath("launched.txt");
-    {
-        QFile app(appDir.filePath("Lumeno"));
-        ASSERT_TRUE(app.open(QIODevice::WriteOnly));
-        app.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/launched.tmp\" && mv \"$HOME/launched.tmp\" \"$HOME/launched.txt\"\n");
-        app.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
 
     QProcess handoff;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -512,11 +526,6 @@ TEST_F(AlbumDownload, HandOffProgramStartsTheDownloaderWhichStartsTheApplication
     EXPECT_EQ(handoff.exitCode(), 0) << handoff.readAllStandardError().constData();
 
     // The downloader runs on its own: wait for each thing it does, generously.
-    const auto waitFor = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 1200 && !done(); ++i)
-            QThread::msleep(50);
-        return done();
-    };
     QFile launched(record);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }) && launched.open(QIODevice::ReadOnly))
         << "the application was not started";
@@ -583,4 +592,97 @@ TEST_F(AlbumDownload, EveryImageThatDidNotComeIsNamedWithWhy)
     EXPECT_FALSE(told.contains("fine.jpg")) << told.toStdString();
     EXPECT_FALSE(completed) << "an album that came in part was reported complete";
     EXPECT_TRUE(m_launched.isEmpty());
+}
+
+// Asked to end (SIGTERM, as the session's end does) while its window shows, the downloader
+// ends within seconds and on its own terms: during an image that crawls, what it had
+// downloaded goes with its folder and no half-written file stays; at the message the run
+// ends with, the images kept stay as the message says. The parameter file goes, the
+// application is not started, and standard error names the folder.
+TEST_F(AlbumDownload, SigtermEndsTheDownloaderAtOnceLeavingNothingHalfDone)
+{
+    testhttp::LocalHttpServer server([](const testhttp::Request& request) {
+        testhttp::Reply reply;
+        const QUrl url(QString::fromUtf8(request.path));
+        const QString index = QUrlQuery(url).queryItemValue("index");
+        if (url.path() == "/list/contents") {
+            reply.pieces << "1\t4\tfirst.jpg\n1\t5\tsecond.jpg\n";
+        } else if (index == "0") {
+            reply.pieces << "JPEG";
+        } else if (QUrlQuery(url).queryItemValue("album").startsWith("crawl")) {
+            reply = testhttp::Reply::trickle(1000, 100);
+            reply.contentType = "image/jpeg";
+        } else {
+            reply.status = 404;
+            reply.pieces << "no";
+        }
+        return reply;
+    });
+    QTemporaryDir appDir;
+    ASSERT_NO_FATAL_FAILURE(makeApplicationFolder(appDir));
+    const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    // An image stored and the next one half-written.
+    const auto crawling = [&](const QString& folder, const QByteArray&) {
+        return QFileInfo::exists(folder + "/first.jpg") && !QDir(folder).entryList({ ".second.jpg.*" }, everything).isEmpty();
+    };
+    const struct {
+        const char* album;
+        // What shows the downloader is at the moment the test wants.
+        std::function<bool(const QString& folder, const QByteArray& told)> ready;
+        QStringList kept;
+        // Started by a program that left SIGTERM blocked and ignored, as exec keeps both.
+        bool deafParent = false;
+    } cases[] = {
+        { "crawl", crawling, {} },
+        { "crawl-from-a-deaf-parent", crawling, {}, true },
+        { "gone", [](const QString&, const QByteArray& told) { return told.contains("second.jpg: the album service answered 404"); },
+          { "first.jpg" } },
+    };
+    for (const auto& c : cases) {
+        const QString parameters = AlbumParameters::freeFilePath(AlbumParameters::parameterFolder(), "LMQ");
+        ASSERT_FALSE(parameters.isEmpty());
+        const AlbumParameters album { server.url("/list").toString(), server.url("/img").toString(), "jp", c.album, "1" };
+        ASSERT_TRUE(album.writeFile(parameters));
+        QProcess downloader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LUMENO_APP_DIR", appDir.path());
+        downloader.setProcessEnvironment(env);
+        downloader.setReadChannel(QProcess::StandardError);
+        if (c.deafParent) {
+            downloader.setChildProcessModifier([] {
+                std::signal(SIGTERM, SIG_IGN);
+                sigset_t term;
+                sigemptyset(&term);
+                sigaddset(&term, SIGTERM);
+                sigprocmask(SIG_BLOCK, &term, nullptr);
+            });
+        }
+        downloader.start(appDir.filePath("AddOn/NYRA/NyraDownLoadAPP"), { "--prdt", parameters });
+        ASSERT_TRUE(downloader.waitForStarted()) << c.album;
+        QByteArray told;
+        const QString folder = runFolder(1);
+        ASSERT_TRUE(waitFor([&] {
+            downloader.waitForReadyRead(1);
+            told += downloader.readAllStandardError();
+            return c.ready(folder, told) || downloader.state() == QProcess::NotRunning;
+        }) && downloader.state() == QProcess::Running)
+            << c.album << ": " << told.constData();
+
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(::kill(pid_t(downloader.processId()), SIGTERM), 0);
+        ASSERT_TRUE(downloader.waitForFinished(15000)) << c.album << ": still running 15 s after SIGTERM";
+        std::printf("%s: ended %lld ms after SIGTERM\n", c.album, static_cast<long long>(clock.elapsed()));
+        told += downloader.readAllStandardError();
+        EXPECT_EQ(downloader.exitStatus(), QProcess::NormalExit) << c.album << ": killed by the signal, nothing cleaned";
+        EXPECT_EQ(downloader.exitCode(), 1) << c.album;
+        EXPECT_TRUE(told.contains(QFile::encodeName(folder))) << c.album << ": " << told.constData();
+        if (c.kept.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(folder)) << c.album << ": " << QDir(folder).entryList(everything).join(", ").toStdString();
+        else
+            EXPECT_EQ(QDir(folder).entryList(everything), c.kept) << c.album;
+        EXPECT_FALSE(QFile::exists(parameters)) << c.album;
+        EXPECT_FALSE(QFile::exists(m_home.filePath("launched.txt"))) << c.album;
+        QDir(base()).removeRecursively();
+    }
 }
